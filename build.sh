@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Sorvel's two set-up commands:
+#   ./build.sh run    build the program and start it
+#   ./build.sh test   build everything with AddressSanitizer and UBSan and run every test
+# Each installs the Debian packages that are missing (as root), or prints the apt-get line.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+cd "$root"
+
+packages=(g++ cmake ninja-build ccache pkg-config libgtest-dev libbenchmark-dev libpixman-1-dev
+  zlib1g-dev libpng-dev libjpeg-dev liblua5.1-0-dev libtinyxml-dev libboost-dev qt6-base-dev
+  libgl-dev fonts-ipafont-gothic fonts-ipafont-mincho)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  else
+    echo "These packages are missing. Install them, then run this command again:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+}
+
+configure() {
+  local dir=$1
+  shift
+  local launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    # Relative paths in the cache keys let a fresh clone anywhere reuse earlier results.
+    export CCACHE_BASEDIR="$root"
+    export CCACHE_NOHASHDIR=true
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "$@"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "${1:-}" in
+  run)
+    install_missing
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DSORVEL_TESTS=OFF
+    cmake --build build/release -j "$jobs"
+    shift
+    exec build/release/app/sorvel "$@"
+    ;;
+  test)
+    install_missing
+    configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEL_SANITIZE=ON \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g"
+    cmake --build build/test -j "$jobs"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+    export QT_QPA_PLATFORM=offscreen
+    ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+    ;;
+  *)
+    echo "usage: ./build.sh run | ./build.sh test" >&2
+    exit 2
+    ;;
+esac
