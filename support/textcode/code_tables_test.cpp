@@ -9,8 +9,7 @@
 namespace tavu::textcode {
 namespace {
 
-TEST(CodeTables, EntryCounts)
-{
+TEST(CodeTables, EntryCounts) {
     struct Case {
         const char* name;
         const mapping_table& table;
@@ -30,41 +29,40 @@ TEST(CodeTables, EntryCounts)
     }
 }
 
-TEST(CodeTables, LookupOfKnownCodes)
-{
+TEST(CodeTables, LookupOfKnownCodes) {
     struct Case {
         const mapping_table& table;
         std::uint32_t code;
         std::uint32_t value;
     };
     const Case cases[] = {
-        {cp932_to_unicode_table, 0x82A0, 0x3042},     // hiragana a
-        {cp932_to_unicode_table, 0xB1, 0xFF71},       // half-width katakana a
-        {cp932_to_unicode_table, 0x8790, 0x2252},     // NEC row 13
-        {cp932_to_unicode_table, 0xFA40, 0x2170},     // IBM extension
-        {cp932_to_unicode_table, 0xF040, 0},          // user-defined area
-        {cp932_to_unicode_table, 0x5C, 0},            // ASCII is not in the table
-        {unicode_to_cp932_table, 0x2252, 0x81E0},     // JIS X 0208 before NEC row 13
-        {unicode_to_cp932_table, 0x2170, 0xEEEF},     // NEC-selected before IBM
+        {cp932_to_unicode_table, 0x82A0, 0x3042},  // hiragana a
+        {cp932_to_unicode_table, 0xB1, 0xFF71},    // half-width katakana a
+        {cp932_to_unicode_table, 0x8790, 0x2252},  // NEC row 13
+        {cp932_to_unicode_table, 0xFA40, 0x2170},  // IBM extension
+        {cp932_to_unicode_table, 0xF040, 0},       // user-defined area
+        {cp932_to_unicode_table, 0x5C, 0},         // ASCII is not in the table
+        {unicode_to_cp932_table, 0x2252, 0x81E0},  // JIS X 0208 before NEC row 13
+        {unicode_to_cp932_table, 0x2170, 0xEEEF},  // NEC-selected before IBM
         {unicode_to_cp932_table, 0xFFE2, 0x81CA},
         {unicode_to_cp932_table, 0xFF71, 0xB1},
         {unicode_to_cp932_table, 0x00A5, 0},
         {unicode_to_cp932_table, 0xE000, 0},
         {euc_to_unicode_table, 0xA4A2, 0x3042},
-        {euc_to_unicode_table, 0xA1C1, 0xFF5E},       // code page 932's choice for the wave dash code
+        {euc_to_unicode_table, 0xA1C1, 0xFF5E},  // code page 932's choice for the wave dash code
         {euc_to_unicode_table, 0x8EB1, 0xFF71},
-        {euc_to_unicode_table, 0xADF0, 0},            // duplicate of a JIS X 0208 character
+        {euc_to_unicode_table, 0xADF0, 0},  // duplicate of a JIS X 0208 character
         {euc_to_unicode_table, 0xFCFB, 0},
         {jisx0212_to_unicode_table, 0xB0A1, 0x4E02},
         {jisx0212_to_unicode_table, 0xA2B7, 0x007E},
         {unicode_to_euc_table, 0x4E02, 0x8FB0A1},
-        {unicode_to_euc_table, 0x2116, 0xADE2},       // two-byte code before JIS X 0212
+        {unicode_to_euc_table, 0x2116, 0xADE2},  // two-byte code before JIS X 0212
         {unicode_to_euc_table, 0x7E8A, 0xF9A1},
         {ibm_to_nec_table, 0xFA40, 0xFCF1},
         {ibm_to_nec_table, 0xFA54, 0xA2CC},
         {ibm_to_nec_table, 0xFA5B, 0xA2E8},
         {nec_to_ibm_table, 0xFCF1, 0xFA40},
-        {cp932_to_unicode_table, 0x182A0, 0},         // codes above 16 bits are never mapped
+        {cp932_to_unicode_table, 0x182A0, 0},  // codes above 16 bits are never mapped
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.table.lookup(c.code), c.value) << std::hex << c.code;
@@ -72,11 +70,11 @@ TEST(CodeTables, LookupOfKnownCodes)
 }
 
 // The seven characters that go one way to the code of a look-alike, and what those codes read back as.
-TEST(CodeTables, OneWayEntries)
-{
+TEST(CodeTables, OneWayEntries) {
     const std::uint32_t rows[][3] = {
-        {0x00A2, 0x8191, 0xFFE0}, {0x00A3, 0x8192, 0xFFE1}, {0x00AC, 0x81CA, 0xFFE2}, {0x2014, 0x815C, 0x2015},
-        {0x2016, 0x8161, 0x2225}, {0x2212, 0x817C, 0xFF0D}, {0x301C, 0x8160, 0xFF5E},
+        {0x00A2, 0x8191, 0xFFE0}, {0x00A3, 0x8192, 0xFFE1}, {0x00AC, 0x81CA, 0xFFE2},
+        {0x2014, 0x815C, 0x2015}, {0x2016, 0x8161, 0x2225}, {0x2212, 0x817C, 0xFF0D},
+        {0x301C, 0x8160, 0xFF5E},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(unicode_to_cp932_table.lookup(r[0]), r[1]) << std::hex << r[0];
@@ -88,8 +86,7 @@ TEST(CodeTables, OneWayEntries)
 // Every code page 932 character converts back to a code of the same character, never to an IBM
 // extension code; every code that the reverse table produces reads back as its character, except the
 // seven one-way entries.
-TEST(CodeTables, Cp932TablesAreInverse)
-{
+TEST(CodeTables, Cp932TablesAreInverse) {
     int one_way = 0;
     for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
         if (const std::uint32_t u = cp932_to_unicode_table.lookup(code); u != 0) {
@@ -117,8 +114,7 @@ TEST(CodeTables, Cp932TablesAreInverse)
 
 // The EUC table carries the code page 932 characters at the places that the JIS arithmetic gives, the
 // IBM cross tables are inverse and agree with both, and the reverse EUC table inverts both EUC tables.
-TEST(CodeTables, EucTablesAgreeWithCp932)
-{
+TEST(CodeTables, EucTablesAgreeWithCp932) {
     for (std::uint32_t code = 0x8140; code <= 0xEEFC; ++code) {
         const std::uint32_t u = cp932_to_unicode_table.lookup(code);
         if (u == 0) {
@@ -132,7 +128,8 @@ TEST(CodeTables, EucTablesAgreeWithCp932)
         const std::uint32_t euc = ibm_to_nec_table.lookup(code);
         ASSERT_EQ(euc != 0, cp932_to_unicode_table.lookup(code) != 0) << std::hex << code;
         if (euc != 0) {
-            EXPECT_EQ(euc_to_unicode_table.lookup(euc), cp932_to_unicode_table.lookup(code)) << std::hex << code;
+            EXPECT_EQ(euc_to_unicode_table.lookup(euc), cp932_to_unicode_table.lookup(code))
+                << std::hex << code;
             EXPECT_EQ(nec_to_ibm_table.lookup(euc), code);
         }
     }
@@ -142,14 +139,14 @@ TEST(CodeTables, EucTablesAgreeWithCp932)
         }
         if (const std::uint32_t u = jisx0212_to_unicode_table.lookup(code); u != 0) {
             const std::uint32_t back = unicode_to_euc_table.lookup(u);
-            EXPECT_TRUE(back == (0x8F0000 | code) || (back <= 0xFFFF && euc_to_unicode_table.lookup(back) == u))
+            EXPECT_TRUE(back == (0x8F0000 | code) ||
+                        (back <= 0xFFFF && euc_to_unicode_table.lookup(back) == u))
                 << std::hex << code;
         }
     }
 }
 
-TEST(CodeTables, KanaTables)
-{
+TEST(CodeTables, KanaTables) {
     // Full-width forms: 0x21 ideographic full stop, 0x26 wo, 0x30 prolonged sound mark, 0x5D n, the marks.
     EXPECT_EQ(kana_fullwidth_table[0x21 - 0x21], 0x2123);
     EXPECT_EQ(kana_fullwidth_table[0x22 - 0x21], 0x2156);
@@ -171,8 +168,7 @@ TEST(CodeTables, KanaTables)
     }
 }
 
-TEST(CodeTables, JisArithmetic)
-{
+TEST(CodeTables, JisArithmetic) {
     EXPECT_EQ(sjis_to_jis(0x88, 0x9F), 0x3021u);
     EXPECT_EQ(sjis_to_jis(0x81, 0x40), 0x2121u);
     EXPECT_EQ(sjis_to_jis(0x81, 0x80), 0x2160u);

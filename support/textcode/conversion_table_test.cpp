@@ -10,11 +10,11 @@
 namespace tavu::textcode {
 namespace {
 
-TEST(ConversionTable, EveryEntryKeepsTheEmptyText)
-{
+TEST(ConversionTable, EveryEntryKeepsTheEmptyText) {
     for (int i = 0; i < kConversionCount; ++i) {
         const conversion_entry& e = conversion_table[i];
-        const int set = (e.bytes_to_bytes != nullptr) + (e.bytes_to_utf16 != nullptr) + (e.utf16_to_bytes != nullptr);
+        const int set =
+            (e.bytes_to_bytes != nullptr) + (e.bytes_to_utf16 != nullptr) + (e.utf16_to_bytes != nullptr);
         ASSERT_EQ(set, 1) << i;
         if (e.bytes_to_bytes) {
             EXPECT_EQ(e.bytes_to_bytes(""), "") << i;
@@ -27,8 +27,7 @@ TEST(ConversionTable, EveryEntryKeepsTheEmptyText)
 }
 
 // One text through every entry; the chained entries must give what their steps give.
-TEST(ConversionTable, EntriesConvertBetweenTheirEncodings)
-{
+TEST(ConversionTable, EntriesConvertBetweenTheirEncodings) {
     // "a", hiragana a, half-width katakana a, the kanji 0x3021, in each encoding.
     const std::string sjis = "a\x82\xA0\xB1\x88\x9F";
     const std::string euc = "a\xA4\xA2\x8E\xB1\xB0\xA1";
@@ -58,8 +57,7 @@ TEST(ConversionTable, EntriesConvertBetweenTheirEncodings)
     EXPECT_EQ(t[kUtf16ToUtf8].utf16_to_bytes(utf16), utf8);
 }
 
-TEST(ConversionTable, IncompleteTailsBecomeOneReplacementPerByte)
-{
+TEST(ConversionTable, IncompleteTailsBecomeOneReplacementPerByte) {
     const auto& t = conversion_table;
     EXPECT_EQ(t[kSjisToUtf8].bytes_to_bytes("a\x82\xA0\x82"), "a\xE3\x81\x82?");
     EXPECT_EQ(t[kSjisToUtf8].bytes_to_bytes("\xE0"), "?");
@@ -69,22 +67,22 @@ TEST(ConversionTable, IncompleteTailsBecomeOneReplacementPerByte)
     EXPECT_EQ(t[kJisToSjis].bytes_to_bytes("\x1B$B\x30"), "?");
 }
 
-TEST(ConversionTable, JisToUtf16ChainsThroughEuc)
-{
+TEST(ConversionTable, JisToUtf16ChainsThroughEuc) {
     const std::string texts[] = {
-        "\x1B$B\x30\x21\x1B(B", "\x1B$(D\x30\x21\x22\x37", "\x0E\x31\x0F", "\x1B$B\x7F\x7F\x21", "\x1B(J\x41\x1B(Ix",
+        "\x1B$B\x30\x21\x1B(B", "\x1B$(D\x30\x21\x22\x37", "\x0E\x31\x0F",
+        "\x1B$B\x7F\x7F\x21",   "\x1B(J\x41\x1B(Ix",
     };
     for (const std::string& jis : texts) {
         const std::string euc = conversion_table[kJisToEuc].bytes_to_bytes(jis);
-        EXPECT_EQ(conversion_table[kJisToUtf16].bytes_to_utf16(jis), conversion_table[kEucToUtf16].bytes_to_utf16(euc));
+        EXPECT_EQ(conversion_table[kJisToUtf16].bytes_to_utf16(jis),
+                  conversion_table[kEucToUtf16].bytes_to_utf16(euc));
     }
 }
 
 // Feeding an engine in two pieces, with translate after each and flush at the end, must give what one
 // piece gives, wherever the split falls.
 template <class Engine, class Text>
-void ExpectSplitsAreInvisible(const Text& text)
-{
+void ExpectSplitsAreInvisible(const Text& text) {
     Engine whole;
     whole.input = text;
     whole.translate();
@@ -101,13 +99,18 @@ void ExpectSplitsAreInvisible(const Text& text)
     }
 }
 
-TEST(ConversionTable, EnginesFedInPiecesMatchOneFeed)
-{
+TEST(ConversionTable, EnginesFedInPiecesMatchOneFeed) {
     init_kana_maps();
     const std::string sjis = "a\x82\xA0\xB1\x88\x9F\xFA\x40\x81\x20\xF0\x40z\x82";
-    const std::string euc = "\xA4\xA2\x8E\xB1\x8F\xB0\xA1" "A\xFC\xF1\xA4" "b\x8F";
+    const std::string euc =
+        "\xA4\xA2\x8E\xB1\x8F\xB0\xA1"
+        "A\xFC\xF1\xA4"
+        "b\x8F";
     const std::string jis = "\x1B$B\x30\x21\x1B(I\x31\x36\x5E\x1B$(D\x30\x21\x1B(Bx\x0E\x31\x0Fy\x1B(J!\x1B$";
-    const std::string utf8 = "\xE3\x81\x82" "A\xF0\x9F\x98\x80\xEF\xBD\xB1\xC0\xAF\xE3" "b\xF4\x90\x80\x80\xE3\x81";
+    const std::string utf8 =
+        "\xE3\x81\x82"
+        "A\xF0\x9F\x98\x80\xEF\xBD\xB1\xC0\xAF\xE3"
+        "b\xF4\x90\x80\x80\xE3\x81";
     const std::u16string utf16 = u"\u3042A\xD83D\xDE00\uFF71\xDC00\uE000\u00A5\u2170\xD83D";
     ExpectSplitsAreInvisible<sjis_to_euc_engine>(sjis);
     ExpectSplitsAreInvisible<sjis_to_jis_engine>(sjis);
@@ -125,8 +128,7 @@ TEST(ConversionTable, EnginesFedInPiecesMatchOneFeed)
 }
 
 // Texts longer than one output chunk, with mode changes falling on and around its edges.
-TEST(ConversionTable, LongTextsCrossChunkEdges)
-{
+TEST(ConversionTable, LongTextsCrossChunkEdges) {
     std::string sjis;
     std::string jis;
     std::string utf8;
@@ -147,8 +149,7 @@ TEST(ConversionTable, LongTextsCrossChunkEdges)
     EXPECT_EQ(conversion_table[kUtf8ToSjis].bytes_to_bytes(utf8), sjis);
 }
 
-TEST(ConversionTable, ClearResetsBuffersAndModes)
-{
+TEST(ConversionTable, ClearResetsBuffersAndModes) {
     sjis_to_jis_engine engine;
     engine.input = "\x82\xA0\x82";
     engine.translate();

@@ -8,8 +8,7 @@ namespace tavu::textcode {
 
 // JIS code (row << 8 | cell) of a Shift-JIS pair; the pair must have a lead byte and a valid trail byte.
 // Lead bytes 0xF0-0xFC give rows beyond 0x7E.
-inline std::uint32_t sjis_to_jis(unsigned lead, unsigned trail)
-{
+inline std::uint32_t sjis_to_jis(unsigned lead, unsigned trail) {
     if (lead >= 0xE0) {
         lead -= 0x40;
     }
@@ -20,12 +19,13 @@ inline std::uint32_t sjis_to_jis(unsigned lead, unsigned trail)
     return (row << 8) | (trail - 0x1F - (trail >= 0x80 ? 1 : 0));
 }
 
-inline bool is_jis_row_or_cell(unsigned b) { return b >= 0x21 && b <= 0x7E; }
+inline bool is_jis_row_or_cell(unsigned b) {
+    return b >= 0x21 && b <= 0x7E;
+}
 
 // Shift-JIS code of a JIS code, or 0 when its row or cell lies outside 0x21-0x7E (such bytes carry no
 // JIS X 0208 character, and the arithmetic would turn them into unrelated bytes, ASCII included).
-inline std::uint32_t jis_to_sjis(std::uint32_t jis)
-{
+inline std::uint32_t jis_to_sjis(std::uint32_t jis) {
     unsigned row = (jis >> 8) & 0xFF;
     unsigned cell = jis & 0xFF;
     if (!is_jis_row_or_cell(row) || !is_jis_row_or_cell(cell) || jis > 0xFFFF) {

@@ -9,8 +9,7 @@ oxel_map semivoiced_kana_map;
 
 namespace {
 
-bool fill_kana_maps()
-{
+bool fill_kana_maps() {
     for (const kana_pair& p : voiced_kana_pairs) {
         voiced_kana_map.insert(p.key, p.value);
     }
@@ -22,8 +21,7 @@ bool fill_kana_maps()
 
 }  // namespace
 
-void init_kana_maps()
-{
+void init_kana_maps() {
     // A function-local static is filled exactly once, also when two threads arrive together.
     static const bool filled = fill_kana_maps();
     (void)filled;

@@ -11,8 +11,7 @@ namespace tavu::textcode {
 class oxel_map {
 public:
     void insert(std::uint32_t key, std::uint32_t value) { map_[key] = value; }
-    std::uint32_t get(std::uint32_t key) const
-    {
+    std::uint32_t get(std::uint32_t key) const {
         auto it = map_.find(key);
         return it != map_.end() ? it->second : 0;
     }

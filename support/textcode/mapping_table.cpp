@@ -2,8 +2,7 @@
 
 namespace tavu::textcode {
 
-int count_entries(const mapping_table& table)
-{
+int count_entries(const mapping_table& table) {
     int count = 0;
     for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
         if (table.lookup(code) != 0) {

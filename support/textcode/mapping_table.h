@@ -12,8 +12,7 @@ struct mapping_table {
     // bits 7-5, each non-null block holds 32 values indexed by bits 4-0.
     const std::uint32_t* const* level1[256];
 
-    std::uint32_t lookup(std::uint32_t code) const
-    {
+    std::uint32_t lookup(std::uint32_t code) const {
         if (code > 0xFFFF) {
             return 0;
         }

@@ -21,40 +21,41 @@ constexpr std::uint32_t kNecSelectedLast = 0xFCFE;
 
 using chunk = chunk_buffer<char>;
 
-const unsigned char* bytes_of(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* bytes_of(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 
-void put_byte(chunk& out, unsigned b) { out.put(static_cast<char>(b)); }
+void put_byte(chunk& out, unsigned b) {
+    out.put(static_cast<char>(b));
+}
 
-void put_code(chunk& out, std::uint32_t code)
-{
+void put_code(chunk& out, std::uint32_t code) {
     out.put2(static_cast<char>((code >> 8) & 0xFF), static_cast<char>(code & 0xFF));
 }
 
-void put_escape(chunk& out, int mode)
-{
+void put_escape(chunk& out, int mode) {
     switch (mode) {
-    case 0:
-        out.put(static_cast<char>(kEsc));
-        out.put2('(', 'B');
-        break;
-    case 1:
-        out.put(static_cast<char>(kEsc));
-        out.put2('$', 'B');
-        break;
-    case 2:
-        out.put(static_cast<char>(kEsc));
-        out.put2('(', 'I');
-        break;
-    default:
-        out.put2(static_cast<char>(kEsc), '$');
-        out.put2('(', 'D');
-        break;
+        case 0:
+            out.put(static_cast<char>(kEsc));
+            out.put2('(', 'B');
+            break;
+        case 1:
+            out.put(static_cast<char>(kEsc));
+            out.put2('$', 'B');
+            break;
+        case 2:
+            out.put(static_cast<char>(kEsc));
+            out.put2('(', 'I');
+            break;
+        default:
+            out.put2(static_cast<char>(kEsc), '$');
+            out.put2('(', 'D');
+            break;
     }
 }
 
 // Announces `mode` in the output when it differs from the current one.
-void enter_mode(chunk& out, std::int32_t& current, int mode)
-{
+void enter_mode(chunk& out, std::int32_t& current, int mode) {
     if (current != mode) {
         put_escape(out, mode);
         current = mode;
@@ -68,8 +69,7 @@ struct escape_sequence {
     int mode;
 };
 
-escape_sequence read_escape(const unsigned char* s, std::size_t left, bool roman_as_ascii, bool jisx0212)
-{
+escape_sequence read_escape(const unsigned char* s, std::size_t left, bool roman_as_ascii, bool jisx0212) {
     if (left < 3) {
         return {0, -1};
     }
@@ -98,8 +98,7 @@ escape_sequence read_escape(const unsigned char* s, std::size_t left, bool roman
 
 // Shift-JIS code of an EUC-JP two-byte code: the NEC-selected IBM extension rows go to the IBM codes,
 // everything else by the JIS arithmetic. 0 when there is none.
-std::uint32_t euc_to_sjis_code(std::uint32_t euc)
-{
+std::uint32_t euc_to_sjis_code(std::uint32_t euc) {
     if (euc >= kNecSelectedFirst && euc <= kNecSelectedLast) {
         return nec_to_ibm_table.lookup(euc);
     }
@@ -109,8 +108,7 @@ std::uint32_t euc_to_sjis_code(std::uint32_t euc)
 // JIS text to Shift-JIS (to_euc false) or EUC-JP (to_euc true); the two engines differ only in the
 // output of modes 1 to 4 and in ESC ( J, which only the Shift-JIS reader takes for ASCII.
 template <bool to_euc>
-void translate_from_jis(std::string& input, std::string& output, std::int32_t& mode)
-{
+void translate_from_jis(std::string& input, std::string& output, std::int32_t& mode) {
     const unsigned char* s = bytes_of(input);
     const std::size_t n = input.size();
     chunk out(output);
@@ -135,43 +133,43 @@ void translate_from_jis(std::string& input, std::string& output, std::int32_t& m
             continue;
         }
         switch (mode) {
-        case 1:
-        case 3: {
-            if (n - pos < 2) {
-                goto done;
-            }
-            const unsigned char t = s[pos + 1];
-            if (to_euc) {
-                if (mode == 3) {
-                    put_byte(out, 0x8F);
+            case 1:
+            case 3: {
+                if (n - pos < 2) {
+                    goto done;
                 }
-                put_byte(out, b | 0x80);
-                put_byte(out, t | 0x80);
-                pos += 2;
-            } else if (mode == 3) {
-                out.put(bad_char<char>);  // Shift-JIS has no JIS X 0212
-                pos += 2;
-            } else if (const std::uint32_t code = euc_to_sjis_code(((b << 8) | t) | 0x8080); code != 0) {
-                put_code(out, code);
-                pos += 2;
-            } else {
-                out.put(bad_char<char>);
+                const unsigned char t = s[pos + 1];
+                if (to_euc) {
+                    if (mode == 3) {
+                        put_byte(out, 0x8F);
+                    }
+                    put_byte(out, b | 0x80);
+                    put_byte(out, t | 0x80);
+                    pos += 2;
+                } else if (mode == 3) {
+                    out.put(bad_char<char>);  // Shift-JIS has no JIS X 0212
+                    pos += 2;
+                } else if (const std::uint32_t code = euc_to_sjis_code(((b << 8) | t) | 0x8080); code != 0) {
+                    put_code(out, code);
+                    pos += 2;
+                } else {
+                    out.put(bad_char<char>);
+                    ++pos;
+                }
+                break;
+            }
+            case 2:
+            case 4:
+                if (to_euc) {
+                    put_byte(out, 0x8E);
+                }
+                put_byte(out, (b + 0x80) & 0xFF);
                 ++pos;
-            }
-            break;
-        }
-        case 2:
-        case 4:
-            if (to_euc) {
-                put_byte(out, 0x8E);
-            }
-            put_byte(out, (b + 0x80) & 0xFF);
-            ++pos;
-            break;
-        default:
-            put_byte(out, b);
-            ++pos;
-            break;
+                break;
+            default:
+                put_byte(out, b);
+                ++pos;
+                break;
         }
     }
 done:
@@ -183,8 +181,7 @@ done:
 
 // ---- Shift-JIS to EUC-JP ----
 
-void sjis_to_euc_engine::translate()
-{
+void sjis_to_euc_engine::translate() {
     const unsigned char* s = bytes_of(input);
     const std::size_t n = input.size();
     chunk out(output);
@@ -230,8 +227,7 @@ void sjis_to_euc_engine::translate()
 
 // ---- EUC-JP to Shift-JIS ----
 
-void euc_to_sjis_engine::translate()
-{
+void euc_to_sjis_engine::translate() {
     const unsigned char* s = bytes_of(input);
     const std::size_t n = input.size();
     chunk out(output);
@@ -276,8 +272,7 @@ void euc_to_sjis_engine::translate()
 
 // ---- Shift-JIS to JIS ----
 
-void sjis_to_jis_engine::translate()
-{
+void sjis_to_jis_engine::translate() {
     const unsigned char* s = bytes_of(input);
     const std::size_t n = input.size();
     chunk out(output);
@@ -325,8 +320,7 @@ void sjis_to_jis_engine::translate()
     input.erase(0, pos);
 }
 
-void sjis_to_jis_engine::flush()
-{
+void sjis_to_jis_engine::flush() {
     if (output_mode != 0) {
         output += "\x1B(B";
         output_mode = 0;
@@ -334,16 +328,14 @@ void sjis_to_jis_engine::flush()
     byte_engine::flush();
 }
 
-void sjis_to_jis_engine::clear()
-{
+void sjis_to_jis_engine::clear() {
     byte_engine::clear();
     output_mode = 0;
 }
 
 // ---- EUC-JP to JIS ----
 
-void euc_to_jis_engine::translate()
-{
+void euc_to_jis_engine::translate() {
     const unsigned char* s = bytes_of(input);
     const std::size_t n = input.size();
     chunk out(output);
@@ -399,8 +391,7 @@ void euc_to_jis_engine::translate()
     input.erase(0, pos);
 }
 
-void euc_to_jis_engine::flush()
-{
+void euc_to_jis_engine::flush() {
     if (output_mode != 0) {
         output += "\x1B(B";
         output_mode = 0;
@@ -408,46 +399,44 @@ void euc_to_jis_engine::flush()
     byte_engine::flush();
 }
 
-void euc_to_jis_engine::clear()
-{
+void euc_to_jis_engine::clear() {
     byte_engine::clear();
     output_mode = 0;
 }
 
 // ---- JIS to Shift-JIS and EUC-JP ----
 
-void jis_to_sjis_engine::translate() { translate_from_jis<false>(input, output, input_mode); }
+void jis_to_sjis_engine::translate() {
+    translate_from_jis<false>(input, output, input_mode);
+}
 
-void jis_to_sjis_engine::flush()
-{
+void jis_to_sjis_engine::flush() {
     input_mode = 0;
     byte_engine::flush();
 }
 
-void jis_to_sjis_engine::clear()
-{
+void jis_to_sjis_engine::clear() {
     byte_engine::clear();
     input_mode = 0;
 }
 
-void jis_to_euc_engine::translate() { translate_from_jis<true>(input, output, input_mode); }
+void jis_to_euc_engine::translate() {
+    translate_from_jis<true>(input, output, input_mode);
+}
 
-void jis_to_euc_engine::flush()
-{
+void jis_to_euc_engine::flush() {
     input_mode = 0;
     byte_engine::flush();
 }
 
-void jis_to_euc_engine::clear()
-{
+void jis_to_euc_engine::clear() {
     byte_engine::clear();
     input_mode = 0;
 }
 
 // ---- JIS to ISO-2022-JP ----
 
-void jis_to_iso2022jp_engine::translate()
-{
+void jis_to_iso2022jp_engine::translate() {
     const unsigned char* s = bytes_of(input);
     const std::size_t n = input.size();
     chunk out(output);
@@ -514,8 +503,7 @@ void jis_to_iso2022jp_engine::translate()
     input.erase(0, pos);
 }
 
-void jis_to_iso2022jp_engine::flush()
-{
+void jis_to_iso2022jp_engine::flush() {
     if ((input_mode == 2 || input_mode == 4) && input.size() == 1) {
         const unsigned char b = static_cast<unsigned char>(input[0]);
         if (b >= 0x21 && b <= 0x5F) {
@@ -537,8 +525,7 @@ void jis_to_iso2022jp_engine::flush()
     byte_engine::flush();
 }
 
-void jis_to_iso2022jp_engine::clear()
-{
+void jis_to_iso2022jp_engine::clear() {
     byte_engine::clear();
     input_mode = 0;
     output_mode = 0;

@@ -15,15 +15,13 @@ namespace {
 
 // ASCII reads the same in Shift-JIS and UTF-8, and most attribute texts and paths are ASCII: those
 // are returned as they are, without the two engine passes.
-bool IsAscii(const std::string& text)
-{
+bool IsAscii(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
 
-std::string SjisToUtf8(std::string text)
-{
+std::string SjisToUtf8(std::string text) {
     textcode::init_kana_maps();
     if (IsAscii(text)) {
         return text;
@@ -31,8 +29,7 @@ std::string SjisToUtf8(std::string text)
     return textcode::conversion_table[textcode::kSjisToUtf8].bytes_to_bytes(text);
 }
 
-std::string Utf8ToSjis(std::string text)
-{
+std::string Utf8ToSjis(std::string text) {
     textcode::init_kana_maps();
     if (IsAscii(text)) {
         return text;
@@ -43,8 +40,7 @@ std::string Utf8ToSjis(std::string text)
 // The OEM code page here is 932. The text ends at its first zero unit, as a zero-terminated text does;
 // a character without a code page 932 code (private-use characters and lone surrogates included)
 // becomes the default character "?", and a surrogate pair, being one character, becomes one "?".
-std::string WideToOem(std::u16string text)
-{
+std::string WideToOem(std::u16string text) {
     const std::size_t end = text.find(u'\0');
     const std::size_t n = end == std::u16string::npos ? text.size() : end;
     std::string result;
@@ -63,7 +59,8 @@ std::string WideToOem(std::u16string text)
             out.put(static_cast<char>(code));
         } else {
             out.put(textcode::bad_char<char>);
-            if (u >= 0xD800 && u <= 0xDBFF && pos + 1 < n && text[pos + 1] >= 0xDC00 && text[pos + 1] <= 0xDFFF) {
+            if (u >= 0xD800 && u <= 0xDBFF && pos + 1 < n && text[pos + 1] >= 0xDC00 &&
+                text[pos + 1] <= 0xDFFF) {
                 ++pos;
             }
         }
@@ -72,8 +69,7 @@ std::string WideToOem(std::u16string text)
     return result;
 }
 
-std::string Utf8ToOem(std::string text)
-{
+std::string Utf8ToOem(std::string text) {
     const std::size_t end = text.find('\0');
     if (end != std::string::npos) {
         text.resize(end);

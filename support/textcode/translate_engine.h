@@ -30,16 +30,14 @@ public:
 
     virtual void translate() = 0;
 
-    virtual void flush()
-    {
+    virtual void flush() {
         if (!input.empty()) {
             output.append(input.size(), bad_char<output_unit>);
             input = In();
         }
     }
 
-    virtual void clear()
-    {
+    virtual void clear() {
         input = In();
         output = Out();
     }
@@ -57,21 +55,18 @@ public:
     chunk_buffer& operator=(const chunk_buffer&) = delete;
 
     // Called before each character: a character writes at most `reserve` units.
-    void make_room()
-    {
+    void make_room() {
         if (size_ >= limit) {
             drain();
         }
     }
     void put(Unit u) { units_[size_++] = u; }
-    void put2(Unit a, Unit b)
-    {
+    void put2(Unit a, Unit b) {
         units_[size_] = a;
         units_[size_ + 1] = b;
         size_ += 2;
     }
-    void drain()
-    {
+    void drain() {
         if (size_ != 0) {
             out_.append(units_, size_);
             size_ = 0;

@@ -10,18 +10,25 @@ namespace tavu::textcode {
 
 namespace {
 
-const unsigned char* bytes_of(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* bytes_of(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 
-bool is_private_use(char16_t u) { return u >= 0xE000 && u <= 0xF8FF; }
-bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool is_private_use(char16_t u) {
+    return u >= 0xE000 && u <= 0xF8FF;
+}
+bool is_high_surrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool is_low_surrogate(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // Smallest value that needs a UTF-8 sequence of each length; anything below it is an overlong form.
 constexpr std::uint32_t kShortestValue[7] = {0, 0, 0x80, 0x800, 0x10000, 0x200000, 0x4000000};
 
 // UTF-16 to a byte encoding through `table`; private-use characters without a code are dropped.
-void translate_from_unicode(std::u16string& input, std::string& output, const mapping_table& table)
-{
+void translate_from_unicode(std::u16string& input, std::string& output, const mapping_table& table) {
     chunk_buffer<char> out(output);
     const char16_t* s = input.data();
     const std::size_t n = input.size();
@@ -50,8 +57,7 @@ void translate_from_unicode(std::u16string& input, std::string& output, const ma
 
 }  // namespace
 
-void sjis_cp932_to_unicode_engine::translate()
-{
+void sjis_cp932_to_unicode_engine::translate() {
     const unsigned char* s = bytes_of(input);
     const std::size_t n = input.size();
     chunk_buffer<char16_t> out(output);
@@ -82,8 +88,7 @@ void sjis_cp932_to_unicode_engine::translate()
     input.erase(0, pos);
 }
 
-void euc_to_unicode_engine::translate()
-{
+void euc_to_unicode_engine::translate() {
     const unsigned char* s = bytes_of(input);
     const std::size_t n = input.size();
     chunk_buffer<char16_t> out(output);
@@ -122,8 +127,7 @@ void euc_to_unicode_engine::translate()
     input.erase(0, pos);
 }
 
-void utf8_to_unicode_engine::translate()
-{
+void utf8_to_unicode_engine::translate() {
     const unsigned char* s = bytes_of(input);
     const std::size_t n = input.size();
     chunk_buffer<char16_t> out(output);
@@ -168,7 +172,8 @@ void utf8_to_unicode_engine::translate()
             out.put(static_cast<char16_t>(value));
         } else if (value <= 0x10FFFF) {
             value -= 0x10000;
-            out.put2(static_cast<char16_t>(0xD800 + (value >> 10)), static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+            out.put2(static_cast<char16_t>(0xD800 + (value >> 10)),
+                     static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
         } else {
             out.put(bad_char<char16_t>);
         }
@@ -178,12 +183,15 @@ void utf8_to_unicode_engine::translate()
     input.erase(0, pos);
 }
 
-void unicode_to_sjis_cp932_engine::translate() { translate_from_unicode(input, output, unicode_to_cp932_table); }
+void unicode_to_sjis_cp932_engine::translate() {
+    translate_from_unicode(input, output, unicode_to_cp932_table);
+}
 
-void unicode_to_euc_engine::translate() { translate_from_unicode(input, output, unicode_to_euc_table); }
+void unicode_to_euc_engine::translate() {
+    translate_from_unicode(input, output, unicode_to_euc_table);
+}
 
-void unicode_to_utf8_engine::translate()
-{
+void unicode_to_utf8_engine::translate() {
     const char16_t* s = input.data();
     const std::size_t n = input.size();
     chunk_buffer<char> out(output);
