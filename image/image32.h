@@ -92,16 +92,4 @@ protected:
     uint32_t* At(int32_t x, int32_t y) const { return pixels + int64_t(y) * width + x; }
 };
 
-// Per-pixel writers: the plotting primitive of the 32-bit scan converters, line drawing and
-// brushes. Each changes the one pixel at (x, y) and does nothing outside the image.
-void PlotPixelNormal32(CImage32* image, int32_t x, int32_t y, uint32_t colour, uint8_t opacity);
-void PlotPixelLerp32(CImage32* image, int32_t x, int32_t y, uint32_t colour, uint8_t opacity);
-void PlotPixelAlpha32(CImage32* image, int32_t x, int32_t y, uint32_t colour, uint8_t opacity);
-void PlotPixelAdd32(CImage32* image, int32_t x, int32_t y, uint32_t colour, uint8_t opacity);
-// Paints onto a layer that may be transparent: a transparent pixel takes the colour with its
-// alpha scaled by the opacity; an opaque pixel blends; a partly transparent one composites.
-void PlotPixelOnTransparent32(CImage32* image, int32_t x, int32_t y, uint32_t colour, uint8_t opacity);
-// The layer's protect-alpha mode: fully transparent pixels stay as they are.
-void PlotPixelProtectAlpha32(CImage32* image, int32_t x, int32_t y, uint32_t colour, uint8_t opacity);
-
 }  // namespace tavu

@@ -1,9 +1,13 @@
 #include "image/image8.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "image/blend_pixel.h"
 #include "image/blit_clip.h"
 #include "image/block_fill.h"
+#include "image/pixel_average.h"
 #include "image/safe_math.h"
 
 namespace tavu {
@@ -52,6 +56,23 @@ void CImage8::BlendPixel(int32_t x, int32_t y, uint8_t value, uint8_t opacity) {
         *p = value;
     else
         *p = uint8_t((opacity * value + (255 - opacity) * *p) / 255);
+}
+
+uint8_t CImage8::GetAverage2x2(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || int64_t(x) + 1 >= width || int64_t(y) + 1 >= height) return 0;
+    return GetAverage2x2Fast(x, y);
+}
+
+uint8_t CImage8::GetAverage2x2Fast(int32_t x, int32_t y) const { return AverageValues2x2(At(x, y), stride); }
+
+bool CImage8::BlendHLine(int32_t x0, int32_t x1, int32_t y, uint8_t value, uint8_t opacity) {
+    if (!pixels || uint32_t(y) >= uint32_t(height)) return false;
+    if (x1 < x0) std::swap(x0, x1);
+    if (x1 < 0 || x0 >= width) return false;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width - 1);
+    for (uint8_t *p = At(x0, y), *end = At(x1, y); p <= end; ++p) BlendValue8(*p, value, opacity);
+    return true;
 }
 
 bool CImage8::Fill(uint8_t value) {

@@ -65,7 +65,4 @@ private:
     uint8_t* At(int32_t x, int32_t y) const { return pixels + RowOffset(y) + x; }
 };
 
-// Plotting primitive of the 8-bit scan converters and brushes: BlendValue8 at the opacity.
-void PlotPixelNormal8(CImage8* image, int32_t x, int32_t y, uint8_t value, uint8_t opacity);
-
 }  // namespace tavu

@@ -88,3 +88,25 @@ TEST(Image8, Uniformity) {
         EXPECT_FALSE(img.IsFilledWith(78));
     }
 }
+
+TEST(Image8, BlendHLineAndMeans) {
+    CImage8 img(5, 2);
+    img.Fill(100);
+    EXPECT_TRUE(img.BlendHLine(7, 2, 1, 200, 51));
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(img.GetPixel(x, 0), 100);
+        EXPECT_EQ(img.GetPixel(x, 1), x >= 2 ? (200 * 51 + 204 * 100) / 255 : 100) << x;
+    }
+    EXPECT_FALSE(img.BlendHLine(0, 4, 2, 0, 255));
+    EXPECT_FALSE(img.BlendHLine(-3, -1, 0, 0, 255));
+    EXPECT_FALSE(img.BlendHLine(5, 6, 0, 0, 255));
+
+    img.SetPixel(0, 0, 1);
+    img.SetPixel(1, 0, 2);
+    img.SetPixel(0, 1, 3);
+    img.SetPixel(1, 1, 6);
+    EXPECT_EQ(img.GetAverage2x2(0, 0), 3);  // 12 / 4
+    EXPECT_EQ(img.GetAverage2x2(4, 0), 0);  // block leaves the image
+    EXPECT_EQ(img.GetAverage2x2(0, 1), 0);
+    EXPECT_EQ(img.GetAverage2x2(-1, 0), 0);
+}
