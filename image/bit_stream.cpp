@@ -7,7 +7,9 @@ namespace tavu {
 
 CBitStream::CBitStream(int32_t step) : initialStep_(step), step_(step) {}
 
-CBitStream::~CBitStream() { Clear(); }
+CBitStream::~CBitStream() {
+    Clear();
+}
 
 void CBitStream::Clear() {
     std::free(buffer_);

@@ -9,8 +9,12 @@ namespace tavu {
 // Reverses the order of 2, 4 or 8 bytes at p; any other size leaves the bytes as they are.
 void SwapByteOrder(void* p, int size);
 
-inline void SwapByteOrder16(void* p) { SwapByteOrder(p, 2); }
-inline void SwapByteOrder32(void* p) { SwapByteOrder(p, 4); }
+inline void SwapByteOrder16(void* p) {
+    SwapByteOrder(p, 2);
+}
+inline void SwapByteOrder32(void* p) {
+    SwapByteOrder(p, 4);
+}
 
 // The conditional forms take a flag that says whether the stored order differs from the machine's.
 inline void SwapByteOrder16If(void* p, bool swap) {
@@ -22,6 +26,8 @@ inline void SwapByteOrder32If(void* p, bool swap) {
 }
 
 // high * 256 + low; for example the "BM" signature of a bitmap file.
-inline uint16_t MakeUInt16(uint8_t low, uint8_t high) { return uint16_t(high * 256 + low); }
+inline uint16_t MakeUInt16(uint8_t low, uint8_t high) {
+    return uint16_t(high * 256 + low);
+}
 
 }  // namespace tavu

@@ -9,7 +9,9 @@
 
 namespace tavu {
 
-CFileRead::~CFileRead() { std::free(data_); }
+CFileRead::~CFileRead() {
+    std::free(data_);
+}
 
 bool CFileRead::Load(const std::string& path) {
     // Only a plain file with contents is opened: opening a pipe or a device could wait forever.

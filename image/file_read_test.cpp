@@ -13,7 +13,8 @@ using namespace tavu::testtools;
 
 namespace {
 std::vector<uint8_t> Loaded(const CFileRead& r) {
-    return r.GetData() ? std::vector<uint8_t>(r.GetData(), r.GetData() + r.GetSize()) : std::vector<uint8_t>{};
+    return r.GetData() ? std::vector<uint8_t>(r.GetData(), r.GetData() + r.GetSize())
+                       : std::vector<uint8_t>{};
 }
 }  // namespace
 

@@ -9,12 +9,16 @@ namespace tavu {
 
 namespace {
 // The remainder of a counted position, which may have gone negative, as 0 to n - 1.
-int64_t PositiveRemainder(int64_t position, int n) { return ((position % n) + n) % n; }
+int64_t PositiveRemainder(int64_t position, int n) {
+    return ((position % n) + n) % n;
+}
 }  // namespace
 
 CFileSeek::CFileSeek() = default;
 
-CFileSeek::~CFileSeek() { Close(); }
+CFileSeek::~CFileSeek() {
+    Close();
+}
 
 void CFileSeek::Close() {
     if (save_) {

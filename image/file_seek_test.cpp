@@ -56,7 +56,7 @@ TEST(FileSeek, CountsBytesAndKeepsStickyErrorFlagsPerDirection) {
     EXPECT_EQ(f.GetPosition(), 4);
     EXPECT_TRUE(f.Read(b, 2));
     EXPECT_EQ(b[0], 0xFF);
-    EXPECT_FALSE(f.Read(b, 8));  // short read
+    EXPECT_FALSE(f.Read(b, 8));      // short read
     EXPECT_EQ(f.GetPosition(), 14);  // counts what was asked for
     EXPECT_TRUE(f.HasReadError());
     EXPECT_TRUE(f.Rewind());

@@ -11,7 +11,9 @@ char g_emptyText[1] = {0};
 constexpr int64_t kInitialCapacity = 16;
 }  // namespace
 
-CStringMerge::CStringMerge() { Clear(); }
+CStringMerge::CStringMerge() {
+    Clear();
+}
 
 CStringMerge::~CStringMerge() {
     if (data_ != g_emptyText) std::free(data_);
@@ -54,9 +56,13 @@ int64_t CStringMerge::Append(const void* bytes, int64_t n) {
     return n;
 }
 
-void CStringMerge::AppendString(const char* text) { Append(text, int64_t(std::strlen(text))); }
+void CStringMerge::AppendString(const char* text) {
+    Append(text, int64_t(std::strlen(text)));
+}
 
-void CStringMerge::AppendNewLine() { Append("\r\n", 2); }
+void CStringMerge::AppendNewLine() {
+    Append("\r\n", 2);
+}
 
 void CStringMerge::AppendUInt32(uint32_t value) {
     const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
@@ -68,7 +74,9 @@ void CStringMerge::AppendUInt16(uint16_t value) {
     Append(b, 2);
 }
 
-void CStringMerge::AppendByte(uint8_t value) { Append(&value, 1); }
+void CStringMerge::AppendByte(uint8_t value) {
+    Append(&value, 1);
+}
 
 void CStringMerge::PadToMultiple(int n) {
     if (n != 2 && n != 4) return;

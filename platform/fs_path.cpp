@@ -10,7 +10,9 @@ namespace {
 
 // The converters turn what they cannot convert into "?", so a question mark that the input did not
 // have is the sign of a sequence that is not a character.
-size_t CountQuestionMarks(const std::string& s) { return size_t(std::count(s.begin(), s.end(), '?')); }
+size_t CountQuestionMarks(const std::string& s) {
+    return size_t(std::count(s.begin(), s.end(), '?'));
+}
 
 }  // namespace
 

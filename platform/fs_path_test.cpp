@@ -54,12 +54,14 @@ TEST(FsPath, ConvertsJapaneseNamesBothWays) {
 
 TEST(FsPath, RefusesNamesThatWouldComeBackDifferent) {
     const std::vector<std::string> badSjis = {
-        std::string("a\x81", 2),        // lead byte at the end
-        std::string("\x81\x20.txt"),    // lead byte followed by a space
-        std::string("\x81?.txt"),       // lead byte followed by a question mark
-        std::string("a\x80" "b"),       // not a character in code page 932
-        std::string("a\xFD" "b"),
-        std::string("a\0b", 3),         // a zero byte would cut the name short
+        std::string("a\x81", 2),      // lead byte at the end
+        std::string("\x81\x20.txt"),  // lead byte followed by a space
+        std::string("\x81?.txt"),     // lead byte followed by a question mark
+        std::string("a\x80"
+                    "b"),  // not a character in code page 932
+        std::string("a\xFD"
+                    "b"),
+        std::string("a\0b", 3),  // a zero byte would cut the name short
     };
     for (const std::string& s : badSjis) {
         std::string out = "unchanged";
@@ -69,11 +71,13 @@ TEST(FsPath, RefusesNamesThatWouldComeBackDifferent) {
         EXPECT_EQ(out, "unchanged");
     }
     const std::vector<std::string> badUtf8 = {
-        "caf\xC3\xA9",              // é is not in code page 932
-        "\xF0\x9F\x98\x80.png",     // an emoji
-        "\xC0\xAF" "etc",           // overlong '/'
-        "a\xFF" "b",                // not UTF-8 at all
-        "\xE8\xA1",                 // cut-off character
+        "caf\xC3\xA9",           // é is not in code page 932
+        "\xF0\x9F\x98\x80.png",  // an emoji
+        "\xC0\xAF"
+        "etc",  // overlong '/'
+        "a\xFF"
+        "b",         // not UTF-8 at all
+        "\xE8\xA1",  // cut-off character
     };
     for (const std::string& s : badUtf8) {
         std::string out = "unchanged";
@@ -132,7 +136,8 @@ TEST(FsFolder, ListsSortedSkipsForeignNamesAndScansWithoutLinkLoops) {
     ASSERT_FALSE(dir.Path().empty());
     const std::string& d = dir.Path();
     for (const std::string name : {"z.lua", "a.lua", "sub/b.lua", "sub/deeper/c.lua", "caf\xC3\xA9.lua"}) {
-        if (name.find('/') != std::string::npos) mkdir((d + "/" + name.substr(0, name.rfind('/'))).c_str(), 0700);
+        if (name.find('/') != std::string::npos)
+            mkdir((d + "/" + name.substr(0, name.rfind('/'))).c_str(), 0700);
         ASSERT_TRUE(tavu::testtools::WriteWholeFile(d + "/" + name, {1}));
     }
     // A link back up to the top, one down into a sibling, and one that points nowhere.
@@ -157,8 +162,8 @@ TEST(FsFolder, ListsSortedSkipsForeignNamesAndScansWithoutLinkLoops) {
     });
     // "sub/deeper/up" leads back to the top, which is being scanned: not entered. "link" reaches
     // sub/deeper from the side, which is no loop.
-    EXPECT_EQ(files, (std::vector<std::string>{"a.lua", "dangling", "link/c.lua", "sub/b.lua", "sub/deeper/c.lua",
-                                               "z.lua"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"a.lua", "dangling", "link/c.lua", "sub/b.lua",
+                                               "sub/deeper/c.lua", "z.lua"}));
     files.clear();
     ScanFolderTree(d, false, [&](const std::string& path, const FolderEntry&) { files.push_back(path); });
     EXPECT_EQ(files, (std::vector<std::string>{d + "/a.lua", d + "/dangling", d + "/z.lua"}));
@@ -183,7 +188,7 @@ TEST(FsSaveFile, ReplacesOnlyOnCommit) {
         ASSERT_TRUE(s.Open(target));
         std::fputs("abandoned", s.Stream());
         EXPECT_EQ(ReadAll(target), "old");  // untouched while writing
-    }  // dropped without commit
+    }                                       // dropped without commit
     EXPECT_EQ(ReadAll(target), "old");
     {
         SaveFile s;

@@ -42,7 +42,7 @@ TEST(Base64, RefusesShortOrForeignText) {
     std::vector<uint8_t> out = {9};
     EXPECT_FALSE(DecodeBase64("", 0, &out));
     EXPECT_FALSE(DecodeBase64("YWI", 3, &out));
-    EXPECT_FALSE(DecodeBase64("YW I", 4, &out));   // a space
+    EXPECT_FALSE(DecodeBase64("YW I", 4, &out));    // a space
     EXPECT_FALSE(DecodeBase64("YW\nI=", 5, &out));  // a line break
     EXPECT_FALSE(DecodeBase64("Y=I=", 4, &out));    // padding inside the text
     EXPECT_FALSE(DecodeBase64("YWJj\xC3\xA9==", 8, &out));

@@ -33,8 +33,10 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& src) {
     return out;
 }
 
-const char* kPythonInflate = "python3 -c \"import sys,zlib; sys.stdout.buffer.write(zlib.decompress(sys.stdin.buffer.read()))\"";
-const char* kPythonDeflate = "python3 -c \"import sys,zlib; sys.stdout.buffer.write(zlib.compress(sys.stdin.buffer.read()))\"";
+const char* kPythonInflate =
+    "python3 -c \"import sys,zlib; sys.stdout.buffer.write(zlib.decompress(sys.stdin.buffer.read()))\"";
+const char* kPythonDeflate =
+    "python3 -c \"import sys,zlib; sys.stdout.buffer.write(zlib.compress(sys.stdin.buffer.read()))\"";
 
 }  // namespace
 
@@ -102,7 +104,8 @@ TEST(BufferCompress, RefusesShortDestinationsAndForeignOrDamagedStreams) {
 }
 
 TEST(BufferCompress, StreamsAgreeWithPythonZlib) {
-    if (!testtools::CommandWorks("python3 -c 'import zlib'")) GTEST_SKIP() << "python3 with zlib is not installed";
+    if (!testtools::CommandWorks("python3 -c 'import zlib'"))
+        GTEST_SKIP() << "python3 with zlib is not installed";
     for (const std::vector<uint8_t>& src : {Text(70000), Noise(3000), std::vector<uint8_t>{}}) {
         std::vector<uint8_t> unpacked;
         ASSERT_TRUE(testtools::RunFilter(kPythonInflate, Pack(src), &unpacked));
@@ -112,7 +115,8 @@ TEST(BufferCompress, StreamsAgreeWithPythonZlib) {
         ASSERT_TRUE(testtools::RunFilter(kPythonDeflate, src, &packed));
         std::vector<uint8_t> back(src.size());
         int64_t n = -1;
-        EXPECT_TRUE(InflateBuffer(packed.data(), int64_t(packed.size()), back.data(), &n, int64_t(back.size())));
+        EXPECT_TRUE(
+            InflateBuffer(packed.data(), int64_t(packed.size()), back.data(), &n, int64_t(back.size())));
         EXPECT_EQ(n, int64_t(src.size()));
         EXPECT_EQ(back, src);
     }

@@ -106,7 +106,8 @@ bool IsExistingFolder(const std::string& path) {
     return FindPath(path, &info) && info.isFolder;
 }
 
-std::string GetTempFolder() { return platform::GetPrivateTempFolder(); }
+std::string GetTempFolder() {
+    return platform::GetPrivateTempFolder();
+}
 
 }  // namespace tavu
-

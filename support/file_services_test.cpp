@@ -62,10 +62,10 @@ TEST(FileServices, WildcardsMatchTheFoldersEntriesAndLiteralNamesMatchThemselves
         {"a.l*a", true, false},
         {"*.png", false, false},
         {"scr*", true, true},
-        {"\x95\x5C*", true, false},              // "表*"
-        {"?\x8E\x86.txt", true, false},          // "?紙.txt": one '?' is one double-byte character
+        {"\x95\x5C*", true, false},      // "表*"
+        {"?\x8E\x86.txt", true, false},  // "?紙.txt": one '?' is one double-byte character
         {"??\x8E\x86.txt", false, false},
-        {"lit*eral?", true, false},              // exists as written
+        {"lit*eral?", true, false},  // exists as written
         {"lit*", true, false},
         {"x*", false, false},
     };
