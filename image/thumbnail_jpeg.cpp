@@ -1,0 +1,16 @@
+#include "image/thumbnail_jpeg.h"
+
+#include "formats/images/jpeg_memory.h"
+
+namespace tavu {
+
+namespace {
+// Thumbnails are always encoded at this quality, whatever the user chose for JPEG export.
+constexpr uint8_t kThumbnailQuality = 90;
+}  // namespace
+
+bool EncodeThumbnailJpeg(const CImage32& image, uint8_t** block, int32_t* size) {
+    return SaveJpegToMemory(image, kThumbnailQuality, block, size);
+}
+
+}  // namespace tavu
