@@ -10,7 +10,7 @@ cd "$root"
 
 packages=(g++ cmake ninja-build ccache pkg-config libgtest-dev libbenchmark-dev libpixman-1-dev
   zlib1g-dev libpng-dev libjpeg-dev liblua5.1-0-dev libtinyxml-dev libboost-dev qt6-base-dev
-  libgl-dev fonts-ipafont-gothic fonts-ipafont-mincho)
+  libgl-dev fonts-ipafont-gothic fonts-ipafont-mincho python3 python3-pil libxml2-utils)
 
 install_missing() {
   local missing=()
@@ -62,6 +62,8 @@ case "${1:-}" in
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
     export QT_QPA_PLATFORM=offscreen
+    # Tests compare our encoders with the system's own tools (Python with Pillow, xmllint, iconv).
+    export PATH="/usr/bin:/bin:$PATH"
     ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
     ;;
   *)

@@ -124,3 +124,30 @@ TEST(Bmp24Writer, FailuresLeaveThePreviousFile) {
     ASSERT_TRUE(ReadWholeFile(path, &kept));
     EXPECT_EQ(kept, (std::vector<uint8_t>{1, 2, 3}));
 }
+
+// Someone else's reader: Pillow must see the size, the resolution and the pixels we wrote.
+TEST(Bmp24Writer, OpensInPillowWithSizeResolutionAndPixels) {
+    if (!CommandWorks("python3 -c 'import PIL'")) GTEST_SKIP() << "python3 with Pillow is not installed";
+    SetBlendCpuLevelForTesting(3);
+    ScratchFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    CImage32 img(5, 3);  // 15 bytes per row: padded to 16
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) img.SetPixel(x, y, 0xFF000000u | uint32_t(x * 40) << 16 | uint32_t(y * 90) << 8 | 7);
+    const std::string path = dir.Path() + "/pil.bmp";
+    ASSERT_TRUE(SaveBmp24(img, path, 300));
+    std::vector<uint8_t> out;
+    const std::string script =
+        "python3 -c \"from PIL import Image; im = Image.open('" + path +
+        "'); print(im.format, im.mode, im.size[0], im.size[1], round(im.info['dpi'][0]));"
+        " print(' '.join('%02x%02x%02x' % im.getpixel((x, y)) for y in range(3) for x in range(5)))\"";
+    ASSERT_TRUE(RunFilter(script, {}, &out));
+    std::string expected = "BMP RGB 5 3 300\n";
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%02x%02x%02x", x * 40, y * 90, 7);
+            expected += std::string(x || y ? " " : "") + buf;
+        }
+    EXPECT_EQ(std::string(out.begin(), out.end()), expected + "\n");
+}
