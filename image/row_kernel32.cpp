@@ -1,0 +1,931 @@
+#include "image/row_kernel32.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "image/blend_pixel.h"
+#include "image/pixel_sse2.h"
+
+namespace tavu {
+
+namespace {
+
+using blends::AlphaOf;
+using blends::Channel;
+using blends::kAlphaMask;
+using blends::kColourMask;
+using blends::MapColour;
+
+bool g_simd = true;
+
+// ---------------------------------------------------------------------------------------------
+// The per-pixel rules. The SSE2 paths below reproduce some of them four pixels at a time and fall
+// back to these for the pixels they do not cover.
+// ---------------------------------------------------------------------------------------------
+
+inline uint32_t WithAlpha(uint32_t p, uint32_t alpha) {
+    return (p & kColourMask) | (alpha << 24);
+}
+inline uint32_t TakeColour(uint32_t d, uint32_t s) {
+    return (d & kAlphaMask) | (s & kColourMask);
+}
+
+// min(255, floor((s_c*(w+1) + d_c*(255-w) + 1) / 255)), alpha kept.
+inline uint32_t MixRound255(uint32_t d, uint32_t s, uint32_t w) {
+    return MapColour(d, s, [w](uint32_t dc, uint32_t sc) {
+        return std::min(255u, (sc * (w + 1) + dc * (255 - w) + 1) / 255);
+    });
+}
+
+// floor((d_c*(255-w) + s_c*w) / 255), alpha kept.
+inline uint32_t Lerp255(uint32_t d, uint32_t s, uint32_t w) {
+    return MapColour(d, s, [w](uint32_t dc, uint32_t sc) { return (dc * (255 - w) + sc * w) / 255; });
+}
+
+// floor((d_c*(256-k) + s_c*k) / 256), alpha kept.
+inline uint32_t Lerp256(uint32_t d, uint32_t s, uint32_t k) {
+    return MapColour(d, s, [k](uint32_t dc, uint32_t sc) { return (dc * (256 - k) + sc * k) >> 8; });
+}
+
+// Normal by weight w onto an opaque destination (mode 12 of the 32-bit and 8-bit sources).
+inline void NormalByWeight(uint32_t& d, uint32_t s, uint32_t w) {
+    if (w == 0) return;
+    d = w == 255 ? TakeColour(d, s) : MixRound255(d, s, w);
+}
+
+// The vector multiply, used by mode 8 on every level: a white source changes nothing.
+inline void MultiplyByOpacity(uint32_t& d, uint32_t s, uint32_t a) {
+    if (blends::IsWhiteColour(s)) return;
+    d = MapColour(d, s, [a](uint32_t dc, uint32_t sc) {
+        const uint32_t f = std::min(255u, sc + 2 * ((255 - sc) * (255 - a) / 512));
+        return (f * dc) >> 8;
+    });
+}
+
+// Modes 21 and 22: lower the destination alpha by m (scaled by the opacity); m 255 clears it.
+inline void EraseAlpha(uint32_t& d, uint32_t m, uint32_t a) {
+    if (m == 0) return;
+    if (a < 255) m = a * m / 255;
+    const uint32_t dA = AlphaOf(d);
+    d = WithAlpha(d, m == 255 ? 0 : (dA > m ? dA - m : 0));
+}
+
+// Mode 23 without the over flag on a 32-bit source.
+inline void InverseBySource(uint32_t& d, uint32_t s, uint32_t a) {
+    const uint32_t sA = AlphaOf(s);
+    if (sA == 255 && a == 255) {
+        d = MapColour(d, s, [](uint32_t dc, uint32_t sc) { return blends::InvertChannel(dc, 255 - sc); });
+        return;
+    }
+    const uint32_t w = (sA + 1) * a / 256 + 1;
+    d = MapColour(d, s,
+                  [w](uint32_t dc, uint32_t sc) { return blends::InvertChannel(dc, (255 - sc) * w / 256); });
+}
+
+// Mode 25 of BltSpan32: normal onto a destination that may be transparent.
+inline void NormalOntoAny(uint32_t& d, uint32_t s, uint32_t a) {
+    const uint32_t sA = AlphaOf(s);
+    if (sA == 0) return;
+    const uint32_t dA = AlphaOf(d);
+    if (dA == 0) {
+        d = a < 255 ? WithAlpha(s, sA * a / 255) : s;
+    } else if (sA == 255 && a == 255) {
+        d = s;
+    } else if (dA == 255) {
+        d = Lerp255(d, s, sA * a / 255);
+    } else {
+        blends::Over(d, s, a);
+    }
+}
+
+// Mode 3 of FillSpan32 once the opacity-0 and opaque-colour cases are handled.
+template <bool kVector>
+inline void FillOntoAny(uint32_t& d, uint32_t c, uint32_t a) {
+    const uint32_t dA = AlphaOf(d);
+    if (dA == 0) {
+        d = a < 255 ? WithAlpha(c, AlphaOf(c) * a / 255) : c;
+    } else if (dA == 255) {
+        blends::Alpha<kVector>(d, c, a);
+    } else {
+        blends::Over(d, c, a);
+    }
+}
+
+template <class F>
+inline void ForEach(uint32_t* d, int n, F f) {
+    for (int i = 0; i < n; ++i) f(d[i], i);
+}
+
+// Source index of destination pixel i of a scaled kernel, in 64-bit so that no step wraps.
+struct TSampler {
+    int64_t pos, step;
+    int32_t Next() {
+        const int32_t idx = int32_t(pos >> 16);
+        pos += step;
+        return idx;
+    }
+};
+
+inline bool BitAt(const uint8_t* row, int64_t i) {
+    return (row[i >> 3] >> (i & 7)) & 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SSE2 paths. Each handles whole groups of four pixels and answers how many it did.
+// ---------------------------------------------------------------------------------------------
+
+int Blt32NormalSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    const __m128i w = _mm_set1_epi32(int32_t(a));
+    const __m128i alpha = sse2::AlphaMask();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i dv = sse2::Load4(d + i);
+        const __m128i r = sse2::ApplyWeighted(sse2::Load4(s + i), dv, w, sse2::MixNormal16);
+        sse2::Store4(d + i, sse2::Select(alpha, dv, r));
+    }
+    return i;
+}
+
+int Blt32MultiplySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    const __m128i z = sse2::Zero();
+    const __m128i inv = _mm_set1_epi16(int16_t(255 - a));
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i colour = _mm_set1_epi32(int32_t(kColourMask));
+    const __m128i alpha = sse2::AlphaMask();
+    auto mul = [&](__m128i s16, __m128i d16) {
+        const __m128i spread = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(c255, s16), inv), 9);
+        const __m128i f = _mm_min_epi16(c255, _mm_add_epi16(s16, _mm_add_epi16(spread, spread)));
+        return _mm_srli_epi16(_mm_mullo_epi16(f, d16), 8);
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = sse2::Load4(s + i), dv = sse2::Load4(d + i);
+        const __m128i white = _mm_cmpeq_epi32(_mm_and_si128(sv, colour), colour);
+        const __m128i r = _mm_packus_epi16(mul(_mm_unpacklo_epi8(sv, z), _mm_unpacklo_epi8(dv, z)),
+                                           mul(_mm_unpackhi_epi8(sv, z), _mm_unpackhi_epi8(dv, z)));
+        sse2::Store4(d + i, sse2::Select(_mm_or_si128(white, alpha), dv, r));
+    }
+    return i;
+}
+
+// Mode 12 for four source pixels already in a register.
+inline void NormalByAlphaSse2(__m128i sv, uint32_t* d, __m128i a32) {
+    const __m128i z = sse2::Zero();
+    const __m128i w = sse2::ScaleBy(_mm_srli_epi32(sv, 24), a32);
+    const __m128i none = _mm_cmpeq_epi32(w, z);
+    if (sse2::AllSet(none)) return;
+    const __m128i alpha = sse2::AlphaMask();
+    const __m128i dv = sse2::Load4(d);
+    // Full weight takes the source colour: the rounded mix would lift a 254 channel to 255.
+    const __m128i full = _mm_cmpeq_epi32(w, sse2::Bytes255());
+    __m128i r = sv;
+    if (!sse2::AllSet(full)) r = sse2::Select(full, sv, sse2::ApplyWeighted(sv, dv, w, sse2::MixRound255_16));
+    sse2::Store4(d, sse2::Select(_mm_or_si128(none, alpha), dv, r));
+}
+
+int Blt32NormalByAlphaSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    const __m128i a32 = _mm_set1_epi32(int32_t(a));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) NormalByAlphaSse2(sse2::Load4(s + i), d + i, a32);
+    return i;
+}
+
+int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    const __m128i z = sse2::Zero();
+    const __m128i a32 = _mm_set1_epi32(int32_t(a));
+    const __m128i c255 = sse2::Bytes255();
+    const __m128i alpha = sse2::AlphaMask();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = sse2::Load4(s + i);
+        const __m128i sA = _mm_srli_epi32(sv, 24);
+        const __m128i sNone = _mm_cmpeq_epi32(sA, z);
+        if (sse2::AllSet(sNone)) continue;
+        const __m128i dv = sse2::Load4(d + i);
+        const __m128i dA = _mm_srli_epi32(dv, 24);
+        const __m128i w = sse2::ScaleBy(sA, a32);
+        const __m128i dNone = _mm_cmpeq_epi32(dA, z);
+        const __m128i dFull = _mm_cmpeq_epi32(dA, c255);
+        const __m128i sFull = _mm_cmpeq_epi32(w, c255);  // source alpha and opacity both 255
+        const __m128i simple = _mm_or_si128(_mm_or_si128(sNone, dNone), _mm_or_si128(dFull, sFull));
+        if (!sse2::AllSet(simple)) {
+            // A partly transparent destination needs the "over" division: do these four one by one.
+            for (int k = 0; k < 4; ++k) NormalOntoAny(d[i + k], s[i + k], a);
+            continue;
+        }
+        const __m128i lerp = _mm_or_si128(sse2::ApplyWeighted(sv, dv, w, sse2::Lerp255_16), alpha);
+        const __m128i onto = _mm_or_si128(_mm_andnot_si128(alpha, sv), _mm_slli_epi32(w, 24));
+        __m128i r = sse2::Select(dNone, onto, lerp);
+        r = sse2::Select(sFull, sv, r);
+        sse2::Store4(d + i, sse2::Select(sNone, dv, r));
+    }
+    return i;
+}
+
+// BltSpan8To32 mode 4 (blend the colour by coverage; full coverage stores the whole colour) and
+// mode 18 (the colour by inverse coverage), which share the BlendPixelNormal mix.
+template <bool kInverse>
+int Blt8To32NormalSse2(const uint8_t* s, uint32_t* d, int n, uint32_t c, uint32_t a) {
+    const __m128i z = sse2::Zero();
+    const __m128i a32 = _mm_set1_epi32(int32_t(a));
+    const __m128i c255 = sse2::Bytes255();
+    const __m128i cv = _mm_set1_epi32(int32_t(c));
+    const __m128i alpha = sse2::AlphaMask();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = sse2::Load4Bytes(s + i);
+        const __m128i skip = _mm_cmpeq_epi32(v, kInverse ? c255 : z);
+        if (sse2::AllSet(skip)) continue;
+        const __m128i dv = sse2::Load4(d + i);
+        const __m128i w = sse2::ScaleBy(kInverse ? _mm_sub_epi32(c255, v) : v, a32);
+        __m128i r = sse2::Select(alpha, dv, sse2::ApplyWeighted(cv, dv, w, sse2::MixNormal16));
+        if (!kInverse) r = sse2::Select(_mm_cmpeq_epi32(w, c255), cv, r);
+        sse2::Store4(d + i, sse2::Select(skip, dv, r));
+    }
+    return i;
+}
+
+int Blt8To32NormalByCoverageSse2(const uint8_t* s, uint32_t* d, int n, uint32_t c, uint32_t a) {
+    const __m128i z = sse2::Zero();
+    const __m128i a32 = _mm_set1_epi32(int32_t(a));
+    const __m128i cv = _mm_set1_epi32(int32_t(c));
+    const __m128i alpha = sse2::AlphaMask();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i w = sse2::ScaleBy(sse2::Load4Bytes(s + i), a32);
+        const __m128i none = _mm_cmpeq_epi32(w, z);
+        if (sse2::AllSet(none)) continue;
+        const __m128i dv = sse2::Load4(d + i);
+        const __m128i full = _mm_cmpeq_epi32(w, sse2::Bytes255());
+        const __m128i r = sse2::Select(full, cv, sse2::ApplyWeighted(cv, dv, w, sse2::MixRound255_16));
+        sse2::Store4(d + i, sse2::Select(_mm_or_si128(none, alpha), dv, r));
+    }
+    return i;
+}
+
+// FillSpan32 mode 3 for groups whose pixels are all transparent or all opaque.
+template <bool kVector>
+int FillOntoAnySse2(uint32_t* d, int n, uint32_t c, uint32_t a) {
+    const __m128i z = sse2::Zero();
+    const __m128i c255 = sse2::Bytes255();
+    const __m128i alpha = sse2::AlphaMask();
+    const uint32_t w = AlphaOf(c) * a / 255;
+    const __m128i cv = _mm_set1_epi32(int32_t(c));
+    const __m128i onto = _mm_set1_epi32(int32_t(a < 255 ? WithAlpha(c, w) : c));
+    const __m128i w32 = _mm_set1_epi32(int32_t(w));
+    const bool opaqueUnchanged = kVector && w == 0;  // the vector BlendPixelAlpha skips weight 0
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i dv = sse2::Load4(d + i);
+        const __m128i dA = _mm_srli_epi32(dv, 24);
+        const __m128i dNone = _mm_cmpeq_epi32(dA, z);
+        const __m128i dFull = _mm_cmpeq_epi32(dA, c255);
+        if (!sse2::AllSet(_mm_or_si128(dNone, dFull))) {
+            for (int k = 0; k < 4; ++k) FillOntoAny<kVector>(d[i + k], c, a);
+            continue;
+        }
+        __m128i mixed = dv;
+        if (!opaqueUnchanged) {
+            mixed = sse2::Select(alpha, dv, sse2::ApplyWeighted(cv, dv, w32, sse2::MixNormal16));
+        }
+        sse2::Store4(d + i, sse2::Select(dNone, onto, mixed));
+    }
+    return i;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Same-scale 32-bit source.
+// ---------------------------------------------------------------------------------------------
+
+template <bool kVector>
+void BltSpan32Levelled(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    const uint32_t a = info.opacity;
+    switch (info.mode) {
+        case 6:
+            ForEach(d, n, [&](uint32_t& p, int i) { blends::Add<kVector>(p, s[i], a); });
+            break;
+        case 13:
+            if (info.over) {
+                ForEach(d, n, [&](uint32_t& p, int i) {
+                    if (AlphaOf(s[i]) != 0) blends::MultiplyOver(p, s[i], a);
+                });
+            } else {
+                ForEach(d, n, [&](uint32_t& p, int i) {
+                    if (AlphaOf(s[i]) != 0) blends::MultiplyAlpha<kVector>(p, s[i], a);
+                });
+            }
+            break;
+        case 14:
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                if (s[i] != 0) blends::AddAlpha<kVector>(p, s[i], a);
+            });
+            break;
+    }
+}
+
+}  // namespace
+
+void SetRowKernelSimdForTesting(bool enabled) {
+    g_simd = enabled;
+}
+bool RowKernelSimdEnabled() {
+    return g_simd;
+}
+
+void BltSpan32(const TBltInfo32& info, const uint32_t* src, int sx, uint32_t* dst, int dx, int count) {
+    if (!src || !dst || count <= 0) return;
+    const uint32_t* s = src + sx;
+    uint32_t* d = dst + dx;
+    const int n = count;
+    const uint32_t a = info.opacity;
+    const int mode = info.mode;
+    switch (mode) {
+        case 0:
+            // Ascending, so an overlapping span behaves the same on every build.
+            for (int i = 0; i < n; ++i) d[i] = s[i];
+            return;
+        case 1:
+            for (int i = 0; i < n; ++i) d[i] &= s[i];
+            return;
+        case 2:
+            for (int i = 0; i < n; ++i) d[i] |= s[i];
+            return;
+        default:
+            break;
+    }
+    if (a == 0) return;  // every other mode of this kernel draws nothing at opacity 0
+    switch (mode) {
+        case 4: {
+            const int done = g_simd ? Blt32NormalSse2(s, d, n, a) : 0;
+            for (int i = done; i < n; ++i) blends::Normal(d[i], s[i], a);
+            return;
+        }
+        case 5: {
+            const uint32_t key = info.keyColor;
+            for (int i = 0; i < n; ++i) {
+                if (s[i] != key) blends::Normal(d[i], s[i], a);
+            }
+            return;
+        }
+        case 8: {
+            const int done = g_simd ? Blt32MultiplySse2(s, d, n, a) : 0;
+            for (int i = done; i < n; ++i) MultiplyByOpacity(d[i], s[i], a);
+            return;
+        }
+        case 12: {
+            const int done = g_simd ? Blt32NormalByAlphaSse2(s, d, n, a) : 0;
+            for (int i = done; i < n; ++i) NormalByWeight(d[i], s[i], AlphaOf(s[i]) * a / 255);
+            return;
+        }
+        case 21:
+            for (int i = 0; i < n; ++i) EraseAlpha(d[i], AlphaOf(s[i]), a);
+            return;
+        case 22:
+            for (int i = 0; i < n; ++i) EraseAlpha(d[i], 255 - AlphaOf(s[i]), a);
+            return;
+        case 23:
+            for (int i = 0; i < n; ++i) {
+                if (AlphaOf(s[i]) == 0) continue;
+                if (info.over) {
+                    blends::InverseOver(d[i], s[i], a);
+                } else {
+                    InverseBySource(d[i], s[i], a);
+                }
+            }
+            return;
+        case 25: {
+            const int done = g_simd ? Blt32NormalOntoAnySse2(s, d, n, a) : 0;
+            for (int i = done; i < n; ++i) NormalOntoAny(d[i], s[i], a);
+            return;
+        }
+        case 6:
+        case 13:
+        case 14:
+            UseVectorBlends() ? BltSpan32Levelled<true>(info, s, d, n)
+                              : BltSpan32Levelled<false>(info, s, d, n);
+            return;
+        default:
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scaled 32-bit source.
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+template <bool kVector>
+void StretchBltSpan32Levelled(const TBltInfo32& info, const uint32_t* src, uint32_t* d, int n, TSampler at) {
+    const uint32_t a = info.opacity;
+    switch (info.mode) {
+        case 13:
+            ForEach(d, n, [&](uint32_t& p, int) {
+                const uint32_t s = src[at.Next()];
+                if (AlphaOf(s) != 0) blends::MultiplyAlpha<kVector>(p, s, a);
+            });
+            break;
+        case 14:
+            ForEach(d, n, [&](uint32_t& p, int) {
+                const uint32_t s = src[at.Next()];
+                if (AlphaOf(s) != 0) blends::AddAlpha<kVector>(p, s, a);
+            });
+            break;
+        case 25:
+            ForEach(d, n, [&](uint32_t& p, int) {
+                const uint32_t s = src[at.Next()];
+                const uint32_t sA = AlphaOf(s);
+                if (sA == 0) return;
+                const uint32_t dA = AlphaOf(p);
+                if (dA == 0) {
+                    p = a < 255 ? WithAlpha(s, sA * (a + 1) / 256) : s;
+                } else if (sA == 255 && a == 255) {
+                    p = s;
+                } else if (dA == 255) {
+                    blends::Alpha<kVector>(p, s, a);
+                } else {
+                    blends::Over(p, s, a);
+                }
+            });
+            break;
+    }
+}
+
+// StretchBltSpan32 mode 4 for one channel: s + 2*floor((d - s)*(255-a)*128 / 65536), rounded
+// toward minus infinity, limited to 0..255.
+inline uint32_t StretchMixChannel(uint32_t dc, uint32_t sc, uint32_t a) {
+    const int32_t diff = int32_t(dc) - int32_t(sc);
+    const int32_t v = int32_t(sc) + 2 * ((diff * int32_t(255 - a) * 128) >> 16);
+    return uint32_t(std::clamp(v, 0, 255));
+}
+
+}  // namespace
+
+void StretchBltSpan32(const TBltInfo32& info, const uint32_t* src, uint32_t* dst, int dx, int count,
+                      int32_t start, int32_t step) {
+    if (!src || !dst || count <= 0) return;
+    uint32_t* d = dst + dx;
+    const int n = count;
+    const uint32_t a = info.opacity;
+    TSampler at{start, step};
+    switch (info.mode) {
+        case 0:
+            for (int i = 0; i < n; ++i) d[i] = src[at.Next()];
+            return;
+        case 8:
+            // Opacity 0 is not tested here: the multiply still darkens by the source colour.
+            // The destination alpha is kept, as in the same-scale kernel; storing the whole
+            // multiplied word would make every changed pixel transparent.
+            for (int i = 0; i < n; ++i) MultiplyByOpacity(d[i], src[at.Next()], a);
+            return;
+        default:
+            break;
+    }
+    if (a == 0) return;
+    switch (info.mode) {
+        case 4:
+            for (int i = 0; i < n; ++i) {
+                const uint32_t s = src[at.Next()];
+                if (a == 255) {
+                    d[i] = s;
+                    continue;
+                }
+                d[i] = WithAlpha(
+                    MapColour(d[i], s,
+                              [a](uint32_t dc, uint32_t sc) { return StretchMixChannel(dc, sc, a); }),
+                    AlphaOf(s));
+            }
+            return;
+        case 12: {
+            int i = 0;
+            if (g_simd) {
+                const __m128i a32 = _mm_set1_epi32(int32_t(a));
+                for (; i + 4 <= n; i += 4) {
+                    const int32_t i0 = at.Next(), i1 = at.Next(), i2 = at.Next(), i3 = at.Next();
+                    const __m128i sv =
+                        _mm_set_epi32(int32_t(src[i3]), int32_t(src[i2]), int32_t(src[i1]), int32_t(src[i0]));
+                    NormalByAlphaSse2(sv, d + i, a32);
+                }
+            }
+            for (; i < n; ++i) {
+                const uint32_t s = src[at.Next()];
+                NormalByWeight(d[i], s, AlphaOf(s) * a / 255);
+            }
+            return;
+        }
+        case 21:
+            for (int i = 0; i < n; ++i) EraseAlpha(d[i], AlphaOf(src[at.Next()]), a);
+            return;
+        case 22:
+            for (int i = 0; i < n; ++i) EraseAlpha(d[i], 255 - AlphaOf(src[at.Next()]), a);
+            return;
+        case 23:
+            for (int i = 0; i < n; ++i) {
+                const uint32_t s = src[at.Next()];
+                if (AlphaOf(s) != 0) InverseBySource(d[i], s, a);
+            }
+            return;
+        case 13:
+        case 14:
+        case 25:
+            UseVectorBlends() ? StretchBltSpan32Levelled<true>(info, src, d, n, at)
+                              : StretchBltSpan32Levelled<false>(info, src, d, n, at);
+            return;
+        default:
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 8-bit coverage painting the record's colour.
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// `Coverage(i)` gives the source value of destination pixel i; `scaled` selects the differences
+// of the scaled kernel (colour 0 stays transparent, modes 13, 23 and 24 simplified).
+template <bool kVector, class Coverage>
+void Blt8To32Rule(const TBltInfo32& info, uint32_t* d, int n, Coverage v, bool scaled) {
+    const uint32_t a = info.opacity;
+    const uint32_t c = (info.color == 0 && !scaled) ? 0xFF000000u : info.color;
+    switch (info.mode) {
+        case 4:
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                const uint32_t cv = v(i);
+                if (cv == 0) return;
+                const uint32_t w = a * cv / 255;
+                if (w == 255) {
+                    p = c;
+                } else {
+                    blends::Normal(p, c, w);
+                }
+            });
+            return;
+        case 12:
+            if (a == 0) return;
+            ForEach(d, n, [&](uint32_t& p, int i) { NormalByWeight(p, c, a * v(i) / 255); });
+            return;
+        case 13:
+            if (scaled && a == 0) return;
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                const uint32_t cv = v(i);
+                if (cv == 0) return;
+                const uint32_t w = a * cv / 255;
+                if (info.over && !scaled) {
+                    blends::MultiplyOver(p, c, w);
+                } else {
+                    blends::MultiplyAlpha<kVector>(p, c, w);
+                }
+            });
+            return;
+        case 14:
+            if (a == 0) return;
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                const uint32_t cv = v(i);
+                if (cv != 0) blends::AddAlpha<kVector>(p, c, a * cv / 255);
+            });
+            return;
+        case 17: {
+            const uint32_t* table = info.colorTable;
+            if (!table) return;
+            ForEach(d, n, [&](uint32_t& p, int i) { blends::Normal(p, table[v(i)], a); });
+            return;
+        }
+        case 18:
+            if (a == 0) return;
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                const uint32_t cv = v(i);
+                if (cv != 255) blends::Normal(p, c, a * (255 - cv) / 255);
+            });
+            return;
+        case 21:
+            ForEach(d, n, [&](uint32_t& p, int i) { EraseAlpha(p, v(i), a); });
+            return;
+        case 22:
+            ForEach(d, n, [&](uint32_t& p, int i) { EraseAlpha(p, 255 - v(i), a); });
+            return;
+        case 23: {
+            // Darkness of the colour scaled by the opacity, once per call.
+            const uint32_t k[3] = {a * (255 - Channel(c, 16)) / 255, a * (255 - Channel(c, 8)) / 255,
+                                   a * (255 - Channel(c, 0)) / 255};
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                const uint32_t cv = v(i);
+                if (cv == 0) return;
+                if (info.over && !scaled) {
+                    blends::InverseOver(p, c, a * cv / 255);
+                    return;
+                }
+                const bool full = cv == 255 && a == 255;
+                const uint32_t w = a * cv / 255 + 1;
+                auto e = [&](int ch) { return full ? k[ch] : k[ch] * w / 256; };
+                p = (p & kAlphaMask) | (blends::InvertChannel(Channel(p, 16), e(0)) << 16) |
+                    (blends::InvertChannel(Channel(p, 8), e(1)) << 8) |
+                    blends::InvertChannel(Channel(p, 0), e(2));
+            });
+            return;
+        }
+        case 24:
+            if (scaled) return;
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                const uint32_t cv = v(i);
+                if (cv == 0) return;
+                const uint32_t u = 127 * (cv * a / 255) / 255;
+                uint32_t out = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const uint32_t b = (p >> shift) & 0xFFu;
+                    out |= (b < 128 ? b + u : b - u) << shift;
+                }
+                p = out;
+            });
+            return;
+        case 25:
+            if (a == 0) return;
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                const uint32_t cv = v(i);
+                if (cv == 0) return;
+                const uint32_t dA = AlphaOf(p);
+                if (dA == 0) {
+                    p = WithAlpha(c, a < 255 ? cv * (a + 1) / 256 : cv);
+                } else if (AlphaOf(c) == 255 && a == 255 && cv == 255) {
+                    p = c;
+                } else if (dA == 255) {
+                    p = Lerp256(p, c, cv * (a + 1) / 256);
+                } else {
+                    blends::Over(p, c, cv * (a + 1) / 256);
+                }
+            });
+            return;
+        default:
+            return;
+    }
+}
+
+template <class Coverage>
+void Blt8To32(const TBltInfo32& info, uint32_t* d, int n, Coverage v, bool scaled) {
+    UseVectorBlends() ? Blt8To32Rule<true>(info, d, n, v, scaled)
+                      : Blt8To32Rule<false>(info, d, n, v, scaled);
+}
+
+}  // namespace
+
+void BltSpan8To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* dst, int dx, int count) {
+    if (!src || !dst || count <= 0) return;
+    const uint8_t* s = src + sx;
+    uint32_t* d = dst + dx;
+    const uint32_t a = info.opacity;
+    const uint32_t c = info.color == 0 ? 0xFF000000u : info.color;
+    int done = 0;
+    if (g_simd) {
+        if (info.mode == 4) done = Blt8To32NormalSse2<false>(s, d, count, c, a);
+        if (info.mode == 12 && a != 0) done = Blt8To32NormalByCoverageSse2(s, d, count, c, a);
+        if (info.mode == 18 && a != 0) done = Blt8To32NormalSse2<true>(s, d, count, c, a);
+    }
+    Blt8To32(
+        info, d + done, count - done, [s = s + done](int i) { return uint32_t(s[i]); }, false);
+}
+
+void StretchBltSpan8To32(const TBltInfo32& info, const uint8_t* src, uint32_t* dst, int dx, int count,
+                         int32_t start, int32_t step) {
+    if (!src || !dst || count <= 0) return;
+    // Destination pixels are visited in ascending order, so the sampler advances one step each.
+    TSampler at{start, step};
+    Blt8To32(
+        info, dst + dx, count, [&](int) { return uint32_t(src[at.Next()]); }, true);
+}
+
+void BltMaskedSpan8To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* dst, int dx, int count,
+                        const uint8_t* mask) {
+    if (!src || !dst || !mask || count <= 0) return;
+    const uint32_t a = info.opacity;
+    if (a == 0 || (info.mode != 12 && info.mode != 25)) return;
+    const uint8_t* s = src + sx;
+    const uint8_t* m = mask + sx;
+    uint32_t* d = dst + dx;
+    const uint32_t c = info.color;
+    const uint32_t cA = AlphaOf(c);
+    const bool vec = UseVectorBlends();
+    for (int i = 0; i < count; ++i) {
+        const uint32_t v = s[i], mv = m[i];
+        if (v == 0 || mv == 0) continue;
+        uint32_t w = v;
+        if (a < 255) w = a * w / 255;
+        if (mv < 255) w = mv * w / 255;
+        uint32_t& p = d[i];
+        if (info.mode == 12) {
+            p = w == 255 ? TakeColour(p, c) : Lerp255(p, c, cA * w / 255);
+            continue;
+        }
+        const uint32_t dA = AlphaOf(p);
+        if (cA == 255 && w == 255) {
+            p = c;
+        } else if (dA == 0) {
+            p = w < 255 ? WithAlpha(c, cA * w / 255) : c;
+        } else if (dA == 255) {
+            vec ? blends::Alpha<true>(p, c, w) : blends::Alpha<false>(p, c, w);
+        } else {
+            blends::Over(p, c, w);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 1-bit source painting the record's colour (without the substitution of colour 0).
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+template <bool kVector, class Bit>
+void Blt1To32Rule(const TBltInfo32& info, uint32_t* d, int n, Bit bit, bool scaled) {
+    const uint32_t a = info.opacity;
+    const uint32_t c = info.color;
+    const uint32_t cA = AlphaOf(c);
+    const int mode = info.mode;
+    if (mode == 0) {
+        ForEach(d, n, [&](uint32_t& p, int i) { p = bit(i) ? 0xFF000000u : 0xFFFFFFFFu; });
+        return;
+    }
+    if (mode == 2) {
+        if (scaled) return;
+        ForEach(d, n, [&](uint32_t& p, int i) {
+            if (bit(i)) p = 0xFF000000u;
+        });
+        return;
+    }
+    // The same-scale kernel draws nothing at opacity 0; the scaled one stops only in mode 23.
+    if (a == 0 && (!scaled || mode == 23)) return;
+    switch (mode) {
+        case 3:
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                if (!bit(i)) return;
+                if (a == 255) {
+                    p = ~p;
+                } else {
+                    blends::Normal(p, ~p, a);
+                }
+            });
+            return;
+        case 12:
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                if (!bit(i) || AlphaOf(p) == 0) return;
+                p = (cA == 255 && a == 255) ? TakeColour(p, c) : Lerp256(p, c, cA * (a + 1) / 256);
+            });
+            return;
+        case 13:
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                if (!bit(i)) return;
+                if (info.over && !scaled) {
+                    blends::MultiplyOver(p, c, a);
+                } else {
+                    blends::MultiplyAlpha<kVector>(p, c, a);
+                }
+            });
+            return;
+        case 14:
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                if (bit(i)) blends::AddAlpha<kVector>(p, c, a);
+            });
+            return;
+        case 21:
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                if (bit(i)) EraseAlpha(p, 255, a);
+            });
+            return;
+        case 22:
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                if (!bit(i)) EraseAlpha(p, 255, a);
+            });
+            return;
+        case 23: {
+            const uint32_t k[3] = {a * (255 - Channel(c, 16)) / 255, a * (255 - Channel(c, 8)) / 255,
+                                   a * (255 - Channel(c, 0)) / 255};
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                if (!bit(i)) return;
+                if (info.over && !scaled) {
+                    blends::InverseOver(p, c, a);
+                    return;
+                }
+                p = (p & kAlphaMask) | (blends::InvertChannel(Channel(p, 16), k[0]) << 16) |
+                    (blends::InvertChannel(Channel(p, 8), k[1]) << 8) |
+                    blends::InvertChannel(Channel(p, 0), k[2]);
+            });
+            return;
+        }
+        case 25:
+            ForEach(d, n, [&](uint32_t& p, int i) {
+                if (!bit(i)) return;
+                const uint32_t dA = AlphaOf(p);
+                if (dA == 0) {
+                    p = a < 255 ? WithAlpha(c, cA * (a + 1) / 256) : c;
+                } else if (cA == 255 && a == 255) {
+                    p = c;
+                } else if (dA == 255) {
+                    p = Lerp256(p, c, cA * (a + 1) / 256);
+                } else {
+                    blends::Over(p, c, a);
+                }
+            });
+            return;
+        default:
+            return;
+    }
+}
+
+template <class Bit>
+void Blt1To32(const TBltInfo32& info, uint32_t* d, int n, Bit bit, bool scaled) {
+    UseVectorBlends() ? Blt1To32Rule<true>(info, d, n, bit, scaled)
+                      : Blt1To32Rule<false>(info, d, n, bit, scaled);
+}
+
+}  // namespace
+
+void BltSpan1To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* dst, int dx, int count) {
+    if (!src || !dst || count <= 0) return;
+    Blt1To32(
+        info, dst + dx, count, [&](int i) { return BitAt(src, int64_t(sx) + i); }, false);
+}
+
+void StretchBltSpan1To32(const TBltInfo32& info, const uint8_t* src, uint32_t* dst, int dx, int count,
+                         int32_t start, int32_t step) {
+    if (!src || !dst || count <= 0) return;
+    TSampler at{start, step};
+    Blt1To32(
+        info, dst + dx, count, [&](int) { return BitAt(src, at.Next()); }, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fills.
+// ---------------------------------------------------------------------------------------------
+
+void FillSpan32(const TFillInfo32& info, uint32_t* row, int x, int count) {
+    if (!row || count <= 0) return;
+    uint32_t* d = row + x;
+    const uint32_t c = info.color;
+    const uint32_t a = info.opacity;
+    switch (info.mode) {
+        case 0:
+            std::fill_n(d, count, c);
+            return;
+        case 1: {
+            int i = 0;
+            if (g_simd) {
+                const __m128i cv = _mm_set1_epi32(int32_t(c));
+                const __m128i w = _mm_set1_epi32(int32_t(a));
+                const __m128i alpha = sse2::AlphaMask();
+                for (; i + 4 <= count; i += 4) {
+                    const __m128i dv = sse2::Load4(d + i);
+                    const __m128i r = sse2::ApplyWeighted(cv, dv, w, sse2::MixNormal16);
+                    sse2::Store4(d + i, sse2::Select(alpha, dv, r));
+                }
+            }
+            for (; i < count; ++i) blends::Normal(d[i], c, a);
+            return;
+        }
+        case 3: {
+            if (a == 0) return;
+            if (AlphaOf(c) == 255 && a == 255) {
+                std::fill_n(d, count, c);
+                return;
+            }
+            const bool vec = UseVectorBlends();
+            int i = 0;
+            if (g_simd)
+                i = vec ? FillOntoAnySse2<true>(d, count, c, a) : FillOntoAnySse2<false>(d, count, c, a);
+            for (; i < count; ++i) vec ? FillOntoAny<true>(d[i], c, a) : FillOntoAny<false>(d[i], c, a);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void FillSpanAA32(const TFillInfo32& info, uint32_t* row, int width, double x0, double x1) {
+    if (!row || width <= 0) return;
+    double lo = std::min(x0, x1), hi = std::max(x0, x1);
+    if (!(hi >= 0) || !(lo < width)) return;  // also refuses NaN
+    lo = std::max(lo, 0.0);
+    const int e0 = int(lo);
+    // Past the row the end pixel is never reached; keep it out of int range trouble.
+    const int e1 = hi < width ? int(hi) : width;
+    const int i0 = e0, i1 = std::min(e1, width - 1);
+    const double fracLo = lo - std::trunc(lo), fracHi = hi - std::trunc(hi);
+    const uint32_t a = info.opacity, c = info.color;
+    if (e0 == e1) {
+        // Both ends inside one pixel. (A span cut at the row's end is not such a span: its last
+        // pixel is covered from fracLo to the edge and is weighted below.)
+        const uint32_t w = uint32_t(int((fracHi - fracLo) * 255)) * a / 255;
+        blends::Over(row[i0], c, w);
+        return;
+    }
+    for (int i = i0; i <= i1; ++i) {
+        uint32_t w = a;
+        if (i == e0) w = a * (255 - uint32_t(int(fracLo * 255))) / 255;
+        if (i == e1) w = uint32_t(int(fracHi * 255)) * a / 255;
+        if (AlphaOf(row[i]) == 255) {
+            blends::Normal(row[i], c, w);
+        } else {
+            blends::Over(row[i], c, w);
+        }
+    }
+}
+
+}  // namespace tavu
