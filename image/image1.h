@@ -1,0 +1,77 @@
+// Plain image of 1 bit per pixel: pixel x of a row is bit (x & 7) of byte x / 8, least
+// significant bit first; rows are ceil(width / 8) bytes, not padded further.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image_base.h"
+
+namespace tavu {
+
+class CImage1 : public CImageBase {
+public:
+    uint8_t* pixels = nullptr;
+
+    CImage1();
+    CImage1(const CImage1& source);
+    ~CImage1();
+
+    // Releases the block; width and height stay. No pixel may be touched until a Resize succeeds.
+    void Free();
+    // The same size keeps the pixels. Otherwise the block is replaced by one of at least 1 x 1
+    // whose pixels are undefined; false (and an empty 0 x 0 image) when it cannot be obtained.
+    bool Resize(int32_t w, int32_t h);
+    // Resize to the source's size and copy its pixels; false when either has no pixels.
+    bool Copy(const CImage1& source);
+    bool operator=(const CImage1& source) { return Copy(source); }
+
+    uint8_t* GetRow(int32_t y) { return uint32_t(y) < uint32_t(height) ? pixels + RowOffset(y) : nullptr; }
+    const uint8_t* GetRow(int32_t y) const {
+        return uint32_t(y) < uint32_t(height) ? pixels + RowOffset(y) : nullptr;
+    }
+    uint8_t* GetBytePtr(int32_t x, int32_t y) { return IsInside(x, y) ? ByteAt(x, y) : nullptr; }
+    uint8_t* GetBitPtr(int32_t x, int32_t y, int32_t* bit) {
+        *bit = x & 7;
+        return GetBytePtr(x, y);
+    }
+
+    void SetPixel(int32_t x, int32_t y, uint8_t value) {
+        if (IsInside(x, y)) SetPixelFast(x, y, value);
+    }
+    void SetPixelFast(int32_t x, int32_t y, uint8_t value) {
+        uint8_t* p = ByteAt(x, y);
+        const uint8_t mask = uint8_t(1u << (x & 7));
+        *p = uint8_t((*p & ~mask) | ((value & 1) ? mask : 0));
+    }
+    // Stores eight pixels at once: the whole byte holding pixel (x, y).
+    void SetByte(int32_t x, int32_t y, uint8_t byte) {
+        if (IsInside(x, y)) *ByteAt(x, y) = byte;
+    }
+    uint8_t GetPixel(int32_t x, int32_t y) const { return IsInside(x, y) ? (*ByteAt(x, y) >> (x & 7)) & 1 : 0; }
+    uint8_t GetByte(int32_t x, int32_t y) const { return IsInside(x, y) ? *ByteAt(x, y) : 0; }
+    // x and y reduced into the image, for tiling patterns.
+    uint8_t GetPixelWrap(int32_t x, int32_t y) const;
+
+    // Plotting primitive of the 1-bit scan converters: the pixel is set (to bit 0 of the value)
+    // when the opacity is 128 or more.
+    void SetPixelIfCovered(int32_t x, int32_t y, uint8_t value, uint8_t opacity) {
+        if (opacity >= 128) SetPixel(x, y, value);
+    }
+
+    // 8-bit coverage of the 2 x 2 block at (x, y), x even: 0, 64, 128, 192 or 255 for 0 to 4 set
+    // pixels. Used when 1-bit tiles are reduced into 8-bit levels.
+    uint8_t GetCoverage2x2(int32_t x, int32_t y) const;
+    uint8_t GetCoverage2x2Fast(int32_t x, int32_t y) const;
+
+    // Every byte of the block, padding bits included, becomes 0x00 or 0xFF by bit 0 of the value.
+    bool Fill(uint8_t value);
+    // Whole-block tests; padding bits count.
+    bool IsFilledWith(uint8_t value) const;
+    bool IsUniform(uint8_t* value) const;
+    bool IsEmpty() const { return IsFilledWith(0); }
+
+private:
+    uint8_t* ByteAt(int32_t x, int32_t y) const { return pixels + RowOffset(y) + (x >> 3); }
+};
+
+}  // namespace tavu

@@ -1,0 +1,220 @@
+#include "image/image32.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "image/blend_pixel.h"
+#include "image/blit_clip.h"
+#include "image/block_fill.h"
+#include "image/pixel_average.h"
+#include "image/pixel_value.h"
+#include "image/plot_pixel.h"
+#include "image/safe_math.h"
+
+namespace tavu {
+
+namespace {
+constexpr double kBytesPerPixel = 4.0;
+}
+
+CImage32::CImage32() { Resize(1, 1); }
+
+CImage32::CImage32(int32_t w, int32_t h) { Resize(w, h); }
+
+CImage32::CImage32(const CImage32& source) : CImageBase() { Copy(source); }
+
+CImage32::~CImage32() { CImage32::Free(); }
+
+void CImage32::Free() {
+    if (!pixels) return;
+    FreeBlock(pixels);
+    pixels = nullptr;
+}
+
+bool CImage32::Resize(int32_t w, int32_t h) {
+    if (pixels && w == width && h == height) return true;
+    Free();
+    pixels = static_cast<uint32_t*>(AllocateBlock(w, h, kBytesPerPixel));
+    return pixels != nullptr;
+}
+
+bool CImage32::Copy(const CImage32& source) {
+    if (&source == this) return pixels != nullptr;
+    if (!Resize(source.width, source.height) || !pixels || !source.pixels) return false;
+    std::memcpy(pixels, source.pixels, size_t(BlockBytes()));
+    return true;
+}
+
+uint32_t CImage32::GetPixelWrap(int32_t x, int32_t y) const {
+    if (!pixels || width <= 0 || height <= 0) return 0;
+    return *At(WrapCoordinate(x, width), WrapCoordinate(y, height));
+}
+
+uint32_t CImage32::GetLuminance(int32_t x, int32_t y) const {
+    return IsInside(x, y) ? PixelLuminance(*At(x, y)) : 0;
+}
+
+uint32_t CImage32::GetAverage2x2(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || int64_t(x) + 1 >= width || int64_t(y) + 1 >= height) return 0;
+    return GetAverage2x2Fast(x, y);
+}
+
+uint32_t CImage32::GetAverage2x2Fast(int32_t x, int32_t y) const { return AveragePixels2x2Alpha(At(x, y), width); }
+
+namespace {
+
+// Opaque pixels blend keeping their alpha; others take the colour over themselves.
+inline void BlendSpanPixel(uint32_t& d, uint32_t colour, uint8_t opacity) {
+    if ((d >> 24) == 255)
+        BlendPixelNormal(d, colour, opacity);
+    else
+        BlendPixelOver(d, colour, opacity);
+}
+
+}  // namespace
+
+bool CImage32::BlendHLine(int32_t x0, int32_t x1, int32_t y, uint32_t colour, uint8_t opacity) {
+    if (!pixels || uint32_t(y) >= uint32_t(height)) return false;
+    if (x1 < x0) std::swap(x0, x1);
+    if (x1 < 0 || x0 >= width) return false;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width - 1);
+    for (uint32_t *p = At(x0, y), *end = At(x1, y); p <= end; ++p) BlendSpanPixel(*p, colour, opacity);
+    return true;
+}
+
+bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, uint32_t colour, uint8_t opacity) {
+    if (!pixels || uint32_t(x) >= uint32_t(width)) return false;
+    if (y1 < y0) std::swap(y0, y1);
+    if (y1 < 0 || y0 >= height) return false;
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, height - 1);
+    for (int32_t y = y0; y <= y1; ++y) BlendSpanPixel(*At(x, y), colour, opacity);
+    return true;
+}
+
+bool CImage32::FillVLineAA(int32_t x, double y0, double y1, uint32_t colour, uint8_t opacity) {
+    if (!pixels || uint32_t(x) >= uint32_t(width)) return false;
+    const double top = std::min(y0, y1), bottom = std::max(y0, y1);
+    if (!(bottom >= 0) || !(top < height)) return false;
+    // The end rows are taken by floor, so that an end between -1 and 0 lies in row -1 and is
+    // clamped away like any other end outside; for ends of 0 or more this is the truncation.
+    // Rows are kept as doubles until clamped, so far-away ends cannot overflow.
+    const double t = std::floor(top), b = std::floor(bottom);
+    const int32_t tc = int32_t(std::max(t, 0.0));
+    const int32_t bc = int32_t(std::min(b, double(height - 1)));
+    const double topFrac = top - t, bottomFrac = bottom - b;
+    if (tc == bc) {
+        // Both ends in one pixel. A clamped end is never partial: the span then reaches the
+        // pixel's edge on that side.
+        const double from = t == tc ? topFrac : 0.0;
+        const double to = b == bc ? bottomFrac : 1.0;
+        const int32_t m = int32_t((to - from) * 255);
+        PlotPixelOnTransparent32(this, x, tc, colour, uint8_t(opacity * m / 255));
+        return true;
+    }
+    for (int32_t r = tc; r <= bc; ++r) {
+        uint32_t a = opacity;
+        if (r == t) {
+            const int32_t m = int32_t(topFrac * 255);
+            a = opacity * uint32_t(255 - m) / 255;
+        } else if (r == b) {
+            const int32_t m = int32_t(bottomFrac * 255);
+            a = opacity * uint32_t(m) / 255;
+        }
+        PlotPixelOnTransparent32(this, x, r, colour, uint8_t(a));
+    }
+    return true;
+}
+
+void CImage32::Fill(uint32_t colour) {
+    if (pixels) FillBlock32(pixels, int64_t(width) * height, colour);
+}
+
+bool CImage32::FillCheckerRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colourA, uint32_t colourB,
+                               int32_t period, int32_t offsetX, int32_t offsetY) {
+    NRECT r(x, y, w, h);
+    // The period is used as a mask; a period below 1 has no pattern to draw.
+    if (!pixels || period < 1 || !ClipRectToSize(width, height, &r)) return false;
+    const uint32_t mask = uint32_t(period) - 1;
+    const uint32_t half = uint32_t(period) / 2;
+    const uint32_t ox = uint32_t(WrapCoordinate(offsetX, period));
+    const uint32_t oy = uint32_t(WrapCoordinate(offsetY, period));
+    for (int32_t row = r.y; row < r.y + r.height; ++row) {
+        const bool rowFlag = ((uint32_t(row) - oy) & mask) < half;
+        uint32_t* p = At(r.x, row);
+        for (int32_t col = r.x; col < r.x + r.width; ++col, ++p) {
+            const bool colFlag = ((uint32_t(col) - ox) & mask) < half;
+            *p = colFlag != rowFlag ? colourB : colourA;
+        }
+    }
+    return true;
+}
+
+bool CImage32::PixelOpRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, uint32_t colour) {
+    NRECT r(x, y, w, h);
+    if (!pixels || !ClipRectToSize(width, height, &r)) return false;
+    for (int32_t row = r.y; row < r.y + r.height; ++row) {
+        uint32_t* p = At(r.x, row);
+        uint32_t* end = p + r.width;
+        switch (kind) {
+            case 0:
+                for (; p < end; ++p) *p &= colour;
+                break;
+            case 1:
+                for (; p < end; ++p) *p |= colour;
+                break;
+            case 2:
+                for (; p < end; ++p) *p ^= colour;
+                break;
+            case 3:
+                for (; p < end; ++p) *p = ~*p;
+                break;
+            case 4:
+                // The pixel composited over the colour: the colour's alpha, the pixel's RGB
+                // mixed in by the pixel's alpha.
+                for (; p < end; ++p) {
+                    uint32_t d = colour;
+                    LerpPixelRgbAlpha(d, *p, 255);
+                    *p = d;
+                }
+                break;
+            case 5:
+                // Darkness as alpha: dark opaque pixels become opaque, light or transparent ones
+                // transparent.
+                for (; p < end; ++p) {
+                    const uint32_t alpha = ((255 - PixelLuminance(*p)) * ((*p >> 24) + 1)) >> 8;
+                    *p = (colour & 0x00FFFFFFu) | alpha << 24;
+                }
+                break;
+            default:
+                return true;
+        }
+    }
+    return true;
+}
+
+bool CImage32::IsFilledWith(uint32_t colour) const {
+    if (!pixels) return false;
+    return IsBlockFilled32(pixels, int64_t(width) * height, colour);
+}
+
+bool CImage32::IsUniform(uint32_t* colour) const {
+    *colour = GetPixel(0, 0);
+    return IsFilledWith(*colour);
+}
+
+bool CImage32::IsTransparent() const {
+    if (!pixels) return false;
+    for (int32_t row = 0; row < height; ++row) {
+        const uint32_t* p = At(0, row);
+        uint32_t bits = 0;
+        for (int32_t i = 0; i < width; ++i) bits |= p[i];
+        if (bits >> 24) return false;
+    }
+    return true;
+}
+
+}  // namespace tavu

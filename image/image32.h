@@ -1,0 +1,95 @@
+// Plain image of 32 bits per pixel, 0xAARRGGBB (bytes B, G, R, A in memory), colours not
+// premultiplied. Free and Resize are virtual so that a window-backed image can supply its own
+// storage.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image_base.h"
+
+namespace tavu {
+
+struct TFillInfo32;
+
+class CImage32 : public CImageBase {
+public:
+    uint32_t* pixels = nullptr;
+
+    CImage32();
+    CImage32(int32_t w, int32_t h);
+    CImage32(const CImage32& source);
+    virtual ~CImage32();
+
+    // Releases the block; width and height stay. No pixel may be touched until a Resize succeeds.
+    virtual void Free();
+    // The same size keeps the pixels. Otherwise the block is replaced by one of at least 1 x 1
+    // whose pixels are undefined; false (and an empty 0 x 0 image) when it cannot be obtained.
+    virtual bool Resize(int32_t w, int32_t h);
+    // Resize to the source's size and copy its pixels; false when either has no pixels.
+    bool Copy(const CImage32& source);
+    bool operator=(const CImage32& source) { return Copy(source); }
+
+    uint32_t* GetPixelPtr(int32_t x, int32_t y) { return IsInside(x, y) ? At(x, y) : nullptr; }
+    const uint32_t* GetPixelPtr(int32_t x, int32_t y) const { return IsInside(x, y) ? At(x, y) : nullptr; }
+    void SetPixel(int32_t x, int32_t y, uint32_t colour) {
+        if (IsInside(x, y)) *At(x, y) = colour;
+    }
+    void SetPixelFast(int32_t x, int32_t y, uint32_t colour) { *At(x, y) = colour; }
+    uint32_t GetPixel(int32_t x, int32_t y) const { return IsInside(x, y) ? *At(x, y) : 0; }
+    // x and y reduced into the image, for tiling patterns and textures.
+    uint32_t GetPixelWrap(int32_t x, int32_t y) const;
+    // Luminance 0 to 255 of the pixel; 0 outside.
+    uint32_t GetLuminance(int32_t x, int32_t y) const;
+
+    // Alpha-weighted mean of the 2 x 2 block at (x, y); 0 when the block does not lie wholly inside.
+    uint32_t GetAverage2x2(int32_t x, int32_t y) const;
+    uint32_t GetAverage2x2Fast(int32_t x, int32_t y) const;
+
+    void Fill(uint32_t colour);
+    // FillSpan32 with the record over each row of the clipped rectangle; false when it misses.
+    bool FillRectOp(const TFillInfo32& info, int32_t x, int32_t y, int32_t w, int32_t h);
+    // Stores the colour.
+    bool FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+    // Blends the colour at the opacity, keeping the destination alpha.
+    bool BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, uint8_t opacity);
+    bool BlendFill(uint32_t colour, uint8_t opacity) { return BlendRect(0, 0, width, height, colour, opacity); }
+    // Spans x0..x1 of row y (or y0..y1 of column x), inclusive, either order, clamped to the
+    // image: opaque pixels get BlendPixelNormal, others BlendPixelOver. False when nothing lies inside.
+    bool BlendHLine(int32_t x0, int32_t x1, int32_t y, uint32_t colour, uint8_t opacity);
+    bool BlendVLine(int32_t x, int32_t y0, int32_t y1, uint32_t colour, uint8_t opacity);
+    // Anti-aliased spans between fractional positions; the end pixels get their covered fraction.
+    bool FillHLineAA(double x0, double x1, int32_t y, uint32_t colour, uint8_t opacity);
+    bool FillVLineAA(int32_t x, double y0, double y1, uint32_t colour, uint8_t opacity);
+
+    // Two-colour checkerboard of squares period / 2 wide (period a power of two), anchored to
+    // image coordinates shifted by the offsets, so adjacent fills continue one pattern.
+    bool FillCheckerRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colourA, uint32_t colourB,
+                         int32_t period, int32_t offsetX, int32_t offsetY);
+    bool FillChecker(uint32_t colourA, uint32_t colourB, int32_t period) {
+        return FillCheckerRect(0, 0, width, height, colourA, colourB, period, 0, 0);
+    }
+    bool FillCheckerOffset(uint32_t colourA, uint32_t colourB, int32_t period, int32_t offsetX, int32_t offsetY) {
+        return FillCheckerRect(0, 0, width, height, colourA, colourB, period, offsetX, offsetY);
+    }
+
+    // On each pixel of the clipped rectangle: kind 0 AND colour, 1 OR, 2 XOR, 3 NOT, 4 the pixel
+    // composited over the colour, 5 the colour's RGB with an alpha from the pixel's darkness;
+    // another kind changes nothing. False when the rectangle misses the image.
+    bool PixelOpRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, uint32_t colour);
+    bool PixelOp(int32_t kind, uint32_t colour) { return PixelOpRect(0, 0, width, height, kind, colour); }
+
+    bool IsFilledWith(uint32_t colour) const;
+    // Pixel (0, 0) goes to *colour; true when every pixel equals it.
+    bool IsUniform(uint32_t* colour) const;
+    // True when every pixel's alpha is 0.
+    bool IsTransparent() const;
+
+protected:
+    struct TNoStorage {};
+    // For derived classes that supply their own storage: allocates nothing, size 0 x 0.
+    explicit CImage32(TNoStorage) {}
+
+    uint32_t* At(int32_t x, int32_t y) const { return pixels + int64_t(y) * width + x; }
+};
+
+}  // namespace tavu

@@ -1,0 +1,68 @@
+// Plain image of 8 bits per pixel: grey layers, selection masks, coverage buffers, brush tips.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image_base.h"
+
+namespace tavu {
+
+class CImage8 : public CImageBase {
+public:
+    uint8_t* pixels = nullptr;
+
+    CImage8();
+    CImage8(int32_t w, int32_t h);
+    CImage8(const CImage8& source);
+    ~CImage8();
+
+    // Releases the block; width and height stay. No pixel may be touched until a Resize succeeds.
+    void Free();
+    // The same size keeps the pixels. Otherwise the block is replaced by one of at least 1 x 1
+    // whose pixels are undefined; false (and an empty 0 x 0 image) when it cannot be obtained.
+    bool Resize(int32_t w, int32_t h);
+    // Resize to the source's size and copy its pixels; false when either has no pixels.
+    bool Copy(const CImage8& source);
+    bool operator=(const CImage8& source) { return Copy(source); }
+
+    uint8_t* GetPixelPtr(int32_t x, int32_t y) { return IsInside(x, y) ? At(x, y) : nullptr; }
+    const uint8_t* GetPixelPtr(int32_t x, int32_t y) const { return IsInside(x, y) ? At(x, y) : nullptr; }
+    void SetPixel(int32_t x, int32_t y, uint8_t value) {
+        if (IsInside(x, y)) *At(x, y) = value;
+    }
+    void SetPixelFast(int32_t x, int32_t y, uint8_t value) { *At(x, y) = value; }
+    uint8_t GetPixel(int32_t x, int32_t y) const { return IsInside(x, y) ? *At(x, y) : 0; }
+    // x and y reduced into the image, for tiling patterns and textures.
+    uint8_t GetPixelWrap(int32_t x, int32_t y) const;
+
+    // (opacity * value + (255 - opacity) * old) / 255; opacity 255 stores the value.
+    void BlendPixel(int32_t x, int32_t y, uint8_t value, uint8_t opacity);
+
+    // Mean of the 2 x 2 block at (x, y); 0 when the block does not lie wholly inside.
+    uint8_t GetAverage2x2(int32_t x, int32_t y) const;
+    uint8_t GetAverage2x2Fast(int32_t x, int32_t y) const;
+
+    bool Fill(uint8_t value);
+    // The span x0..x1 (inclusive, either order, clamped to the row) of row y, blended by value
+    // at the opacity; false when nothing of it lies inside.
+    bool BlendHLine(int32_t x0, int32_t x1, int32_t y, uint8_t value, uint8_t opacity);
+    // Anti-aliased span between two fractional positions of row y: the end pixels get their
+    // covered fraction.
+    bool FillHLineAA(double x0, double x1, int32_t y, uint8_t value, uint8_t opacity);
+
+    // On each pixel of the clipped rectangle: kind 0 AND value, 1 OR, 2 XOR, 3 NOT; another kind
+    // changes nothing. False when the rectangle misses the image.
+    bool LogicOpRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, uint8_t value);
+    bool LogicOp(int32_t kind, uint8_t value) { return LogicOpRect(0, 0, width, height, kind, value); }
+
+    bool IsFilledWith(uint8_t value) const;
+    // Pixel (0, 0) goes to *value; true when every pixel equals it.
+    bool IsUniform(uint8_t* value) const;
+    bool IsUniform() const;
+    bool IsEmpty() const { return IsFilledWith(0); }
+
+private:
+    uint8_t* At(int32_t x, int32_t y) const { return pixels + RowOffset(y) + x; }
+};
+
+}  // namespace tavu

@@ -1,0 +1,43 @@
+#include "image/image_base.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "image/blit_clip.h"
+#include "image/safe_math.h"
+
+namespace tavu {
+
+void CImageBase::SetSize(int32_t w, int32_t h, double bytesPerPixel) {
+    if (w <= 0 || h <= 0) {
+        width = height = stride = squarePow2 = wrapMask = 0;
+        return;
+    }
+    width = w;
+    height = h;
+    stride = int32_t(std::ceil(w * bytesPerPixel));
+    squarePow2 = (w == h && IsPowerOfTwo(w)) ? 1 : 0;
+    wrapMask = w == h ? w - 1 : 0;
+}
+
+bool CImageBase::RectIntersects(int32_t x, int32_t y, int32_t w, int32_t h) const {
+    NRECT r(x, y, w, h);
+    return ClipRectToSize(width, height, &r);
+}
+
+void* CImageBase::AllocateBlock(int32_t w, int32_t h, double bytesPerPixel) {
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    const double rowBytes = std::ceil(w * bytesPerPixel);
+    void* block = nullptr;
+    if (rowBytes <= INT32_MAX) {
+        const int64_t bytes = int64_t(h) * int64_t(rowBytes);
+        block = std::malloc(size_t(bytes));
+    }
+    SetSize(block ? w : 0, block ? h : 0, bytesPerPixel);
+    return block;
+}
+
+void CImageBase::FreeBlock(void* block) { std::free(block); }
+
+}  // namespace tavu

@@ -1,0 +1,62 @@
+// Test helpers: random pixels and bytes biased toward the values where blends branch (0, 1, 127,
+// 128, 254, 255), and a guard that restores the blend level after a test changes it.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "image/runtime_info.h"
+
+namespace tavu::testing_util {
+
+class PixelRandom {
+public:
+    explicit PixelRandom(uint32_t seed) : gen_(seed) {}
+
+    uint8_t Byte() {
+        static constexpr uint8_t kEdges[] = {0, 1, 127, 128, 254, 255};
+        const uint32_t r = gen_();
+        if ((r & 3) == 0) return kEdges[(r >> 2) % 6];
+        return uint8_t(r >> 8);
+    }
+
+    uint32_t Pixel() {
+        const uint32_t r = gen_() % 16;
+        if (r == 0) return 0;                                       // fully empty
+        if (r == 1) return 0x00FFFFFFu | (uint32_t(Byte()) << 24);  // white colour
+        uint32_t p = 0;
+        for (int i = 0; i < 4; ++i) p |= uint32_t(Byte()) << (8 * i);
+        return p;
+    }
+
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
+
+    std::vector<uint32_t> Pixels(int n) {
+        std::vector<uint32_t> v(static_cast<size_t>(n));
+        for (auto& p : v) p = Pixel();
+        return v;
+    }
+
+    std::vector<uint8_t> Bytes(int n) {
+        std::vector<uint8_t> v(static_cast<size_t>(n));
+        for (auto& b : v) b = Byte();
+        return v;
+    }
+
+private:
+    std::mt19937 gen_;
+};
+
+class ScopedBlendLevel {
+public:
+    explicit ScopedBlendLevel(int32_t level) : saved_(GetBlendCpuLevel()) {
+        SetBlendCpuLevelForTesting(level);
+    }
+    ~ScopedBlendLevel() { SetBlendCpuLevelForTesting(saved_); }
+
+private:
+    int32_t saved_;
+};
+
+}  // namespace tavu::testing_util
