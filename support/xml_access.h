@@ -1,4 +1,4 @@
-// Small helpers between the XML library's tree and the program's own readers and writers: children picked
+// Small functions between the XML library's tree and the program's own readers and writers: children picked
 // by element name, and attribute text read as stored (UTF-8) or converted to and from Shift-JIS, so that
 // no reader or writer converts text by itself.
 #pragma once
