@@ -1,0 +1,215 @@
+#include "support/config_file.h"
+
+#include <tinyxml.h>
+
+#include <boost/lexical_cast/bad_lexical_cast.hpp>
+#include <cstdio>
+
+#include "platform/fs_file.h"
+#include "platform/fs_save_file.h"
+#include "support/number_text.h"
+#include "support/textcode/sjis_utf8.h"
+#include "support/xml_access.h"
+
+namespace tavu {
+
+CConfigFile::CConfigFile() : rootName("Config") {}
+
+CConfigFile::~CConfigFile() = default;
+
+bool CConfigFile::FindSection(const std::string& section, int& index) const {
+    for (size_t i = 0; i < sectionNames.size(); ++i) {
+        if (sectionNames[i] == section) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CConfigFile::FindValue(const CConfigValues& values, const std::string& key, int& index) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i].name == key) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CConfigFile::AddSection(const std::string& section, int& index) {
+    if (FindSection(section, index)) return;
+    index = static_cast<int>(sectionNames.size());
+    sectionNames.push_back(section);
+    sections.emplace_back();
+}
+
+bool CConfigFile::GetValue(const std::string& section, const std::string& key,
+                           const CConfigValue*& value) const {
+    int s = 0;
+    int v = 0;
+    if (!FindSection(section, s) || !FindValue(sections[s], key, v)) return false;
+    value = &sections[s][v];
+    return true;
+}
+
+bool CConfigFile::SetValue(const std::string& section, const CConfigValue& value) {
+    int s = 0;
+    AddSection(section, s);
+    CConfigValues& values = sections[s];
+    int v = 0;
+    if (FindValue(values, value.name, v)) {
+        values[v] = value;
+        return false;
+    }
+    values.push_back(value);
+    return true;
+}
+
+void CConfigFile::SetNum(const std::string& section, const std::string& key, int32_t value) {
+    CConfigValue v;
+    v.SetNum(key, value);
+    SetValue(section, v);
+}
+
+void CConfigFile::SetReal(const std::string& section, const std::string& key, double value) {
+    CConfigValue v;
+    v.SetReal(key, value);
+    SetValue(section, v);
+}
+
+void CConfigFile::SetStr(const std::string& section, const std::string& key, const std::string& value) {
+    CConfigValue v;
+    v.SetStr(key, value);
+    SetValue(section, v);
+}
+
+void CConfigFile::SetBool(const std::string& section, const std::string& key, bool value) {
+    CConfigValue v;
+    v.SetBool(key, value);
+    SetValue(section, v);
+}
+
+bool CConfigFile::GetNum(const std::string& section, const std::string& key, int32_t& value) const {
+    const CConfigValue* v = nullptr;
+    if (!GetValue(section, key, v) || v->type != kConfigTypeNum) return false;
+    value = v->numValue;
+    return true;
+}
+
+bool CConfigFile::GetReal(const std::string& section, const std::string& key, double& value) const {
+    const CConfigValue* v = nullptr;
+    if (!GetValue(section, key, v) || v->type != kConfigTypeReal) return false;
+    value = v->realValue;
+    return true;
+}
+
+bool CConfigFile::GetStr(const std::string& section, const std::string& key, std::string& value) const {
+    const CConfigValue* v = nullptr;
+    if (!GetValue(section, key, v) || v->type != kConfigTypeStr) return false;
+    value = Utf8ToSjis(v->strValue);
+    return true;
+}
+
+bool CConfigFile::GetBool(const std::string& section, const std::string& key, bool& value) const {
+    const CConfigValue* v = nullptr;
+    if (!GetValue(section, key, v) || v->type != kConfigTypeBool) return false;
+    value = v->boolValue != 0;
+    return true;
+}
+
+bool CConfigFile::Load(const std::string& path) {
+    TiXmlDocument doc;
+    // A missing or damaged file leaves whatever tree the parser built (possibly none); the walk below
+    // takes what is there, so the store keeps its values and gains what could be read.
+    if (std::FILE* f = platform::OpenFile(path, "rb")) {
+        doc.LoadFile(f);
+        std::fclose(f);
+    }
+    const TiXmlElement* root = doc.FirstChildElement(rootName.c_str());
+    if (!root) return true;
+
+    bool complete = true;
+    for (const TiXmlElement* sectionElement = root->FirstChildElement(); sectionElement;
+         sectionElement = sectionElement->NextSiblingElement()) {
+        const std::string section = sectionElement->Value();
+        int index = 0;
+        AddSection(section, index);
+        for (const TiXmlElement* keyElement = sectionElement->FirstChildElement(); keyElement;
+             keyElement = keyElement->NextSiblingElement()) {
+            const std::string key = keyElement->Value();
+            const std::string type = GetXmlAttribute(keyElement, "type");
+            const std::string text = GetXmlAttribute(keyElement, "value");
+            CConfigValue value;
+            if (type == "bool") {
+                value.SetBool(key, text == "true");
+            } else if (type == "str") {
+                value.SetStrUtf8(key, text);
+            } else if (type == "real" || type == "num") {
+                // A hand-edited or truncated number must not stop the program: that one key is
+                // skipped and its reader keeps its default.
+                try {
+                    if (type == "real") {
+                        value.SetReal(key, StringToReal(text));
+                    } else {
+                        value.SetNum(key, StringToInt(text));
+                    }
+                } catch (const boost::bad_lexical_cast&) {
+                    complete = false;
+                    continue;
+                }
+            } else {
+                complete = false;
+                value.name = key;
+            }
+            SetValue(section, value);
+        }
+    }
+    return complete;
+}
+
+bool CConfigFile::Save(const std::string& path) const {
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    auto* root = new TiXmlElement(rootName.c_str());
+    for (size_t s = 0; s < sectionNames.size(); ++s) {
+        auto* sectionElement = new TiXmlElement(sectionNames[s].c_str());
+        for (const CConfigValue& value : sections[s]) {
+            auto* keyElement = new TiXmlElement(value.name.c_str());
+            switch (value.type) {
+                case kConfigTypeBool:
+                    keyElement->SetAttribute("type", "bool");
+                    keyElement->SetAttribute("value", value.boolValue ? "true" : "false");
+                    break;
+                case kConfigTypeStr:
+                    keyElement->SetAttribute("type", "str");
+                    keyElement->SetAttribute("value", value.strValue.c_str());
+                    break;
+                case kConfigTypeNum:
+                    keyElement->SetAttribute("type", "num");
+                    keyElement->SetAttribute("value", IntToString(value.numValue).c_str());
+                    break;
+                case kConfigTypeReal:
+                    keyElement->SetAttribute("type", "real");
+                    keyElement->SetAttribute("value", RealToString(value.realValue).c_str());
+                    break;
+                default:
+                    break;  // a key without a usable type is written back without attributes
+            }
+            sectionElement->LinkEndChild(keyElement);
+        }
+        root->LinkEndChild(sectionElement);
+    }
+    doc.LinkEndChild(root);
+
+    TiXmlPrinter printer;
+    doc.Accept(&printer);
+    const std::string& text = printer.Str();
+    // The old file is replaced only once the new one is complete on the disk.
+    platform::SaveFile out;
+    if (!out.Open(path)) return false;
+    if (std::fwrite(text.data(), 1, text.size(), out.Stream()) != text.size()) return false;
+    return out.Commit();
+}
+
+}  // namespace tavu
