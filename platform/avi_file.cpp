@@ -317,6 +317,7 @@ int AVIMakeCompressedStream(AviStream** compressed, AviStream* source, const Avi
     if (options.handler != kHandlerDib && options.handler != kHandlerMjpg) return kAviNoCompressor;
     AviFile* file = source->file;
     if (file->headerWritten) return kAviBadParam;
+    if (file->formatSet && !FormatAccepted(file->input, options.handler == kHandlerMjpg)) return kAviUnsupported;
     AviStream* s = new (std::nothrow) AviStream;
     if (s == nullptr) return kAviMemory;
     file->compression = options;
