@@ -303,7 +303,9 @@ int AVIFileCreateStream(AviFile* file, AviStream** stream, const AviStreamInfo& 
     return kAviOk;
 }
 
-void SetAviOptionsChooser(AviOptionsChooser chooser) { Chooser() = std::move(chooser); }
+void SetAviOptionsChooser(AviOptionsChooser chooser) {
+    Chooser() = std::move(chooser);
+}
 
 bool AVISaveOptions(AviCompressOptions& options) {
     if (Chooser()) return Chooser()(options);
@@ -317,7 +319,8 @@ int AVIMakeCompressedStream(AviStream** compressed, AviStream* source, const Avi
     if (options.handler != kHandlerDib && options.handler != kHandlerMjpg) return kAviNoCompressor;
     AviFile* file = source->file;
     if (file->headerWritten) return kAviBadParam;
-    if (file->formatSet && !FormatAccepted(file->input, options.handler == kHandlerMjpg)) return kAviUnsupported;
+    if (file->formatSet && !FormatAccepted(file->input, options.handler == kHandlerMjpg))
+        return kAviUnsupported;
     AviStream* s = new (std::nothrow) AviStream;
     if (s == nullptr) return kAviMemory;
     file->compression = options;
@@ -356,8 +359,8 @@ int AVIStreamWrite(AviStream* stream, int32_t position, int32_t samples, const v
     uint32_t id = kChunkUncompressed;
     if (file->Compressed()) {
         const DibInfoHeader& f = file->input;
-        if (!EncodeJpegFromDibRows(payload, f.width, f.height, DibRowStride(f.width, f.bitCount), f.bitCount / 8,
-                                   file->compression.quality, file->coded))
+        if (!EncodeJpegFromDibRows(payload, f.width, f.height, DibRowStride(f.width, f.bitCount),
+                                   f.bitCount / 8, file->compression.quality, file->coded))
             return kAviMemory;
         payload = file->coded.data();
         payloadSize = int64_t(file->coded.size());
@@ -387,6 +390,8 @@ void AVIStreamRelease(AviStream* stream) {
     delete stream;
 }
 
-int AVIFileRelease(AviFile* file) { return ReleaseFile(file); }
+int AVIFileRelease(AviFile* file) {
+    return ReleaseFile(file);
+}
 
 }  // namespace platform

@@ -38,8 +38,8 @@ enum AviResult : int {
     kAviBadParam = 2,      // a missing handle, a wrong size or a position already written
     kAviNoCompressor = 3,  // the chosen compression is not one this writer has
     kAviMemory = 4,
-    kAviUnsupported = 5,   // a frame format the chosen compression cannot take
-    kAviTooLarge = 6,      // the frame would take the file past kAviMaxFileBytes
+    kAviUnsupported = 5,  // a frame format the chosen compression cannot take
+    kAviTooLarge = 6,     // the frame would take the file past kAviMaxFileBytes
 };
 
 struct AviRect {

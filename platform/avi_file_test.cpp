@@ -24,7 +24,9 @@ struct Chunk {
     uint32_t size = 0;
 };
 
-std::string Fcc(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p), 4); }
+std::string Fcc(const uint8_t* p) {
+    return std::string(reinterpret_cast<const char*>(p), 4);
+}
 
 bool ParseChunks(const std::vector<uint8_t>& f, size_t pos, size_t end, const std::string& list,
                  std::vector<Chunk>& out) {
@@ -313,15 +315,19 @@ TEST_F(AviFileTest, SetupFailuresGiveTheirCodes) {
     struct {
         int width, height, bitCount;
         uint32_t compression;
-    } const refused[] = {{4, 4, 16, kDibRgb}, {4, 4, 8, kDibRgb}, {4, -4, 24, kDibRgb},
-                         {0, 4, 24, kDibRgb}, {4, 4, 24, kHandlerMjpg}};
+    } const refused[] = {{4, 4, 16, kDibRgb},
+                         {4, 4, 8, kDibRgb},
+                         {4, -4, 24, kDibRgb},
+                         {0, 4, 24, kDibRgb},
+                         {4, 4, 24, kHandlerMjpg}};
     for (const auto& r : refused) {
         DibInfoHeader f;
         f.width = r.width;
         f.height = r.height;
         f.bitCount = uint16_t(r.bitCount);
         f.compression = r.compression;
-        EXPECT_EQ(AVIStreamSetFormat(stream, 0, f), kAviUnsupported) << r.width << "x" << r.height << "@" << r.bitCount;
+        EXPECT_EQ(AVIStreamSetFormat(stream, 0, f), kAviUnsupported)
+            << r.width << "x" << r.height << "@" << r.bitCount;
     }
     // Frames cannot be written before a format was accepted.
     const std::vector<uint8_t> f = Frame24(4, 4, 0);
@@ -341,13 +347,16 @@ TEST_F(AviFileTest, FfprobeReadsBothKinds) {
         }
         ASSERT_EQ(Close(), kAviOk);
         const std::string out = dir_ + "/probe.txt";
-        const std::string cmd = "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height "
-                                "-of default=nw=1 '" + path_ + "' > '" + out + "' 2>&1";
+        const std::string cmd =
+            "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height "
+            "-of default=nw=1 '" +
+            path_ + "' > '" + out + "' 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         std::ifstream in(out);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         std::remove(out.c_str());
-        EXPECT_NE(text.find(handler == kHandlerMjpg ? "codec_name=mjpeg" : "codec_name=rawvideo"), std::string::npos)
+        EXPECT_NE(text.find(handler == kHandlerMjpg ? "codec_name=mjpeg" : "codec_name=rawvideo"),
+                  std::string::npos)
             << text;
         EXPECT_NE(text.find("width=16"), std::string::npos) << text;
         EXPECT_NE(text.find("height=8"), std::string::npos) << text;

@@ -21,7 +21,8 @@ bool ShowAviOptionsDialog(AviCompressOptions& options) {
     list->addItem(QStringLiteral("Motion JPEG"));
     list->setCurrentRow(options.handler == kHandlerMjpg ? 1 : 0);
     layout->addWidget(list);
-    QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QDialogButtonBox* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);

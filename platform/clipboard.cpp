@@ -74,7 +74,8 @@ bool CloseClipboard() {
             if (store->Get(f, data)) content[f] = std::move(data);
         }
     }
-    for (auto& [format, data] : b.pending) content[format == kClipboardOemText ? kClipboardText : format] = data;
+    for (auto& [format, data] : b.pending)
+        content[format == kClipboardOemText ? kClipboardText : format] = data;
     const bool ok = store->Put(content);
     b = Bracket();
     return ok;

@@ -50,7 +50,9 @@ QByteArray Bytes(const std::vector<uint8_t>& v) {
     return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
 }
 
-std::vector<uint8_t> Vector(const QByteArray& a) { return std::vector<uint8_t>(a.begin(), a.end()); }
+std::vector<uint8_t> Vector(const QByteArray& a) {
+    return std::vector<uint8_t>(a.begin(), a.end());
+}
 
 class QtClipboardStore : public ClipboardStore {
 public:
@@ -58,10 +60,14 @@ public:
         const QMimeData* m = Data();
         if (m == nullptr) return false;
         switch (format) {
-            case kClipboardPrivate: return m->hasFormat(kBlockType);
-            case kClipboardDib: return m->hasFormat(kDibType) || m->hasImage();
-            case kClipboardText: return m->hasFormat(kTextType) || m->hasText();
-            default: return false;
+            case kClipboardPrivate:
+                return m->hasFormat(kBlockType);
+            case kClipboardDib:
+                return m->hasFormat(kDibType) || m->hasImage();
+            case kClipboardText:
+                return m->hasFormat(kTextType) || m->hasText();
+            default:
+                return false;
         }
     }
 
@@ -130,7 +136,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ClipboardStore> CreateQtClipboardStore() { return std::make_unique<QtClipboardStore>(); }
+std::unique_ptr<ClipboardStore> CreateQtClipboardStore() {
+    return std::make_unique<QtClipboardStore>();
+}
 
 void SetClipboardTextConverters(ClipboardTextConverter sjisToUtf8, ClipboardTextConverter utf8ToSjis) {
     Converters defaults;

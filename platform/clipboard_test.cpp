@@ -17,7 +17,9 @@
 namespace platform {
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 // A packed DIB as the program writes it: 8 bits with the ink palette (index 0 white) or 1 bit
 // with {black, white}, bottom-up.
@@ -33,7 +35,8 @@ std::vector<uint8_t> MakeDib(int width, int height, int bitCount, const std::vec
     WriteDibInfoHeader(h, dib.data());
     for (int i = 0; i < colours; ++i) {
         const uint8_t v = bitCount == 1 ? uint8_t(i * 255) : uint8_t(255 - i);
-        dib[kDibInfoHeaderSize + i * 4] = dib[kDibInfoHeaderSize + i * 4 + 1] = dib[kDibInfoHeaderSize + i * 4 + 2] = v;
+        dib[kDibInfoHeaderSize + i * 4] = dib[kDibInfoHeaderSize + i * 4 + 1] =
+            dib[kDibInfoHeaderSize + i * 4 + 2] = v;
     }
     dib.insert(dib.end(), rowsBottomUp.begin(), rowsBottomUp.end());
     return dib;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/little_endian.h"
+
 namespace platform {
 
 constexpr size_t kDibInfoHeaderSize = 40;
@@ -35,21 +37,5 @@ void WriteDibInfoHeader(const DibInfoHeader& header, uint8_t* out);
 // Reads a header from the start of a block; false when fewer than 40 bytes are there or the block
 // does not start with a 40-byte (or larger) header.
 bool ReadDibInfoHeader(const uint8_t* data, size_t size, DibInfoHeader& header);
-
-// Little-endian stores and loads shared by the writers of this layer.
-inline void StoreLe16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void StoreLe32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
-inline uint16_t LoadLe16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t LoadLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 }  // namespace platform

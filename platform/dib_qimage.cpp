@@ -24,8 +24,8 @@ QImage DibToQImage(const uint8_t* data, size_t size) {
     const int64_t bitsAt = int64_t(h.size) + colours * 4;
     if (width > 1 << 20 || height > 1 << 20 || bitsAt + stride * height > int64_t(size)) return QImage();
 
-    QImage::Format format = h.bitCount == 1   ? QImage::Format_Mono
-                            : h.bitCount == 8 ? QImage::Format_Indexed8
+    QImage::Format format = h.bitCount == 1    ? QImage::Format_Mono
+                            : h.bitCount == 8  ? QImage::Format_Indexed8
                             : h.bitCount == 24 ? QImage::Format_RGB32
                                                : QImage::Format_ARGB32;
     QImage image(int(width), int(height), format);

@@ -15,8 +15,8 @@ bool FakePrinter::BitBlt(int32_t x, int32_t y, const uint32_t* pixels, int32_t w
     Blit b{x, y, width, height, {}};
     b.pixels.reserve(size_t(width) * size_t(height));
     for (int32_t row = 0; row < height; ++row) {
-        const uint32_t* p = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                                              strideBytes * row);
+        const uint32_t* p =
+            reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + strideBytes * row);
         b.pixels.insert(b.pixels.end(), p, p + width);
     }
     blits.push_back(std::move(b));

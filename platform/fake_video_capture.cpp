@@ -8,7 +8,9 @@ namespace platform {
 FakeVideoCapture::FakeVideoCapture(bool present, int width, int height)
     : present_(present), width_(width), height_(height) {}
 
-void FakeVideoCapture::PushFrame(std::vector<uint32_t> frame) { queue_.push_back(std::move(frame)); }
+void FakeVideoCapture::PushFrame(std::vector<uint32_t> frame) {
+    queue_.push_back(std::move(frame));
+}
 
 bool FakeVideoCapture::Connect(int device) {
     ++connectCount;

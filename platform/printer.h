@@ -14,7 +14,7 @@ namespace platform {
 // The device capabilities the print code reads, in device pixels.
 struct PrinterDeviceCaps {
     int32_t logPixelsX = 0, logPixelsY = 0;            // resolution, dots per inch
-    int32_t physicalWidth = 0, physicalHeight = 0;      // the paper
+    int32_t physicalWidth = 0, physicalHeight = 0;     // the paper
     int32_t physicalOffsetX = 0, physicalOffsetY = 0;  // unprintable margin at the left and top
 };
 

@@ -99,7 +99,8 @@ Printer*& Installed() {
 // choice made in the print dialog stays.
 QtPrinter* SystemPrinter() {
     static QtPrinter* printer = nullptr;
-    if (printer == nullptr && QApplication::instance() != nullptr && !QPrinterInfo::availablePrinterNames().isEmpty())
+    if (printer == nullptr && QApplication::instance() != nullptr &&
+        !QPrinterInfo::availablePrinterNames().isEmpty())
         printer = new QtPrinter;
     return printer;
 }
@@ -111,7 +112,9 @@ Printer* GetPrinter() {
     return SystemPrinter();
 }
 
-void SetPrinterForTesting(Printer* printer) { Installed() = printer; }
+void SetPrinterForTesting(Printer* printer) {
+    Installed() = printer;
+}
 
 bool ShowPrintSetupDialog() {
     QtPrinter* printer = Installed() != nullptr ? dynamic_cast<QtPrinter*>(Installed()) : SystemPrinter();

@@ -4,12 +4,12 @@
 
 #include <QPrinterInfo>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/device_test_app.h"

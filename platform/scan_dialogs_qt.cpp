@@ -32,7 +32,8 @@ public:
         for (const ScanSource& s : sources) list->addItem(SourceText(s));
         list->setCurrentRow(index >= 0 && size_t(index) < sources.size() ? index : 0);
         layout->addWidget(list);
-        QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QDialogButtonBox* buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
         buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Select"));
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -58,7 +59,8 @@ public:
         resolution->setSuffix(QStringLiteral(" dpi"));
         resolution->setValue(settings.resolution);
         layout->addRow(QStringLiteral("Resolution"), resolution);
-        QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QDialogButtonBox* buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
         buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Scan"));
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -72,6 +74,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<ScanDialogs> CreateQtScanDialogs() { return std::make_unique<QtScanDialogs>(); }
+std::unique_ptr<ScanDialogs> CreateQtScanDialogs() {
+    return std::make_unique<QtScanDialogs>();
+}
 
 }  // namespace platform

@@ -37,21 +37,28 @@ void ProcessEvents() {
 
 }  // namespace
 
-void SetScannerDriverFactory(ScannerDriverFactory factory) { DriverFactory() = std::move(factory); }
+void SetScannerDriverFactory(ScannerDriverFactory factory) {
+    DriverFactory() = std::move(factory);
+}
 std::unique_ptr<ScannerDriver> CreateScannerDriver() {
     return DriverFactory() ? DriverFactory()() : CreateSaneScannerDriver();
 }
-void SetScanDialogsFactory(ScanDialogsFactory factory) { DialogsFactory() = std::move(factory); }
+void SetScanDialogsFactory(ScanDialogsFactory factory) {
+    DialogsFactory() = std::move(factory);
+}
 std::unique_ptr<ScanDialogs> CreateScanDialogs() {
     return DialogsFactory() ? DialogsFactory()() : CreateQtScanDialogs();
 }
 
 ScanSourceManager::ScanSourceManager() : ScanSourceManager(CreateScannerDriver(), CreateScanDialogs()) {}
 
-ScanSourceManager::ScanSourceManager(std::unique_ptr<ScannerDriver> driver, std::unique_ptr<ScanDialogs> dialogs)
+ScanSourceManager::ScanSourceManager(std::unique_ptr<ScannerDriver> driver,
+                                     std::unique_ptr<ScanDialogs> dialogs)
     : driver_(std::move(driver)), dialogs_(std::move(dialogs)), pump_(ProcessEvents) {}
 
-ScanSourceManager::~ScanSourceManager() { CloseManager(); }
+ScanSourceManager::~ScanSourceManager() {
+    CloseManager();
+}
 
 bool ScanSourceManager::OpenManager() {
     closed_ = false;
@@ -151,7 +158,8 @@ bool ScanSourceManager::TransferNativeImage(std::vector<uint8_t>& dib) {
         if (p.kind == ScanFrameKind::Red) pass = 0;
         if (p.kind == ScanFrameKind::Green) pass = 1;
         if (p.kind == ScanFrameKind::Blue) pass = 2;
-        if ((pass < 0) != (first.kind == ScanFrameKind::Gray || first.kind == ScanFrameKind::Rgb)) return false;
+        if ((pass < 0) != (first.kind == ScanFrameKind::Gray || first.kind == ScanFrameKind::Rgb))
+            return false;
         std::vector<uint8_t>& data = pass < 0 ? frames[0] : passes[size_t(pass)];
         if (pass >= 0) passSeen[size_t(pass)] = true;
         data.clear();

@@ -78,8 +78,8 @@ ScanFix32 ToScanFix32(double value);
 
 struct ScanImageInfo {
     int32_t width = 0;
-    int32_t height = 0;         // -1 while the driver does not know the number of lines
-    int32_t bitsPerPixel = 0;   // 1, 8 or 24
+    int32_t height = 0;        // -1 while the driver does not know the number of lines
+    int32_t bitsPerPixel = 0;  // 1, 8 or 24
     ScanFix32 xResolution, yResolution;
 };
 
@@ -144,8 +144,8 @@ std::unique_ptr<ScanDialogs> CreateQtScanDialogs();
 // 16-bit samples are reduced to their high byte. frames holds the samples of each frame, rows of
 // bytesPerLine; rows holds the complete rows of each. False for layouts it cannot build or sizes
 // it cannot hold.
-bool BuildScanDib(const ScanParameters& parameters, const std::vector<std::vector<uint8_t>>& frames, int32_t rows,
-                  double resolution, std::vector<uint8_t>& dib);
+bool BuildScanDib(const ScanParameters& parameters, const std::vector<std::vector<uint8_t>>& frames,
+                  int32_t rows, double resolution, std::vector<uint8_t>& dib);
 
 // A scanner that delivers prepared frames, for tests.
 class FakeScannerDriver : public ScannerDriver {

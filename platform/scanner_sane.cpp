@@ -84,12 +84,24 @@ public:
         SANE_Parameters p;
         if (sane_get_parameters(handle_, &p) != SANE_STATUS_GOOD) return false;
         switch (p.format) {
-            case SANE_FRAME_GRAY: out.kind = ScanFrameKind::Gray; break;
-            case SANE_FRAME_RGB: out.kind = ScanFrameKind::Rgb; break;
-            case SANE_FRAME_RED: out.kind = ScanFrameKind::Red; break;
-            case SANE_FRAME_GREEN: out.kind = ScanFrameKind::Green; break;
-            case SANE_FRAME_BLUE: out.kind = ScanFrameKind::Blue; break;
-            default: out.kind = ScanFrameKind::Other; break;
+            case SANE_FRAME_GRAY:
+                out.kind = ScanFrameKind::Gray;
+                break;
+            case SANE_FRAME_RGB:
+                out.kind = ScanFrameKind::Rgb;
+                break;
+            case SANE_FRAME_RED:
+                out.kind = ScanFrameKind::Red;
+                break;
+            case SANE_FRAME_GREEN:
+                out.kind = ScanFrameKind::Green;
+                break;
+            case SANE_FRAME_BLUE:
+                out.kind = ScanFrameKind::Blue;
+                break;
+            default:
+                out.kind = ScanFrameKind::Other;
+                break;
         }
         out.lastFrame = p.last_frame != SANE_FALSE;
         out.bytesPerLine = p.bytes_per_line;
@@ -149,8 +161,8 @@ private:
             return -1;
         for (SANE_Int i = 1; i < count; ++i) {
             const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, i);
-            if (d != nullptr && d->name != nullptr && std::strcmp(d->name, name) == 0 && SANE_OPTION_IS_ACTIVE(d->cap) &&
-                SANE_OPTION_IS_SETTABLE(d->cap)) {
+            if (d != nullptr && d->name != nullptr && std::strcmp(d->name, name) == 0 &&
+                SANE_OPTION_IS_ACTIVE(d->cap) && SANE_OPTION_IS_SETTABLE(d->cap)) {
                 found = d;
                 return i;
             }
@@ -170,7 +182,8 @@ private:
         }
         std::vector<char> buffer(size_t(d->size > 0 ? d->size : 1) + std::strlen(value) + 1, 0);
         std::strcpy(buffer.data(), value);
-        return sane_control_option(handle_, i, SANE_ACTION_SET_VALUE, buffer.data(), nullptr) == SANE_STATUS_GOOD;
+        return sane_control_option(handle_, i, SANE_ACTION_SET_VALUE, buffer.data(), nullptr) ==
+               SANE_STATUS_GOOD;
     }
 
     // Sets an integer, fixed-point or boolean option to the allowed value nearest to the wish.
@@ -197,7 +210,8 @@ private:
             word = best;
         }
         std::vector<SANE_Word> value(size_t(d->size > 0 ? d->size : 4) / sizeof(SANE_Word) + 1, word);
-        return sane_control_option(handle_, i, SANE_ACTION_SET_VALUE, value.data(), nullptr) == SANE_STATUS_GOOD;
+        return sane_control_option(handle_, i, SANE_ACTION_SET_VALUE, value.data(), nullptr) ==
+               SANE_STATUS_GOOD;
     }
 
     bool initialised_ = false;
@@ -208,6 +222,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ScannerDriver> CreateSaneScannerDriver() { return std::make_unique<SaneScannerDriver>(); }
+std::unique_ptr<ScannerDriver> CreateSaneScannerDriver() {
+    return std::make_unique<SaneScannerDriver>();
+}
 
 }  // namespace platform

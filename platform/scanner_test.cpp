@@ -15,7 +15,9 @@
 #include "platform/dib_header.h"
 
 // The leak checker reads this hook; only leaks inside SANE's own test backend are passed over.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libsane-test.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libsane-test.so\n";
+}
 
 namespace platform {
 namespace {
@@ -79,12 +81,25 @@ TEST(ScanDib, GreyAndColourLayouts) {
         std::vector<uint8_t> topRow, bottomRow;  // first pixel bytes of the DIB rows
     } const cases[] = {
         {"grey 8", Params(ScanFrameKind::Gray, 8, 2, 2, 2), {{10, 20, 30, 40}}, 8, {10, 20}, {30, 40}},
-        {"grey 16 high byte", Params(ScanFrameKind::Gray, 16, 1, 2, 2), {{0x34, 0x12, 0xCD, 0xAB}}, 8, {0x12},
+        {"grey 16 high byte",
+         Params(ScanFrameKind::Gray, 16, 1, 2, 2),
+         {{0x34, 0x12, 0xCD, 0xAB}},
+         8,
+         {0x12},
          {0xAB}},
         {"rgb 8", Params(ScanFrameKind::Rgb, 8, 1, 3, 2), {{1, 2, 3, 4, 5, 6}}, 24, {3, 2, 1}, {6, 5, 4}},
-        {"rgb 16", Params(ScanFrameKind::Rgb, 16, 1, 6, 2), {{0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6}}, 24, {3, 2, 1},
+        {"rgb 16",
+         Params(ScanFrameKind::Rgb, 16, 1, 6, 2),
+         {{0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6}},
+         24,
+         {3, 2, 1},
          {6, 5, 4}},
-        {"three pass", Params(ScanFrameKind::Red, 8, 1, 1, 2), {{1, 4}, {2, 5}, {3, 6}}, 24, {3, 2, 1}, {6, 5, 4}},
+        {"three pass",
+         Params(ScanFrameKind::Red, 8, 1, 1, 2),
+         {{1, 4}, {2, 5}, {3, 6}},
+         24,
+         {3, 2, 1},
+         {6, 5, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,11 +121,13 @@ TEST(ScanDib, GreyAndColourLayouts) {
 TEST(ScanDib, RefusesLayoutsItCannotHold) {
     std::vector<uint8_t> bytes;
     const std::vector<uint8_t> four(4, 0);
-    EXPECT_FALSE(BuildScanDib(Params(ScanFrameKind::Rgb, 8, 2, 5, 1), {four}, 1, 0, bytes));   // row too short
-    EXPECT_FALSE(BuildScanDib(Params(ScanFrameKind::Rgb, 1, 8, 1, 1), {four}, 1, 0, bytes));   // colour lineart
+    EXPECT_FALSE(BuildScanDib(Params(ScanFrameKind::Rgb, 8, 2, 5, 1), {four}, 1, 0, bytes));  // row too short
+    EXPECT_FALSE(
+        BuildScanDib(Params(ScanFrameKind::Rgb, 1, 8, 1, 1), {four}, 1, 0, bytes));  // colour lineart
     EXPECT_FALSE(BuildScanDib(Params(ScanFrameKind::Gray, 8, 4, 4, 2), {four}, 2, 0, bytes));  // data short
-    EXPECT_FALSE(BuildScanDib(Params(ScanFrameKind::Red, 8, 4, 4, 1), {four}, 1, 0, bytes));   // one pass of 3
-    EXPECT_FALSE(BuildScanDib(Params(ScanFrameKind::Gray, 4, 4, 4, 1), {four}, 1, 0, bytes));  // 4-bit samples
+    EXPECT_FALSE(BuildScanDib(Params(ScanFrameKind::Red, 8, 4, 4, 1), {four}, 1, 0, bytes));  // one pass of 3
+    EXPECT_FALSE(
+        BuildScanDib(Params(ScanFrameKind::Gray, 4, 4, 4, 1), {four}, 1, 0, bytes));  // 4-bit samples
     EXPECT_FALSE(BuildScanDib(Params(ScanFrameKind::Gray, 8, 4, 4, 1), {four}, 0, 0, bytes));  // no rows
     EXPECT_TRUE(bytes.empty());
 }

@@ -32,7 +32,9 @@ bool HasScheme(const std::string& s) {
 
 }  // namespace
 
-void SetShellOpenerForTesting(ShellOpener opener) { Opener() = std::move(opener); }
+void SetShellOpenerForTesting(ShellOpener opener) {
+    Opener() = std::move(opener);
+}
 
 bool ShellOpen(const std::string& target) {
     if (target.empty()) return false;

@@ -30,16 +30,15 @@ struct Special {
     const char* abbreviation;
 };
 constexpr Special kSpecial[] = {
-    {QLocale::English, QLocale::UnitedStates, "ENU"},
-    {QLocale::English, QLocale::AnyTerritory, "ENG"},
-    {QLocale::Chinese, QLocale::Taiwan, "CHT"},
-    {QLocale::Chinese, QLocale::HongKong, "ZHH"},
+    {QLocale::English, QLocale::UnitedStates, "ENU"}, {QLocale::English, QLocale::AnyTerritory, "ENG"},
+    {QLocale::Chinese, QLocale::Taiwan, "CHT"},       {QLocale::Chinese, QLocale::HongKong, "ZHH"},
     {QLocale::Chinese, QLocale::AnyTerritory, "CHS"},
 };
 
 std::string Abbreviation(const QLocale& locale) {
     for (const Special& s : kSpecial)
-        if (s.language == locale.language() && (s.territory == QLocale::AnyTerritory || s.territory == locale.territory()))
+        if (s.language == locale.language() &&
+            (s.territory == QLocale::AnyTerritory || s.territory == locale.territory()))
             return s.abbreviation;
     return QLocale::languageToCode(locale.language(), QLocale::ISO639Part2T).toUpper().toStdString();
 }
@@ -50,8 +49,12 @@ std::string EnglishName(const QLocale& locale) {
 
 }  // namespace
 
-std::string GetUserLanguageEnglishName() { return EnglishName(UserLocale()); }
-std::string GetUserLanguageAbbreviation() { return Abbreviation(UserLocale()); }
+std::string GetUserLanguageEnglishName() {
+    return EnglishName(UserLocale());
+}
+std::string GetUserLanguageAbbreviation() {
+    return Abbreviation(UserLocale());
+}
 
 std::string LanguageEnglishNameFor(const std::string& localeName) {
     return EnglishName(Resolved(QLocale(QString::fromStdString(localeName))));
@@ -60,6 +63,8 @@ std::string LanguageAbbreviationFor(const std::string& localeName) {
     return Abbreviation(Resolved(QLocale(QString::fromStdString(localeName))));
 }
 
-void SetUserLocaleForTesting(const std::string& localeName) { Override() = localeName; }
+void SetUserLocaleForTesting(const std::string& localeName) {
+    Override() = localeName;
+}
 
 }  // namespace platform

@@ -26,11 +26,19 @@ TEST(VideoFrameConvert, PackedLayoutsGiveOpaquePixels) {
         std::vector<uint32_t> expected;
     } const cases[] = {
         // Studio-range white and black share one chroma pair; a saturated red pair.
-        {"yuyv", VideoPixelFormat::Yuyv, 4, 8, {235, 128, 16, 128, 82, 90, 82, 240},
+        {"yuyv",
+         VideoPixelFormat::Yuyv,
+         4,
+         8,
+         {235, 128, 16, 128, 82, 90, 82, 240},
          {0xFFFFFFFF, 0xFF000000, 0xFFFF0100, 0xFFFF0100}},
         {"uyvy", VideoPixelFormat::Uyvy, 2, 4, {128, 235, 128, 16}, {0xFFFFFFFF, 0xFF000000}},
         // An odd width still reads the last whole pair and fills the one pixel left.
-        {"yuyv odd", VideoPixelFormat::Yuyv, 3, 8, {16, 128, 235, 128, 235, 128, 16, 128},
+        {"yuyv odd",
+         VideoPixelFormat::Yuyv,
+         3,
+         8,
+         {16, 128, 235, 128, 235, 128, 16, 128},
          {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF}},
         {"rgb24", VideoPixelFormat::Rgb24, 2, 6, {1, 2, 3, 4, 5, 6}, {0xFF010203, 0xFF040506}},
         {"bgr24 padded", VideoPixelFormat::Bgr24, 2, 8, {1, 2, 3, 4, 5, 6, 99, 99}, {0xFF030201, 0xFF060504}},
@@ -73,7 +81,8 @@ TEST(VideoFrameConvert, JpegFramesOfTheRightSizeOnly) {
         EXPECT_NEAR(int(p & 0xFF), 0x80, 3);
     }
     EXPECT_FALSE(ConvertVideoFrame(VideoPixelFormat::Jpeg, jpeg.data(), jpeg.size(), 8, 8, 0, pixels.data()));
-    EXPECT_FALSE(ConvertVideoFrame(VideoPixelFormat::Jpeg, jpeg.data(), jpeg.size() / 2, 16, 8, 0, pixels.data()));
+    EXPECT_FALSE(
+        ConvertVideoFrame(VideoPixelFormat::Jpeg, jpeg.data(), jpeg.size() / 2, 16, 8, 0, pixels.data()));
 }
 
 TEST(V4l2Capture, ReportsNoDeviceCleanly) {

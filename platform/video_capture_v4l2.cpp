@@ -43,9 +43,9 @@ struct KnownFormat {
     VideoPixelFormat format;
 };
 constexpr KnownFormat kKnownFormats[] = {
-    {V4L2_PIX_FMT_YUYV, VideoPixelFormat::Yuyv},    {V4L2_PIX_FMT_MJPEG, VideoPixelFormat::Jpeg},
-    {V4L2_PIX_FMT_JPEG, VideoPixelFormat::Jpeg},    {V4L2_PIX_FMT_UYVY, VideoPixelFormat::Uyvy},
-    {V4L2_PIX_FMT_BGR24, VideoPixelFormat::Bgr24},  {V4L2_PIX_FMT_RGB24, VideoPixelFormat::Rgb24},
+    {V4L2_PIX_FMT_YUYV, VideoPixelFormat::Yuyv},     {V4L2_PIX_FMT_MJPEG, VideoPixelFormat::Jpeg},
+    {V4L2_PIX_FMT_JPEG, VideoPixelFormat::Jpeg},     {V4L2_PIX_FMT_UYVY, VideoPixelFormat::Uyvy},
+    {V4L2_PIX_FMT_BGR24, VideoPixelFormat::Bgr24},   {V4L2_PIX_FMT_RGB24, VideoPixelFormat::Rgb24},
     {V4L2_PIX_FMT_XBGR32, VideoPixelFormat::Bgrx32}, {V4L2_PIX_FMT_ABGR32, VideoPixelFormat::Bgrx32},
     {V4L2_PIX_FMT_BGR32, VideoPixelFormat::Bgrx32},  {V4L2_PIX_FMT_GREY, VideoPixelFormat::Grey},
 };
@@ -189,7 +189,8 @@ private:
         width_ = int(fmt.fmt.pix.width);
         height_ = int(fmt.fmt.pix.height);
         const int bpp = VideoBytesPerPixel(format_);
-        bytesPerLine_ = fmt.fmt.pix.bytesperline != 0 ? int64_t(fmt.fmt.pix.bytesperline) : int64_t(width_) * bpp;
+        bytesPerLine_ =
+            fmt.fmt.pix.bytesperline != 0 ? int64_t(fmt.fmt.pix.bytesperline) : int64_t(width_) * bpp;
         return true;
     }
 
@@ -260,7 +261,9 @@ std::unique_ptr<VideoCapture> CreateV4l2Capture(const std::string& devDir) {
     return std::make_unique<V4l2Capture>(devDir);
 }
 
-void SetVideoCaptureFactory(VideoCaptureFactory factory) { Factory() = std::move(factory); }
+void SetVideoCaptureFactory(VideoCaptureFactory factory) {
+    Factory() = std::move(factory);
+}
 
 std::unique_ptr<VideoCapture> CreateVideoCapture() {
     if (Factory()) return Factory()();

@@ -6,7 +6,9 @@ namespace platform {
 
 namespace {
 
-inline uint32_t Clamp8(int v) { return v < 0 ? 0u : v > 255 ? 255u : uint32_t(v); }
+inline uint32_t Clamp8(int v) {
+    return v < 0 ? 0u : v > 255 ? 255u : uint32_t(v);
+}
 
 // Studio-range YCbCr of standard-definition video to RGB, in integer steps of 1/256.
 inline uint32_t YuvToPixel(int y, int u, int v) {
