@@ -1,0 +1,127 @@
+#include "platform/clipboard.h"
+
+#include <QGuiApplication>
+
+#include <memory>
+
+namespace platform {
+
+std::unique_ptr<ClipboardStore> CreateQtClipboardStore();
+
+namespace {
+
+struct Bracket {
+    int depth = 0;
+    bool emptied = false;
+    bool changed = false;
+    std::map<uint32_t, std::vector<uint8_t>> pending;
+};
+
+Bracket& State() {
+    static Bracket bracket;
+    return bracket;
+}
+
+ClipboardStore*& Installed() {
+    static ClipboardStore* store = nullptr;
+    return store;
+}
+
+ClipboardStore* Store() {
+    if (Installed() != nullptr) return Installed();
+    static std::unique_ptr<ClipboardStore> qt;
+    if (QGuiApplication::instance() == nullptr) return nullptr;
+    if (!qt) qt = CreateQtClipboardStore();
+    return qt.get();
+}
+
+// The formats a merge keeps: everything this program reads.
+constexpr uint32_t kKeptFormats[] = {kClipboardText, kClipboardPrivate, kClipboardDib};
+
+}  // namespace
+
+bool MemoryClipboardStore::Get(uint32_t format, std::vector<uint8_t>& data) {
+    auto it = formats.find(format);
+    if (it == formats.end()) return false;
+    data = it->second;
+    return true;
+}
+
+void SetClipboardStoreForTesting(ClipboardStore* store) {
+    Installed() = store;
+    State() = Bracket();
+}
+
+bool OpenClipboard() {
+    if (Store() == nullptr) return false;
+    Bracket& b = State();
+    if (b.depth == 0) b = Bracket();
+    ++b.depth;
+    return true;
+}
+
+bool CloseClipboard() {
+    Bracket& b = State();
+    if (b.depth == 0) return false;
+    if (--b.depth > 0) return true;
+    if (!b.changed) return true;
+    ClipboardStore* store = Store();
+    if (store == nullptr) return false;
+    std::map<uint32_t, std::vector<uint8_t>> content;
+    if (!b.emptied) {
+        for (uint32_t f : kKeptFormats) {
+            std::vector<uint8_t> data;
+            if (store->Get(f, data)) content[f] = std::move(data);
+        }
+    }
+    for (auto& [format, data] : b.pending)
+        content[format == kClipboardOemText ? kClipboardText : format] = data;
+    const bool ok = store->Put(content);
+    b = Bracket();
+    return ok;
+}
+
+bool EmptyClipboard() {
+    Bracket& b = State();
+    if (b.depth == 0) return false;
+    b.pending.clear();
+    b.emptied = true;
+    b.changed = true;
+    return true;
+}
+
+bool SetClipboardData(uint32_t format, const std::vector<uint8_t>& data) {
+    Bracket& b = State();
+    if (b.depth == 0) return false;
+    b.pending[format == kClipboardOemText ? kClipboardText : format] = data;
+    b.changed = true;
+    return true;
+}
+
+bool GetClipboardData(uint32_t format, std::vector<uint8_t>& data) {
+    data.clear();
+    Bracket& b = State();
+    if (b.depth == 0) return false;
+    if (format == kClipboardOemText) format = kClipboardText;
+    auto it = b.pending.find(format);
+    if (it != b.pending.end()) {
+        data = it->second;
+        return true;
+    }
+    if (b.emptied) return false;
+    ClipboardStore* store = Store();
+    return store != nullptr && store->Get(format, data);
+}
+
+bool IsClipboardFormatAvailable(uint32_t format) {
+    if (format == kClipboardOemText) format = kClipboardText;
+    Bracket& b = State();
+    if (b.depth > 0) {
+        if (b.pending.count(format) != 0) return true;
+        if (b.emptied) return false;
+    }
+    ClipboardStore* store = Store();
+    return store != nullptr && store->Has(format);
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// The clipboard, by the format numbers the program uses. Calls between OpenClipboard and the
+// matching CloseClipboard form one bracket (brackets nest): what is set inside is handed to the
+// system clipboard once, when the outermost bracket closes, so a bitmap and the marker that
+// follows it arrive together. Setting without emptying keeps the formats already there.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr uint32_t kClipboardText = 1;     // text: Shift-JIS bytes ending in a zero byte
+constexpr uint32_t kClipboardPrivate = 5;  // the program's own block (checked by its magic)
+constexpr uint32_t kClipboardOemText = 7;  // read as the same text
+constexpr uint32_t kClipboardDib = 8;      // a packed device-independent bitmap
+
+// False when the clipboard cannot be reached (no application object, or no store installed).
+bool OpenClipboard();
+// False when the clipboard was not open, or the outermost close could not hand the data over.
+bool CloseClipboard();
+bool EmptyClipboard();
+// The data are copied. False when the clipboard is not open.
+bool SetClipboardData(uint32_t format, const std::vector<uint8_t>& data);
+// A copy of the data of that format; false when the clipboard is not open or holds no such data.
+// A picture put there by another program comes as a 32-bit bitmap (40-byte header, rows
+// bottom-up, bytes B, G, R, A); text of another program comes converted to Shift-JIS.
+bool GetClipboardData(uint32_t format, std::vector<uint8_t>& data);
+bool IsClipboardFormatAvailable(uint32_t format);
+
+// Where the data live between programs: the system clipboard through Qt, or an in-memory store.
+class ClipboardStore {
+public:
+    virtual ~ClipboardStore() = default;
+    virtual bool Has(uint32_t format) = 0;
+    virtual bool Get(uint32_t format, std::vector<uint8_t>& data) = 0;
+    // Replaces the whole content.
+    virtual bool Put(const std::map<uint32_t, std::vector<uint8_t>>& formats) = 0;
+};
+
+class MemoryClipboardStore : public ClipboardStore {
+public:
+    std::map<uint32_t, std::vector<uint8_t>> formats;
+    int puts = 0;
+    bool Has(uint32_t format) override { return formats.count(format) != 0; }
+    bool Get(uint32_t format, std::vector<uint8_t>& data) override;
+    bool Put(const std::map<uint32_t, std::vector<uint8_t>>& f) override {
+        formats = f;
+        ++puts;
+        return true;
+    }
+};
+
+// Tests install their own store; null returns to the system clipboard. The caller keeps ownership.
+void SetClipboardStoreForTesting(ClipboardStore* store);
+
+// Conversion of clipboard text between the program's Shift-JIS and UTF-8, installed by the
+// application at start with the program's converter. Until then only ASCII passes; other bytes
+// and characters become "?".
+using ClipboardTextConverter = std::function<std::string(const std::string&)>;
+void SetClipboardTextConverters(ClipboardTextConverter sjisToUtf8, ClipboardTextConverter utf8ToSjis);
+
+}  // namespace platform

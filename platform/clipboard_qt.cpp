@@ -1,0 +1,149 @@
+// The system clipboard through Qt. The program's own data travel under private types that keep
+// them byte for byte; beside them go a plain picture and plain text for other programs.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/clipboard.h"
+#include "platform/dib_qimage.h"
+
+namespace platform {
+
+namespace {
+
+const QString kBlockType = QStringLiteral("application/x-sorvel-block");
+const QString kDibType = QStringLiteral("application/x-sorvel-dib");
+const QString kTextType = QStringLiteral("application/x-sorvel-sjis-text");
+
+std::string AsciiOnly(const std::string& text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    return out;
+}
+
+struct Converters {
+    ClipboardTextConverter toUtf8 = AsciiOnly;
+    ClipboardTextConverter toSjis = [](const std::string& utf8) {
+        // Without the program's converter a multi-byte character becomes one "?".
+        std::string out;
+        for (size_t i = 0; i < utf8.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(utf8[i]);
+            if (c < 0x80)
+                out += char(c);
+            else if ((c & 0xC0) != 0x80)
+                out += '?';
+        }
+        return out;
+    };
+};
+
+Converters& Text() {
+    static Converters converters;
+    return converters;
+}
+
+QByteArray Bytes(const std::vector<uint8_t>& v) {
+    return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+}
+
+std::vector<uint8_t> Vector(const QByteArray& a) {
+    return std::vector<uint8_t>(a.begin(), a.end());
+}
+
+class QtClipboardStore : public ClipboardStore {
+public:
+    bool Has(uint32_t format) override {
+        const QMimeData* m = Data();
+        if (m == nullptr) return false;
+        switch (format) {
+            case kClipboardPrivate:
+                return m->hasFormat(kBlockType);
+            case kClipboardDib:
+                return m->hasFormat(kDibType) || m->hasImage();
+            case kClipboardText:
+                return m->hasFormat(kTextType) || m->hasText();
+            default:
+                return false;
+        }
+    }
+
+    bool Get(uint32_t format, std::vector<uint8_t>& data) override {
+        data.clear();
+        const QMimeData* m = Data();
+        if (m == nullptr) return false;
+        switch (format) {
+            case kClipboardPrivate:
+                if (!m->hasFormat(kBlockType)) return false;
+                data = Vector(m->data(kBlockType));
+                return true;
+            case kClipboardDib:
+                if (m->hasFormat(kDibType)) {
+                    data = Vector(m->data(kDibType));
+                    return true;
+                }
+                if (!m->hasImage()) return false;
+                data = QImageToDib32(qvariant_cast<QImage>(m->imageData()));
+                return !data.empty();
+            case kClipboardText: {
+                if (m->hasFormat(kTextType)) {
+                    data = Vector(m->data(kTextType));
+                    return true;
+                }
+                if (!m->hasText()) return false;
+                const std::string sjis = Text().toSjis(m->text().toStdString());
+                data.assign(sjis.begin(), sjis.end());
+                data.push_back(0);
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+    bool Put(const std::map<uint32_t, std::vector<uint8_t>>& formats) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard == nullptr) return false;
+        auto* mime = new QMimeData;
+        for (const auto& [format, data] : formats) {
+            if (format == kClipboardPrivate) {
+                mime->setData(kBlockType, Bytes(data));
+            } else if (format == kClipboardDib) {
+                mime->setData(kDibType, Bytes(data));
+                const QImage image = DibToQImage(data.data(), data.size());
+                if (!image.isNull()) mime->setImageData(image);
+            } else if (format == kClipboardText) {
+                mime->setData(kTextType, Bytes(data));
+                // The text ends at its first zero byte.
+                std::string text(data.begin(), data.end());
+                text.resize(std::strlen(text.c_str()));
+                mime->setText(QString::fromStdString(Text().toUtf8(text)));
+            }
+        }
+        clipboard->setMimeData(mime);
+        return true;
+    }
+
+private:
+    static const QMimeData* Data() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        return clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ClipboardStore> CreateQtClipboardStore() {
+    return std::make_unique<QtClipboardStore>();
+}
+
+void SetClipboardTextConverters(ClipboardTextConverter sjisToUtf8, ClipboardTextConverter utf8ToSjis) {
+    Converters defaults;
+    Text().toUtf8 = sjisToUtf8 ? std::move(sjisToUtf8) : defaults.toUtf8;
+    Text().toSjis = utf8ToSjis ? std::move(utf8ToSjis) : defaults.toSjis;
+}
+
+}  // namespace platform

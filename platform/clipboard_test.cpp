@@ -1,0 +1,184 @@
+#include "platform/clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include <string>
+#include <vector>
+
+#include "platform/device_test_app.h"
+#include "platform/dib_header.h"
+#include "platform/dib_qimage.h"
+
+namespace platform {
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// A packed DIB as the program writes it: 8 bits with the ink palette (index 0 white) or 1 bit
+// with {black, white}, bottom-up.
+std::vector<uint8_t> MakeDib(int width, int height, int bitCount, const std::vector<uint8_t>& rowsBottomUp) {
+    const int colours = bitCount == 1 ? 2 : 256;
+    DibInfoHeader h;
+    h.width = width;
+    h.height = height;
+    h.bitCount = uint16_t(bitCount);
+    h.sizeImage = uint32_t(DibRowStride(width, bitCount) * height);
+    h.clrUsed = h.clrImportant = uint32_t(colours);
+    std::vector<uint8_t> dib(kDibInfoHeaderSize + colours * 4);
+    WriteDibInfoHeader(h, dib.data());
+    for (int i = 0; i < colours; ++i) {
+        const uint8_t v = bitCount == 1 ? uint8_t(i * 255) : uint8_t(255 - i);
+        dib[kDibInfoHeaderSize + i * 4] = dib[kDibInfoHeaderSize + i * 4 + 1] =
+            dib[kDibInfoHeaderSize + i * 4 + 2] = v;
+    }
+    dib.insert(dib.end(), rowsBottomUp.begin(), rowsBottomUp.end());
+    return dib;
+}
+
+class MemoryClipboardTest : public testing::Test {
+protected:
+    void SetUp() override { SetClipboardStoreForTesting(&store_); }
+    void TearDown() override { SetClipboardStoreForTesting(nullptr); }
+    MemoryClipboardStore store_;
+};
+
+TEST_F(MemoryClipboardTest, ABracketHandsOverOnceAtItsOutermostClose) {
+    const std::vector<uint8_t> dib = Bytes("DIB"), marker = Bytes("TAVU marker");
+    EXPECT_FALSE(SetClipboardData(kClipboardDib, dib));  // not open
+    ASSERT_TRUE(OpenClipboard());
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(SetClipboardData(kClipboardDib, dib));
+    // The marker is set in a nested bracket, without emptying.
+    ASSERT_TRUE(OpenClipboard());
+    ASSERT_TRUE(SetClipboardData(kClipboardPrivate, marker));
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(store_.puts, 0);
+    std::vector<uint8_t> read;
+    EXPECT_TRUE(GetClipboardData(kClipboardDib, read));  // what is pending reads back at once
+    EXPECT_EQ(read, dib);
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(store_.puts, 1);
+    EXPECT_EQ(store_.formats.size(), 2u);
+    EXPECT_EQ(store_.formats[kClipboardPrivate], marker);
+    EXPECT_FALSE(CloseClipboard());
+    EXPECT_FALSE(GetClipboardData(kClipboardDib, read));  // closed
+}
+
+TEST_F(MemoryClipboardTest, SettingWithoutEmptyingKeepsWhatIsThere) {
+    store_.formats[kClipboardDib] = Bytes("their picture");
+    store_.formats[kClipboardText] = Bytes("text");
+    ASSERT_TRUE(OpenClipboard());
+    ASSERT_TRUE(SetClipboardData(kClipboardPrivate, Bytes("empty block")));
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(store_.formats.size(), 3u);
+    EXPECT_EQ(store_.formats[kClipboardDib], Bytes("their picture"));
+
+    // Emptying drops it all, also for readers inside the bracket; a bracket that sets nothing
+    // hands nothing over.
+    ASSERT_TRUE(OpenClipboard());
+    ASSERT_TRUE(EmptyClipboard());
+    std::vector<uint8_t> read;
+    EXPECT_FALSE(GetClipboardData(kClipboardDib, read));
+    EXPECT_FALSE(IsClipboardFormatAvailable(kClipboardDib));
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_TRUE(store_.formats.empty());
+    const int puts = store_.puts;
+    ASSERT_TRUE(OpenClipboard());
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(store_.puts, puts);
+}
+
+TEST(QtClipboard, ProgramDataSurviveAndOtherProgramsSeePictureAndText) {
+    DeviceTestApp();
+    SetClipboardStoreForTesting(nullptr);
+    // An 8-bit ink picture 2 x 2 (bottom row 0, 255; top row 128, 0) and a 1-bit one.
+    const std::vector<uint8_t> dib8 = MakeDib(2, 2, 8, {0, 255, 0, 0, 128, 0, 0, 0});
+    ASSERT_TRUE(OpenClipboard());
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(SetClipboardData(kClipboardDib, dib8));
+    ASSERT_TRUE(SetClipboardData(kClipboardPrivate, Bytes(std::string("TAVU\0\0\xFF\0\0\0\0\0", 12))));
+    ASSERT_TRUE(SetClipboardData(kClipboardText, Bytes(std::string("#FF0000", 8))));
+    ASSERT_TRUE(CloseClipboard());
+
+    ASSERT_TRUE(OpenClipboard());
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(GetClipboardData(kClipboardDib, read));
+    EXPECT_EQ(read, dib8);
+    ASSERT_TRUE(GetClipboardData(kClipboardPrivate, read));
+    EXPECT_EQ(read.size(), 12u);
+    ASSERT_TRUE(GetClipboardData(kClipboardOemText, read));
+    EXPECT_EQ(read, Bytes(std::string("#FF0000", 8)));
+    ASSERT_TRUE(CloseClipboard());
+
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->text(), QStringLiteral("#FF0000"));
+    const QImage image = qvariant_cast<QImage>(mime->imageData());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(0, 0), qRgb(127, 127, 127));  // top-left: index 128
+    EXPECT_EQ(image.pixel(1, 0), qRgb(255, 255, 255));  // index 0 is white
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));        // bottom-right: index 255 black
+}
+
+TEST(QtClipboard, OtherProgramsPictureAndTextComeInTheProgramsForms) {
+    DeviceTestApp();
+    SetClipboardStoreForTesting(nullptr);
+    QImage picture(2, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(10, 20, 30, 40));
+    picture.setPixel(1, 0, qRgba(50, 60, 70, 255));
+    QGuiApplication::clipboard()->setImage(picture);
+    EXPECT_TRUE(IsClipboardFormatAvailable(kClipboardDib));
+    EXPECT_FALSE(IsClipboardFormatAvailable(kClipboardPrivate));
+    ASSERT_TRUE(OpenClipboard());
+    std::vector<uint8_t> dib;
+    ASSERT_TRUE(GetClipboardData(kClipboardDib, dib));
+    ASSERT_TRUE(CloseClipboard());
+    DibInfoHeader h;
+    ASSERT_TRUE(ReadDibInfoHeader(dib.data(), dib.size(), h));
+    EXPECT_EQ(h.bitCount, 32);
+    EXPECT_EQ(h.height, 1);
+    ASSERT_EQ(dib.size(), kDibInfoHeaderSize + 8);
+    EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 40, dib.end()),
+              (std::vector<uint8_t>{30, 20, 10, 40, 70, 60, 50, 255}));
+
+    // Text of another program, through the converter the application installed.
+    SetClipboardTextConverters(nullptr, [](const std::string& utf8) {
+        return utf8 == "\xE3\x81\x82" ? std::string("\x82\xA0") : std::string("?");
+    });
+    QGuiApplication::clipboard()->setText(QStringLiteral("あ"));
+    ASSERT_TRUE(OpenClipboard());
+    std::vector<uint8_t> text;
+    ASSERT_TRUE(GetClipboardData(kClipboardText, text));
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(text, (std::vector<uint8_t>{0x82, 0xA0, 0}));
+    SetClipboardTextConverters(nullptr, nullptr);
+}
+
+TEST(DibQImage, ReadsOnlyWhatFitsTheBlock) {
+    // A 1-bit picture, 9 pixels wide: rows of 4 bytes; bottom row all black, top row white.
+    const std::vector<uint8_t> dib1 = MakeDib(9, 2, 1, {0x00, 0x00, 0, 0, 0xFF, 0x80, 0, 0});
+    const QImage image = DibToQImage(dib1.data(), dib1.size());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(8, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(0, 1), qRgb(0, 0, 0));
+    // Cut short anywhere, it is refused.
+    for (size_t cut : {size_t(0), size_t(39), size_t(40), size_t(47), dib1.size() - 1})
+        EXPECT_TRUE(DibToQImage(dib1.data(), cut).isNull()) << cut;
+    // A palette larger than the bit count allows, or a header that claims more than the block.
+    std::vector<uint8_t> bad = dib1;
+    StoreLe32(bad.data() + 32, 3);
+    EXPECT_TRUE(DibToQImage(bad.data(), bad.size()).isNull());
+    bad = dib1;
+    StoreLe32(bad.data(), 4096);
+    EXPECT_TRUE(DibToQImage(bad.data(), bad.size()).isNull());
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,137 @@
+// The printer object over QPrinter.
+#include <QApplication>
+#include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+#include "platform/printer.h"
+
+namespace platform {
+
+namespace {
+
+class QtPrinter : public Printer {
+public:
+    // A system printer (the default one), or a PDF file when a path is given.
+    explicit QtPrinter(const QString& pdfPath = QString()) : printer_(QPrinter::HighResolution) {
+        // Device coordinates start at the printable area, as the print code expects.
+        printer_.setFullPage(false);
+        if (!pdfPath.isEmpty()) {
+            printer_.setOutputFormat(QPrinter::PdfFormat);
+            printer_.setOutputFileName(pdfPath);
+            pdf_ = true;
+        }
+    }
+
+    QPrinter& Device() { return printer_; }
+
+    std::vector<std::string> PrinterNames() override {
+        std::vector<std::string> names;
+        if (pdf_) {
+            names.push_back(printer_.outputFileName().toStdString());
+            return names;
+        }
+        for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+        return names;
+    }
+
+    int PrinterIndex() override {
+        if (pdf_) return 0;
+        return int(QPrinterInfo::availablePrinterNames().indexOf(printer_.printerName()));
+    }
+
+    bool GetDeviceCaps(PrinterDeviceCaps& caps) override {
+        caps = PrinterDeviceCaps();
+        const int dpi = printer_.resolution();
+        const QRectF paper = printer_.paperRect(QPrinter::DevicePixel);
+        const QRectF page = printer_.pageRect(QPrinter::DevicePixel);
+        if (dpi <= 0 || paper.isEmpty()) return false;
+        caps.logPixelsX = caps.logPixelsY = dpi;
+        caps.physicalWidth = int32_t(std::lround(paper.width()));
+        caps.physicalHeight = int32_t(std::lround(paper.height()));
+        caps.physicalOffsetX = int32_t(std::lround(page.left() - paper.left()));
+        caps.physicalOffsetY = int32_t(std::lround(page.top() - paper.top()));
+        return true;
+    }
+
+    void SetCopies(int copies) override { printer_.setCopyCount(copies < 1 ? 1 : copies); }
+    int Copies() override { return printer_.copyCount(); }
+
+    bool BeginDoc() override {
+        if (painter_.isActive()) return false;
+        return painter_.begin(&printer_);
+    }
+    bool Printing() const override { return painter_.isActive(); }
+
+    bool BitBlt(int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height,
+                int64_t strideBytes) override {
+        if (!painter_.isActive() || pixels == nullptr || width <= 0 || height <= 0 ||
+            strideBytes < int64_t(width) * 4)
+            return false;
+        // RGB32 reads the words as they are and ignores the alpha byte.
+        const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, qsizetype(strideBytes),
+                           QImage::Format_RGB32);
+        painter_.drawImage(QPoint(x, y), image);
+        return true;
+    }
+
+    bool EndDoc() override { return painter_.isActive() && painter_.end(); }
+
+private:
+    QPrinter printer_;
+    QPainter painter_;
+    bool pdf_ = false;
+};
+
+Printer*& Installed() {
+    static Printer* printer = nullptr;
+    return printer;
+}
+
+// The system printer, made once when first asked for and kept for the program's run, so the
+// choice made in the print dialog stays.
+QtPrinter* SystemPrinter() {
+    static QtPrinter* printer = nullptr;
+    if (printer == nullptr && QApplication::instance() != nullptr &&
+        !QPrinterInfo::availablePrinterNames().isEmpty())
+        printer = new QtPrinter;
+    return printer;
+}
+
+}  // namespace
+
+Printer* GetPrinter() {
+    if (Installed() != nullptr) return Installed();
+    return SystemPrinter();
+}
+
+void SetPrinterForTesting(Printer* printer) {
+    Installed() = printer;
+}
+
+bool ShowPrintSetupDialog() {
+    QtPrinter* printer = Installed() != nullptr ? dynamic_cast<QtPrinter*>(Installed()) : SystemPrinter();
+    if (printer == nullptr || QApplication::instance() == nullptr) return false;
+    QPrintDialog dialog(&printer->Device(), QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::unique_ptr<Printer> CreatePdfPrinter(const std::string& pathUtf8, int dpi, double paperWidthMm,
+                                          double paperHeightMm, double marginMm) {
+    auto printer = std::make_unique<QtPrinter>(QString::fromStdString(pathUtf8));
+    QPrinter& p = printer->Device();
+    p.setResolution(dpi);
+    p.setPageSize(QPageSize(QSizeF(paperWidthMm, paperHeightMm), QPageSize::Millimeter, QString(),
+                            QPageSize::ExactMatch));
+    p.setPageMargins(QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+    return printer;
+}
+
+}  // namespace platform
