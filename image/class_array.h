@@ -54,9 +54,7 @@ public:
 
     // Flag arrays: writes the value through the item's pointer; an index outside the items is
     // ignored.
-    void SetAt(int32_t index, bool value)
-        requires std::is_same_v<T, bool>
-    {
+    void SetAt(int32_t index, bool value) requires std::is_same_v<T, bool> {
         if (IsValidIndex(index) && items[index]) *items[index] = value;
     }
 

@@ -25,9 +25,13 @@ TUnitRgb ToUnit(uint32_t colour) {
 
 // A channel in [0, 1] becomes trunc(x * 255); values outside the range (from saturations or
 // values beyond 1 handed in by a caller) are held to the byte.
-uint32_t UnitToByte(double x) { return uint32_t(std::clamp(TruncToInt32(x * 255), 0, 255)); }
+uint32_t UnitToByte(double x) {
+    return uint32_t(std::clamp(TruncToInt32(x * 255), 0, 255));
+}
 
-uint32_t ClampByte(int64_t v) { return uint32_t(std::clamp<int64_t>(v, 0, 255)); }
+uint32_t ClampByte(int64_t v) {
+    return uint32_t(std::clamp<int64_t>(v, 0, 255));
+}
 
 // Writes the three colour bytes and keeps the target's alpha.
 void SetRgb(uint32_t* colour, uint32_t r, uint32_t g, uint32_t b) {
@@ -76,13 +80,27 @@ bool HsvToRgb(double h, double s, double v, uint32_t* colour) {
         const double q = v * (1 - s * f);
         const double t = v * (1 - s * (1 - f));
         switch (i) {
-            case 0: r = v, g = t, b = p; break;
-            case 1: r = q, g = v, b = p; break;
-            case 2: r = p, g = v, b = t; break;
-            case 3: r = p, g = q, b = v; break;
-            case 4: r = t, g = p, b = v; break;
-            case 5: r = v, g = p, b = q; break;
-            default: r = g = b = 0; break;
+            case 0:
+                r = v, g = t, b = p;
+                break;
+            case 1:
+                r = q, g = v, b = p;
+                break;
+            case 2:
+                r = p, g = v, b = t;
+                break;
+            case 3:
+                r = p, g = q, b = v;
+                break;
+            case 4:
+                r = t, g = p, b = v;
+                break;
+            case 5:
+                r = v, g = p, b = q;
+                break;
+            default:
+                r = g = b = 0;
+                break;
         }
     }
     SetRgb(colour, UnitToByte(r), UnitToByte(g), UnitToByte(b));
@@ -128,13 +146,27 @@ bool HsvToRgbInt(int32_t h, int32_t s, int32_t v, uint32_t* colour) {
     const int64_t q = V * (1000 - f * S / 1000) / 1000;
     int64_t r, g, b;
     switch (h / 600) {
-        case 0: r = V, g = t, b = p; break;
-        case 1: r = q, g = V, b = p; break;
-        case 2: r = p, g = V, b = t; break;
-        case 3: r = p, g = q, b = V; break;
-        case 4: r = t, g = p, b = V; break;
-        case 5: r = V, g = p, b = q; break;
-        default: r = g = b = 0; break;
+        case 0:
+            r = V, g = t, b = p;
+            break;
+        case 1:
+            r = q, g = V, b = p;
+            break;
+        case 2:
+            r = p, g = V, b = t;
+            break;
+        case 3:
+            r = p, g = q, b = V;
+            break;
+        case 4:
+            r = t, g = p, b = V;
+            break;
+        case 5:
+            r = V, g = p, b = q;
+            break;
+        default:
+            r = g = b = 0;
+            break;
     }
     SetRgb(colour, ClampByte(r), ClampByte(g), ClampByte(b));
     return true;
@@ -184,6 +216,8 @@ bool HlsToRgb(double h, double l, double s, uint32_t* colour) {
     return true;
 }
 
-bool IsColorBlack(uint32_t colour) { return (colour & 0x00FFFFFFu) == 0; }
+bool IsColorBlack(uint32_t colour) {
+    return (colour & 0x00FFFFFFu) == 0;
+}
 
 }  // namespace tavu

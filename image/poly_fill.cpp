@@ -22,7 +22,9 @@ constexpr int32_t kSubRows = 4;
 // The remembered end of the seam rule before any interval of a sample line is filled.
 constexpr double kNoSeam = -999.9;
 
-double SubRowY(int32_t y, int32_t k) { return double(y) + (k + 0.5) * 0.25; }
+double SubRowY(int32_t y, int32_t k) {
+    return double(y) + (k + 0.5) * 0.25;
+}
 
 // A span with whole-pixel ends: the pixels whose centres lie in (x0, x1], and at least the first
 // one, so a thin span whose rounded ends coincide still paints a pixel.
@@ -36,14 +38,44 @@ TIntSpan IntegerSpan(double x0, double x1) {
     return {first, int32_t(std::max<int64_t>(last, first))};
 }
 
-int32_t FloorToInt(double v) { return TruncToInt32(std::floor(v)); }
-int32_t CeilToInt(double v) { return TruncToInt32(std::ceil(v)); }
+int32_t FloorToInt(double v) {
+    return TruncToInt32(std::floor(v));
+}
+int32_t CeilToInt(double v) {
+    return TruncToInt32(std::ceil(v));
+}
 
-// The span's ends limited to the image for the area record: the left end at 0, the right end at
-// the width.
-void GrowTouchedClipped(TPolyFillParam& param, double x0, double x1, int32_t width, int32_t y) {
-    param.touched.UnionPoint(FloorToInt(std::max(x0, 0.0)), y);
-    param.touched.UnionPoint(CeilToInt(std::min(x1, double(width))), y);
+// The area a sample line's spans touched: the union of the points the spans grow it by, all on
+// one row, is their horizontal extent, so it is noted once per row.
+struct TTouchedRow {
+    int32_t left = std::numeric_limits<int32_t>::max();
+    int32_t right = std::numeric_limits<int32_t>::min();
+
+    void Note(int32_t x0, int32_t x1) {
+        left = std::min(left, std::min(x0, x1));
+        right = std::max(right, std::max(x0, x1));
+    }
+    // The span's ends limited to the image: the left end at 0, the right end at the width.
+    void NoteClipped(double x0, double x1, int32_t width) {
+        Note(FloorToInt(std::max(x0, 0.0)), CeilToInt(std::min(x1, double(width))));
+    }
+    void Apply(TPolyFillParam& param, int32_t y) const {
+        if (left > right) return;
+        param.touched.UnionPoint(left, y);
+        param.touched.UnionPoint(right, y);
+    }
+};
+
+// BlendHLine of whole pixels. An opaque colour at full opacity replaces every pixel whatever it
+// held, so that common case is a plain store.
+void BlendSpan(CImage32* image, const TIntSpan& s, int32_t y, uint32_t colour, uint8_t opacity) {
+    if (opacity == 255 && (colour >> 24) == 255) {
+        uint32_t* row = image->GetPixelPtr(0, y);
+        if (!row || s.last < 0 || s.first >= image->width) return;
+        std::fill(row + std::max(s.first, 0), row + std::min(s.last, image->width - 1) + 1, colour);
+    } else {
+        image->BlendHLine(s.first, s.last, y, colour, opacity);
+    }
 }
 
 // The coverage buffer must span the target's width and hold the four sub-rows.
@@ -51,7 +83,9 @@ bool CoverageFits(const CImage8* coverage, const CImage32* image) {
     return coverage && coverage->pixels && coverage->width >= image->width && coverage->height >= kSubRows;
 }
 
-uint8_t* CoverageRow(CImage8* coverage, int32_t k) { return coverage->pixels + coverage->RowOffset(k); }
+uint8_t* CoverageRow(CImage8* coverage, int32_t k) {
+    return coverage->pixels + coverage->RowOffset(k);
+}
 
 // One pixel of a four-sub-row row: the colour at coverage A. An opaque colour at full coverage is
 // stored; a transparent pixel takes the colour with its alpha scaled by the coverage; an opaque
@@ -234,24 +268,26 @@ bool FillPolygonNZ32(CImage32* image, const std::vector<CVector2<double>>& point
 
 bool FillPolygonRows32(CImage32* image, const CPolySides& sides, uint32_t colour, uint8_t opacity,
                        TPolyFillParam& param, int32_t first, int32_t last) {
-    return ScanRows(image, sides, param, first, last, [&](CImage8* coverage, int32_t y, const CPolySides& band) {
-        if (param.subRows) {
-            FillPolygonRowAA32(image, coverage, y, colour, opacity, param, band);
-        } else {
-            FillPolygonRow32(image, y, colour, opacity, param, band);
-        }
-    });
+    return ScanRows(image, sides, param, first, last,
+                    [&](CImage8* coverage, int32_t y, const CPolySides& band) {
+                        if (param.subRows) {
+                            FillPolygonRowAA32(image, coverage, y, colour, opacity, param, band);
+                        } else {
+                            FillPolygonRow32(image, y, colour, opacity, param, band);
+                        }
+                    });
 }
 
 bool FillPolygonRowsNZ32(CImage32* image, const CPolySides& sides, uint32_t colour, uint8_t opacity,
                          TPolyFillParam& param, int32_t first, int32_t last) {
-    return ScanRows(image, sides, param, first, last, [&](CImage8* coverage, int32_t y, const CPolySides& band) {
-        if (param.subRows) {
-            FillPolygonRowNZAA32(image, coverage, y, colour, opacity, param, band);
-        } else {
-            FillPolygonRowNZ32(image, coverage, y, colour, opacity, param, band);
-        }
-    });
+    return ScanRows(image, sides, param, first, last,
+                    [&](CImage8* coverage, int32_t y, const CPolySides& band) {
+                        if (param.subRows) {
+                            FillPolygonRowNZAA32(image, coverage, y, colour, opacity, param, band);
+                        } else {
+                            FillPolygonRowNZ32(image, coverage, y, colour, opacity, param, band);
+                        }
+                    });
 }
 
 void FillPolygonRow32(CImage32* image, int32_t y, uint32_t colour, uint8_t opacity, TPolyFillParam& param,
@@ -262,6 +298,7 @@ void FillPolygonRow32(CImage32* image, int32_t y, uint32_t colour, uint8_t opaci
     if (n == 0 || (n & 1)) return;
     xs.Sort();
     const CFiller* filler = param.filler;
+    TTouchedRow touched;
     for (int32_t k = 0; k + 1 < n; k += 2) {
         const double x0 = xs[k].x, x1 = xs[k + 1].x;
         if (x0 == x1) continue;
@@ -276,11 +313,12 @@ void FillPolygonRow32(CImage32* image, int32_t y, uint32_t colour, uint8_t opaci
             if (filler) {
                 FillHLineFiller32(image, s.first, s.last, y, filler, opacity);
             } else {
-                image->BlendHLine(s.first, s.last, y, colour, opacity);
+                BlendSpan(image, s, y, colour, opacity);
             }
         }
-        GrowTouchedClipped(param, x0, x1, image->width, y);
+        touched.NoteClipped(x0, x1, image->width);
     }
+    touched.Apply(param, y);
 }
 
 void FillPolygonRowAA32(CImage32* image, CImage8* coverage, int32_t y, uint32_t colour, uint8_t opacity,
@@ -319,6 +357,7 @@ void FillPolygonRowNZ32(CImage32* image, CImage8* coverage, int32_t y, uint32_t 
     const CFiller* filler = param.filler;
     const int32_t width = image->width;
     TRowExtent extent;
+    TTouchedRow touched;
     ForEachNonZeroInterval(xs, [&](double x0, double x1) {
         extent.Note(x0, x1);
         if (viaCoverage) {
@@ -334,11 +373,11 @@ void FillPolygonRowNZ32(CImage32* image, CImage8* coverage, int32_t y, uint32_t 
         } else if (param.fractional) {
             image->FillHLineAA(x0, x1, y, colour, opacity);
         } else {
-            const TIntSpan s = IntegerSpan(x0, x1);
-            image->BlendHLine(s.first, s.last, y, colour, opacity);
+            BlendSpan(image, IntegerSpan(x0, x1), y, colour, opacity);
         }
-        GrowTouchedClipped(param, x0, x1, width, y);
+        touched.NoteClipped(x0, x1, width);
     });
+    touched.Apply(param, y);
     if (!viaCoverage || !extent.any) return;
     extent.Clip(width);
     uint8_t* cov = CoverageRow(coverage, 0);
@@ -356,15 +395,16 @@ void FillPolygonRowNZAA32(CImage32* image, CImage8* coverage, int32_t y, uint32_
     CPolyCrossings xs[kSubRows];
     if (!CollectSubRows(band, y, xs)) return;
     TRowExtent extent;
+    TTouchedRow touched;
     for (int32_t k = 0; k < kSubRows; ++k) {
         xs[k].Sort();
         ForEachNonZeroInterval(xs[k], [&](double x0, double x1) {
             extent.Note(x0, x1);
             CoverSpan(coverage, k, x0, x1, opacity, param.fractional);
-            param.touched.UnionPoint(FloorToInt(x0), y);
-            param.touched.UnionPoint(CeilToInt(x1), y);
+            touched.Note(FloorToInt(x0), CeilToInt(x1));  // not limited to the image here
         });
     }
+    touched.Apply(param, y);
     if (!extent.any) return;
     extent.Clip(image->width);
     CompositeSubRows(image, coverage, y, extent.left, extent.right, colour, param.filler);

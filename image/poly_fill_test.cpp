@@ -28,7 +28,9 @@ CShape ShapeOf(const Points& points) {
     return s;
 }
 
-Points Rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+Points Rect(double x0, double y0, double x1, double y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
 
 CImage32 Blank(int w, int h) {
     CImage32 im(w, h);
@@ -51,12 +53,15 @@ bool Fill(CImage32* im, const Points& pts, bool nonZero, Mode m = Mode::Plain, u
           uint8_t opacity = 255, CFiller* filler = nullptr) {
     TPolyFillParam p = Options(m);
     p.filler = filler;
-    return nonZero ? FillPolygonNZ32(im, pts, colour, opacity, p) : FillPolygon32(im, ShapeOf(pts), colour, opacity, p);
+    return nonZero ? FillPolygonNZ32(im, pts, colour, opacity, p)
+                   : FillPolygon32(im, ShapeOf(pts), colour, opacity, p);
 }
 
 // A pixel counts as drawn by its alpha: a four-sub-row row also gives the transparent pixels
 // between its spans the colour, at alpha 0.
-uint32_t Alpha(const CImage32& im, int x, int y) { return im.GetPixel(x, y) >> 24; }
+uint32_t Alpha(const CImage32& im, int x, int y) {
+    return im.GetPixel(x, y) >> 24;
+}
 
 int CountRow(const CImage32& im, int y) {
     int n = 0;
@@ -166,8 +171,9 @@ TEST(PolyFill, PlainFillAgreesWithPointInPolygonAtPixelCentres) {
 TEST(PolyFill, SampleLineThroughAVertexFillsItsRow) {
     auto on = [](double y) { return y + kScanlineOffset; };
     // Vertices on the rows' sample lines (y + 0.5) and on sub-row lines (y + 0.125 ... 0.875).
-    const Points rows = {{20, on(2.5)}, {30, on(8.5)}, {32, on(14.5)}, {24, on(20.5)}, {10, on(15.5)}, {8, on(7.5)}};
-    const Points subRows = {{20, on(2.125)}, {30, on(8.375)}, {32, on(14.625)},
+    const Points rows = {{20, on(2.5)},  {30, on(8.5)},  {32, on(14.5)},
+                         {24, on(20.5)}, {10, on(15.5)}, {8, on(7.5)}};
+    const Points subRows = {{20, on(2.125)},  {30, on(8.375)},  {32, on(14.625)},
                             {24, on(20.875)}, {10, on(15.125)}, {8, on(7.875)}};
     for (const Points* pts : {&rows, &subRows}) {
         for (bool nonZero : {false, true}) {
@@ -229,7 +235,8 @@ TEST(PolyFill, IntegerSpanEnds) {
             CImage32 im = Blank(10, 10);
             Fill(&im, Rect(c.x0, 0, c.x1, 10), nonZero);
             for (int x = 0; x < 10; ++x) {
-                EXPECT_EQ(im.GetPixel(x, 5) != 0, c.first <= x && x <= c.last) << c.x0 << ".." << c.x1 << " x " << x;
+                EXPECT_EQ(im.GetPixel(x, 5) != 0, c.first <= x && x <= c.last)
+                    << c.x0 << ".." << c.x1 << " x " << x;
             }
         }
     }
@@ -265,7 +272,8 @@ TEST(PolyFill, AntiAliasedCoverage) {
         // A top at 10.5 leaves two of the four sub-rows of row 10: (0 + 0 + 255 + 255) >> 2.
         {"half row", Rect(10, 10.5, 20, 20), 0, kRed, 255, 15, 10, 0x7FFF0000},
         {"opacity enters through the coverage", Rect(10, 10, 20, 20), 0, kRed, 128, 15, 15, 0x80FF0000},
-        {"colour alpha on a transparent pixel", Rect(10.5, 10, 20, 20), 0, 0x80FF0000, 255, 10, 15, 0x40FF0000},
+        {"colour alpha on a transparent pixel", Rect(10.5, 10, 20, 20), 0, 0x80FF0000, 255, 10, 15,
+         0x40FF0000},
         // An opaque pixel blends by coverage x colour alpha: (255 * 127) / 256 per channel.
         {"opaque pixel", Rect(10.5, 10, 20, 20), 0xFFFFFFFF, 0xFF000000, 255, 10, 15, 0xFF7E7E7E},
         {"opaque pixel, full coverage", Rect(10, 10, 20, 20), 0xFF00FF00, kRed, 255, 15, 15, kRed},
@@ -340,7 +348,8 @@ TEST(PolyFill, FillListGivesTheColours) {
         EXPECT_EQ(inner & 0x00FFFFFF, 0x0000FF00u) << c.nonZero << " " << int(c.mode);
         EXPECT_EQ(inner >> 24, c.opacity) << c.nonZero << " " << int(c.mode);
         for (int y = 0; y < 20; ++y) {
-            for (int x = 0; x < 20; ++x) ASSERT_EQ(im.GetPixel(x, y) & 0x00FF0000, 0u) << "red at " << x << "," << y;
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(im.GetPixel(x, y) & 0x00FF0000, 0u) << "red at " << x << "," << y;
         }
     }
 }

@@ -5,7 +5,9 @@
 
 namespace tavu {
 
-void CPolySides::Clear() { std::vector<TPolySide>().swap(sides); }
+void CPolySides::Clear() {
+    std::vector<TPolySide>().swap(sides);
+}
 
 bool CPolySides::AddSide(const CVector2<double>* p0, const CVector2<double>* p1) {
     TPolySide side;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "image/vector2.h"
@@ -50,14 +49,13 @@ public:
     // missed side or an index outside the list.
     bool GetXAtScanline(int32_t i, double y, double* x) const;
 
-    // The crossing rule shared by every scan converter. A side counts where its top end lies on
-    // or above the sample line and its bottom end strictly below it (half-open), so a sample line
-    // through a vertex meets exactly one of the two sides that continue there, and a closed
+    // The crossing rule shared by every scan converter; the slopes must have been computed. A side counts
+    // where its top end lies on or above the sample line and its bottom end strictly below it (half-open), so
+    // a sample line through a vertex meets exactly one of the two sides that continue there, and a closed
     // polygon always gives an even number of crossings.
     static bool CrossAt(const TPolySide& side, double c, double* x) {
-        const CVector2<double>* top = side.p0;
-        const CVector2<double>* bottom = side.p1;
-        if (bottom->y < top->y) std::swap(top, bottom);
+        const CVector2<double>* top = side.downward ? side.p0 : side.p1;
+        const CVector2<double>* bottom = side.downward ? side.p1 : side.p0;
         if (!(top->y <= c && c < bottom->y)) return false;  // also a horizontal side, and NaN
         *x = (c - top->y) * side.dxdy + top->x;
         return true;

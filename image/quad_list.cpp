@@ -17,8 +17,12 @@ bool GetQuadVertex(const TQuadVertices& list, double* x, double* y, int32_t inde
     return true;
 }
 
-void ClearQuadList(TQuadVertices* list) { list->count = 0; }
-void ClearQuadList(TQuadEdges* list) { list->count = 0; }
+void ClearQuadList(TQuadVertices* list) {
+    list->count = 0;
+}
+void ClearQuadList(TQuadEdges* list) {
+    list->count = 0;
+}
 
 bool AddQuadEdge(TQuadEdges* list, const TQuadVertex* first, const TQuadVertex* second) {
     if (list->count >= 4) return false;
@@ -26,7 +30,8 @@ bool AddQuadEdge(TQuadEdges* list, const TQuadVertex* first, const TQuadVertex* 
     return true;
 }
 
-bool GetQuadEdge(const TQuadEdges& list, const TQuadVertex** first, const TQuadVertex** second, int32_t index) {
+bool GetQuadEdge(const TQuadEdges& list, const TQuadVertex** first, const TQuadVertex** second,
+                 int32_t index) {
     if (index < 0 || index >= list.count) return false;
     *first = list.edges[index].first;
     *second = list.edges[index].second;

@@ -38,7 +38,8 @@ void ClearQuadList(TQuadEdges* list);
 // Appends the edge; one edge per vertex, so a fifth is refused with false.
 bool AddQuadEdge(TQuadEdges* list, const TQuadVertex* first, const TQuadVertex* second);
 // The two vertices of edge i; false, with the outputs untouched, for an index outside the list.
-bool GetQuadEdge(const TQuadEdges& list, const TQuadVertex** first, const TQuadVertex** second, int32_t index);
+bool GetQuadEdge(const TQuadEdges& list, const TQuadVertex** first, const TQuadVertex** second,
+                 int32_t index);
 // The crossing of edge i with the sample line y + kScanlineOffset, with u and v interpolated
 // along the edge. Counted half-open like the polygon sides: from the top end (included) to the
 // bottom end (excluded). False for a horizontal edge, a missed edge or an index outside the list.

@@ -39,10 +39,10 @@ TEST(QuadList, VerticesAndEdgesHoldFourAtMost) {
 TEST(QuadList, CrossingsInterpolateTheSourceAndCountHalfOpen) {
     const double mid = 10 + kScanlineOffset;
     TQuadVertices q;
-    AddQuadVertex(&q, 10, mid - 8, 0, 0);   // top
-    AddQuadVertex(&q, 18, mid, 100, 0);     // right
+    AddQuadVertex(&q, 10, mid - 8, 0, 0);  // top
+    AddQuadVertex(&q, 18, mid, 100, 0);    // right
     AddQuadVertex(&q, 10, mid + 8, 100, 100);
-    AddQuadVertex(&q, 2, mid, 0, 100);      // left
+    AddQuadVertex(&q, 2, mid, 0, 100);  // left
     TQuadEdges e;
     for (int i = 0; i < 4; ++i) AddQuadEdge(&e, &q.vertices[i], &q.vertices[(i + 1) % 4]);
 
