@@ -2,9 +2,15 @@
 
 namespace tavu {
 
-CMangaLayer::CMangaLayer() = default;
+CMangaLayer::CMangaLayer() {
+    mipmap32.SetLevel0(&tiles32);
+    mipmap8.SetLevel0(&tiles8);
+    mipmap1.SetLevel0(&tiles1);
+    mipmap32.ResizeLevels();
+    mipmap8.ResizeLevels();
+    mipmap1.ResizeLevels();
+}
 
-// Every grid releases its tiles on the way out.
 CMangaLayer::~CMangaLayer() = default;
 
 }  // namespace tavu

@@ -1,9 +1,10 @@
-// One layer of a document: its kind and the tile grids that hold its pixels.
+// One layer of a document: its kind, the tile grids that hold its pixels and their reduced levels.
 #pragma once
 
 #include <cstdint>
 
 #include "image/image_tile.h"
+#include "image/mipmap_tile.h"
 
 namespace tavu {
 
@@ -21,8 +22,13 @@ public:
     CImageTile32 tiles32;
     CImageTile8 tiles8;
     CImageTile1 tiles1;
+    // Reduced levels of the three grids; level 0 of each is the grid itself.
+    CMangaMipmap32 mipmap32;
+    CMangaMipmap8 mipmap8;
+    CMangaMipmap1 mipmap1;
 
     CMangaLayer();
+    // Destroys the grids with their tiles and the mipmaps' reduced levels.
     ~CMangaLayer();
     CMangaLayer(const CMangaLayer&) = delete;
     CMangaLayer& operator=(const CMangaLayer&) = delete;
