@@ -1,0 +1,119 @@
+// Fixed-capacity owning arrays: the document's layers and selections, the objects of a vector
+// layer, the fills of a fill list and the objects of a 3D scene. The table of N pointers is
+// allocated once, so adding an item costs only the item's own allocation; the count never
+// exceeds N because every addition checks it first.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+namespace tavu {
+
+template <typename T, int32_t N>
+class class_array {
+    static_assert(N > 0, "an array holds at least one item");
+
+public:
+    int32_t count = 0;
+    // Entries 0 to count - 1 hold items created with new and owned by the array; entries at count
+    // and above are null or stale and are never read.
+    T** items;
+    // Meaningful only while 0 <= current < count; otherwise there is no current item.
+    int32_t current = 0;
+
+    class_array() : items(new T*[N]()) {}
+    ~class_array() {
+        Clear();
+        delete[] items;
+    }
+    class_array(const class_array&) = delete;
+    class_array& operator=(const class_array&) = delete;
+
+    // Deletes every item and empties the array; the current index is left as it was.
+    void Clear() {
+        for (int32_t i = 0; i < count; ++i) {
+            if (items[i]) {
+                delete items[i];
+                items[i] = nullptr;
+            }
+        }
+        count = 0;
+    }
+
+    // Appends a default-constructed item and makes it current. A full array refuses with null and
+    // changes nothing.
+    T* AddNew(int32_t* index) {
+        if (count >= N) return nullptr;
+        T* item = new T();
+        if (index) *index = count;
+        items[count] = item;
+        current = count;
+        ++count;
+        return item;
+    }
+
+    // Flag arrays: writes the value through the item's pointer; an index outside the items is
+    // ignored.
+    void SetAt(int32_t index, bool value) requires std::is_same_v<T, bool> {
+        if (IsValidIndex(index) && items[index]) *items[index] = value;
+    }
+
+    void SetCurrent(int32_t index) {
+        if (IsValidIndex(index)) current = index;
+    }
+
+    bool IsValidIndex(int32_t index) const { return 0 <= index && index < count; }
+};
+
+// An item array with a parallel array of selection flags, one per item at the same index. The
+// owner keeps the two in step: whenever it adds, removes or moves an item it does the same to the
+// flag. Members are destroyed in reverse order, so the flags go before the items.
+template <typename T, int32_t N>
+class class_array2 {
+public:
+    class_array<T, N> items;
+    class_array<bool, N> selected;
+
+    void SetCurrent(int32_t index) { items.SetCurrent(index); }
+
+    void DeselectAll() {
+        for (int32_t i = 0; i < selected.count; ++i) selected.SetAt(i, false);
+    }
+
+    int32_t CountSelected() const {
+        int32_t n = 0;
+        for (int32_t i = 0; i < selected.count; ++i) {
+            if (IsSelected(i)) ++n;
+        }
+        return n;
+    }
+
+    // Restores the rule that the current item is selected. With no flag set, the current item
+    // alone becomes selected; when the current item is not selected but others are, the selected
+    // item with the highest index becomes current.
+    void NormalizeSelection() {
+        if (items.count == 0) return;
+        const int32_t c = items.current;
+        const bool currentValid = items.IsValidIndex(c);
+        if (CountSelected() == 0 && currentValid) {
+            selected.SetCurrent(c);
+            DeselectAll();
+            selected.SetAt(c, true);
+        }
+        if (currentValid && IsSelected(c)) return;
+        for (int32_t i = items.count - 1; i >= 0; --i) {
+            if (IsSelected(i)) {
+                items.SetCurrent(i);
+                selected.SetCurrent(i);
+                return;
+            }
+        }
+    }
+
+    // A flag missing for an index reads as not selected.
+    bool IsSelected(int32_t index) const {
+        return selected.IsValidIndex(index) && selected.items[index] && *selected.items[index];
+    }
+};
+
+}  // namespace tavu
