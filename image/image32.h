@@ -10,6 +10,7 @@
 namespace tavu {
 
 struct TFillInfo32;
+struct TBltInfo32;
 
 class CImage32 : public CImageBase {
 public:
@@ -83,6 +84,30 @@ public:
     bool IsUniform(uint32_t* colour) const;
     // True when every pixel's alpha is 0.
     bool IsTransparent() const;
+
+    // Blits (image_blit.cpp). Both rectangles are clipped first; false when nothing is left.
+    // Each destination row goes to BltSpan32 with the record.
+    bool BltRect(const TBltInfo32& info, int32_t dx, int32_t dy, const CImage32& source, int32_t sx, int32_t sy,
+                 int32_t w, int32_t h);
+    bool BltImage(const TBltInfo32& info, int32_t dx, int32_t dy, const CImage32& source);
+    bool CopyRectFrom(int32_t dx, int32_t dy, const CImage32& source, int32_t sx, int32_t sy, int32_t w, int32_t h);
+    bool CopyFrom(int32_t dx, int32_t dy, const CImage32& source);
+
+    // Scaled blits (image_stretch.cpp): the source rectangle scaled onto the destination
+    // rectangle, stepping through the source in 16.16 fixed point.
+    bool StretchBltRect(const TBltInfo32& info, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                        const CImage32& source, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+    bool StretchBltImage(const TBltInfo32& info, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                         const CImage32& source);
+    bool StretchCopyTo(int32_t dx, int32_t dy, int32_t dw, int32_t dh, const CImage32& source);
+    bool StretchCopy(const CImage32& source);
+
+    // One-pixel lines (image_line.cpp), plotted with PlotPixelOnTransparent32 so that they draw
+    // correctly onto transparent layers. DrawLine answers false when the line misses the image.
+    bool DrawLine(double x0, double y0, double x1, double y1, uint32_t colour, uint8_t opacity);
+    // The sides stop one pixel short of the corners, so no corner is blended twice; a width or
+    // height below 2 is drawn as 2. Always true.
+    bool DrawRectOutline(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, uint8_t opacity);
 
 protected:
     struct TNoStorage {};
