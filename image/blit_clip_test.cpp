@@ -24,15 +24,36 @@ TEST(ClipBltRect, Cases) {
         bool ok;
         TBltRect out;  // checked only when ok
     } cases[] = {
-        {"whole source at negative destination", 10, 10, 5, 5, {0, 0, 10, 10, -3, -4}, true, {3, 4, 5, 5, 0, 0}},
+        {"whole source at negative destination",
+         10,
+         10,
+         5,
+         5,
+         {0, 0, 10, 10, -3, -4},
+         true,
+         {3, 4, 5, 5, 0, 0}},
         {"source left of destination", 10, 10, 5, 5, {0, 0, 4, 4, -4, 0}, false, {}},
         {"source above destination", 10, 10, 5, 5, {0, 0, 4, 4, 0, -4}, false, {}},
         {"destination start beyond far edge", 10, 10, 5, 5, {0, 0, 4, 4, 5, 0}, false, {}},
         {"source start beyond far edge", 10, 10, 5, 5, {10, 0, 4, 4, 0, 0}, false, {}},
-        {"negative source start moves destination", 10, 10, 10, 10, {-2, -1, 5, 5, 1, 1}, true, {0, 0, 3, 4, 3, 2}},
+        {"negative source start moves destination",
+         10,
+         10,
+         10,
+         10,
+         {-2, -1, 5, 5, 1, 1},
+         true,
+         {0, 0, 3, 4, 3, 2}},
         {"source far edges", 10, 10, 20, 20, {8, 7, 5, 5, 0, 0}, true, {8, 7, 2, 3, 0, 0}},
         {"destination far edges", 20, 20, 10, 10, {0, 0, 8, 8, 6, 5}, true, {0, 0, 4, 5, 6, 5}},
-        {"extent near the 32-bit limit", 10, 10, 10, 10, {0, 0, INT_MAX, INT_MAX, -5, -5}, true, {5, 5, 5, 5, 0, 0}},
+        {"extent near the 32-bit limit",
+         10,
+         10,
+         10,
+         10,
+         {0, 0, INT_MAX, INT_MAX, -5, -5},
+         true,
+         {5, 5, 5, 5, 0, 0}},
     };
     for (const Case& c : cases) {
         TBltRect r = c.in;
@@ -149,8 +170,9 @@ TEST(ClipLineToRect, VerticalAndDiagonalAreYMajor) {
 
 TEST(ClipLineToRect, SegmentsWhollyOnOneSideMiss) {
     bool swapped, xMajor;
-    struct Case { double x0, y0, x1, y1; } misses[] = {
-        {-3, 0, -1, 9}, {0, -3, 9, -1}, {11, 0, 12, 9}, {0, 11, 9, 12}};
+    struct Case {
+        double x0, y0, x1, y1;
+    } misses[] = {{-3, 0, -1, 9}, {0, -3, 9, -1}, {11, 0, 12, 9}, {0, 11, 9, 12}};
     for (auto c : misses) {
         EXPECT_FALSE(ClipLineToRect(&c.x0, &c.y0, &c.x1, &c.y1, NRECT(0, 0, 10, 10), &swapped, &xMajor))
             << c.x0 << "," << c.y0;

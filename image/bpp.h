@@ -31,8 +31,14 @@ struct TBpp1 {
 };
 
 // Each takes its value unchanged; opaque black is MakeBpp32(0xff000000).
-constexpr TBpp32 MakeBpp32(uint32_t colour) { return TBpp32(colour); }
-constexpr TBpp8 MakeBpp8(uint8_t value) { return TBpp8(value); }
-constexpr TBpp1 MakeBpp1(uint8_t value) { return TBpp1(value); }
+constexpr TBpp32 MakeBpp32(uint32_t colour) {
+    return TBpp32(colour);
+}
+constexpr TBpp8 MakeBpp8(uint8_t value) {
+    return TBpp8(value);
+}
+constexpr TBpp1 MakeBpp1(uint8_t value) {
+    return TBpp1(value);
+}
 
 }  // namespace tavu

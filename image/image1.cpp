@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "image/bit_tables.h"
 #include "image/block_fill.h"
 #include "image/safe_math.h"
 
@@ -11,11 +12,17 @@ namespace {
 constexpr double kBytesPerPixel = 0.125;
 }
 
-CImage1::CImage1() { Resize(1, 1); }
+CImage1::CImage1() {
+    Resize(1, 1);
+}
 
-CImage1::CImage1(const CImage1& source) : CImageBase() { Copy(source); }
+CImage1::CImage1(const CImage1& source) : CImageBase() {
+    Copy(source);
+}
 
-CImage1::~CImage1() { Free(); }
+CImage1::~CImage1() {
+    Free();
+}
 
 void CImage1::Free() {
     if (!pixels) return;
@@ -42,6 +49,29 @@ uint8_t CImage1::GetPixelWrap(int32_t x, int32_t y) const {
     x = WrapCoordinate(x, width);
     y = WrapCoordinate(y, height);
     return (*ByteAt(x, y) >> (x & 7)) & 1;
+}
+
+namespace {
+
+// 0 to 4 set pixels of the block give 0, 64, 128, 192 or 255.
+uint8_t Coverage2x2(uint8_t c, uint8_t d, int32_t x) {
+    if (c == 0 && d == 0) return 0;
+    if (c == 0xFF && d == 0xFF) return 255;
+    const int32_t* count = GetBitTables().bitCount2;
+    const int32_t shift = x & 7;
+    const int32_t n = count[(c >> shift) & 3] + count[(d >> shift) & 3];
+    return n * 64 < 193 ? uint8_t(n * 64) : 255;
+}
+
+}  // namespace
+
+uint8_t CImage1::GetCoverage2x2(int32_t x, int32_t y) const {
+    const uint8_t below = y < INT32_MAX ? GetByte(x, y + 1) : 0;
+    return Coverage2x2(GetByte(x, y), below, x);
+}
+
+uint8_t CImage1::GetCoverage2x2Fast(int32_t x, int32_t y) const {
+    return Coverage2x2(*ByteAt(x, y), *ByteAt(x, y + 1), x);
 }
 
 bool CImage1::Fill(uint8_t value) {

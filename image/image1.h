@@ -49,7 +49,9 @@ public:
     void SetByte(int32_t x, int32_t y, uint8_t byte) {
         if (IsInside(x, y)) *ByteAt(x, y) = byte;
     }
-    uint8_t GetPixel(int32_t x, int32_t y) const { return IsInside(x, y) ? (*ByteAt(x, y) >> (x & 7)) & 1 : 0; }
+    uint8_t GetPixel(int32_t x, int32_t y) const {
+        return IsInside(x, y) ? (*ByteAt(x, y) >> (x & 7)) & 1 : 0;
+    }
     uint8_t GetByte(int32_t x, int32_t y) const { return IsInside(x, y) ? *ByteAt(x, y) : 0; }
     // x and y reduced into the image, for tiling patterns.
     uint8_t GetPixelWrap(int32_t x, int32_t y) const;

@@ -48,10 +48,10 @@ TEST(Image1, WrappedReads) {
     img.Fill(0);
     img.SetPixel(4, 0, 1);
     img.SetPixel(0, 2, 1);
-    EXPECT_EQ(img.GetPixelWrap(-1, 0), 1);   // pixel (4, 0)
-    EXPECT_EQ(img.GetPixelWrap(-5, 2), 1);   // pixel (0, 2)
-    EXPECT_EQ(img.GetPixelWrap(5, -1), 1);   // pixel (0, 2)
-    EXPECT_EQ(img.GetPixelWrap(9, 3), 1);    // pixel (4, 0)
+    EXPECT_EQ(img.GetPixelWrap(-1, 0), 1);  // pixel (4, 0)
+    EXPECT_EQ(img.GetPixelWrap(-5, 2), 1);  // pixel (0, 2)
+    EXPECT_EQ(img.GetPixelWrap(5, -1), 1);  // pixel (0, 2)
+    EXPECT_EQ(img.GetPixelWrap(9, 3), 1);   // pixel (4, 0)
     EXPECT_EQ(img.GetPixelWrap(1, 0), 0);
 }
 
@@ -82,4 +82,24 @@ TEST(Image1, SetPixelIfCovered) {
     img.SetPixelIfCovered(1, 0, 1, 128);
     img.SetPixelIfCovered(4, 0, 1, 255);
     EXPECT_EQ(img.pixels[0], 0x02);
+}
+
+TEST(Image1, Coverage2x2CountsTheBlock) {
+    CImage1 img;
+    img.Resize(10, 3);
+    for (int n = 0; n <= 4; ++n) {
+        img.Fill(0);
+        const int pos[4][2] = {{2, 1}, {3, 2}, {3, 1}, {2, 2}};
+        for (int i = 0; i < n; ++i) img.SetPixel(pos[i][0], pos[i][1], 1);
+        img.SetPixel(4, 1, 1);  // neighbours outside the block do not count
+        img.SetPixel(1, 2, 1);
+        const int want[] = {0, 64, 128, 192, 255};
+        EXPECT_EQ(img.GetCoverage2x2(2, 1), want[n]) << n;
+        EXPECT_EQ(img.GetCoverage2x2Fast(2, 1), want[n]) << n;
+    }
+    img.Fill(1);
+    EXPECT_EQ(img.GetCoverage2x2(0, 0), 255);
+    // The last row reads the row below as 0: two set pixels.
+    EXPECT_EQ(img.GetCoverage2x2(4, 2), 128);
+    EXPECT_EQ(img.GetCoverage2x2(0, -1), 128);
 }

@@ -8,9 +8,11 @@
 #include "image/blend_pixel.h"
 #include "image/blit_clip.h"
 #include "image/block_fill.h"
+#include "image/blt_info.h"
 #include "image/pixel_average.h"
 #include "image/pixel_value.h"
 #include "image/plot_pixel.h"
+#include "image/row_kernel32.h"
 #include "image/safe_math.h"
 
 namespace tavu {
@@ -19,13 +21,21 @@ namespace {
 constexpr double kBytesPerPixel = 4.0;
 }
 
-CImage32::CImage32() { Resize(1, 1); }
+CImage32::CImage32() {
+    Resize(1, 1);
+}
 
-CImage32::CImage32(int32_t w, int32_t h) { Resize(w, h); }
+CImage32::CImage32(int32_t w, int32_t h) {
+    Resize(w, h);
+}
 
-CImage32::CImage32(const CImage32& source) : CImageBase() { Copy(source); }
+CImage32::CImage32(const CImage32& source) : CImageBase() {
+    Copy(source);
+}
 
-CImage32::~CImage32() { CImage32::Free(); }
+CImage32::~CImage32() {
+    CImage32::Free();
+}
 
 void CImage32::Free() {
     if (!pixels) return;
@@ -61,7 +71,9 @@ uint32_t CImage32::GetAverage2x2(int32_t x, int32_t y) const {
     return GetAverage2x2Fast(x, y);
 }
 
-uint32_t CImage32::GetAverage2x2Fast(int32_t x, int32_t y) const { return AveragePixels2x2Alpha(At(x, y), width); }
+uint32_t CImage32::GetAverage2x2Fast(int32_t x, int32_t y) const {
+    return AveragePixels2x2Alpha(At(x, y), width);
+}
 
 namespace {
 
@@ -131,6 +143,39 @@ bool CImage32::FillVLineAA(int32_t x, double y0, double y1, uint32_t colour, uin
 
 void CImage32::Fill(uint32_t colour) {
     if (pixels) FillBlock32(pixels, int64_t(width) * height, colour);
+}
+
+bool CImage32::FillRectOp(const TFillInfo32& info, int32_t x, int32_t y, int32_t w, int32_t h) {
+    NRECT r(x, y, w, h);
+    if (!pixels || !ClipRectToSize(width, height, &r)) return false;
+    for (int32_t row = r.y; row < r.y + r.height; ++row) FillSpan32(info, At(0, row), r.x, r.width);
+    return true;
+}
+
+bool CImage32::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    TFillInfo32 info;
+    info.mode = 0;
+    info.opacity = 255;
+    info.color = colour;
+    return FillRectOp(info, x, y, w, h);
+}
+
+bool CImage32::BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, uint8_t opacity) {
+    TFillInfo32 info;
+    info.mode = 1;
+    info.opacity = opacity;
+    info.color = colour;
+    return FillRectOp(info, x, y, w, h);
+}
+
+bool CImage32::FillHLineAA(double x0, double x1, int32_t y, uint32_t colour, uint8_t opacity) {
+    if (!pixels || uint32_t(y) >= uint32_t(height)) return false;
+    TFillInfo32 info;
+    info.mode = 0;
+    info.opacity = opacity;
+    info.color = colour;
+    FillSpanAA32(info, At(0, y), width, x0, x1);
+    return true;
 }
 
 bool CImage32::FillCheckerRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colourA, uint32_t colourB,

@@ -53,7 +53,9 @@ public:
     bool FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
     // Blends the colour at the opacity, keeping the destination alpha.
     bool BlendRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, uint8_t opacity);
-    bool BlendFill(uint32_t colour, uint8_t opacity) { return BlendRect(0, 0, width, height, colour, opacity); }
+    bool BlendFill(uint32_t colour, uint8_t opacity) {
+        return BlendRect(0, 0, width, height, colour, opacity);
+    }
     // Spans x0..x1 of row y (or y0..y1 of column x), inclusive, either order, clamped to the
     // image: opaque pixels get BlendPixelNormal, others BlendPixelOver. False when nothing lies inside.
     bool BlendHLine(int32_t x0, int32_t x1, int32_t y, uint32_t colour, uint8_t opacity);
@@ -69,7 +71,8 @@ public:
     bool FillChecker(uint32_t colourA, uint32_t colourB, int32_t period) {
         return FillCheckerRect(0, 0, width, height, colourA, colourB, period, 0, 0);
     }
-    bool FillCheckerOffset(uint32_t colourA, uint32_t colourB, int32_t period, int32_t offsetX, int32_t offsetY) {
+    bool FillCheckerOffset(uint32_t colourA, uint32_t colourB, int32_t period, int32_t offsetX,
+                           int32_t offsetY) {
         return FillCheckerRect(0, 0, width, height, colourA, colourB, period, offsetX, offsetY);
     }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/blend_pixel.h"
+#include "image/blt_info.h"
 #include "image/pixel_test_util.h"
 #include "image/random.h"
 
@@ -16,7 +17,8 @@ void FillRandom(CImage32* img, uint32_t seed) {
     SeedRandom(seed);
     for (int y = 0; y < img->height; ++y)
         for (int x = 0; x < img->width; ++x)
-            img->SetPixel(x, y, uint32_t(DrawRandom()) << 17 ^ uint32_t(DrawRandom()) << 2 ^ uint32_t(DrawRandom()));
+            img->SetPixel(
+                x, y, uint32_t(DrawRandom()) << 17 ^ uint32_t(DrawRandom()) << 2 ^ uint32_t(DrawRandom()));
 }
 
 }  // namespace
@@ -52,7 +54,8 @@ TEST(Image32, CheckerIsAnchoredToImageCoordinates) {
                         bool row = ((y - oy) & mask) < half;
                         bool col = ((x - ox) & mask) < half;
                         ASSERT_EQ(img.GetPixel(x, y), col != row ? B : A)
-                            << "period " << period << " offset " << ox << "," << oy << " at " << x << "," << y;
+                            << "period " << period << " offset " << ox << "," << oy << " at " << x << ","
+                            << y;
                     }
             }
     CImage32 img(4, 4);
@@ -115,7 +118,9 @@ std::vector<uint32_t> VLine(int height, double y0, double y1, uint8_t opacity, b
 }
 
 // PlotPixelOnTransparent32 of the opaque test colour onto a transparent pixel at opacity a.
-uint32_t Painted(uint32_t a) { return a == 255 ? 0xff204060u : 0x00204060u | ((255 * (a + 1)) >> 8) << 24; }
+uint32_t Painted(uint32_t a) {
+    return a == 255 ? 0xff204060u : 0x00204060u | ((255 * (a + 1)) >> 8) << 24;
+}
 
 }  // namespace
 
@@ -128,7 +133,8 @@ TEST(Image32, FillVLineAA) {
               (std::vector<uint32_t>{0, 0, Painted(128), Painted(255), Painted(255), Painted(0), 0}));
     // Clamped ends are never partial, and an end just above row 0 is clamped like any other.
     EXPECT_EQ(VLine(3, -0.5, 1.5, 255, &ok), (std::vector<uint32_t>{Painted(255), Painted(127), 0}));
-    EXPECT_EQ(VLine(3, 0.5, 99.0, 200, &ok), (std::vector<uint32_t>{Painted(200 * 128 / 255), Painted(200), Painted(200)}));
+    EXPECT_EQ(VLine(3, 0.5, 99.0, 200, &ok),
+              (std::vector<uint32_t>{Painted(200 * 128 / 255), Painted(200), Painted(200)}));
     EXPECT_EQ(VLine(3, 2.25, 1e300, 255, &ok), (std::vector<uint32_t>{0, 0, Painted(191)}));
     EXPECT_EQ(VLine(3, -1e300, 0.5, 255, &ok), (std::vector<uint32_t>{Painted(127), 0, 0}));
     VLine(3, -2, -0.5, 255, &ok);
@@ -211,4 +217,53 @@ TEST(Image32, MeansAndLuminance) {
     img.SetPixel(2, 2, 0xff808080);
     EXPECT_EQ(img.GetLuminance(2, 2), 128u);
     EXPECT_EQ(img.GetLuminance(3, 2), 0u);
+}
+
+TEST(Image32, RectangleFillsClipAndUseTheirModes) {
+    testing_util::PixelRandom rnd(31);
+    CImage32 img(6, 5), before(6, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) img.SetPixel(x, y, rnd.Pixel());
+    before = img;
+    const uint32_t colour = 0x80c08040;
+    ASSERT_TRUE(img.BlendRect(4, -2, 9, 4, colour, 77));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            uint32_t want = before.GetPixel(x, y);
+            if (x >= 4 && y < 2) BlendPixelNormal(want, colour, 77);
+            ASSERT_EQ(img.GetPixel(x, y), want) << x << "," << y;
+        }
+    ASSERT_TRUE(img.FillRect(-1, 3, 3, 9, colour));
+    EXPECT_EQ(img.GetPixel(0, 3), colour);
+    EXPECT_EQ(img.GetPixel(1, 4), colour);
+    EXPECT_NE(img.GetPixel(2, 4), colour);
+    EXPECT_FALSE(img.FillRect(6, 0, 2, 2, colour));
+    EXPECT_FALSE(img.BlendRect(0, 0, 6, 0, colour, 255));
+
+    TFillInfo32 onTransparent;
+    onTransparent.mode = 3;
+    onTransparent.opacity = 128;
+    onTransparent.color = 0xff336699;
+    img.Fill(0);
+    ASSERT_TRUE(img.FillRectOp(onTransparent, 0, 0, 6, 5));
+    EXPECT_TRUE(img.IsFilledWith(0x80336699));
+
+    img.Fill(0xff000000);
+    EXPECT_TRUE(img.BlendFill(0xffffffff, 255));
+    EXPECT_TRUE(img.IsFilledWith(0xffffffff));
+}
+
+TEST(Image32, FillHLineAAWeighsTheEnds) {
+    CImage32 img(8, 2);
+    img.Fill(0xff000000);
+    EXPECT_TRUE(img.FillHLineAA(2.25, 5.75, 0, 0xffffffff, 255));
+    uint32_t p2 = 0xff000000, p5 = 0xff000000;
+    BlendPixelNormal(p2, 0xffffffff, 192);
+    BlendPixelNormal(p5, 0xffffffff, 191);
+    const uint32_t want[8] = {0xff000000, 0xff000000, p2, 0xffffffff, 0xffffffff, p5, 0xff000000, 0xff000000};
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(img.GetPixel(x, 0), want[x]) << x;
+        EXPECT_EQ(img.GetPixel(x, 1), 0xff000000u) << x;
+    }
+    EXPECT_FALSE(img.FillHLineAA(0, 3, 2, 0xffffffff, 255));
 }

@@ -7,7 +7,9 @@
 #include "image/blend_pixel.h"
 #include "image/blit_clip.h"
 #include "image/block_fill.h"
+#include "image/blt_info.h"
 #include "image/pixel_average.h"
+#include "image/row_kernel8.h"
 #include "image/safe_math.h"
 
 namespace tavu {
@@ -16,13 +18,21 @@ namespace {
 constexpr double kBytesPerPixel = 1.0;
 }
 
-CImage8::CImage8() { Resize(1, 1); }
+CImage8::CImage8() {
+    Resize(1, 1);
+}
 
-CImage8::CImage8(int32_t w, int32_t h) { Resize(w, h); }
+CImage8::CImage8(int32_t w, int32_t h) {
+    Resize(w, h);
+}
 
-CImage8::CImage8(const CImage8& source) : CImageBase() { Copy(source); }
+CImage8::CImage8(const CImage8& source) : CImageBase() {
+    Copy(source);
+}
 
-CImage8::~CImage8() { Free(); }
+CImage8::~CImage8() {
+    Free();
+}
 
 void CImage8::Free() {
     if (!pixels) return;
@@ -63,7 +73,9 @@ uint8_t CImage8::GetAverage2x2(int32_t x, int32_t y) const {
     return GetAverage2x2Fast(x, y);
 }
 
-uint8_t CImage8::GetAverage2x2Fast(int32_t x, int32_t y) const { return AverageValues2x2(At(x, y), stride); }
+uint8_t CImage8::GetAverage2x2Fast(int32_t x, int32_t y) const {
+    return AverageValues2x2(At(x, y), stride);
+}
 
 bool CImage8::BlendHLine(int32_t x0, int32_t x1, int32_t y, uint8_t value, uint8_t opacity) {
     if (!pixels || uint32_t(y) >= uint32_t(height)) return false;
@@ -78,6 +90,16 @@ bool CImage8::BlendHLine(int32_t x0, int32_t x1, int32_t y, uint8_t value, uint8
 bool CImage8::Fill(uint8_t value) {
     if (!pixels) return false;
     std::memset(pixels, value, size_t(BlockBytes()));
+    return true;
+}
+
+bool CImage8::FillHLineAA(double x0, double x1, int32_t y, uint8_t value, uint8_t opacity) {
+    if (!pixels || uint32_t(y) >= uint32_t(height)) return false;
+    TFillInfo8 info;
+    info.mode = 0;
+    info.opacity = opacity;
+    info.value = value;
+    FillSpanAA8(info, At(0, y), width, x0, x1);
     return true;
 }
 
@@ -116,6 +138,8 @@ bool CImage8::IsUniform(uint8_t* value) const {
     return IsFilledWith(*value);
 }
 
-bool CImage8::IsUniform() const { return IsFilledWith(GetPixel(0, 0)); }
+bool CImage8::IsUniform() const {
+    return IsFilledWith(GetPixel(0, 0));
+}
 
 }  // namespace tavu

@@ -110,3 +110,19 @@ TEST(Image8, BlendHLineAndMeans) {
     EXPECT_EQ(img.GetAverage2x2(0, 1), 0);
     EXPECT_EQ(img.GetAverage2x2(-1, 0), 0);
 }
+
+TEST(Image8, FillHLineAAWeighsTheEnds) {
+    CImage8 img(8, 2);
+    img.Fill(0);
+    EXPECT_TRUE(img.FillHLineAA(5.75, 2.25, 1, 200, 255));
+    // Pixel 2 is blended at weight 192, 3 and 4 wholly, 5 at weight 191.
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(img.GetPixel(x, 0), 0);
+    EXPECT_EQ(img.GetPixel(1, 1), 0);
+    EXPECT_EQ(img.GetPixel(3, 1), 200);
+    EXPECT_EQ(img.GetPixel(4, 1), 200);
+    EXPECT_EQ(img.GetPixel(2, 1), 200 * 192 / 255);
+    EXPECT_EQ(img.GetPixel(5, 1), 200 * 191 / 255);
+    EXPECT_EQ(img.GetPixel(6, 1), 0);
+    EXPECT_FALSE(img.FillHLineAA(0, 3, 2, 200, 255));
+    EXPECT_FALSE(img.FillHLineAA(0, 3, -1, 200, 255));
+}

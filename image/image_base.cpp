@@ -38,6 +38,8 @@ void* CImageBase::AllocateBlock(int32_t w, int32_t h, double bytesPerPixel) {
     return block;
 }
 
-void CImageBase::FreeBlock(void* block) { std::free(block); }
+void CImageBase::FreeBlock(void* block) {
+    std::free(block);
+}
 
 }  // namespace tavu

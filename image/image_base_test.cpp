@@ -10,14 +10,19 @@
 
 // The allocation tests ask for absurd blocks on purpose; under AddressSanitizer such a request
 // must come back as a null pointer, as it does in the normal build, instead of ending the run.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
 
 using namespace tavu;
 
 TEST(ImageBase, SizeRecord) {
-    struct Case { int w, h; double bpp; int stride, pow2, mask; } cases[] = {
-        {13, 13, 4, 52, 0, 12}, {16, 16, 1, 16, 1, 15}, {16, 8, 4, 64, 0, 0}, {9, 3, 0.125, 2, 0, 0},
-        {8, 8, 0.125, 1, 1, 7}, {1, 1, 4, 4, 1, 0}, {0, 5, 4, 0, 0, 0}};
+    struct Case {
+        int w, h;
+        double bpp;
+        int stride, pow2, mask;
+    } cases[] = {{13, 13, 4, 52, 0, 12}, {16, 16, 1, 16, 1, 15}, {16, 8, 4, 64, 0, 0}, {9, 3, 0.125, 2, 0, 0},
+                 {8, 8, 0.125, 1, 1, 7}, {1, 1, 4, 4, 1, 0},     {0, 5, 4, 0, 0, 0}};
     for (auto c : cases) {
         CImageBase b;
         b.SetSize(c.w, c.h, c.bpp);

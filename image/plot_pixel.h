@@ -36,12 +36,14 @@ inline void PlotPixelAdd32(CImage32* image, int32_t x, int32_t y, uint32_t colou
 // Painting onto a layer that may be transparent: a transparent pixel takes the colour, its alpha
 // scaled by the opacity; an opaque colour at full opacity is stored; an opaque pixel blends by the
 // colour's alpha; a partly transparent one composites the colour over itself.
-inline void PlotPixelOnTransparent32(CImage32* image, int32_t x, int32_t y, uint32_t colour, uint8_t opacity) {
+inline void PlotPixelOnTransparent32(CImage32* image, int32_t x, int32_t y, uint32_t colour,
+                                     uint8_t opacity) {
     uint32_t* p = image->GetPixelPtr(x, y);
     if (!p) return;
     const uint32_t dstAlpha = *p >> 24;
     if (dstAlpha == 0) {
-        *p = opacity == 255 ? colour : (colour & 0x00FFFFFFu) | (((colour >> 24) * (opacity + 1u)) >> 8) << 24;
+        *p =
+            opacity == 255 ? colour : (colour & 0x00FFFFFFu) | (((colour >> 24) * (opacity + 1u)) >> 8) << 24;
     } else if ((colour >> 24) == 255 && opacity == 255) {
         *p = colour;
     } else if (dstAlpha == 255) {

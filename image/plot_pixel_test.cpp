@@ -36,7 +36,11 @@ void ProtectAlphaRule(uint32_t& d, uint32_t c, uint8_t a) {
 // Every writer changes exactly the one pixel by its rule, at both processor levels (the alpha and
 // add blends compute differently there), and nothing at positions outside the image.
 TEST(PlotPixel32, EachWriterFollowsItsRule) {
-    struct Case { const char* name; Writer32 writer; Blend32 rule; } cases[] = {
+    struct Case {
+        const char* name;
+        Writer32 writer;
+        Blend32 rule;
+    } cases[] = {
         {"Normal", PlotPixelNormal32, BlendPixelNormal},
         {"Lerp", PlotPixelLerp32, LerpPixelRgb},
         {"Alpha", PlotPixelAlpha32, BlendPixelAlpha},

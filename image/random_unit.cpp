@@ -4,7 +4,9 @@
 
 namespace tavu {
 
-double RandomUnit() { return DrawRandom() * (1.0 / 32767.0); }
+double RandomUnit() {
+    return DrawRandom() * (1.0 / 32767.0);
+}
 
 double RandomNormal(double mean, double deviation) {
     double s = 0;

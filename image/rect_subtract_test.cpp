@@ -29,7 +29,8 @@ TEST(SubtractRect, WorkedCases) {
         EXPECT_EQ(SubtractRect(a, c.b, &pieces, &code), c.ok) << c.what;
         EXPECT_EQ(code, c.code) << c.what;
         ASSERT_EQ(pieces.size(), c.pieces.size() + 1) << c.what;
-        for (size_t i = 0; i < c.pieces.size(); ++i) EXPECT_EQ(pieces[i + 1], c.pieces[i]) << c.what << " " << i;
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+            EXPECT_EQ(pieces[i + 1], c.pieces[i]) << c.what << " " << i;
     }
 }
 

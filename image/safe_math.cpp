@@ -32,11 +32,17 @@ double SafeAtan2(double y, double x) {
     return std::atan2(y, x);
 }
 
-double SafeSqrt(double v) { return v > 0 ? std::sqrt(v) : 0; }
+double SafeSqrt(double v) {
+    return v > 0 ? std::sqrt(v) : 0;
+}
 
-double DegToRad(double degrees) { return degrees * (1.0 / 360.0) * 2.0 * 3.141592653589793; }
+double DegToRad(double degrees) {
+    return degrees * (1.0 / 360.0) * 2.0 * 3.141592653589793;
+}
 
-double RadToDeg(double radians) { return radians * 0.15915494309189535 * 360.0; }
+double RadToDeg(double radians) {
+    return radians * 0.15915494309189535 * 360.0;
+}
 
 int32_t WrapCoordinate(int32_t v, int32_t n) {
     if (v >= 0) return v % n;

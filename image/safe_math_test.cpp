@@ -8,28 +8,41 @@
 using namespace tavu;
 
 TEST(SafeMath, RoundHalfAway) {
-    struct Case { double x, want; } cases[] = {
-        {2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-0.5, -1}, {0.0, 0}, {0.49999, 0}, {-0.49999, 0},
-        {7.0, 7}, {-7.0, -7}, {1e12 + 0.5, 1e12 + 1}};
+    struct Case {
+        double x, want;
+    } cases[] = {{2.5, 3},     {-2.5, -3},    {2.4999, 2}, {-0.5, -1}, {0.0, 0},
+                 {0.49999, 0}, {-0.49999, 0}, {7.0, 7},    {-7.0, -7}, {1e12 + 0.5, 1e12 + 1}};
     for (auto c : cases) EXPECT_EQ(RoundHalfAway(c.x), c.want) << c.x;
 }
 
 TEST(SafeMath, TruncToInt32Saturates) {
-    struct Case { double v; int32_t want; } cases[] = {
-        {2.9, 2}, {-2.9, -2}, {3e9, INT_MAX}, {-3e9, INT_MIN}, {NAN, 0}, {INFINITY, INT_MAX}};
+    struct Case {
+        double v;
+        int32_t want;
+    } cases[] = {{2.9, 2}, {-2.9, -2}, {3e9, INT_MAX}, {-3e9, INT_MIN}, {NAN, 0}, {INFINITY, INT_MAX}};
     for (auto c : cases) EXPECT_EQ(TruncToInt32(c.v), c.want) << c.v;
 }
 
 TEST(SafeMath, WrapCoordinate) {
-    struct Case { int v, n, want; } cases[] = {
-        {-1, 8, 7}, {-8, 8, 0}, {9, 8, 1}, {0, 8, 0}, {-9, 8, 7}, {INT_MIN, 7, 7 - 2}, {INT_MAX, 8, 7}};
+    struct Case {
+        int v, n, want;
+    } cases[] = {{-1, 8, 7}, {-8, 8, 0},          {9, 8, 1},      {0, 8, 0},
+                 {-9, 8, 7}, {INT_MIN, 7, 7 - 2}, {INT_MAX, 8, 7}};
     for (auto c : cases) EXPECT_EQ(WrapCoordinate(c.v, c.n), c.want) << c.v << " mod " << c.n;
 }
 
 TEST(SafeMath, IsPowerOfTwo) {
-    struct Case { int v; bool want; } cases[] = {
-        {0, true}, {1, true}, {64, true}, {6, false}, {0x40000000, true}, {0x40000001, false},
-        {INT_MIN, true} /* bit 31 is not looked at */, {-1, false}};
+    struct Case {
+        int v;
+        bool want;
+    } cases[] = {{0, true},
+                 {1, true},
+                 {64, true},
+                 {6, false},
+                 {0x40000000, true},
+                 {0x40000001, false},
+                 {INT_MIN, true} /* bit 31 is not looked at */,
+                 {-1, false}};
     for (auto c : cases) EXPECT_EQ(IsPowerOfTwo(c.v), c.want) << c.v;
 }
 

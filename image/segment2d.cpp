@@ -6,9 +6,15 @@ namespace tavu {
 
 namespace {
 
-bool IsHorizontal(const TSegment2D& s) { return s.start.y == s.end.y; }
-bool IsVertical(const TSegment2D& s) { return s.start.x == s.end.x; }
-double Slope(const TSegment2D& s) { return (s.end.y - s.start.y) / (s.end.x - s.start.x); }
+bool IsHorizontal(const TSegment2D& s) {
+    return s.start.y == s.end.y;
+}
+bool IsVertical(const TSegment2D& s) {
+    return s.start.x == s.end.x;
+}
+double Slope(const TSegment2D& s) {
+    return (s.end.y - s.start.y) / (s.end.x - s.start.x);
+}
 
 }  // namespace
 

@@ -20,12 +20,20 @@ void TStepCoverage::Reset() {
     ClearRowSlots();
 }
 
-void TStepCoverage::ClearColumnSlots() { std::memset(columnSlots, 0, sizeof(columnSlots)); }
+void TStepCoverage::ClearColumnSlots() {
+    std::memset(columnSlots, 0, sizeof(columnSlots));
+}
 
-void TStepCoverage::ClearRowSlots() { std::memset(rowSlots, 0, sizeof(rowSlots)); }
+void TStepCoverage::ClearRowSlots() {
+    std::memset(rowSlots, 0, sizeof(rowSlots));
+}
 
-bool TStepCoverage::ColumnCovered() const { return CountSet(columnSlots) >= threshold; }
+bool TStepCoverage::ColumnCovered() const {
+    return CountSet(columnSlots) >= threshold;
+}
 
-bool TStepCoverage::RowCovered() const { return CountSet(rowSlots) >= threshold; }
+bool TStepCoverage::RowCovered() const {
+    return CountSet(rowSlots) >= threshold;
+}
 
 }  // namespace tavu

@@ -5,9 +5,13 @@
 using namespace tavu;
 
 TEST(Units, ResolutionConversions) {
-    struct Case { int ppm, dpi; } toDpi[] = {{2835, 72}, {3780, 96}, {23622, 600}, {0, 0}, {-2835, -72}};
+    struct Case {
+        int ppm, dpi;
+    } toDpi[] = {{2835, 72}, {3780, 96}, {23622, 600}, {0, 0}, {-2835, -72}};
     for (auto c : toDpi) EXPECT_EQ(PpmToDpi(c.ppm), c.dpi) << c.ppm;
-    struct Case2 { int dpi, ppm; } toPpm[] = {{72, 2835}, {600, 23622}, {96, 3780}, {300, 11811}, {0, 0}};
+    struct Case2 {
+        int dpi, ppm;
+    } toPpm[] = {{72, 2835}, {600, 23622}, {96, 3780}, {300, 11811}, {0, 0}};
     for (auto c : toPpm) EXPECT_EQ(DpiToPpm(c.dpi), c.ppm) << c.dpi;
     // A resolution whose metre count leaves the 32-bit range saturates instead of wrapping.
     EXPECT_EQ(DpiToPpm(INT32_MAX), INT32_MAX);

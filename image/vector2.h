@@ -35,6 +35,8 @@ struct CVector2 {
     }
 };
 
-inline double VectorLength(double x, double y) { return SafeSqrt(x * x + y * y); }
+inline double VectorLength(double x, double y) {
+    return SafeSqrt(x * x + y * y);
+}
 
 }  // namespace tavu

@@ -26,7 +26,9 @@ std::string IntToString(int32_t value) {
     return buf;
 }
 
-std::string IntToLexicalString(int32_t value) { return boost::lexical_cast<std::string>(value); }
+std::string IntToLexicalString(int32_t value) {
+    return boost::lexical_cast<std::string>(value);
+}
 
 AnsiString& IntToAnsiString(int32_t value, AnsiString* out) {
     *out = IntToString(value);
@@ -64,9 +66,13 @@ std::string RealToShortString(double x, int32_t maxDecimals) {
     return Fixed(x, maxDecimals);
 }
 
-double FractionalPart(const double& x) { return x - std::trunc(x); }
+double FractionalPart(const double& x) {
+    return x - std::trunc(x);
+}
 
-std::string BoolToString(bool value) { return value ? "true" : "false"; }
+std::string BoolToString(bool value) {
+    return value ? "true" : "false";
+}
 
 bool StringToBoolDefault(std::string text, bool def) {
     if (text == "true") return true;
@@ -74,6 +80,8 @@ bool StringToBoolDefault(std::string text, bool def) {
     return def;
 }
 
-bool StringToBool(std::string text) { return StringToBoolDefault(std::move(text), false); }
+bool StringToBool(std::string text) {
+    return StringToBoolDefault(std::move(text), false);
+}
 
 }  // namespace tavu

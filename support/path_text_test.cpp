@@ -20,7 +20,7 @@ TEST(SjisScan, TrailBytesAreNeverCompared) {
     EXPECT_EQ(FindLastCharSjis(kHyo + "\\", '\\'), 2);
     EXPECT_EQ(FindLastCharSjis("abc", '\0'), -1);
     EXPECT_EQ(FindLastCharSjis(std::string("a/b\0/c", 6), '/'), 1);  // stops at the zero byte
-    EXPECT_EQ(FindLastCharSjis("ab\x95", '\x95'), -1);                // lone lead byte at the end
+    EXPECT_EQ(FindLastCharSjis("ab\x95", '\x95'), -1);               // lone lead byte at the end
     EXPECT_TRUE(IsSingleByteChar('a'));
     EXPECT_TRUE(IsSingleByteChar(0xA5));  // half-width katakana
     EXPECT_FALSE(IsSingleByteChar(0x81));
@@ -28,7 +28,9 @@ TEST(SjisScan, TrailBytesAreNeverCompared) {
 }
 
 TEST(PathText, FileNameFolderAndExtension) {
-    struct Case { std::string path, name, folder, ext; } cases[] = {
+    struct Case {
+        std::string path, name, folder, ext;
+    } cases[] = {
         {"/dir/file.svl", "file.svl", "/dir/", ".svl"},
         {"file.svl", "file.svl", "", ".svl"},
         {"/dir/", "", "/dir/", ""},
@@ -46,7 +48,9 @@ TEST(PathText, FileNameFolderAndExtension) {
 }
 
 TEST(PathText, ReplaceExtensionLooksOnlyInTheFileName) {
-    struct Case { std::string path, suffix, want; } cases[] = {
+    struct Case {
+        std::string path, suffix, want;
+    } cases[] = {
         {"/dir/a.svl", ".svlbin", "/dir/a.svlbin"},
         {"a.svl", ".svlbin", "a.svlbin"},
         {"/dir/a", ".svl", "/dir/a"},
@@ -60,11 +64,13 @@ TEST(PathText, ReplaceExtensionLooksOnlyInTheFileName) {
 }
 
 TEST(PathText, ValidFileNames) {
-    for (const std::string& bad : {std::string(), std::string("a/b"), std::string("a|b"), std::string("a\\b"),
-                                   std::string("c:"), std::string("*"), std::string("a?"), std::string("<a>")})
+    for (const std::string& bad :
+         {std::string(), std::string("a/b"), std::string("a|b"), std::string("a\\b"), std::string("c:"),
+          std::string("*"), std::string("a?"), std::string("<a>")})
         EXPECT_FALSE(IsValidFileName(bad)) << bad;
     // Double-byte characters whose trail byte is 0x5C or 0x7C are part of valid names.
-    for (const std::string& good : {std::string("a\"b"), std::string("page 1.svl"), kHyo + kKami, kSo, kPo + "x"})
+    for (const std::string& good :
+         {std::string("a\"b"), std::string("page 1.svl"), kHyo + kKami, kSo, kPo + "x"})
         EXPECT_TRUE(IsValidFileName(good)) << good;
 }
 

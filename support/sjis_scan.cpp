@@ -4,7 +4,9 @@
 
 namespace tavu {
 
-bool IsSingleByteChar(uint8_t c) { return !IsSjisLeadByte(c); }
+bool IsSingleByteChar(uint8_t c) {
+    return !IsSjisLeadByte(c);
+}
 
 int32_t FindLastCharSjis(std::string text, char c) {
     int64_t found = -1;
