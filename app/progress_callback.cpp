@@ -4,10 +4,14 @@ namespace tavu {
 
 namespace {
 
-bool ProgressWindowCallback(TProgressInfo) { return true; }
+bool ProgressWindowCallback(TProgressInfo) {
+    return true;
+}
 
 }  // namespace
 
-TProgressCallback GetProgressCallback() { return &ProgressWindowCallback; }
+TProgressCallback GetProgressCallback() {
+    return &ProgressWindowCallback;
+}
 
 }  // namespace tavu

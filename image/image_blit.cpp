@@ -12,8 +12,8 @@ namespace {
 
 // Clips once, then hands the kernel one row pointer pair per destination row.
 template <class TDst, class TSrc, class TRowOp>
-bool BltRows(TDst& dest, int32_t dx, int32_t dy, const TSrc& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
-             TRowOp rowOp) {
+bool BltRows(TDst& dest, int32_t dx, int32_t dy, const TSrc& source, int32_t sx, int32_t sy, int32_t w,
+             int32_t h, TRowOp rowOp) {
     if (!dest.pixels || !source.pixels) return false;
     TBltRect r;
     r.srcX = sx;
@@ -54,8 +54,8 @@ bool CImage32::CopyFrom(int32_t dx, int32_t dy, const CImage32& source) {
     return CopyRectFrom(dx, dy, source, 0, 0, source.width, source.height);
 }
 
-bool CImage8::BltRect(const TBltInfo8& info, int32_t dx, int32_t dy, const CImage8& source, int32_t sx, int32_t sy,
-                      int32_t w, int32_t h) {
+bool CImage8::BltRect(const TBltInfo8& info, int32_t dx, int32_t dy, const CImage8& source, int32_t sx,
+                      int32_t sy, int32_t w, int32_t h) {
     return BltRows(*this, dx, dy, source, sx, sy, w, h,
                    [&info](const uint8_t* s, int sxx, uint8_t* d, int dxx, int n) {
                        BltSpan8(info, s, sxx, d, dxx, n);
@@ -70,8 +70,8 @@ bool CImage8::CopyFrom(int32_t dx, int32_t dy, const CImage8& source) {
     return BltImage(TBltInfo8(), dx, dy, source);
 }
 
-bool CImage1::BltRect(const TBltInfo8& info, int32_t dx, int32_t dy, const CImage1& source, int32_t sx, int32_t sy,
-                      int32_t w, int32_t h) {
+bool CImage1::BltRect(const TBltInfo8& info, int32_t dx, int32_t dy, const CImage1& source, int32_t sx,
+                      int32_t sy, int32_t w, int32_t h) {
     return BltRows(*this, dx, dy, source, sx, sy, w, h,
                    [&info](const uint8_t* s, int sxx, uint8_t* d, int dxx, int n) {
                        BltSpan1(info, s, sxx, d, dxx, n);

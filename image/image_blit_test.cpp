@@ -18,10 +18,10 @@ struct BltCase {
 // Source 7 x 5, destination 6 x 4: moves that land inside, overhang each edge, start outside the
 // source, or miss altogether.
 const BltCase kBltCases[] = {
-    {0, 0, 0, 0, 7, 5, true},     {1, 2, 0, 0, 7, 5, true},      {-10, 0, 0, 0, 7, 5, false},
-    {-3, -1, 0, 0, 7, 5, true},   {2, 1, 3, 2, 2, 2, true},      {0, 0, -2, -1, 5, 4, true},
-    {5, 3, 6, 4, 4, 4, true},     {6, 0, 0, 0, 7, 5, false},     {0, 4, 0, 0, 7, 5, false},
-    {0, 0, 7, 0, 3, 3, false},    {3, 0, 1, 1, 0, 2, false},     {-1, -1, 2, 2, 100, 100, true},
+    {0, 0, 0, 0, 7, 5, true},   {1, 2, 0, 0, 7, 5, true},  {-10, 0, 0, 0, 7, 5, false},
+    {-3, -1, 0, 0, 7, 5, true}, {2, 1, 3, 2, 2, 2, true},  {0, 0, -2, -1, 5, 4, true},
+    {5, 3, 6, 4, 4, 4, true},   {6, 0, 0, 0, 7, 5, false}, {0, 4, 0, 0, 7, 5, false},
+    {0, 0, 7, 0, 3, 3, false},  {3, 0, 1, 1, 0, 2, false}, {-1, -1, 2, 2, 100, 100, true},
 };
 
 // Expected result of a plain copy: every destination pixel whose source position lies inside
@@ -46,8 +46,8 @@ void ExpectCopied(const BltCase& c, int32_t srcW, int32_t srcH, int32_t dstW, in
 TEST(ImageBlit, CopyRectClipsBothImagesAtEveryDepth) {
     PixelRandom rnd(7);
     for (const BltCase& c : kBltCases) {
-        SCOPED_TRACE(::testing::Message() << c.dx << " " << c.dy << " " << c.sx << " " << c.sy << " " << c.w
-                                          << " " << c.h);
+        SCOPED_TRACE(::testing::Message()
+                     << c.dx << " " << c.dy << " " << c.sx << " " << c.sy << " " << c.w << " " << c.h);
         CImage32 s32(7, 5), d32(6, 4);
         CImage8 s8(7, 5), d8(6, 4);
         CImage1 s1, d1;
@@ -72,9 +72,15 @@ TEST(ImageBlit, CopyRectClipsBothImagesAtEveryDepth) {
         EXPECT_EQ(d32.CopyRectFrom(c.dx, c.dy, s32, c.sx, c.sy, c.w, c.h), c.hits);
         EXPECT_EQ(d8.BltRect(TBltInfo8(), c.dx, c.dy, s8, c.sx, c.sy, c.w, c.h), c.hits);
         EXPECT_EQ(d1.BltRect(TBltInfo8(), c.dx, c.dy, s1, c.sx, c.sy, c.w, c.h), c.hits);
-        auto g32 = [&](const CImage32& im) { return [&im](int x, int y) { return uint32_t(im.GetPixel(x, y)); }; };
-        auto g8 = [&](const CImage8& im) { return [&im](int x, int y) { return uint32_t(im.GetPixel(x, y)); }; };
-        auto g1 = [&](const CImage1& im) { return [&im](int x, int y) { return uint32_t(im.GetPixel(x, y)); }; };
+        auto g32 = [&](const CImage32& im) {
+            return [&im](int x, int y) { return uint32_t(im.GetPixel(x, y)); };
+        };
+        auto g8 = [&](const CImage8& im) {
+            return [&im](int x, int y) { return uint32_t(im.GetPixel(x, y)); };
+        };
+        auto g1 = [&](const CImage1& im) {
+            return [&im](int x, int y) { return uint32_t(im.GetPixel(x, y)); };
+        };
         ExpectCopied(c, 7, 5, 6, 4, g32(d32), g32(b32), g32(s32));
         ExpectCopied(c, 7, 5, 6, 4, g8(d8), g8(b8), g8(s8));
         ExpectCopied(c, 7, 5, 6, 4, g1(d1), g1(b1), g1(s1));

@@ -61,6 +61,8 @@ bool CImage32::StretchCopyTo(int32_t dx, int32_t dy, int32_t dw, int32_t dh, con
     return StretchBltImage(TBltInfo32(), dx, dy, dw, dh, source);
 }
 
-bool CImage32::StretchCopy(const CImage32& source) { return StretchCopyTo(0, 0, width, height, source); }
+bool CImage32::StretchCopy(const CImage32& source) {
+    return StretchCopyTo(0, 0, width, height, source);
+}
 
 }  // namespace tavu

@@ -33,7 +33,8 @@ TEST(ImageStretch, FilterFlagShiftsSamplesByAFraction) {
         const int split = filter ? 3 : 4;
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 6; ++x)
-                EXPECT_EQ(dst.GetPixel(x, y), src.GetPixel(x >= split, y >= split)) << int(filter) << ":" << x << "," << y;
+                EXPECT_EQ(dst.GetPixel(x, y), src.GetPixel(x >= split, y >= split))
+                    << int(filter) << ":" << x << "," << y;
     }
 }
 

@@ -13,7 +13,9 @@ constexpr uint32_t kReportIntervalMs = 100;
 uint32_t g_lastReportMs = 0;
 uint32_t (*g_clock)() = GetTimeMs;
 
-bool Send(TProgressCallback callback, const TProgressInfo& info) { return callback(info); }
+bool Send(TProgressCallback callback, const TProgressInfo& info) {
+    return callback(info);
+}
 
 }  // namespace
 
@@ -56,8 +58,12 @@ bool ReportProgressStep(TProgressCallback callback, int32_t step, int32_t total)
     return Send(callback, info);
 }
 
-void SetProgressClockForTesting(uint32_t (*clock)()) { g_clock = clock ? clock : GetTimeMs; }
+void SetProgressClockForTesting(uint32_t (*clock)()) {
+    g_clock = clock ? clock : GetTimeMs;
+}
 
-void SetProgressLastTimeForTesting(uint32_t ms) { g_lastReportMs = ms; }
+void SetProgressLastTimeForTesting(uint32_t ms) {
+    g_lastReportMs = ms;
+}
 
 }  // namespace tavu

@@ -9,11 +9,11 @@ namespace tavu {
 
 // Passed by value. A receiver reads only the fields of the kind it is given.
 struct TProgressInfo {
-    uint8_t kind = 0;      // 0 percent, 1 step of total, 2 busy tick
-    double percent = 0;    // kind 0: 0 to 100
-    int32_t step = 0;      // kind 1: steps done
-    int32_t total = 0;     // kind 1: number of steps; receivers take 0 as 1
-    int32_t tick = 0;      // kind 2: grows with every report; shown as cycling progress
+    uint8_t kind = 0;    // 0 percent, 1 step of total, 2 busy tick
+    double percent = 0;  // kind 0: 0 to 100
+    int32_t step = 0;    // kind 1: steps done
+    int32_t total = 0;   // kind 1: number of steps; receivers take 0 as 1
+    int32_t tick = 0;    // kind 2: grows with every report; shown as cycling progress
 
     TProgressInfo() {}
 };

@@ -14,11 +14,11 @@ TEST(Progress, ReportsArePacedTo100Ms) {
         bool passes;
     };
     const Case cases[] = {
-        {1000, 1050, false},              // 50 ms after the last report
-        {1000, 1099, false},              //
-        {1000, 1100, true},               // exactly 100 ms
-        {0xFFFFFFF0u, 0x00000060u, true},  // 112 ms across the clock's wrap
-        {0xFFFFFFF0u, 0x00000010u, false}, // 32 ms across the wrap
+        {1000, 1050, false},                // 50 ms after the last report
+        {1000, 1099, false},                //
+        {1000, 1100, true},                 // exactly 100 ms
+        {0xFFFFFFF0u, 0x00000060u, true},   // 112 ms across the clock's wrap
+        {0xFFFFFFF0u, 0x00000010u, false},  // 32 ms across the wrap
     };
     for (const Case& c : cases) {
         ScopedProgressClock clock(c.now, 0);

@@ -24,7 +24,8 @@ CImage32 Expected(int w, int h, const std::vector<Plot>& plots, uint32_t colour)
 
 void ExpectSame(const CImage32& got, const CImage32& want) {
     for (int y = 0; y < want.height; ++y)
-        for (int x = 0; x < want.width; ++x) EXPECT_EQ(got.GetPixel(x, y), want.GetPixel(x, y)) << x << "," << y;
+        for (int x = 0; x < want.width; ++x)
+            EXPECT_EQ(got.GetPixel(x, y), want.GetPixel(x, y)) << x << "," << y;
 }
 
 }  // namespace
@@ -33,8 +34,8 @@ TEST(LineRamp, OpacityRunsFromEndToEnd) {
     const uint32_t colour = 0xFF203040u;
     // Four columns from 0 to 255: 16.16 steps of 255/4 give 0, 63, 127, 191, 255; the row below
     // gets fraction 0 of each.
-    const std::vector<Plot> plots = {{0, 1, 0},   {0, 2, 0}, {1, 1, 63},  {1, 2, 0}, {2, 1, 127},
-                                     {2, 2, 0},   {3, 1, 191}, {3, 2, 0}, {4, 1, 255}, {4, 2, 0}};
+    const std::vector<Plot> plots = {{0, 1, 0}, {0, 2, 0},   {1, 1, 63}, {1, 2, 0},   {2, 1, 127},
+                                     {2, 2, 0}, {3, 1, 191}, {3, 2, 0},  {4, 1, 255}, {4, 2, 0}};
     CImage32 img(6, 4);
     img.Fill(0xFFFFFFFFu);
     EXPECT_TRUE(DrawLineAA32Ramp(&img, 0, 1, 0, 4, 1, 255, colour));
@@ -50,8 +51,8 @@ TEST(LineRamp, OpacityRunsFromEndToEnd) {
 TEST(LineRamp, SteepLinesSplitAcrossColumns) {
     const uint32_t colour = 0xFF000000u;
     // y-major from (1, 0) to (2, 4): x advances a quarter column per row.
-    const std::vector<Plot> plots = {{1, 0, 200}, {2, 0, 0},   {1, 1, 149}, {2, 1, 50}, {1, 2, 99},
-                                     {2, 2, 100}, {1, 3, 49},  {2, 3, 150}, {2, 4, 200}, {3, 4, 0}};
+    const std::vector<Plot> plots = {{1, 0, 200}, {2, 0, 0},  {1, 1, 149}, {2, 1, 50},  {1, 2, 99},
+                                     {2, 2, 100}, {1, 3, 49}, {2, 3, 150}, {2, 4, 200}, {3, 4, 0}};
     CImage32 img(5, 6);
     img.Fill(0xFFFFFFFFu);
     EXPECT_TRUE(DrawLineAA32Ramp(&img, 1, 0, 200, 2.9, 4.5, 200, colour));
