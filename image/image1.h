@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "image/image_base.h"
+#include "support/progress.h"
 
 namespace tavu {
 
@@ -80,6 +81,9 @@ public:
                  int32_t w, int32_t h);
     bool BltImage(const TBltInfo8& info, int32_t dx, int32_t dy, const CImage1& source);
     bool CopyFrom(int32_t dx, int32_t dy, const CImage1& source);
+
+    // Quarter turn clockwise in place (image_rotate.cpp); see CImage32::Rotate90CW.
+    bool RotateRight(TProgressCallback progress);
 
 private:
     uint8_t* ByteAt(int32_t x, int32_t y) const { return pixels + RowOffset(y) + (x >> 3); }

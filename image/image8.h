@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "image/image_base.h"
+#include "support/progress.h"
 
 namespace tavu {
 
@@ -69,6 +70,11 @@ public:
                  int32_t w, int32_t h);
     bool BltImage(const TBltInfo8& info, int32_t dx, int32_t dy, const CImage8& source);
     bool CopyFrom(int32_t dx, int32_t dy, const CImage8& source);
+
+    // Quarter and half turns in place (image_rotate.cpp); see CImage32::Rotate90CW.
+    bool RotateRight(TProgressCallback progress);
+    bool RotateLeft(TProgressCallback progress);
+    bool Rotate180(TProgressCallback progress);
 
 private:
     uint8_t* At(int32_t x, int32_t y) const { return pixels + RowOffset(y) + x; }
