@@ -1,0 +1,20 @@
+// The reduction step of the tiled mipmaps: one 128 x 128 source tile into a 64 x 64 block of the
+// next level, pixel (x, y) of the block from the 2 x 2 block at (2x, 2y) of the tile. Only the
+// first w x h results are written (w, h <= 64); dst points at the block's first pixel and
+// dstStride counts pixels (bytes for 8 bits). Each answers whether any result was non-zero.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tavu {
+
+// Alpha-weighted means (AveragePixels2x2Alpha). Groups of four results take an SSE2 path with
+// the same integer results unless SIMD is switched off (SetRowKernelSimdForTesting).
+bool ReduceTile32(const uint32_t* tile, uint32_t* dst, ptrdiff_t dstStride, int w, int h);
+// Truncated means (a + b + c + d) >> 2.
+bool ReduceTile8(const uint8_t* tile, uint8_t* dst, ptrdiff_t dstStride, int w, int h);
+// Coverage of 1-bit blocks (tile rows of 16 bytes): 64 per set pixel, four giving 255.
+bool ReduceTile1(const uint8_t* tile, uint8_t* dst, ptrdiff_t dstStride, int w, int h);
+
+}  // namespace tavu

@@ -1,0 +1,207 @@
+#include "image/mipmap_tile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "image/mipmap_reduce.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr int kHalf = 64;  // a source tile reduces into a 64 x 64 block
+
+// Writes the value into the block (bx, by, w, h) of dst, which lies inside one tile.
+template <class TGrid>
+void FillBlock(TGrid* dst, int32_t bx, int32_t by, int w, int h, typename TGrid::Value value) {
+    auto* tile = dst->GetOrCreateTileFast(bx >> 7, by >> 7);
+    if (!tile) return;
+    for (int y = 0; y < h; ++y) std::fill_n(TGrid::TileRow(tile, by + y) + (bx & 127), w, value);
+}
+
+// Copies a w x h block of results (rows of kHalf) into dst at (bx, by).
+template <class TGrid>
+void StoreBlock(TGrid* dst, int32_t bx, int32_t by, int w, int h, const typename TGrid::RowUnit* block) {
+    auto* tile = dst->GetOrCreateTileFast(bx >> 7, by >> 7);
+    if (!tile) return;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(TGrid::TileRow(tile, by + y) + (bx & 127), block + y * kHalf, size_t(w) * sizeof(*block));
+}
+
+// Source-driven step: every present source tile gives the 64 x 64 block at half its position,
+// clipped to dst. A uniform tile fills its block with its value (a 1-bit tile with 255 or 0);
+// otherwise the non-zero means are stored, a dst tile being created only for a block that has one.
+template <class TDst, class TSrc, class TReduce>
+void ReduceBySource(TDst* dst, const TSrc* src, TReduce reduce) {
+    if (!dst || !src) return;
+    dst->DeleteTiles();
+    typename TDst::RowUnit block[kHalf * kHalf];
+    for (int32_t r = 0; r < src->tilesDown; ++r) {
+        for (int32_t c = 0; c < src->tilesAcross; ++c) {
+            const auto* tile = src->tiles[int64_t(r) * src->tilesAcross + c];
+            if (!tile) continue;
+            const int64_t bx = int64_t(c) * kHalf, by = int64_t(r) * kHalf;
+            if (bx >= int64_t(dst->width) || by >= int64_t(dst->height)) continue;
+            const int w = int(std::min<int64_t>(kHalf, int64_t(dst->width) - bx));
+            const int h = int(std::min<int64_t>(kHalf, int64_t(dst->height) - by));
+            typename TSrc::Value v;
+            if (tile->IsUniform(&v)) {
+                if constexpr (TSrc::kIs1) v = v ? 255 : 0;
+                if (v != 0) FillBlock(dst, int32_t(bx), int32_t(by), w, h, v);
+                continue;
+            }
+            if (reduce(tile->pixels, block, kHalf, w, h))
+                StoreBlock(dst, int32_t(bx), int32_t(by), w, h, block);
+        }
+    }
+}
+
+// Destination-driven step: each dst tile once, from its four source tiles, whole quadrants at a
+// time. dst has just been emptied, so absent source tiles leave zeros.
+template <class TDst, class TSrc, class TReduce>
+void ReduceByQuadrant(TDst* dst, const TSrc* src, TReduce reduce) {
+    for (int32_t j = 0; j < dst->tilesDown; ++j) {
+        for (int32_t k = 0; k < dst->tilesAcross; ++k) {
+            const typename TSrc::Image* quarter[4] = {
+                src->GetTile(2 * k, 2 * j), src->GetTile(2 * k + 1, 2 * j), src->GetTile(2 * k, 2 * j + 1),
+                src->GetTile(2 * k + 1, 2 * j + 1)};
+            if (!quarter[0] && !quarter[1] && !quarter[2] && !quarter[3]) {
+                dst->DeleteTile(k, j);
+                continue;
+            }
+            auto* tile = dst->GetOrCreateTileFast(k, j);
+            if (!tile) continue;
+            for (int q = 0; q < 4; ++q) {
+                if (!quarter[q]) continue;
+                auto* out = TDst::TileRow(tile, (q >> 1) * kHalf) + (q & 1) * kHalf;
+                reduce(quarter[q]->pixels, out, 128, kHalf, kHalf);
+            }
+        }
+    }
+}
+
+template <class TGrid>
+void ResizeFrom(TGrid* const* levels, int count, uint32_t w0, uint32_t h0) {
+    for (int i = 1; i <= count; ++i) levels[i]->Resize(MipLevelExtent(w0, i), MipLevelExtent(h0, i));
+}
+
+template <class TGrid>
+constexpr auto MeanReducer() {
+    if constexpr (TGrid::kIs32)
+        return ReduceTile32;
+    else
+        return ReduceTile8;
+}
+
+}  // namespace
+
+// --- Levels of the grid's own depth. ---
+
+template <class TTile, int Levels>
+CMipmapTile<TTile, Levels>::CMipmapTile() {
+    levels[0] = nullptr;
+    for (int i = 1; i <= Levels; ++i) levels[i] = new TTile();
+}
+
+template <class TTile, int Levels>
+CMipmapTile<TTile, Levels>::~CMipmapTile() {
+    for (int i = 1; i <= Levels; ++i) delete levels[i];
+}
+
+template <class TTile, int Levels>
+bool CMipmapTile<TTile, Levels>::ResizeLevels() {
+    if (levels[0]) ResizeFrom(levels, Levels, levels[0]->width, levels[0]->height);
+    return true;
+}
+
+template <class TTile, int Levels>
+void CMipmapTile<TTile, Levels>::ClearLevels() {
+    if (!levels[0]) return;
+    for (int i = 1; i <= Levels; ++i) levels[i]->DeleteTiles();
+}
+
+template <class TTile, int Levels>
+void CMipmapTile<TTile, Levels>::ReduceLevel(TTile* dst, const TTile* src) {
+    ReduceBySource(dst, src, MeanReducer<TTile>());
+}
+
+template <class TTile, int Levels>
+bool CMipmapTile<TTile, Levels>::RebuildLevels() {
+    if (!levels[0]) return false;
+    for (int i = 0; i < Levels; ++i) ReduceLevel(levels[i + 1], levels[i]);
+    return true;
+}
+
+template <class TTile, int Levels>
+bool CMipmapTile<TTile, Levels>::BuildLevelsByQuadrant() requires TTile::kIs8 {
+    if (!levels[0]) return false;
+    ResizeLevels();
+    for (int i = 0; i < Levels; ++i) {
+        const TTile* src = levels[i];
+        if (src->width >= 128 && src->height >= 128)
+            ReduceByQuadrant(levels[i + 1], src, ReduceTile8);
+        else
+            ReduceLevel(levels[i + 1], src);
+    }
+    return true;
+}
+
+// --- 1-bit level 0 with 8-bit levels. ---
+
+template <class TBase, class TLevel, int Levels>
+CMipmapTile2<TBase, TLevel, Levels>::CMipmapTile2() {
+    levels[0] = nullptr;
+    for (int i = 1; i <= Levels; ++i) levels[i] = new TLevel();
+}
+
+template <class TBase, class TLevel, int Levels>
+CMipmapTile2<TBase, TLevel, Levels>::~CMipmapTile2() {
+    for (int i = 1; i <= Levels; ++i) delete levels[i];
+}
+
+template <class TBase, class TLevel, int Levels>
+bool CMipmapTile2<TBase, TLevel, Levels>::ResizeLevels() {
+    if (level0) ResizeFrom(levels, Levels, level0->width, level0->height);
+    return true;
+}
+
+template <class TBase, class TLevel, int Levels>
+void CMipmapTile2<TBase, TLevel, Levels>::ClearLevels() {
+    if (!level0) return;
+    for (int i = 1; i <= Levels; ++i) levels[i]->DeleteTiles();
+}
+
+template <class TBase, class TLevel, int Levels>
+void CMipmapTile2<TBase, TLevel, Levels>::ReduceBitLevel(TLevel* dst, const TBase* src) {
+    ReduceBySource(dst, src, ReduceTile1);
+}
+
+template <class TBase, class TLevel, int Levels>
+bool CMipmapTile2<TBase, TLevel, Levels>::RebuildLevels() {
+    if (!level0) return false;
+    ReduceBitLevel(levels[1], level0);
+    for (int i = 1; i < Levels; ++i) ReduceLevel(levels[i + 1], levels[i]);
+    return true;
+}
+
+template <class TBase, class TLevel, int Levels>
+bool CMipmapTile2<TBase, TLevel, Levels>::BuildLevelsByQuadrant() {
+    if (!level0) return false;
+    ResizeLevels();
+    // Coverage is always built by quadrant, whatever the size of level 0.
+    ReduceByQuadrant(levels[1], level0, ReduceTile1);
+    for (int i = 1; i < Levels; ++i) {
+        const TLevel* src = levels[i];
+        if (src->width >= 128 && src->height >= 128)
+            ReduceByQuadrant(levels[i + 1], src, ReduceTile8);
+        else
+            ReduceLevel(levels[i + 1], src);
+    }
+    return true;
+}
+
+template class CMipmapTile<CImageTile32, 7>;
+template class CMipmapTile<CImageTile8, 7>;
+template class CMipmapTile2<CImageTile1, CImageTile8, 7>;
+
+}  // namespace tavu

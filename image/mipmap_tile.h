@@ -1,0 +1,87 @@
+// Reduced levels of a tile grid, for drawing layers, selections and vector objects at small zoom
+// factors without reading every pixel. Level 0 is the owner's own grid (a plain pointer that the
+// owner sets; the mipmap never creates, resizes or deletes it); levels 1 to Levels are owned here,
+// level i of size max(1, trunc(w0 / 2^i)) x max(1, trunc(h0 / 2^i)), each pixel the 2 x 2 mean of
+// the level below taken inside one source tile. Zero means are never written, so empty regions
+// stay without tiles in every level. The levels are stale between a change of level 0 and the
+// next rebuild; the owner decides when to rebuild.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image_tile.h"
+
+namespace tavu {
+
+// The size of reduced level i for a level-0 extent.
+constexpr int32_t MipLevelExtent(uint32_t extent0, int level) {
+    const uint32_t e = extent0 >> level;
+    return e < 1 ? 1 : int32_t(e);
+}
+
+// Levels of the same depth as level 0 (32 or 8 bits).
+template <class TTile, int Levels>
+class CMipmapTile {
+public:
+    TTile* levels[Levels + 1];
+
+    CMipmapTile();
+    ~CMipmapTile();
+    CMipmapTile(const CMipmapTile&) = delete;
+    CMipmapTile& operator=(const CMipmapTile&) = delete;
+
+    void SetLevel0(TTile* grid) { levels[0] = grid; }
+
+    // Sizes (and empties) every reduced level from level 0; true, also without level 0.
+    bool ResizeLevels();
+    // Deletes every tile of the reduced levels; their sizes stay.
+    void ClearLevels();
+    // Reduces level 0 into level 1, level 1 into level 2 and so on; false without level 0. The
+    // levels must already have their sizes (ResizeLevels after every change of the level-0 size).
+    bool RebuildLevels();
+    // Resizes the levels, then builds each destination tile once from its four source tiles.
+    // Within each level's size it gives the same pixels as RebuildLevels; it also keeps a tile
+    // wherever a source tile exists (even if all its means are 0) and writes means beyond the size.
+    bool BuildLevelsByQuadrant() requires TTile::kIs8;
+    // One step from src into dst, tile by tile: a uniform source tile fills its 64 x 64 block, any
+    // other gives its non-zero means. dst is emptied first; null grids do nothing.
+    static void ReduceLevel(TTile* dst, const TTile* src);
+};
+
+// Levels of a 1-bit grid: level 1 holds the 8-bit coverage of each 2 x 2 block of level 0, the
+// levels above are 8-bit means.
+template <class TBase, class TLevel, int Levels>
+class CMipmapTile2 {
+public:
+    // Level 0, a 1-bit grid; levels[0] is not used.
+    TBase* level0 = nullptr;
+    TLevel* levels[Levels + 1];
+
+    CMipmapTile2();
+    ~CMipmapTile2();
+    CMipmapTile2(const CMipmapTile2&) = delete;
+    CMipmapTile2& operator=(const CMipmapTile2&) = delete;
+
+    void SetLevel0(TBase* grid) { level0 = grid; }
+
+    bool ResizeLevels();
+    void ClearLevels();
+    bool RebuildLevels();
+    bool BuildLevelsByQuadrant();
+    static void ReduceLevel(TLevel* dst, const TLevel* src) {
+        CMipmapTile<TLevel, Levels>::ReduceLevel(dst, src);
+    }
+    // The step from the 1-bit level 0 into the 8-bit level 1.
+    static void ReduceBitLevel(TLevel* dst, const TBase* src);
+};
+
+using CMangaMipmap32 = CMipmapTile<CImageTile<CImage32, 128, TBpp32, TBpp32>, 7>;
+using CMangaMipmap8 = CMipmapTile<CImageTile<CImage8, 128, TBpp8, TBpp8>, 7>;
+using CMangaMipmap1 =
+    CMipmapTile2<CImageTile<CImage1, 128, TBpp1, TBpp8>, CImageTile<CImage8, 128, TBpp8, TBpp8>, 7>;
+
+extern template class CMipmapTile<CImageTile32, 7>;
+extern template class CMipmapTile<CImageTile8, 7>;
+extern template class CMipmapTile2<CImageTile1, CImageTile8, 7>;
+
+}  // namespace tavu

@@ -1,0 +1,64 @@
+// Blits where at least one side is a tile grid: layers composited into the view and the flat
+// image, brush and fill results merged into layers, coverage painted in a colour, plain images
+// brought into grids. Each combines a source rectangle (sx, sy, w, h) into the destination at
+// (dx, dy), row by row through the row kernel of the two depths, after clipping against both;
+// false when nothing is left.
+//
+// A tiled source or destination moves each row through its own row buffer, so one grid must not
+// be both source and destination: such a call is refused. A tiled destination gets tiles only
+// where a result row segment is non-zero. Rows whose source span has no tiles are skipped unless
+// the mode changes the destination where the source is empty (BlendModeSkipsEmptySource).
+//
+// The tracked blits clear the global update rectangle (GetBltUpdateRect) when they start and grow
+// it by each row they process: (dx, row) to (dx + w + 1, row), two pixels wider than the span.
+// The others leave it alone.
+#pragma once
+
+#include <cstdint>
+
+#include "image/blt_info.h"
+#include "image/image32.h"
+#include "image/image8.h"
+#include "image/image_tile.h"
+
+namespace tavu {
+
+// Operation record first; tracked.
+bool BltTileRect32ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile32* src,
+                            int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltTileRect8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile8* src,
+                           int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltTileRect1ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile1* src,
+                           int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltTileRect8ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, CImageTile8* src,
+                          int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltTileRect8ToTile8Tracked(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy,
+                                CImageTile8* src, int32_t sx, int32_t sy, int32_t w, int32_t h);
+// Every row is processed, also rows whose source pixels are all 0.
+bool BltImageRect8ToTile8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, const CImage8* src,
+                          int32_t sx, int32_t sy, int32_t w, int32_t h);
+
+// The whole source at (dx, dy); tracked.
+bool BltTile32ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile32* src);
+bool BltTile8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile8* src);
+bool BltTile1ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile1* src);
+bool BltTile8ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, CImageTile8* src);
+bool BltTile8ToTile8Tracked(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy,
+                            CImageTile8* src);
+bool BltImage8ToTile8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, const CImage8* src);
+
+// Destination first; not tracked.
+bool BltTileRect32ToTile32(CImageTile32* dst, const TBltInfo32& info, int32_t dx, int32_t dy,
+                           CImageTile32* src, int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltTileRect8ToTile8(CImageTile8* dst, const TBltInfo8& info, int32_t dx, int32_t dy, CImageTile8* src,
+                         int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltTileRect1ToTile1(CImageTile1* dst, const TBltInfo8& info, int32_t dx, int32_t dy, CImageTile1* src,
+                         int32_t sx, int32_t sy, int32_t w, int32_t h);
+
+// Two plain images: an 8-bit mask or coverage painted in the record's colour; every row
+// processed; not tracked.
+bool BltImageRect8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, const CImage8* src,
+                            int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltImage8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, const CImage8* src);
+
+}  // namespace tavu

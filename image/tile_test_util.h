@@ -1,0 +1,56 @@
+// Test helpers for tile grids: flattened copies to compare against, and sparse random content
+// that leaves some tiles absent, some present but all zero, and some partly written.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "image/image_tile.h"
+
+namespace tavu::testing_util {
+
+// Every pixel of the grid, row by row, read through GetPixel.
+template <class TGrid>
+std::vector<uint32_t> FlattenGrid(const TGrid& grid) {
+    std::vector<uint32_t> out(size_t(grid.width) * grid.height);
+    for (uint32_t y = 0; y < grid.height; ++y)
+        for (uint32_t x = 0; x < grid.width; ++x)
+            out[size_t(y) * grid.width + x] = grid.GetPixel(int32_t(x), int32_t(y));
+    return out;
+}
+
+// A value of the grid's depth, zero about one time in four.
+template <class TGrid>
+typename TGrid::Value RandomValue(std::mt19937& gen) {
+    const uint32_t r = gen();
+    if ((r & 3) == 0) return 0;
+    if constexpr (TGrid::kIs1)
+        return 1;
+    else if constexpr (TGrid::kIs8)
+        return uint8_t(r >> 8);
+    else
+        return (r >> 8 & 1) ? 0xFF000000u | (r >> 8) : (gen() & 0xFFFFFFFFu);
+}
+
+// Per tile: absent (skipped), present with zeros only, a few scattered pixels, or dense noise.
+// Also writes into the parts of edge tiles that lie beyond the image, which readers must ignore.
+template <class TGrid>
+void FillSparseRandom(TGrid* grid, uint32_t seed) {
+    std::mt19937 gen(seed);
+    for (int32_t r = 0; r < grid->tilesDown; ++r)
+        for (int32_t c = 0; c < grid->tilesAcross; ++c) {
+            const uint32_t kind = gen() % 5;
+            if (kind == 0) continue;
+            auto* tile = grid->GetOrCreateTile(c, r);
+            if (kind == 1) continue;
+            const int writes = kind == 2 ? 6 : 128 * 128;
+            for (int i = 0; i < writes; ++i) {
+                const int tx = kind == 2 ? int(gen() % 128) : i % 128;
+                const int ty = kind == 2 ? int(gen() % 128) : i / 128;
+                tile->SetPixel(tx, ty, RandomValue<TGrid>(gen));
+            }
+        }
+}
+
+}  // namespace tavu::testing_util
