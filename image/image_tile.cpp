@@ -229,16 +229,40 @@ TILE_TEMPLATE
 bool TILE_CLASS::FillRectOp(const FillInfo& info, int32_t x, int32_t y, int32_t w, int32_t h) {
     NRECT r(x, y, w, h);
     if (!ClipRectToSize(int32_t(width), int32_t(height), &r)) return false;
-    RowUnit* buffer = GetRowBuffer();
-    for (int32_t row = r.y; row < r.y + r.height; ++row) {
-        ReadRowSpan(buffer, r.x, row, r.width);
+    auto fill = [&info](RowUnit* row, int32_t at, int32_t n) {
         if constexpr (kIs32)
-            FillSpan32(info, buffer, r.x, r.width);
+            FillSpan32(info, row, at, n);
         else if constexpr (kIs8)
-            FillSpan8(info, buffer, r.x, r.width);
+            FillSpan8(info, row, at, n);
         else
-            FillSpan1(info, buffer, r.x, r.width);
-        WriteRowSpan(buffer, r.x, row, r.width);
+            FillSpan1(info, row, at, n);
+    };
+    // Tile by tile on the tiles' own rows: the fill kernels change each pixel on its own, so this
+    // equals filling whole rows through the row buffer, tile creation included, with only one
+    // tile in use at a time.
+    const int32_t right = r.x + r.width, bottom = r.y + r.height;
+    for (int32_t y0 = r.y; y0 < bottom;) {
+        const int32_t y1 = std::min(bottom, (y0 | kTileMask) + 1);
+        for (int32_t x0 = r.x; x0 < right;) {
+            const int32_t x1 = std::min(right, (x0 | kTileMask) + 1);
+            const int32_t column = x0 >> kTileShift, at = x0 & kTileMask, n = x1 - x0;
+            TImage* tile = tiles[int64_t(y0 >> kTileShift) * tilesAcross + column];
+            for (int32_t row = y0; row < y1; ++row) {
+                if (tile) {
+                    fill(TileRow(tile, row), at, n);
+                    continue;
+                }
+                // An absent tile reads as zeros and is created only for a non-zero result.
+                alignas(16) RowUnit scratch[kTileRowBytes / sizeof(RowUnit)];
+                std::memset(scratch, 0, kTileRowBytes);
+                fill(scratch, at, n);
+                if (IsZeroBlock(reinterpret_cast<const uint8_t*>(scratch), kTileRowBytes)) continue;
+                tile = CreateTile(int64_t(row >> kTileShift) * tilesAcross + column);
+                if (tile) std::memcpy(TileRow(tile, row), scratch, kTileRowBytes);
+            }
+            x0 = x1;
+        }
+        y0 = y1;
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include "image/row_kernel1.h"
 #include "image/row_kernel32.h"
 #include "image/row_kernel8.h"
+#include "image/tile_range.h"
 #include "image/tile_test_util.h"
 
 namespace tavu {
@@ -256,6 +257,27 @@ TYPED_TEST(TileGrid, PixelBoundsEqualAFullSearch) {
                                                  int32_t(bottom - top + 1));
         EXPECT_EQ(g.GetPixelBounds(), expected) << "seed " << seed;
     }
+}
+
+// The tile loops of the editing commands: RectToTileRange names a range of tile positions that
+// covers the rectangle with room to spare; positions outside the grid or without a tile give null.
+TEST(TileGrid32, RectToTileRangeCoversTheTilesOfARectangle) {
+    CImageTile32 g;
+    g.Resize(600, 400);
+    const NRECT rect(100, 50, 200, 100);
+    for (int32_t y : {50, 149})
+        for (int32_t x : {100, 299}) g.SetPixel(x, y, 0xFF000000u);
+    g.SetPixel(599, 399, 0xFF000000u);  // outside the rectangle
+    int32_t column, row, columns, rows;
+    RectToTileRange(rect, &column, &row, &columns, &rows);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(columns, 4);
+    EXPECT_EQ(rows, 3);
+    int found = 0;
+    for (int32_t r = row; r < row + rows; ++r)
+        for (int32_t c = column; c < column + columns; ++c) found += g.GetTile(c, r) != nullptr;
+    EXPECT_EQ(found, 4);  // the corner tiles (0, 0), (2, 0), (0, 1), (2, 1); column 3 is off the grid
 }
 
 TEST(TileGrid1, ByteAndCoverageWrites) {

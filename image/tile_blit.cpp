@@ -1,5 +1,9 @@
 #include "image/tile_blit.h"
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
 #include "image/blend_table.h"
 #include "image/blit_clip.h"
 #include "image/row_kernel1.h"
@@ -10,44 +14,109 @@ namespace tavu {
 
 namespace {
 
-// Row access of each kind of side. Read gives the row laid out as the image's own (pixel x at
-// position x); a tiled side fills its row buffer first, and Write stores a tiled destination's
-// row back.
+// The sides of a blit. A tiled side is reached tile by tile: the row loop walks bands of rows that
+// stay inside one tile row of each tiled side and, within a band, chunks of columns that stay
+// inside one tile of each, and runs the kernel straight on the tiles' own rows. Every kernel
+// combines pixel i of its source with pixel i of its destination and nothing else, so cutting a
+// row into chunks gives exactly the pixels of one kernel call over the whole row, while each
+// chunk touches only a few tiles at a time.
 
 template <class TGrid>
 struct TTiledSide {
     static constexpr bool kTiled = true;
+    using Grid = TGrid;
+    using Unit = typename TGrid::RowUnit;
     TGrid* grid;
     int32_t Width() const { return int32_t(grid->width); }
     int32_t Height() const { return int32_t(grid->height); }
     bool Valid() const { return grid != nullptr; }
-    bool HasTiles(int32_t x, int32_t y, int32_t len) const { return grid->HasTilesInRowSpan(x, y, len); }
-    typename TGrid::RowUnit* Read(int32_t x, int32_t y, int32_t len) {
-        typename TGrid::RowUnit* row = grid->GetRowBuffer();
-        grid->ReadRowSpan(row, x, y, len);
-        return row;
-    }
-    void Write(int32_t x, int32_t y, int32_t len) { grid->WriteRowSpan(grid->GetRowBuffer(), x, y, len); }
+};
+
+struct TNoGrid {
+    using Image = void;
 };
 
 template <class TImage, class TUnit>
 struct TPlainSide {
     static constexpr bool kTiled = false;
+    using Grid = TNoGrid;
+    using Unit = TUnit;
     TImage* image;
     int32_t Width() const { return image->width; }
     int32_t Height() const { return image->height; }
     bool Valid() const { return image != nullptr && image->pixels != nullptr; }
-    bool HasTiles(int32_t, int32_t, int32_t) const { return true; }
-    TUnit* Read(int32_t, int32_t y, int32_t) const {
+    TUnit* Row(int32_t y) const {
         return reinterpret_cast<TUnit*>(image->pixels) + image->RowOffset(y) / int64_t(sizeof(TUnit));
     }
-    void Write(int32_t, int32_t, int32_t) const {}
 };
 
 using TImage32Side = TPlainSide<CImage32, uint32_t>;
 using TImage8Source = TPlainSide<const CImage8, const uint8_t>;
 
-// The one row loop of every blit.
+constexpr int32_t kTile = 128;
+constexpr int32_t kTileMask = kTile - 1;
+
+// Source rows of absent tiles.
+alignas(16) const uint32_t kZeroRow[kTile] = {};
+
+// Pixels from `at` to the next tile boundary.
+inline int32_t ToTileEnd(int32_t at) {
+    return kTile - (at & kTileMask);
+}
+
+template <class TInfo, class TDst, class TSrc, class TKernel>
+void RunBand(const TInfo& info, TDst dst, TSrc src, const TBltRect& b, int32_t i0, int32_t i1,
+             TKernel kernel) {
+    using SrcUnit = const std::remove_const_t<typename TSrc::Unit>;
+    using DstUnit = typename TDst::Unit;
+    for (int32_t j0 = 0; j0 < b.width;) {
+        int32_t j1 = b.width;
+        const int32_t sx = b.srcX + j0, dx = b.dstX + j0;
+        if constexpr (TSrc::kTiled) j1 = std::min(j1, j0 + ToTileEnd(sx));
+        if constexpr (TDst::kTiled) j1 = std::min(j1, j0 + ToTileEnd(dx));
+        const int32_t n = j1 - j0;
+
+        const typename TSrc::Grid::Image* srcTile = nullptr;
+        if constexpr (TSrc::kTiled) srcTile = src.grid->GetTile(sx >> 7, (b.srcY + i0) >> 7);
+        typename TDst::Grid::Image* dstTile = nullptr;
+        if constexpr (TDst::kTiled) dstTile = dst.grid->GetTile(dx >> 7, (b.dstY + i0) >> 7);
+
+        for (int32_t i = i0; i < i1; ++i) {
+            const int32_t sy = b.srcY + i, dy = b.dstY + i;
+            SrcUnit* srcRow;
+            int32_t srcOff;
+            if constexpr (TSrc::kTiled) {
+                srcRow = srcTile ? TSrc::Grid::TileRow(srcTile, sy) : reinterpret_cast<SrcUnit*>(kZeroRow);
+                srcOff = sx & kTileMask;
+            } else {
+                srcRow = src.Row(sy);
+                srcOff = sx;
+            }
+            if constexpr (!TDst::kTiled) {
+                kernel(info, srcRow, srcOff, dst.Row(dy), dx, n);
+            } else if (dstTile) {
+                kernel(info, srcRow, srcOff, TDst::Grid::TileRow(dstTile, dy), dx & kTileMask, n);
+            } else {
+                // An absent destination tile reads as zeros and is created only for a non-zero
+                // result; being new, it takes the whole scratch row, zeros around the chunk.
+                constexpr size_t kRowBytes = TDst::Grid::kTileRowBytes;
+                alignas(16) DstUnit scratch[kRowBytes / sizeof(DstUnit)];
+                std::memset(scratch, 0, kRowBytes);
+                kernel(info, srcRow, srcOff, scratch, dx & kTileMask, n);
+                uint8_t bits = 0;
+                for (size_t k = 0; k < kRowBytes; ++k) bits |= reinterpret_cast<const uint8_t*>(scratch)[k];
+                if (!bits) continue;
+                dstTile = dst.grid->GetOrCreateTileFast(dx >> 7, dy >> 7);
+                if (dstTile) std::memcpy(TDst::Grid::TileRow(dstTile, dy), scratch, kRowBytes);
+            }
+        }
+        j0 = j1;
+    }
+}
+
+// The one row loop of every blit: rows in bands that stay inside one tile row of each tiled side.
+// The skip test depends only on the source's tile row, so it is made once per band with the
+// arguments it would have for each of its rows.
 template <class TInfo, class TDst, class TSrc, class TKernel>
 bool RunRows(const TInfo& info, TDst dst, int32_t dx, int32_t dy, TSrc src, int32_t sx, int32_t sy, int32_t w,
              int32_t h, bool tracked, TKernel kernel) {
@@ -65,17 +134,22 @@ bool RunRows(const TInfo& info, TDst dst, int32_t dx, int32_t dy, TSrc src, int3
     b.dstX = dx;
     b.dstY = dy;
     if (!ClipBltRect(src.Width(), src.Height(), dst.Width(), dst.Height(), &b)) return false;
-    const bool maySkip = TSrc::kTiled && BlendModeSkipsEmptySource(info.mode);
+    bool maySkip = false;
+    if constexpr (TSrc::kTiled) maySkip = BlendModeSkipsEmptySource(info.mode);
     int32_t firstRow = -1, lastRow = -1;
-    for (int32_t i = 0; i < b.height; ++i) {
-        const int32_t s = b.srcY + i, r = b.dstY + i;
-        if (maySkip && !src.HasTiles(b.srcX, s, b.width)) continue;
-        auto* srcRow = src.Read(b.srcX, s, b.width);
-        auto* dstRow = dst.Read(b.dstX, r, b.width);
-        kernel(info, srcRow, b.srcX, dstRow, b.dstX, b.width);
-        dst.Write(b.dstX, r, b.width);
-        if (firstRow < 0) firstRow = r;
-        lastRow = r;
+    for (int32_t i0 = 0; i0 < b.height;) {
+        int32_t i1 = b.height;
+        if constexpr (TSrc::kTiled) i1 = std::min(i1, i0 + ToTileEnd(b.srcY + i0));
+        if constexpr (TDst::kTiled) i1 = std::min(i1, i0 + ToTileEnd(b.dstY + i0));
+        bool process = true;
+        if constexpr (TSrc::kTiled)
+            process = !maySkip || src.grid->HasTilesInRowSpan(b.srcX, b.srcY + i0, b.width);
+        if (process) {
+            RunBand(info, dst, src, b, i0, i1, kernel);
+            if (firstRow < 0) firstRow = b.dstY + i0;
+            lastRow = b.dstY + i1 - 1;
+        }
+        i0 = i1;
     }
     // The same rectangle as uniting (dx, row) and (dx + w + 1, row) for every processed row.
     if (tracked && firstRow >= 0) update = NRECT(b.dstX, firstRow, b.width + 2, lastRow - firstRow + 1);

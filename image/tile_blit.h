@@ -4,10 +4,12 @@
 // (dx, dy), row by row through the row kernel of the two depths, after clipping against both;
 // false when nothing is left.
 //
-// A tiled source or destination moves each row through its own row buffer, so one grid must not
-// be both source and destination: such a call is refused. A tiled destination gets tiles only
-// where a result row segment is non-zero. Rows whose source span has no tiles are skipped unless
-// the mode changes the destination where the source is empty (BlendModeSkipsEmptySource).
+// The kernels run straight on the tiles' rows, a chunk of a row at a time, so a blit allocates
+// nothing but the destination tiles it newly fills; absent source tiles read as zeros. One grid
+// must not be both source and destination: such a call is refused. A tiled destination gets a
+// tile only where a result row segment is non-zero. Rows whose source span has no tiles are
+// skipped unless the mode changes the destination where the source is empty
+// (BlendModeSkipsEmptySource).
 //
 // The tracked blits clear the global update rectangle (GetBltUpdateRect) when they start and grow
 // it by each row they process: (dx, row) to (dx + w + 1, row), two pixels wider than the span.
