@@ -121,8 +121,8 @@ inline void ForEach(uint32_t* d, int n, F f) {
 // Source index of destination pixel i of a scaled kernel, in 64-bit so that no step wraps.
 struct TSampler {
     int64_t pos, step;
-    int32_t Next() {
-        const int32_t idx = int32_t(pos >> 16);
+    int64_t Next() {
+        const int64_t idx = pos >> 16;
         pos += step;
         return idx;
     }
@@ -540,7 +540,7 @@ void StretchBltSpan32(const TBltInfo32& info, const uint32_t* src, uint32_t* dst
             if (g_simd) {
                 const uint8_t* product = ProductRow(a);
                 for (; i + 4 <= n; i += 4) {
-                    const int32_t i0 = at.Next(), i1 = at.Next(), i2 = at.Next(), i3 = at.Next();
+                    const int64_t i0 = at.Next(), i1 = at.Next(), i2 = at.Next(), i3 = at.Next();
                     const __m128i sv =
                         _mm_set_epi32(int32_t(src[i3]), int32_t(src[i2]), int32_t(src[i1]), int32_t(src[i0]));
                     NormalByWeightSse2(sv, d + i, product[src[i0] >> 24], product[src[i1] >> 24],
