@@ -1,5 +1,5 @@
 // SSE2 building blocks for the row kernels: four pixels per register, widened to 16-bit lanes for
-// the products. Every helper gives exactly the integer result of the scalar rule it names, so the
+// the products. Every function here gives exactly the integer result of the scalar rule it names, so the
 // kernels may mix the two freely (SIMD for whole groups of four, scalar for the rest).
 #pragma once
 
