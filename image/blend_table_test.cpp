@@ -16,8 +16,8 @@ TEST(BltTable, GammaDistanceAndProductExamples) {
 
     EXPECT_EQ(t.distanceTable[0], 0);
     EXPECT_EQ(t.distanceTable[1], 65536);
-    EXPECT_EQ(t.distanceTable[4 * 512 + 3], 5 * 65536);  // (x 3, y 4)
-    EXPECT_EQ(t.distanceTable[1 * 512 + 1], 92681);      // sqrt(2) truncated in 16.16
+    EXPECT_EQ(t.distanceTable[4 * 512 + 3], 5 * 65536);     // (x 3, y 4)
+    EXPECT_EQ(t.distanceTable[1 * 512 + 1], 92681);         // sqrt(2) truncated in 16.16
     EXPECT_EQ(t.distanceTable[511 * 512 + 511], 47360450);  // 722.663 * 65536, truncated
 
     EXPECT_EQ(t.productTable[255 * 256 + 255], 255);
@@ -32,10 +32,14 @@ TEST(BltTable, LaneWeightsLeaveAlphaLaneZero) {
         const TLaneWeights* table;
         int index, colour;
     } rows[] = {
-        {t.mmxScaledWeights, 0, 0},         {t.mmxScaledWeights, 255, 255 * 128},
-        {t.mmxScaledWeights, 256 + 0, 255 * 128}, {t.mmxScaledWeights, 256 + 255, 0},
-        {t.mmxBlendWeights, 0, 1},          {t.mmxBlendWeights, 255, 256},
-        {t.mmxBlendWeights, 256 + 10, 245}, {t.mmxWeights, 7, 7},
+        {t.mmxScaledWeights, 0, 0},
+        {t.mmxScaledWeights, 255, 255 * 128},
+        {t.mmxScaledWeights, 256 + 0, 255 * 128},
+        {t.mmxScaledWeights, 256 + 255, 0},
+        {t.mmxBlendWeights, 0, 1},
+        {t.mmxBlendWeights, 255, 256},
+        {t.mmxBlendWeights, 256 + 10, 245},
+        {t.mmxWeights, 7, 7},
         {t.mmxWeights, 256 + 7, 248},
     };
     for (const Row& r : rows) {

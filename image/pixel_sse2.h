@@ -1,5 +1,5 @@
 // SSE2 building blocks for the row kernels: four pixels per register, widened to 16-bit lanes for
-// the products. Every helper gives exactly the integer result of the scalar rule it names, so the
+// the products. Every function here gives exactly the integer result of the scalar rule it names, so the
 // kernels may mix the two freely (SIMD for whole groups of four, scalar for the rest).
 #pragma once
 
@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstring>
+
+#include "image/mix_weights.h"
 
 namespace tavu::sse2 {
 
@@ -85,6 +87,44 @@ inline __m128i MixRound255_16(__m128i s16, __m128i d16, __m128i w16) {
 inline __m128i Lerp255_16(__m128i s16, __m128i d16, __m128i w16) {
     const __m128i wd = _mm_sub_epi16(_mm_set1_epi16(255), w16);
     return Div255(_mm_add_epi16(_mm_mullo_epi16(s16, w16), _mm_mullo_epi16(d16, wd)));
+}
+
+// floor(y / 255) for lanes y up to 65534, given y + 1: ((y + 1) * 257) >> 16 is exact there, and
+// the + 1 folds into an add the caller makes anyway.
+inline __m128i Div255OfNext(__m128i yPlus1) {
+    return _mm_mulhi_epu16(yPlus1, _mm_set1_epi16(257));
+}
+
+// Two pixels in 16-bit lanes mixed by the weight pairs of their weights: s*src + d*dst + bias.
+inline __m128i MixPair(__m128i s16, __m128i d16, const TMixWeights& e0, const TMixWeights& e1, __m128i bias) {
+    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(&e0));
+    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(&e1));
+    return _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, _mm_unpacklo_epi64(a, b)),
+                                       _mm_mullo_epi16(d16, _mm_unpackhi_epi64(a, b))),
+                         bias);
+}
+
+// Four pixels mixed through a weight table, w0..w3 the table indices of the pixels; each lane
+// becomes floor((s*src + d*dst + kExtra) / 255), kExtra 0 or 1.
+template <int kExtra>
+inline __m128i TableMix255(__m128i sv, __m128i dv, const TMixWeights* table, uint32_t w0, uint32_t w1,
+                           uint32_t w2, uint32_t w3) {
+    const __m128i z = Zero();
+    const __m128i bias = _mm_set1_epi16(int16_t(kExtra + 1));
+    const __m128i lo =
+        MixPair(_mm_unpacklo_epi8(sv, z), _mm_unpacklo_epi8(dv, z), table[w0], table[w1], bias);
+    const __m128i hi =
+        MixPair(_mm_unpackhi_epi8(sv, z), _mm_unpackhi_epi8(dv, z), table[w2], table[w3], bias);
+    return _mm_packus_epi16(Div255OfNext(lo), Div255OfNext(hi));
+}
+
+// The same with (s*src + d*dst) >> 8.
+inline __m128i TableMix256(__m128i sv, __m128i dv, const TMixWeights* table, uint32_t w0, uint32_t w1,
+                           uint32_t w2, uint32_t w3) {
+    const __m128i z = Zero();
+    const __m128i lo = MixPair(_mm_unpacklo_epi8(sv, z), _mm_unpacklo_epi8(dv, z), table[w0], table[w1], z);
+    const __m128i hi = MixPair(_mm_unpackhi_epi8(sv, z), _mm_unpackhi_epi8(dv, z), table[w2], table[w3], z);
+    return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
 }
 
 // Applies a 16-bit lane formula f(s16, d16, w16) to four pixels with per-pixel weights w32.

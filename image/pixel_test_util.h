@@ -1,4 +1,4 @@
-// Test helpers: random pixels and bytes biased toward the values where blends branch (0, 1, 127,
+// Test support: random pixels and bytes biased toward the values where blends branch (0, 1, 127,
 // 128, 254, 255), and a guard that restores the blend level after a test changes it.
 #pragma once
 

@@ -33,7 +33,7 @@ void FillSpanBetween1(const TFillInfo8& info, uint8_t* row, double x0, double x1
     if (!row) return;
     const double lo = std::min(x0, x1), hi = std::max(x0, x1);
     // Ends that are not numbers or do not fit a bit index would only give nonsense spans.
-    if (!(lo >= -2147483648.0) || !(hi - lo + 1 < 2147483648.0)) return;
+    if (!(lo >= -2147483648.0) || !(hi < 2147483647.0) || !(hi - lo + 1 < 2147483648.0)) return;
     FillBitSpan(row, int(lo), int(hi - lo + 1), (info.value & 1) != 0, kBitOpCopy);
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "image/blend_pixel.h"
+#include "image/blend_table.h"
+#include "image/mix_weights.h"
 #include "image/pixel_sse2.h"
 
 namespace tavu {
@@ -119,8 +121,8 @@ inline void ForEach(uint32_t* d, int n, F f) {
 // Source index of destination pixel i of a scaled kernel, in 64-bit so that no step wraps.
 struct TSampler {
     int64_t pos, step;
-    int32_t Next() {
-        const int32_t idx = int32_t(pos >> 16);
+    int64_t Next() {
+        const int64_t idx = pos >> 16;
         pos += step;
         return idx;
     }
@@ -134,7 +136,7 @@ inline bool BitAt(const uint8_t* row, int64_t i) {
 // SSE2 paths. Each handles whole groups of four pixels and answers how many it did.
 // ---------------------------------------------------------------------------------------------
 
-int Blt32NormalSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+[[gnu::noinline]] int Blt32NormalSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     const __m128i w = _mm_set1_epi32(int32_t(a));
     const __m128i alpha = sse2::AlphaMask();
     int i = 0;
@@ -168,40 +170,72 @@ int Blt32MultiplySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     return i;
 }
 
-// Mode 12 for four source pixels already in a register.
-inline void NormalByAlphaSse2(__m128i sv, uint32_t* d, __m128i a32) {
-    const __m128i z = sse2::Zero();
-    const __m128i w = sse2::ScaleBy(_mm_srli_epi32(sv, 24), a32);
-    const __m128i none = _mm_cmpeq_epi32(w, z);
-    if (sse2::AllSet(none)) return;
-    const __m128i alpha = sse2::AlphaMask();
-    const __m128i dv = sse2::Load4(d);
-    // Full weight takes the source colour: the rounded mix would lift a 254 channel to 255.
-    const __m128i full = _mm_cmpeq_epi32(w, sse2::Bytes255());
-    __m128i r = sv;
-    if (!sse2::AllSet(full)) r = sse2::Select(full, sv, sse2::ApplyWeighted(sv, dv, w, sse2::MixRound255_16));
-    sse2::Store4(d, sse2::Select(_mm_or_si128(none, alpha), dv, r));
+// The weights of the 32-bit and 8-bit normal blends, floor(a * x / 255), come from the product
+// table row of the opacity; at opacity 255 the weight is x itself.
+inline const uint8_t* ProductRow(uint32_t a) {
+    return GetBltTable().productTable + a * 256;
 }
 
-int Blt32NormalByAlphaSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
-    const __m128i a32 = _mm_set1_epi32(int32_t(a));
+// Mode 12 for four pixels: w0..w3 their weights. The weight table already holds the cases of
+// weight 0 (destination kept) and 255 (source colour taken), and keeps the destination alpha.
+inline void NormalByWeightSse2(__m128i sv, uint32_t* d, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {
+    if ((w0 | w1 | w2 | w3) == 0) return;
+    sse2::Store4(d, sse2::TableMix255<1>(sv, sse2::Load4(d), kRoundMixWeights.data(), w0, w1, w2, w3));
+}
+
+// Kept out of line: the loop then gets its own alignment, which this hot loop is sensitive to.
+template <bool kFullOpacity>
+[[gnu::noinline]] int Blt32NormalByAlphaSse2(const uint32_t* s, uint32_t* d, int n, const uint8_t* product) {
+    auto four = [&](int i) {
+        uint32_t w0 = s[i] >> 24, w1 = s[i + 1] >> 24, w2 = s[i + 2] >> 24, w3 = s[i + 3] >> 24;
+        if (!kFullOpacity) {
+            w0 = product[w0];
+            w1 = product[w1];
+            w2 = product[w2];
+            w3 = product[w3];
+        }
+        NormalByWeightSse2(sse2::Load4(s + i), d + i, w0, w1, w2, w3);
+    };
     int i = 0;
-    for (; i + 4 <= n; i += 4) NormalByAlphaSse2(sse2::Load4(s + i), d + i, a32);
+    for (; i + 8 <= n; i += 8) {
+        four(i);
+        four(i + 4);
+    }
+    if (i + 4 <= n) {
+        four(i);
+        i += 4;
+    }
     return i;
 }
 
-int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+int Blt32NormalByAlphaSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return a == 255 ? Blt32NormalByAlphaSse2<true>(s, d, n, nullptr)
+                    : Blt32NormalByAlphaSse2<false>(s, d, n, ProductRow(a));
+}
+
+[[gnu::noinline]] int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     const __m128i z = sse2::Zero();
     const __m128i a32 = _mm_set1_epi32(int32_t(a));
     const __m128i c255 = sse2::Bytes255();
     const __m128i alpha = sse2::AlphaMask();
+    const __m128i ones = _mm_set1_epi32(-1);
+    const uint8_t* product = ProductRow(a);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = sse2::Load4(s + i);
+        const __m128i dv = sse2::Load4(d + i);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(dv, ones)) & 0x8888) == 0x8888) {
+            // All four destinations opaque, the common case of painting onto a filled layer: the
+            // rule is the linear mix by weight, which also covers weight 0 and a full source.
+            const uint32_t w0 = product[s[i] >> 24], w1 = product[s[i + 1] >> 24];
+            const uint32_t w2 = product[s[i + 2] >> 24], w3 = product[s[i + 3] >> 24];
+            if ((w0 | w1 | w2 | w3) == 0) continue;
+            sse2::Store4(d + i, sse2::TableMix255<0>(sv, dv, kLerpWeights.data(), w0, w1, w2, w3));
+            continue;
+        }
         const __m128i sA = _mm_srli_epi32(sv, 24);
         const __m128i sNone = _mm_cmpeq_epi32(sA, z);
         if (sse2::AllSet(sNone)) continue;
-        const __m128i dv = sse2::Load4(d + i);
         const __m128i dA = _mm_srli_epi32(dv, 24);
         const __m128i w = sse2::ScaleBy(sA, a32);
         const __m128i dNone = _mm_cmpeq_epi32(dA, z);
@@ -222,43 +256,48 @@ int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     return i;
 }
 
-// BltSpan8To32 mode 4 (blend the colour by coverage; full coverage stores the whole colour) and
-// mode 18 (the colour by inverse coverage), which share the BlendPixelNormal mix.
-template <bool kInverse>
-int Blt8To32NormalSse2(const uint8_t* s, uint32_t* d, int n, uint32_t c, uint32_t a) {
-    const __m128i z = sse2::Zero();
-    const __m128i a32 = _mm_set1_epi32(int32_t(a));
+// BltSpan8To32 mode 4: the colour blended by coverage, full coverage storing the whole colour, no
+// coverage leaving the pixel; the weight table holds all three cases.
+[[gnu::noinline]] int Blt8To32NormalSse2(const uint8_t* s, uint32_t* d, int n, uint32_t c, uint32_t a) {
+    const __m128i cv = _mm_set1_epi32(int32_t(c));
+    const uint8_t* product = ProductRow(a);
+    auto index = [product](uint32_t v) { return v == 0 ? 0u : product[v] + 1u; };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t w0 = index(s[i]), w1 = index(s[i + 1]), w2 = index(s[i + 2]), w3 = index(s[i + 3]);
+        if ((w0 | w1 | w2 | w3) == 0) continue;
+        sse2::Store4(
+            d + i, sse2::TableMix256(cv, sse2::Load4(d + i), kCoverageNormalWeights.data(), w0, w1, w2, w3));
+    }
+    return i;
+}
+
+// BltSpan8To32 mode 18: the colour by inverse coverage, destination alpha kept.
+int Blt8To32InverseCoverageSse2(const uint8_t* s, uint32_t* d, int n, uint32_t c, uint32_t a) {
     const __m128i c255 = sse2::Bytes255();
+    const __m128i a32 = _mm_set1_epi32(int32_t(a));
     const __m128i cv = _mm_set1_epi32(int32_t(c));
     const __m128i alpha = sse2::AlphaMask();
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i v = sse2::Load4Bytes(s + i);
-        const __m128i skip = _mm_cmpeq_epi32(v, kInverse ? c255 : z);
+        const __m128i skip = _mm_cmpeq_epi32(v, c255);
         if (sse2::AllSet(skip)) continue;
         const __m128i dv = sse2::Load4(d + i);
-        const __m128i w = sse2::ScaleBy(kInverse ? _mm_sub_epi32(c255, v) : v, a32);
-        __m128i r = sse2::Select(alpha, dv, sse2::ApplyWeighted(cv, dv, w, sse2::MixNormal16));
-        if (!kInverse) r = sse2::Select(_mm_cmpeq_epi32(w, c255), cv, r);
+        const __m128i w = sse2::ScaleBy(_mm_sub_epi32(c255, v), a32);
+        const __m128i r = sse2::Select(alpha, dv, sse2::ApplyWeighted(cv, dv, w, sse2::MixNormal16));
         sse2::Store4(d + i, sse2::Select(skip, dv, r));
     }
     return i;
 }
 
-int Blt8To32NormalByCoverageSse2(const uint8_t* s, uint32_t* d, int n, uint32_t c, uint32_t a) {
-    const __m128i z = sse2::Zero();
-    const __m128i a32 = _mm_set1_epi32(int32_t(a));
+[[gnu::noinline]] int Blt8To32NormalByCoverageSse2(const uint8_t* s, uint32_t* d, int n, uint32_t c,
+                                                   uint32_t a) {
     const __m128i cv = _mm_set1_epi32(int32_t(c));
-    const __m128i alpha = sse2::AlphaMask();
+    const uint8_t* product = ProductRow(a);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m128i w = sse2::ScaleBy(sse2::Load4Bytes(s + i), a32);
-        const __m128i none = _mm_cmpeq_epi32(w, z);
-        if (sse2::AllSet(none)) continue;
-        const __m128i dv = sse2::Load4(d + i);
-        const __m128i full = _mm_cmpeq_epi32(w, sse2::Bytes255());
-        const __m128i r = sse2::Select(full, cv, sse2::ApplyWeighted(cv, dv, w, sse2::MixRound255_16));
-        sse2::Store4(d + i, sse2::Select(_mm_or_si128(none, alpha), dv, r));
+        NormalByWeightSse2(cv, d + i, product[s[i]], product[s[i + 1]], product[s[i + 2]], product[s[i + 3]]);
     }
     return i;
 }
@@ -499,12 +538,13 @@ void StretchBltSpan32(const TBltInfo32& info, const uint32_t* src, uint32_t* dst
         case 12: {
             int i = 0;
             if (g_simd) {
-                const __m128i a32 = _mm_set1_epi32(int32_t(a));
+                const uint8_t* product = ProductRow(a);
                 for (; i + 4 <= n; i += 4) {
-                    const int32_t i0 = at.Next(), i1 = at.Next(), i2 = at.Next(), i3 = at.Next();
+                    const int64_t i0 = at.Next(), i1 = at.Next(), i2 = at.Next(), i3 = at.Next();
                     const __m128i sv =
                         _mm_set_epi32(int32_t(src[i3]), int32_t(src[i2]), int32_t(src[i1]), int32_t(src[i0]));
-                    NormalByAlphaSse2(sv, d + i, a32);
+                    NormalByWeightSse2(sv, d + i, product[src[i0] >> 24], product[src[i1] >> 24],
+                                       product[src[i2] >> 24], product[src[i3] >> 24]);
                 }
             }
             for (; i < n; ++i) {
@@ -676,9 +716,9 @@ void BltSpan8To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* 
     const uint32_t c = info.color == 0 ? 0xFF000000u : info.color;
     int done = 0;
     if (g_simd) {
-        if (info.mode == 4) done = Blt8To32NormalSse2<false>(s, d, count, c, a);
+        if (info.mode == 4) done = Blt8To32NormalSse2(s, d, count, c, a);
         if (info.mode == 12 && a != 0) done = Blt8To32NormalByCoverageSse2(s, d, count, c, a);
-        if (info.mode == 18 && a != 0) done = Blt8To32NormalSse2<true>(s, d, count, c, a);
+        if (info.mode == 18 && a != 0) done = Blt8To32InverseCoverageSse2(s, d, count, c, a);
     }
     Blt8To32(
         info, d + done, count - done, [s = s + done](int i) { return uint32_t(s[i]); }, false);

@@ -501,7 +501,12 @@ TEST(RowKernel32, Sse2PathsMatchTheScalarRule) {
             const int n = rnd.Int(1, 300);
             const int mode = std::vector<int>{4, 8, 12, 18, 25, 1, 3}[size_t(k % 7)];
             TBltInfo32 r = RandomRecord(rnd, mode);
-            const std::vector<uint32_t> src = rnd.Pixels(n), dst0 = rnd.Pixels(n);
+            const std::vector<uint32_t> src = rnd.Pixels(n);
+            std::vector<uint32_t> dst0 = rnd.Pixels(n);
+            // Half the rows opaque: the normal blends take their table paths on opaque groups.
+            if (k % 2 == 0) {
+                for (auto& p : dst0) p |= 0xFF000000;
+            }
             const std::vector<uint8_t> cover = rnd.Bytes(n);
             TFillInfo32 f;
             f.mode = r.mode;
