@@ -110,6 +110,8 @@ void TApplication::DestroyForms() {
         delete form;
     }
     mainForm_ = nullptr;
+    // The application may start again from here (tests do).
+    terminated_ = false;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms_form.h"
@@ -41,9 +42,9 @@ public:
     void SetTitle(const std::string& title);
 
     // Adopts a form made by the caller, runs its OnCreate, and makes the first one the main form.
-    template <class T>
-    T* CreateForm() {
-        T* form = new T();
+    template <class T, class... A>
+    T* CreateForm(A&&... args) {
+        T* form = new T(std::forward<A>(args)...);
         Adopt(form);
         return form;
     }

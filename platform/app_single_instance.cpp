@@ -1,5 +1,6 @@
 #include "platform/app_single_instance.h"
 
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -62,7 +63,7 @@ void Receive(QLocalSocket* socket) {
     }
     if (QWidget* w = main->WindowWidget()) {
         if (w->isMinimized()) w->showNormal();
-        w->raise();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
         w->activateWindow();
     }
     Answer(socket, 1);

@@ -15,7 +15,7 @@ TComboBox::TComboBox(TWinControl* parent, std::string name, TComboBoxStyle style
     w->wheelNeedsFocus = true;
     w->setEditable(style == TComboBoxStyle::DropDown);
     w->setInsertPolicy(QComboBox::NoInsert);
-    w->setCompleter(nullptr);
+    if (w->isEditable()) w->setCompleter(nullptr);
     w->setFocusPolicy(Qt::StrongFocus);
     w->resize(145, 21);
     items_.OnChanged = [this] { ShowItems(); };

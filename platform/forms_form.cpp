@@ -150,6 +150,7 @@ TForm::TForm(std::string className, TFormStyle style, TBorderStyle border)
     auto* client = new detail::SurfaceWidget(this, window);
     client->setFocusPolicy(Qt::ClickFocus);
     client_ = client;
+    QObject::connect(client, &QObject::destroyed, window, [this] { client_ = nullptr; });
     AttachWidget(window);
     window->hide();
     Registry().push_back(this);
@@ -184,6 +185,8 @@ TForm::~TForm() {
     canvas_ = nullptr;
     DestroyComponents();
     menu_ = nullptr;
+    if (client_) QObject::disconnect(client_, &QObject::destroyed, nullptr, nullptr);
+    client_ = nullptr;
     if (subWindow_) {
         QWidget* sub = subWindow_;
         subWindow_ = nullptr;
@@ -291,12 +294,14 @@ void TForm::SetClientSize(int w, int h) {
 }
 
 void TForm::LayoutWindow() {
+    if (!widget_) return;
     static_cast<FormWindow*>(widget_)->Layout();
     AlignControls();
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
     menu_ = menu;
+    if (!widget_) return;
     if (menu && menu->MenuBar()) {
         const int ch = ClientHeight();
         menu->MenuBar()->setParent(widget_);
@@ -366,7 +371,7 @@ void TForm::BringToFront() {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(subWindow_))
             if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
     }
-    w->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
     w->activateWindow();
 }
 
@@ -427,7 +432,7 @@ int TForm::ShowModal() {
     if (Visible()) SetVisible(false);
     w->setWindowModality(Qt::ApplicationModal);
     SetVisible(true);
-    w->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
     w->activateWindow();
     QEventLoop loop;
     modalLoop_ = &loop;

@@ -119,7 +119,7 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::Attach() {
     if (!parent_) return;
     if (!parent_->parent_ && menu_ && !menu_->IsPopup()) {
-        static_cast<TMainMenu*>(menu_)->MenuBar()->addAction(action_);
+        if (QMenuBar* bar = static_cast<TMainMenu*>(menu_)->MenuBar()) bar->addAction(action_);
     } else {
         parent_->EnsureSubMenu()->addAction(action_);
     }
@@ -217,12 +217,17 @@ bool TMenu::DispatchShortCut(TShortCut shortcut) {
 
 TMainMenu::TMainMenu(TForm* form, std::string name) : TMenu(form, std::move(name)), bar_(new QMenuBar()) {
     bar_->setNativeMenuBar(false);
+    // The bar lives in the form's window and may go with it.
+    QObject::connect(bar_, &QObject::destroyed, bar_, [this] { bar_ = nullptr; });
     if (form) form->SetMenu(this);
 }
 
 TMainMenu::~TMainMenu() {
     if (form_ && form_->Menu() == this) form_->SetMenu(nullptr);
-    delete bar_;
+    if (bar_) {
+        QObject::disconnect(bar_, &QObject::destroyed, nullptr, nullptr);
+        delete bar_;
+    }
 }
 
 TPopupMenu::TPopupMenu(TForm* form, std::string name) : TMenu(form, std::move(name)) {}

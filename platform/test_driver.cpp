@@ -145,7 +145,7 @@ void Pump() {
 
 void Activate(TForm* form) {
     QWidget* w = form->WindowWidget();
-    w->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
     w->activateWindow();
     QApplication::setActiveWindow(w->window());
     Pump();
