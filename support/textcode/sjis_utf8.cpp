@@ -1,0 +1,83 @@
+#include "support/textcode/sjis_utf8.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "support/textcode/code_tables.h"
+#include "support/textcode/conversion_table.h"
+#include "support/textcode/kana_maps.h"
+#include "support/textcode/translate_engine.h"
+
+namespace tavu {
+
+namespace {
+
+// ASCII reads the same in Shift-JIS and UTF-8, and most attribute texts and paths are ASCII: those
+// are returned as they are, without the two engine passes.
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+std::string SjisToUtf8(std::string text) {
+    textcode::init_kana_maps();
+    if (IsAscii(text)) {
+        return text;
+    }
+    return textcode::conversion_table[textcode::kSjisToUtf8].bytes_to_bytes(text);
+}
+
+std::string Utf8ToSjis(std::string text) {
+    textcode::init_kana_maps();
+    if (IsAscii(text)) {
+        return text;
+    }
+    return textcode::conversion_table[textcode::kUtf8ToSjis].bytes_to_bytes(text);
+}
+
+// The OEM code page here is 932. The text ends at its first zero unit, as a zero-terminated text does;
+// a character without a code page 932 code (private-use characters and lone surrogates included)
+// becomes the default character "?", and a surrogate pair, being one character, becomes one "?".
+std::string WideToOem(std::u16string text) {
+    const std::size_t end = text.find(u'\0');
+    const std::size_t n = end == std::u16string::npos ? text.size() : end;
+    std::string result;
+    textcode::chunk_buffer<char> out(result);
+    for (std::size_t pos = 0; pos < n; ++pos) {
+        out.make_room();
+        const char16_t u = text[pos];
+        if (u < 0x80) {
+            out.put(static_cast<char>(u));
+            continue;
+        }
+        const std::uint32_t code = textcode::unicode_to_cp932_table.lookup(u);
+        if (code > 0xFF) {
+            out.put2(static_cast<char>(code >> 8), static_cast<char>(code & 0xFF));
+        } else if (code != 0) {
+            out.put(static_cast<char>(code));
+        } else {
+            out.put(textcode::bad_char<char>);
+            if (u >= 0xD800 && u <= 0xDBFF && pos + 1 < n && text[pos + 1] >= 0xDC00 &&
+                text[pos + 1] <= 0xDFFF) {
+                ++pos;
+            }
+        }
+    }
+    out.drain();
+    return result;
+}
+
+std::string Utf8ToOem(std::string text) {
+    const std::size_t end = text.find('\0');
+    if (end != std::string::npos) {
+        text.resize(end);
+    }
+    if (text.empty()) {
+        return std::string();
+    }
+    return WideToOem(textcode::conversion_table[textcode::kUtf8ToUtf16].bytes_to_utf16(text));
+}
+
+}  // namespace tavu
