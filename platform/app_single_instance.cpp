@@ -78,22 +78,21 @@ TSingleInstance::~TSingleInstance() { Release(); }
 bool TSingleInstance::Acquire(const std::string& name) {
     if (server_) return true;
     const QString serverName = QString::fromStdString(ServerName(name));
-    auto* server = new QLocalServer();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(serverName)) {
-        // Either a live instance or a name left by one that ended without closing it.
+    // A live instance answers on the name; a name left by one that ended without closing is removed.
+    {
         QLocalSocket probe;
         probe.connectToServer(serverName);
         if (probe.waitForConnected(1000)) {
             probe.abort();
-            delete server;
             return false;
         }
-        QLocalServer::removeServer(serverName);
-        if (!server->listen(serverName)) {
-            delete server;
-            return false;
-        }
+    }
+    QLocalServer::removeServer(serverName);
+    auto* server = new QLocalServer();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(serverName)) {
+        delete server;
+        return false;
     }
     QObject::connect(server, &QLocalServer::newConnection, server, [server] {
         while (QLocalSocket* socket = server->nextPendingConnection()) {
