@@ -72,12 +72,16 @@ int TApplication::Run() {
                                               " : this file name cannot be used by the program.", 2, 0);
     }
     if (terminated_) return 0;
-    return QCoreApplication::exec();
+    running_ = true;
+    const int code = QCoreApplication::exec();
+    running_ = false;
+    return code;
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QCoreApplication::exit(0);
+    // Outside the loop, leaving it would also end every later modal loop at once.
+    if (running_) QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
