@@ -16,6 +16,16 @@ void ReportHandlerException(const char* what) {
     ShowMessageBoxCode(nullptr, "", what ? what : "", 2, 0);
 }
 
+void SetCapture(HWND control) {
+    if (control && control->Widget()) control->Widget()->grabMouse();
+}
+
+void ReleaseCapture() {
+    if (QWidget* w = QWidget::mouseGrabber()) w->releaseMouse();
+}
+
+HWND GetCapture() { return detail::ControlOf(QWidget::mouseGrabber()); }
+
 // ---- TControl ----
 
 TControl::TControl(TWinControl* parent, std::string name)
