@@ -251,27 +251,49 @@ void TForm::ApplyCaption() {
     if (subWindow_) subWindow_->setWindowTitle(title);
 }
 
+namespace {
+
+// Frame sizes seen on shown windows, per kind of border, for windows not shown yet (the window
+// manager adds the frame only when a window is mapped; without this, sizes saved with the frame would
+// grow by it at each start).
+struct FrameExtras {
+    int w = 0;
+    int h = 0;
+};
+
+FrameExtras& KnownFrame(bool tool) {
+    static FrameExtras normal, toolFrame;
+    return tool ? toolFrame : normal;
+}
+
+}  // namespace
+
 int TForm::FrameExtraW() const {
-    const QWidget* w = WindowWidget();
     if (subWindow_) return subWindow_->width() - (widget_ ? widget_->width() : 0);
-    return w->frameGeometry().width() - w->width();
+    const bool tool = border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin;
+    if (!widget_->isVisible()) return KnownFrame(tool).w;
+    const int extra = widget_->frameGeometry().width() - widget_->width();
+    if (extra > 0) KnownFrame(tool).w = extra;
+    return extra;
 }
 
 int TForm::FrameExtraH() const {
-    const QWidget* w = WindowWidget();
     if (subWindow_) return subWindow_->height() - (widget_ ? widget_->height() : 0);
-    return w->frameGeometry().height() - w->height();
+    const bool tool = border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin;
+    if (!widget_->isVisible()) return KnownFrame(tool).h;
+    const int extra = widget_->frameGeometry().height() - widget_->height();
+    if (extra > 0) KnownFrame(tool).h = extra;
+    return extra;
 }
 
 int TForm::Left() const { return subWindow_ ? subWindow_->x() : widget_->frameGeometry().x(); }
 int TForm::Top() const { return subWindow_ ? subWindow_->y() : widget_->frameGeometry().y(); }
-int TForm::Width() const { return subWindow_ ? subWindow_->width() : widget_->frameGeometry().width(); }
-int TForm::Height() const { return subWindow_ ? subWindow_->height() : widget_->frameGeometry().height(); }
+int TForm::Width() const { return subWindow_ ? subWindow_->width() : widget_->width() + FrameExtraW(); }
+int TForm::Height() const { return subWindow_ ? subWindow_->height() : widget_->height() + FrameExtraH(); }
 int TForm::ClientWidth() const { return client_ ? client_->width() : 0; }
 int TForm::ClientHeight() const { return client_ ? client_->height() : 0; }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
-    placed_ = true;
     if (subWindow_) {
         subWindow_->setGeometry(left, top, std::max(width, 1), std::max(height, 1));
         return;
@@ -328,8 +350,8 @@ void TForm::SetWindowState(TWindowState state) {
 }
 
 void TForm::PlaceAtShow() {
-    if (placed_ || style_ == TFormStyle::MDIChild) return;
-    placed_ = true;
+    if (style_ == TFormStyle::MDIChild) return;
+    // Centred forms are centred each time they are shown.
     if (position_ == TPosition::ScreenCenter || position_ == TPosition::MainFormCenter) {
         QScreen* screen = QGuiApplication::primaryScreen();
         QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);

@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPointingDevice>
 #include <QStyle>
+#include <QTabletEvent>
+#include <QWidget>
 #include <Qt>
 #include <cmath>
 #include <vector>
@@ -133,6 +137,64 @@ TEST_F(InputTest, PenPacketsReachTheHookWithOrientationAndEraser) {
     SetTabletPresentForTesting(0);
     EXPECT_FALSE(TabletPresent());
     SetTabletPresentForTesting(-1);
+}
+
+TEST_F(InputTest, ToolkitTabletEventsBecomePacketsBeforeTheMouseEvents) {
+    TForm form("TFormTabletTest");
+    form.SetClientSize(100, 100);
+    form.Show();
+    struct Seen {
+        uint32_t message;
+        int raw;
+        double altitude;
+        intptr_t lParam;
+    };
+    std::vector<Seen> seen;
+    Application().OnMessage = [&](TMsg& msg, bool&) {
+        if (msg.message == WT_PACKET || msg.message == WT_PROXIMITY)
+            seen.push_back(Seen{msg.message, CurrentTabletPacket().rawPressure, CurrentTabletPacket().altitude, msg.lParam});
+    };
+    QPointingDevice eraser(QStringLiteral("test eraser"), 77, QInputDevice::DeviceType::Stylus,
+                           QPointingDevice::PointerType::Eraser,
+                           QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    QWidget* target = form.ContainerWidget();
+    auto send = [&](QEvent::Type type, qreal pressure) {
+        QTabletEvent e(type, &eraser, QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), pressure, 30, 0, 0, 0, 0,
+                       Qt::NoModifier, type == QEvent::TabletRelease ? Qt::LeftButton : Qt::NoButton,
+                       type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+        QApplication::sendEvent(type == QEvent::TabletEnterProximity || type == QEvent::TabletLeaveProximity
+                                    ? static_cast<QObject*>(QCoreApplication::instance())
+                                    : target,
+                                &e);
+    };
+    send(QEvent::TabletEnterProximity, 0);
+    send(QEvent::TabletPress, 0.5);
+    send(QEvent::TabletRelease, 0.5);
+    send(QEvent::TabletLeaveProximity, 0);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].message, WT_PROXIMITY);
+    EXPECT_EQ(seen[0].lParam, 1);
+    EXPECT_EQ(seen[1].raw, 512);
+    EXPECT_LT(seen[1].altitude, 0);  // the eraser end
+    EXPECT_GT(seen[1].altitude, -1.0);
+    EXPECT_EQ(seen[2].raw, 0);  // the pen-up packet has no pressure
+    EXPECT_EQ(seen[3].message, WT_PACKET);
+    EXPECT_EQ(seen[3].raw, 0);  // ... nor the packet before the pen leaves
+    EXPECT_EQ(seen[4].message, WT_PROXIMITY);
+    EXPECT_EQ(seen[4].lParam, 0);
+}
+
+TEST_F(InputTest, ReleaseClearsTheKeyItsPressGaveEvenWhenShiftChanged) {
+    TForm form("TFormScanTest");
+    QWidget* target = form.ContainerWidget();
+    SetKeyboardLayout(TKeyboardLayout::US);
+    // The "1" key pressed with Shift (the toolkit says "!"), released without it.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, 2 + 8, 0x21, 0, QStringLiteral("!"));
+    QApplication::sendEvent(target, &press);
+    EXPECT_TRUE(IsVirtualKeyDown('1'));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, 2 + 8, 0x31, 0, QStringLiteral("1"));
+    QApplication::sendEvent(target, &release);
+    EXPECT_FALSE(IsVirtualKeyDown('1'));
 }
 
 TEST_F(InputTest, KeysReachTheHookAsKeyAndSystemKeyMessages) {
