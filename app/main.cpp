@@ -39,7 +39,8 @@ public:
                 pixels_[size_t(y) * kWidth + size_t(x)] = 0xFF000000u | (r << 16) | (g << 8) | 0xC0u;
             }
         OnPaint = [this](platform::TObject*) {
-            if (auto dc = platform::GetWindowDC(this)) dc->DrawPixels(0, 0, pixels_.data(), kWidth, kHeight, kWidth);
+            if (auto dc = platform::GetWindowDC(this))
+                dc->DrawPixels(0, 0, pixels_.data(), kWidth, kHeight, kWidth);
         };
     }
 

@@ -38,7 +38,9 @@ void TApplication::Initialize(int& argc, char** argv) {
     }
 }
 
-bool TApplication::Initialized() const { return QCoreApplication::instance() != nullptr; }
+bool TApplication::Initialized() const {
+    return QCoreApplication::instance() != nullptr;
+}
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
@@ -68,8 +70,10 @@ int TApplication::Run() {
     mainForm_->Show();
     if (!refusedParam_.empty()) {
         // The name is shown as the system gave it; it has no Shift-JIS form.
-        ShowMessageBoxCode(mainForm_, "", FromQString(QString::fromUtf8(refusedParam_.c_str())) +
-                                              " : this file name cannot be used by the program.", 2, 0);
+        ShowMessageBoxCode(mainForm_, "",
+                           FromQString(QString::fromUtf8(refusedParam_.c_str())) +
+                               " : this file name cannot be used by the program.",
+                           2, 0);
     }
     if (terminated_) return 0;
     running_ = true;
@@ -84,7 +88,9 @@ void TApplication::Terminate() {
     if (running_) QCoreApplication::exit(0);
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 bool TApplication::DeliverMessage(TMsg& msg) {
     if (!OnMessage) return false;

@@ -1,12 +1,12 @@
 #include "platform/app_single_instance.h"
 
+#include <unistd.h>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
-#include <unistd.h>
 
 #include "platform/forms_form.h"
 
@@ -71,9 +71,13 @@ void Receive(QLocalSocket* socket) {
 
 }  // namespace
 
-std::string TSingleInstance::ServerName(const std::string& name) { return name + "-" + std::to_string(getuid()); }
+std::string TSingleInstance::ServerName(const std::string& name) {
+    return name + "-" + std::to_string(getuid());
+}
 
-TSingleInstance::~TSingleInstance() { Release(); }
+TSingleInstance::~TSingleInstance() {
+    Release();
+}
 
 bool TSingleInstance::Acquire(const std::string& name) {
     if (server_) return true;
@@ -99,7 +103,8 @@ bool TSingleInstance::Acquire(const std::string& name) {
             QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
                 if (!socket->property("done").toBool()) Receive(socket);
             });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket] { socket->deleteLater(); });
+            QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                             [socket] { socket->deleteLater(); });
             if (socket->bytesAvailable() > 0) Receive(socket);
         }
     });

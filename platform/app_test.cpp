@@ -2,13 +2,13 @@
 // handler, and Japanese captions crossing the Shift-JIS edge.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <atomic>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/app_application.h"

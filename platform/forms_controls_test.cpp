@@ -91,7 +91,7 @@ TEST_F(ControlsTest, TrackBarPositionFiresOnChangeAlsoWhenTheRangeMovesIt) {
     bar->SetMax(3);
     bar->SetPosition(3);
     bar->SetPosition(3);
-    bar->SetMax(2);   // clamps the position
+    bar->SetMax(2);  // clamps the position
     bar->SetPosition(-5);
     EXPECT_EQ(seen, (std::vector<int>{3, 2, 0}));
 }

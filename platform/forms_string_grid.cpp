@@ -9,7 +9,9 @@
 namespace platform {
 
 namespace {
-QTableWidget* Table(QWidget* w) { return static_cast<QTableWidget*>(w); }
+QTableWidget* Table(QWidget* w) {
+    return static_cast<QTableWidget*>(w);
+}
 }  // namespace
 
 TStringGrid::TStringGrid(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {
@@ -23,15 +25,33 @@ TStringGrid::TStringGrid(TWinControl* parent, std::string name) : TControl(paren
     SetDefaultRowHeight(24);
 }
 
-int TStringGrid::ColCount() const { return Table(widget_)->columnCount(); }
-int TStringGrid::RowCount() const { return Table(widget_)->rowCount(); }
-void TStringGrid::SetColCount(int n) { Table(widget_)->setColumnCount(n > 0 ? n : 1); }
-void TStringGrid::SetRowCount(int n) { Table(widget_)->setRowCount(n > 0 ? n : 1); }
-void TStringGrid::SetFixedCols(int n) { fixedCols_ = n; }
-void TStringGrid::SetFixedRows(int n) { fixedRows_ = n; }
-void TStringGrid::SetDefaultRowHeight(int h) { Table(widget_)->verticalHeader()->setDefaultSectionSize(h); }
-void TStringGrid::SetColWidth(int col, int width) { Table(widget_)->setColumnWidth(col, width); }
-int TStringGrid::ColWidth(int col) const { return Table(widget_)->columnWidth(col); }
+int TStringGrid::ColCount() const {
+    return Table(widget_)->columnCount();
+}
+int TStringGrid::RowCount() const {
+    return Table(widget_)->rowCount();
+}
+void TStringGrid::SetColCount(int n) {
+    Table(widget_)->setColumnCount(n > 0 ? n : 1);
+}
+void TStringGrid::SetRowCount(int n) {
+    Table(widget_)->setRowCount(n > 0 ? n : 1);
+}
+void TStringGrid::SetFixedCols(int n) {
+    fixedCols_ = n;
+}
+void TStringGrid::SetFixedRows(int n) {
+    fixedRows_ = n;
+}
+void TStringGrid::SetDefaultRowHeight(int h) {
+    Table(widget_)->verticalHeader()->setDefaultSectionSize(h);
+}
+void TStringGrid::SetColWidth(int col, int width) {
+    Table(widget_)->setColumnWidth(col, width);
+}
+int TStringGrid::ColWidth(int col) const {
+    return Table(widget_)->columnWidth(col);
+}
 
 std::string TStringGrid::Cell(int col, int row) const {
     QTableWidgetItem* item = Table(widget_)->item(row, col);

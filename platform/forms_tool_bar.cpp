@@ -77,13 +77,15 @@ void TToolButton::SetImageIndex(int index) {
         w->setIcon(QIcon());
         return;
     }
-    QImage img(reinterpret_cast<const uchar*>(pixels), list->Width(), list->Height(), qsizetype(list->Width()) * 4,
-               QImage::Format_ARGB32);
+    QImage img(reinterpret_cast<const uchar*>(pixels), list->Width(), list->Height(),
+               qsizetype(list->Width()) * 4, QImage::Format_ARGB32);
     w->setIcon(QIcon(QPixmap::fromImage(img.copy())));
     w->setIconSize(QSize(list->Width(), list->Height()));
 }
 
-bool TToolButton::Down() const { return static_cast<QToolButton*>(widget_)->isChecked(); }
+bool TToolButton::Down() const {
+    return static_cast<QToolButton*>(widget_)->isChecked();
+}
 
 void TToolButton::SetDown(bool down) {
     auto* w = static_cast<QToolButton*>(widget_);

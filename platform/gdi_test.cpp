@@ -37,7 +37,8 @@ TEST_F(GdiTest, PictureBlittedIntoAWindowReadsBackExactlyWithAlphaIgnored) {
     // A view's pixels: our own block, 0xAARRGGBB, some with alpha 0 (a screen ignores alpha).
     const int w = 5, h = 3;
     std::vector<uint32_t> block(size_t(w) * h);
-    for (int i = 0; i < w * h; ++i) block[size_t(i)] = (i % 2 ? 0x00000000u : 0xFF000000u) | uint32_t(i * 0x010203);
+    for (int i = 0; i < w * h; ++i)
+        block[size_t(i)] = (i % 2 ? 0x00000000u : 0xFF000000u) | uint32_t(i * 0x010203);
     auto view = CreateMemoryDC(block.data(), w, h, w);
     auto window = GetWindowDC(form.get());
     ASSERT_TRUE(window->BitBlt(10, 20, w, h, *view, 0, 0));
@@ -73,7 +74,7 @@ TEST_F(GdiTest, LinesOmitTheirEndPointAndPolylinesAndEllipsesStayInTheirBox) {
     const TPoint pts[] = {{1, 8}, {5, 8}, {5, 12}};
     dc->Polyline(pts, 3);
     EXPECT_EQ(px(1, 8), 0u);
-    EXPECT_EQ(px(5, 8), 0u);   // a corner is drawn by the next segment
+    EXPECT_EQ(px(5, 8), 0u);  // a corner is drawn by the next segment
     EXPECT_EQ(px(5, 11), 0u);
     EXPECT_EQ(px(5, 12), 0xFFFFFFu);
 

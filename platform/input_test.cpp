@@ -43,12 +43,24 @@ TEST_F(InputTest, ToolkitKeysMapToVirtualKeys) {
         int vk;
     };
     const Case cases[] = {
-        {Qt::Key_A, false, 'A'},         {Qt::Key_7, false, '7'},          {Qt::Key_7, true, VK_NUMPAD0 + 7},
-        {Qt::Key_F12, false, VK_F1 + 11}, {Qt::Key_Return, false, VK_RETURN}, {Qt::Key_Enter, true, VK_RETURN},
-        {Qt::Key_Backtab, false, VK_TAB}, {Qt::Key_Henkan, false, VK_CONVERT}, {Qt::Key_Muhenkan, false, VK_NONCONVERT},
-        {Qt::Key_Plus, true, VK_ADD},     {Qt::Key_Minus, true, VK_SUBTRACT}, {Qt::Key_Asterisk, true, VK_MULTIPLY},
-        {Qt::Key_Period, true, VK_DECIMAL}, {Qt::Key_Slash, true, VK_DIVIDE}, {Qt::Key_Delete, false, VK_DELETE},
-        {Qt::Key_Insert, false, VK_INSERT}, {Qt::Key_PageDown, false, VK_NEXT}, {Qt::Key_Alt, false, VK_MENU},
+        {Qt::Key_A, false, 'A'},
+        {Qt::Key_7, false, '7'},
+        {Qt::Key_7, true, VK_NUMPAD0 + 7},
+        {Qt::Key_F12, false, VK_F1 + 11},
+        {Qt::Key_Return, false, VK_RETURN},
+        {Qt::Key_Enter, true, VK_RETURN},
+        {Qt::Key_Backtab, false, VK_TAB},
+        {Qt::Key_Henkan, false, VK_CONVERT},
+        {Qt::Key_Muhenkan, false, VK_NONCONVERT},
+        {Qt::Key_Plus, true, VK_ADD},
+        {Qt::Key_Minus, true, VK_SUBTRACT},
+        {Qt::Key_Asterisk, true, VK_MULTIPLY},
+        {Qt::Key_Period, true, VK_DECIMAL},
+        {Qt::Key_Slash, true, VK_DIVIDE},
+        {Qt::Key_Delete, false, VK_DELETE},
+        {Qt::Key_Insert, false, VK_INSERT},
+        {Qt::Key_PageDown, false, VK_NEXT},
+        {Qt::Key_Alt, false, VK_MENU},
     };
     for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromQtKey(c.qtKey, c.keypad), c.vk) << c.qtKey;
 
@@ -58,9 +70,14 @@ TEST_F(InputTest, ToolkitKeysMapToVirtualKeys) {
         int japanese;
         int us;
     };
-    const Physical physical[] = {{2, '1', '1'},  {13, VK_OEM_7, VK_OEM_PLUS}, {39, VK_OEM_PLUS, VK_OEM_1},
-                                 {12, VK_OEM_MINUS, VK_OEM_MINUS}, {52, VK_OEM_PERIOD, VK_OEM_PERIOD},
-                                 {26, VK_OEM_3, VK_OEM_4}, {27, VK_OEM_4, VK_OEM_6}, {43, VK_OEM_6, VK_OEM_5},
+    const Physical physical[] = {{2, '1', '1'},
+                                 {13, VK_OEM_7, VK_OEM_PLUS},
+                                 {39, VK_OEM_PLUS, VK_OEM_1},
+                                 {12, VK_OEM_MINUS, VK_OEM_MINUS},
+                                 {52, VK_OEM_PERIOD, VK_OEM_PERIOD},
+                                 {26, VK_OEM_3, VK_OEM_4},
+                                 {27, VK_OEM_4, VK_OEM_6},
+                                 {43, VK_OEM_6, VK_OEM_5},
                                  {94, VK_NONCONVERT, VK_NONCONVERT}};
     for (const Physical& p : physical) {
         EXPECT_EQ(VirtualKeyFromScanCode(p.evdev + 8, TKeyboardLayout::Japanese), p.japanese) << p.evdev;
@@ -72,7 +89,9 @@ TEST_F(InputTest, ToolkitKeysMapToVirtualKeys) {
 TEST_F(InputTest, KeyStateFollowsKeyEventsBeforeAnyWindowAndClearsOnDeactivation) {
     TForm form("TFormKeyStateTest");
     std::vector<bool> seenByForm;
-    form.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { seenByForm.push_back(IsVirtualKeyDown(key)); };
+    form.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+        seenByForm.push_back(IsVirtualKeyDown(key));
+    };
     test::KeyDown(&form, VK_TAB);
     test::KeyDown(&form, VK_SHIFT);
     EXPECT_TRUE(IsVirtualKeyDown(VK_TAB));
@@ -152,15 +171,16 @@ TEST_F(InputTest, ToolkitTabletEventsBecomePacketsBeforeTheMouseEvents) {
     std::vector<Seen> seen;
     Application().OnMessage = [&](TMsg& msg, bool&) {
         if (msg.message == WT_PACKET || msg.message == WT_PROXIMITY)
-            seen.push_back(Seen{msg.message, CurrentTabletPacket().rawPressure, CurrentTabletPacket().altitude, msg.lParam});
+            seen.push_back(Seen{msg.message, CurrentTabletPacket().rawPressure,
+                                CurrentTabletPacket().altitude, msg.lParam});
     };
     QPointingDevice eraser(QStringLiteral("test eraser"), 77, QInputDevice::DeviceType::Stylus,
                            QPointingDevice::PointerType::Eraser,
                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
     QWidget* target = form.ContainerWidget();
     auto send = [&](QEvent::Type type, qreal pressure) {
-        QTabletEvent e(type, &eraser, QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), pressure, 30, 0, 0, 0, 0,
-                       Qt::NoModifier, type == QEvent::TabletRelease ? Qt::LeftButton : Qt::NoButton,
+        QTabletEvent e(type, &eraser, QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), pressure, 30, 0,
+                       0, 0, 0, Qt::NoModifier, type == QEvent::TabletRelease ? Qt::LeftButton : Qt::NoButton,
                        type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
         QApplication::sendEvent(type == QEvent::TabletEnterProximity || type == QEvent::TabletLeaveProximity
                                     ? static_cast<QObject*>(QCoreApplication::instance())
@@ -201,7 +221,9 @@ TEST_F(InputTest, KeysReachTheHookAsKeyAndSystemKeyMessages) {
     TForm form("TFormHookTest");
     std::vector<std::pair<uint32_t, uintptr_t>> seen;
     bool formSawSpace = false;
-    form.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { formSawSpace = formSawSpace || key == VK_SPACE; };
+    form.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+        formSawSpace = formSawSpace || key == VK_SPACE;
+    };
     Application().OnMessage = [&](TMsg& msg, bool& handled) {
         seen.emplace_back(msg.message, msg.wParam);
         handled = msg.message == WM_SYSKEYDOWN && msg.wParam == VK_SPACE;
@@ -210,8 +232,10 @@ TEST_F(InputTest, KeysReachTheHookAsKeyAndSystemKeyMessages) {
     test::KeyDown(&form, VK_SPACE, ssAlt);
     test::KeyUp(&form, VK_MENU, ssAlt);
     test::KeyDown(&form, 'B');
-    EXPECT_EQ(seen, (std::vector<std::pair<uint32_t, uintptr_t>>{
-                        {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_SPACE}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, 'B'}}));
+    EXPECT_EQ(
+        seen,
+        (std::vector<std::pair<uint32_t, uintptr_t>>{
+            {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_SPACE}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, 'B'}}));
     EXPECT_FALSE(formSawSpace);  // handled by the hook
     // Alt alone never takes the focus to the menu bar.
     EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation), 0);

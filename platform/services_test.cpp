@@ -3,10 +3,10 @@
 // and monitors come from the screen list.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QAbstractButton>
 #include <QWidget>
 
 #include <cstring>
