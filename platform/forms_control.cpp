@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/forms_form.h"
+#include "platform/gdi_font.h"
 #include "platform/input_cursors.h"
 #include "platform/qt_hosts.h"
 #include "platform/qt_text.h"
@@ -177,8 +178,18 @@ void TControl::SetTabStop(bool tabStop) {
     widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void TControl::SetFont(const std::string& face, int pixelHeight, bool bold) {
+    if (!widget_) return;
+    QFont f(QString::fromUtf8(SubstituteFontFamily(face).c_str()));
+    f.setPixelSize(pixelHeight > 0 ? pixelHeight : 12);
+    f.setBold(bold);
+    widget_->setFont(f);
+}
+
 void TControl::SetImeEnabled(bool enabled) {
     if (widget_) widget_->setAttribute(Qt::WA_InputMethodEnabled, enabled);
+    if (auto* wc = dynamic_cast<TWinControl*>(this); wc && wc->ContainerWidget())
+        wc->ContainerWidget()->setAttribute(Qt::WA_InputMethodEnabled, enabled);
 }
 
 void TControl::Invalidate() {

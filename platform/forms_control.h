@@ -101,6 +101,9 @@ public:
     void SetFocus();
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop);
+    // The font of the control and of the controls on it: a face (Shift-JIS, substituted like every
+    // font) and an em height in pixels ("Tahoma, height -11" is 11).
+    void SetFont(const std::string& face, int pixelHeight, bool bold = false);
     // Input-method composition (the Parts switch it off for drawing windows and number fields).
     void SetImeEnabled(bool enabled);
 
