@@ -1,14 +1,21 @@
-// Program start. Until the main window exists, Sorvel opens one window that shows a picture
-// drawn by the image core.
+// Program start. One instance runs per user: a second start hands its document path to the first and
+// ends. Until the main window of the application shell exists, the program opens a frame with one
+// document window that shows a picture drawn by the image core.
 #include <cstdio>
 
 #include "image/image32.h"
 #include "image/runtime_info.h"
+#include "platform/app_application.h"
+#include "platform/app_single_instance.h"
+#include "platform/forms_form.h"
+#include "platform/forms_status_bar.h"
+#include "platform/gdi_device_context.h"
 #include "platform/preview_window.h"
+#include "platform/services_message_box.h"
 
 namespace {
 
-// A sheet on the transparency checkerboard with a few blended bands, drawn by the image core.
+// A sheet on the transparency checkerboard with a few blended bands.
 bool DrawWelcomePicture(tavu::CImage32* img) {
     if (!img->Resize(480, 320)) return false;
     img->FillChecker(0xFFFFFFFF, 0xFFD8D8D8, 8);
@@ -21,6 +28,37 @@ bool DrawWelcomePicture(tavu::CImage32* img) {
     return true;
 }
 
+class TMainForm : public platform::TForm {
+public:
+    TMainForm() : TForm("TMainForm", platform::TFormStyle::MDIForm) {
+        SetCaption("Sorvel");
+        SetClientSize(609, 433);
+        StatusBar = new platform::TStatusBar(this, "StatusBar");
+        StatusBar->AddPanel(250);
+        StatusBar->AddPanel(200);
+        StatusBar->SetAutoHint(true);
+    }
+    platform::TStatusBar* StatusBar;
+};
+
+class TMDIChild : public platform::TForm {
+public:
+    TMDIChild() : TForm("TMDIChild", platform::TFormStyle::MDIChild) {
+        SetCaption("Untitled");
+        SetBounds(0, 0, 520, 380);
+        if (!DrawWelcomePicture(&picture_)) picture_.Free();
+        OnPaint = [this](platform::TObject*) {
+            if (!picture_.GetPixelPtr(0, 0)) return;
+            if (auto dc = platform::GetWindowDC(this))
+                dc->DrawPixels(0, 0, picture_.GetPixelPtr(0, 0), picture_.width, picture_.height,
+                               picture_.width);
+        };
+    }
+
+private:
+    tavu::CImage32 picture_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,11 +70,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     tavu::DetectCpuLevel(&tavu::GetRuntimeInfo().cpuLevel);
-    tavu::CImage32 picture;
-    if (!DrawWelcomePicture(&picture)) {
-        std::fprintf(stderr, "Not enough memory\n");
-        return 1;
+    platform::TApplication& app = platform::Application();
+    app.Initialize(argc, argv);
+    platform::TSingleInstance instance;
+    if (!instance.Acquire("sorvel_app")) {
+        platform::TSingleInstance::HandOff("sorvel_app", app.ParamStr(1));
+        return 0;
     }
-    return platform::RunImageWindow(argc, argv, picture.GetPixelPtr(0, 0), picture.width, picture.height,
-                                    picture.width, "Sorvel");
+    app.SetTitle("Sorvel");
+    platform::SetDefaultMessageCaption("Sorvel");
+    app.CreateForm<TMainForm>();
+    app.CreateForm<TMDIChild>();
+    const int code = app.Run();
+    app.DestroyForms();
+    instance.Release();
+    return code;
 }
