@@ -43,13 +43,14 @@ function(sorvel_subsystem name)
   set_property(GLOBAL APPEND PROPERTY SORVEL_EXTRA_LIBRARIES ${ARG_LIBS})
   if(SORVEL_TESTS AND tests)
     add_executable(${name}_tests ${tests})
-    target_link_libraries(${name}_tests PRIVATE sorvel_core GTest::gtest GTest::gtest_main ${ARG_LIBS})
+    target_link_libraries(${name}_tests PRIVATE sorvel_core GTest::gtest sorvel_test_main ${ARG_LIBS})
     if(ARG_QT)
       set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
     endif()
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
+

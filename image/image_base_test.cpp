@@ -8,12 +8,6 @@
 #include "image/image32.h"
 #include "image/image8.h"
 
-// The allocation tests ask for absurd blocks on purpose; under AddressSanitizer such a request
-// must come back as a null pointer, as it does in the normal build, instead of ending the run.
-extern "C" const char* __asan_default_options() {
-    return "allocator_may_return_null=1";
-}
-
 using namespace tavu;
 
 TEST(ImageBase, SizeRecord) {

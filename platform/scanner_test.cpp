@@ -14,11 +14,6 @@
 
 #include "platform/dib_header.h"
 
-// The leak checker reads this hook; only leaks inside SANE's own test backend are passed over.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libsane-test.so\n";
-}
-
 namespace platform {
 namespace {
 

@@ -4,12 +4,6 @@
 
 #include "platform/app_application.h"
 
-// The system's font configuration keeps caches for the life of the process; they are not leaks of
-// ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libfreetype\n";
-}
-
 namespace platform {
 
 void EnsureTestApp() {
