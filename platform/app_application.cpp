@@ -1,0 +1,117 @@
+#include "platform/app_application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/qt_application.h"
+#include "platform/qt_text.h"
+#include "platform/services_message_box.h"
+
+namespace platform {
+
+namespace {
+detail::SorvelApplication* g_qtApp = nullptr;
+}
+
+TApplication& Application() {
+    static TApplication app;
+    return app;
+}
+
+void TApplication::Initialize(int& argc, char** argv) {
+    if (!QCoreApplication::instance()) g_qtApp = new detail::SorvelApplication(argc, argv);
+    exeName_ = FromQString(QCoreApplication::applicationFilePath());
+    params_.clear();
+    refusedParam_.clear();
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        std::string sjis;
+        if (FromQStringExact(arg, sjis)) {
+            params_.push_back(sjis);
+        } else {
+            params_.push_back(std::string());
+            if (refusedParam_.empty()) refusedParam_ = arg.toUtf8().toStdString();
+        }
+    }
+}
+
+bool TApplication::Initialized() const { return QCoreApplication::instance() != nullptr; }
+
+void TApplication::SetTitle(const std::string& title) {
+    title_ = title;
+    QGuiApplication::setApplicationDisplayName(ToQString(title));
+}
+
+void TApplication::Adopt(TForm* form) {
+    if (!form) return;
+    forms_.push_back(form);
+    if (!mainForm_) mainForm_ = form;
+    form->DoCreate();
+}
+
+void TApplication::ReleaseForm(TForm* form) {
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, form] {
+        auto it = std::find(forms_.begin(), forms_.end(), form);
+        if (it == forms_.end()) return;
+        forms_.erase(it);
+        if (form == mainForm_) mainForm_ = nullptr;
+        form->DoDestroy();
+        delete form;
+    });
+}
+
+int TApplication::Run() {
+    if (!mainForm_ || terminated_) return 0;
+    mainForm_->Show();
+    if (!refusedParam_.empty()) {
+        // The name is shown as the system gave it; it has no Shift-JIS form.
+        ShowMessageBoxCode(mainForm_, "", FromQString(QString::fromUtf8(refusedParam_.c_str())) +
+                                              " : this file name cannot be used by the program.", 2, 0);
+    }
+    if (terminated_) return 0;
+    return QCoreApplication::exec();
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+bool TApplication::DeliverMessage(TMsg& msg) {
+    if (!OnMessage) return false;
+    bool handled = false;
+    Fire(OnMessage, msg, handled);
+    return handled;
+}
+
+std::string TApplication::ProgramFolder() const {
+    std::string dir = FromQString(QCoreApplication::applicationDirPath());
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string TApplication::ParamStr(int index) const {
+    if (index == 0) return exeName_;
+    if (index < 1 || index > ParamCount()) return std::string();
+    return params_[size_t(index - 1)];
+}
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) {
+        TForm* form = forms_.back();
+        forms_.pop_back();
+        if (form == mainForm_) mainForm_ = nullptr;
+        form->DoDestroy();
+        delete form;
+    }
+    mainForm_ = nullptr;
+    // The application may start again from here (tests do).
+    terminated_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+// The control semantics forms rely on: which property setters fire events and which do not, the
+// scroll-bar range rule, and the up-down kept in step with its edit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms_check_box.h"
+#include "platform/forms_combo_box.h"
+#include "platform/forms_edit.h"
+#include "platform/forms_form.h"
+#include "platform/forms_scroll_bar.h"
+#include "platform/forms_track_bar.h"
+#include "platform/forms_up_down.h"
+#include "platform/test_app.h"
+#include "platform/test_driver.h"
+
+using namespace platform;
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureTestApp();
+        form = std::make_unique<TForm>("TControlsTestForm");
+        form->SetClientSize(300, 200);
+        form->Show();
+        test::Pump();
+    }
+    std::unique_ptr<TForm> form;
+    std::vector<std::string> log;
+};
+
+TEST_F(ControlsTest, SettingCheckedFiresOnClickOnlyWhenTheStateChanges) {
+    auto* box = new TCheckBox(form.get(), "CheckBoxLock");
+    box->SetBounds(10, 10, 100, 20);
+    box->OnClick = [&](TObject*) { log.push_back(box->Checked() ? "on" : "off"); };
+    box->SetChecked(true);
+    box->SetChecked(true);
+    box->SetChecked(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"on", "off"}));
+
+    log.clear();
+    test::Click(form.get(), 20, 20);  // the user's click toggles and fires once
+    EXPECT_EQ(log, (std::vector<std::string>{"on"}));
+    EXPECT_TRUE(box->Checked());
+}
+
+TEST_F(ControlsTest, ComboSettersFireNothingAndTheUsersChoiceFiresSelect) {
+    auto* combo = new TComboBox(form.get(), "ComboBoxMode");
+    combo->OnSelect = [&](TObject*) { log.push_back("select " + std::to_string(combo->ItemIndex())); };
+    combo->OnChange = [&](TObject*) { log.push_back("change"); };
+    for (const char* s : {"Normal", "Multiply", "Add"}) combo->Items().Add(s);
+    combo->SetItemIndex(2);
+    combo->SetText("Normal");
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    // Refilling the list as the language switch does keeps the index and fires nothing.
+    const int kept = combo->ItemIndex();
+    combo->Items().Clear();
+    for (const char* s : {"N", "M", "A"}) combo->Items().Add(s);
+    combo->SetItemIndex(kept);
+    EXPECT_TRUE(log.empty());
+
+    test::ChooseComboItem(combo, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"select 1"}));
+
+    // Without OnSelect the user's choice reaches OnChange.
+    log.clear();
+    combo->OnSelect = nullptr;
+    test::ChooseComboItem(combo, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"change"}));
+}
+
+TEST_F(ControlsTest, SettingEditTextFiresOnChangeWhenItDiffers) {
+    auto* edit = new TEdit(form.get(), "EditFillWidth");
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    edit->SetText("15");
+    edit->SetText("15");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit->Text(), "15");
+}
+
+TEST_F(ControlsTest, TrackBarPositionFiresOnChangeAlsoWhenTheRangeMovesIt) {
+    auto* bar = new TTrackBar(form.get(), "TrackBarBrushRedraw");
+    std::vector<int> seen;
+    bar->OnChange = [&](TObject*) { seen.push_back(bar->Position()); };
+    bar->SetMax(3);
+    bar->SetPosition(3);
+    bar->SetPosition(3);
+    bar->SetMax(2);   // clamps the position
+    bar->SetPosition(-5);
+    EXPECT_EQ(seen, (std::vector<int>{3, 2, 0}));
+}
+
+TEST_F(ControlsTest, ScrollBarRangeFollowsMaxAndPage) {
+    auto* bar = new TScrollBar(form.get(), "ScrollBarY", true);
+    bar->SetBounds(280, 0, 17, 200);
+    std::vector<std::string> events;
+    bar->OnChange = [&](TObject*) { events.push_back("change " + std::to_string(bar->Position())); };
+    bar->OnScroll = [&](TObject*, TScrollCode code, int& pos) {
+        events.push_back("scroll " + std::to_string(int(code)) + " " + std::to_string(pos));
+    };
+    bar->SetMax(500);
+    bar->SetRawPage(101);
+    bar->SetLargeChange(32);
+    EXPECT_EQ(bar->UserMax(), 400);  // Max - page + 1
+    bar->SetPosition(1000);          // code may go up to Max; the Parts clamp themselves
+    EXPECT_EQ(bar->Position(), 500);
+    EXPECT_EQ(events, (std::vector<std::string>{"change 500"}));
+
+    events.clear();
+    bar->SetPosition(0);
+    events.clear();
+    bar->UserScroll(scPageDown);  // a page click moves by LargeChange, not by the page
+    EXPECT_EQ(events, (std::vector<std::string>{"scroll 3 32", "change 32"}));
+
+    // A page of 0 lets the user reach Max.
+    bar->SetRawPage(0);
+    EXPECT_EQ(bar->UserMax(), 500);
+    // PageSize refuses a page larger than the range; the raw page does not check.
+    bar->SetPageSize(1000);
+    EXPECT_EQ(bar->PageSize(), 0);
+}
+
+TEST_F(ControlsTest, UpDownStaysInStepWithItsEdit) {
+    auto* edit = new TEdit(form.get(), "EditFillAlpha");
+    auto* ud = new TUpDown(form.get(), "UpDownFillAlpha");
+    ud->SetMin(1);
+    ud->SetMax(100);
+    ud->SetAssociate(edit);
+    ud->SetPosition(100);
+    EXPECT_EQ(edit->Text(), "100");
+
+    struct Case {
+        const char* typed;
+        int position;
+    };
+    for (const Case& c : {Case{"42", 42}, Case{"150", 42}, Case{"abc", 42}, Case{" 7 ", 7}, Case{"0", 7}}) {
+        edit->SetText(c.typed);
+        EXPECT_EQ(ud->Position(), c.position) << c.typed;
+    }
+    // Setting a position out of range brings it in and rewrites the edit.
+    ud->SetPosition(150);
+    EXPECT_EQ(ud->Position(), 100);
+    EXPECT_EQ(edit->Text(), "100");
+
+    // Arrows: OnClick after the change; Wrap goes round.
+    std::vector<int> clicks;
+    ud->OnClick = [&](TObject*, TUDBtnType) { clicks.push_back(ud->Position()); };
+    ud->ClickArrow(btNext);
+    ud->SetWrap(true);
+    ud->ClickArrow(btNext);
+    EXPECT_EQ(clicks, (std::vector<int>{100, 1}));
+    EXPECT_EQ(edit->Text(), "1");
+
+    // Positions are signed 16-bit.
+    ud->SetMin(-32768);
+    ud->SetMax(32767);
+    ud->SetPosition(-2);
+    EXPECT_EQ(ud->Position(), -2);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// Forms: top-level windows (plain, tool window, dialog), the multiple-document frame and its document
+// windows. A form of the program derives from TForm; its constructor creates the components with their
+// names, positions and captions, and its handlers are ordinary member functions. Every live form is
+// registered under its class name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/forms_control.h"
+
+class QWidget;
+class QMdiArea;
+
+namespace platform {
+
+class TMainMenu;
+class TMenuItem;
+class TCanvas;
+class TButton;
+
+// Window messages that forms receive through Dispatch.
+constexpr uint32_t WM_COPYDATA = 0x4A;
+constexpr uint32_t WM_DROPFILES = 0x233;
+
+struct TMessage {
+    uint32_t Msg = 0;
+    uintptr_t WParam = 0;
+    intptr_t LParam = 0;
+    intptr_t Result = 0;
+};
+
+// The copy-data record of a hand-off (LParam of WM_COPYDATA points at it).
+struct TCopyDataStruct {
+    uintptr_t dwData = 0;
+    uint32_t cbData = 0;
+    const void* lpData = nullptr;
+};
+
+enum class TPosition : uint8_t { Designed, Default, ScreenCenter, MainFormCenter };
+
+// Border icons (a bit set).
+using TBorderIcons = uint8_t;
+constexpr TBorderIcons biSystemMenu = 1;
+constexpr TBorderIcons biMinimize = 2;
+constexpr TBorderIcons biMaximize = 4;
+
+class TForm : public TWinControl {
+public:
+    // className is the form's class name ("TFormLayer"), the key of the registry of live forms.
+    explicit TForm(std::string className, TFormStyle style = TFormStyle::Normal,
+                   TBorderStyle border = TBorderStyle::Sizeable);
+    ~TForm() override;
+
+    const std::string& ClassName() const { return className_; }
+    TForm* ParentForm() const override { return const_cast<TForm*>(this); }
+    QWidget* ContainerWidget() const override { return client_; }
+    // The toolkit window of the form (for a document window, the sub-window in the frame).
+    QWidget* WindowWidget() const;
+
+    std::string Caption() const override { return TControl::Caption(); }
+
+    // Outer frame in screen pixels (a document window: relative to the frame's workspace).
+    int Left() const override;
+    int Top() const override;
+    int Width() const override;
+    int Height() const override;
+    void SetBounds(int left, int top, int width, int height) override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetClientWidth(int w) { SetClientSize(w, ClientHeight()); }
+    void SetClientHeight(int h) { SetClientSize(ClientWidth(), h); }
+    void SetClientSize(int w, int h);
+
+    TFormStyle FormStyle() const { return style_; }
+    TBorderStyle BorderStyle() const { return border_; }
+    void SetBorderStyle(TBorderStyle border);
+    void SetBorderIcons(TBorderIcons icons);
+    void SetFormPosition(TPosition position) { position_ = position; }
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+    void BringToFront();
+    bool Active() const;
+
+    // Closes as the user's close box does: OnCloseQuery, then OnClose, then the action.
+    void Close();
+    // Asks OnCloseQuery (and for the frame, every document window's first); true when closing may go on.
+    bool CloseQuery();
+    // Shows the form modal to the application and answers its ModalResult once a button or code set it.
+    int ShowModal();
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result);
+    bool IsModal() const { return modal_; }
+
+    TMainMenu* Menu() const { return menu_; }
+    TCanvas* Canvas();
+
+    // Multiple-document frame.
+    TForm* ActiveMDIChild() const;
+    int MDIChildCount() const;
+    // Stacking order, active first.
+    TForm* MDIChildren(int index) const;
+    void Cascade();
+    void Tile();
+    QMdiArea* MdiArea() const { return mdiArea_; }
+
+    // Receives WM_COPYDATA and WM_DROPFILES.
+    virtual void Dispatch(TMessage& message) { (void)message; }
+    // Files may be dropped onto the form (they arrive as WM_DROPFILES).
+    void SetAcceptFiles(bool accept);
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+    // Runs OnCreate (the application does it when it creates the form).
+    void DoCreate() { Fire(OnCreate, this); }
+    void DoDestroy() { Fire(OnDestroy, this); }
+
+    // Platform side: the close box, activation, showing.
+    void HandleCloseRequest();
+    void HandleShown(bool shown);
+    void HandleActivation(bool active);
+    // Enter and Escape in a form: the focused or default button, or the cancel button. Answers whether
+    // a button took the key.
+    bool HandleDialogKey(int vk, QWidget* focus);
+
+private:
+    friend class TMainMenu;
+    friend class TButton;
+    void SetMenu(TMainMenu* menu);
+    void LayoutWindow();
+    void ApplyCaption() override;
+    void ApplyWindowFlags();
+    void PlaceAtShow();
+    int FrameExtraW() const;
+    int FrameExtraH() const;
+
+    std::string className_;
+    TFormStyle style_;
+    TBorderStyle border_;
+    TBorderIcons icons_ = biSystemMenu | biMinimize | biMaximize;
+    TPosition position_ = TPosition::Designed;
+    QWidget* client_ = nullptr;
+    QWidget* subWindow_ = nullptr;
+    QMdiArea* mdiArea_ = nullptr;
+    TMainMenu* menu_ = nullptr;
+    TCanvas* canvas_ = nullptr;
+    int modalResult_ = 0;
+    bool modal_ = false;
+    bool placed_ = false;
+    void* modalLoop_ = nullptr;
+};
+
+// The live form of that class name, or null.
+TForm* FindFormByClass(const std::string& className);
+// Every live form, in creation order.
+std::vector<TForm*> LiveForms();
+// The form whose window is active, or null.
+TForm* ActiveForm();
+
+}  // namespace platform

@@ -1,0 +1,235 @@
+// Forms: modal results and the dialog keys, closing (tool windows hide, the frame asks every document
+// window first), alignment of child controls, finding components by name and forms by class name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app_application.h"
+#include "platform/forms_button.h"
+#include "platform/forms_edit.h"
+#include "platform/forms_form.h"
+#include "platform/forms_label.h"
+#include "platform/forms_memo.h"
+#include "platform/forms_panel.h"
+#include "platform/forms_status_bar.h"
+#include "platform/input_virtual_keys.h"
+#include "platform/test_app.h"
+#include "platform/test_driver.h"
+
+using namespace platform;
+
+namespace {
+
+// A dialog as the Parts build one: an edit, OK and Cancel.
+class TFormDialogTest : public TForm {
+public:
+    TFormDialogTest() : TForm("TFormDialogTest", TFormStyle::Normal, TBorderStyle::Dialog) {
+        SetClientSize(200, 100);
+        EditName = new TEdit(this, "EditName");
+        EditName->SetBounds(8, 8, 120, 21);
+        BitBtnOk = new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK);
+        BitBtnOk->SetBounds(8, 60, 75, 25);
+        BitBtnCancel = new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel);
+        BitBtnCancel->SetBounds(100, 60, 75, 25);
+    }
+    TEdit* EditName;
+    TBitBtn* BitBtnOk;
+    TBitBtn* BitBtnCancel;
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureTestApp(); }
+};
+
+TEST_F(FormTest, ButtonsAndDialogKeysEndShowModalWithTheirResults) {
+    TFormDialogTest dialog;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"OK click", [&] { test::Click(&dialog, 20, 70); }, mrOk},
+        {"Cancel click", [&] { test::Click(&dialog, 110, 70); }, mrCancel},
+        {"Enter in the edit", [&] { test::KeyPress(dialog.EditName, VK_RETURN); }, mrOk},
+        {"Escape", [&] { test::KeyPress(dialog.EditName, VK_ESCAPE); }, mrCancel},
+        {"close box", [&] { test::CloseBox(&dialog); }, mrCancel},
+    };
+    for (const Case& c : cases) {
+        test::RunSoon(c.act);
+        EXPECT_EQ(dialog.ShowModal(), c.result) << c.what;
+        EXPECT_FALSE(dialog.Visible()) << c.what;
+    }
+}
+
+TEST_F(FormTest, DialogStaysOpenWhileItRefusesOrHasNoButtonForTheKey) {
+    TFormDialogTest dialog;
+    std::vector<std::string> steps;
+    // Enter never presses a disabled OK; the handler may also keep the dialog open by clearing
+    // ModalResult; a refusing close query keeps it too. Cancel ends it at last.
+    bool refuse = true;
+    dialog.OnCloseQuery = [&](TObject*, bool& canClose) {
+        canClose = !refuse;
+        steps.push_back(canClose ? "query yes" : "query no");
+    };
+    test::RunSoon([&] {
+        dialog.BitBtnOk->SetEnabled(false);
+        test::KeyPress(dialog.EditName, VK_RETURN);
+        steps.push_back(dialog.Visible() ? "open after Enter" : "closed");
+        dialog.BitBtnOk->SetEnabled(true);
+        dialog.BitBtnOk->OnClick = [&](TObject*) { dialog.SetModalResult(mrNone); };
+        test::Click(&dialog, 20, 70);
+        test::RunSoon([&] {
+            steps.push_back(dialog.Visible() ? "open after OK" : "closed");
+            test::Click(&dialog, 110, 70);  // refused by the close query
+            test::RunSoon([&] {
+                refuse = false;
+                test::Click(&dialog, 110, 70);
+            });
+        });
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(steps, (std::vector<std::string>{"open after Enter", "open after OK", "query no", "query yes"}));
+
+    // Without a cancel button Escape does nothing.
+    TForm plain("TFormPlainDialog");
+    auto* ok = new TButton(&plain, "ButtonOk");
+    ok->SetModalResult(mrOk);
+    ok->SetBounds(0, 0, 75, 25);
+    auto* edit = new TEdit(&plain, "Edit");
+    edit->SetBounds(0, 40, 75, 21);
+    test::RunSoon([&] {
+        test::KeyPress(edit, VK_ESCAPE);
+        steps.push_back(plain.Visible() ? "open after Escape" : "closed");
+        test::Click(&plain, 10, 10);
+    });
+    EXPECT_EQ(plain.ShowModal(), mrOk);
+    EXPECT_EQ(steps.back(), "open after Escape");
+}
+
+TEST_F(FormTest, ClosingAToolWindowDoesWhatItsOnCloseSays) {
+    TForm tool("TFormToolTest", TFormStyle::StayOnTop, TBorderStyle::SizeToolWin);
+    bool visibleFlag = true;
+    tool.OnClose = [&](TObject*, TCloseAction& action) {
+        EXPECT_EQ(action, TCloseAction::Hide);
+        visibleFlag = false;
+    };
+    tool.Show();
+    test::CloseBox(&tool);
+    EXPECT_FALSE(tool.Visible());
+    EXPECT_FALSE(visibleFlag);
+    EXPECT_EQ(FindFormByClass("TFormToolTest"), &tool);  // hidden, alive
+
+    tool.Show();
+    tool.OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::None; };
+    test::CloseBox(&tool);
+    EXPECT_TRUE(tool.Visible());
+}
+
+// A document window that may refuse to close.
+class TMDIChildTest : public TForm {
+public:
+    TMDIChildTest() : TForm("TMDIChildTest", TFormStyle::MDIChild) {
+        OnCloseQuery = [this](TObject*, bool& canClose) {
+            asked = true;
+            canClose = allow;
+        };
+        OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::Free; };
+    }
+    bool allow = true;
+    bool asked = false;
+};
+
+class TMainFormTest : public TForm {
+public:
+    TMainFormTest() : TForm("TMainForm", TFormStyle::MDIForm) {
+        SetClientSize(400, 300);
+        StatusBar = new TStatusBar(this, "StatusBar");
+        OnCloseQuery = [this](TObject*, bool&) { log.push_back("frame query"); };
+        OnClose = [this](TObject*, TCloseAction&) { log.push_back("frame close"); };
+    }
+    TStatusBar* StatusBar;
+    std::vector<std::string> log;
+};
+
+TEST_F(FormTest, ClosingTheFrameAsksEveryDocumentWindowFirst) {
+    auto* frame = Application().CreateForm<TMainFormTest>();
+    frame->Show();
+    auto* a = Application().CreateForm<TMDIChildTest>();
+    auto* b = Application().CreateForm<TMDIChildTest>();
+    test::Pump();
+    EXPECT_EQ(frame->MDIChildCount(), 2);
+    EXPECT_EQ(frame->ActiveMDIChild(), b);
+    EXPECT_EQ(frame->MDIChildren(0), b);  // active first
+
+    a->allow = false;
+    test::CloseBox(frame);
+    EXPECT_TRUE(a->asked);
+    EXPECT_TRUE(frame->log.empty());  // the refusal stops the frame's own query and close
+    EXPECT_FALSE(Application().Terminated());
+
+    a->allow = true;
+    test::CloseBox(frame);
+    EXPECT_EQ(frame->log, (std::vector<std::string>{"frame query", "frame close"}));
+    EXPECT_TRUE(Application().Terminated());
+
+    // A document window closed on its own is freed.
+    Application().DestroyForms();
+}
+
+TEST_F(FormTest, AlignedControlsShareTheClientAreaAsThePlatformLaysThemOut) {
+    TForm form("TFormAlignTest");
+    form.SetClientSize(229, 369);
+    auto* panel = new TPanel(&form, "Panel");
+    panel->SetHeight(53);
+    panel->SetAlign(TAlign::Top);
+    auto* status = new TStatusBar(&form, "StatusBar");
+    status->SetHeight(19);
+    auto* ops = new TPanel(&form, "PanelLayerOp");
+    ops->SetHeight(22);
+    ops->SetAlign(TAlign::Bottom);
+    auto* right = new TPanel(&form, "ScrollPlace");
+    right->SetWidth(17);
+    right->SetAlign(TAlign::Right);
+    auto* client = new TPanel(&form, "Client");
+    client->SetAlign(TAlign::Client);
+    auto* anchored = new TLabel(&form, "Anchored");
+    anchored->SetBounds(200, 60, 20, 13);
+    anchored->SetAnchors(akTop | akRight);
+
+    struct Expect {
+        TControl* c;
+        int l, t, w, h;
+    };
+    for (const Expect& e : {Expect{panel, 0, 0, 229, 53}, Expect{status, 0, 350, 229, 19},
+                            Expect{ops, 0, 328, 229, 22}, Expect{right, 212, 53, 17, 275},
+                            Expect{client, 0, 53, 212, 275}}) {
+        EXPECT_EQ(e.c->Left(), e.l) << e.c->Name();
+        EXPECT_EQ(e.c->Top(), e.t) << e.c->Name();
+        EXPECT_EQ(e.c->Width(), e.w) << e.c->Name();
+        EXPECT_EQ(e.c->Height(), e.h) << e.c->Name();
+    }
+    form.SetClientSize(329, 369);
+    EXPECT_EQ(client->Width(), 312);
+    EXPECT_EQ(anchored->Left(), 300);
+    panel->Hide();  // hidden controls take no room
+    EXPECT_EQ(client->Top(), 0);
+}
+
+TEST_F(FormTest, ComponentsAreFoundByNameAndFormsByClassName) {
+    {
+        TFormDialogTest dialog;
+        EXPECT_EQ(dialog.FindComponent("BitBtnOk"), dialog.BitBtnOk);
+        EXPECT_EQ(dialog.FindComponent("bitbtnok"), nullptr);
+        EXPECT_EQ(dialog.FindComponent(""), nullptr);
+        EXPECT_EQ(FindFormByClass("TFormDialogTest"), &dialog);
+        // Captions are Shift-JIS bytes held as given.
+        dialog.BitBtnOk->SetCaption("&Apply");
+        EXPECT_EQ(dialog.BitBtnOk->Caption(), "&Apply");
+    }
+    EXPECT_EQ(FindFormByClass("TFormDialogTest"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "platform/forms_label.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include "platform/qt_hosts.h"
+#include "platform/qt_text.h"
+
+namespace platform {
+
+TLabel::TLabel(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {
+    auto* w = new detail::Host<QLabel>(this);
+    w->setTextFormat(Qt::PlainText);
+    w->resize(32, 13);
+    AttachWidget(w);
+}
+
+void TLabel::ApplyCaption() {
+    auto* w = static_cast<QLabel*>(widget_);
+    w->setText(StripAccelerators(ToQString(Caption())));
+    // Labels size themselves to their text, as the platform's auto-sized labels do.
+    const QSize hint = w->sizeHint();
+    SetBounds(Left(), Top(), hint.width(), std::max(Height(), hint.height()));
+}
+
+void TLabel::SetFontColor(int32_t colorref) {
+    auto* w = static_cast<QLabel*>(widget_);
+    QPalette pal = w->palette();
+    if (colorref < 0)
+        pal.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    else
+        pal.setColor(QPalette::WindowText, QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF));
+    w->setPalette(pal);
+}
+
+void TLabel::SetAlignment(int alignment) {
+    auto* w = static_cast<QLabel*>(widget_);
+    w->setAlignment(alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+// A text label. It takes the mouse like any control (so presses on it never reach the form).
+#pragma once
+
+#include "platform/forms_control.h"
+
+namespace platform {
+
+class TLabel : public TControl {
+public:
+    TLabel(TWinControl* parent, std::string name);
+    // Text colour (0x00BBGGRR); -1 the window text colour.
+    void SetFontColor(int32_t colorref);
+    // Text from the right edge (taRightJustify) or centred.
+    void SetAlignment(int alignment);
+
+protected:
+    void ApplyCaption() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// A multi-line text field whose Lines are a string list. It keeps one level of undo of its own, as the
+// platform's memo does.
+#pragma once
+
+#include "platform/forms_control.h"
+#include "platform/forms_strings.h"
+
+namespace platform {
+
+class TMemo : public TControl {
+public:
+    TMemo(TWinControl* parent, std::string name);
+    TStrings& Lines() { return lines_; }
+    std::string Text() const { return lines_.Text(); }
+    void SetText(const std::string& text) { lines_.SetText(text); }
+    void SetWordWrap(bool wrap);
+    void SetReadOnly(bool readOnly);
+    // Font of the text: face (Shift-JIS, substituted like every font), em height in pixels.
+    void SetFont(const std::string& face, int pixelHeight);
+
+    bool CanUndo() const { return canUndo_; }
+    void Undo();
+    void ClearUndo() { canUndo_ = false; }
+
+    TNotifyEvent OnChange;
+
+private:
+    void ShowLines();
+    TStrings lines_;
+    std::string undoText_;
+    std::string lastText_;
+    bool canUndo_ = false;
+    bool syncing_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#include "platform/forms_progress_bar.h"
+
+#include <QProgressBar>
+#include <algorithm>
+
+#include "platform/qt_hosts.h"
+
+namespace platform {
+
+TProgressBar::TProgressBar(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {
+    auto* w = new detail::Host<QProgressBar>(this);
+    w->setTextVisible(false);
+    w->resize(150, 16);
+    AttachWidget(w);
+    Show();
+}
+
+void TProgressBar::Show() {
+    auto* w = static_cast<QProgressBar*>(widget_);
+    w->setRange(min_, std::max(min_, max_));
+    w->setValue(std::clamp(position_, min_, std::max(min_, max_)));
+    if (w->isVisible()) w->repaint();
+}
+
+void TProgressBar::SetMin(int v) {
+    min_ = v;
+    Show();
+}
+
+void TProgressBar::SetMax(int v) {
+    max_ = v;
+    Show();
+}
+
+void TProgressBar::SetPosition(int v) {
+    position_ = std::clamp(v, min_, std::max(min_, max_));
+    Show();
+}
+
+}  // namespace platform

@@ -1,0 +1,242 @@
+#include "platform/qt_application.h"
+
+#include <QKeyEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QTabletEvent>
+#include <QWindowStateChangeEvent>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/app_application.h"
+#include "platform/forms_menus.h"
+#include "platform/input_key_state.h"
+#include "platform/input_tablet.h"
+#include "platform/input_virtual_keys.h"
+#include "platform/qt_hosts.h"
+
+namespace platform::detail {
+
+namespace {
+
+// Alt alone never opens the menu bar: the program uses Alt as a tool key.
+class ProgramStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+std::vector<KeyDispatch>& DispatchStack() {
+    static std::vector<KeyDispatch> stack;
+    return stack;
+}
+
+// Which virtual key each pressed scan code gave, so its release clears that key even if Shift changed.
+std::map<quint32, int>& PressedByScanCode() {
+    static std::map<quint32, int> m;
+    return m;
+}
+
+int SidedKey(int vk, quint32 scanCode) {
+    switch (vk) {
+        case VK_SHIFT: return scanCode == 62 ? VK_RSHIFT : VK_LSHIFT;
+        case VK_CONTROL: return scanCode == 105 ? VK_RCONTROL : VK_LCONTROL;
+        case VK_MENU: return scanCode == 108 ? VK_RMENU : VK_LMENU;
+        default: return 0;
+    }
+}
+
+int TranslateKey(const QKeyEvent* ke) {
+    const quint32 scan = ke->nativeScanCode();
+    // Test events carry their virtual key directly.
+    if (scan == 0 && ke->nativeVirtualKey() > 0 && ke->nativeVirtualKey() < 256) return int(ke->nativeVirtualKey());
+    int vk = scan ? VirtualKeyFromScanCode(scan, KeyboardLayout()) : 0;
+    if (!vk) vk = VirtualKeyFromQtKey(ke->key(), ke->modifiers() & Qt::KeypadModifier);
+    return vk;
+}
+
+void ReseedModifiers() {
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    SetVirtualKeyDown(VK_SHIFT, m & Qt::ShiftModifier);
+    SetVirtualKeyDown(VK_CONTROL, m & Qt::ControlModifier);
+    SetVirtualKeyDown(VK_MENU, m & Qt::AltModifier);
+}
+
+}  // namespace
+
+const KeyDispatch* CurrentKeyDispatch() {
+    auto& s = DispatchStack();
+    return s.empty() ? nullptr : &s.back();
+}
+
+SorvelApplication::SorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    QStyle* base = QStyleFactory::create(QStringLiteral("Fusion"));
+    setStyle(new ProgramStyle(base));
+}
+
+bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const bool press = event->type() == QEvent::KeyPress;
+    // The platform repeats only the key-down of a held key.
+    if (!press && ke->isAutoRepeat()) return true;
+    int vk = TranslateKey(ke);
+    const quint32 scan = ke->nativeScanCode();
+    if (scan) {
+        auto& pressed = PressedByScanCode();
+        if (press && vk) {
+            pressed[scan] = vk;
+        } else if (!press) {
+            auto it = pressed.find(scan);
+            if (it != pressed.end()) {
+                vk = it->second;
+                pressed.erase(it);
+            }
+        }
+    }
+    const TShiftState shift = ShiftFromQt(ke->modifiers(), QGuiApplication::mouseButtons());
+    const bool wasDown = vk && IsVirtualKeyDown(vk);
+    if (vk) {
+        SetVirtualKeyDown(vk, press);
+        if (int sided = SidedKey(vk, scan)) SetVirtualKeyDown(sided, press);
+    }
+    TControl* control = ControlAt(receiver);
+    const bool alt = vk == VK_MENU || (ke->modifiers() & Qt::AltModifier);
+    TMsg msg;
+    msg.hwnd = control;
+    msg.message = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    msg.wParam = uintptr_t(vk);
+    msg.lParam = intptr_t((press && wasDown ? 1u << 30 : 0u) | (press ? 0u : 3u << 30) | (alt ? 1u << 29 : 0u));
+    if (Application().DeliverMessage(msg)) return true;
+    if (!vk) return QApplication::notify(receiver, event);
+
+    DispatchStack().push_back(KeyDispatch{vk, shift, receiver});
+    struct Pop {
+        ~Pop() { DispatchStack().pop_back(); }
+    } pop;
+
+    TForm* form = control ? control->ParentForm() : nullptr;
+    QWidget* window = receiver->isWidgetType() ? static_cast<QWidget*>(receiver)->window() : nullptr;
+    const bool inPopup = window && (window->windowType() == Qt::Popup);
+    if (press && !inPopup) {
+        if (DispatchMenuShortCut(form, vk, shift)) return true;
+        if ((vk == VK_RETURN || vk == VK_ESCAPE) && form && form->HandleDialogKey(vk, QApplication::focusWidget()))
+            return true;
+    }
+    if (control && !inPopup) {
+        uint16_t key = uint16_t(vk);
+        const int flag = press ? kHookKeyDown : kHookKeyUp;
+        if ((control->HookFlags() & flag) && control->HookTarget()) {
+            if (press)
+                control->HookTarget()->DoKeyDown(key, shift);
+            else
+                control->HookTarget()->DoKeyUp(key, shift);
+            return true;
+        }
+        // A form sees only the keys aimed at itself.
+        const bool isForm = control == form;
+        const bool aimed = !isForm || receiver == form->ContainerWidget() || receiver == form->Widget();
+        if (aimed) {
+            if (press)
+                control->DoKeyDown(key, shift);
+            else
+                control->DoKeyUp(key, shift);
+            if (key == 0) return true;
+        }
+    }
+    return QApplication::notify(receiver, event);
+}
+
+void SorvelApplication::HandleTablet(QEvent* event) {
+    auto* te = static_cast<QTabletEvent*>(event);
+    TTabletPacket p = CurrentTabletPacket();
+    const QPointF g = te->globalPosition();
+    p.x = g.x();
+    p.y = g.y();
+    p.eraser = te->pointerType() == QPointingDevice::PointerType::Eraser;
+    TabletOrientation(te->xTilt(), te->yTilt(), te->rotation(), p.azimuth, p.altitude, p.twist);
+    if (p.eraser) p.altitude = -std::max(p.altitude, 1.0 / kTabletPressureMax);
+    p.rawPressure = int(std::lround(te->pressure() * kTabletPressureMax));
+    p.pressureMax = kTabletPressureMax;
+    switch (event->type()) {
+        case QEvent::TabletEnterProximity:
+            p.inProximity = true;
+            DeliverTabletPacket(p, true);
+            return;
+        case QEvent::TabletLeaveProximity:
+            // The stroke ends with a packet without pressure, before the pen leaves.
+            p.rawPressure = 0;
+            p.pressure = 0;
+            DeliverTabletPacket(p, false);
+            p.inProximity = false;
+            DeliverTabletPacket(p, true);
+            return;
+        case QEvent::TabletRelease:
+            p.rawPressure = 0;
+            break;
+        default:
+            break;
+    }
+    p.inProximity = true;
+    p.pressure = double(p.rawPressure) / p.pressureMax;
+    DeliverTabletPacket(p, false);
+}
+
+bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                if (receiver->isWidgetType()) return HandleKey(receiver, event);
+                break;
+            case QEvent::TabletPress:
+            case QEvent::TabletMove:
+            case QEvent::TabletRelease:
+                HandleTablet(event);
+                event->ignore();
+                return QApplication::notify(receiver, event);
+            case QEvent::TabletEnterProximity:
+            case QEvent::TabletLeaveProximity:
+                HandleTablet(event);
+                break;
+            case QEvent::ApplicationDeactivate:
+                ClearKeyStates();
+                break;
+            case QEvent::ApplicationActivate:
+                ClearKeyStates();
+                ReseedModifiers();
+                break;
+            case QEvent::Wheel:
+                if (TControl* c = ControlOf(receiver); c && (c->HookFlags() & kHookWheel) && c->HookTarget()) {
+                    auto* we = static_cast<QWheelEvent*>(event);
+                    const int notches = we->angleDelta().y() / 120;
+                    const TShiftState shift = ShiftFromQt(we->modifiers(), we->buttons());
+                    const TPoint pos = ToPoint(we->globalPosition().toPoint());
+                    for (int i = 0; i < std::abs(notches); ++i)
+                        c->HookTarget()->DoMouseWheel(shift, notches > 0 ? 120 : -120, pos);
+                    return true;
+                }
+                break;
+            case QEvent::WindowStateChange: {
+                TForm* main = Application().MainForm();
+                auto* se = static_cast<QWindowStateChangeEvent*>(event);
+                if (main && receiver == main->WindowWidget() && (se->oldState() & Qt::WindowMinimized) &&
+                    !(main->WindowWidget()->windowState() & Qt::WindowMinimized))
+                    Fire(Application().OnRestore, main);
+                break;
+            }
+            default:
+                break;
+        }
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ReportHandlerException(e.what());
+        return true;
+    }
+}
+
+}  // namespace platform::detail

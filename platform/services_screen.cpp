@@ -1,0 +1,98 @@
+#include "platform/services_screen.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPalette>
+#include <QScreen>
+#include <QStyle>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+std::optional<std::vector<TMonitor>>& MonitorOverride() {
+    static std::optional<std::vector<TMonitor>> m;
+    return m;
+}
+
+std::optional<TPoint>& CursorOverride() {
+    static std::optional<TPoint> p;
+    return p;
+}
+
+uint32_t ToRef(const QColor& c) { return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16); }
+
+}  // namespace
+
+int GetSystemMetrics(int index) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect full = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect virt = screen ? screen->virtualGeometry() : full;
+    const QRect avail = screen ? screen->availableGeometry() : full;
+    QStyle* style = QApplication::style();
+    const int caption = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 22;
+    const int frame = style ? style->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 : 4;
+    switch (index) {
+        case SM_CXSCREEN: return full.width();
+        case SM_CYSCREEN: return full.height();
+        case SM_CYCAPTION: return caption;
+        case SM_CYMENU: return 20;
+        case SM_CXFULLSCREEN: return avail.width();
+        case SM_CYFULLSCREEN: return avail.height() - caption;
+        case SM_CXFRAME:
+        case SM_CYFRAME: return frame;
+        case SM_XVIRTUALSCREEN: return virt.x();
+        case SM_YVIRTUALSCREEN: return virt.y();
+        case SM_CXVIRTUALSCREEN: return virt.width();
+        case SM_CYVIRTUALSCREEN: return virt.height();
+        default: return 0;
+    }
+}
+
+std::vector<TMonitor> EnumMonitors() {
+    if (MonitorOverride()) return *MonitorOverride();
+    std::vector<TMonitor> out;
+    QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    std::stable_partition(screens.begin(), screens.end(), [primary](QScreen* s) { return s == primary; });
+    for (QScreen* s : screens) {
+        const QRect g = s->geometry();
+        out.push_back(TMonitor{TRect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()},
+                               reinterpret_cast<uintptr_t>(s)});
+    }
+    return out;
+}
+
+void SetMonitorsForTesting(const std::vector<TMonitor>* monitors) {
+    if (monitors)
+        MonitorOverride() = *monitors;
+    else
+        MonitorOverride().reset();
+}
+
+uint32_t GetSysColor(int index) {
+    const QPalette pal = QApplication::palette();
+    switch (index) {
+        case COLOR_APPWORKSPACE: return ToRef(pal.color(QPalette::Dark));
+        case COLOR_WINDOWTEXT: return ToRef(pal.color(QPalette::WindowText));
+        case COLOR_BTNFACE:
+        case COLOR_MENUBAR:
+        default: return ToRef(pal.color(QPalette::Window));
+    }
+}
+
+TPoint GetCursorPos() {
+    if (CursorOverride()) return *CursorOverride();
+    const QPoint p = QCursor::pos();
+    return TPoint{p.x(), p.y()};
+}
+
+void SetCursorPosForTesting(const TPoint* pos) {
+    if (pos)
+        CursorOverride() = *pos;
+    else
+        CursorOverride().reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include "platform/test_driver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "platform/forms_form.h"
+#include "platform/forms_menus.h"
+#include "platform/input_virtual_keys.h"
+#include "platform/qt_hosts.h"
+
+namespace platform::test {
+
+namespace {
+
+Qt::KeyboardModifiers Modifiers(TShiftState s) {
+    Qt::KeyboardModifiers m;
+    if (s & ssShift) m |= Qt::ShiftModifier;
+    if (s & ssCtrl) m |= Qt::ControlModifier;
+    if (s & ssAlt) m |= Qt::AltModifier;
+    return m;
+}
+
+QWidget* KeyTarget(TControl* c) {
+    if (auto* f = dynamic_cast<TForm*>(c)) return f->ContainerWidget();
+    return c->Widget();
+}
+
+void SendKey(QWidget* w, QEvent::Type type, int vk, TShiftState shift, bool repeat) {
+    if (!w) return;
+    QKeyEvent e(type, QtKeyFromVirtualKey(vk), Modifiers(shift), 0, quint32(vk), 0, QString(), repeat);
+    QApplication::sendEvent(w, &e);
+}
+
+// The deepest widget of the control's window at a client point of the control.
+QWidget* MouseTarget(TControl* c, int x, int y, QPoint& local) {
+    QWidget* base = KeyTarget(c);
+    QWidget* child = base->childAt(x, y);
+    QWidget* target = child ? child : base;
+    // Widgets that let the mouse through pass it to their parent.
+    while (target != base && target->testAttribute(Qt::WA_TransparentForMouseEvents)) target = target->parentWidget();
+    local = target->mapFrom(base, QPoint(x, y));
+    return target;
+}
+
+Qt::MouseButton QtButton(TMouseButton b) {
+    return b == mbRight ? Qt::RightButton : b == mbMiddle ? Qt::MiddleButton : Qt::LeftButton;
+}
+
+Qt::MouseButtons& Held() {
+    static Qt::MouseButtons held;
+    return held;
+}
+
+QWidget*& Grabbed() {
+    static QWidget* w = nullptr;
+    return w;
+}
+
+void SendMouse(QEvent::Type type, TControl* c, int x, int y, TMouseButton button, TShiftState shift) {
+    QPoint local;
+    QWidget* target = MouseTarget(c, x, y, local);
+    // While a button is held, the window that was pressed keeps the mouse.
+    if (Grabbed() && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) {
+        local = Grabbed()->mapFromGlobal(KeyTarget(c)->mapToGlobal(QPoint(x, y)));
+        target = Grabbed();
+    }
+    const Qt::MouseButton b = type == QEvent::MouseMove ? Qt::NoButton : QtButton(button);
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) Held() |= b;
+    if (type == QEvent::MouseButtonRelease) Held() &= ~b;
+    QMouseEvent e(type, QPointF(local), QPointF(target->mapToGlobal(local)), b, Held(), Modifiers(shift));
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) Grabbed() = target;
+    QApplication::sendEvent(target, &e);
+    if (type == QEvent::MouseButtonRelease && Held() == Qt::NoButton) Grabbed() = nullptr;
+}
+
+}  // namespace
+
+void KeyDown(TControl* target, int vk, TShiftState shift, bool repeat) {
+    SendKey(KeyTarget(target), QEvent::KeyPress, vk, shift, repeat);
+}
+void KeyUp(TControl* target, int vk, TShiftState shift) { SendKey(KeyTarget(target), QEvent::KeyRelease, vk, shift, false); }
+void KeyPress(TControl* target, int vk, TShiftState shift) {
+    KeyDown(target, vk, shift);
+    KeyUp(target, vk, shift);
+}
+
+void KeyDownFocused(TControl* anyInWindow, int vk, TShiftState shift) {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) w = KeyTarget(anyInWindow);
+    SendKey(w, QEvent::KeyPress, vk, shift, false);
+}
+
+void MouseDown(TControl* c, int x, int y, TMouseButton button, TShiftState shift) {
+    SendMouse(QEvent::MouseButtonPress, c, x, y, button, shift);
+}
+void MouseUp(TControl* c, int x, int y, TMouseButton button, TShiftState shift) {
+    SendMouse(QEvent::MouseButtonRelease, c, x, y, button, shift);
+}
+void MouseMove(TControl* c, int x, int y, TShiftState shift) { SendMouse(QEvent::MouseMove, c, x, y, mbLeft, shift); }
+void Click(TControl* c, int x, int y) {
+    MouseDown(c, x, y);
+    MouseUp(c, x, y);
+}
+void DoubleClick(TControl* c, int x, int y) {
+    Click(c, x, y);
+    SendMouse(QEvent::MouseButtonDblClick, c, x, y, mbLeft, 0);
+    MouseUp(c, x, y);
+}
+
+void Wheel(TControl* c, int x, int y, int delta, TShiftState shift) {
+    QPoint local;
+    QWidget* target = MouseTarget(c, x, y, local);
+    QWheelEvent e(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Modifiers(shift), Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &e);
+}
+
+void CloseBox(TForm* form) { form->WindowWidget()->close(); }
+
+void OpenMenu(TMenuItem* item) {
+    if (QMenu* m = item->SubMenu()) {
+        m->popup(QPoint(0, 0));
+        m->hide();
+    }
+}
+
+void ChooseMenuItem(TMenuItem* item) { item->Action()->trigger(); }
+
+void ChooseComboItem(TControl* combo, int index) {
+    auto* w = static_cast<QComboBox*>(combo->Widget());
+    w->setCurrentIndex(index);
+    emit w->activated(index);
+}
+
+void RunSoon(std::function<void()> fn) { QTimer::singleShot(0, QCoreApplication::instance(), std::move(fn)); }
+
+void Pump() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Activate(TForm* form) {
+    QWidget* w = form->WindowWidget();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w->window());
+    Pump();
+}
+
+}  // namespace platform::test

@@ -1,0 +1,50 @@
+// Drives forms in tests as a user would: key presses and releases carrying virtual keys, mouse presses,
+// moves, releases, double clicks and wheel turns at client positions, the close box, opening a menu,
+// and running code from the event loop while a modal dialog waits.
+#pragma once
+
+#include <functional>
+
+#include "platform/forms_types.h"
+
+namespace platform {
+
+class TControl;
+class TForm;
+class TMenuItem;
+
+namespace test {
+
+// Sends a key to the control's widget (a form: its client area), through the whole key dispatch.
+void KeyDown(TControl* target, int vk, TShiftState shift = 0, bool repeat = false);
+void KeyUp(TControl* target, int vk, TShiftState shift = 0);
+void KeyPress(TControl* target, int vk, TShiftState shift = 0);
+// Sends a key to the widget that has the focus in the control's window.
+void KeyDownFocused(TControl* anyInWindow, int vk, TShiftState shift = 0);
+
+// Mouse at client coordinates of the toolkit widget under the point (found from the control's window).
+void MouseDown(TControl* window, int x, int y, TMouseButton button = mbLeft, TShiftState shift = 0);
+void MouseUp(TControl* window, int x, int y, TMouseButton button = mbLeft, TShiftState shift = 0);
+void MouseMove(TControl* window, int x, int y, TShiftState shift = 0);
+void Click(TControl* window, int x, int y);
+void DoubleClick(TControl* window, int x, int y);
+// One wheel notch per 120 of delta (positive: away from the user).
+void Wheel(TControl* window, int x, int y, int delta, TShiftState shift = 0);
+
+// The close box of a form.
+void CloseBox(TForm* form);
+// Opens the item's menu as a click on it would (its updater runs), then closes it.
+void OpenMenu(TMenuItem* item);
+// The user chooses the item in its open menu.
+void ChooseMenuItem(TMenuItem* item);
+// The user picks an item of a combo box's list.
+void ChooseComboItem(TControl* combo, int index);
+// Runs fn from the event loop as soon as it runs (for modal dialogs).
+void RunSoon(std::function<void()> fn);
+// Handles every waiting event.
+void Pump();
+// Gives the form's window the activation and the focus.
+void Activate(TForm* form);
+
+}  // namespace test
+}  // namespace platform
