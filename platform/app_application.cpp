@@ -38,7 +38,9 @@ void TApplication::Initialize(int& argc, char** argv) {
     }
 }
 
-bool TApplication::Initialized() const { return QCoreApplication::instance() != nullptr; }
+bool TApplication::Initialized() const {
+    return QCoreApplication::instance() != nullptr;
+}
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
@@ -68,19 +70,27 @@ int TApplication::Run() {
     mainForm_->Show();
     if (!refusedParam_.empty()) {
         // The name is shown as the system gave it; it has no Shift-JIS form.
-        ShowMessageBoxCode(mainForm_, "", FromQString(QString::fromUtf8(refusedParam_.c_str())) +
-                                              " : this file name cannot be used by the program.", 2, 0);
+        ShowMessageBoxCode(mainForm_, "",
+                           FromQString(QString::fromUtf8(refusedParam_.c_str())) +
+                               " : this file name cannot be used by the program.",
+                           2, 0);
     }
     if (terminated_) return 0;
-    return QCoreApplication::exec();
+    running_ = true;
+    const int code = QCoreApplication::exec();
+    running_ = false;
+    return code;
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QCoreApplication::exit(0);
+    // Outside the loop, leaving it would also end every later modal loop at once.
+    if (running_) QCoreApplication::exit(0);
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 bool TApplication::DeliverMessage(TMsg& msg) {
     if (!OnMessage) return false;

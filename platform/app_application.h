@@ -85,6 +85,7 @@ private:
     std::vector<TForm*> forms_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool running_ = false;
 };
 
 TApplication& Application();

@@ -1,12 +1,12 @@
 #include "platform/app_single_instance.h"
 
+#include <unistd.h>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
-#include <unistd.h>
 
 #include "platform/forms_form.h"
 
@@ -71,36 +71,40 @@ void Receive(QLocalSocket* socket) {
 
 }  // namespace
 
-std::string TSingleInstance::ServerName(const std::string& name) { return name + "-" + std::to_string(getuid()); }
+std::string TSingleInstance::ServerName(const std::string& name) {
+    return name + "-" + std::to_string(getuid());
+}
 
-TSingleInstance::~TSingleInstance() { Release(); }
+TSingleInstance::~TSingleInstance() {
+    Release();
+}
 
 bool TSingleInstance::Acquire(const std::string& name) {
     if (server_) return true;
     const QString serverName = QString::fromStdString(ServerName(name));
-    auto* server = new QLocalServer();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(serverName)) {
-        // Either a live instance or a name left by one that ended without closing it.
+    // A live instance answers on the name; a name left by one that ended without closing is removed.
+    {
         QLocalSocket probe;
         probe.connectToServer(serverName);
         if (probe.waitForConnected(1000)) {
             probe.abort();
-            delete server;
             return false;
         }
-        QLocalServer::removeServer(serverName);
-        if (!server->listen(serverName)) {
-            delete server;
-            return false;
-        }
+    }
+    QLocalServer::removeServer(serverName);
+    auto* server = new QLocalServer();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(serverName)) {
+        delete server;
+        return false;
     }
     QObject::connect(server, &QLocalServer::newConnection, server, [server] {
         while (QLocalSocket* socket = server->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
                 if (!socket->property("done").toBool()) Receive(socket);
             });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket] { socket->deleteLater(); });
+            QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                             [socket] { socket->deleteLater(); });
             if (socket->bytesAvailable() > 0) Receive(socket);
         }
     });

@@ -21,7 +21,9 @@ TButton::TButton(TWinControl* parent, std::string name) : TControl(parent, std::
     AttachWidget(w);
 }
 
-void TButton::ApplyCaption() { static_cast<QPushButton*>(widget_)->setText(ToQString(Caption())); }
+void TButton::ApplyCaption() {
+    static_cast<QPushButton*>(widget_)->setText(ToQString(Caption()));
+}
 
 void TButton::SetDefault(bool d) {
     default_ = d;
@@ -66,18 +68,25 @@ TSpeedButton::TSpeedButton(TWinControl* parent, std::string name) : TControl(par
     AttachWidget(w);
 }
 
-void TSpeedButton::ApplyCaption() { static_cast<QToolButton*>(widget_)->setText(StripAccelerators(ToQString(Caption()))); }
+void TSpeedButton::ApplyCaption() {
+    static_cast<QToolButton*>(widget_)->setText(StripAccelerators(ToQString(Caption())));
+}
 
-void TSpeedButton::SetFlat(bool flat) { static_cast<QToolButton*>(widget_)->setAutoRaise(flat); }
+void TSpeedButton::SetFlat(bool flat) {
+    static_cast<QToolButton*>(widget_)->setAutoRaise(flat);
+}
 
 void TSpeedButton::SetGlyph(const uint32_t* pixels, int width, int height) {
-    QImage img(reinterpret_cast<const uchar*>(pixels), width, height, qsizetype(width) * 4, QImage::Format_ARGB32);
+    QImage img(reinterpret_cast<const uchar*>(pixels), width, height, qsizetype(width) * 4,
+               QImage::Format_ARGB32);
     auto* w = static_cast<QToolButton*>(widget_);
     w->setIcon(QIcon(QPixmap::fromImage(img.copy())));
     w->setIconSize(QSize(width, height));
 }
 
-bool TSpeedButton::Down() const { return static_cast<QToolButton*>(widget_)->isChecked(); }
+bool TSpeedButton::Down() const {
+    return static_cast<QToolButton*>(widget_)->isChecked();
+}
 
 void TSpeedButton::SetDown(bool down) {
     auto* w = static_cast<QToolButton*>(widget_);

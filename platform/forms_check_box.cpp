@@ -19,7 +19,9 @@ TCheckBox::TCheckBox(TWinControl* parent, std::string name) : TControl(parent, s
     AttachWidget(w);
 }
 
-bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(widget_)->isChecked(); }
+bool TCheckBox::Checked() const {
+    return static_cast<QCheckBox*>(widget_)->isChecked();
+}
 
 void TCheckBox::SetChecked(bool checked) {
     auto* w = static_cast<QCheckBox*>(widget_);
@@ -31,7 +33,9 @@ void TCheckBox::SetChecked(bool checked) {
     DoClick();
 }
 
-void TCheckBox::ApplyCaption() { static_cast<QCheckBox*>(widget_)->setText(ToQString(Caption())); }
+void TCheckBox::ApplyCaption() {
+    static_cast<QCheckBox*>(widget_)->setText(ToQString(Caption()));
+}
 
 TRadioButton::TRadioButton(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {
     auto* w = new detail::Host<QRadioButton>(this);
@@ -41,7 +45,9 @@ TRadioButton::TRadioButton(TWinControl* parent, std::string name) : TControl(par
     AttachWidget(w);
 }
 
-bool TRadioButton::Checked() const { return static_cast<QRadioButton*>(widget_)->isChecked(); }
+bool TRadioButton::Checked() const {
+    return static_cast<QRadioButton*>(widget_)->isChecked();
+}
 
 void TRadioButton::SetChecked(bool checked) {
     auto* w = static_cast<QRadioButton*>(widget_);
@@ -53,6 +59,8 @@ void TRadioButton::SetChecked(bool checked) {
     if (checked) DoClick();
 }
 
-void TRadioButton::ApplyCaption() { static_cast<QRadioButton*>(widget_)->setText(ToQString(Caption())); }
+void TRadioButton::ApplyCaption() {
+    static_cast<QRadioButton*>(widget_)->setText(ToQString(Caption()));
+}
 
 }  // namespace platform

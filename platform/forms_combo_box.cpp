@@ -44,7 +44,9 @@ void TComboBox::ShowItems() {
     if (w->isEditable()) w->setEditText(text);
 }
 
-int TComboBox::ItemIndex() const { return static_cast<QComboBox*>(widget_)->currentIndex(); }
+int TComboBox::ItemIndex() const {
+    return static_cast<QComboBox*>(widget_)->currentIndex();
+}
 
 void TComboBox::SetItemIndex(int index) {
     auto* w = static_cast<QComboBox*>(widget_);
@@ -53,7 +55,9 @@ void TComboBox::SetItemIndex(int index) {
     if (index < 0 && w->isEditable()) w->setEditText(QString());
 }
 
-std::string TComboBox::Text() const { return FromQString(static_cast<QComboBox*>(widget_)->currentText()); }
+std::string TComboBox::Text() const {
+    return FromQString(static_cast<QComboBox*>(widget_)->currentText());
+}
 
 void TComboBox::SetText(const std::string& text) {
     auto* w = static_cast<QComboBox*>(widget_);
@@ -69,6 +73,8 @@ void TComboBox::SetText(const std::string& text) {
     }
 }
 
-void TComboBox::SetDropDownCount(int count) { static_cast<QComboBox*>(widget_)->setMaxVisibleItems(count); }
+void TComboBox::SetDropDownCount(int count) {
+    static_cast<QComboBox*>(widget_)->setMaxVisibleItems(count);
+}
 
 }  // namespace platform

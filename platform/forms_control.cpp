@@ -16,6 +16,18 @@ void ReportHandlerException(const char* what) {
     ShowMessageBoxCode(nullptr, "", what ? what : "", 2, 0);
 }
 
+void SetCapture(HWND control) {
+    if (control && control->Widget()) control->Widget()->grabMouse();
+}
+
+void ReleaseCapture() {
+    if (QWidget* w = QWidget::mouseGrabber()) w->releaseMouse();
+}
+
+HWND GetCapture() {
+    return detail::ControlOf(QWidget::mouseGrabber());
+}
+
 // ---- TControl ----
 
 TControl::TControl(TWinControl* parent, std::string name)
@@ -24,7 +36,8 @@ TControl::TControl(TWinControl* parent, std::string name)
     if (parent_) parent_->children_.push_back(this);
 }
 
-TControl::TControl(TComponent* owner, std::string name, std::nullptr_t) : TComponent(owner, std::move(name)) {}
+TControl::TControl(TComponent* owner, std::string name, std::nullptr_t)
+    : TComponent(owner, std::move(name)) {}
 
 TControl::~TControl() {
     if (parent_) {
@@ -49,7 +62,9 @@ void TControl::AttachWidget(QWidget* widget) {
     widget->setEnabled(enabled_);
 }
 
-TForm* TControl::ParentForm() const { return parent_ ? parent_->ParentForm() : nullptr; }
+TForm* TControl::ParentForm() const {
+    return parent_ ? parent_->ParentForm() : nullptr;
+}
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_) return;
@@ -69,12 +84,24 @@ void TControl::SetParent(TWinControl* parent) {
     AlignParent();
 }
 
-int TControl::Left() const { return widget_ ? widget_->x() : 0; }
-int TControl::Top() const { return widget_ ? widget_->y() : 0; }
-int TControl::Width() const { return widget_ ? widget_->width() : 0; }
-int TControl::Height() const { return widget_ ? widget_->height() : 0; }
-int TControl::ClientWidth() const { return Width(); }
-int TControl::ClientHeight() const { return Height(); }
+int TControl::Left() const {
+    return widget_ ? widget_->x() : 0;
+}
+int TControl::Top() const {
+    return widget_ ? widget_->y() : 0;
+}
+int TControl::Width() const {
+    return widget_ ? widget_->width() : 0;
+}
+int TControl::Height() const {
+    return widget_ ? widget_->height() : 0;
+}
+int TControl::ClientWidth() const {
+    return Width();
+}
+int TControl::ClientHeight() const {
+    return Height();
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     if (!widget_) return;
@@ -133,8 +160,12 @@ void TControl::SetCursor(int id) {
     if (widget_) ApplyCursor(widget_, id);
 }
 
-bool TControl::Focused() const { return widget_ && widget_->hasFocus(); }
-bool TControl::CanFocus() const { return widget_ && Showing() && enabled_ && widget_->focusPolicy() != Qt::NoFocus; }
+bool TControl::Focused() const {
+    return widget_ && widget_->hasFocus();
+}
+bool TControl::CanFocus() const {
+    return widget_ && Showing() && enabled_ && widget_->focusPolicy() != Qt::NoFocus;
+}
 void TControl::SetFocus() {
     if (widget_) widget_->setFocus(Qt::OtherFocusReason);
 }
@@ -197,9 +228,15 @@ void TControl::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 void TControl::DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     Fire(OnMouseUp, this, button, shift, x, y);
 }
-void TControl::DoMouseMove(TShiftState shift, int x, int y) { Fire(OnMouseMove, this, shift, x, y); }
-void TControl::DoClick() { Fire(OnClick, this); }
-void TControl::DoDblClick() { Fire(OnDblClick, this); }
+void TControl::DoMouseMove(TShiftState shift, int x, int y) {
+    Fire(OnMouseMove, this, shift, x, y);
+}
+void TControl::DoClick() {
+    Fire(OnClick, this);
+}
+void TControl::DoDblClick() {
+    Fire(OnDblClick, this);
+}
 
 bool TControl::DoMouseWheel(TShiftState shift, int delta, TPoint screenPos) {
     bool handled = false;
@@ -212,9 +249,15 @@ bool TControl::DoMouseWheel(TShiftState shift, int delta, TPoint screenPos) {
     return handled;
 }
 
-void TControl::DoKeyDown(uint16_t& key, TShiftState shift) { Fire(OnKeyDown, this, key, shift); }
-void TControl::DoKeyUp(uint16_t& key, TShiftState shift) { Fire(OnKeyUp, this, key, shift); }
-void TControl::DoKeyPress(char& key) { Fire(OnKeyPress, this, key); }
+void TControl::DoKeyDown(uint16_t& key, TShiftState shift) {
+    Fire(OnKeyDown, this, key, shift);
+}
+void TControl::DoKeyUp(uint16_t& key, TShiftState shift) {
+    Fire(OnKeyUp, this, key, shift);
+}
+void TControl::DoKeyPress(char& key) {
+    Fire(OnKeyPress, this, key);
+}
 
 // ---- TWinControl ----
 
@@ -283,11 +326,16 @@ void TWinControl::AlignControls() {
         std::stable_sort(list.begin(), list.end(), [kind](TControl* a, TControl* b) {
             const QRect ga = a->widget_->geometry(), gb = b->widget_->geometry();
             switch (kind) {
-                case TAlign::Top: return ga.top() < gb.top();
-                case TAlign::Bottom: return ga.top() + ga.height() > gb.top() + gb.height();
-                case TAlign::Left: return ga.left() < gb.left();
-                case TAlign::Right: return ga.left() + ga.width() > gb.left() + gb.width();
-                default: return false;
+                case TAlign::Top:
+                    return ga.top() < gb.top();
+                case TAlign::Bottom:
+                    return ga.top() + ga.height() > gb.top() + gb.height();
+                case TAlign::Left:
+                    return ga.left() < gb.left();
+                case TAlign::Right:
+                    return ga.left() + ga.width() > gb.left() + gb.width();
+                default:
+                    return false;
             }
         });
         for (TControl* c : list) {
@@ -313,7 +361,8 @@ void TWinControl::AlignControls() {
                 case TAlign::Client:
                     n = QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
                     break;
-                default: break;
+                default:
+                    break;
             }
             if (n != g) {
                 c->widget_->setGeometry(n);
@@ -345,7 +394,9 @@ void TWinControl::Repaint() {
     TControl::Repaint();
 }
 
-void TWinControl::DoResize() { Fire(OnResize, this); }
+void TWinControl::DoResize() {
+    Fire(OnResize, this);
+}
 
 // ---- widget helpers ----
 
@@ -392,13 +443,15 @@ TMouseButton ButtonFromQt(Qt::MouseButton b) {
     return mbLeft;
 }
 
-TPoint ToPoint(const QPoint& p) { return TPoint{p.x(), p.y()}; }
+TPoint ToPoint(const QPoint& p) {
+    return TPoint{p.x(), p.y()};
+}
 
 void HostPress(TControl* c, MouseState& s, QMouseEvent* e) {
     if (!c) return;
     if (e->button() == Qt::LeftButton) s.pressedLeft = true;
-    c->DoMouseDown(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), int(e->position().x()),
-                   int(e->position().y()));
+    c->DoMouseDown(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
+                   int(e->position().x()), int(e->position().y()));
 }
 
 bool HostRelease(TControl* c, MouseState& s, QMouseEvent* e, bool clickByWidget) {
@@ -444,7 +497,8 @@ bool HostWheel(TControl* c, MouseState& s, QWheelEvent* e, bool skipOwn) {
 
 // ---- SurfaceWidget ----
 
-SurfaceWidget::SurfaceWidget(TWinControl* control, QWidget* parent) : Host<QWidget>(control, parent), owner_(control) {
+SurfaceWidget::SurfaceWidget(TWinControl* control, QWidget* parent)
+    : Host<QWidget>(control, parent), owner_(control) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

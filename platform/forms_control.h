@@ -41,6 +41,12 @@ constexpr int kHookWheel = 1;
 constexpr int kHookKeyDown = 2;
 constexpr int kHookKeyUp = 4;
 
+// Explicit mouse capture: the control receives every mouse event until it is released. (While a button
+// is held, the pressed control has the mouse anyway.)
+void SetCapture(HWND control);
+void ReleaseCapture();
+HWND GetCapture();
+
 class TControl : public TComponent {
 public:
     ~TControl() override;

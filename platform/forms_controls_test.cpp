@@ -10,6 +10,8 @@
 #include "platform/forms_edit.h"
 #include "platform/forms_form.h"
 #include "platform/forms_scroll_bar.h"
+#include "platform/forms_string_grid.h"
+#include "platform/forms_tool_bar.h"
 #include "platform/forms_track_bar.h"
 #include "platform/forms_up_down.h"
 #include "platform/test_app.h"
@@ -89,7 +91,7 @@ TEST_F(ControlsTest, TrackBarPositionFiresOnChangeAlsoWhenTheRangeMovesIt) {
     bar->SetMax(3);
     bar->SetPosition(3);
     bar->SetPosition(3);
-    bar->SetMax(2);   // clamps the position
+    bar->SetMax(2);  // clamps the position
     bar->SetPosition(-5);
     EXPECT_EQ(seen, (std::vector<int>{3, 2, 0}));
 }
@@ -160,6 +162,37 @@ TEST_F(ControlsTest, UpDownStaysInStepWithItsEdit) {
     ud->SetMax(32767);
     ud->SetPosition(-2);
     EXPECT_EQ(ud->Position(), -2);
+}
+
+TEST_F(ControlsTest, ToolButtonsActOnThePressAndGridsHoldTheirCells) {
+    auto* bar = new TToolBar(form.get(), "ToolBar");
+    auto* images = new TImageList(form.get(), "ImageList", 2, 2);
+    const uint32_t pic[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u};
+    images->Add(pic);
+    bar->SetImages(images);
+    bar->SetButtonHeight(24);
+    auto* first = new TToolButton(bar, "ToolButtonZoom");
+    new TToolButton(bar, "ToolButtonSep", true);
+    auto* third = new TToolButton(bar, "ToolButtonHand");
+    third->SetImageIndex(0);
+    EXPECT_EQ(bar->Top(), 0);
+    EXPECT_EQ(bar->Width(), 300);
+    EXPECT_EQ(third->Left(), 23 + 8);
+    EXPECT_EQ(first->Height(), 24);
+    third->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("pressed"); };
+    test::MouseDown(form.get(), third->Left() + 5, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"pressed"}));
+    test::MouseUp(form.get(), third->Left() + 5, 5);
+
+    auto* grid = new TStringGrid(form.get(), "StringGrid");
+    grid->SetColCount(3);
+    grid->SetRowCount(64);
+    grid->SetCell(0, 1, "Brush");
+    grid->SetCell(2, 63, "12 ms");
+    grid->SetCell(3, 0, "outside");
+    EXPECT_EQ(grid->Cell(0, 1), "Brush");
+    EXPECT_EQ(grid->Cell(2, 63), "12 ms");
+    EXPECT_EQ(grid->Cell(3, 0), "");
 }
 
 }  // namespace

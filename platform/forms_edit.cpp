@@ -14,7 +14,9 @@ TEdit::TEdit(TWinControl* parent, std::string name) : TControl(parent, std::move
     AttachWidget(w);
 }
 
-std::string TEdit::Text() const { return FromQString(static_cast<QLineEdit*>(widget_)->text()); }
+std::string TEdit::Text() const {
+    return FromQString(static_cast<QLineEdit*>(widget_)->text());
+}
 
 void TEdit::SetText(const std::string& text) {
     auto* w = static_cast<QLineEdit*>(widget_);
@@ -22,8 +24,14 @@ void TEdit::SetText(const std::string& text) {
     if (w->text() != q) w->setText(q);
 }
 
-void TEdit::SelectAll() { static_cast<QLineEdit*>(widget_)->selectAll(); }
-void TEdit::SetReadOnly(bool readOnly) { static_cast<QLineEdit*>(widget_)->setReadOnly(readOnly); }
-void TEdit::SetMaxLength(int length) { static_cast<QLineEdit*>(widget_)->setMaxLength(length > 0 ? length : 32767); }
+void TEdit::SelectAll() {
+    static_cast<QLineEdit*>(widget_)->selectAll();
+}
+void TEdit::SetReadOnly(bool readOnly) {
+    static_cast<QLineEdit*>(widget_)->setReadOnly(readOnly);
+}
+void TEdit::SetMaxLength(int length) {
+    static_cast<QLineEdit*>(widget_)->setMaxLength(length > 0 ? length : 32767);
+}
 
 }  // namespace platform

@@ -38,13 +38,16 @@ public:
             log.push_back("form up " + std::to_string(x) + "," + std::to_string(y));
         };
         OnMouseMove = [this](TObject*, TShiftState s, int x, int y) {
-            log.push_back("form move " + std::to_string(x) + "," + std::to_string(y) + ((s & ssLeft) ? " left" : ""));
+            log.push_back("form move " + std::to_string(x) + "," + std::to_string(y) +
+                          ((s & ssLeft) ? " left" : ""));
         };
         OnDblClick = [this](TObject*) { log.push_back("form dblclick"); };
         OnKeyDown = [this](TObject*, uint16_t& key, TShiftState s) {
             log.push_back("form key " + std::to_string(key) + ((s & ssCtrl) ? " ctrl" : ""));
         };
-        OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) { log.push_back("form keyup " + std::to_string(key)); };
+        OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) {
+            log.push_back("form keyup " + std::to_string(key));
+        };
         PaintBoxAlpha->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
             log.push_back("box down " + std::to_string(x) + "," + std::to_string(y));
         };
@@ -70,7 +73,7 @@ TEST_F(EventsTest, MouseReachesTheFormOnlyWhereNoVisibleChildCoversIt) {
     test::MouseUp(form.get(), 10, 10);
     test::MouseDown(form.get(), 110, 5);  // on the visible paint box: box coordinates
     test::MouseUp(form.get(), 110, 5);
-    form->PaintBoxAlpha->Hide();          // hidden: the form gets it, in form coordinates
+    form->PaintBoxAlpha->Hide();  // hidden: the form gets it, in form coordinates
     test::MouseDown(form.get(), 110, 5, mbRight);
     test::MouseUp(form.get(), 110, 5, mbRight);
     form->PaintBoxAlpha->Show();
@@ -84,8 +87,9 @@ TEST_F(EventsTest, MouseReachesTheFormOnlyWhereNoVisibleChildCoversIt) {
 TEST_F(EventsTest, MovesWithoutAButtonAndTheDoubleClickOrder) {
     test::MouseMove(form.get(), 60, 70);
     test::DoubleClick(form.get(), 60, 70);
-    EXPECT_EQ(form->log, (std::vector<std::string>{"form move 60,70", "form down 0 60,70", "form up 60,70",
-                                                   "form dblclick", "form down 0 60,70 double", "form up 60,70"}));
+    EXPECT_EQ(form->log,
+              (std::vector<std::string>{"form move 60,70", "form down 0 60,70", "form up 60,70",
+                                        "form dblclick", "form down 0 60,70 double", "form up 60,70"}));
 }
 
 TEST_F(EventsTest, WheelNotchesCarryTheScreenPositionAndGoToTheFormUnlessHandled) {
@@ -95,7 +99,9 @@ TEST_F(EventsTest, WheelNotchesCarryTheScreenPositionAndGoToTheFormUnlessHandled
         wheel.push_back(pos == expected ? "down at pointer" : "down elsewhere");
         handled = true;
     };
-    form->OnMouseWheelUp = [&](TObject*, TShiftState s, TPoint, bool&) { wheel.push_back((s & ssShift) ? "up shift" : "up"); };
+    form->OnMouseWheelUp = [&](TObject*, TShiftState s, TPoint, bool&) {
+        wheel.push_back((s & ssShift) ? "up shift" : "up");
+    };
     test::Wheel(form.get(), 60, 70, -240);  // two notches toward the user
     test::Wheel(form.get(), 60, 70, 60);    // half a notch: nothing yet
     test::Wheel(form.get(), 60, 70, 60, ssShift);
@@ -108,7 +114,8 @@ TEST_F(EventsTest, WheelNotchesCarryTheScreenPositionAndGoToTheFormUnlessHandled
     expected = form->ClientToScreen(TPoint{10, 105});
     test::Wheel(form.get(), 10, 105, -120);
     EXPECT_EQ(combo->ItemIndex(), 0);
-    EXPECT_EQ(wheel, (std::vector<std::string>{"down at pointer", "down at pointer", "up shift", "down at pointer"}));
+    EXPECT_EQ(wheel, (std::vector<std::string>{"down at pointer", "down at pointer", "up shift",
+                                               "down at pointer"}));
 }
 
 TEST_F(EventsTest, KeysCarryVirtualKeysAndReachAFormOnlyWhenAimedAtIt) {

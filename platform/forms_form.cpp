@@ -8,8 +8,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
@@ -43,7 +43,8 @@ public:
             bar->setGeometry(0, 0, width(), h);
             top = h;
         }
-        if (QWidget* client = form_->ContainerWidget()) client->setGeometry(0, top, width(), std::max(0, height() - top));
+        if (QWidget* client = form_->ContainerWidget())
+            client->setGeometry(0, top, width(), std::max(0, height() - top));
     }
     int MenuHeight() const {
         QMenuBar* bar = form_->Menu() ? form_->Menu()->MenuBar() : nullptr;
@@ -141,7 +142,10 @@ TMdiClient* MdiClientOf(const TForm* frame) {
 }  // namespace
 
 TForm::TForm(std::string className, TFormStyle style, TBorderStyle border)
-    : TWinControl(nullptr, className, nullptr), className_(std::move(className)), style_(style), border_(border) {
+    : TWinControl(nullptr, className, nullptr),
+      className_(std::move(className)),
+      style_(style),
+      border_(border) {
     SetVisibleState(false);
     auto* window = new FormWindow(this);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -199,7 +203,9 @@ TForm::~TForm() {
     }
 }
 
-QWidget* TForm::WindowWidget() const { return subWindow_ ? subWindow_ : widget_; }
+QWidget* TForm::WindowWidget() const {
+    return subWindow_ ? subWindow_ : widget_;
+}
 
 void TForm::ApplyWindowFlags() {
     QWidget* w = widget_;
@@ -224,8 +230,9 @@ void TForm::ApplyWindowFlags() {
     }
     if (style_ == TFormStyle::StayOnTop) flags |= Qt::WindowStaysOnTopHint;
     if (icons_ == 0) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (!isMain && main && (border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin ||
-                            border_ == TBorderStyle::Dialog))
+    if (!isMain && main &&
+        (border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin ||
+         border_ == TBorderStyle::Dialog))
         owner = main->WindowWidget();
     const bool wasVisible = w->isVisible();
     const QRect g = w->geometry();
@@ -251,27 +258,61 @@ void TForm::ApplyCaption() {
     if (subWindow_) subWindow_->setWindowTitle(title);
 }
 
+namespace {
+
+// Frame sizes seen on shown windows, per kind of border, for windows not shown yet (the window
+// manager adds the frame only when a window is mapped; without this, sizes saved with the frame would
+// grow by it at each start).
+struct FrameExtras {
+    int w = 0;
+    int h = 0;
+};
+
+FrameExtras& KnownFrame(bool tool) {
+    static FrameExtras normal, toolFrame;
+    return tool ? toolFrame : normal;
+}
+
+}  // namespace
+
 int TForm::FrameExtraW() const {
-    const QWidget* w = WindowWidget();
     if (subWindow_) return subWindow_->width() - (widget_ ? widget_->width() : 0);
-    return w->frameGeometry().width() - w->width();
+    const bool tool = border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin;
+    if (!widget_->isVisible()) return KnownFrame(tool).w;
+    const int extra = widget_->frameGeometry().width() - widget_->width();
+    if (extra > 0) KnownFrame(tool).w = extra;
+    return extra;
 }
 
 int TForm::FrameExtraH() const {
-    const QWidget* w = WindowWidget();
     if (subWindow_) return subWindow_->height() - (widget_ ? widget_->height() : 0);
-    return w->frameGeometry().height() - w->height();
+    const bool tool = border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin;
+    if (!widget_->isVisible()) return KnownFrame(tool).h;
+    const int extra = widget_->frameGeometry().height() - widget_->height();
+    if (extra > 0) KnownFrame(tool).h = extra;
+    return extra;
 }
 
-int TForm::Left() const { return subWindow_ ? subWindow_->x() : widget_->frameGeometry().x(); }
-int TForm::Top() const { return subWindow_ ? subWindow_->y() : widget_->frameGeometry().y(); }
-int TForm::Width() const { return subWindow_ ? subWindow_->width() : widget_->frameGeometry().width(); }
-int TForm::Height() const { return subWindow_ ? subWindow_->height() : widget_->frameGeometry().height(); }
-int TForm::ClientWidth() const { return client_ ? client_->width() : 0; }
-int TForm::ClientHeight() const { return client_ ? client_->height() : 0; }
+int TForm::Left() const {
+    return subWindow_ ? subWindow_->x() : widget_->frameGeometry().x();
+}
+int TForm::Top() const {
+    return subWindow_ ? subWindow_->y() : widget_->frameGeometry().y();
+}
+int TForm::Width() const {
+    return subWindow_ ? subWindow_->width() : widget_->width() + FrameExtraW();
+}
+int TForm::Height() const {
+    return subWindow_ ? subWindow_->height() : widget_->height() + FrameExtraH();
+}
+int TForm::ClientWidth() const {
+    return client_ ? client_->width() : 0;
+}
+int TForm::ClientHeight() const {
+    return client_ ? client_->height() : 0;
+}
 
 void TForm::SetBounds(int left, int top, int width, int height) {
-    placed_ = true;
     if (subWindow_) {
         subWindow_->setGeometry(left, top, std::max(width, 1), std::max(height, 1));
         return;
@@ -328,8 +369,8 @@ void TForm::SetWindowState(TWindowState state) {
 }
 
 void TForm::PlaceAtShow() {
-    if (placed_ || style_ == TFormStyle::MDIChild) return;
-    placed_ = true;
+    if (style_ == TFormStyle::MDIChild) return;
+    // Centred forms are centred each time they are shown.
     if (position_ == TPosition::ScreenCenter || position_ == TPosition::MainFormCenter) {
         QScreen* screen = QGuiApplication::primaryScreen();
         QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -407,17 +448,24 @@ void TForm::Close() {
         return;
     }
     switch (action) {
-        case TCloseAction::Hide: SetVisible(false); break;
-        case TCloseAction::Minimize: SetWindowState(TWindowState::Minimized); break;
+        case TCloseAction::Hide:
+            SetVisible(false);
+            break;
+        case TCloseAction::Minimize:
+            SetWindowState(TWindowState::Minimized);
+            break;
         case TCloseAction::Free:
             SetVisible(false);
             Application().ReleaseForm(this);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
-void TForm::HandleCloseRequest() { Close(); }
+void TForm::HandleCloseRequest() {
+    Close();
+}
 
 void TForm::SetModalResult(int result) {
     modalResult_ = result;
@@ -509,7 +557,9 @@ TForm* TForm::ActiveMDIChild() const {
     return sub ? dynamic_cast<TForm*>(detail::ControlOf(sub->widget())) : nullptr;
 }
 
-int TForm::MDIChildCount() const { return mdiArea_ ? int(mdiArea_->subWindowList().size()) : 0; }
+int TForm::MDIChildCount() const {
+    return mdiArea_ ? int(mdiArea_->subWindowList().size()) : 0;
+}
 
 TForm* TForm::MDIChildren(int index) const {
     if (!mdiArea_) return nullptr;
@@ -527,7 +577,9 @@ void TForm::Tile() {
     if (mdiArea_) mdiArea_->tileSubWindows();
 }
 
-void TForm::SetAcceptFiles(bool accept) { widget_->setAcceptDrops(accept); }
+void TForm::SetAcceptFiles(bool accept) {
+    widget_->setAcceptDrops(accept);
+}
 
 TForm* FindFormByClass(const std::string& className) {
     for (TForm* f : Registry())
@@ -535,7 +587,9 @@ TForm* FindFormByClass(const std::string& className) {
     return nullptr;
 }
 
-std::vector<TForm*> LiveForms() { return Registry(); }
+std::vector<TForm*> LiveForms() {
+    return Registry();
+}
 
 TForm* ActiveForm() {
     QWidget* w = QApplication::activeWindow();

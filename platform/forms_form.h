@@ -157,7 +157,6 @@ private:
     TCanvas* canvas_ = nullptr;
     int modalResult_ = 0;
     bool modal_ = false;
-    bool placed_ = false;
     void* modalLoop_ = nullptr;
 };
 

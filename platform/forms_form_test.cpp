@@ -91,7 +91,8 @@ TEST_F(FormTest, DialogStaysOpenWhileItRefusesOrHasNoButtonForTheKey) {
         });
     });
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
-    EXPECT_EQ(steps, (std::vector<std::string>{"open after Enter", "open after OK", "query no", "query yes"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"open after Enter", "open after OK", "query no", "query yes"}));
 
     // Without a cancel button Escape does nothing.
     TForm plain("TFormPlainDialog");
@@ -203,9 +204,9 @@ TEST_F(FormTest, AlignedControlsShareTheClientAreaAsThePlatformLaysThemOut) {
         TControl* c;
         int l, t, w, h;
     };
-    for (const Expect& e : {Expect{panel, 0, 0, 229, 53}, Expect{status, 0, 350, 229, 19},
-                            Expect{ops, 0, 328, 229, 22}, Expect{right, 212, 53, 17, 275},
-                            Expect{client, 0, 53, 212, 275}}) {
+    for (const Expect& e :
+         {Expect{panel, 0, 0, 229, 53}, Expect{status, 0, 350, 229, 19}, Expect{ops, 0, 328, 229, 22},
+          Expect{right, 212, 53, 17, 275}, Expect{client, 0, 53, 212, 275}}) {
         EXPECT_EQ(e.c->Left(), e.l) << e.c->Name();
         EXPECT_EQ(e.c->Top(), e.t) << e.c->Name();
         EXPECT_EQ(e.c->Width(), e.w) << e.c->Name();

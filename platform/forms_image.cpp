@@ -37,10 +37,13 @@ TImage::TImage(TWinControl* parent, std::string name) : TControl(parent, std::mo
     AttachWidget(w);
 }
 
-TImage::~TImage() { delete canvas_; }
+TImage::~TImage() {
+    delete canvas_;
+}
 
 void TImage::SetPicture(const uint32_t* pixels, int width, int height) {
-    QImage img(reinterpret_cast<const uchar*>(pixels), width, height, qsizetype(width) * 4, QImage::Format_ARGB32);
+    QImage img(reinterpret_cast<const uchar*>(pixels), width, height, qsizetype(width) * 4,
+               QImage::Format_ARGB32);
     *detail::PictureOf(this) = img.copy();
     PictureChanged();
 }
@@ -59,8 +62,12 @@ void TImage::PictureChanged() {
     widget_->update();
 }
 
-int TImage::PictureWidth() const { return detail::PictureOf(const_cast<TImage*>(this))->width(); }
-int TImage::PictureHeight() const { return detail::PictureOf(const_cast<TImage*>(this))->height(); }
+int TImage::PictureWidth() const {
+    return detail::PictureOf(const_cast<TImage*>(this))->width();
+}
+int TImage::PictureHeight() const {
+    return detail::PictureOf(const_cast<TImage*>(this))->height();
+}
 
 TCanvas* TImage::Canvas() {
     if (!canvas_) canvas_ = new TCanvas(this);

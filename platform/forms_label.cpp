@@ -29,7 +29,8 @@ void TLabel::SetFontColor(int32_t colorref) {
     if (colorref < 0)
         pal.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
     else
-        pal.setColor(QPalette::WindowText, QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF));
+        pal.setColor(QPalette::WindowText,
+                     QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF));
     w->setPalette(pal);
 }
 

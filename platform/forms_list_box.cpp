@@ -32,7 +32,9 @@ void TListBox::ShowItems() {
     w->setCurrentRow(index < w->count() ? index : -1);
 }
 
-int TListBox::ItemIndex() const { return static_cast<QListWidget*>(widget_)->currentRow(); }
+int TListBox::ItemIndex() const {
+    return static_cast<QListWidget*>(widget_)->currentRow();
+}
 
 void TListBox::SetItemIndex(int index) {
     auto* w = static_cast<QListWidget*>(widget_);

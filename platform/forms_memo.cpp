@@ -58,10 +58,12 @@ void TMemo::Undo() {
 
 void TMemo::SetWordWrap(bool wrap) {
     static_cast<QPlainTextEdit*>(widget_)->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth
-                                                                 : QPlainTextEdit::NoWrap);
+                                                                : QPlainTextEdit::NoWrap);
 }
 
-void TMemo::SetReadOnly(bool readOnly) { static_cast<QPlainTextEdit*>(widget_)->setReadOnly(readOnly); }
+void TMemo::SetReadOnly(bool readOnly) {
+    static_cast<QPlainTextEdit*>(widget_)->setReadOnly(readOnly);
+}
 
 void TMemo::SetFont(const std::string& face, int pixelHeight) {
     QFont f(QString::fromUtf8(SubstituteFontFamily(face).c_str()));

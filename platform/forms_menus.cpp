@@ -44,27 +44,68 @@ std::string ShortCutToText(TShortCut sc) {
         name = "Num " + std::to_string(vk - 0x60);
     else {
         switch (vk) {
-            case 0x08: name = "BkSp"; break;
-            case 0x09: name = "Tab"; break;
-            case 0x0D: name = "Enter"; break;
-            case 0x1B: name = "Esc"; break;
-            case 0x20: name = "Space"; break;
-            case 0x21: name = "PgUp"; break;
-            case 0x22: name = "PgDn"; break;
-            case 0x23: name = "End"; break;
-            case 0x24: name = "Home"; break;
-            case 0x25: name = "Left"; break;
-            case 0x26: name = "Up"; break;
-            case 0x27: name = "Right"; break;
-            case 0x28: name = "Down"; break;
-            case 0x2D: name = "Ins"; break;
-            case 0x2E: name = "Del"; break;
-            case 0x6A: name = "*"; break;
-            case 0x6B: name = "+"; break;
-            case 0x6D: name = "-"; break;
-            case 0xBB: name = "+"; break;
-            case 0xBD: name = "-"; break;
-            default: return std::string();
+            case 0x08:
+                name = "BkSp";
+                break;
+            case 0x09:
+                name = "Tab";
+                break;
+            case 0x0D:
+                name = "Enter";
+                break;
+            case 0x1B:
+                name = "Esc";
+                break;
+            case 0x20:
+                name = "Space";
+                break;
+            case 0x21:
+                name = "PgUp";
+                break;
+            case 0x22:
+                name = "PgDn";
+                break;
+            case 0x23:
+                name = "End";
+                break;
+            case 0x24:
+                name = "Home";
+                break;
+            case 0x25:
+                name = "Left";
+                break;
+            case 0x26:
+                name = "Up";
+                break;
+            case 0x27:
+                name = "Right";
+                break;
+            case 0x28:
+                name = "Down";
+                break;
+            case 0x2D:
+                name = "Ins";
+                break;
+            case 0x2E:
+                name = "Del";
+                break;
+            case 0x6A:
+                name = "*";
+                break;
+            case 0x6B:
+                name = "+";
+                break;
+            case 0x6D:
+                name = "-";
+                break;
+            case 0xBB:
+                name = "+";
+                break;
+            case 0xBD:
+                name = "-";
+                break;
+            default:
+                return std::string();
         }
     }
     std::string out;
@@ -182,7 +223,9 @@ void TMenuItem::SetVisible(bool visible) {
     if (action_) action_->setVisible(visible);
 }
 
-void TMenuItem::Click() { Fire(OnClick, this); }
+void TMenuItem::Click() {
+    Fire(OnClick, this);
+}
 
 TMenuItem* TMenuItem::FindShortCut(TShortCut shortcut) {
     for (TMenuItem* child : items_) {
@@ -195,7 +238,8 @@ TMenuItem* TMenuItem::FindShortCut(TShortCut shortcut) {
 
 // ---- menus ----
 
-TMenu::TMenu(TForm* form, std::string name) : TComponent(form, std::move(name)), form_(form), root_(new TMenuItem(this)) {}
+TMenu::TMenu(TForm* form, std::string name)
+    : TComponent(form, std::move(name)), form_(form), root_(new TMenuItem(this)) {}
 
 TMenu::~TMenu() {
     // Items are components of the form; they go first (they were created later).
@@ -240,13 +284,16 @@ void TPopupMenu::Popup(int x, int y) {
         scripted.pop_front();
         TComponent* found = form_ ? form_->FindComponent(name) : nullptr;
         auto* item = dynamic_cast<TMenuItem*>(found);
-        if (item && item->Enabled() && item->Menu() == this) QTimer::singleShot(0, item->Action(), [item] { item->Click(); });
+        if (item && item->Enabled() && item->Menu() == this)
+            QTimer::singleShot(0, item->Action(), [item] { item->Click(); });
         return;
     }
     if (QMenu* menu = root_->SubMenu()) menu->exec(QPoint(x, y));
 }
 
-void PushScriptedPopupChoice(const std::string& itemName) { ScriptedPopups().push_back(itemName); }
+void PushScriptedPopupChoice(const std::string& itemName) {
+    ScriptedPopups().push_back(itemName);
+}
 
 bool DispatchMenuShortCut(TForm* form, int vk, TShiftState shift) {
     TShortCut sc = TShortCut(vk & 0xFF);

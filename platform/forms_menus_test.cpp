@@ -31,7 +31,9 @@ public:
         };
         LayerCopyItem->OnClick = [this](TObject*) { log.push_back("copy"); };
         LayerDeleteItem->OnClick = [this](TObject*) { log.push_back("delete"); };
-        OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { log.push_back("key " + std::to_string(key)); };
+        OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
+            log.push_back("key " + std::to_string(key));
+        };
     }
     TMainMenu* MainMenu;
     TMenuItem* LayerItem;

@@ -16,7 +16,9 @@ TPageControl::TPageControl(TWinControl* parent, std::string name) : TWinControl(
     AttachWidget(w);
 }
 
-int TPageControl::PageCount() const { return int(sheets_.size()); }
+int TPageControl::PageCount() const {
+    return int(sheets_.size());
+}
 
 TTabSheet* TPageControl::Pages(int index) const {
     if (index < 0 || index >= PageCount()) return nullptr;
@@ -40,7 +42,9 @@ int TPageControl::ActivePageIndex() const {
     return p ? p->PageIndex() : -1;
 }
 
-void TPageControl::SetActivePageIndex(int index) { SetActivePage(Pages(index)); }
+void TPageControl::SetActivePageIndex(int index) {
+    SetActivePage(Pages(index));
+}
 
 TTabSheet::TTabSheet(TPageControl* pageControl, std::string name)
     : TWinControl(pageControl, std::move(name)), pages_(pageControl) {

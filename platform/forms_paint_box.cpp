@@ -13,7 +13,9 @@ TPaintBox::TPaintBox(TWinControl* parent, std::string name) : TControl(parent, s
     AttachWidget(w);
 }
 
-TPaintBox::~TPaintBox() { delete canvas_; }
+TPaintBox::~TPaintBox() {
+    delete canvas_;
+}
 
 TCanvas* TPaintBox::Canvas() {
     if (!canvas_) canvas_ = new TCanvas(this);
@@ -53,6 +55,8 @@ void TPaintBox::Repaint() {
     }
 }
 
-void TPaintBox::PaintWindowless() { Fire(OnPaint, this); }
+void TPaintBox::PaintWindowless() {
+    Fire(OnPaint, this);
+}
 
 }  // namespace platform

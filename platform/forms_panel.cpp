@@ -69,6 +69,8 @@ TGroupBox::TGroupBox(TWinControl* parent, std::string name) : TWinControl(parent
     AttachWidget(w);
 }
 
-void TGroupBox::ApplyCaption() { static_cast<QGroupBox*>(widget_)->setTitle(ToQString(Caption())); }
+void TGroupBox::ApplyCaption() {
+    static_cast<QGroupBox*>(widget_)->setTitle(ToQString(Caption()));
+}
 
 }  // namespace platform

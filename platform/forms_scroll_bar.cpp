@@ -8,21 +8,37 @@
 
 namespace platform {
 
-TScrollBar::TScrollBar(TWinControl* parent, std::string name, bool vertical) : TControl(parent, std::move(name)) {
+TScrollBar::TScrollBar(TWinControl* parent, std::string name, bool vertical)
+    : TControl(parent, std::move(name)) {
     auto* w = new detail::Host<QScrollBar>(this, vertical ? Qt::Vertical : Qt::Horizontal);
     w->scrollsWithWheel = true;
     w->clickByWidget = true;
     w->resize(vertical ? 17 : 121, vertical ? 121 : 17);
     QObject::connect(w, &QScrollBar::actionTriggered, w, [this, w](int action) {
         switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: UserScroll(scLineDown); break;
-            case QAbstractSlider::SliderSingleStepSub: UserScroll(scLineUp); break;
-            case QAbstractSlider::SliderPageStepAdd: UserScroll(scPageDown); break;
-            case QAbstractSlider::SliderPageStepSub: UserScroll(scPageUp); break;
-            case QAbstractSlider::SliderToMinimum: UserScroll(scTop); break;
-            case QAbstractSlider::SliderToMaximum: UserScroll(scBottom); break;
-            case QAbstractSlider::SliderMove: UserScroll(scTrack, w->sliderPosition()); break;
-            default: break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                UserScroll(scLineDown);
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                UserScroll(scLineUp);
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                UserScroll(scPageDown);
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                UserScroll(scPageUp);
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                UserScroll(scTop);
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                UserScroll(scBottom);
+                break;
+            case QAbstractSlider::SliderMove:
+                UserScroll(scTrack, w->sliderPosition());
+                break;
+            default:
+                break;
         }
         // Our position decides what the thumb shows.
         w->setSliderPosition(std::clamp(position_, min_, UserMax()));
@@ -60,9 +76,15 @@ void TScrollBar::SetParams(int position, int min, int max) {
     if (changed) Fire(OnChange, this);
 }
 
-void TScrollBar::SetMin(int v) { SetParams(position_, v, max_); }
-void TScrollBar::SetMax(int v) { SetParams(position_, min_, v); }
-void TScrollBar::SetPosition(int v) { SetParams(v, min_, max_); }
+void TScrollBar::SetMin(int v) {
+    SetParams(position_, v, max_);
+}
+void TScrollBar::SetMax(int v) {
+    SetParams(position_, min_, v);
+}
+void TScrollBar::SetPosition(int v) {
+    SetParams(v, min_, max_);
+}
 
 void TScrollBar::SetPageSize(int page) {
     if (page < 0 || page > max_ - min_ + 1) return;
@@ -77,15 +99,30 @@ void TScrollBar::SetRawPage(int page) {
 void TScrollBar::UserScroll(TScrollCode code, int trackPosition) {
     int pos = position_;
     switch (code) {
-        case scLineUp: pos -= smallChange_; break;
-        case scLineDown: pos += smallChange_; break;
-        case scPageUp: pos -= largeChange_; break;
-        case scPageDown: pos += largeChange_; break;
+        case scLineUp:
+            pos -= smallChange_;
+            break;
+        case scLineDown:
+            pos += smallChange_;
+            break;
+        case scPageUp:
+            pos -= largeChange_;
+            break;
+        case scPageDown:
+            pos += largeChange_;
+            break;
         case scPosition:
-        case scTrack: pos = trackPosition; break;
-        case scTop: pos = min_; break;
-        case scBottom: pos = max_; break;
-        case scEndScroll: break;
+        case scTrack:
+            pos = trackPosition;
+            break;
+        case scTop:
+            pos = min_;
+            break;
+        case scBottom:
+            pos = max_;
+            break;
+        case scEndScroll:
+            break;
     }
     pos = std::clamp(pos, min_, max_);
     Fire(OnScroll, this, code, pos);

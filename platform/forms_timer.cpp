@@ -11,9 +11,13 @@ TTimer::TTimer(TComponent* owner, std::string name, int interval)
     QObject::connect(timer_, &QTimer::timeout, timer_, [this] { Tick(); });
 }
 
-TTimer::~TTimer() { delete timer_; }
+TTimer::~TTimer() {
+    delete timer_;
+}
 
-void TTimer::Tick() { Fire(OnTimer, this); }
+void TTimer::Tick() {
+    Fire(OnTimer, this);
+}
 
 void TTimer::Restart() {
     timer_->stop();

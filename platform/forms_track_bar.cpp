@@ -8,7 +8,8 @@
 
 namespace platform {
 
-TTrackBar::TTrackBar(TWinControl* parent, std::string name, bool vertical) : TControl(parent, std::move(name)) {
+TTrackBar::TTrackBar(TWinControl* parent, std::string name, bool vertical)
+    : TControl(parent, std::move(name)) {
     auto* w = new detail::Host<QSlider>(this, vertical ? Qt::Vertical : Qt::Horizontal);
     w->wheelNeedsFocus = true;
     w->clickByWidget = true;
@@ -48,8 +49,12 @@ void TTrackBar::SetMax(int v) {
     Apply(position_);
 }
 
-void TTrackBar::SetPosition(int v) { Apply(v); }
+void TTrackBar::SetPosition(int v) {
+    Apply(v);
+}
 
-void TTrackBar::SetFrequency(int ticks) { static_cast<QSlider*>(widget_)->setTickInterval(ticks); }
+void TTrackBar::SetFrequency(int ticks) {
+    static_cast<QSlider*>(widget_)->setTickInterval(ticks);
+}
 
 }  // namespace platform

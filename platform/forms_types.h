@@ -73,7 +73,8 @@ struct TRect {
 };
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
-using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseEvent =
+    std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 // Key is a Windows virtual-key code; a handler that sets it to 0 swallows the key.
 using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
@@ -81,8 +82,8 @@ using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 // Wheel: mousePos is in screen coordinates; a handler that sets handled stops the search for another.
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* sender, TShiftState shift, TPoint mousePos, bool& handled)>;
-using TMouseWheelEvent = std::function<void(TObject* sender, TShiftState shift, int wheelDelta, TPoint mousePos,
-                                            bool& handled)>;
+using TMouseWheelEvent =
+    std::function<void(TObject* sender, TShiftState shift, int wheelDelta, TPoint mousePos, bool& handled)>;
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 

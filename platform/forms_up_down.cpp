@@ -13,7 +13,9 @@ namespace platform {
 
 namespace {
 
-int16_t ToInt16(int v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFF)); }
+int16_t ToInt16(int v) {
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFF));
+}
 
 bool ParseInt(const std::string& text, int& out) {
     size_t b = 0, e = text.size();

@@ -19,8 +19,12 @@ QImage* PictureOf(TImage* image);
 
 namespace {
 
-QColor FromColorRef(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-uint32_t ToArgb(uint32_t c) { return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+QColor FromColorRef(uint32_t c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+uint32_t ToArgb(uint32_t c) {
+    return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
 
 }  // namespace
 
@@ -28,13 +32,15 @@ uint32_t ToArgb(uint32_t c) { return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xF
 
 QImage* TDeviceContext::Impl::Target() {
     switch (kind) {
-        case Kind::Memory: return &memory;
+        case Kind::Memory:
+            return &memory;
         case Kind::Surface: {
             auto* s = dynamic_cast<detail::SurfaceWidget*>(widget.data());
             return s ? &s->Surface() : nullptr;
         }
         case Kind::Picture:
-        case Kind::Mono: return image;
+        case Kind::Mono:
+            return image;
     }
     return nullptr;
 }
@@ -43,7 +49,8 @@ QImage* TDeviceContext::Impl::PaintTarget() {
     if (kind == Kind::Memory) return &memoryPaint;
     if (kind == Kind::Picture && image) {
         // Paint opaque colours straight into the picture's pixels.
-        memoryPaint = QImage(image->bits(), image->width(), image->height(), image->bytesPerLine(), QImage::Format_RGB32);
+        memoryPaint = QImage(image->bits(), image->width(), image->height(), image->bytesPerLine(),
+                             QImage::Format_RGB32);
         return &memoryPaint;
     }
     return Target();
@@ -71,7 +78,9 @@ void TDeviceContext::Impl::Notify(const QRect& r) {
 TDeviceContext::TDeviceContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 TDeviceContext::~TDeviceContext() = default;
 
-bool TDeviceContext::Valid() const { return impl_->Target() != nullptr; }
+bool TDeviceContext::Valid() const {
+    return impl_->Target() != nullptr;
+}
 
 int TDeviceContext::Width() const {
     QRect c = impl_->ClipRect();
@@ -110,7 +119,9 @@ void TDeviceContext::Touched(int x, int y, int w, int h) const {
     impl_->Notify(QRect(x + impl_->origin.x(), y + impl_->origin.y(), w, h));
 }
 
-void TDeviceContext::MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
+void TDeviceContext::MoveTo(int x, int y) {
+    penPos_ = TPoint{x, y};
+}
 
 void TDeviceContext::LineTo(int x, int y) {
     const TPoint from = penPos_;
@@ -245,7 +256,8 @@ bool TDeviceContext::BitBlt(int x, int y, int w, int h, const TDeviceContext& sr
     std::vector<uint32_t> rowCopy;
     for (int row = 0; row < ch; ++row) {
         const int srcRow = overlap && d.top() > s.top() ? ch - 1 - row : row;
-        const auto* sp = reinterpret_cast<const uint32_t*>(from->constScanLine(s.top() + top + srcRow)) + s.left() + left;
+        const auto* sp =
+            reinterpret_cast<const uint32_t*>(from->constScanLine(s.top() + top + srcRow)) + s.left() + left;
         auto* dp = reinterpret_cast<uint32_t*>(to->scanLine(d.top() + top + srcRow)) + d.left() + left;
         if (overlap) {
             rowCopy.assign(sp, sp + cw);
@@ -263,7 +275,8 @@ bool TDeviceContext::BitBlt(int x, int y, int w, int h, const TDeviceContext& sr
 
 void TDeviceContext::DrawPixels(int x, int y, const uint32_t* pixels, int w, int h, int strideWords) {
     if (!pixels || w <= 0 || h <= 0) return;
-    QImage view(reinterpret_cast<const uchar*>(pixels), w, h, qsizetype(strideWords) * 4, QImage::Format_ARGB32);
+    QImage view(reinterpret_cast<const uchar*>(pixels), w, h, qsizetype(strideWords) * 4,
+                QImage::Format_ARGB32);
     Impl impl;
     impl.kind = Impl::Kind::Memory;
     impl.memory = view;
@@ -271,7 +284,9 @@ void TDeviceContext::DrawPixels(int x, int y, const uint32_t* pixels, int w, int
     BitBlt(x, y, w, h, src, 0, 0);
 }
 
-void TDeviceContext::TextOut(int x, int y, const std::string& text) { TextOut(x, y, text.data(), int(text.size())); }
+void TDeviceContext::TextOut(int x, int y, const std::string& text) {
+    TextOut(x, y, text.data(), int(text.size()));
+}
 
 void TDeviceContext::TextOut(int x, int y, const char* text, int length) {
     QImage* t = impl_->PaintTarget();
@@ -316,8 +331,8 @@ std::unique_ptr<TDeviceContext> CreateMemoryDC(uint32_t* pixels, int width, int 
     if (pixels && width > 0 && height > 0) {
         impl->memory = QImage(reinterpret_cast<uchar*>(pixels), width, height, qsizetype(strideWords) * 4,
                               QImage::Format_ARGB32);
-        impl->memoryPaint = QImage(reinterpret_cast<uchar*>(pixels), width, height, qsizetype(strideWords) * 4,
-                                   QImage::Format_RGB32);
+        impl->memoryPaint = QImage(reinterpret_cast<uchar*>(pixels), width, height,
+                                   qsizetype(strideWords) * 4, QImage::Format_RGB32);
     }
     return std::make_unique<TDeviceContext>(std::move(impl));
 }

@@ -67,7 +67,9 @@ TTextMetric TGdiFont::Metrics() const {
     return t;
 }
 
-std::shared_ptr<TGdiFont> CreateFontIndirect(const TLogFont& log) { return std::make_shared<TGdiFont>(log); }
+std::shared_ptr<TGdiFont> CreateFontIndirect(const TLogFont& log) {
+    return std::make_shared<TGdiFont>(log);
+}
 
 std::shared_ptr<TGdiFont> GetStockFont(int which) {
     if (which == DEFAULT_GUI_FONT) {

@@ -17,15 +17,9 @@ struct Substitute {
 };
 
 constexpr Substitute kSubstitutes[] = {
-    {"MS UI Gothic", "IPAPGothic"},
-    {"ＭＳ Ｐゴシック", "IPAPGothic"},
-    {"MS PGothic", "IPAPGothic"},
-    {"ＭＳ ゴシック", "IPAGothic"},
-    {"MS Gothic", "IPAGothic"},
-    {"ＭＳ 明朝", "IPAMincho"},
-    {"MS Mincho", "IPAMincho"},
-    {"ＭＳ Ｐ明朝", "IPAPMincho"},
-    {"MS PMincho", "IPAPMincho"},
+    {"MS UI Gothic", "IPAPGothic"},      {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
+    {"ＭＳ ゴシック", "IPAGothic"},      {"MS Gothic", "IPAGothic"},        {"ＭＳ 明朝", "IPAMincho"},
+    {"MS Mincho", "IPAMincho"},          {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PMincho", "IPAPMincho"},
     {"Tahoma", "DejaVu Sans Condensed"},
 };
 
@@ -38,7 +32,8 @@ std::string SubstituteFontFamily(const std::string& faceSjis) {
     const QByteArray utf8 = face.toUtf8();
     for (const Substitute& s : kSubstitutes)
         if (utf8 == s.face) return s.family;
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face)) return std::string(utf8.constData(), size_t(utf8.size()));
+    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+        return std::string(utf8.constData(), size_t(utf8.size()));
     return kFallbackFamily;
 }
 

@@ -11,7 +11,9 @@ struct TMonoDibSection::Data {
 };
 
 TMonoDibSection::TMonoDibSection() = default;
-TMonoDibSection::~TMonoDibSection() { Free(); }
+TMonoDibSection::~TMonoDibSection() {
+    Free();
+}
 
 void TMonoDibSection::Free() {
     dc_.reset();
@@ -49,7 +51,8 @@ const std::vector<uint8_t>& TMonoDibSection::Rows() {
         uint8_t* dst = rows_.data() + size_t(height_ - 1 - y) * size_t(Stride());
         for (int x = 0; x < width_; ++x) {
             const uint32_t v = src[x];
-            const int lum = (int((v >> 16) & 0xFF) * 299 + int((v >> 8) & 0xFF) * 587 + int(v & 0xFF) * 114) / 1000;
+            const int lum =
+                (int((v >> 16) & 0xFF) * 299 + int((v >> 8) & 0xFF) * 587 + int(v & 0xFF) * 114) / 1000;
             if (lum >= 128) dst[x >> 3] |= uint8_t(0x80 >> (x & 7));
         }
     }

@@ -23,14 +23,22 @@ int& Global() {
 
 QCursor CursorFor(int id) {
     switch (id) {
-        case crArrow: return QCursor(Qt::ArrowCursor);
-        case crCross: return QCursor(Qt::CrossCursor);
-        case crIBeam: return QCursor(Qt::IBeamCursor);
-        case crHourGlass: return QCursor(Qt::WaitCursor);
-        case crNo: return QCursor(Qt::ForbiddenCursor);
-        case crHandPoint: return QCursor(Qt::PointingHandCursor);
-        case crSizeAll: return QCursor(Qt::SizeAllCursor);
-        default: break;
+        case crArrow:
+            return QCursor(Qt::ArrowCursor);
+        case crCross:
+            return QCursor(Qt::CrossCursor);
+        case crIBeam:
+            return QCursor(Qt::IBeamCursor);
+        case crHourGlass:
+            return QCursor(Qt::WaitCursor);
+        case crNo:
+            return QCursor(Qt::ForbiddenCursor);
+        case crHandPoint:
+            return QCursor(Qt::PointingHandCursor);
+        case crSizeAll:
+            return QCursor(Qt::SizeAllCursor);
+        default:
+            break;
     }
     auto it = Registered().find(id);
     if (it != Registered().end()) return it->second;
@@ -41,12 +49,15 @@ QCursor CursorFor(int id) {
 
 bool RegisterCursor(int id, const uint32_t* pixels, int width, int height, int hotX, int hotY) {
     if (id <= 0 || !pixels || width <= 0 || height <= 0) return false;
-    QImage img(reinterpret_cast<const uchar*>(pixels), width, height, qsizetype(width) * 4, QImage::Format_ARGB32);
+    QImage img(reinterpret_cast<const uchar*>(pixels), width, height, qsizetype(width) * 4,
+               QImage::Format_ARGB32);
     Registered()[id] = QCursor(QPixmap::fromImage(img.copy()), hotX, hotY);
     return true;
 }
 
-bool IsCursorRegistered(int id) { return Registered().count(id) != 0; }
+bool IsCursorRegistered(int id) {
+    return Registered().count(id) != 0;
+}
 
 int SetGlobalCursor(int id) {
     const int previous = Global();
@@ -62,7 +73,9 @@ int SetGlobalCursor(int id) {
     return previous;
 }
 
-int GlobalCursor() { return Global(); }
+int GlobalCursor() {
+    return Global();
+}
 
 void ApplyCursor(QWidget* widget, int id) {
     if (!widget) return;

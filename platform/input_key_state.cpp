@@ -19,7 +19,9 @@ KeyTable& Table() {
 
 }  // namespace
 
-bool IsVirtualKeyDown(int vk) { return vk >= 0 && vk < 256 && Table().down[std::size_t(vk)]; }
+bool IsVirtualKeyDown(int vk) {
+    return vk >= 0 && vk < 256 && Table().down[std::size_t(vk)];
+}
 
 int16_t GetKeyState(int vk) {
     if (vk < 0 || vk >= 256) return 0;
@@ -34,6 +36,8 @@ void SetVirtualKeyDown(int vk, bool down) {
     t.down[std::size_t(vk)] = down;
 }
 
-void ClearKeyStates() { Table().down.fill(false); }
+void ClearKeyStates() {
+    Table().down.fill(false);
+}
 
 }  // namespace platform

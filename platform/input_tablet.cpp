@@ -21,7 +21,9 @@ int& PresentOverride() {
 
 }  // namespace
 
-const TTabletPacket& CurrentTabletPacket() { return Current(); }
+const TTabletPacket& CurrentTabletPacket() {
+    return Current();
+}
 
 bool TabletPresent() {
     if (PresentOverride() >= 0) return PresentOverride() != 0;
@@ -30,10 +32,12 @@ bool TabletPresent() {
     return false;
 }
 
-void SetTabletPresentForTesting(int present) { PresentOverride() = present; }
+void SetTabletPresentForTesting(int present) {
+    PresentOverride() = present;
+}
 
-void TabletOrientation(double xTiltDeg, double yTiltDeg, double rotationDeg, double& azimuth, double& altitude,
-                       double& twist) {
+void TabletOrientation(double xTiltDeg, double yTiltDeg, double rotationDeg, double& azimuth,
+                       double& altitude, double& twist) {
     constexpr double kPi = 3.14159265358979323846;
     const double tx = std::tan(xTiltDeg * kPi / 180.0);
     const double ty = std::tan(yTiltDeg * kPi / 180.0);

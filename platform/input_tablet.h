@@ -34,8 +34,8 @@ bool TabletPresent();
 void SetTabletPresentForTesting(int present);
 
 // Orientation from the tilt angles (degrees) and rotation (degrees): the fractions of the packet.
-void TabletOrientation(double xTiltDeg, double yTiltDeg, double rotationDeg, double& azimuth, double& altitude,
-                       double& twist);
+void TabletOrientation(double xTiltDeg, double yTiltDeg, double rotationDeg, double& azimuth,
+                       double& altitude, double& twist);
 
 // Records a packet and passes WT_PACKET (or WT_PROXIMITY, lParam low word 1 entering, 0 leaving) to the
 // application's message hook; answers whether the hook handled it. Tests inject packets this way.

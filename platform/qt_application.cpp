@@ -44,17 +44,22 @@ std::map<quint32, int>& PressedByScanCode() {
 
 int SidedKey(int vk, quint32 scanCode) {
     switch (vk) {
-        case VK_SHIFT: return scanCode == 62 ? VK_RSHIFT : VK_LSHIFT;
-        case VK_CONTROL: return scanCode == 105 ? VK_RCONTROL : VK_LCONTROL;
-        case VK_MENU: return scanCode == 108 ? VK_RMENU : VK_LMENU;
-        default: return 0;
+        case VK_SHIFT:
+            return scanCode == 62 ? VK_RSHIFT : VK_LSHIFT;
+        case VK_CONTROL:
+            return scanCode == 105 ? VK_RCONTROL : VK_LCONTROL;
+        case VK_MENU:
+            return scanCode == 108 ? VK_RMENU : VK_LMENU;
+        default:
+            return 0;
     }
 }
 
 int TranslateKey(const QKeyEvent* ke) {
     const quint32 scan = ke->nativeScanCode();
     // Test events carry their virtual key directly.
-    if (scan == 0 && ke->nativeVirtualKey() > 0 && ke->nativeVirtualKey() < 256) return int(ke->nativeVirtualKey());
+    if (scan == 0 && ke->nativeVirtualKey() > 0 && ke->nativeVirtualKey() < 256)
+        return int(ke->nativeVirtualKey());
     int vk = scan ? VirtualKeyFromScanCode(scan, KeyboardLayout()) : 0;
     if (!vk) vk = VirtualKeyFromQtKey(ke->key(), ke->modifiers() & Qt::KeypadModifier);
     return vk;
@@ -110,7 +115,8 @@ bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
     msg.hwnd = control;
     msg.message = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     msg.wParam = uintptr_t(vk);
-    msg.lParam = intptr_t((press && wasDown ? 1u << 30 : 0u) | (press ? 0u : 3u << 30) | (alt ? 1u << 29 : 0u));
+    msg.lParam =
+        intptr_t((press && wasDown ? 1u << 30 : 0u) | (press ? 0u : 3u << 30) | (alt ? 1u << 29 : 0u));
     if (Application().DeliverMessage(msg)) return true;
     if (!vk) return QApplication::notify(receiver, event);
 
@@ -124,7 +130,8 @@ bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
     const bool inPopup = window && (window->windowType() == Qt::Popup);
     if (press && !inPopup) {
         if (DispatchMenuShortCut(form, vk, shift)) return true;
-        if ((vk == VK_RETURN || vk == VK_ESCAPE) && form && form->HandleDialogKey(vk, QApplication::focusWidget()))
+        if ((vk == VK_RETURN || vk == VK_ESCAPE) && form &&
+            form->HandleDialogKey(vk, QApplication::focusWidget()))
             return true;
     }
     if (control && !inPopup) {
@@ -211,7 +218,8 @@ bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
                 ReseedModifiers();
                 break;
             case QEvent::Wheel:
-                if (TControl* c = ControlOf(receiver); c && (c->HookFlags() & kHookWheel) && c->HookTarget()) {
+                if (TControl* c = ControlOf(receiver);
+                    c && (c->HookFlags() & kHookWheel) && c->HookTarget()) {
                     auto* we = static_cast<QWheelEvent*>(event);
                     const int notches = we->angleDelta().y() / 120;
                     const TShiftState shift = ShiftFromQt(we->modifiers(), we->buttons());

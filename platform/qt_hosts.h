@@ -4,8 +4,8 @@
 
 #include <QImage>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -61,8 +61,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         Base::mouseReleaseEvent(e);
         if (HostRelease(control_, state_, e, clickByWidget)) control_->DoClick();
-        if (control_) control_->DoMouseUp(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
-                                          int(e->position().x()), int(e->position().y()));
+        if (control_)
+            control_->DoMouseUp(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
+                                int(e->position().x()), int(e->position().y()));
         e->accept();
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {

@@ -20,18 +20,26 @@ std::deque<TScriptedColorAnswer>& Scripted() {
     return q;
 }
 
-QColor FromRef(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-uint32_t ToRef(const QColor& c) { return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16); }
+QColor FromRef(uint32_t c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+uint32_t ToRef(const QColor& c) {
+    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
+}
 
 }  // namespace
 
-uint32_t CustomColor(int index) { return index >= 0 && index < 16 ? Custom()[size_t(index)] : 0; }
+uint32_t CustomColor(int index) {
+    return index >= 0 && index < 16 ? Custom()[size_t(index)] : 0;
+}
 
 void SetCustomColor(int index, uint32_t colorref) {
     if (index >= 0 && index < 16) Custom()[size_t(index)] = colorref & 0xFFFFFF;
 }
 
-void PushScriptedColorAnswer(const TScriptedColorAnswer& answer) { Scripted().push_back(answer); }
+void PushScriptedColorAnswer(const TScriptedColorAnswer& answer) {
+    Scripted().push_back(answer);
+}
 
 bool ChooseColorDialog(TForm* owner, uint32_t& colorref) {
     if (!Scripted().empty()) {

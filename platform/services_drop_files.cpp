@@ -22,7 +22,9 @@ uint32_t DragQueryFile(const TDropFiles* drop, uint32_t index, char* buffer, uin
     return uint32_t(name.size());
 }
 
-std::vector<std::string> DroppedFileNames(const TDropFiles* drop) { return drop ? drop->names : std::vector<std::string>(); }
+std::vector<std::string> DroppedFileNames(const TDropFiles* drop) {
+    return drop ? drop->names : std::vector<std::string>();
+}
 
 void SendDropFiles(TForm* form, const std::vector<std::string>& names) {
     if (!form) return;
@@ -41,7 +43,9 @@ void DeliverDroppedFiles(TForm* form, const std::vector<QString>& names) {
         if (FromQStringExact(n, sjis))
             accepted.push_back(sjis);
         else
-            ShowMessageBoxCode(form, "", FromQString(n) + "\ncannot be opened: its name has characters the program cannot use.", 2, 0);
+            ShowMessageBoxCode(
+                form, "",
+                FromQString(n) + "\ncannot be opened: its name has characters the program cannot use.", 2, 0);
     }
     if (!accepted.empty()) SendDropFiles(form, accepted);
 }

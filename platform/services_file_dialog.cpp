@@ -30,13 +30,18 @@ std::vector<std::string> FileDialogNameFilters(const std::string& filterSjis) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         // The toolkit reads the patterns from the last parentheses, so a description may hold its own.
-        out.push_back((parts[i] + QStringLiteral(" (") + patterns.trimmed() + QLatin1Char(')')).toUtf8().toStdString());
+        out.push_back(
+            (parts[i] + QStringLiteral(" (") + patterns.trimmed() + QLatin1Char(')')).toUtf8().toStdString());
     }
     return out;
 }
 
-void PushScriptedFileAnswer(const TScriptedFileAnswer& answer) { Scripted().push_back(answer); }
-const TFileDialog& LastFileDialog() { return Last(); }
+void PushScriptedFileAnswer(const TScriptedFileAnswer& answer) {
+    Scripted().push_back(answer);
+}
+const TFileDialog& LastFileDialog() {
+    return Last();
+}
 
 bool TFileDialog::Execute(TForm* owner) {
     Last() = *this;
@@ -53,12 +58,15 @@ bool TFileDialog::Execute(TForm* owner) {
     QFileDialog dialog(owner ? owner->WindowWidget() : nullptr, ToQString(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setFileMode(save          ? QFileDialog::AnyFile
+                       : multiSelect ? QFileDialog::ExistingFiles
+                                     : QFileDialog::ExistingFile);
     QStringList filters;
     for (const std::string& f : FileDialogNameFilters(filter)) filters << QString::fromUtf8(f.c_str());
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[filterIndex - 1]);
     }
     if (!defaultExt.empty()) dialog.setDefaultSuffix(ToQString(defaultExt));
     if (!initialDir.empty()) dialog.setDirectory(ToQString(initialDir));
@@ -67,7 +75,9 @@ bool TFileDialog::Execute(TForm* owner) {
     for (const QString& f : dialog.selectedFiles()) {
         std::string sjis;
         if (!FromQStringExact(f, sjis)) {
-            ShowMessageBoxCode(owner, "", FromQString(f) + "\ncannot be used: its name has characters the program cannot use.", 2, 0);
+            ShowMessageBoxCode(
+                owner, "",
+                FromQString(f) + "\ncannot be used: its name has characters the program cannot use.", 2, 0);
             files.clear();
             return false;
         }

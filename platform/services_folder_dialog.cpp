@@ -16,7 +16,9 @@ std::deque<std::string>& Scripted() {
 }
 }  // namespace
 
-void PushScriptedFolderAnswer(const std::string& folder) { Scripted().push_back(folder); }
+void PushScriptedFolderAnswer(const std::string& folder) {
+    Scripted().push_back(folder);
+}
 
 std::string ChooseFolder(TForm* owner, const std::string& title) {
     if (!Scripted().empty()) {
@@ -24,13 +26,15 @@ std::string ChooseFolder(TForm* owner, const std::string& title) {
         Scripted().pop_front();
         return a;
     }
-    const QString dir = QFileDialog::getExistingDirectory(owner ? owner->WindowWidget() : nullptr, ToQString(title),
-                                                          QString(),
-                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString dir = QFileDialog::getExistingDirectory(
+        owner ? owner->WindowWidget() : nullptr, ToQString(title), QString(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (dir.isEmpty()) return std::string();
     std::string sjis;
     if (!FromQStringExact(dir, sjis)) {
-        ShowMessageBoxCode(owner, "", FromQString(dir) + "\ncannot be used: its name has characters the program cannot use.", 2, 0);
+        ShowMessageBoxCode(
+            owner, "", FromQString(dir) + "\ncannot be used: its name has characters the program cannot use.",
+            2, 0);
         return std::string();
     }
     return sjis;

@@ -52,8 +52,12 @@ protected:
 
 }  // namespace
 
-void SetDefaultMessageCaption(const std::string& caption) { Caption() = caption; }
-const std::string& DefaultMessageCaption() { return Caption(); }
+void SetDefaultMessageCaption(const std::string& caption) {
+    Caption() = caption;
+}
+const std::string& DefaultMessageCaption() {
+    return Caption();
+}
 
 int ShowMessageBoxCode(TForm* owner, const std::string& caption, const std::string& text, int iconKind,
                        int buttonKind) {
@@ -73,10 +77,18 @@ int ShowMessageBoxCode(TForm* owner, const std::string& caption, const std::stri
     box.setWindowTitle(ToQString(shown.caption));
     box.setText(ToQString(text));
     switch (iconKind) {
-        case 1: box.setIcon(QMessageBox::Information); break;
-        case 2: box.setIcon(QMessageBox::Warning); break;
-        case 3: box.setIcon(QMessageBox::Question); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case 1:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case 2:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case 3:
+            box.setIcon(QMessageBox::Question);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
     }
     struct Choice {
         QMessageBox::StandardButton button;
@@ -84,11 +96,21 @@ int ShowMessageBoxCode(TForm* owner, const std::string& caption, const std::stri
     };
     std::vector<Choice> choices;
     switch (buttonKind) {
-        case 1: choices = {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}}; break;
-        case 2: choices = {{QMessageBox::Yes, 3}, {QMessageBox::No, 4}}; break;
-        case 3: choices = {{QMessageBox::Yes, 3}, {QMessageBox::No, 4}, {QMessageBox::Cancel, 2}}; break;
-        case 4: choices = {{QMessageBox::Retry, 5}, {QMessageBox::Cancel, 2}}; break;
-        default: choices = {{QMessageBox::Ok, 1}}; break;
+        case 1:
+            choices = {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}};
+            break;
+        case 2:
+            choices = {{QMessageBox::Yes, 3}, {QMessageBox::No, 4}};
+            break;
+        case 3:
+            choices = {{QMessageBox::Yes, 3}, {QMessageBox::No, 4}, {QMessageBox::Cancel, 2}};
+            break;
+        case 4:
+            choices = {{QMessageBox::Retry, 5}, {QMessageBox::Cancel, 2}};
+            break;
+        default:
+            choices = {{QMessageBox::Ok, 1}};
+            break;
     }
     QMessageBox::StandardButtons buttons;
     for (const Choice& c : choices) buttons |= c.button;
@@ -105,9 +127,17 @@ int ShowMessageBoxCode(TForm* owner, const std::string& caption, const std::stri
     return shown.answer;
 }
 
-void PushScriptedMessageBoxAnswer(int answer) { Scripted().push_back(answer); }
-int ScriptedMessageBoxAnswersLeft() { return int(Scripted().size()); }
-const std::vector<TShownMessageBox>& ShownMessageBoxes() { return Shown(); }
-void ClearShownMessageBoxes() { Shown().clear(); }
+void PushScriptedMessageBoxAnswer(int answer) {
+    Scripted().push_back(answer);
+}
+int ScriptedMessageBoxAnswersLeft() {
+    return int(Scripted().size());
+}
+const std::vector<TShownMessageBox>& ShownMessageBoxes() {
+    return Shown();
+}
+void ClearShownMessageBoxes() {
+    Shown().clear();
+}
 
 }  // namespace platform

@@ -21,7 +21,9 @@ std::optional<TPoint>& CursorOverride() {
     return p;
 }
 
-uint32_t ToRef(const QColor& c) { return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16); }
+uint32_t ToRef(const QColor& c) {
+    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
+}
 
 }  // namespace
 
@@ -34,19 +36,31 @@ int GetSystemMetrics(int index) {
     const int caption = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 22;
     const int frame = style ? style->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 : 4;
     switch (index) {
-        case SM_CXSCREEN: return full.width();
-        case SM_CYSCREEN: return full.height();
-        case SM_CYCAPTION: return caption;
-        case SM_CYMENU: return 20;
-        case SM_CXFULLSCREEN: return avail.width();
-        case SM_CYFULLSCREEN: return avail.height() - caption;
+        case SM_CXSCREEN:
+            return full.width();
+        case SM_CYSCREEN:
+            return full.height();
+        case SM_CYCAPTION:
+            return caption;
+        case SM_CYMENU:
+            return 20;
+        case SM_CXFULLSCREEN:
+            return avail.width();
+        case SM_CYFULLSCREEN:
+            return avail.height() - caption;
         case SM_CXFRAME:
-        case SM_CYFRAME: return frame;
-        case SM_XVIRTUALSCREEN: return virt.x();
-        case SM_YVIRTUALSCREEN: return virt.y();
-        case SM_CXVIRTUALSCREEN: return virt.width();
-        case SM_CYVIRTUALSCREEN: return virt.height();
-        default: return 0;
+        case SM_CYFRAME:
+            return frame;
+        case SM_XVIRTUALSCREEN:
+            return virt.x();
+        case SM_YVIRTUALSCREEN:
+            return virt.y();
+        case SM_CXVIRTUALSCREEN:
+            return virt.width();
+        case SM_CYVIRTUALSCREEN:
+            return virt.height();
+        default:
+            return 0;
     }
 }
 
@@ -74,11 +88,14 @@ void SetMonitorsForTesting(const std::vector<TMonitor>* monitors) {
 uint32_t GetSysColor(int index) {
     const QPalette pal = QApplication::palette();
     switch (index) {
-        case COLOR_APPWORKSPACE: return ToRef(pal.color(QPalette::Dark));
-        case COLOR_WINDOWTEXT: return ToRef(pal.color(QPalette::WindowText));
+        case COLOR_APPWORKSPACE:
+            return ToRef(pal.color(QPalette::Dark));
+        case COLOR_WINDOWTEXT:
+            return ToRef(pal.color(QPalette::WindowText));
         case COLOR_BTNFACE:
         case COLOR_MENUBAR:
-        default: return ToRef(pal.color(QPalette::Window));
+        default:
+            return ToRef(pal.color(QPalette::Window));
     }
 }
 

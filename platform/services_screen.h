@@ -15,7 +15,7 @@ constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CYCAPTION = 4, SM_CYMENU = 15
 int GetSystemMetrics(int index);
 
 struct TMonitor {
-    TRect rect;       // edges in virtual-screen pixels
+    TRect rect;  // edges in virtual-screen pixels
     uintptr_t handle = 0;
 };
 // Every monitor, primary first.

@@ -42,7 +42,8 @@ QWidget* MouseTarget(TControl* c, int x, int y, QPoint& local) {
     QWidget* child = base->childAt(x, y);
     QWidget* target = child ? child : base;
     // Widgets that let the mouse through pass it to their parent.
-    while (target != base && target->testAttribute(Qt::WA_TransparentForMouseEvents)) target = target->parentWidget();
+    while (target != base && target->testAttribute(Qt::WA_TransparentForMouseEvents))
+        target = target->parentWidget();
     local = target->mapFrom(base, QPoint(x, y));
     return target;
 }
@@ -83,7 +84,9 @@ void SendMouse(QEvent::Type type, TControl* c, int x, int y, TMouseButton button
 void KeyDown(TControl* target, int vk, TShiftState shift, bool repeat) {
     SendKey(KeyTarget(target), QEvent::KeyPress, vk, shift, repeat);
 }
-void KeyUp(TControl* target, int vk, TShiftState shift) { SendKey(KeyTarget(target), QEvent::KeyRelease, vk, shift, false); }
+void KeyUp(TControl* target, int vk, TShiftState shift) {
+    SendKey(KeyTarget(target), QEvent::KeyRelease, vk, shift, false);
+}
 void KeyPress(TControl* target, int vk, TShiftState shift) {
     KeyDown(target, vk, shift);
     KeyUp(target, vk, shift);
@@ -101,7 +104,9 @@ void MouseDown(TControl* c, int x, int y, TMouseButton button, TShiftState shift
 void MouseUp(TControl* c, int x, int y, TMouseButton button, TShiftState shift) {
     SendMouse(QEvent::MouseButtonRelease, c, x, y, button, shift);
 }
-void MouseMove(TControl* c, int x, int y, TShiftState shift) { SendMouse(QEvent::MouseMove, c, x, y, mbLeft, shift); }
+void MouseMove(TControl* c, int x, int y, TShiftState shift) {
+    SendMouse(QEvent::MouseMove, c, x, y, mbLeft, shift);
+}
 void Click(TControl* c, int x, int y) {
     MouseDown(c, x, y);
     MouseUp(c, x, y);
@@ -115,12 +120,14 @@ void DoubleClick(TControl* c, int x, int y) {
 void Wheel(TControl* c, int x, int y, int delta, TShiftState shift) {
     QPoint local;
     QWidget* target = MouseTarget(c, x, y, local);
-    QWheelEvent e(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Modifiers(shift), Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, delta),
+                  Qt::NoButton, Modifiers(shift), Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &e);
 }
 
-void CloseBox(TForm* form) { form->WindowWidget()->close(); }
+void CloseBox(TForm* form) {
+    form->WindowWidget()->close();
+}
 
 void OpenMenu(TMenuItem* item) {
     if (QMenu* m = item->SubMenu()) {
@@ -129,7 +136,9 @@ void OpenMenu(TMenuItem* item) {
     }
 }
 
-void ChooseMenuItem(TMenuItem* item) { item->Action()->trigger(); }
+void ChooseMenuItem(TMenuItem* item) {
+    item->Action()->trigger();
+}
 
 void ChooseComboItem(TControl* combo, int index) {
     auto* w = static_cast<QComboBox*>(combo->Widget());
@@ -137,7 +146,9 @@ void ChooseComboItem(TControl* combo, int index) {
     emit w->activated(index);
 }
 
-void RunSoon(std::function<void()> fn) { QTimer::singleShot(0, QCoreApplication::instance(), std::move(fn)); }
+void RunSoon(std::function<void()> fn) {
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(fn));
+}
 
 void Pump() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);

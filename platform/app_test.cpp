@@ -1,0 +1,138 @@
+// The application: the single-instance hand-off to the main window, timers, exceptions escaping a
+// handler, and Japanese captions crossing the Shift-JIS edge.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/app_application.h"
+#include "platform/app_single_instance.h"
+#include "platform/forms_label.h"
+#include "platform/forms_page_control.h"
+#include "platform/forms_timer.h"
+#include "platform/services_message_box.h"
+#include "platform/test_app.h"
+#include "platform/test_driver.h"
+#include "support/textcode/sjis_utf8.h"
+
+using namespace platform;
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureTestApp();
+        ClearShownMessageBoxes();
+    }
+};
+
+class TMainFormHandOff : public TForm {
+public:
+    TMainFormHandOff() : TForm("TMainForm") {}
+    void Dispatch(TMessage& msg) override {
+        if (msg.Msg != WM_COPYDATA) return;
+        auto* data = reinterpret_cast<const TCopyDataStruct*>(msg.LParam);
+        if (data->dwData != kHandOffTag) return;
+        received.push_back(std::string(static_cast<const char*>(data->lpData), data->cbData));
+    }
+    std::vector<std::string> received;
+};
+
+// Runs a second start on its own thread (it waits for the answer) while this one handles events.
+bool RunSecondStart(const std::string& name, const std::string& path, uint32_t tag = kHandOffTag) {
+    std::atomic<bool> done{false};
+    bool answer = false;
+    std::thread second([&] {
+        answer = TSingleInstance::HandOff(name, path, tag, 10000);
+        done = true;
+    });
+    while (!done) test::Pump();
+    second.join();
+    return answer;
+}
+
+TEST_F(AppTest, SecondStartHandsItsPathToTheMainWindow) {
+    const std::string name = "sorvel_test_" + std::to_string(getpid());
+    TSingleInstance first;
+    ASSERT_TRUE(first.Acquire(name));
+    TSingleInstance other;
+    EXPECT_FALSE(other.Acquire(name));  // the lock is held
+
+    // Before the main window exists, nobody takes the hand-off.
+    EXPECT_FALSE(RunSecondStart(name, "/tmp/early.svk"));
+
+    TMainFormHandOff main;
+    const std::string path259(259, 'a');
+    EXPECT_TRUE(RunSecondStart(name, "/tmp/doc.svk"));
+    EXPECT_TRUE(RunSecondStart(name, ""));  // only brings the window to the front
+    EXPECT_TRUE(RunSecondStart(name, path259));
+    EXPECT_TRUE(RunSecondStart(name, "/tmp/ignored.svk", 0x12345678));  // the receiver ignores other tags
+    EXPECT_EQ(main.received, (std::vector<std::string>{"/tmp/doc.svk", path259}));
+
+    first.Release();
+    EXPECT_FALSE(TSingleInstance::HandOff(name, "/tmp/late.svk", kHandOffTag, 1000));
+    EXPECT_TRUE(other.Acquire(name));  // free again
+}
+
+TEST_F(AppTest, TimersTickOnlyWhileEnabledWithAnInterval) {
+    TForm form("TFormTimerTest");
+    auto* timer = new TTimer(&form, "TimerWatch", 5);
+    int ticks = 0;
+    timer->OnTimer = [&](TObject*) { ++ticks; };
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        test::Pump();
+    }
+    EXPECT_EQ(ticks, 0);  // created stopped
+    timer->SetEnabled(true);
+    for (int i = 0; i < 20 && ticks == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        test::Pump();
+    }
+    EXPECT_GT(ticks, 0);
+    timer->SetInterval(0);
+    const int before = ticks;
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        test::Pump();
+    }
+    EXPECT_EQ(ticks, before);  // interval 0 never ticks
+    EXPECT_EQ(form.FindComponent("TimerWatch"), timer);
+}
+
+TEST_F(AppTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
+    SetDefaultMessageCaption("Sorvel");
+    TForm form("TFormThrowTest");
+    auto* label = new TLabel(&form, "LabelThrow");
+    label->SetBounds(0, 0, 40, 20);
+    label->OnClick = [](TObject*) { throw std::runtime_error("bad zoom value"); };
+    form.Show();
+    PushScriptedMessageBoxAnswer(1);
+    test::Click(&form, 5, 5);
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text, "bad zoom value");
+    EXPECT_EQ(ShownMessageBoxes()[0].caption, "Sorvel");
+}
+
+TEST_F(AppTest, JapaneseCaptionsCrossTheShiftJisEdge) {
+    TForm form("TFormCaptionTest");
+    const std::string caption = tavu::Utf8ToSjis("ツールオプション");
+    form.SetCaption(caption);
+    EXPECT_EQ(form.WindowWidget()->windowTitle(), QString::fromUtf8("ツールオプション"));
+    auto* label = new TLabel(&form, "LabelNoToolOption");
+    label->SetCaption(tavu::Utf8ToSjis("ツール設定はありません(&N)"));
+    EXPECT_EQ(static_cast<QLabel*>(label->Widget())->text(), QString::fromUtf8("ツール設定はありません(N)"));
+    auto* pages = new TPageControl(&form, "PageControl");
+    auto* sheet = new TTabSheet(pages, "TabSheetGeneral");
+    sheet->SetCaption(tavu::Utf8ToSjis("一般"));
+    EXPECT_EQ(sheet->Caption(), tavu::Utf8ToSjis("一般"));
+}
+
+}  // namespace
