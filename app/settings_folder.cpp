@@ -49,7 +49,9 @@ std::string FindSettingsFolder(const std::string& programFolder) {
     return WithSeparator(folder);
 }
 
-void LoadShortcutSettings(const std::string& settingsFolder) { ReadShortcutsXml(settingsFolder + "shortcut.xml"); }
+void LoadShortcutSettings(const std::string& settingsFolder) {
+    ReadShortcutsXml(settingsFolder + "shortcut.xml");
+}
 
 bool SaveShortcutSettings(const std::string& settingsFolder, platform::TForm* owner) {
     const std::string path = settingsFolder + "shortcut.xml";

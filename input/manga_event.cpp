@@ -4,15 +4,21 @@
 
 namespace tavu {
 
-CMangaEvent::CMangaEvent() : keyState_(new CMangaKeyState(&keySequence_)) { Reset(true); }
+CMangaEvent::CMangaEvent() : keyState_(new CMangaKeyState(&keySequence_)) {
+    Reset(true);
+}
 
-CMangaEvent::~CMangaEvent() { delete keyState_; }
+CMangaEvent::~CMangaEvent() {
+    delete keyState_;
+}
 
 void CMangaEvent::Reset(bool clearKeys) {
     if (clearKeys) keySequence_.Clear();
 }
 
-void CMangaEvent::ResyncKeys() { keySequence_.Clear(); }
+void CMangaEvent::ResyncKeys() {
+    keySequence_.Clear();
+}
 
 uint32_t CMangaEvent::KeyDown(platform::HWND, uint16_t key) {
     keySequence_.KeyDown(key);  // a repeated key-down of a held key is not recorded again

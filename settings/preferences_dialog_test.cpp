@@ -157,8 +157,10 @@ TEST_F(PreferencesDialogTest, OkIsEnabledOnlyWhileNamesAreValidAndNoKeysCollide)
         ChooseCommand(f, cmdToolText);
         EXPECT_FALSE(f.BitBtnOk->Enabled());
 
-        Type(f.EditFolderThumb, "thumbs");
+        Type(f.EditFolderThumb, J("表紙"));  // its first character's second byte is a backslash
         EXPECT_EQ(Status(f), "");
+        EXPECT_TRUE(f.BitBtnOk->Enabled());
+        Type(f.EditFolderThumb, "thumbs");
         EXPECT_TRUE(f.BitBtnOk->Enabled());
         ChooseKey(f, 2);  // B: collides with the brush
         EXPECT_FALSE(f.BitBtnOk->Enabled());
@@ -281,11 +283,13 @@ TEST_F(PreferencesDialogTest, OkReadsEveryControlBackAndCancelNone) {
 }
 
 TEST_F(PreferencesDialogTest, LockOptionsAreFixedWhileADocumentIsOpen) {
-    Run([&](TFormEnv& f) {
-        EXPECT_FALSE(f.CheckBoxLock->Enabled());
-        EXPECT_FALSE(f.EditLockUser->Enabled());
-        EXPECT_FALSE(f.LabelLockUser->Enabled());
-    }, true);
+    Run(
+        [&](TFormEnv& f) {
+            EXPECT_FALSE(f.CheckBoxLock->Enabled());
+            EXPECT_FALSE(f.EditLockUser->Enabled());
+            EXPECT_FALSE(f.LabelLockUser->Enabled());
+        },
+        true);
     Run([&](TFormEnv& f) { EXPECT_TRUE(f.CheckBoxLock->Enabled()); });
 }
 

@@ -13,23 +13,23 @@ class TFormEnv;
 
 // The values as the main window and the settings record hold them (configuration keys in comments).
 struct TPreferenceValues {
-    bool thumbSave = false;                      // ThumbSave
-    bool thumbFolder = true;                     // ThumbFolder
-    std::string thumbFolderName = "_thumb_";     // ThumbFolderName
-    int32_t thumbWidth = 256;                    // ThumbWidth
-    bool textSave = false;                       // TextSave
-    bool autoBackup = false;                     // AutoBackup
+    bool thumbSave = false;                         // ThumbSave
+    bool thumbFolder = true;                        // ThumbFolder
+    std::string thumbFolderName = "_thumb_";        // ThumbFolderName
+    int32_t thumbWidth = 256;                       // ThumbWidth
+    bool textSave = false;                          // TextSave
+    bool autoBackup = false;                        // AutoBackup
     std::string autoBackupFolderName = "_backup_";  // AutoBackupFolderName
-    int32_t tailMode = 0;                        // TailMode
-    int32_t frameMarginX = 2;                    // FrameMarginX
-    int32_t frameMarginY = 6;                    // FrameMarginY
-    int32_t frameMarginUnit = 0;                 // FrameMarginUnit: 0 mm, 1 pixel
-    bool skipGridWhileSnapping = false;          // SkipGrid
-    bool fileLock = false;                       // FileLock
-    std::string fileLockUser = "UserName";       // FileLockUser
-    bool naviHighQuality = false;                // NaviHQ
-    bool zoomAtCentre = false;                   // ZoomCenter
-    int32_t viewRotationStep = 30;               // ViewRotDeg
+    int32_t tailMode = 0;                           // TailMode
+    int32_t frameMarginX = 2;                       // FrameMarginX
+    int32_t frameMarginY = 6;                       // FrameMarginY
+    int32_t frameMarginUnit = 0;                    // FrameMarginUnit: 0 mm, 1 pixel
+    bool skipGridWhileSnapping = false;             // SkipGrid
+    bool fileLock = false;                          // FileLock
+    std::string fileLockUser = "UserName";          // FileLockUser
+    bool naviHighQuality = false;                   // NaviHQ
+    bool zoomAtCentre = false;                      // ZoomCenter
+    int32_t viewRotationStep = 30;                  // ViewRotDeg
     // The labels of the brush, pattern and palette sets "--", "A" to "E" (label.xml).
     std::string brushLabels[6];
     std::string patternLabels[6];

@@ -1,6 +1,8 @@
 // The Tab-key dialog through the main window's command: ticks from the flags, back only after OK.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/test_app.h"
@@ -15,23 +17,26 @@ using namespace platform;
 
 class TabDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureTestApp(); }
+    void SetUp() override {
+        EnsureTestApp();
+        form_ = std::make_unique<TFormTab>();
+    }
 
     bool Run(const std::function<void(TFormTab&)>& user) {
         test::RunSoon([this, user] {
-            user(form_);
-            if (form_.ModalResult() == mrNone) test::CloseBox(&form_);
+            user(*form_);
+            if (form_->ModalResult() == mrNone) test::CloseBox(form_.get());
         });
-        return RunTabSettings(form_, flags_);
+        return RunTabSettings(*form_, flags_);
     }
 
-    TFormTab form_;
+    std::unique_ptr<TFormTab> form_;
     bool flags_[kTabWindowCount] = {true, true, true, true, true, true, true, true, true, true};
 };
 
 TEST_F(TabDialogTest, CancelKeepsTheFlagsAndOkTakesAnyCombination) {
-    EXPECT_EQ(form_.Caption(), Utf8ToSjis("Tabキー設定"));
-    EXPECT_EQ(form_.CheckBoxObject->Caption(), Utf8ToSjis("オブジェクト/レイヤー情報"));
+    EXPECT_EQ(form_->Caption(), Utf8ToSjis("Tabキー設定"));
+    EXPECT_EQ(form_->CheckBoxObject->Caption(), Utf8ToSjis("オブジェクト/レイヤー情報"));
     EXPECT_FALSE(Run([](TFormTab& f) {
         for (int i = 0; i < kTabWindowCount; ++i) test::Click(f.Boxes(i), 6, 8);
         test::Click(f.BitBtnCancel, 10, 10);
@@ -39,7 +44,8 @@ TEST_F(TabDialogTest, CancelKeepsTheFlagsAndOkTakesAnyCombination) {
     for (bool flag : flags_) EXPECT_TRUE(flag);
 
     EXPECT_TRUE(Run([](TFormTab& f) {
-        for (int i = 0; i < kTabWindowCount; ++i) EXPECT_TRUE(f.Boxes(i)->Checked()) << i;  // flags, not the abandoned ticks
+        for (int i = 0; i < kTabWindowCount; ++i)
+            EXPECT_TRUE(f.Boxes(i)->Checked()) << i;  // flags, not the abandoned ticks
         for (int i = 0; i < kTabWindowCount; ++i) test::Click(f.Boxes(i), 6, 8);
         test::Click(f.BitBtnOk, 10, 10);
     }));
@@ -50,7 +56,8 @@ TEST_F(TabDialogTest, CancelKeepsTheFlagsAndOkTakesAnyCombination) {
         test::Click(f.CheckBoxAlign, 6, 8);
         test::Click(f.BitBtnOk, 10, 10);
     }));
-    const bool expected[kTabWindowCount] = {false, false, false, false, false, false, true, false, false, true};
+    const bool expected[kTabWindowCount] = {false, false, false, false, false,
+                                            false, true,  false, false, true};
     for (int i = 0; i < kTabWindowCount; ++i) EXPECT_EQ(flags_[i], expected[i]) << i;
 
     EXPECT_FALSE(Run([](TFormTab&) {}));  // closed with the close box

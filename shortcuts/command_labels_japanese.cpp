@@ -71,7 +71,8 @@ const char8_t* const kLabels[kShortcutCount] = {
 const std::array<std::string, kShortcutCount>& SjisLabels() {
     static const std::array<std::string, kShortcutCount> labels = [] {
         std::array<std::string, kShortcutCount> out;
-        for (int id = 0; id < kShortcutCount; ++id) out[id] = Utf8ToSjis(reinterpret_cast<const char*>(kLabels[id]));
+        for (int id = 0; id < kShortcutCount; ++id)
+            out[id] = Utf8ToSjis(reinterpret_cast<const char*>(kLabels[id]));
         return out;
     }();
     return labels;

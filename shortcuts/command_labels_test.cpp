@@ -57,10 +57,11 @@ TEST(CommandLabels, EveryIdHasItsLabelInBothLanguages) {
     EXPECT_EQ(longestJ, 25u);
     EXPECT_EQ(CommandLabelJapanese(cmdSnap1).size(), 25u);
     EXPECT_EQ(shortestJ, 8u);
-    for (int id : {cmdViewRotMirror, cmdViewZoomIn, cmdViewZoomOut}) EXPECT_EQ(CommandLabelJapanese(int8_t(id)).size(), 8u);
+    for (int id : {cmdViewRotMirror, cmdViewZoomIn, cmdViewZoomOut})
+        EXPECT_EQ(CommandLabelJapanese(int8_t(id)).size(), 8u);
     EXPECT_EQ(CommandLabelJapanese(cmdViewRotRight15).size(), 21u);
-    EXPECT_EQ(CommandLabelJapanese(cmdViewRotRight15), CommandLabelJapanese(cmdViewRotRight90) + " (" +
-                                                          Utf8ToSjis("細かく") + ")");
+    EXPECT_EQ(CommandLabelJapanese(cmdViewRotRight15),
+              CommandLabelJapanese(cmdViewRotRight90) + " (" + Utf8ToSjis("細かく") + ")");
     EXPECT_EQ(longestE, 26u);
     EXPECT_EQ(shortestE, 4u);
     EXPECT_EQ(CommandLabelEnglish(cmdViewRotLeft15).size(), 25u);

@@ -24,9 +24,15 @@ TEST_F(CommandXmlNameTest, IdsOutOfRangeAreBroughtToTheNearestEnd) {
         bool shift;
     };
     const Case cases[] = {
-        {0, "ToolBrush", 0x42, true},  {-1, "ToolBrush", 0x42, true}, {int8_t(128), "ToolBrush", 0x42, true},
-        {int8_t(255), "ToolBrush", 0x42, true}, {51, "Undo", 0x5A, false}, {52, "Redo", 0x59, false},
-        {53, "Redo", 0x59, false}, {127, "Redo", 0x59, false}, {9, "ToolFillRectFrame", 0, false},
+        {0, "ToolBrush", 0x42, true},
+        {-1, "ToolBrush", 0x42, true},
+        {int8_t(128), "ToolBrush", 0x42, true},
+        {int8_t(255), "ToolBrush", 0x42, true},
+        {51, "Undo", 0x5A, false},
+        {52, "Redo", 0x59, false},
+        {53, "Redo", 0x59, false},
+        {127, "Redo", 0x59, false},
+        {9, "ToolFillRectFrame", 0, false},
     };
     for (const Case& c : cases) {
         int32_t key = -1;

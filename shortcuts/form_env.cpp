@@ -32,7 +32,9 @@ TFormEnv* FormEnv = nullptr;
 
 namespace {
 
-std::string Sjis(const char8_t* utf8) { return Utf8ToSjis(reinterpret_cast<const char*>(utf8)); }
+std::string Sjis(const char8_t* utf8) {
+    return Utf8ToSjis(reinterpret_cast<const char*>(utf8));
+}
 
 template <class T>
 T* Place(T* control, int left, int top, int width, int height) {
@@ -65,7 +67,8 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     LabelFolder = Place(new TLabel(GroupBoxThumb, "LabelFolder"), 156, 42, 50, 13);
     EditFolderThumb = Place(new TEdit(GroupBoxThumb, "EditFolderThumb"), 208, 38, 80, 21);
     LabelLong = Place(new TLabel(GroupBoxThumb, "LabelLong"), 10, 66, 40, 13);
-    ComboBoxLong = Place(new TComboBox(GroupBoxThumb, "ComboBoxLong", TComboBoxStyle::DropDown), 52, 62, 70, 21);
+    ComboBoxLong =
+        Place(new TComboBox(GroupBoxThumb, "ComboBoxLong", TComboBoxStyle::DropDown), 52, 62, 70, 21);
     LabelPixel = Place(new TLabel(GroupBoxThumb, "LabelPixel"), 128, 66, 40, 13);
     GroupBoxText = Place(new TGroupBox(TabSheetAuto, "GroupBoxText"), 6, 102, 295, 44);
     CheckBoxText = Place(new TCheckBox(GroupBoxText, "CheckBoxText"), 10, 18, 275, 17);
@@ -100,11 +103,12 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     LabelPattern = Place(new TLabel(TabSheetLabel, "LabelPattern"), 126, 8, 80, 13);
     LabelPalette = Place(new TLabel(TabSheetLabel, "LabelPalette"), 212, 8, 80, 13);
     for (int r = 0; r < 6; ++r) {
-        LabelRows[r] =
-            Place(new TLabel(TabSheetLabel, std::string("LabelBrush") + kLabelRows[r]), 8, 28 + r * 26, 30, 13);
+        LabelRows[r] = Place(new TLabel(TabSheetLabel, std::string("LabelBrush") + kLabelRows[r]), 8,
+                             28 + r * 26, 30, 13);
         for (int c = 0; c < 3; ++c) {
-            EditLabels[c][r] = Place(new TEdit(TabSheetLabel, std::string("Edit") + kLabelColumns[c] + kLabelRows[r]),
-                                     40 + c * 86, 24 + r * 26, 80, 21);
+            EditLabels[c][r] =
+                Place(new TEdit(TabSheetLabel, std::string("Edit") + kLabelColumns[c] + kLabelRows[r]),
+                      40 + c * 86, 24 + r * 26, 80, 21);
         }
     }
     ButtonLabelInit = Place(new TButton(TabSheetLabel, "ButtonLabelInit"), 8, 186, 90, 25);
@@ -113,8 +117,8 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     TabSheetLayer = new TTabSheet(PageControl, "TabSheetLayer");
     GroupBoxLayer = Place(new TGroupBox(TabSheetLayer, "GroupBoxLayer"), 6, 6, 295, 222);
     for (int i = 0; i < 14; ++i) {
-        EditLayer[i] = Place(new TEdit(GroupBoxLayer, "EditLayer" + std::to_string(i + 1)), i % 2 == 0 ? 10 : 150,
-                             20 + (i / 2) * 28, 130, 21);
+        EditLayer[i] = Place(new TEdit(GroupBoxLayer, "EditLayer" + std::to_string(i + 1)),
+                             i % 2 == 0 ? 10 : 150, 20 + (i / 2) * 28, 130, 21);
     }
 
     // Other options.
@@ -163,7 +167,9 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     CheckBoxThumb->OnClick = [this](TObject* s) { CheckBoxThumbClick(s); };
     CheckBoxBackup->OnClick = [this](TObject* s) { CheckBoxBackupClick(s); };
     CheckBoxThumbFolder->OnClick = [this](TObject* s) { CheckBoxThumbFolderClick(s); };
-    EditFolderThumb->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditFolderThumbKeyUp(s, k, sh); };
+    EditFolderThumb->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) {
+        EditFolderThumbKeyUp(s, k, sh);
+    };
     EditFolderBackup->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) {
         EditFolderBackupKeyUp(s, k, sh);
     };
@@ -226,7 +232,9 @@ void TFormEnv::EditFolderBackupKeyUp(TObject*, uint16_t&, TShiftState) {
     if (!programUpdate_) CheckAutoSaveFolders();
 }
 
-void TFormEnv::ComboBoxActionSelect(TObject*) { ShowSelectedShortcut(); }
+void TFormEnv::ComboBoxActionSelect(TObject*) {
+    ShowSelectedShortcut();
+}
 
 void TFormEnv::ComboBoxKeySelect(TObject*) {
     if (!programUpdate_) StoreShortcut();

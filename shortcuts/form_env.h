@@ -68,7 +68,7 @@ public:
     platform::TLabel* LabelBrush;
     platform::TLabel* LabelPattern;
     platform::TLabel* LabelPalette;
-    platform::TLabel* LabelRows[6];  // LabelBrush__, LabelBrushA ... LabelBrushE
+    platform::TLabel* LabelRows[6];     // LabelBrush__, LabelBrushA ... LabelBrushE
     platform::TEdit* EditLabels[3][6];  // EditBrush__ ... EditPaletteE
     platform::TButton* ButtonLabelInit;
 

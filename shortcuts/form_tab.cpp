@@ -17,12 +17,12 @@ TFormTab::TFormTab() : TForm("TFormTab", TFormStyle::Normal, TBorderStyle::Dialo
     GroupBox = new TGroupBox(this, "GroupBox");
     GroupBox->SetBounds(8, 8, 336, 132);
     // Created in the tab order: the left column top to bottom, then the right one.
-    TCheckBox** boxes[kTabWindowCount] = {&CheckBoxNavi,  &CheckBoxLayer,   &CheckBoxObject,  &CheckBoxBrush,
-                                          &CheckBoxBrushControl, &CheckBoxColor, &CheckBoxPalette,
-                                          &CheckBoxToolbar, &CheckBoxControl, &CheckBoxAlign};
-    const char* names[kTabWindowCount] = {"CheckBoxNavi",    "CheckBoxLayer",   "CheckBoxObject", "CheckBoxBrush",
-                                          "CheckBoxBrushControl", "CheckBoxColor", "CheckBoxPalette",
-                                          "CheckBoxToolbar", "CheckBoxControl", "CheckBoxAlign"};
+    TCheckBox** boxes[kTabWindowCount] = {
+        &CheckBoxNavi,  &CheckBoxLayer,   &CheckBoxObject,  &CheckBoxBrush,   &CheckBoxBrushControl,
+        &CheckBoxColor, &CheckBoxPalette, &CheckBoxToolbar, &CheckBoxControl, &CheckBoxAlign};
+    const char* names[kTabWindowCount] = {
+        "CheckBoxNavi",  "CheckBoxLayer",   "CheckBoxObject",  "CheckBoxBrush",   "CheckBoxBrushControl",
+        "CheckBoxColor", "CheckBoxPalette", "CheckBoxToolbar", "CheckBoxControl", "CheckBoxAlign"};
     for (int i = 0; i < kTabWindowCount; ++i) {
         *boxes[i] = new TCheckBox(GroupBox, names[i]);
         (*boxes[i])->SetBounds(i < 5 ? 12 : 172, 20 + (i % 5) * 21, 156, 17);
@@ -41,9 +41,9 @@ TFormTab::~TFormTab() {
 }
 
 TCheckBox* TFormTab::Boxes(int index) const {
-    TCheckBox* const boxes[kTabWindowCount] = {CheckBoxNavi,    CheckBoxLayer,   CheckBoxObject,  CheckBoxBrush,
-                                               CheckBoxBrushControl, CheckBoxColor, CheckBoxPalette,
-                                               CheckBoxToolbar, CheckBoxControl, CheckBoxAlign};
+    TCheckBox* const boxes[kTabWindowCount] = {
+        CheckBoxNavi,  CheckBoxLayer,   CheckBoxObject,  CheckBoxBrush,   CheckBoxBrushControl,
+        CheckBoxColor, CheckBoxPalette, CheckBoxToolbar, CheckBoxControl, CheckBoxAlign};
     return index >= 0 && index < kTabWindowCount ? boxes[index] : nullptr;
 }
 

@@ -12,7 +12,9 @@ namespace tavu {
 
 namespace {
 
-std::string Sjis(const char8_t* utf8) { return utf8 ? Utf8ToSjis(reinterpret_cast<const char*>(utf8)) : ""; }
+std::string Sjis(const char8_t* utf8) {
+    return utf8 ? Utf8ToSjis(reinterpret_cast<const char*>(utf8)) : "";
+}
 
 }  // namespace
 

@@ -21,17 +21,37 @@ constexpr uint16_t kMinus = 0xBD;
 
 }  // namespace
 
-bool CMangaKeyState::IsShiftHeld() const { return sequence_->IsOnlyKeyHeld(kShift); }
-bool CMangaKeyState::IsCtrlHeld() const { return sequence_->IsOnlyKeyHeld(kCtrl); }
-bool CMangaKeyState::IsAltHeld() const { return sequence_->IsOnlyKeyHeld(kAlt); }
-bool CMangaKeyState::IsSpaceHeld() const { return sequence_->IsOnlyKeyHeld(kSpace); }
-bool CMangaKeyState::IsOnlyAHeld() const { return sequence_->IsOnlyKeyHeld(kLetterA); }
-bool CMangaKeyState::IsOnlyZHeld() const { return sequence_->IsOnlyKeyHeld(kLetterZ); }
+bool CMangaKeyState::IsShiftHeld() const {
+    return sequence_->IsOnlyKeyHeld(kShift);
+}
+bool CMangaKeyState::IsCtrlHeld() const {
+    return sequence_->IsOnlyKeyHeld(kCtrl);
+}
+bool CMangaKeyState::IsAltHeld() const {
+    return sequence_->IsOnlyKeyHeld(kAlt);
+}
+bool CMangaKeyState::IsSpaceHeld() const {
+    return sequence_->IsOnlyKeyHeld(kSpace);
+}
+bool CMangaKeyState::IsOnlyAHeld() const {
+    return sequence_->IsOnlyKeyHeld(kLetterA);
+}
+bool CMangaKeyState::IsOnlyZHeld() const {
+    return sequence_->IsOnlyKeyHeld(kLetterZ);
+}
 
-bool CMangaKeyState::IsShiftCtrlHeld() const { return sequence_->IsHeldExactly({kShift, kCtrl}); }
-bool CMangaKeyState::IsCtrlAltHeld() const { return sequence_->IsHeldExactly({kCtrl, kAlt}); }
-bool CMangaKeyState::IsSpaceCtrlHeld() const { return sequence_->IsHeldExactly({kSpace, kCtrl}); }
-bool CMangaKeyState::IsSpaceCtrlAltHeld() const { return sequence_->IsHeldExactly({kSpace, kCtrl, kAlt}); }
+bool CMangaKeyState::IsShiftCtrlHeld() const {
+    return sequence_->IsHeldExactly({kShift, kCtrl});
+}
+bool CMangaKeyState::IsCtrlAltHeld() const {
+    return sequence_->IsHeldExactly({kCtrl, kAlt});
+}
+bool CMangaKeyState::IsSpaceCtrlHeld() const {
+    return sequence_->IsHeldExactly({kSpace, kCtrl});
+}
+bool CMangaKeyState::IsSpaceCtrlAltHeld() const {
+    return sequence_->IsHeldExactly({kSpace, kCtrl, kAlt});
+}
 
 bool CMangaKeyState::IsViewRotateChordHeld() const {
     return sequence_->IsOnlyKeyHeld(kNonConvert) || sequence_->IsHeldExactly({kSpace, kShift}) ||
@@ -42,14 +62,20 @@ bool CMangaKeyState::IsShiftCtrlChordOrNone() const {
     return sequence_->NoKeyHeld() || IsShiftHeld() || IsCtrlHeld() || IsShiftCtrlHeld();
 }
 
-bool CMangaKeyState::IsNotShiftCtrlChord() const { return !(IsShiftHeld() || IsCtrlHeld() || IsShiftCtrlHeld()); }
+bool CMangaKeyState::IsNotShiftCtrlChord() const {
+    return !(IsShiftHeld() || IsCtrlHeld() || IsShiftCtrlHeld());
+}
 
-bool CMangaKeyState::IsZoomInKeyDown() const { return IsKeyDown(kCtrl) && (IsKeyDown(kPadPlus) || IsKeyDown(kPlus)); }
+bool CMangaKeyState::IsZoomInKeyDown() const {
+    return IsKeyDown(kCtrl) && (IsKeyDown(kPadPlus) || IsKeyDown(kPlus));
+}
 
 bool CMangaKeyState::IsZoomOutKeyDown() const {
     return IsKeyDown(kCtrl) && (IsKeyDown(kPadMinus) || IsKeyDown(kMinus));
 }
 
-bool CMangaKeyState::IsEscapeDown() const { return IsKeyDown(kEscape); }
+bool CMangaKeyState::IsEscapeDown() const {
+    return IsKeyDown(kEscape);
+}
 
 }  // namespace tavu

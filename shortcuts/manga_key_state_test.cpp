@@ -37,10 +37,16 @@ const std::vector<Rule>& Rules() {
         {"IsCtrlAltHeld", &CMangaKeyState::IsCtrlAltHeld, {{kCtrl, kAlt}}},
         {"IsSpaceCtrlHeld", &CMangaKeyState::IsSpaceCtrlHeld, {{kSpace, kCtrl}}},
         {"IsSpaceCtrlAltHeld", &CMangaKeyState::IsSpaceCtrlAltHeld, {{kSpace, kCtrl, kAlt}}},
-        {"IsViewRotateChordHeld", &CMangaKeyState::IsViewRotateChordHeld,
+        {"IsViewRotateChordHeld",
+         &CMangaKeyState::IsViewRotateChordHeld,
          {{kNonConvert}, {kSpace, kShift}, {kSpace, kAlt}}},
-        {"IsShiftCtrlChordOrNone", &CMangaKeyState::IsShiftCtrlChordOrNone, {{}, {kShift}, {kCtrl}, {kShift, kCtrl}}},
-        {"IsNotShiftCtrlChord", &CMangaKeyState::IsNotShiftCtrlChord, {{kShift}, {kCtrl}, {kShift, kCtrl}}, true},
+        {"IsShiftCtrlChordOrNone",
+         &CMangaKeyState::IsShiftCtrlChordOrNone,
+         {{}, {kShift}, {kCtrl}, {kShift, kCtrl}}},
+        {"IsNotShiftCtrlChord",
+         &CMangaKeyState::IsNotShiftCtrlChord,
+         {{kShift}, {kCtrl}, {kShift, kCtrl}},
+         true},
     };
     return rules;
 }
@@ -82,7 +88,8 @@ TEST(MangaKeyState, RandomKeySequencesAnswerAsTheRuleTableSays) {
         }
         ASSERT_LE(exclusive, 1);  // the eleven plain questions name different sets
     }
-    for (size_t i = 0; i < Rules().size(); ++i) EXPECT_GT(trueCount[i], 0) << Rules()[i].name << " never came up";
+    for (size_t i = 0; i < Rules().size(); ++i)
+        EXPECT_GT(trueCount[i], 0) << Rules()[i].name << " never came up";
 }
 
 class LiveKeys : public ::testing::Test {
@@ -102,10 +109,14 @@ TEST_F(LiveKeys, ZoomAndEscapeReadTheLiveKeyboardNotTheRecord) {
         bool zoomIn, zoomOut, escape;
     };
     const Case cases[] = {
-        {{0x11, 0x6B}, true, false, false},        {{0x11, 0xBB}, true, false, false},
-        {{0x10, 0x11, 0x12, 0x6B}, true, false, false}, {{0x6B}, false, false, false},
-        {{0x11, 0x6D}, false, true, false},        {{0x11, 0xBD, 0x1B}, false, true, true},
-        {{0x1B, 0x41}, false, false, true},        {{}, false, false, false},
+        {{0x11, 0x6B}, true, false, false},
+        {{0x11, 0xBB}, true, false, false},
+        {{0x10, 0x11, 0x12, 0x6B}, true, false, false},
+        {{0x6B}, false, false, false},
+        {{0x11, 0x6D}, false, true, false},
+        {{0x11, 0xBD, 0x1B}, false, true, true},
+        {{0x1B, 0x41}, false, false, true},
+        {{}, false, false, false},
     };
     for (const Case& c : cases) {
         Down(c.down);

@@ -45,9 +45,11 @@ TEST_F(ShortcutDownTest, KeyMatchesOnlyWithItsShiftStateAndNoBlockingModifier) {
 
 TEST_F(ShortcutDownTest, DefaultArrowsSplitByShiftAndKeylessCommandsNeverAnswer) {
     Down({0x27});
-    for (int id = 0; id < kShortcutCount; ++id) EXPECT_EQ(IsShortcutDown(int8_t(id)), id == cmdViewRotRight90) << id;
+    for (int id = 0; id < kShortcutCount; ++id)
+        EXPECT_EQ(IsShortcutDown(int8_t(id)), id == cmdViewRotRight90) << id;
     Down({0x10, 0x27});
-    for (int id = 0; id < kShortcutCount; ++id) EXPECT_EQ(IsShortcutDown(int8_t(id)), id == cmdViewRotRight15) << id;
+    for (int id = 0; id < kShortcutCount; ++id)
+        EXPECT_EQ(IsShortcutDown(int8_t(id)), id == cmdViewRotRight15) << id;
 
     gShortcutTable.key[cmdToolDot] = 0;
     gShortcutTable.shift[cmdToolDot] = 1;
@@ -70,8 +72,8 @@ TEST_F(ShortcutDownTest, TwoToolsOnOneKeyBothAnswer) {
 }
 
 TEST_F(ShortcutDownTest, NoShortcutKeyDownWatchesItsKeysOnly) {
-    for (int vk : {0x41, 0x5A, 0x30, 0x39, 0x08, 0x09, 0x0C, 0x0D, 0x10, 0x11, 0x12, 0x1B, 0x1D, 0x20, 0x21, 0x22, 0x25,
-                   0x28, 0x2D, 0x2E, 0x6B, 0x6D, 0x70, 0x79}) {
+    for (int vk : {0x41, 0x5A, 0x30, 0x39, 0x08, 0x09, 0x0C, 0x0D, 0x10, 0x11, 0x12, 0x1B,
+                   0x1D, 0x20, 0x21, 0x22, 0x25, 0x28, 0x2D, 0x2E, 0x6B, 0x6D, 0x70, 0x79}) {
         Down({vk});
         EXPECT_FALSE(NoShortcutKeyDown()) << std::hex << vk;
     }

@@ -49,7 +49,8 @@ TEST_F(ShortcutFileTest, DefaultTableIsWrittenAsThirtyFourDataElementsInIdOrder)
     for (std::string line; std::getline(lines, line);) {
         if (line.find("Data") == std::string::npos) continue;
         char type[64] = {}, vkey[16] = {}, shift[8] = {};
-        ASSERT_EQ(std::sscanf(line.c_str(), "    <Data type=\"%63[A-Za-z0-9]\" vkey=\"%15[-0-9]\" shift=\"%7[a-z]\" />",
+        ASSERT_EQ(std::sscanf(line.c_str(),
+                              "    <Data type=\"%63[A-Za-z0-9]\" vkey=\"%15[-0-9]\" shift=\"%7[a-z]\" />",
                               type, vkey, shift),
                   3)
             << line;
@@ -90,7 +91,9 @@ TEST_F(ShortcutFileTest, AnyTableComesBackAsWrittenExceptFlagsOfKeylessCommands)
         ShortcutTable written;
         for (int id = 0; id < kShortcutCount; ++id) {
             const int pick = DrawRandom() % 4;
-            written.key[id] = pick == 0 ? 0 : pick == 1 ? -DrawRandom() : int32_t(uint32_t(DrawRandom()) * 70001u);
+            written.key[id] = pick == 0   ? 0
+                              : pick == 1 ? -DrawRandom()
+                                          : int32_t(uint32_t(DrawRandom()) * 70001u);
             written.shift[id] = uint8_t(DrawRandom() & 1);
         }
         RestoreShortcutsFrom(written);
@@ -144,7 +147,8 @@ TEST_F(ShortcutFileTest, FilesThatSayNothingAboutKeysLeaveTheTableAlone) {
         {"not XML", "ToolBrush=66"},
         {"not well-formed", "<Shortcuts><Data type=\"ToolBrush\" vkey=\"70\" shift=\"false\" >"},
         {"another root", "<?xml version=\"1.0\"?><Config><Data type=\"ToolBrush\" vkey=\"70\" /></Config>"},
-        {"root only below the top", "<Top><Shortcuts><Data type=\"ToolBrush\" vkey=\"70\" /></Shortcuts></Top>"},
+        {"root only below the top",
+         "<Top><Shortcuts><Data type=\"ToolBrush\" vkey=\"70\" /></Shortcuts></Top>"},
     };
     for (const Case& c : cases) {
         ResetShortcuts();

@@ -20,19 +20,29 @@ void ShortcutTable::SetDefaults() {
     }
 }
 
-void ShortcutTable::CopyTo(ShortcutTable& other) const { other.CopyFrom(*this); }
+void ShortcutTable::CopyTo(ShortcutTable& other) const {
+    other.CopyFrom(*this);
+}
 
 void ShortcutTable::CopyFrom(const ShortcutTable& other) {
     std::copy(std::begin(other.key), std::end(other.key), std::begin(key));
     std::copy(std::begin(other.shift), std::end(other.shift), std::begin(shift));
 }
 
-void ClearShortcuts() { gShortcutTable.Clear(); }
+void ClearShortcuts() {
+    gShortcutTable.Clear();
+}
 
-void ResetShortcuts() { gShortcutTable.SetDefaults(); }
+void ResetShortcuts() {
+    gShortcutTable.SetDefaults();
+}
 
-void SaveShortcutsTo(ShortcutTable& snapshot) { gShortcutTable.CopyTo(snapshot); }
+void SaveShortcutsTo(ShortcutTable& snapshot) {
+    gShortcutTable.CopyTo(snapshot);
+}
 
-void RestoreShortcutsFrom(const ShortcutTable& snapshot) { gShortcutTable.CopyFrom(snapshot); }
+void RestoreShortcutsFrom(const ShortcutTable& snapshot) {
+    gShortcutTable.CopyFrom(snapshot);
+}
 
 }  // namespace tavu

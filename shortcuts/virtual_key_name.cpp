@@ -13,7 +13,8 @@ const std::array<std::string, kVirtualKeyNameSlots>& SjisNames() {
     static const std::array<std::string, kVirtualKeyNameSlots> names = [] {
         std::array<std::string, kVirtualKeyNameSlots> out;
         for (int code = 0; code < kVirtualKeyNameSlots; ++code) {
-            if (kVirtualKeyNames[code]) out[code] = Utf8ToSjis(reinterpret_cast<const char*>(kVirtualKeyNames[code]));
+            if (kVirtualKeyNames[code])
+                out[code] = Utf8ToSjis(reinterpret_cast<const char*>(kVirtualKeyNames[code]));
         }
         return out;
     }();

@@ -7,6 +7,7 @@ namespace tavu {
 namespace {
 
 // The keys watched by NoShortcutKeyDown besides the letters and digits.
+// clang-format off
 constexpr uint16_t kWatchedKeys[] = {
     0x08,  // Backspace
     0x09,  // Tab
@@ -27,10 +28,13 @@ constexpr uint16_t kWatchedKeys[] = {
     0x6D,  // numeric-pad minus
     0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79,  // F1 to F10
 };
+// clang-format on
 
 }  // namespace
 
-bool IsKeyDown(uint16_t vk) { return platform::IsVirtualKeyDown(vk); }
+bool IsKeyDown(uint16_t vk) {
+    return platform::IsVirtualKeyDown(vk);
+}
 
 bool NoShortcutKeyDown() {
     for (uint16_t vk = 'A'; vk <= 'Z'; ++vk) {

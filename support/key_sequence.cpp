@@ -27,9 +27,13 @@ bool CKeySequence::Record(uint16_t key, bool pressed) {
     return true;
 }
 
-bool CKeySequence::KeyDown(uint16_t key) { return Record(key, true); }
+bool CKeySequence::KeyDown(uint16_t key) {
+    return Record(key, true);
+}
 
-bool CKeySequence::KeyUp(uint16_t key) { return Record(key, false); }
+bool CKeySequence::KeyUp(uint16_t key) {
+    return Record(key, false);
+}
 
 bool CKeySequence::IsOnlyKeyHeld(uint16_t key) const {
     const uint8_t* held = HeldKeys();
