@@ -63,13 +63,13 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     TabSheetAuto = new TTabSheet(PageControl, "TabSheetAuto");
     GroupBoxThumb = Place(new TGroupBox(TabSheetAuto, "GroupBoxThumb"), 6, 6, 295, 92);
     CheckBoxThumb = Place(new TCheckBox(GroupBoxThumb, "CheckBoxThumb"), 10, 18, 275, 17);
-    CheckBoxThumbFolder = Place(new TCheckBox(GroupBoxThumb, "CheckBoxThumbFolder"), 10, 40, 140, 17);
-    LabelFolder = Place(new TLabel(GroupBoxThumb, "LabelFolder"), 156, 42, 50, 13);
-    EditFolderThumb = Place(new TEdit(GroupBoxThumb, "EditFolderThumb"), 208, 38, 80, 21);
-    LabelLong = Place(new TLabel(GroupBoxThumb, "LabelLong"), 10, 66, 40, 13);
+    CheckBoxThumbFolder = Place(new TCheckBox(GroupBoxThumb, "CheckBoxThumbFolder"), 10, 40, 275, 17);
+    LabelFolder = Place(new TLabel(GroupBoxThumb, "LabelFolder"), 26, 66, 56, 13);
+    EditFolderThumb = Place(new TEdit(GroupBoxThumb, "EditFolderThumb"), 84, 62, 78, 21);
+    LabelLong = Place(new TLabel(GroupBoxThumb, "LabelLong"), 170, 66, 30, 13);
     ComboBoxLong =
-        Place(new TComboBox(GroupBoxThumb, "ComboBoxLong", TComboBoxStyle::DropDown), 52, 62, 70, 21);
-    LabelPixel = Place(new TLabel(GroupBoxThumb, "LabelPixel"), 128, 66, 40, 13);
+        Place(new TComboBox(GroupBoxThumb, "ComboBoxLong", TComboBoxStyle::DropDown), 200, 62, 58, 21);
+    LabelPixel = Place(new TLabel(GroupBoxThumb, "LabelPixel"), 262, 66, 30, 13);
     GroupBoxText = Place(new TGroupBox(TabSheetAuto, "GroupBoxText"), 6, 102, 295, 44);
     CheckBoxText = Place(new TCheckBox(GroupBoxText, "CheckBoxText"), 10, 18, 275, 17);
     GroupBoxBackup = Place(new TGroupBox(TabSheetAuto, "GroupBoxBackup"), 6, 150, 295, 72);

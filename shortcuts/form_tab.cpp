@@ -25,7 +25,7 @@ TFormTab::TFormTab() : TForm("TFormTab", TFormStyle::Normal, TBorderStyle::Dialo
         "CheckBoxColor", "CheckBoxPalette", "CheckBoxToolbar", "CheckBoxControl", "CheckBoxAlign"};
     for (int i = 0; i < kTabWindowCount; ++i) {
         *boxes[i] = new TCheckBox(GroupBox, names[i]);
-        (*boxes[i])->SetBounds(i < 5 ? 12 : 172, 20 + (i % 5) * 21, 156, 17);
+        (*boxes[i])->SetBounds(i < 5 ? 12 : 190, 20 + (i % 5) * 21, i < 5 ? 174 : 140, 17);
     }
     BitBtnOk = new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK);
     BitBtnOk->SetBounds(188, 150, 75, 25);
