@@ -1,0 +1,319 @@
+#include "shortcuts/form_env.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/forms_button.h"
+#include "platform/forms_check_box.h"
+#include "platform/forms_combo_box.h"
+#include "platform/forms_edit.h"
+#include "platform/forms_label.h"
+#include "platform/forms_memo.h"
+#include "platform/forms_page_control.h"
+#include "platform/forms_panel.h"
+#include "platform/forms_status_bar.h"
+#include "platform/forms_up_down.h"
+#include "shortcuts/command_labels.h"
+#include "shortcuts/form_env_texts.h"
+#include "shortcuts/shortcut_commands.h"
+#include "shortcuts/shortcut_conflicts.h"
+#include "shortcuts/shortcut_key_list.h"
+#include "shortcuts/shortcut_key_names.h"
+#include "shortcuts/shortcut_table.h"
+#include "support/message_box.h"
+#include "support/path_text.h"
+#include "support/textcode/sjis_utf8.h"
+
+namespace tavu {
+
+using namespace platform;
+
+TFormEnv* FormEnv = nullptr;
+
+namespace {
+
+std::string Sjis(const char8_t* utf8) {
+    return Utf8ToSjis(reinterpret_cast<const char*>(utf8));
+}
+
+template <class T>
+T* Place(T* control, int left, int top, int width, int height) {
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+const char* const kLabelColumns[3] = {"Brush", "Pattern", "Palette"};
+const char* const kLabelRows[6] = {"__", "A", "B", "C", "D", "E"};
+
+}  // namespace
+
+TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialog) {
+    SetBorderIcons(biSystemMenu);
+    SetFormPosition(TPosition::ScreenCenter);
+    SetClientSize(323, 326);
+
+    StatusBar = new TStatusBar(this, "StatusBar");
+    StatusBar->SetAlign(TAlign::Bottom);
+    StatusBar->SetSimplePanel(true);
+    PageControl = Place(new TPageControl(this, "PageControl"), 4, 4, 315, 262);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 160, 274, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 241, 274, 75, 25);
+
+    // Automatic saving.
+    TabSheetAuto = new TTabSheet(PageControl, "TabSheetAuto");
+    GroupBoxThumb = Place(new TGroupBox(TabSheetAuto, "GroupBoxThumb"), 6, 6, 295, 92);
+    CheckBoxThumb = Place(new TCheckBox(GroupBoxThumb, "CheckBoxThumb"), 10, 18, 275, 17);
+    CheckBoxThumbFolder = Place(new TCheckBox(GroupBoxThumb, "CheckBoxThumbFolder"), 10, 40, 275, 17);
+    LabelFolder = Place(new TLabel(GroupBoxThumb, "LabelFolder"), 26, 66, 56, 13);
+    EditFolderThumb = Place(new TEdit(GroupBoxThumb, "EditFolderThumb"), 84, 62, 78, 21);
+    LabelLong = Place(new TLabel(GroupBoxThumb, "LabelLong"), 170, 66, 30, 13);
+    ComboBoxLong =
+        Place(new TComboBox(GroupBoxThumb, "ComboBoxLong", TComboBoxStyle::DropDown), 200, 62, 58, 21);
+    LabelPixel = Place(new TLabel(GroupBoxThumb, "LabelPixel"), 262, 66, 30, 13);
+    GroupBoxText = Place(new TGroupBox(TabSheetAuto, "GroupBoxText"), 6, 102, 295, 44);
+    CheckBoxText = Place(new TCheckBox(GroupBoxText, "CheckBoxText"), 10, 18, 275, 17);
+    GroupBoxBackup = Place(new TGroupBox(TabSheetAuto, "GroupBoxBackup"), 6, 150, 295, 72);
+    CheckBoxBackup = Place(new TCheckBox(GroupBoxBackup, "CheckBoxBackup"), 10, 18, 275, 17);
+    LabelFolderBackup = Place(new TLabel(GroupBoxBackup, "LabelFolderBackup"), 24, 44, 60, 13);
+    EditFolderBackup = Place(new TEdit(GroupBoxBackup, "EditFolderBackup"), 88, 40, 120, 21);
+    for (TControl* c : std::initializer_list<TControl*>{CheckBoxThumb, CheckBoxThumbFolder, EditFolderThumb,
+                                                        EditFolderBackup, ComboBoxLong}) {
+        c->SetTabStop(false);
+    }
+
+    // Shortcuts.
+    TabSheetShortcut = new TTabSheet(PageControl, "TabSheetShortcut");
+    LabelAction = Place(new TLabel(TabSheetShortcut, "LabelAction"), 8, 10, 60, 13);
+    ComboBoxAction = Place(new TComboBox(TabSheetShortcut, "ComboBoxAction"), 70, 6, 228, 21);
+    ComboBoxAction->SetDropDownCount(12);
+    LabelKey = Place(new TLabel(TabSheetShortcut, "LabelKey"), 8, 38, 60, 13);
+    ComboBoxKey = Place(new TComboBox(TabSheetShortcut, "ComboBoxKey"), 70, 34, 120, 21);
+    ComboBoxKey->SetDropDownCount(12);
+    ComboBoxKey->Items().Add(Sjis(kFormEnvNoKeyItem));
+    for (const TShortcutKeyName& row : kShortcutKeyNames) ComboBoxKey->Items().Add(row.name);
+    CheckBoxShift = Place(new TCheckBox(TabSheetShortcut, "CheckBoxShift"), 200, 36, 80, 17);
+    LabelContend = Place(new TLabel(TabSheetShortcut, "LabelContend"), 8, 64, 100, 13);
+    MemoContend = Place(new TMemo(TabSheetShortcut, "MemoContend"), 8, 80, 290, 110);
+    MemoContend->SetWordWrap(false);
+    ButtonShortcutInit = Place(new TButton(TabSheetShortcut, "ButtonShortcutInit"), 8, 198, 150, 25);
+
+    // Set labels.
+    TabSheetLabel = new TTabSheet(PageControl, "TabSheetLabel");
+    LabelBrush = Place(new TLabel(TabSheetLabel, "LabelBrush"), 40, 8, 80, 13);
+    LabelPattern = Place(new TLabel(TabSheetLabel, "LabelPattern"), 126, 8, 80, 13);
+    LabelPalette = Place(new TLabel(TabSheetLabel, "LabelPalette"), 212, 8, 80, 13);
+    for (int r = 0; r < 6; ++r) {
+        LabelRows[r] = Place(new TLabel(TabSheetLabel, std::string("LabelBrush") + kLabelRows[r]), 8,
+                             28 + r * 26, 30, 13);
+        for (int c = 0; c < 3; ++c) {
+            EditLabels[c][r] =
+                Place(new TEdit(TabSheetLabel, std::string("Edit") + kLabelColumns[c] + kLabelRows[r]),
+                      40 + c * 86, 24 + r * 26, 80, 21);
+        }
+    }
+    ButtonLabelInit = Place(new TButton(TabSheetLabel, "ButtonLabelInit"), 8, 186, 90, 25);
+
+    // Layer names.
+    TabSheetLayer = new TTabSheet(PageControl, "TabSheetLayer");
+    GroupBoxLayer = Place(new TGroupBox(TabSheetLayer, "GroupBoxLayer"), 6, 6, 295, 222);
+    for (int i = 0; i < 14; ++i) {
+        EditLayer[i] = Place(new TEdit(GroupBoxLayer, "EditLayer" + std::to_string(i + 1)),
+                             i % 2 == 0 ? 10 : 150, 20 + (i / 2) * 28, 130, 21);
+    }
+
+    // Other options.
+    TabSheetOther = new TTabSheet(PageControl, "TabSheetOther");
+    LabelFrame = Place(new TLabel(TabSheetOther, "LabelFrame"), 8, 8, 290, 13);
+    LabelLeftRight = Place(new TLabel(TabSheetOther, "LabelLeftRight"), 16, 32, 30, 13);
+    EditFrameMarginX = Place(new TEdit(TabSheetOther, "EditFrameMarginX"), 48, 28, 40, 21);
+    UpDownFrameMarginX = Place(new TUpDown(TabSheetOther, "UpDownFrameMarginX"), 88, 28, 16, 21);
+    LabelUpDown = Place(new TLabel(TabSheetOther, "LabelUpDown"), 116, 32, 30, 13);
+    EditFrameMarginY = Place(new TEdit(TabSheetOther, "EditFrameMarginY"), 148, 28, 40, 21);
+    UpDownFrameMarginY = Place(new TUpDown(TabSheetOther, "UpDownFrameMarginY"), 188, 28, 16, 21);
+    // Margins read from the settings come back unchanged after OK.
+    for (TUpDown* u : {UpDownFrameMarginX, UpDownFrameMarginY}) {
+        u->SetMin(0);
+        u->SetMax(9999);
+    }
+    UpDownFrameMarginX->SetAssociate(EditFrameMarginX);
+    UpDownFrameMarginX->SetPosition(2);
+    UpDownFrameMarginY->SetAssociate(EditFrameMarginY);
+    UpDownFrameMarginY->SetPosition(6);
+    EditFrameMarginX->SetImeEnabled(false);
+    EditFrameMarginY->SetImeEnabled(false);
+    LabelUnit = Place(new TLabel(TabSheetOther, "LabelUnit"), 216, 32, 30, 13);
+    ComboBoxFrameMarginUnit = Place(new TComboBox(TabSheetOther, "ComboBoxFrameMarginUnit"), 246, 28, 56, 21);
+    CheckBoxSkipGrid = Place(new TCheckBox(TabSheetOther, "CheckBoxSkipGrid"), 8, 60, 290, 17);
+    CheckBoxNavi = Place(new TCheckBox(TabSheetOther, "CheckBoxNavi"), 8, 82, 290, 17);
+    CheckBoxZoomCenter = Place(new TCheckBox(TabSheetOther, "CheckBoxZoomCenter"), 8, 104, 290, 17);
+    CheckBoxLock = Place(new TCheckBox(TabSheetOther, "CheckBoxLock"), 8, 126, 290, 17);
+    LabelLockUser = Place(new TLabel(TabSheetOther, "LabelLockUser"), 24, 152, 100, 13);
+    EditLockUser = Place(new TEdit(TabSheetOther, "EditLockUser"), 128, 148, 120, 21);
+
+    // Pen and view.
+    TabSheetPen = new TTabSheet(PageControl, "TabSheetPen");
+    LabelTail = Place(new TLabel(TabSheetPen, "LabelTail"), 8, 10, 100, 13);
+    ComboBoxTail = Place(new TComboBox(TabSheetPen, "ComboBoxTail"), 8, 26, 290, 21);
+    LabelRotDeg = Place(new TLabel(TabSheetPen, "LabelRotDeg"), 8, 60, 100, 13);
+    ComboBoxRotDeg = Place(new TComboBox(TabSheetPen, "ComboBoxRotDeg"), 8, 76, 60, 21);
+    LabelDeg = Place(new TLabel(TabSheetPen, "LabelDeg"), 72, 80, 20, 13);
+
+    ApplyFormTexts(this, kFormEnvTexts, kFormEnvTextCount);
+    PageControl->SetActivePageIndex(0);
+    CheckBoxThumbFolder->SetChecked(true);
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    CheckBoxThumb->OnClick = [this](TObject* s) { CheckBoxThumbClick(s); };
+    CheckBoxBackup->OnClick = [this](TObject* s) { CheckBoxBackupClick(s); };
+    CheckBoxThumbFolder->OnClick = [this](TObject* s) { CheckBoxThumbFolderClick(s); };
+    EditFolderThumb->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) {
+        EditFolderThumbKeyUp(s, k, sh);
+    };
+    EditFolderBackup->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) {
+        EditFolderBackupKeyUp(s, k, sh);
+    };
+    // A name can change without a key being released in the box (pasted with the mouse, dropped): the
+    // check runs on every change of the text as well.
+    for (TEdit* e : {EditFolderThumb, EditFolderBackup}) {
+        e->OnChange = [this](TObject*) {
+            if (!programUpdate_) CheckAutoSaveFolders();
+        };
+    }
+    ComboBoxAction->OnSelect = [this](TObject* s) { ComboBoxActionSelect(s); };
+    ComboBoxKey->OnSelect = [this](TObject* s) { ComboBoxKeySelect(s); };
+    CheckBoxShift->OnClick = [this](TObject* s) { CheckBoxShiftClick(s); };
+    ButtonShortcutInit->OnClick = [this](TObject* s) { ButtonShortcutInitClick(s); };
+    ButtonLabelInit->OnClick = [this](TObject* s) { ButtonLabelInitClick(s); };
+
+    FormEnv = this;
+}
+
+TFormEnv::~TFormEnv() {
+    if (FormEnv == this) FormEnv = nullptr;
+    // The controls go before this object's members do, so no handler runs on a half-destroyed form.
+    DestroyComponents();
+}
+
+void TFormEnv::FormCreate(TObject*) {
+    ComboBoxTail->SetItemIndex(0);
+    ComboBoxKey->SetItemIndex(0);
+    ComboBoxFrameMarginUnit->SetItemIndex(0);
+    // Positions are command ids; the Japanese labels whatever the language (the language switch refills
+    // the list in the same order).
+    ComboBoxAction->Items().Clear();
+    for (int id = 0; id < kShortcutCount; ++id) ComboBoxAction->Items().Add(CommandLabelJapanese(int8_t(id)));
+    ComboBoxAction->SetItemIndex(0);
+}
+
+void TFormEnv::FormActivate(TObject*) {
+    if (BitBtnOk->Enabled()) BitBtnOk->SetFocus();
+}
+
+void TFormEnv::CheckBoxThumbClick(TObject*) {
+    if (!programUpdate_) CheckAutoSaveFolders();
+}
+
+void TFormEnv::CheckBoxBackupClick(TObject*) {
+    if (!programUpdate_) CheckAutoSaveFolders();
+}
+
+void TFormEnv::CheckBoxThumbFolderClick(TObject*) {
+    if (programUpdate_) return;
+    CheckAutoSaveFolders();
+    StatusBar->SetSimpleText(Sjis(CheckBoxThumbFolder->Checked() ? kFormEnvFolderHint : kFormEnvFileHint));
+}
+
+void TFormEnv::EditFolderThumbKeyUp(TObject*, uint16_t&, TShiftState) {
+    if (!programUpdate_) CheckAutoSaveFolders();
+}
+
+void TFormEnv::EditFolderBackupKeyUp(TObject*, uint16_t&, TShiftState) {
+    if (!programUpdate_) CheckAutoSaveFolders();
+}
+
+void TFormEnv::ComboBoxActionSelect(TObject*) {
+    ShowSelectedShortcut();
+}
+
+void TFormEnv::ComboBoxKeySelect(TObject*) {
+    if (!programUpdate_) StoreShortcut();
+}
+
+void TFormEnv::CheckBoxShiftClick(TObject*) {
+    if (!programUpdate_) StoreShortcut();
+}
+
+void TFormEnv::ButtonShortcutInitClick(TObject*) {
+    if (ShowMessageBox(this, Sjis(kFormEnvResetQuestion), kMessageIconInformation, kMessageButtonsOkCancel) !=
+        kMessageAnswerOk) {
+        return;
+    }
+    ResetShortcuts();
+    ComboBoxAction->SetItemIndex(0);
+    ShowSelectedShortcut();
+}
+
+void TFormEnv::ButtonLabelInitClick(TObject*) {
+    for (auto& column : EditLabels) {
+        for (int r = 0; r < 6; ++r) column[r]->SetText(r == 0 ? "--" : std::string(1, char('A' + r - 1)));
+    }
+}
+
+bool TFormEnv::FolderNamesValid() const {
+    const bool thumb = !CheckBoxThumbFolder->Checked() || IsValidFileName(EditFolderThumb->Text());
+    const bool backup = !CheckBoxBackup->Checked() || IsValidFileName(EditFolderBackup->Text());
+    return thumb && backup;
+}
+
+void TFormEnv::UpdateOkButton() {
+    std::vector<std::string> conflicts;
+    ListShortcutConflicts(conflicts);
+    BitBtnOk->SetEnabled(FolderNamesValid() && conflicts.empty());
+}
+
+void TFormEnv::CheckAutoSaveFolders() {
+    const bool thumb = CheckBoxThumb->Checked();
+    const bool thumbFolder = CheckBoxThumbFolder->Checked();
+    CheckBoxThumbFolder->SetEnabled(thumb);
+    ComboBoxLong->SetEnabled(thumb);
+    EditFolderThumb->SetEnabled(thumb && thumbFolder);
+    // The folder option counts while it is ticked, even with thumbnails off: switching thumbnails on
+    // again must not bring back an invalid name unnoticed.
+    const bool badThumbName = thumbFolder && !IsValidFileName(EditFolderThumb->Text());
+    StatusBar->SetSimpleText(badThumbName ? Sjis(kFormEnvBadFolderName) : std::string());
+    EditFolderBackup->SetEnabled(CheckBoxBackup->Checked());
+    UpdateOkButton();
+}
+
+void TFormEnv::ShowSelectedShortcut() {
+    const int id = ComboBoxAction->ItemIndex();
+    if (id < 0 || id >= kShortcutCount) return;
+    bool shift = false;
+    const int position = GetShortcutKeyListIndex(int8_t(id), shift);
+    BeginProgramUpdate();  // showing an assignment stores nothing
+    ComboBoxKey->SetItemIndex(position);
+    CheckBoxShift->SetChecked(shift);
+    EndProgramUpdate();
+    CheckBoxShift->SetEnabled(position != 0);
+    UpdateConflicts();
+}
+
+void TFormEnv::StoreShortcut() {
+    const int id = ComboBoxAction->ItemIndex();
+    if (id < 0 || id >= kShortcutCount) return;
+    const int position = ComboBoxKey->ItemIndex();
+    SetShortcutKeyListIndex(id, position, CheckBoxShift->Checked());
+    CheckBoxShift->SetEnabled(position != 0);
+    UpdateConflicts();
+}
+
+void TFormEnv::UpdateConflicts() {
+    std::vector<std::string> lines;
+    ListShortcutConflicts(lines);
+    MemoContend->Lines().Clear();
+    for (const std::string& line : lines) MemoContend->Lines().Add(line);
+    UpdateOkButton();
+}
+
+}  // namespace tavu

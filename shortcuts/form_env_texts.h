@@ -1,0 +1,20 @@
+// The texts the preferences dialog is designed with.
+#pragma once
+
+#include "shortcuts/form_texts.h"
+
+namespace tavu {
+
+extern const TFormTextRow kFormEnvTexts[];
+extern const int kFormEnvTextCount;
+
+// The first item of the key list, the entry for no key.
+extern const char8_t* const kFormEnvNoKeyItem;
+
+// Status texts and the question of the shortcut reset; they stay the same in both languages.
+extern const char8_t* const kFormEnvBadFolderName;
+extern const char8_t* const kFormEnvFolderHint;
+extern const char8_t* const kFormEnvFileHint;
+extern const char8_t* const kFormEnvResetQuestion;
+
+}  // namespace tavu

@@ -1,0 +1,11 @@
+// The texts the Tab-key dialog is designed with.
+#pragma once
+
+#include "shortcuts/form_texts.h"
+
+namespace tavu {
+
+extern const TFormTextRow kFormTabTexts[];
+extern const int kFormTabTextCount;
+
+}  // namespace tavu

@@ -1,0 +1,67 @@
+#include "shortcuts/shortcut_file.h"
+
+#include <tinyxml.h>
+
+#include <boost/lexical_cast.hpp>
+#include <cstdio>
+
+#include "platform/fs_file.h"
+#include "shortcuts/command_xml_name.h"
+#include "shortcuts/shortcut_table.h"
+#include "support/file_services.h"
+#include "support/number_text.h"
+#include "support/xml_access.h"
+#include "support/xml_save_file.h"
+
+namespace tavu {
+
+bool WriteShortcutsXml(const std::string& path) {
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    auto* root = new TiXmlElement("Shortcuts");
+    for (int id = 0; id < kShortcutCount; ++id) {
+        int32_t key = 0;
+        bool shift = false;
+        const std::string name = CommandXmlName(int8_t(id), key, shift);
+        if (key == 0) continue;
+        // Identifiers and numbers are plain ASCII, so nothing is converted on the way.
+        auto* data = new TiXmlElement("Data");
+        data->SetAttribute("type", name.c_str());
+        data->SetAttribute("vkey", IntToString(key).c_str());
+        data->SetAttribute("shift", BoolToString(shift).c_str());
+        root->LinkEndChild(data);
+    }
+    doc.LinkEndChild(root);
+    return SaveXmlDocument(doc, path);
+}
+
+void ReadShortcutsXml(const std::string& path) {
+    if (!PathExists(path)) return;
+    TiXmlDocument doc;
+    std::FILE* f = platform::OpenFile(path, "rb");
+    if (!f) return;
+    const bool parsed = doc.LoadFile(f);
+    std::fclose(f);
+    if (!parsed) return;
+
+    // A well-formed file of some other kind is no statement about the keys: the table keeps what it
+    // has. An empty "Shortcuts" element, on the other hand, is how a keyboard without keys is saved.
+    const TiXmlElement* root = doc.FirstChildElement("Shortcuts");
+    if (!root) return;
+    ClearShortcuts();
+    const int count = CountXmlChildren(root, "Data");
+    for (int i = 0; i < count; ++i) {
+        const TiXmlElement* data = GetXmlChild(root, "Data", i);
+        const std::string type = GetXmlAttribute(data, "type");
+        int32_t key = 0;
+        try {
+            key = StringToInt(GetXmlAttribute(data, "vkey"));
+        } catch (const boost::bad_lexical_cast&) {
+            continue;  // a key that is not a whole decimal number drops this element only
+        }
+        const bool shift = StringToBool(GetXmlAttribute(data, "shift"));
+        CommandFromXmlName(type, key, shift);
+    }
+}
+
+}  // namespace tavu

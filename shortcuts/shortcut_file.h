@@ -1,0 +1,22 @@
+// "shortcut.xml": the keys of the live shortcut table between runs, one "Data" element per command that
+// has a key, named by the command's identifier:
+//   <Shortcuts>
+//       <Data type="ToolBrush" vkey="66" shift="false" />
+//   </Shortcuts>
+// The main window reads it as the last step of its creation and writes it when it closes.
+#pragma once
+
+#include <string>
+
+namespace tavu {
+
+// Writes the live table to path through a temporary file. False when the file could not be written;
+// the previous file at path is then left as it was, and the caller tells the user.
+bool WriteShortcutsXml(const std::string& path);
+
+// Replaces the live table by the keys of the file: a command that the file does not name ends without
+// a key. A missing file, one that is not well-formed XML, and one without a "Shortcuts" root element
+// leave the table as it was.
+void ReadShortcutsXml(const std::string& path);
+
+}  // namespace tavu

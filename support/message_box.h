@@ -1,0 +1,27 @@
+// The one way the program asks the user something or tells a failure: a modal message box over its
+// owner with the program's default caption.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class TForm;
+}
+
+namespace tavu {
+
+// Icon kinds.
+constexpr uint8_t kMessageIconNone = 0, kMessageIconInformation = 1, kMessageIconWarning = 2,
+                  kMessageIconQuestion = 3;
+// Button kinds.
+constexpr uint8_t kMessageButtonsOk = 0, kMessageButtonsOkCancel = 1, kMessageButtonsYesNo = 2,
+                  kMessageButtonsYesNoCancel = 3, kMessageButtonsRetryCancel = 4;
+// Answers.
+constexpr uint8_t kMessageAnswerOk = 1, kMessageAnswerCancel = 2, kMessageAnswerYes = 3, kMessageAnswerNo = 4,
+                  kMessageAnswerRetry = 5;
+
+// Shows text (Shift-JIS) and waits for the answer; 0 for an answer that has no code above.
+uint8_t ShowMessageBox(platform::TForm* owner, const std::string& text, uint8_t icon, uint8_t buttons);
+
+}  // namespace tavu
