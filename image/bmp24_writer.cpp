@@ -43,7 +43,7 @@ void FlattenRow(const uint32_t* src, int32_t w, uint8_t* out) {
 
 }  // namespace
 
-bool SaveBmp24(const CImage32& image, const std::string& path, int32_t dpi, const TBmpRowReport& rowReport) {
+bool SaveBmp24(const CImage32& image, const std::string& path, int32_t dpi, TProgressCallback progress) {
     const int32_t w = image.width, h = image.height;
     if (!image.pixels || w < 1 || h < 1 || w > std::numeric_limits<int32_t>::max() / 24) return false;
     int32_t rowBytes = 0, padBits = 0;
@@ -82,7 +82,7 @@ bool SaveBmp24(const CImage32& image, const std::string& path, int32_t dpi, cons
             FlattenRow<false>(src, w, row.data());
         }
         file.Write(row.data(), rowBytes);
-        if (rowReport) rowReport(r, h);
+        ReportProgressRatio(progress, r, h);
     }
     file.Close();
     return !file.HasWriteError();

@@ -3,21 +3,19 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "support/progress.h"
 
 namespace tavu {
 
 class CImage32;
 
-// Told after each row written: rows done so far (0 after the first) and the number of rows. The export
-// does not stop early; the caller passes the rows on to its progress report.
-using TBmpRowReport = std::function<void(int32_t done, int32_t total)>;
-
 // path is Shift-JIS; an existing file is replaced only once the new one is complete. False when the
 // image has no pixels, the file would exceed the 32-bit size fields of the format, or a write failed;
-// the previous file then stays as it was.
+// the previous file then stays as it was. Progress is reported per row (paced); a cancel does not
+// stop the export.
 [[nodiscard]] bool SaveBmp24(const CImage32& image, const std::string& path, int32_t dpi,
-                             const TBmpRowReport& rowReport = nullptr);
+                             TProgressCallback progress = nullptr);
 
 }  // namespace tavu

@@ -6,6 +6,7 @@
 
 #include "image/image32.h"
 #include "image/runtime_info.h"
+#include "support/progress_test_util.h"
 #include "support/test_tools.h"
 
 using namespace tavu;
@@ -90,10 +91,17 @@ TEST(Bmp24Writer, PixelsAreFlattenedOntoWhiteBottomRowFirst) {
     img.SetPixel(0, 1, 0xFF00FF00);
     img.SetPixel(1, 1, 0xFF0000FF);
     img.SetPixel(2, 1, 0xFF123456);
-    std::vector<int> reports;
-    ASSERT_TRUE(SaveBmp24(img, dir.Path() + "/p.bmp", 600,
-                          [&](int32_t done, int32_t total) { reports.push_back(done * 10 + total); }));
-    EXPECT_EQ(reports, (std::vector<int>{2, 12}));
+    {
+        // One percentage per row, rows counted from 0, and a cancel does not stop the export.
+        testing_util::ScopedProgressClock clock;
+        testing_util::ProgressRecorder recorder;
+        recorder.answer = false;
+        ASSERT_TRUE(SaveBmp24(img, dir.Path() + "/p.bmp", 600, &testing_util::ProgressRecorder::Callback));
+        ASSERT_EQ(recorder.reports.size(), 2u);
+        EXPECT_EQ(recorder.reports[0].kind, 0);
+        EXPECT_DOUBLE_EQ(recorder.reports[0].percent, 0.0);
+        EXPECT_DOUBLE_EQ(recorder.reports[1].percent, 50.0);
+    }
     const Bmp b = Save(img, 600, dir.Path() + "/p.bmp");
     ASSERT_EQ(b.bytes.size(), 54u + 12 * 2);
     // The first row stored is the bottom row of the image.

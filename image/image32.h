@@ -89,6 +89,10 @@ public:
     // True when every pixel's alpha is 0.
     bool IsTransparent() const;
 
+    // Encodes the whole image as one JPEG (JFIF) file image into a new block from the C heap (release
+    // it with free); alpha is dropped. Built by the image formats (formats/images/jpeg_memory.cpp).
+    [[nodiscard]] bool SaveJpegToMemory(uint8_t quality, uint8_t** block, int32_t* size) const;
+
     // Blits (image_blit.cpp). Both rectangles are clipped first; false when nothing is left.
     // Each destination row goes to BltSpan32 with the record.
     bool BltRect(const TBltInfo32& info, int32_t dx, int32_t dy, const CImage32& source, int32_t sx,

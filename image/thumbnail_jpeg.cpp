@@ -1,6 +1,7 @@
 #include "image/thumbnail_jpeg.h"
 
-#include "formats/images/jpeg_memory.h"
+#include "image/image32.h"
+
 
 namespace tavu {
 
@@ -10,7 +11,7 @@ constexpr uint8_t kThumbnailQuality = 90;
 }  // namespace
 
 bool EncodeThumbnailJpeg(const CImage32& image, uint8_t** block, int32_t* size) {
-    return SaveJpegToMemory(image, kThumbnailQuality, block, size);
+    return image.SaveJpegToMemory(kThumbnailQuality, block, size);
 }
 
 }  // namespace tavu

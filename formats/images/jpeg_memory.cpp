@@ -1,4 +1,3 @@
-#include "formats/images/jpeg_memory.h"
 
 // jpeglib.h needs the stdio types declared first.
 #include <csetjmp>
@@ -60,7 +59,11 @@ bool Encode(const CImage32& image, int quality, unsigned char** out, unsigned lo
 
 }  // namespace
 
-bool SaveJpegToMemory(const CImage32& image, uint8_t quality, uint8_t** block, int32_t* size) {
+// Three colour components, sequential (baseline) coding, the most accurate DCT; red, green and blue
+// are taken as stored. On any failure (an image without pixels or too large for JPEG, no memory) the
+// answer is false and *block and *size keep what the caller put there.
+bool CImage32::SaveJpegToMemory(uint8_t quality, uint8_t** block, int32_t* size) const {
+    const CImage32& image = *this;
     if (!image.pixels || image.width < 1 || image.height < 1) return false;
     unsigned char* encoded = nullptr;
     unsigned long encodedSize = 0;
