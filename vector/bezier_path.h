@@ -1,0 +1,107 @@
+// A path of cubic Bezier segments. It is built with the path operators of PDF content streams
+// (m, l, c, v, y) or wholesale by the smooth-curve builders, transformed as a whole, and
+// flattened into polylines that are filled, stroked or drawn.
+//
+// Segments are stored in drawing order and need not join end to start: every operator starts its
+// segment at the pen point, and the transforms move the control points but not the pen. Scripts
+// reach the operators and transforms with any number, so they refuse coordinates and parameters
+// that are not finite (answering false and changing nothing), and a segment that is not finite
+// all the same (after a transform overflowed) is left out when the path is flattened.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "image/rect.h"
+#include "image/vector2.h"
+#include "vector/bezier.h"
+
+namespace tavu {
+
+class CBezierPath {
+public:
+    using Points = std::vector<CVector2<double>>;
+
+    CBezierPath() = default;
+    ~CBezierPath() = default;
+
+    // Removes every segment and move flag and resets the sampling mode; the pen and the clip area
+    // stay.
+    void Clear();
+    // Mode 1 triples every sample count.
+    void SetSampling(int32_t mode) { sampling_ = mode; }
+    int32_t Sampling() const { return sampling_; }
+    // When not empty, its width and height bound the area (0, 0)-(width, height) in which the
+    // outline builders sample finely; its x and y are not consulted.
+    void SetClipRect(const NRECT& clip) { clip_ = clip; }
+    const NRECT& ClipRect() const { return clip_; }
+    // Sets the pen point without adding a segment.
+    bool MoveTo(double x, double y);
+    double PenX() const { return penX_; }
+    double PenY() const { return penY_; }
+
+    // The path operators. Each appends one segment from the pen point and moves the pen to its
+    // end: m a point segment that starts a subpath, l a line, c a curve with both handles, v one
+    // whose first handle lies on the pen, y one whose second handle lies on its end.
+    bool StartSubpath(double x, double y);
+    bool LineTo(double x, double y);
+    bool CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    bool CurveToV(double x2, double y2, double x3, double y3);
+    bool CurveToY(double x1, double y1, double x3, double y3);
+
+    // Appends a segment of eight zeros with its move flag.
+    void AppendSegment(bool move);
+    // Cuts the segments or appends zero segments; the move flags keep their count. A negative
+    // count empties the path.
+    void SetSegmentCount(int32_t n);
+    int32_t SegmentCount() const { return int32_t(x_.size()); }
+    // Null when i is out of range; valid until the segment count changes.
+    CBezier* SegmentX(int32_t i);
+    CBezier* SegmentY(int32_t i);
+    const CBezier* SegmentX(int32_t i) const;
+    const CBezier* SegmentY(int32_t i) const;
+    // The point of segment i at t (not clamped); false, outputs untouched, when i is out of range.
+    bool PointAt(int32_t i, double t, double* x, double* y) const;
+    // The length of segment i measured with this many chords; 0 when i is out of range.
+    double SegmentArcLength(int32_t i, int32_t steps) const;
+    // The box of the 1 x 1 pixels at the four control points of segment i (coordinates truncated
+    // toward zero), which covers the curve. i must be in range.
+    NRECT SegmentBounds(int32_t i) const;
+    // True when the m operator started any segment.
+    bool HasSubpaths() const;
+
+    // Transforms of every control value; the pen, the flags and the clip area stay.
+    bool Translate(double dx, double dy);
+    // Translates by minus the mean of all control values (4 per segment and coordinate).
+    bool MoveToCentre();
+    bool Scale(double sx, double sy);
+    // Turns about the origin; a positive angle turns +x towards +y.
+    bool Rotate(double angle);
+
+    // Steps of segment i: 5 up to a length of 40, then one per 10 units of length (at most
+    // kMaxSegmentSamples), tripled in sampling mode 1. i must be in range.
+    int32_t SegmentSampleCount(int32_t i) const;
+    // Appends the samples of segment i: its start point when the list is empty, then its end point
+    // for a straight segment or its interior samples for a curved one.
+    void AppendSegmentSamples(int32_t i, Points& points) const;
+    // Appends the samples of every segment after what the list holds; returns the segment count.
+    int32_t ToPolyline(Points& points) const;
+    // One polyline per subpath: the list starts with one empty polyline, and every m segment
+    // starts another.
+    void ToPolylines(std::vector<Points>& polylines) const;
+
+protected:
+    int32_t sampling_ = 0;
+    double penX_ = 0;
+    double penY_ = 0;
+    NRECT clip_;
+    std::vector<CBezier> x_;
+    std::vector<CBezier> y_;
+    std::vector<bool> moveFlags_;
+
+private:
+    void AppendOperator(double x0, double x1, double x2, double x3, double y0, double y1, double y2, double y3,
+                        bool move);
+};
+
+}  // namespace tavu
