@@ -26,8 +26,9 @@ double BezierArcLength(const CBezier& x, const CBezier& y, int n) {
     return length;
 }
 
-void BezierFromNeighbours(const CVector2<double>& prev, const CVector2<double>& p0, const CVector2<double>& p1,
-                          const CVector2<double>& next, CBezier* x, CBezier* y, double k) {
+void BezierFromNeighbours(const CVector2<double>& prev, const CVector2<double>& p0,
+                          const CVector2<double>& p1, const CVector2<double>& next, CBezier* x, CBezier* y,
+                          double k) {
     x->Set(p0.x, p0.x + k * (p1.x - prev.x), p1.x - k * (next.x - p0.x), p1.x);
     y->Set(p0.y, p0.y + k * (p1.y - prev.y), p1.y - k * (next.y - p0.y), p1.y);
 }

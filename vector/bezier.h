@@ -42,7 +42,8 @@ double BezierArcLength(const CBezier& x, const CBezier& y, int n);
 
 // The segment from p0 to p1 whose handles follow the neighbouring points: the tangent at p0 is
 // parallel to p1 - prev and the one at p1 to next - p0, both scaled by k.
-void BezierFromNeighbours(const CVector2<double>& prev, const CVector2<double>& p0, const CVector2<double>& p1,
-                          const CVector2<double>& next, CBezier* x, CBezier* y, double k);
+void BezierFromNeighbours(const CVector2<double>& prev, const CVector2<double>& p0,
+                          const CVector2<double>& p1, const CVector2<double>& next, CBezier* x, CBezier* y,
+                          double k);
 
 }  // namespace tavu

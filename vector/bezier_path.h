@@ -70,6 +70,23 @@ public:
     // True when the m operator started any segment.
     bool HasSubpaths() const;
 
+    // Smooth curves through points, one segment from each point to the next, replacing the
+    // segments (the pen, the sampling mode, the clip area and the move flags stay). The tangent at
+    // each point is parallel to the chord between its neighbours, and each handle is factor x 0.7
+    // (closed) or x 0.6 (open) of half its own segment's chord. A list too short, or holding a
+    // point or factor that is not finite, leaves the path unchanged and answers false.
+    //
+    // Closed: at least 3 points; n points give n segments, the last back to the first.
+    bool SetSmoothClosed(const Points& points, double factor);
+    // Open: at least 2 points; n points give n - 1 segments; two points give a straight line.
+    bool SetSmoothOpen(const Points& points, double factor);
+    // Open, keeping turns of more than 45 degrees sharp (no handle on that side), and flagging
+    // points that turn by more than 110 degrees as corners (one flag per point).
+    bool SetSmoothOpenCorners(const Points& points, double factor, std::vector<bool>& corners);
+    // Point i, or for an index before the first (after the last) point the point one more step
+    // past that end, as long as the end step and turned by the same angle as the turn next to it.
+    static CVector2<double> PointOrExtrapolated(const Points& points, int32_t i);
+
     // Transforms of every control value; the pen, the flags and the clip area stay.
     bool Translate(double dx, double dy);
     // Translates by minus the mean of all control values (4 per segment and coordinate).
@@ -100,8 +117,11 @@ protected:
     std::vector<bool> moveFlags_;
 
 private:
-    void AppendOperator(double x0, double x1, double x2, double x3, double y0, double y1, double y2, double y3,
-                        bool move);
+    // Writes segment i from B to C with handles along C - A and D - B scaled by k1 and k2.
+    void SetSmoothSegment(int32_t i, const CVector2<double>& A, const CVector2<double>& B,
+                          const CVector2<double>& C, const CVector2<double>& D, double k1, double k2);
+    void AppendOperator(double x0, double x1, double x2, double x3, double y0, double y1, double y2,
+                        double y3, bool move);
 };
 
 }  // namespace tavu
