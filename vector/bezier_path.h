@@ -70,6 +70,17 @@ public:
     // True when the m operator started any segment.
     bool HasSubpaths() const;
 
+    // The point of segment i at t moved sideways by distance (to the right of the direction of
+    // travel on screen for a positive distance), the direction taken from a difference over 0.001
+    // of the parameter: forward, or backward where the forward step would run past the segment's
+    // end. At t >= 1 a segment with a successor takes the successor's start and normal. False,
+    // outputs untouched, when i is out of range.
+    bool OffsetPointAt(int32_t i, double t, double distance, double* x, double* y) const;
+    // Steps of segment i in a pressure outline: preset, 1 below a length of 4, one per 5 units
+    // above 15 and one per 10 above 30 (at most kMaxSegmentSamples), tripled in sampling mode 1.
+    // i must be in range.
+    int32_t SegmentSampleCountFine(int32_t i, int32_t preset) const;
+
     // Smooth curves through points, one segment from each point to the next, replacing the
     // segments (the pen, the sampling mode, the clip area and the move flags stay). The tangent at
     // each point is parallel to the chord between its neighbours, and each handle is factor x 0.7
