@@ -45,6 +45,12 @@ public:
     // A diamond along the segment, widest (2 x hw) at the fraction f of the way.
     bool MakeDiamond(double x0, double y0, double x1, double y1, double hw, double f);
 
+    // The closed outline of the open polyline drawn with this width: butt ends, mitred joins
+    // without a limit, out along the right-hand side (on screen) and back along the left. Fewer
+    // than 2 points leave the outline as it was and answer false; a point or width that is not
+    // finite leaves it empty.
+    bool MakePolylineOutline(const std::vector<CVector2<double>>& line, double width);
+
 private:
     // Keeps the outline when every point is finite; otherwise empties it.
     bool KeepIfFinite();
