@@ -70,6 +70,16 @@ public:
     // True when the m operator started any segment.
     bool HasSubpaths() const;
 
+    // Distance from (x, y) to the nearest sampled point of the path: 6 samples per segment pick
+    // the segment (ties go to the later sample), then about 2 samples per unit of its length (at
+    // most kMaxSearchSamples) the parameter; t = 1 is never sampled. A path without segments
+    // answers 0 with segment 0 and t 0.
+    double NearestPoint(double x, double y, int32_t* segment, double* t) const;
+    // For a curve advancing from left to right (a tone curve): the segment whose x range holds x
+    // (the last one that does, else segment 0), the parameter on it whose x is nearest, and the
+    // remaining difference in x.
+    double ParameterForX(double x, int32_t* segment, double* t) const;
+
     // The point of segment i at t moved sideways by distance (to the right of the direction of
     // travel on screen for a positive distance), the direction taken from a difference over 0.001
     // of the parameter: forward, or backward where the forward step would run past the segment's

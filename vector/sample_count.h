@@ -10,6 +10,8 @@ namespace tavu {
 // The most steps one Bezier segment is flattened into (before the sampling mode triples it): a
 // segment across the largest canvas gets fewer than this, so only absurd coordinates are capped.
 inline constexpr int32_t kMaxSegmentSamples = 8192;
+// The most samples of the fine search of a proximity query on one segment.
+inline constexpr int32_t kMaxSearchSamples = 2 * kMaxSegmentSamples;
 // The most vertices of a star.
 inline constexpr int32_t kMaxStarCount = 1024;
 
