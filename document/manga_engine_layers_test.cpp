@@ -538,3 +538,71 @@ TEST_F(MangaEngineLayers, VectorObjectsAreInsertedCurrentAndAlone) {
 
 }  // namespace
 }  // namespace tavu
+
+namespace tavu {
+namespace {
+
+// Undo puts layers and objects back at stored indexes and takes them away again; an index that
+// names no item does nothing.
+TEST(MangaEngineRestore, StoredIndexesAreCheckedBeforeUse) {
+    CMangaEngine doc(nullptr, nullptr);
+    doc.NewDocument(40, 40, 2);
+    int32_t index = 0;
+    doc.AddLayer8(&index);
+    doc.AddLayer1(&index);
+    doc.AddLayer32(&index);  // 4 layers, 3 active
+    doc.SetActiveLayer(2);
+    CMangaLayer* removed = doc.GetLayerAt(2);
+    removed->prop.name = "two";
+
+    EXPECT_FALSE(doc.RemoveLayerAt(4));
+    EXPECT_FALSE(doc.RemoveLayerAt(-1));
+    EXPECT_EQ(doc.InsertLayerAt(5), nullptr);
+    EXPECT_EQ(doc.InsertLayerAt(-1), nullptr);
+    EXPECT_EQ(doc.GetLayerCount(), 4);
+    EXPECT_EQ(doc.layers.selected.count, 4);
+
+    EXPECT_TRUE(doc.RemoveLayerAt(2));
+    EXPECT_EQ(doc.GetLayerCount(), 3);
+    EXPECT_EQ(doc.GetActiveLayerIndex(), 1);
+    CMangaLayer* back = doc.InsertLayerAt(2);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(doc.GetLayerAt(2), back);
+    EXPECT_EQ(back->owner, &doc);
+    EXPECT_EQ(doc.GetActiveLayerIndex(), 2);
+    EXPECT_EQ(doc.layers.CountSelected(), 1);
+    EXPECT_TRUE(doc.layers.IsSelected(2));
+    EXPECT_NE(doc.InsertLayerAt(4), nullptr);  // at the end
+    EXPECT_TRUE(doc.RemoveLayerAt(0));
+    EXPECT_EQ(doc.GetActiveLayerIndex(), 0);
+
+    CMangaLayer* vec = doc.AddVectorLayer(&index);
+    EXPECT_EQ(doc.InsertObjectAt(doc.GetLayerAt(0), 0), nullptr);  // not a vector layer
+    EXPECT_EQ(doc.InsertObjectAt(vec, 1), nullptr);
+    CMangaVector* a = doc.InsertObjectAt(vec, 0);
+    CMangaVector* b = doc.InsertObjectAt(vec, 0);
+    CMangaVector* c = doc.InsertObjectAt(vec, 2);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(vec->objects.Get(0), b);
+    EXPECT_EQ(vec->objects.Get(1), a);
+    EXPECT_EQ(c->owner, &doc);
+    EXPECT_EQ(vec->objects.items.current, 2);
+    EXPECT_EQ(vec->objects.CountSelected(), 1);
+
+    EXPECT_FALSE(doc.RemoveObjectAt(vec, 3));
+    EXPECT_FALSE(doc.RemoveObjectAt(nullptr, 0));
+    EXPECT_TRUE(doc.RemoveObjectAt(vec, 2));
+    EXPECT_EQ(vec->objects.items.current, 1);  // the object below becomes the only selected one
+    EXPECT_TRUE(vec->objects.IsSelected(1));
+    EXPECT_EQ(vec->objects.CountSelected(), 1);
+    EXPECT_TRUE(doc.RemoveObjectAt(vec, 0));
+    EXPECT_EQ(vec->objects.Count(), 1);
+    EXPECT_EQ(vec->objects.CountSelected(), 1);
+
+    SelectSingleVector(&vec->objects, 5);  // ignored
+    SelectSingleVector(nullptr, 0);
+    EXPECT_EQ(vec->objects.items.current, 0);
+}
+
+}  // namespace
+}  // namespace tavu
