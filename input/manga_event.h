@@ -1,4 +1,5 @@
-// The input controller of one document window. It records the keys the window sees in its key
+// The input controller of one document window: it turns mouse, tablet and key events into tool
+// actions on the document the window's view shows. It records the keys the window sees in its key
 // sequence and asks every held-key question of one CMangaKeyState over that sequence.
 #pragma once
 
@@ -10,8 +11,14 @@
 
 namespace tavu {
 
+class CMangaView;
+
 class CMangaEvent {
 public:
+    // The window's view, first so that a controller always leads to its view and document; not
+    // owned.
+    CMangaView* view = nullptr;
+
     // Starts with an empty key sequence.
     CMangaEvent();
     ~CMangaEvent();

@@ -30,10 +30,16 @@ constexpr uint16_t kWatchedKeys[] = {
 };
 // clang-format on
 
+bool (*g_source)(int32_t) = nullptr;
+
 }  // namespace
 
-bool IsKeyDown(uint16_t vk) {
-    return platform::IsVirtualKeyDown(vk);
+bool IsKeyDown(int32_t virtualKey) {
+    return g_source ? g_source(virtualKey) : platform::IsVirtualKeyDown(virtualKey);
+}
+
+void SetKeyDownSource(bool (*source)(int32_t virtualKey)) {
+    g_source = source;
 }
 
 bool NoShortcutKeyDown() {
