@@ -5,8 +5,11 @@
 #include <cstdint>
 
 #include "image/image_base.h"
+#include "support/progress.h"
 
 namespace tavu {
+
+struct TBltInfo8;
 
 class CImage1 : public CImageBase {
 public:
@@ -71,6 +74,16 @@ public:
     bool IsFilledWith(uint8_t value) const;
     bool IsUniform(uint8_t* value) const;
     bool IsEmpty() const { return IsFilledWith(0); }
+
+    // Blits (image_blit.cpp) through BltSpan1; x positions are pixel (bit) positions, so a
+    // destination x that is not a multiple of 8 shifts the bits across bytes.
+    bool BltRect(const TBltInfo8& info, int32_t dx, int32_t dy, const CImage1& source, int32_t sx, int32_t sy,
+                 int32_t w, int32_t h);
+    bool BltImage(const TBltInfo8& info, int32_t dx, int32_t dy, const CImage1& source);
+    bool CopyFrom(int32_t dx, int32_t dy, const CImage1& source);
+
+    // Quarter turn clockwise in place (image_rotate.cpp); see CImage32::Rotate90CW.
+    bool RotateRight(TProgressCallback progress);
 
 private:
     uint8_t* ByteAt(int32_t x, int32_t y) const { return pixels + RowOffset(y) + (x >> 3); }

@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "image/image_base.h"
+#include "support/progress.h"
 
 namespace tavu {
 
 struct TFillInfo32;
+struct TBltInfo32;
 
 class CImage32 : public CImageBase {
 public:
@@ -86,6 +88,77 @@ public:
     bool IsUniform(uint32_t* colour) const;
     // True when every pixel's alpha is 0.
     bool IsTransparent() const;
+
+    // Blits (image_blit.cpp). Both rectangles are clipped first; false when nothing is left.
+    // Each destination row goes to BltSpan32 with the record.
+    bool BltRect(const TBltInfo32& info, int32_t dx, int32_t dy, const CImage32& source, int32_t sx,
+                 int32_t sy, int32_t w, int32_t h);
+    bool BltImage(const TBltInfo32& info, int32_t dx, int32_t dy, const CImage32& source);
+    bool CopyRectFrom(int32_t dx, int32_t dy, const CImage32& source, int32_t sx, int32_t sy, int32_t w,
+                      int32_t h);
+    bool CopyFrom(int32_t dx, int32_t dy, const CImage32& source);
+
+    // Scaled blits (image_stretch.cpp): the source rectangle scaled onto the destination
+    // rectangle, stepping through the source in 16.16 fixed point.
+    bool StretchBltRect(const TBltInfo32& info, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                        const CImage32& source, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+    bool StretchBltImage(const TBltInfo32& info, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                         const CImage32& source);
+    bool StretchCopyTo(int32_t dx, int32_t dy, int32_t dw, int32_t dh, const CImage32& source);
+    bool StretchCopy(const CImage32& source);
+
+    // One-pixel lines (image_line.cpp), plotted with PlotPixelOnTransparent32 so that they draw
+    // correctly onto transparent layers. DrawLine answers false when the line misses the image.
+    bool DrawLine(double x0, double y0, double x1, double y1, uint32_t colour, uint8_t opacity);
+    // The sides stop one pixel short of the corners, so no corner is blended twice; a width or
+    // height below 2 is drawn as 2. Always true.
+    bool DrawRectOutline(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, uint8_t opacity);
+
+    // Resampling (image_resample.cpp): fills the rectangle (clipped to this image) with the source
+    // scaled to this image's size. Quality 0 nearest, 1 area average, 3 a 3 x 2 supersample;
+    // enlarging twofold or more in either direction always samples nearest. Reports progress per
+    // row and does not stop when it answers false. False for any other quality, with nothing
+    // written.
+    bool ResampleRectFrom(const CImage32& source, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t quality,
+                          TProgressCallback progress);
+    bool ResampleFrom(const CImage32& source, uint8_t quality, TProgressCallback progress);
+    // Plain 2 x 2 (and 4 x 4) means of the source into this image, which the caller has sized to
+    // half (a quarter) of it; odd edges are dropped, the results are opaque. False only when
+    // either image has no pixel block.
+    bool HalveFrom(const CImage32& source);
+    bool QuarterFrom(const CImage32& source);
+
+    // Quarter and half turns in place (image_rotate.cpp); quarter turns exchange width and
+    // height. Progress per row, not stopping. False, with the image unchanged, when the working
+    // copy cannot be made.
+    bool Rotate90CW(TProgressCallback progress);
+    bool RotateLeft(TProgressCallback progress);
+    bool Rotate180(TProgressCallback progress);
+
+    // Affine resampling (image_transform.cpp): each pixel of the rectangle (normalised and
+    // clipped to this image) is traced back into the source: its offset from this image's centre
+    // is multiplied by the factors (when given) and by 1 / scale, turned by the angle, and added
+    // to the centre plus half a pixel. Nearest sampling leaves pixels whose source lies outside
+    // unchanged; bilinear sampling fades them out. Nothing happens at scale 0.
+    void TransformRectFrom(const CImage32& source, double angle, double scale, uint8_t bilinear,
+                           const double* factors, int32_t x, int32_t y, int32_t w, int32_t h, double centreX,
+                           double centreY);
+    void TransformFrom(const CImage32& source, double angle, double scale, uint8_t bilinear,
+                       const double* factors, double centreX, double centreY);
+    // Alpha-weighted bilinear sample of the source at the 16.16 position; neighbours outside the
+    // source count as transparent.
+    static void SampleBilinear(const CImage32& source, int64_t x16, int64_t y16, uint32_t* dest);
+
+    // Rotated drawing (draw_rotated.cpp): the source turned by the angle about (cx, cy), scaled,
+    // and mirrored by negative axis factors (null for 1, 1), fills the rectangle (normalised and
+    // clipped), the centre of this image showing (cx, cy). No blending: a sample replaces the
+    // pixel (bilinear samples across differing neighbours only its colour), and pixels whose
+    // source lies outside keep their value. Nothing is drawn at scale 0.
+    void DrawRotatedRect(const CImage32& source, double angle, double scale, uint8_t bilinear,
+                         const double* factors, int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx,
+                         int32_t cy);
+    void DrawRotated(const CImage32& source, double angle, double scale, uint8_t bilinear,
+                     const double* factors, int32_t cx, int32_t cy);
 
 protected:
     struct TNoStorage {};

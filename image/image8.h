@@ -4,8 +4,11 @@
 #include <cstdint>
 
 #include "image/image_base.h"
+#include "support/progress.h"
 
 namespace tavu {
+
+struct TBltInfo8;
 
 class CImage8 : public CImageBase {
 public:
@@ -60,6 +63,18 @@ public:
     bool IsUniform(uint8_t* value) const;
     bool IsUniform() const;
     bool IsEmpty() const { return IsFilledWith(0); }
+
+    // Blits (image_blit.cpp): both rectangles are clipped first, false when nothing is left; each
+    // destination row goes to BltSpan8 with the record.
+    bool BltRect(const TBltInfo8& info, int32_t dx, int32_t dy, const CImage8& source, int32_t sx, int32_t sy,
+                 int32_t w, int32_t h);
+    bool BltImage(const TBltInfo8& info, int32_t dx, int32_t dy, const CImage8& source);
+    bool CopyFrom(int32_t dx, int32_t dy, const CImage8& source);
+
+    // Quarter and half turns in place (image_rotate.cpp); see CImage32::Rotate90CW.
+    bool RotateRight(TProgressCallback progress);
+    bool RotateLeft(TProgressCallback progress);
+    bool Rotate180(TProgressCallback progress);
 
 private:
     uint8_t* At(int32_t x, int32_t y) const { return pixels + RowOffset(y) + x; }

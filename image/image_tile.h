@@ -14,6 +14,7 @@
 #include "image/image32.h"
 #include "image/image8.h"
 #include "image/rect.h"
+#include "support/progress.h"
 
 namespace tavu {
 
@@ -204,6 +205,14 @@ public:
     // image or in absent tiles read 0, so samples fade towards 0 at the border. 32-bit samples
     // weight colours by alpha.
     void SampleBilinear(int32_t x, int32_t y, Value* out) const requires(!kIs1);
+
+    // Quarter turns clockwise and counter-clockwise and the half turn, in place (tile_rotate.cpp);
+    // quarter turns exchange width and height. Only present tiles are visited and zeros create no
+    // tile, so absent areas stay absent. Progress per tile row of the former grid, not stopping.
+    // False, with the grid unchanged, when the working copy cannot be made.
+    bool RotateRight(TProgressCallback progress);
+    bool RotateLeft(TProgressCallback progress);
+    bool Rotate180(TProgressCallback progress);
 
     RowUnit* GetRowBuffer() { return reinterpret_cast<RowUnit*>(rowBuffer); }
     int64_t RowBufferBytes() const { return int64_t(tilesAcross) * int64_t(kTileRowBytes); }

@@ -1,0 +1,90 @@
+#include <algorithm>
+#include <cmath>
+
+#include "image/fixed16.h"
+#include "image/image32.h"
+#include "image/normalize_clip_rect.h"
+
+namespace tavu {
+
+namespace {
+
+inline uint32_t PixelAt(const CImage32& src, int64_t x, int64_t y) {
+    if (x < 0 || y < 0 || x >= src.width || y >= src.height) return 0;
+    return src.pixels[y * src.width + x];
+}
+
+}  // namespace
+
+void CImage32::SampleBilinear(const CImage32& source, int64_t x16, int64_t y16, uint32_t* dest) {
+    const uint32_t fx = uint32_t(x16 >> 8) & 255, fy = uint32_t(y16 >> 8) & 255;
+    const int64_t x0 = x16 >> 16, y0 = y16 >> 16;
+    // The four weights always sum to 255.
+    const uint32_t w00 = (256 - fx) * (255 - fy) >> 8;
+    const uint32_t w10 = (fx + 1) * (255 - fy) >> 8;
+    const uint32_t w01 = (256 - fx) * fy >> 8;
+    const uint32_t w11 = 255 - w00 - w10 - w01;
+    const uint32_t p[4] = {PixelAt(source, x0, y0), PixelAt(source, x0 + 1, y0), PixelAt(source, x0, y0 + 1),
+                           PixelAt(source, x0 + 1, y0 + 1)};
+    const uint32_t weight[4] = {w00, w10, w01, w11};
+    uint32_t alpha = 0, b = 0, g = 0, r = 0;
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t aw = (p[k] >> 24) * weight[k];
+        alpha += aw;
+        b += (p[k] & 255) * aw;
+        g += ((p[k] >> 8) & 255) * aw;
+        r += ((p[k] >> 16) & 255) * aw;
+    }
+    // Transparent neighbours lend no colour; they only lower the alpha.
+    if (alpha == 0) {
+        *dest = 0;
+        return;
+    }
+    *dest = ((alpha / 255) << 24) | ((r / alpha) << 16) | ((g / alpha) << 8) | (b / alpha);
+}
+
+void CImage32::TransformRectFrom(const CImage32& source, double angle, double scale, uint8_t bilinear,
+                                 const double* factors, int32_t x, int32_t y, int32_t w, int32_t h,
+                                 double centreX, double centreY) {
+    if (scale == 0 || !pixels || !source.pixels) return;
+    if (!NormalizeClipRect(width, height, &x, &y, &w, &h)) return;
+    const double inv = 1 / scale;
+    const double fx = factors ? factors[0] : 1.0, fy = factors ? factors[1] : 1.0;
+    const double c = std::cos(angle), s = std::sin(angle);
+    // One destination pixel to the right moves the source position by (inv * fx, 0) turned.
+    const int64_t stepU = ToFixed16(inv * fx * c), stepV = ToFixed16(inv * fx * s);
+    const int32_t halfW = width / 2, halfH = height / 2;
+
+    for (int32_t row = y; row < y + h; ++row) {
+        const double u = double(x - halfW) * fx * inv, v = double(row - halfH) * fy * inv;
+        int64_t u16 = ToFixed16(u * c - v * s + centreX + 0.5);
+        int64_t v16 = ToFixed16(u * s + v * c + centreY + 0.5);
+        uint32_t* d = pixels + int64_t(row) * width + x;
+        // Only the run of pixels whose sample can touch the source is visited; a bilinear sample
+        // touches it from one pixel before the first column and row.
+        const int64_t lo = bilinear ? -kFixedOne : 0;
+        int64_t begin = 0, end = w;
+        NarrowStepRun(u16, stepU, lo, int64_t(source.width) << 16, &begin, &end);
+        NarrowStepRun(v16, stepV, lo, int64_t(source.height) << 16, &begin, &end);
+        if (begin >= end) begin = end = 0;
+        u16 += begin * stepU;
+        v16 += begin * stepV;
+        if (bilinear) {
+            // Wholly outside, a bilinear sample is transparent.
+            std::fill(d, d + begin, 0u);
+            std::fill(d + end, d + w, 0u);
+            for (int64_t i = begin; i < end; ++i, u16 += stepU, v16 += stepV)
+                SampleBilinear(source, u16, v16, d + i);
+        } else {
+            for (int64_t i = begin; i < end; ++i, u16 += stepU, v16 += stepV)
+                d[i] = source.pixels[(v16 >> 16) * source.width + (u16 >> 16)];
+        }
+    }
+}
+
+void CImage32::TransformFrom(const CImage32& source, double angle, double scale, uint8_t bilinear,
+                             const double* factors, double centreX, double centreY) {
+    TransformRectFrom(source, angle, scale, bilinear, factors, 0, 0, width, height, centreX, centreY);
+}
+
+}  // namespace tavu
