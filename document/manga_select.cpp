@@ -88,14 +88,14 @@ void CMangaSelect::RebuildLevels() {
 
 void CMangaSelect::UpdateRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     const NRECT r = TileAligned(x, y, width, height);
-    mipmap.RebuildLevelsRect(r.x, r.y, r.width, r.height, kLevels);
+    mipmap.RebuildLevels();
     UpdatePreviewRect(r.x, r.y, r.width, r.height);
 }
 
 void CMangaSelect::RebuildWithin(int32_t x, int32_t y, int32_t width, int32_t height) {
     const NRECT r = TileAligned(x, y, width, height);
     mipmap.ClearLevels();
-    mipmap.RebuildLevelsRect(r.x, r.y, r.width, r.height, kLevels);
+    mipmap.RebuildLevels();
     ClearPreview();
     UpdatePreviewRect(r.x, r.y, r.width, r.height);
 }
