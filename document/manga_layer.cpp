@@ -1,8 +1,14 @@
 #include "document/manga_layer.h"
 
+#include <cmath>
+
+#include "support/key_down.h"
+#include "support/time_ms.h"
+
 namespace tavu {
 
 CMangaLayer::CMangaLayer() {
+    for (std::vector<uint32_t>& h : histograms) h.assign(256, 0);
     mipmap32.SetLevel0(&tiles32);
     mipmap8.SetLevel0(&tiles8);
     mipmap1.SetLevel0(&tiles1);
@@ -12,5 +18,204 @@ CMangaLayer::CMangaLayer() {
 }
 
 CMangaLayer::~CMangaLayer() = default;
+
+namespace {
+
+// Deep copies of the reduced levels 1 to 7, which keep the sizes of the source's.
+template <class TMipmap>
+void CopyLevels(TMipmap* dst, const TMipmap& src) {
+    for (int i = 1; i <= 7; ++i) {
+        if (dst->levels[i] && src.levels[i]) dst->levels[i]->Copy(*src.levels[i]);
+    }
+}
+
+template <class TGrid>
+int64_t GridBytes(const TGrid& grid, int64_t perTile) {
+    return int64_t(grid.CountTiles()) * perTile;
+}
+
+template <class TMipmap>
+int64_t LevelBytes(const TMipmap& mipmap, int64_t perTile) {
+    int64_t sum = 0;
+    for (int i = 1; i <= 7; ++i) {
+        if (mipmap.levels[i]) sum += GridBytes(*mipmap.levels[i], perTile);
+    }
+    return sum;
+}
+
+// The six grids of a layer or an object, with the fixed cost of a tile of each.
+template <class T>
+int64_t RasterBytes(const T& r) {
+    return GridBytes(r.tiles1, CMangaLayer::kTileBytes1) + GridBytes(r.tiles8, CMangaLayer::kTileBytes8) +
+           GridBytes(r.tiles32, CMangaLayer::kTileBytes32) + LevelBytes(r.mipmap1, CMangaLayer::kTileBytes8) +
+           LevelBytes(r.mipmap8, CMangaLayer::kTileBytes8) +
+           LevelBytes(r.mipmap32, CMangaLayer::kTileBytes32);
+}
+
+}  // namespace
+
+void CMangaLayer::CopyObjectsFrom(const CMangaLayer& source) {
+    objects.Clear();
+    for (int32_t i = 0; i < source.objects.Count(); ++i) {
+        CMangaVector* copy = objects.AddNew(nullptr);
+        if (!copy) break;
+        copy->Assign(*source.objects.Get(i), owner);
+    }
+    for (int32_t i = 0; i < objects.Count(); ++i) objects.SetSelected(i, source.objects.IsSelected(i));
+}
+
+void CMangaLayer::CopyProperties(const CMangaLayer& source, CMangaEngine* newOwner) {
+    owner = newOwner;
+    prop = source.prop;
+    kind = source.kind;
+    id = source.id;
+    group = source.group;
+    objectScroll = source.objectScroll;
+    vectorWidth = source.GetWidth();
+    vectorHeight = source.GetHeight();
+    if (kind == kKind8) SetHalftone(source.prop.halftoneType, source.prop.halftoneLine, true);
+    if (kind == kKindVector) CopyObjectsFrom(source);
+    thumb32.Copy(source.thumb32);
+    thumb8.Copy(source.thumb8);
+}
+
+void CMangaLayer::CopyFrom(const CMangaLayer& source, CMangaEngine* newOwner) {
+    CopyProperties(source, newOwner);
+    switch (kind) {
+        case kKind32:
+            tiles32.Copy(source.tiles32);
+            CopyLevels(&mipmap32, source.mipmap32);
+            break;
+        case kKind8:
+            tiles8.Copy(source.tiles8);
+            CopyLevels(&mipmap8, source.mipmap8);
+            RefreshHalftone();
+            UpdateHalftoneTiles();
+            break;
+        case kKind1:
+            tiles1.Copy(source.tiles1);
+            CopyLevels(&mipmap1, source.mipmap1);
+            break;
+        default:
+            break;
+    }
+    ComputeHistograms();
+}
+
+int8_t CMangaLayer::GetBlendOp() const {
+    switch (prop.mode) {
+        case 1:
+            return 13;
+        case 2:
+            return 14;
+        case 3:
+            return 23;
+        default:
+            return 12;
+    }
+}
+
+int8_t CMangaLayer::GetBaseBlendOp() const {
+    const int8_t op = GetBlendOp();
+    return op == 12 ? 25 : op;
+}
+
+int32_t CMangaLayer::GetWidth() const {
+    switch (kind) {
+        case kKind1:
+            return int32_t(tiles1.width);
+        case kKind8:
+            return int32_t(tiles8.width);
+        case kKind32:
+            return int32_t(tiles32.width);
+        default:
+            return vectorWidth;
+    }
+}
+
+int32_t CMangaLayer::GetHeight() const {
+    switch (kind) {
+        case kKind1:
+            return int32_t(tiles1.height);
+        case kKind8:
+            return int32_t(tiles8.height);
+        case kKind32:
+            return int32_t(tiles32.height);
+        default:
+            return vectorHeight;
+    }
+}
+
+int64_t CMangaLayer::GetMemoryUsage() const {
+    int64_t sum = RasterBytes(*this) + int64_t(viewCache.width) * 4 * viewCache.height;
+    if (kind == kKindVector) {
+        for (int32_t i = 0; i < objects.Count(); ++i) sum += RasterBytes(*objects.Get(i));
+    }
+    return sum;
+}
+
+void CMangaLayer::MarkChanged() {
+    changed = true;
+    changeTime = GetTimeMs();
+}
+
+void CMangaLayer::ComputeHistograms() {
+    changed = false;
+    for (std::vector<uint32_t>& h : histograms) h.assign(256, 0);
+    // Whole tiles are counted, also pixels beyond the layer's width and height.
+    if (kind == kKind32) {
+        for (int32_t t = 0; t < tiles32.tileSlots; ++t) {
+            const CImage32* tile = tiles32.tiles[t];
+            if (!tile) continue;
+            const uint32_t* p = tile->pixels;
+            for (int32_t i = 0; i < 128 * 128; ++i) {
+                const uint32_t c = p[i];
+                if ((c >> 24) == 0) continue;
+                const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+                ++histograms[0][r];
+                ++histograms[0][g];
+                ++histograms[0][b];
+                ++histograms[1][r];
+                ++histograms[2][g];
+                ++histograms[3][b];
+            }
+        }
+    } else if (kind == kKind8) {
+        for (int32_t t = 0; t < tiles8.tileSlots; ++t) {
+            const CImage8* tile = tiles8.tiles[t];
+            if (!tile) continue;
+            for (int32_t y = 0; y < 128; ++y) {
+                const uint8_t* row = CImageTile8::TileRow(tile, y);
+                for (int32_t x = 0; x < 128; ++x) ++histograms[0][row[x]];
+            }
+        }
+    }
+}
+
+double CMangaLayer::GetMoveOffsetX() const {
+    if (IsKeyDown(kVirtualKeyShift) && std::fabs(prop.moveY) > std::fabs(prop.moveX)) return 0.0;
+    return prop.moveX;
+}
+
+double CMangaLayer::GetMoveOffsetY() const {
+    if (IsKeyDown(kVirtualKeyShift) && std::fabs(prop.moveX) > std::fabs(prop.moveY)) return 0.0;
+    return prop.moveY;
+}
+
+void CMangaLayer::ResizeLevels() {
+    switch (kind) {
+        case kKind1:
+            mipmap1.ResizeLevels();
+            break;
+        case kKind8:
+            mipmap8.ResizeLevels();
+            break;
+        case kKind32:
+            mipmap32.ResizeLevels();
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace tavu

@@ -63,6 +63,43 @@ public:
     }
 
     bool IsValidIndex(int32_t index) const { return 0 <= index && index < count; }
+    // The item at index, or null outside the items.
+    T* Get(int32_t index) const { return IsValidIndex(index) ? items[index] : nullptr; }
+    // The current item, or null when the current index names none.
+    T* GetCurrent() const { return Get(current); }
+    // Readers treat an empty array as having no current index.
+    int32_t GetCurrentIndex() const { return count > 0 ? current : -1; }
+
+    // Destroys the item at index and closes the gap; the later items move down one place. The
+    // current index keeps its number, so the item after a deleted one below it becomes current,
+    // except that it steps back when it would lie beyond the end. False for an index outside the
+    // items.
+    bool Delete(int32_t index) {
+        if (count == 0 || !IsValidIndex(index)) return false;
+        delete items[index];
+        for (int32_t i = index; i < count - 1; ++i) items[i] = items[i + 1];
+        items[count - 1] = nullptr;
+        --count;
+        if (current >= count) --current;
+        if (current < 0) current = 0;
+        return true;
+    }
+
+    // Puts the item at `from` at position `to`; the others keep their order. The moved item
+    // becomes current. False, changing nothing, for fewer than two items, equal positions or a
+    // position outside the items.
+    bool MoveItem(int32_t to, int32_t from) {
+        if (count <= 1 || to == from || !IsValidIndex(to) || !IsValidIndex(from)) return false;
+        T* item = items[from];
+        if (from < to) {
+            for (int32_t i = from; i < to; ++i) items[i] = items[i + 1];
+        } else {
+            for (int32_t i = from; i > to; --i) items[i] = items[i - 1];
+        }
+        items[to] = item;
+        current = to;
+        return true;
+    }
 };
 
 // An item array with a parallel array of selection flags, one per item at the same index. The
@@ -74,7 +111,70 @@ public:
     class_array<T, N> items;
     class_array<bool, N> selected;
 
-    void SetCurrent(int32_t index) { items.SetCurrent(index); }
+    int32_t Count() const { return items.count; }
+    T* Get(int32_t index) const { return items.Get(index); }
+    T* GetCurrent() const { return items.GetCurrent(); }
+    int32_t GetCurrentIndex() const { return items.GetCurrentIndex(); }
+    bool IsValidIndex(int32_t index) const { return items.IsValidIndex(index); }
+
+    // Deletes every item and every flag.
+    void Clear() {
+        selected.Clear();
+        items.Clear();
+    }
+
+    // Appends a new flag (while the flag array has room) and a new item, which becomes current in
+    // both arrays. A full array refuses with null and adds neither; *index is then untouched.
+    T* AddNew(int32_t* index) {
+        if (items.count >= N) return nullptr;
+        selected.AddNew(nullptr);
+        T* item = items.AddNew(index);
+        selected.SetCurrent(items.current);
+        return item;
+    }
+
+    // Makes index the current item of both arrays and the only selected one. Ignored for an index
+    // outside the items.
+    void SetCurrent(int32_t index) {
+        if (!items.IsValidIndex(index)) return;
+        items.SetCurrent(index);
+        selected.SetCurrent(index);
+        DeselectAll();
+        selected.SetAt(index, true);
+        NormalizeSelection();
+    }
+
+    // Sets one flag, then restores the rule that the current item is selected.
+    void SetSelected(int32_t index, bool value) {
+        if (!selected.IsValidIndex(index)) return;
+        selected.SetAt(index, value);
+        NormalizeSelection();
+    }
+
+    // Clears every flag and selects index alone (the current item follows, see
+    // NormalizeSelection).
+    void SelectOnly(int32_t index) {
+        DeselectAll();
+        selected.SetAt(index, true);
+        NormalizeSelection();
+    }
+
+    // Deletes the flag and the item at index with the current-index rule of class_array::Delete,
+    // then normalises the selection. False for an index outside the items.
+    bool Delete(int32_t index) {
+        if (!items.IsValidIndex(index)) return false;
+        selected.Delete(index);
+        items.Delete(index);
+        NormalizeSelection();
+        return true;
+    }
+
+    // Moves the item and its flag together; the moved item becomes current in both arrays.
+    bool MoveItem(int32_t to, int32_t from) {
+        if (!items.MoveItem(to, from)) return false;
+        selected.MoveItem(to, from);
+        return true;
+    }
 
     void DeselectAll() {
         for (int32_t i = 0; i < selected.count; ++i) selected.SetAt(i, false);

@@ -52,6 +52,8 @@ struct TPlainSide {
 
 using TImage32Side = TPlainSide<CImage32, uint32_t>;
 using TImage8Source = TPlainSide<const CImage8, const uint8_t>;
+using TImage32Source = TPlainSide<const CImage32, const uint32_t>;
+using TImage1Source = TPlainSide<const CImage1, const uint8_t>;
 
 constexpr int32_t kTile = 128;
 constexpr int32_t kTileMask = kTile - 1;
@@ -194,6 +196,18 @@ bool BltImageRect8ToTile8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, i
                    BltSpan8);
 }
 
+bool BltImageRect32ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy,
+                            const CImage32* src, int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    return RunRows(info, TTiledSide<CImageTile32>{dst}, dx, dy, TImage32Source{src}, sx, sy, w, h, true,
+                   BltSpan32);
+}
+
+bool BltImageRect1ToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, const CImage1* src,
+                          int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    return RunRows(info, TTiledSide<CImageTile1>{dst}, dx, dy, TImage1Source{src}, sx, sy, w, h, true,
+                   BltSpan1);
+}
+
 bool BltTileRect32ToTile32(CImageTile32* dst, const TBltInfo32& info, int32_t dx, int32_t dy,
                            CImageTile32* src, int32_t sx, int32_t sy, int32_t w, int32_t h) {
     return RunRows(info, TTiledSide<CImageTile32>{dst}, dx, dy, TTiledSide<CImageTile32>{src}, sx, sy, w, h,
@@ -249,6 +263,12 @@ bool BltTile8ToTile8Tracked(const TBltInfo8& info, CImageTile8* dst, int32_t dx,
 }
 bool BltImage8ToTile8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, const CImage8* src) {
     return BltImageRect8ToTile8(info, dst, dx, dy, src, 0, 0, W(src), H(src));
+}
+bool BltImage32ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, const CImage32* src) {
+    return BltImageRect32ToTile32(info, dst, dx, dy, src, 0, 0, W(src), H(src));
+}
+bool BltImage1ToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, const CImage1* src) {
+    return BltImageRect1ToTile1(info, dst, dx, dy, src, 0, 0, W(src), H(src));
 }
 bool BltImage8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, const CImage8* src) {
     return BltImageRect8ToImage32(info, dst, dx, dy, src, 0, 0, W(src), H(src));

@@ -36,8 +36,12 @@ bool BltTileRect8ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx,
                           int32_t sx, int32_t sy, int32_t w, int32_t h);
 bool BltTileRect8ToTile8Tracked(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy,
                                 CImageTile8* src, int32_t sx, int32_t sy, int32_t w, int32_t h);
-// Every row is processed, also rows whose source pixels are all 0.
+// Plain images into grids: every row is processed, also rows whose source pixels are all 0.
 bool BltImageRect8ToTile8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, const CImage8* src,
+                          int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltImageRect32ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy,
+                            const CImage32* src, int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltImageRect1ToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, const CImage1* src,
                           int32_t sx, int32_t sy, int32_t w, int32_t h);
 
 // The whole source at (dx, dy); tracked.
@@ -48,6 +52,8 @@ bool BltTile8ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int
 bool BltTile8ToTile8Tracked(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy,
                             CImageTile8* src);
 bool BltImage8ToTile8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, const CImage8* src);
+bool BltImage32ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, const CImage32* src);
+bool BltImage1ToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, const CImage1* src);
 
 // Destination first; not tracked.
 bool BltTileRect32ToTile32(CImageTile32* dst, const TBltInfo32& info, int32_t dx, int32_t dy,

@@ -29,6 +29,12 @@ std::vector<uint32_t> Flatten(const CImage8& img) {
         for (int x = 0; x < img.width; ++x) out.push_back(img.GetPixel(x, y));
     return out;
 }
+std::vector<uint32_t> Flatten(const CImage1& img) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) out.push_back(img.GetPixel(x, y));
+    return out;
+}
 template <class TGrid>
 std::vector<uint32_t> Flatten(const TGrid& grid) {
     return FlattenGrid(grid);
@@ -38,6 +44,9 @@ int32_t Width(const CImage32& i) {
     return i.width;
 }
 int32_t Width(const CImage8& i) {
+    return i.width;
+}
+int32_t Width(const CImage1& i) {
     return i.width;
 }
 template <class TGrid>
@@ -50,12 +59,21 @@ int32_t Height(const CImage32& i) {
 int32_t Height(const CImage8& i) {
     return i.height;
 }
+int32_t Height(const CImage1& i) {
+    return i.height;
+}
 template <class TGrid>
 int32_t Height(const TGrid& g) {
     return int32_t(g.height);
 }
 
 bool SourceRowMayBeSkipped(const CImage8&, int, int, int) {
+    return false;
+}
+bool SourceRowMayBeSkipped(const CImage32&, int, int, int) {
+    return false;
+}
+bool SourceRowMayBeSkipped(const CImage1&, int, int, int) {
     return false;
 }
 template <class TGrid>
@@ -88,6 +106,10 @@ void RandomImage(CImage8* img, std::mt19937& gen) {
     for (int y = 0; y < img->height; ++y)
         for (int x = 0; x < img->width; ++x) img->SetPixel(x, y, uint8_t(gen() % 4 == 0 ? 0 : gen()));
 }
+void RandomImage(CImage1* img, std::mt19937& gen) {
+    for (int y = 0; y < img->height; ++y)
+        for (int x = 0; x < img->width; ++x) img->SetPixel(x, y, uint8_t(gen() % 3 == 0));
+}
 template <class TGrid>
 void RandomImage(TGrid* grid, std::mt19937& gen) {
     FillSparseRandom(grid, uint32_t(gen()));
@@ -97,6 +119,9 @@ void MakeSized(CImage32* i, int w, int h) {
     i->Resize(w, h);
 }
 void MakeSized(CImage8* i, int w, int h) {
+    i->Resize(w, h);
+}
+void MakeSized(CImage1* i, int w, int h) {
     i->Resize(w, h);
 }
 template <class TGrid>
@@ -206,6 +231,9 @@ TEST(TileBlit, EveryMemberEqualsItsKernelOnFlatCopies) {
     CheckAgainstFlatCopies<8, 8, TBltInfo8, CImage8, CImageTile8>(BltImageRect8ToTile8, BltSpan8, true, 6);
     CheckAgainstFlatCopies<8, 32, TBltInfo32, CImage8, CImage32>(BltImageRect8ToImage32, BltSpan8To32, false,
                                                                  7);
+    CheckAgainstFlatCopies<32, 32, TBltInfo32, CImage32, CImageTile32>(BltImageRect32ToTile32, BltSpan32, true,
+                                                                       11);
+    CheckAgainstFlatCopies<1, 1, TBltInfo8, CImage1, CImageTile1>(BltImageRect1ToTile1, BltSpan1, true, 12);
 
     // The destination-first members, through the same harness.
     auto tile32 = [](const TBltInfo32& i, CImageTile32* d, int dx, int dy, CImageTile32* s, int sx, int sy,

@@ -1,0 +1,231 @@
+// One open document: the core values and working grids, the layer stack (at most 256 layers,
+// index 0 at the bottom), the selections (at most 16), the change rectangle of the navigator and
+// the composite caches. The active layer is the current item of `layers`, the active selection
+// the current item of `selects`.
+//
+// The private copies of the active layer and the active selection (activeCopy*, selectCopy)
+// follow them: SetActiveLayer and the whole-layer and whole-selection notifications rebuild them,
+// the rectangle notifications update them by rectangle.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/manga_core.h"
+#include "document/manga_layer.h"
+#include "document/manga_select.h"
+#include "document/overlay_image.h"
+#include "image/class_array.h"
+#include "image/image1.h"
+#include "image/image32.h"
+#include "image/image8.h"
+#include "image/image_tile.h"
+#include "image/rect.h"
+#include "input/snap_data.h"
+#include "support/progress.h"
+
+namespace tavu {
+
+class CMangaEngine : public CMangaCore {
+public:
+    static constexpr int32_t kMaxLayers = 256;
+    static constexpr int32_t kMaxSelects = 16;
+    static constexpr int32_t kMaxOverlays = 8;
+    static constexpr int32_t kMaxObjects = 1024;
+
+    // Set while the canvas is reshaped or a layer converted: redraws and timer work skip the
+    // document meanwhile, although the progress window pumps messages.
+    bool busy = false;
+    // Flags: the layers selected in the layer window.
+    class_array2<CMangaLayer, kMaxLayers> layers;
+    class_array2<CMangaSelect, kMaxSelects> selects;
+    // Canvas rectangles changed since the navigator last redrew; only grows in between.
+    NRECT dirtyRect;
+    // Lazily composited tiles and rows of the whole document.
+    CImageTile32 compositeCache;
+    uint32_t** rowCache = nullptr;
+    int32_t rowCacheCount = 0;
+    // Images drawn over all layers; owned.
+    COverlayImage* overlays[kMaxOverlays] = {};
+    int32_t overlayCount = 0;
+    // Perspective snap guides.
+    std::vector<CSnapData> snaps;
+
+    // 10 x 10 at 600 dpi, no layers, no selections. A creator then calls InitCanvas, NewDocument
+    // or CopyStructure.
+    CMangaEngine(CMangaAlign* alignSettings, CMangaSystem* settings);
+    ~CMangaEngine() override;
+
+    // --- Simple members (manga_engine.cpp) ---
+
+    // Marks the document modified and the active layer changed.
+    void SetModified();
+    // Grows the navigator's change rectangle (canvas coordinates).
+    void AddDirtyRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    void InvalidateCanvas() { AddDirtyRect(0, 0, width, height); }
+    int32_t GetOverlayCount() const { return overlayCount; }
+    // Null outside 0 .. count - 1.
+    COverlayImage* GetOverlay(int32_t index) const;
+    void DeleteOverlays();
+
+    int32_t GetLayerCount() const { return layers.Count(); }
+    // The active layer and its index (-1 without layers); null without layers.
+    CMangaLayer* GetActiveLayer() const { return layers.GetCurrent(); }
+    int32_t GetActiveLayerIndex() const { return layers.GetCurrentIndex(); }
+    int32_t GetSelectCount() const { return selects.Count(); }
+    CMangaSelect* GetActiveSelect() const { return selects.GetCurrent(); }
+    int32_t GetActiveSelectIndex() const { return selects.GetCurrentIndex(); }
+    // The selection, null out of range.
+    CMangaSelect* GetSelectAt(int32_t index) const { return selects.Get(index); }
+
+    // --- Active layer and copies (manga_engine.cpp) ---
+
+    // The index is clamped to the layers; the layer becomes active and the only selected one, the
+    // copies are rebuilt, and the layer switched away from recounts its histograms when changed.
+    // Without layers nothing happens.
+    void SetActiveLayer(int32_t index);
+    // A rectangle of the active layer (layer coordinates) into its copy; both stroke buffers are
+    // emptied. The layer's full grid replaces the copy.
+    void UpdateActiveCopyRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    // All three copies emptied, the active layer's grid copied whole, the stroke buffers sized
+    // to the active layer.
+    void RefreshActiveCopy();
+    // The same for the active selection's mask and selectCopy.
+    void UpdateSelectionCopyRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    void RefreshSelectionCopy();
+    // The brush engine's scratch grids to the canvas size (emptied).
+    void ResizeWorkGrids();
+    // ResizeWorkGrids, and the reduced levels of the layer sized to its new size.
+    void ResizeWorkGridsAndLevels(CMangaLayer* layer);
+
+    // Frees every cached composite row and empties the composite tile cache.
+    void ReleaseCaches();
+    // Opaque white for a colour of luminance 128 or more, else opaque black.
+    static uint32_t ToMonoColor(uint32_t colour);
+
+    // --- Creation and point queries (manga_engine_create.cpp) ---
+
+    // Clamps and stores the canvas size, releases the caches and sizes the canvas grids (which
+    // empties them) and the reduced image. The layers are left alone.
+    void SetCanvasSize(int32_t w, int32_t h);
+    // SetCanvasSize; no layers; one empty selection of the canvas size; layerCount 0.
+    bool InitCanvas(int32_t w, int32_t h);
+    // InitCanvas and one empty active layer of the kind (0, 1 or 2) and the given size.
+    bool NewDocument(int32_t w, int32_t h, uint8_t kind);
+    // A new document of the grid's size whose one layer holds a copy of the grid.
+    bool NewFromTiles32(const CImageTile32& grid);
+    bool NewFromTiles8(const CImageTile8& grid);
+    bool NewFromTiles1(const CImageTile1& grid);
+    // A new document of the image's size whose one layer holds the image.
+    bool NewFromImage32(const CImage32& image);
+    bool NewFromImage8(const CImage8& image);
+    bool NewFromImage1(const CImage1& image);
+    // Sizes the navigator picture and chooses the reduced scale (1/32 .. 1) by its width.
+    void SetNavigatorSize(int32_t w, int32_t h);
+    // The properties and canvas of the source, with as many empty layers and selections.
+    void CopyStructure(const CMangaEngine& source);
+    // Appends the indexes of the visible layers with ink at (x, y), top layer first; true when
+    // the list is not empty. False at once outside the canvas.
+    bool PickLayersAt(int32_t x, int32_t y, std::vector<int32_t>* out) const;
+    // The colour the visible layers give at (x, y) over opaque white, ignoring groups, halftones
+    // and vector layers; opaque white outside the canvas.
+    uint32_t GetCombinedColorAt(int32_t x, int32_t y) const;
+
+    // --- Layer list (manga_engine_layers.cpp) ---
+
+    // A new empty layer directly above the active one, made active and the only selected layer;
+    // null at 256 layers. *index receives the position in both cases.
+    CMangaLayer* AddLayer32(int32_t* index);
+    CMangaLayer* AddLayer8(int32_t* index);
+    CMangaLayer* AddLayer1(int32_t* index);
+    CMangaLayer* AddVectorLayer(int32_t* index);
+    // A copy of the active layer directly above it, with a new id; null at 256 layers or without
+    // an active layer.
+    CMangaLayer* CopyLayer(int32_t* index);
+    // Destroys the layer; nothing for an index out of range.
+    void DeleteLayer(int32_t index);
+    // A new object at position in a vector layer, current and the only selected object; null for
+    // a missing or non-vector layer or at 1024 objects.
+    CMangaVector* InsertVectorObject(CMangaLayer* layer, int32_t position);
+    // A new selection appended; null at 16 selections.
+    CMangaSelect* AddSelection(int32_t* index);
+    bool CanMergeDown() const;
+    // Merges layer index into the one below it; nothing when either is missing.
+    void MergeDown(int32_t index);
+    bool CanMergeDownWithColor() const;
+    // MergeDown applying the upper layer's colour (8-bit and 1-bit layers).
+    void MergeDownWithColor(int32_t index);
+    // A base layer with at least one visible layer in the run of clipping or masking layers
+    // directly above it.
+    bool HasVisibleClippedLayers(int32_t index) const;
+    // Some layer below index is not clipping.
+    bool HasUnclippedLayerBelow(int32_t index) const;
+    bool HasLayerBelow(int32_t index) const { return index != 0; }
+    // Links the layer with the active one, or unlinks it.
+    void ToggleLayerLink(int32_t index);
+    CMangaLayer* GetLayerAt(int32_t index) const { return layers.Get(index); }
+    // Null when either index is out of range.
+    CMangaVector* GetVectorObjectAt(int32_t layerIndex, int32_t objectIndex) const;
+    // The active layer's objects when it is a vector layer, else null.
+    class_array2<CMangaVector, kMaxObjects>* GetActiveVectorObjects() const;
+
+    // --- Layer conversion and document queries (manga_engine_convert.cpp,
+    // manga_engine_queries.cpp) ---
+
+    // Depth conversions of the active layer; a layer already of the target kind, or a vector
+    // layer, is left alone. Progress is reported per row and cannot stop them.
+    void ConvertLayerTo1(TProgressCallback progress);
+    void ConvertLayerTo8(bool applyColor, TProgressCallback progress);
+    void ConvertLayerTo32(TProgressCallback progress);
+    // 8-bit layers: the halftone screen baked into the levels, then switched off.
+    void FixLayerHalftone(TProgressCallback progress);
+    // 32-bit layers: every pixel composited over opaque white.
+    void MakeLayerOpaque(TProgressCallback progress);
+    // 32-bit layers: every pixel becomes the colour with an alpha from its darkness.
+    void ConvertLayerToLine(uint32_t colour, TProgressCallback progress);
+
+    // Appends the face of every text object that the list does not hold yet.
+    void CollectTextFonts(std::vector<std::string>* fonts) const;
+    void ClearCutMarks();
+    bool HasHalftoneLayer() const;
+    bool HasColoredMonoLayer() const;
+    // 32 or 8: the depth a flattened image of the visible layers needs.
+    int32_t GetRequiredDepth() const;
+    int32_t CountComicPageObjects() const;
+    // Halftone screens and text rasters again at the current resolution.
+    void RefreshResolutionDependents();
+    // Bytes held by the document's images, grids, layers and selections.
+    int64_t GetMemoryUsage() const;
+
+private:
+    // Steps shared by the four ways of adding a layer.
+    CMangaLayer* AddLayerOfKind(uint8_t kind, int32_t* index);
+    void MergeDownWith(int32_t index, bool applyColor);
+};
+
+// Change notifications: every command, filter, undo step and panel that changes document content
+// calls the matching one afterwards (document_notify.cpp).
+class CMangaEvent;
+// Pixels of a rectangle of a layer changed (layer coordinates).
+void NotifyLayerRectChanged(CMangaEngine* document, CMangaLayer* layer, int32_t x, int32_t y, int32_t w,
+                            int32_t h);
+// A whole layer changed.
+void NotifyLayerChanged(CMangaEngine* document, CMangaLayer* layer);
+void NotifyLayerChangedEx(CMangaEngine* document, CMangaLayer* layer, bool refreshCopy);
+// A layer was emptied.
+void NotifyLayerCleared(CMangaEngine* document, CMangaLayer* layer);
+// A rectangle of a selection mask changed (canvas coordinates).
+void NotifySelectionRectChanged(CMangaEngine* document, CMangaSelect* select, int32_t x, int32_t y, int32_t w,
+                                int32_t h);
+// The mask changed as a whole; its content lies inside the rectangle.
+void NotifySelectionChanged(CMangaEngine* document, CMangaSelect* select, int32_t x, int32_t y, int32_t w,
+                            int32_t h);
+void NotifySelectionCleared(CMangaEngine* document, CMangaSelect* select);
+void NotifySelectionFilled(CMangaEngine* document, CMangaSelect* select);
+// A vector object was added, moved, rotated or centred (object may be null).
+void NotifyVectorLayerChanged(CMangaEvent* controller, CMangaLayer* layer, CMangaVector* object);
+// A brush stroke was added as a vector object.
+void NotifyVectorObjectChanged(CMangaEvent* controller, CMangaLayer* layer, CMangaVector* object);
+
+}  // namespace tavu
