@@ -87,17 +87,24 @@ struct TLayerSource {
     }
 };
 
+// The group image and the image vector layers are drawn into; kept across the bands of one
+// whole-canvas operation, so each is allocated once per operation rather than once per band.
+struct TCompositeScratch {
+    CImage32 groupImage;
+    CImage32 vectorImage;
+};
+
 template <class TTarget>
 void CompositeLayers(CMangaEngine& doc, TTarget target, const TCompositeOptions& options, int32_t band,
-                     int32_t xOffset) {
+                     int32_t xOffset, TCompositeScratch& scratch) {
     const int32_t tw = target.Width(), th = target.Height();
     if (tw <= 0 || th <= 0) return;
     const int32_t by = int32_t(-int64_t(th) * band);
     target.Fill(options.background);
 
-    CImage32 groupImage;
+    CImage32& groupImage = scratch.groupImage;
     TImageTarget group{&groupImage};
-    CImage32 vectorImage;
+    CImage32& vectorImage = scratch.vectorImage;
     bool pendingFlush = false;
     TBltInfo32 flushOp;
     flushOp.mode = 0;
@@ -201,13 +208,15 @@ void CompositeLayers(CMangaEngine& doc, TTarget target, const TCompositeOptions&
 
 void CMangaEngine::Composite(CImage32* target, const TCompositeOptions& options, int32_t band, int32_t xOffset) {
     if (!target || !target->pixels) return;
-    CompositeLayers(*this, TImageTarget{target}, options, band, xOffset);
+    TCompositeScratch scratch;
+    CompositeLayers(*this, TImageTarget{target}, options, band, xOffset, scratch);
 }
 
 void CMangaEngine::CompositeToTiles(CImageTile32* target, const TCompositeOptions& options, int32_t band,
                                     int32_t xOffset) {
     if (!target) return;
-    CompositeLayers(*this, TTileTarget{target}, options, band, xOffset);
+    TCompositeScratch scratch;
+    CompositeLayers(*this, TTileTarget{target}, options, band, xOffset, scratch);
 }
 
 int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions& options,
@@ -216,9 +225,10 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
     if (!target || !target->pixels) return 1;
     SetDocumentBusy(true);
     CImage32 bandImage(target->width, kBandRows);
+    TCompositeScratch scratch;
     const int32_t n = target->height / kBandRows;
     for (int32_t i = 0; i <= n && bandImage.pixels; ++i) {
-        Composite(&bandImage, options, i, 0);
+        CompositeLayers(*this, TImageTarget{&bandImage}, options, i, 0, scratch);
         target->CopyFrom(0, kBandRows * i, bandImage);
         ReportProgressStep(progress, i, n);
     }
@@ -246,13 +256,14 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
     SetDocumentBusy(true);
     CImageTile32 band;
     band.Resize(int32_t(target->width), kBandRows);
+    TCompositeScratch scratch;
     const int32_t n = int32_t(target->height) / kBandRows;
     for (int32_t i = 0; i <= n; ++i) {
         ReportProgressStep(progress, i, n);
         const int64_t y0 = int64_t(kBandRows) * i;
         if (y0 + kBandRows < firstRow || y0 >= int64_t(firstRow) + rowCount) continue;
         band.DeleteTiles();
-        doc.CompositeToTiles(&band, options, i, 0);
+        CompositeLayers(doc, TTileTarget{&band}, options, i, 0, scratch);
         ReleaseEmptyTiles32(&band);
         merge(target, &band, int32_t(y0));
     }
