@@ -88,14 +88,14 @@ void CMangaSelect::RebuildLevels() {
 
 void CMangaSelect::UpdateRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     const NRECT r = TileAligned(x, y, width, height);
-    mipmap.RebuildLevels();
+    mipmap.RebuildLevelsRect(r.x, r.y, r.width, r.height, kLevels);
     UpdatePreviewRect(r.x, r.y, r.width, r.height);
 }
 
 void CMangaSelect::RebuildWithin(int32_t x, int32_t y, int32_t width, int32_t height) {
     const NRECT r = TileAligned(x, y, width, height);
     mipmap.ClearLevels();
-    mipmap.RebuildLevels();
+    mipmap.RebuildLevelsRect(r.x, r.y, r.width, r.height, kLevels);
     ClearPreview();
     UpdatePreviewRect(r.x, r.y, r.width, r.height);
 }
