@@ -199,6 +199,21 @@ public:
     // The active layer's objects when it is a vector layer, else null.
     class_array2<CMangaVector, kMaxObjects>* GetActiveVectorObjects() const;
 
+    // --- Restoring the lists at a stored index, for undo and redo (manga_engine_restore.cpp) ---
+    // A stored index may no longer name an item when a list change went unrecorded: each of these
+    // checks it and does nothing (false or null) when it is out of range.
+
+    // Removes layer index and activates the one below it (the new bottom layer when it was 0).
+    bool RemoveLayerAt(int32_t index);
+    // A new empty layer of this document at index (0 to the layer count), current and the only
+    // selected layer; null at 256 layers.
+    CMangaLayer* InsertLayerAt(int32_t index);
+    // Removes object index of a vector layer and makes the object below it the only selected one.
+    bool RemoveObjectAt(CMangaLayer* layer, int32_t index);
+    // A new empty object of this document at index (0 to the object count) of a vector layer,
+    // current and the only selected object; null at 1024 objects.
+    CMangaVector* InsertObjectAt(CMangaLayer* layer, int32_t index);
+
     // --- Layer conversion and document queries (manga_engine_convert.cpp,
     // manga_engine_queries.cpp) ---
 
@@ -232,6 +247,10 @@ private:
     CMangaLayer* AddLayerOfKind(uint8_t kind, int32_t* index);
     void MergeDownWith(int32_t index, bool applyColor);
 };
+
+// Makes the object at index the current and the only selected object of a vector layer's array;
+// ignored for an index out of range.
+void SelectSingleVector(class_array2<CMangaVector, CMangaEngine::kMaxObjects>* objects, int32_t index);
 
 // Change notifications: every command, filter, undo step and panel that changes document content
 // calls the matching one afterwards (document_notify.cpp).
