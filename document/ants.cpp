@@ -20,7 +20,8 @@ void CAnts<TTile>::Free() {
 
 template <class TTile>
 void CAnts<TTile>::Build(const TTile& mask) {
-    static_assert(TTile::kIs8 && TTile::kTileSize == kTile, "the outline reads 8-bit masks of 128-pixel tiles");
+    static_assert(TTile::kIs8 && TTile::kTileSize == kTile,
+                  "the outline reads 8-bit masks of 128-pixel tiles");
     Free();
     maskWidth = int32_t(mask.width);
     maskHeight = int32_t(mask.height);
@@ -34,7 +35,9 @@ void CAnts<TTile>::Build(const TTile& mask) {
     const int32_t tx1 = tx0 + bounds.width / kTile + 1;
     const int32_t ty1 = ty0 + bounds.height / kTile + 1;
 
-    auto append = [this](int32_t x, int32_t y, uint8_t vertical) { runs.push_back(TAntsData{x, y, vertical}); };
+    auto append = [this](int32_t x, int32_t y, uint8_t vertical) {
+        runs.push_back(TAntsData{x, y, vertical});
+    };
     auto selected = [&mask](int32_t x, int32_t y) { return mask.GetPixel(x, y) != 0; };
 
     // A tile whose pixels all lie on the canvas and hold one value has no edge inside, and none
@@ -59,7 +62,8 @@ void CAnts<TTile>::Build(const TTile& mask) {
             if (!T && !L && !U) continue;
             if (T && L && U) {
                 const int8_t k = uniformKind(tx, ty, T);
-                if (k != kMixed && uniformKind(tx - 1, ty, L) == k && uniformKind(tx, ty - 1, U) == k) continue;
+                if (k != kMixed && uniformKind(tx - 1, ty, L) == k && uniformKind(tx, ty - 1, U) == k)
+                    continue;
             }
             // Only pixels of the canvas are looked at: what a tile holds beyond the canvas edge
             // is no part of the selection, and the right and bottom border come from the border

@@ -24,7 +24,9 @@ std::vector<Edge> EdgesOf(const CMangaAnts& ants) {
 // canvas, so those runs are expected twice.
 std::map<Edge, int> PlainOutline(const CImageTile8& mask) {
     const int32_t W = int32_t(mask.width), H = int32_t(mask.height);
-    auto sel = [&](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < W && y < H && mask.GetPixel(x, y) != 0; };
+    auto sel = [&](int32_t x, int32_t y) {
+        return x >= 0 && y >= 0 && x < W && y < H && mask.GetPixel(x, y) != 0;
+    };
     std::map<Edge, int> out;
     for (int32_t y = 0; y <= H; ++y)
         for (int32_t x = 0; x <= W; ++x) {
@@ -63,7 +65,8 @@ TEST(Ants, WorkedExamples) {
     mask.SetPixel(5, 5, 0);
     mask.SetPixel(0, 0, 255);
     ants.Build(mask);
-    EXPECT_EQ(EdgesOf(ants), (std::vector<Edge>{{0, 0, 1}, {0, 0, 0}, {0, 1, 0}, {1, 0, 1}, {0, 0, 0}, {0, 0, 1}}));
+    EXPECT_EQ(EdgesOf(ants),
+              (std::vector<Edge>{{0, 0, 1}, {0, 0, 0}, {0, 1, 0}, {1, 0, 1}, {0, 0, 0}, {0, 0, 1}}));
 
     CImageTile8 page;
     page.Resize(512, 512);
@@ -127,7 +130,8 @@ TEST(Ants, OutlineIsThePlainBoundaryOfRandomMasks) {
                 const int blots = kind == 5 ? 400 : 3;
                 for (int i = 0; i < blots; ++i) {
                     const int x = int(gen() % 128), y = int(gen() % 128);
-                    const int w = kind == 5 ? 1 : 1 + int(gen() % 60), h = kind == 5 ? 1 : 1 + int(gen() % 60);
+                    const int w = kind == 5 ? 1 : 1 + int(gen() % 60),
+                              h = kind == 5 ? 1 : 1 + int(gen() % 60);
                     const uint8_t v = (gen() & 1) ? 0 : uint8_t(gen() % 256);
                     for (int yy = y; yy < std::min(128, y + h); ++yy)
                         for (int xx = x; xx < std::min(128, x + w); ++xx) tile->pixels[yy * 128 + xx] = v;

@@ -15,8 +15,8 @@ CFillerInfo* CFiller::AddFill(int32_t* index) {
     return fills.AddNew(index);
 }
 
-CFillerInfo* CFiller::AddGradient(double x0, double y0, uint32_t colorA, double x1, double y1, uint32_t colorB,
-                                  uint8_t shape, uint8_t wrap, uint8_t fill) {
+CFillerInfo* CFiller::AddGradient(double x0, double y0, uint32_t colorA, double x1, double y1,
+                                  uint32_t colorB, uint8_t shape, uint8_t wrap, uint8_t fill) {
     CFillerInfo* info = AddFill(nullptr);
     if (!info) return nullptr;
     info->kind = CFillerInfo::kGradient;
@@ -69,7 +69,8 @@ uint32_t CFiller::GetColorAt(int32_t x, int32_t y) const {
         if (f->kind == CFillerInfo::kGradient) {
             if (f->gradient.shape <= TFillerGradient::kCircle2) f->gradient.BlendInto(c, x, y);
         } else if (f->kind == CFillerInfo::kTexture) {
-            if (f->texture.level) BlendPixelOver(c, f->texture.SampleAt(x, y, originX, originY), f->texture.opacity);
+            if (f->texture.level)
+                BlendPixelOver(c, f->texture.SampleAt(x, y, originX, originY), f->texture.opacity);
         }
     }
     return c;

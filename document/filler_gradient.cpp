@@ -22,13 +22,15 @@ int64_t TruncToInt64(double v) {
 // Clamp, repeat or mirror of a parameter v where 256 steps are one length of the gradient.
 uint8_t WrapParameter(int64_t v, uint8_t wrap) {
     switch (wrap) {
-        case TFillerGradient::kRepeat: return uint8_t(v & 255);
+        case TFillerGradient::kRepeat:
+            return uint8_t(v & 255);
         case TFillerGradient::kMirror: {
             const uint64_t a = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
             const uint8_t t = uint8_t(a & 255);
             return ((a >> 8) & 1) ? uint8_t(255 - t) : t;
         }
-        default: return v < 0 ? 0 : (v > 254 ? 255 : uint8_t(v));
+        default:
+            return v < 0 ? 0 : (v > 254 ? 255 : uint8_t(v));
     }
 }
 
@@ -71,7 +73,8 @@ uint8_t TFillerGradient::ParameterAt(int32_t x, int32_t y) const {
         // The clamped circle follows the square of the distance: no root per pixel.
         const int64_t dx = TruncToInt64(x - outA.x);
         const int64_t dy = TruncToInt64(y - outA.y);
-        const unsigned __int128 d = (unsigned __int128)((__int128)dx * dx) + (unsigned __int128)((__int128)dy * dy);
+        const unsigned __int128 d =
+            (unsigned __int128)((__int128)dx * dx) + (unsigned __int128)((__int128)dy * dy);
         if (sqLength == 0 || d >= (unsigned __int128)sqLength)
             t = 255;
         else

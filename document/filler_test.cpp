@@ -31,7 +31,7 @@ TEST(Filler, LinearGradientWorkedExamples) {
         int32_t x;
         uint8_t clamp, repeat, mirror;
     } const cases[] = {
-        {-7, 0, 238, 18}, {0, 0, 0, 0}, {50, 127, 127, 127}, {100, 255, 255, 255},
+        {-7, 0, 238, 18},   {0, 0, 0, 0},       {50, 127, 127, 127}, {100, 255, 255, 255},
         {101, 255, 2, 253}, {200, 255, 255, 0}, {5000, 255, 248, 7},
     };
     CFiller repeat, mirror;
@@ -133,7 +133,8 @@ TEST(Filler, GradientFollowsTheObjectWhenItMovesOrTurns) {
         Move move;
         Where where;
     } const cases[] = {
-        {"offset", [](CFiller& f) { f.Offset(37, -12); }, [](int32_t x, int32_t y) { return std::pair(x + 37, y - 12); }},
+        {"offset", [](CFiller& f) { f.Offset(37, -12); },
+         [](int32_t x, int32_t y) { return std::pair(x + 37, y - 12); }},
         {"cw", [](CFiller& f) { f.fills.items[0]->Rotate90CW(H); },
          [](int32_t x, int32_t y) { return std::pair(int32_t(H) - y, x); }},
         {"ccw", [](CFiller& f) { f.fills.items[0]->Rotate90CCW(W); },
@@ -149,7 +150,7 @@ TEST(Filler, GradientFollowsTheObjectWhenItMovesOrTurns) {
         double x0, y0, x1, y1;
         uint8_t shape;
     } const grads[] = {
-        {100, 50, 356, 50, 0}, {300, 400, 300, 272, 0}, {500, 90, 436, 90, 0},
+        {100, 50, 356, 50, 0},   {300, 400, 300, 272, 0}, {500, 90, 436, 90, 0},
         {200, 200, 290, 170, 1}, {321, 17, 100, 401, 2},
     };
     std::mt19937 gen(3);
@@ -167,8 +168,8 @@ TEST(Filler, GradientFollowsTheObjectWhenItMovesOrTurns) {
                     const int t0 = T(before, x, y), t1 = T(after, x2, y2);
                     int d = std::abs(t0 - t1);
                     if (wrap == TFillerGradient::kRepeat) d = std::min(d, 256 - d);
-                    ASSERT_LE(d, g.shape == 0 ? 1 : 0)
-                        << c.name << " shape " << int(g.shape) << " wrap " << int(wrap) << " at " << x << "," << y;
+                    ASSERT_LE(d, g.shape == 0 ? 1 : 0) << c.name << " shape " << int(g.shape) << " wrap "
+                                                       << int(wrap) << " at " << x << "," << y;
                     if (g.shape != 0) {
                         ASSERT_EQ(after.GetColorAt(x2, y2), before.GetColorAt(x, y));
                     }
@@ -232,8 +233,8 @@ TEST(Filler, MipLevelChoice) {
         double scale;
         int level;
         double rest;
-    } const cases[] = {{2.0, 0, 2.0}, {0.6, 0, 0.6}, {0.5, 1, 1.0}, {0.3, 1, 0.6}, {0.25, 2, 1.0}, {0.005, 7, 0.64},
-                       {1.0 / 256, -1, 0}, {0.0, -1, 0}};
+    } const cases[] = {{2.0, 0, 2.0},  {0.6, 0, 0.6},    {0.5, 1, 1.0},      {0.3, 1, 0.6},
+                       {0.25, 2, 1.0}, {0.005, 7, 0.64}, {1.0 / 256, -1, 0}, {0.0, -1, 0}};
     for (const auto& c : cases) {
         double levelScale = -1, rest = -1;
         EXPECT_EQ(ChooseMipLevel(c.scale, &levelScale, &rest), c.level) << c.scale;
@@ -262,7 +263,8 @@ TEST(Filler, TextureFillsRepeatTheirLevelAndCopyWithoutTheChosenLevel) {
     EXPECT_FALSE(info->texture.filtered);
     for (int32_t y = -5; y < 5; ++y)
         for (int32_t x = -9; x < 9; ++x)
-            EXPECT_EQ(f.GetColorAt(10 + x, 20 + y), pix[((y % 2 + 2) % 2) * 4 + (x % 4 + 4) % 4]) << x << "," << y;
+            EXPECT_EQ(f.GetColorAt(10 + x, 20 + y), pix[((y % 2 + 2) % 2) * 4 + (x % 4 + 4) % 4])
+                << x << "," << y;
 
     f.SetTransform(0, 0, 0.75);  // level 0, filtered
     EXPECT_TRUE(info->texture.filtered);

@@ -42,8 +42,8 @@ TEST(MangaControl, ColoursAndDensities) {
         uint32_t color;
         uint8_t density, bit;
     } const cases[] = {
-        {0xffffffff, 0, 0}, {0xff000000, 255, 1}, {0xff808080, 127, 0}, {0xff7f7f7f, 128, 1},
-        {0x00ff0000, 170, 1}, {0xff00ffff, 85, 0},
+        {0xffffffff, 0, 0},   {0xff000000, 255, 1}, {0xff808080, 127, 0},
+        {0xff7f7f7f, 128, 1}, {0x00ff0000, 170, 1}, {0xff00ffff, 85, 0},
     };
     for (const auto& k : cases) {
         c.SetForeColor(k.color);

@@ -26,7 +26,11 @@ inline void RotatePoint180(CVector2<double>& p, double w, double h) {
     p.y = h - p.y;
 }
 
-inline void FlipPointHorizontal(CVector2<double>& p, double w) { p.x = w - p.x; }
-inline void FlipPointVertical(CVector2<double>& p, double h) { p.y = h - p.y; }
+inline void FlipPointHorizontal(CVector2<double>& p, double w) {
+    p.x = w - p.x;
+}
+inline void FlipPointVertical(CVector2<double>& p, double h) {
+    p.y = h - p.y;
+}
 
 }  // namespace tavu

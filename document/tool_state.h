@@ -75,7 +75,9 @@ struct TToolState {
     bool IsCommand(int32_t n) const { return group == kCommand && argument == n; }
 
     // The tools that collect clicked points.
-    bool IsPointListTool() const { return IsFillPolygon() || IsSelectPolygon() || IsFillLine() || IsFillFrame(); }
+    bool IsPointListTool() const {
+        return IsFillPolygon() || IsSelectPolygon() || IsFillLine() || IsFillFrame();
+    }
     // The tools that drag a rectangle.
     bool IsRectDragTool() const {
         return IsSelectRect() || IsSelectEllipse() || IsFillRect() || IsFillEllipse() || IsFillRectFrame();

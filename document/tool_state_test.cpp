@@ -119,7 +119,7 @@ TEST(ToolState, GroupsKeepTheirSubToolsAndTheStartIsTheBrush) {
     t = Choose(t, 4, 4);   // select wand
     t = Choose(t, 3, -1);  // object tool: group only
     EXPECT_TRUE(t.IsObjectSubTool4());
-    t = Choose(t, 4, 0);   // select rectangle
+    t = Choose(t, 4, 0);  // select rectangle
     EXPECT_EQ(t.objectTool, 4);
     EXPECT_EQ(t.selectTool, 0);
 

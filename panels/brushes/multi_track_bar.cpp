@@ -50,8 +50,10 @@ double CMultiTrackBar::GetValue(int32_t index) const {
 void CMultiTrackBar::SetValue(int32_t index, double value) {
     if (!IsValidIndex(index)) return;
     if (ordered) {
-        if (IsValidIndex(index - 1) && values[size_t(index) - 1] >= value) value = values[size_t(index) - 1] + step;
-        if (IsValidIndex(index + 1) && values[size_t(index) + 1] <= value) value = values[size_t(index) + 1] - step;
+        if (IsValidIndex(index - 1) && values[size_t(index) - 1] >= value)
+            value = values[size_t(index) - 1] + step;
+        if (IsValidIndex(index + 1) && values[size_t(index) + 1] <= value)
+            value = values[size_t(index) + 1] - step;
     }
     values[size_t(index)] = Clamp(value);
 }

@@ -89,7 +89,7 @@ TEST(MultiTrackBar, RendersBarsLinesAndOutline) {
     EXPECT_EQ(bar64 >> 16 & 255, 255u);
     EXPECT_LT(bar64 >> 8 & 255, 255u);
     EXPECT_LT(window.GetPixel(3 + 70, 2) & 255, 100u);  // outline
-    EXPECT_EQ(window.GetPixel(2, 2), 0xFF00FF00u);       // outside the slider
+    EXPECT_EQ(window.GetPixel(2, 2), 0xFF00FF00u);      // outside the slider
     EXPECT_EQ(window.GetPixel(103, 5), 0xFF00FF00u);
 }
 
