@@ -63,7 +63,8 @@ Snapshot Take(const CMangaEngine& doc) {
     Snapshot s{doc.width, doc.height, {}, {}};
     for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
         const CMangaLayer* layer = doc.GetLayerAt(i);
-        s.numbers.insert(s.numbers.end(), {layer->prop.ofsx, layer->prop.ofsy, layer->GetWidth(), layer->GetHeight()});
+        s.numbers.insert(s.numbers.end(),
+                         {layer->prop.ofsx, layer->prop.ofsy, layer->GetWidth(), layer->GetHeight()});
         s.pixels.push_back(FlattenGrid(layer->tiles32));
         s.pixels.push_back(FlattenGrid(layer->tiles8));
         s.pixels.push_back(FlattenGrid(layer->tiles1));
@@ -73,7 +74,8 @@ Snapshot Take(const CMangaEngine& doc) {
             for (const auto& p : v->points) s.numbers.insert(s.numbers.end(), {int32_t(p.x), int32_t(p.y)});
         }
     }
-    for (int32_t j = 0; j < doc.GetSelectCount(); ++j) s.pixels.push_back(FlattenGrid(doc.GetSelectAt(j)->mask));
+    for (int32_t j = 0; j < doc.GetSelectCount(); ++j)
+        s.pixels.push_back(FlattenGrid(doc.GetSelectAt(j)->mask));
     return s;
 }
 
@@ -124,7 +126,8 @@ TEST(CanvasReshape, TurnedCanvasComposesToTheTurnedPicture) {
     ASSERT_TRUE(mirrored->RotateCanvas(2, nullptr));
     mirrored->CompositeToImage(&flipped, o, nullptr);
     for (int32_t y = 0; y < 170; y += 3)
-        for (int32_t x = 0; x < 300; ++x) ASSERT_EQ(flat.GetPixel(x, y), flipped.GetPixel(299 - x, y)) << x << "," << y;
+        for (int32_t x = 0; x < 300; ++x)
+            ASSERT_EQ(flat.GetPixel(x, y), flipped.GetPixel(299 - x, y)) << x << "," << y;
 }
 
 TEST(CanvasReshape, HalftoneTilesAreRebuiltFromTheTurnedLevels) {

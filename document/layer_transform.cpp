@@ -22,12 +22,12 @@ bool BltGrid(CImageTile32* dst, const TBltInfo8&, int8_t mode, int32_t dx, int32
     op.mode = mode;
     return BltTileRect32ToTile32(dst, op, dx, dy, src, sx, sy, w, h);
 }
-bool BltGrid(CImageTile8* dst, const TBltInfo8& op, int8_t, int32_t dx, int32_t dy, CImageTile8* src, int32_t sx,
-             int32_t sy, int32_t w, int32_t h) {
+bool BltGrid(CImageTile8* dst, const TBltInfo8& op, int8_t, int32_t dx, int32_t dy, CImageTile8* src,
+             int32_t sx, int32_t sy, int32_t w, int32_t h) {
     return BltTileRect8ToTile8(dst, op, dx, dy, src, sx, sy, w, h);
 }
-bool BltGrid(CImageTile1* dst, const TBltInfo8& op, int8_t, int32_t dx, int32_t dy, CImageTile1* src, int32_t sx,
-             int32_t sy, int32_t w, int32_t h) {
+bool BltGrid(CImageTile1* dst, const TBltInfo8& op, int8_t, int32_t dx, int32_t dy, CImageTile1* src,
+             int32_t sx, int32_t sy, int32_t w, int32_t h) {
     return BltTileRect1ToTile1(dst, op, dx, dy, src, sx, sy, w, h);
 }
 

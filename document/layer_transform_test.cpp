@@ -34,8 +34,8 @@ NRECT CanvasBounds(const CMangaLayer& layer) {
 TEST(LayerTransform, OffsetMovesContentAndReframesOnTileMultiples) {
     struct Case {
         int32_t dx;
-        int32_t ofsx;       // expected
-        int32_t contentX;   // in layer coordinates
+        int32_t ofsx;      // expected
+        int32_t contentX;  // in layer coordinates
         int32_t minWidth;
     };
     const Case cases[] = {{10, 0, 10, 400}, {-10, -128, 118, 528}, {300, 0, 300, 400}};
@@ -78,7 +78,8 @@ TEST(LayerTransform, ResampleSizesAndQualities) {
         layer->tiles32.Fill(0xff808080);
         ResampleLayer(layer, c.s, c.s, c.exact, nullptr);
         EXPECT_EQ(layer->tiles32.width, uint32_t(c.size)) << c.s;
-        EXPECT_EQ(layer->tiles32.GetPixelBounds(), NRECT(0, 0, int32_t(100 * c.s), int32_t(100 * c.s))) << c.s;
+        EXPECT_EQ(layer->tiles32.GetPixelBounds(), NRECT(0, 0, int32_t(100 * c.s), int32_t(100 * c.s)))
+            << c.s;
     }
     // A checkerboard of two levels: nearest sampling keeps only those two, the area average mixes.
     for (auto [s, mixes] : {std::pair{2.5, false}, std::pair{1.5, true}, std::pair{0.1, true}}) {
