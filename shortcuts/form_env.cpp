@@ -51,6 +51,7 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     SetBorderIcons(biSystemMenu);
     SetFormPosition(TPosition::ScreenCenter);
     SetClientSize(323, 326);
+    SetFont("Tahoma", 11);
 
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
