@@ -1,174 +1,172 @@
-// Moves and whole-canvas turns and mirrors of a vector object, used when a layer is cropped or
-// the canvas is turned or mirrored. The fills move with the object; their turns come with the
-// fill transforms.
-#include <cmath>
+// The quarter turns, the half turn and the two mirrors of the whole canvas, applied to one
+// object: the canvas rotation of the document runs one of them on every object of every vector
+// layer with the canvas size from before the turn.
+#include <utility>
 
 #include "document/image_flip.h"
 #include "document/manga_engine.h"
+#include "document/point_turns.h"
 #include "document/tile_flip.h"
+#include "image/safe_math.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {
 
-namespace {
-
-enum class ETurn { kRight, kLeft, kHalf, kMirrorX, kMirrorY };
-
-// A point of the canvas W x H after the turn.
-void TurnPoint(ETurn turn, double w, double h, double* x, double* y) {
-    const double px = *x, py = *y;
-    switch (turn) {
-        case ETurn::kRight:
-            *x = h - py;
-            *y = px;
-            break;
-        case ETurn::kLeft:
-            *x = py;
-            *y = w - px;
-            break;
-        case ETurn::kHalf:
-            *x = w - px;
-            *y = h - py;
-            break;
-        case ETurn::kMirrorX:
-            *x = w - px;
-            break;
-        case ETurn::kMirrorY:
-            *y = h - py;
-            break;
-    }
-}
-
-int32_t Trunc(double v) {
-    return int32_t(std::trunc(v));
-}
-
-template <class TGrid>
-void TurnGrid(TGrid* grid, ETurn turn, bool (*flipX)(TGrid*, TProgressCallback),
-              bool (*flipY)(TGrid*, TProgressCallback)) {
-    switch (turn) {
-        case ETurn::kRight:
-            grid->RotateRight(nullptr);
-            break;
-        case ETurn::kLeft:
-            grid->RotateLeft(nullptr);
-            break;
-        case ETurn::kHalf:
-            grid->Rotate180(nullptr);
-            break;
-        case ETurn::kMirrorX:
-            flipX(grid, nullptr);
-            break;
-        case ETurn::kMirrorY:
-            flipY(grid, nullptr);
-            break;
-    }
-}
-
-void TurnImages(CImage32* image32, CImage8* image8, ETurn turn) {
-    switch (turn) {
-        case ETurn::kRight:
-            image32->Rotate90CW(nullptr);
-            image8->RotateRight(nullptr);
-            break;
-        case ETurn::kLeft:
-            image32->RotateLeft(nullptr);
-            image8->RotateLeft(nullptr);
-            break;
-        case ETurn::kHalf:
-            image32->Rotate180(nullptr);
-            image8->Rotate180(nullptr);
-            break;
-        case ETurn::kMirrorX:
-            FlipImageHorizontal32(image32, nullptr);
-            FlipImageHorizontal8(image8, nullptr);
-            break;
-        case ETurn::kMirrorY:
-            FlipImageVertical32(image32, nullptr);
-            FlipImageVertical8(image8, nullptr);
-            break;
-    }
-}
-
-void Turn(CMangaVector* v, ETurn turn) {
-    const double w = v->owner ? v->owner->width : 0, h = v->owner ? v->owner->height : 0;
-    if (v->prop.IsPointListKind()) {
-        for (CVector2<double>& p : v->points) TurnPoint(turn, w, h, &p.x, &p.y);
-    } else if (v->prop.IsStrokeKind()) {
-        for (CStrokePoint& p : v->strokePoints) TurnPoint(turn, w, h, &p.x, &p.y);
-    } else if (v->prop.IsRectKind()) {
-        const bool image = v->prop.kind == 11;
-        const double fx = image ? v->prop.zoomx : 1.0, fy = image ? v->prop.zoomy : 1.0;
-        const double x = v->rect.x, y = v->rect.y, rw = v->rect.width, rh = v->rect.height;
-        switch (turn) {
-            case ETurn::kRight:
-                v->rect = NRECT(Trunc(h - (rh * fx + y)), Trunc(x), v->rect.height, v->rect.width);
-                break;
-            case ETurn::kLeft:
-                v->rect = NRECT(Trunc(y), Trunc(w - (rw * fx + x)), v->rect.height, v->rect.width);
-                break;
-            case ETurn::kHalf:
-                v->rect.x = Trunc(w - (rw * fx + x));
-                v->rect.y = Trunc(h - (rh * fy + y));
-                break;
-            case ETurn::kMirrorX:
-                v->rect.x = Trunc(w - (rw * fx + x));
-                break;
-            case ETurn::kMirrorY:
-                v->rect.y = Trunc(h - (rh * fy + y));
-                break;
-        }
-        if (image) {
-            TurnGrid(&v->tiles32, turn, FlipTilesHorizontal32, FlipTilesVertical32);
-            TurnGrid(&v->tiles8, turn, FlipTilesHorizontal8, FlipTilesVertical8);
-            TurnGrid(&v->tiles1, turn, FlipTilesHorizontal1, FlipTilesVertical1);
-            v->mipmap32.ResizeLevels();
-            v->mipmap32.RebuildLevels();
-            v->mipmap8.ResizeLevels();
-            v->mipmap8.RebuildLevels();
-            v->mipmap1.ResizeLevels();
-            v->mipmap1.RebuildLevels();
-            v->UpdateThumbnail();
-            return;
-        }
-    }
-    TurnImages(&v->thumbnail, &v->thumbnailMask, turn);
-}
-
-}  // namespace
-
-void CMangaVector::Offset(int32_t dx, int32_t dy) {
-    if (prop.IsRectKind()) {
-        rect.x += dx;
-        rect.y += dy;
-    } else if (prop.IsPointListKind()) {
-        for (CVector2<double>& p : points) {
-            p.x += dx;
-            p.y += dy;
-        }
-    } else if (prop.IsStrokeKind()) {
-        for (CStrokePoint& p : strokePoints) {
-            p.x += dx;
-            p.y += dy;
-        }
-    }
-    fills.Offset(dx, dy);
-}
-
 void CMangaVector::Rotate90CW() {
-    Turn(this, ETurn::kRight);
+    TurnWithCanvas(CanvasTurn::kRight);
 }
 void CMangaVector::Rotate90CCW() {
-    Turn(this, ETurn::kLeft);
+    TurnWithCanvas(CanvasTurn::kLeft);
 }
 void CMangaVector::Rotate180() {
-    Turn(this, ETurn::kHalf);
+    TurnWithCanvas(CanvasTurn::kHalf);
 }
 void CMangaVector::FlipHorizontal() {
-    Turn(this, ETurn::kMirrorX);
+    TurnWithCanvas(CanvasTurn::kMirror);
 }
 void CMangaVector::FlipVertical() {
-    Turn(this, ETurn::kMirrorY);
+    TurnWithCanvas(CanvasTurn::kUpsideDown);
+}
+
+void CMangaVector::TurnWithCanvas(CanvasTurn turn) {
+    if (!owner) return;
+    const double W = owner->width, H = owner->height;
+    auto turnPoint = [&](double& x, double& y) {
+        CVector2<double> p(x, y);
+        switch (turn) {
+            case CanvasTurn::kRight:
+                RotatePoint90CW(p, H);
+                break;
+            case CanvasTurn::kLeft:
+                RotatePoint90CCW(p, W);
+                break;
+            case CanvasTurn::kHalf:
+                RotatePoint180(p, W, H);
+                break;
+            case CanvasTurn::kMirror:
+                FlipPointHorizontal(p, W);
+                break;
+            case CanvasTurn::kUpsideDown:
+                FlipPointVertical(p, H);
+                break;
+        }
+        x = p.x;
+        y = p.y;
+    };
+    const bool quarter = turn == CanvasTurn::kRight || turn == CanvasTurn::kLeft;
+    const bool image = prop.kind == TMangaVectorProp::kImage;
+
+    if (prop.IsPointListKind()) {
+        for (CVector2<double>& p : points) turnPoint(p.x, p.y);
+    } else if (prop.IsStrokeKind()) {
+        for (CStrokePoint& p : strokePoints) turnPoint(p.x, p.y);
+    }
+
+    if (prop.IsRectKind()) {
+        // The displayed extent: a placed image covers its raster times its display factor on
+        // each axis. A quarter turn puts the old height along x, so the new left edge comes from
+        // the height's own factor, and the zooms change axes with the raster; otherwise an image
+        // zoomed unevenly would come out stretched the wrong way.
+        const double fx = GetDisplayFactorX(), fy = GetDisplayFactorY();
+        const double x = rect.x, y = rect.y, w = rect.width, h = rect.height;
+        const int32_t iw = rect.width, ih = rect.height;
+        switch (turn) {
+            case CanvasTurn::kRight:
+                rect.Set(TruncToInt32(H - (h * fy + y)), TruncToInt32(x), ih, iw);
+                break;
+            case CanvasTurn::kLeft:
+                rect.Set(TruncToInt32(y), TruncToInt32(W - (w * fx + x)), ih, iw);
+                break;
+            case CanvasTurn::kHalf:
+                rect.Set(TruncToInt32(W - (w * fx + x)), TruncToInt32(H - (h * fy + y)), iw, ih);
+                break;
+            case CanvasTurn::kMirror:
+                rect.Set(TruncToInt32(W - (w * fx + x)), rect.y, iw, ih);
+                break;
+            case CanvasTurn::kUpsideDown:
+                rect.Set(rect.x, TruncToInt32(H - (h * fy + y)), iw, ih);
+                break;
+        }
+        if (image && quarter) std::swap(prop.zoomx, prop.zoomy);
+    }
+
+    if (image) {
+        // All three grids turn, so whichever depth the raster has stays in step with rect.
+        switch (turn) {
+            case CanvasTurn::kRight:
+                tiles32.RotateRight(nullptr);
+                tiles8.RotateRight(nullptr);
+                tiles1.RotateRight(nullptr);
+                break;
+            case CanvasTurn::kLeft:
+                tiles32.RotateLeft(nullptr);
+                tiles8.RotateLeft(nullptr);
+                tiles1.RotateLeft(nullptr);
+                break;
+            case CanvasTurn::kHalf:
+                tiles32.Rotate180(nullptr);
+                tiles8.Rotate180(nullptr);
+                tiles1.Rotate180(nullptr);
+                break;
+            case CanvasTurn::kMirror:
+                FlipTilesHorizontal32(&tiles32, nullptr);
+                FlipTilesHorizontal8(&tiles8, nullptr);
+                FlipTilesHorizontal1(&tiles1, nullptr);
+                break;
+            case CanvasTurn::kUpsideDown:
+                FlipTilesVertical32(&tiles32, nullptr);
+                FlipTilesVertical8(&tiles8, nullptr);
+                FlipTilesVertical1(&tiles1, nullptr);
+                break;
+        }
+        // The reduced levels and both thumbnails come again from the turned raster.
+        RebuildMipmaps();
+    }
+
+    for (int32_t i = 0; i < fills.fills.count; ++i) {
+        CFillerInfo* f = fills.fills.items[i];
+        switch (turn) {
+            case CanvasTurn::kRight:
+                f->Rotate90CW(H);
+                break;
+            case CanvasTurn::kLeft:
+                f->Rotate90CCW(W);
+                break;
+            case CanvasTurn::kHalf:
+                f->Rotate180(W, H);
+                break;
+            case CanvasTurn::kMirror:
+                f->FlipHorizontal(W);
+                break;
+            case CanvasTurn::kUpsideDown:
+                f->FlipVertical(H);
+                break;
+        }
+    }
+
+    if (image) return;
+    switch (turn) {
+        case CanvasTurn::kRight:
+            thumbnail.Rotate90CW(nullptr);
+            thumbnailMask.RotateRight(nullptr);
+            break;
+        case CanvasTurn::kLeft:
+            thumbnail.RotateLeft(nullptr);
+            thumbnailMask.RotateLeft(nullptr);
+            break;
+        case CanvasTurn::kHalf:
+            thumbnail.Rotate180(nullptr);
+            thumbnailMask.Rotate180(nullptr);
+            break;
+        case CanvasTurn::kMirror:
+            FlipImageHorizontal32(&thumbnail, nullptr);
+            FlipImageHorizontal8(&thumbnailMask, nullptr);
+            break;
+        case CanvasTurn::kUpsideDown:
+            FlipImageVertical32(&thumbnail, nullptr);
+            FlipImageVertical8(&thumbnailMask, nullptr);
+            break;
+    }
 }
 
 }  // namespace tavu
