@@ -11,7 +11,7 @@
 #include "platform/forms_status_bar.h"
 #include "platform/gdi_device_context.h"
 #include "platform/preview_window.h"
-#include "platform/services_message_box.h"
+#include "support/message_box.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     app.SetTitle("Sorvel");
-    platform::SetDefaultMessageCaption("Sorvel");
+    tavu::SetMessageBoxCaption("Sorvel");
     app.CreateForm<TMainForm>();
     app.CreateForm<TMDIChild>();
     const int code = app.Run();

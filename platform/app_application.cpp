@@ -89,6 +89,7 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() {
+    if (QCoreApplication::instance() == nullptr) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
