@@ -10,7 +10,6 @@
 #include "platform/forms_form.h"
 #include "platform/forms_status_bar.h"
 #include "platform/gdi_device_context.h"
-#include "platform/preview_window.h"
 #include "support/message_box.h"
 
 namespace {
