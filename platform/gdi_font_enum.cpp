@@ -10,9 +10,8 @@ namespace platform {
 void EnumFontFamiliesEx(TDeviceContext* dc, const TLogFont& filter, const TFontEnumProc& proc) {
     (void)dc;  // every context shows the same installed families
     if (!proc || QGuiApplication::instance() == nullptr) return;
-    const QFontDatabase::WritingSystem system = filter.charSet == SHIFTJIS_CHARSET ? QFontDatabase::Japanese
-                                                : filter.charSet == ANSI_CHARSET   ? QFontDatabase::Latin
-                                                                                   : QFontDatabase::Any;
+    const QFontDatabase::WritingSystem system =
+        filter.charSet == SHIFTJIS_CHARSET ? QFontDatabase::Japanese : QFontDatabase::Any;
     const QString only = filter.faceName.empty() ? QString() : ToQString(filter.faceName);
     for (const QString& family : QFontDatabase::families(system)) {
         if (!only.isEmpty() && family != only) continue;

@@ -1,6 +1,6 @@
 // The installed font families, as the font enumeration of the window system reports them: one record
 // per family and character set, with its type. Families that can show Japanese are reported under
-// character set 128, those that can show Latin text under 0; every family under 1. Scalable families
+// character set 128; under any other set every installed family is reported. Scalable families
 // are TrueType faces (type 4) named by their family; bitmap-only families are reported as raster
 // fonts (type 1). There are no vertical "@" faces here. Names come in Shift-JIS; a family whose name
 // has no Shift-JIS form is not reported.
