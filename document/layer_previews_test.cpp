@@ -129,7 +129,8 @@ TEST(LayerPreviews, VectorLayersDrawIntoImagesAndBandedGrids) {
     layer->UpdateThumbnail();
     bool inked = false;
     for (int32_t y = 0; y < layer->thumb32.height; ++y)
-        for (int32_t x = 0; x < layer->thumb32.width; ++x) inked |= (layer->thumb32.GetPixel(x, y) >> 24) != 0;
+        for (int32_t x = 0; x < layer->thumb32.width; ++x)
+            inked |= (layer->thumb32.GetPixel(x, y) >> 24) != 0;
     EXPECT_TRUE(inked);
 }
 

@@ -150,6 +150,16 @@ public:
     void RotateSelectedPointObjects(double angle, double cx, double cy);
     void ScaleObjects(double sx, double sy, bool selectedOnly, bool aboutOwnCorner);
 
+    // Transforms (layer_transform.cpp).
+    // Moves a raster layer's content by whole canvas pixels and re-frames the grid around the
+    // moved content and the canvas: afterwards both offsets are multiples of 128 and <= 0 and the
+    // grid reaches the canvas's right and bottom edges. A layer without content is left as it is;
+    // Offset(0, 0) normalises the offsets. Previews are left to the caller.
+    void Offset(int32_t dx, int32_t dy);
+    // The layer becomes exactly w x h at offset (0, 0), showing what lay inside the canvas
+    // rectangle; objects move by (-x, -y).
+    void Crop(int32_t x, int32_t y, int32_t w, int32_t h);
+
     // Previews (layer_previews.cpp). Operations that do not apply to the kind do nothing.
     // Everything: reduced vector image, reduced levels, thumbnail, halftone tiles.
     void UpdatePreviews();

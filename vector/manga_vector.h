@@ -95,6 +95,17 @@ public:
     void RenderText();
     // Draws the object into the target through the mapping of the parameters.
     void Render(CImage32* target, const TRenderParams& params) const;
+
+    // Moves (manga_vector_turns.cpp): the rectangle, the points or the stroke points, and the
+    // fills, by whole pixels.
+    void Offset(int32_t dx, int32_t dy);
+    // Whole-canvas turns and mirrors inside the owner's canvas (W x H before the turn): points,
+    // rectangles, an image's raster and the thumbnails follow. The object must have an owner.
+    void Rotate90CW();
+    void Rotate90CCW();
+    void Rotate180();
+    void FlipHorizontal();
+    void FlipVertical();
 };
 
 }  // namespace tavu
