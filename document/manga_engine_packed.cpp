@@ -1,6 +1,7 @@
 #include "document/manga_engine_packed.h"
 
 #include <new>
+#include <string>
 
 #include "document/manga_engine.h"
 
@@ -67,7 +68,17 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
         if (!s.mask->Decode(TilesFor(s.width), TilesFor(s.height), &maskTiles[i])) return false;
     }
 
+    // The file the document belongs to and its save count are not part of the snapshot: a save
+    // made since must not be forgotten, or the next save would go to the old name.
+    const std::string name = document->name;
+    const int32_t createTime = document->createTime;
+    const int32_t rev = document->rev;
+    const bool modified = document->modified;
     document->CopyStructure(*engine);
+    document->name = name;
+    document->createTime = createTime;
+    document->rev = rev;
+    document->modified = modified;
     if (document->GetLayerCount() != count || document->GetSelectCount() != int32_t(selections.size())) return false;
     bool ok = true;
     for (int32_t i = 0; i < count; ++i)

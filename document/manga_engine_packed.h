@@ -52,7 +52,7 @@ public:
 
     // Restores the document: properties and canvas size, every layer, every selection into its
     // own slot with its levels, preview and outline rebuilt, the active selection and the active
-    // layer. Every packed part is decoded and checked first: false, with the document unchanged,
+    // layer. The save bookkeeping (name, creation time, revision, modified mark) stays as it is. Every packed part is decoded and checked first: false, with the document unchanged,
     // when the snapshot is empty or any part is damaged.
     bool Unpack(CMangaEngine* document);
 
