@@ -66,10 +66,15 @@ TEST(MangaEnginePacked, RestoresLayersAndEverySelectionIntoItsOwnSlot) {
     doc->GetSelectAt(1)->shapeKind = CMangaSelect::kShapeAll;
     doc->selects.SetCurrent(1);
     doc->dpi = 72;
+    // Saved under a name since the snapshot.
+    doc->name = "page.svk";
+    doc->rev = 4;
     ASSERT_NE(DocumentState(*doc), before);
 
     ASSERT_TRUE(snapshot.Unpack(doc.get()));
     EXPECT_EQ(DocumentState(*doc), before);
+    EXPECT_EQ(doc->name, "page.svk");
+    EXPECT_EQ(doc->rev, 4);
     // The outline of each mask is rebuilt, and the selection copy follows the active selection.
     EXPECT_FALSE(doc->GetSelectAt(0)->ants.runs.empty());
     EXPECT_FALSE(doc->GetSelectAt(1)->ants.runs.empty());
