@@ -1,5 +1,6 @@
 #include "document/fastlz.h"
 
+#include <bit>
 #include <cstring>
 
 namespace tavu {
@@ -26,6 +27,30 @@ inline uint32_t Hash(const uint8_t* p) {
     uint32_t v = ReadU16(p);
     v ^= ReadU16(p + 1) ^ (v >> (16 - kHashBits));
     return v & (kHashSize - 1);
+}
+
+inline uint64_t ReadU64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// The first position from q on (below bound) where the input stops agreeing with the reference:
+// the bytes from r on, or with run set the one byte at r repeated. Eight bytes are compared at a
+// time while they fit.
+inline int64_t ExtendMatch(const uint8_t* in, int64_t q, int64_t r, bool run, int64_t bound) {
+    const uint64_t repeated = uint64_t(in[r]) * 0x0101010101010101ull;
+    while (q + 8 <= bound) {
+        const uint64_t diff = ReadU64(in + q) ^ (run ? repeated : ReadU64(in + r));
+        if (diff != 0) return q + std::countr_zero(diff) / 8;
+        q += 8;
+        if (!run) r += 8;
+    }
+    while (q < bound && in[q] == in[r]) {
+        ++q;
+        if (!run) ++r;
+    }
+    return q;
 }
 
 template <int Level>
@@ -88,17 +113,8 @@ int32_t Compress(const uint8_t* in, int32_t length, uint8_t* out) {
 
         // Extend the match, never past the input end - 2.
         const int64_t biased = distance - 1;
-        int64_t q = anchor + matched;
-        if (biased == 0) {
-            const uint8_t repeated = in[q - 1];
-            while (q < bound && in[q] == repeated) ++q;
-        } else {
-            int64_t r = ref + matched;
-            while (q < bound && in[q] == in[r]) {
-                ++q;
-                ++r;
-            }
-        }
+        const int64_t q = ExtendMatch(in, anchor + matched, biased == 0 ? anchor + matched - 1 : ref + matched,
+                                      biased == 0, bound);
         const int64_t m = q - anchor;
 
         // Close the literal run, or take its unused placeholder back.
@@ -180,7 +196,11 @@ int32_t Decompress(const uint8_t* in, int32_t length, uint8_t* out, int32_t limi
         if (control < 32) {
             const int64_t n = int64_t(control) + 1;
             if (op + n > outEnd || ip + n > inEnd) return 0;
-            std::memcpy(out + op, in + ip, size_t(n));
+            // A whole run's worth when both buffers have the room: one fixed-size copy.
+            if (op + kMaxLiteralRun <= outEnd && ip + kMaxLiteralRun <= inEnd)
+                std::memcpy(out + op, in + ip, kMaxLiteralRun);
+            else
+                std::memcpy(out + op, in + ip, size_t(n));
             op += n;
             ip += n;
         } else {
@@ -215,13 +235,29 @@ int32_t Decompress(const uint8_t* in, int32_t length, uint8_t* out, int32_t limi
             if (op + count > outEnd || distance > op) return 0;
             uint8_t* dst = out + op;
             const uint8_t* src = dst - distance;
-            if (distance >= count) {
-                std::memcpy(dst, src, size_t(count));
-            } else {
-                // Overlapping copies repeat the bytes they produce.
-                for (int64_t i = 0; i < count; ++i) dst[i] = src[i];
-            }
             op += count;
+            if (distance >= 8 && op + 8 <= outEnd) {
+                // Eight bytes at a time: a chunk never overlaps itself, and the up to 7 bytes
+                // written past the match stay inside the output limit (later instructions write
+                // them again).
+                for (int64_t i = 0; i < count; i += 8) std::memcpy(dst + i, src + i, 8);
+            } else if (distance >= count) {
+                std::memcpy(dst, src, size_t(count));
+            } else if (distance == 1) {
+                std::memset(dst, src[0], size_t(count));
+            } else {
+                // An overlapping copy repeats the last `distance` bytes. Each pass copies a whole
+                // number of periods from just behind the write position, so it never overlaps
+                // itself, and doubles what lies behind for the next pass.
+                int64_t step = distance;
+                while (count > 0) {
+                    const int64_t n = count < step ? count : step;
+                    std::memcpy(dst, dst - step, size_t(n));
+                    dst += n;
+                    count -= n;
+                    step *= 2;
+                }
+            }
         }
         if (ip >= inEnd) break;
         control = in[ip++];
