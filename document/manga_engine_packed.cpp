@@ -43,12 +43,12 @@ bool CMangaEnginePacked::Pack(const CMangaEngine& source) {
     for (int32_t i = 0; ok && i < source.GetSelectCount(); ++i) {
         const CMangaSelect* select = source.GetSelectAt(i);
         TPackedSelection packed;
-        packed.mask.reset(new (std::nothrow) CTilePacker<CImageTile8>(mode));
+        packed.selection.reset(new (std::nothrow) CTilePacker<CImageTile8>(mode));
         const NRECT bounds = select->mask.GetTileBounds();
-        ok = packed.mask && packed.mask->Pack(select->mask, bounds.x, bounds.y, bounds.width, bounds.height);
-        packed.width = int32_t(select->mask.width);
-        packed.height = int32_t(select->mask.height);
-        packed.state = select->shapeKind;
+        ok = packed.selection && packed.selection->Pack(select->mask, bounds.x, bounds.y, bounds.width, bounds.height);
+        packed.selectionWidth = int32_t(select->mask.width);
+        packed.selectionHeight = int32_t(select->mask.height);
+        packed.selectionState = select->shapeKind;
         selections.push_back(std::move(packed));
     }
     if (!ok) Clear();
@@ -65,7 +65,7 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
     std::vector<CDecodedTiles<CImageTile8>> maskTiles(selections.size());
     for (size_t i = 0; i < selections.size(); ++i) {
         const TPackedSelection& s = selections[i];
-        if (!s.mask->Decode(TilesFor(s.width), TilesFor(s.height), &maskTiles[i])) return false;
+        if (!s.selection->Decode(TilesFor(s.selectionWidth), TilesFor(s.selectionHeight), &maskTiles[i])) return false;
     }
 
     // The file the document belongs to and its save count are not part of the snapshot: a save
@@ -85,16 +85,16 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
         ok = layers[size_t(i)]->Apply(document->GetLayerAt(i), document, &layerTiles[size_t(i)]) && ok;
     for (size_t i = 0; i < selections.size(); ++i) {
         CMangaSelect* select = document->GetSelectAt(int32_t(i));
-        ok = select->mask.Resize(selections[i].width, selections[i].height) && ok;
-        if (select->mask.tilesAcross == TilesFor(selections[i].width) &&
-            select->mask.tilesDown == TilesFor(selections[i].height))
+        ok = select->mask.Resize(selections[i].selectionWidth, selections[i].selectionHeight) && ok;
+        if (select->mask.tilesAcross == TilesFor(selections[i].selectionWidth) &&
+            select->mask.tilesDown == TilesFor(selections[i].selectionHeight))
             maskTiles[i].Install(&select->mask);
         select->mipmap.ResizeLevels();
         select->ResizePreview();
         select->RebuildLevels();
         select->ants.Free();
         select->ants.Build(select->mask);
-        select->shapeKind = selections[i].state;
+        select->shapeKind = selections[i].selectionState;
     }
     if (activeSelection >= 0) document->selects.SetCurrent(activeSelection);
     document->SetActiveLayer(activeLayer);
@@ -106,7 +106,7 @@ int64_t CMangaEnginePacked::GetSize() const {
     if (!engine) return 0;
     int64_t size = engine->GetMemoryUsage();
     for (const TPackedSelection& s : selections)
-        if (s.mask) size += s.mask->GetCapacity();
+        if (s.selection) size += s.selection->GetCapacity();
     for (const auto& layer : layers)
         if (layer) size += layer->GetSize();
     return size;

@@ -17,13 +17,13 @@ class CMangaEngine;
 
 class CMangaEnginePacked {
 public:
-    // One selection of the document.
+    // One selection of the document: its packed mask, the mask's size and its state (nothing,
+    // rectangle, other mask, whole canvas).
     struct TPackedSelection {
-        std::unique_ptr<CTilePacker<CImageTile8>> mask;
-        int32_t width = 0;
-        int32_t height = 0;
-        // The selection's state: nothing, rectangle, other mask, whole canvas.
-        uint8_t state = 0;
+        std::unique_ptr<CTilePacker<CImageTile8>> selection;
+        int32_t selectionWidth = 0;
+        int32_t selectionHeight = 0;
+        uint8_t selectionState = 0;
     };
 
     // Owner of the layer copies; owned.

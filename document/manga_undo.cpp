@@ -2,7 +2,12 @@
 
 namespace tavu {
 
-CMangaUndo::CMangaUndo() = default;
+CMangaUndo::CMangaUndo() {
+    for (int32_t s = 0; s < kSlots; ++s) {
+        InitRecord(&undoRing[size_t(s)]);
+        InitRecord(&redoRing[size_t(s)]);
+    }
+}
 
 CMangaUndo::~CMangaUndo() { Clear(); }
 
@@ -14,6 +19,11 @@ void CMangaUndo::Clear() {
     count = head = redoOffset = unsavedSteps = 0;
     baseState_ = nextState_++;
     savedState_ = baseState_;
+}
+
+void CMangaUndo::InitRecord(TUndoData* record) {
+    ReleaseRecord(record);
+    record->caption.clear();
 }
 
 void CMangaUndo::ReleaseRecord(TUndoData* record) {
@@ -60,10 +70,8 @@ void CMangaUndo::CommitUndoRecord() {
 }
 
 void CMangaUndo::AbortUndoRecord() {
-    TUndoData& record = undoRing[size_t(head)];
-    ReleaseRecord(&record);
-    ReleaseRecord(&redoRing[size_t(head)]);
-    record.caption.clear();
+    InitRecord(&undoRing[size_t(head)]);
+    InitRecord(&redoRing[size_t(head)]);
     // BeginUndoRecord dropped the oldest step of a full ring already.
     if (count == kSlots) --count;
     ForgetSavedState();

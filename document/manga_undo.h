@@ -63,6 +63,8 @@ public:
     // after it counts as saved: the application clears the history when it opens a document or
     // creates a new one.
     void Clear();
+    // An empty slot: empty caption, no snapshot.
+    static void InitRecord(TUndoData* record);
     // Deletes every snapshot the record owns; kind, caption, values and property copies stay.
     static void ReleaseRecord(TUndoData* record);
 
