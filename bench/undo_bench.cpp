@@ -1,7 +1,7 @@
 // Undo snapshots of a brush stroke over an A4 page layer at 600 dpi (4961 x 7016) that already
-// holds line art (and, for comparison, over a painted colour page): the tiles meeting the stroke's rectangle packed into an undo step and unpacked
-// again, per stroke; and the FastLZ-format block packer alone over the stroke's varying tiles at
-// both levels, in MB/s of raw tile bytes.
+// holds line art (and, for comparison, over a painted colour page): the tiles meeting the stroke's rectangle
+// packed into an undo step and unpacked again, per stroke; and the FastLZ-format block packer alone over the
+// stroke's varying tiles at both levels, in MB/s of raw tile bytes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,7 +51,8 @@ void Ink8(CImageTile8* g, int x, int y, uint8_t a) {
 
 // Polylines of a wavy curve.
 template <class TGrid, class TInk>
-NRECT DrawCurve(TGrid* grid, double x0, double y0, double x1, double y1, double amplitude, double width, TInk ink) {
+NRECT DrawCurve(TGrid* grid, double x0, double y0, double x1, double y1, double amplitude, double width,
+                TInk ink) {
     constexpr int kSteps = 64;
     double px = x0, py = y0;
     for (int i = 1; i <= kSteps; ++i) {
@@ -63,7 +64,8 @@ NRECT DrawCurve(TGrid* grid, double x0, double y0, double x1, double y1, double 
     }
     const int pad = int(width) + 2;
     const int left = int(std::min(x0, x1)) - pad, top = int(std::min(y0, y1) - std::fabs(amplitude)) - pad;
-    return NRECT(left, top, int(std::fabs(x1 - x0)) + 2 * pad, int(std::fabs(y1 - y0) + 2 * std::fabs(amplitude)) + 2 * pad);
+    return NRECT(left, top, int(std::fabs(x1 - x0)) + 2 * pad,
+                 int(std::fabs(y1 - y0) + 2 * std::fabs(amplitude)) + 2 * pad);
 }
 
 // The page with earlier line art, then the stroke; its rectangle is what the undo step saves.
@@ -168,14 +170,26 @@ void StrokeUndo(benchmark::State& state, const TPage& page, bool unpack) {
     state.counters["packed_KiB"] = double(once.stream.GetLength()) / 1024;
 }
 
-void BM_StrokePack32(benchmark::State& s) { StrokeUndo(s, GetPage32(), false); }
-void BM_StrokeUnpack32(benchmark::State& s) { StrokeUndo(s, GetPage32(), true); }
-void BM_StrokePack8(benchmark::State& s) { StrokeUndo(s, GetPage8(), false); }
-void BM_StrokeUnpack8(benchmark::State& s) { StrokeUndo(s, GetPage8(), true); }
+void BM_StrokePack32(benchmark::State& s) {
+    StrokeUndo(s, GetPage32(), false);
+}
+void BM_StrokeUnpack32(benchmark::State& s) {
+    StrokeUndo(s, GetPage32(), true);
+}
+void BM_StrokePack8(benchmark::State& s) {
+    StrokeUndo(s, GetPage8(), false);
+}
+void BM_StrokeUnpack8(benchmark::State& s) {
+    StrokeUndo(s, GetPage8(), true);
+}
 BENCHMARK(BM_StrokePack32)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrokeUnpack32)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-void BM_StrokePack32Painted(benchmark::State& s) { StrokeUndo(s, GetPage32Painted(), false); }
-void BM_StrokeUnpack32Painted(benchmark::State& s) { StrokeUndo(s, GetPage32Painted(), true); }
+void BM_StrokePack32Painted(benchmark::State& s) {
+    StrokeUndo(s, GetPage32Painted(), false);
+}
+void BM_StrokeUnpack32Painted(benchmark::State& s) {
+    StrokeUndo(s, GetPage32Painted(), true);
+}
 BENCHMARK(BM_StrokePack32Painted)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrokeUnpack32Painted)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrokePack8)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -209,14 +223,26 @@ void BlockPacker(benchmark::State& state, const TPage& page, bool decompress) {
     state.counters["ratio_%"] = 100.0 * double(packedBytes) / double(int64_t(tiles.size()) * raw);
 }
 
-void BM_FastLzCompress32(benchmark::State& s) { BlockPacker(s, GetPage32(), false); }
-void BM_FastLzDecompress32(benchmark::State& s) { BlockPacker(s, GetPage32(), true); }
-void BM_FastLzCompress32Painted(benchmark::State& s) { BlockPacker(s, GetPage32Painted(), false); }
-void BM_FastLzDecompress32Painted(benchmark::State& s) { BlockPacker(s, GetPage32Painted(), true); }
+void BM_FastLzCompress32(benchmark::State& s) {
+    BlockPacker(s, GetPage32(), false);
+}
+void BM_FastLzDecompress32(benchmark::State& s) {
+    BlockPacker(s, GetPage32(), true);
+}
+void BM_FastLzCompress32Painted(benchmark::State& s) {
+    BlockPacker(s, GetPage32Painted(), false);
+}
+void BM_FastLzDecompress32Painted(benchmark::State& s) {
+    BlockPacker(s, GetPage32Painted(), true);
+}
 BENCHMARK(BM_FastLzCompress32Painted)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastLzDecompress32Painted)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-void BM_FastLzCompress8(benchmark::State& s) { BlockPacker(s, GetPage8(), false); }
-void BM_FastLzDecompress8(benchmark::State& s) { BlockPacker(s, GetPage8(), true); }
+void BM_FastLzCompress8(benchmark::State& s) {
+    BlockPacker(s, GetPage8(), false);
+}
+void BM_FastLzDecompress8(benchmark::State& s) {
+    BlockPacker(s, GetPage8(), true);
+}
 BENCHMARK(BM_FastLzCompress32)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastLzDecompress32)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastLzCompress8)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -3,11 +3,8 @@
 namespace tavu {
 
 const TCanvasRotationUndo kCanvasRotationUndo[kCanvasRotationCount] = {
-    {"Rotate (Right)", 1, 0},
-    {"Rotate (Left)", 0, 1},
-    {"Rotate (180deg)", 4, 4},
-    {"Rotate (Mirror)", 2, 2},
-    {"Rotate (Upside Down)", 3, 3},
+    {"Rotate (Right)", 1, 0},  {"Rotate (Left)", 0, 1},        {"Rotate (180deg)", 4, 4},
+    {"Rotate (Mirror)", 2, 2}, {"Rotate (Upside Down)", 3, 3},
 };
 
 }  // namespace tavu

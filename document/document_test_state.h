@@ -46,7 +46,9 @@ uint64_t CanvasHash(const TGrid& grid, const TMangaLayerProp& p, int32_t cw, int
     for (int32_t y = -kMargin; y < ch + kMargin; ++y)
         for (int32_t x = -kMargin; x < cw + kMargin; ++x) {
             const uint32_t v = grid.GetPixel(x - p.ofsx, y - p.ofsy);
-            if (v) h = (h ^ v ^ (uint64_t(uint32_t(x)) << 32) ^ (uint64_t(uint32_t(y)) << 16)) * 1099511628211ull;
+            if (v)
+                h = (h ^ v ^ (uint64_t(uint32_t(x)) << 32) ^ (uint64_t(uint32_t(y)) << 16)) *
+                    1099511628211ull;
         }
     return h;
 }
@@ -59,7 +61,8 @@ inline std::string LayerState(const CMangaLayer& l, int32_t cw = 0, int32_t ch =
       << " draft=" << p.draft << " locked=" << p.locked << " clip=" << p.clipping << " mask=" << p.masking
       << " ht=" << int(p.halftoneType) << '/' << p.halftoneLine;
     // Without a canvas size: the grid itself, in layer coordinates.
-    if (cw == 0 && l.IsRaster()) s << " ofs=" << p.ofsx << ',' << p.ofsy << " size=" << l.GetWidth() << 'x' << l.GetHeight();
+    if (cw == 0 && l.IsRaster())
+        s << " ofs=" << p.ofsx << ',' << p.ofsy << " size=" << l.GetWidth() << 'x' << l.GetHeight();
     switch (l.kind) {
         case CMangaLayer::kKind32:
             s << " px=" << (cw ? CanvasHash(l.tiles32, p, cw, ch) : PixelHash(l.tiles32));
@@ -81,8 +84,8 @@ inline std::string LayerState(const CMangaLayer& l, int32_t cw = 0, int32_t ch =
 
 inline std::string DocumentState(const CMangaEngine& d) {
     std::ostringstream s;
-    s << "canvas " << d.width << 'x' << d.height << " dpi=" << d.dpi << " active layer " << d.GetActiveLayerIndex()
-      << " active selection " << d.GetActiveSelectIndex() << '\n';
+    s << "canvas " << d.width << 'x' << d.height << " dpi=" << d.dpi << " active layer "
+      << d.GetActiveLayerIndex() << " active selection " << d.GetActiveSelectIndex() << '\n';
     for (int32_t i = 0; i < d.GetLayerCount(); ++i)
         s << "  " << i << ' ' << LayerState(*d.GetLayerAt(i), d.width, d.height) << '\n';
     for (int32_t i = 0; i < d.GetSelectCount(); ++i) {

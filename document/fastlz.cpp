@@ -21,7 +21,9 @@ constexpr int64_t kLevel1MaxBiasedLength = 264 - 2;
 // The last bytes are never searched; they end the block as literals.
 constexpr int64_t kInputTail = 12;
 
-inline uint32_t ReadU16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+inline uint32_t ReadU16(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8);
+}
 
 inline uint32_t Hash(const uint8_t* p) {
     uint32_t v = ReadU16(p);
@@ -113,8 +115,8 @@ int32_t Compress(const uint8_t* in, int32_t length, uint8_t* out) {
 
         // Extend the match, never past the input end - 2.
         const int64_t biased = distance - 1;
-        const int64_t q = ExtendMatch(in, anchor + matched, biased == 0 ? anchor + matched - 1 : ref + matched,
-                                      biased == 0, bound);
+        const int64_t q = ExtendMatch(in, anchor + matched,
+                                      biased == 0 ? anchor + matched - 1 : ref + matched, biased == 0, bound);
         const int64_t m = q - anchor;
 
         // Close the literal run, or take its unused placeholder back.

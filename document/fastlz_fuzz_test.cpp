@@ -17,12 +17,17 @@ Bytes TileLike(size_t n) {
     Bytes v(n);
     for (size_t i = 0; i < n; ++i) {
         const size_t band = (i / 300) % 4;
-        v[i] = band == 0 ? uint8_t(tavu::DrawRandom()) : band == 1 ? 0 : band == 2 ? uint8_t(i % 11) : v[i - 250];
+        v[i] = band == 0   ? uint8_t(tavu::DrawRandom())
+               : band == 1 ? 0
+               : band == 2 ? uint8_t(i % 11)
+                           : v[i - 250];
     }
     return v;
 }
 
-void Feed(const Bytes& block) { LLVMFuzzerTestOneInput(block.data(), block.size()); }
+void Feed(const Bytes& block) {
+    LLVMFuzzerTestOneInput(block.data(), block.size());
+}
 
 }  // namespace
 

@@ -40,11 +40,16 @@ Bytes TileLike(size_t n, uint32_t seed) {
         const int pick = DrawRandom() % 5;
         const size_t len = size_t(1 + DrawRandom() % 600);
         for (size_t k = 0; k < len && i < n; ++k, ++i) {
-            if (pick == 0) v[i] = uint8_t(DrawRandom());
-            else if (pick == 1) v[i] = 0;
-            else if (pick == 2 && i >= 7) v[i] = v[i - 7];
-            else if (pick == 3 && i >= 9000) v[i] = v[i - 9000 + (k % 3)];
-            else v[i] = uint8_t(0xC0 + k % 4);
+            if (pick == 0)
+                v[i] = uint8_t(DrawRandom());
+            else if (pick == 1)
+                v[i] = 0;
+            else if (pick == 2 && i >= 7)
+                v[i] = v[i - 7];
+            else if (pick == 3 && i >= 9000)
+                v[i] = v[i - 9000 + (k % 3)];
+            else
+                v[i] = uint8_t(0xC0 + k % 4);
         }
     }
     return v;
@@ -86,19 +91,15 @@ TEST(FastLz, DecodesHandWrittenBlocksOfBothLevels) {
         std::string expect;
     };
     const std::string run300(300, 'z');
+    std::string abRun;
+    for (int i = 0; i < 267; ++i) abRun += "ab"[i % 2];
     const std::vector<Case> cases = {
         // Level 1: literal "abc", then match t=1 (3 bytes) at distance 3.
         {"level 1 short match", {0x02, 'a', 'b', 'c', 0x20, 0x02}, "abcabc"},
         // Level 1: literal "z", match t=7 with e=253 (262 bytes) at distance 1, then t=7 e=28 (37 bytes).
         {"level 1 long match split", {0x00, 'z', 0xE0, 253, 0x00, 0xE0, 28, 0x00}, run300},
         // Level 2 marker on the first byte; "ab" then a run of 9 + 255 + 3 bytes at distance 2.
-        {"level 2 extended length",
-         {0x21, 'a', 'b', 0xE0, 255, 3, 0x01},
-         std::string("ab") + [] {
-             std::string s;
-             for (int i = 0; i < 267; ++i) s += "ab"[i % 2];
-             return s;
-         }()},
+        {"level 2 extended length", {0x21, 'a', 'b', 0xE0, 255, 3, 0x01}, "ab" + abRun},
         // Level 2: "xy", then a 3-byte match at distance 2 that overlaps what it produces.
         {"level 2 overlapping match", {0x21, 'x', 'y', 0x20, 0x01}, "xyxyx"},
     };

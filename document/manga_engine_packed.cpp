@@ -9,7 +9,9 @@ namespace tavu {
 
 namespace {
 
-int32_t TilesFor(int32_t pixels) { return pixels <= 0 ? 0 : int32_t((int64_t(pixels) + 127) >> 7); }
+int32_t TilesFor(int32_t pixels) {
+    return pixels <= 0 ? 0 : int32_t((int64_t(pixels) + 127) >> 7);
+}
 
 }  // namespace
 
@@ -45,7 +47,8 @@ bool CMangaEnginePacked::Pack(const CMangaEngine& source) {
         TPackedSelection packed;
         packed.selection.reset(new (std::nothrow) CTilePacker<CImageTile8>(mode));
         const NRECT bounds = select->mask.GetTileBounds();
-        ok = packed.selection && packed.selection->Pack(select->mask, bounds.x, bounds.y, bounds.width, bounds.height);
+        ok = packed.selection &&
+             packed.selection->Pack(select->mask, bounds.x, bounds.y, bounds.width, bounds.height);
         packed.selectionWidth = int32_t(select->mask.width);
         packed.selectionHeight = int32_t(select->mask.height);
         packed.selectionState = select->shapeKind;
@@ -65,7 +68,8 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
     std::vector<CDecodedTiles<CImageTile8>> maskTiles(selections.size());
     for (size_t i = 0; i < selections.size(); ++i) {
         const TPackedSelection& s = selections[i];
-        if (!s.selection->Decode(TilesFor(s.selectionWidth), TilesFor(s.selectionHeight), &maskTiles[i])) return false;
+        if (!s.selection->Decode(TilesFor(s.selectionWidth), TilesFor(s.selectionHeight), &maskTiles[i]))
+            return false;
     }
 
     // The file the document belongs to and its save count are not part of the snapshot: a save
@@ -79,7 +83,8 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
     document->createTime = createTime;
     document->rev = rev;
     document->modified = modified;
-    if (document->GetLayerCount() != count || document->GetSelectCount() != int32_t(selections.size())) return false;
+    if (document->GetLayerCount() != count || document->GetSelectCount() != int32_t(selections.size()))
+        return false;
     bool ok = true;
     for (int32_t i = 0; i < count; ++i)
         ok = layers[size_t(i)]->Apply(document->GetLayerAt(i), document, &layerTiles[size_t(i)]) && ok;

@@ -52,8 +52,9 @@ public:
 
     // Restores the document: properties and canvas size, every layer, every selection into its
     // own slot with its levels, preview and outline rebuilt, the active selection and the active
-    // layer. The save bookkeeping (name, creation time, revision, modified mark) stays as it is. Every packed part is decoded and checked first: false, with the document unchanged,
-    // when the snapshot is empty or any part is damaged.
+    // layer. The save bookkeeping (name, creation time, revision, modified mark) stays as it is. Every packed
+    // part is decoded and checked first: false, with the document unchanged, when the snapshot is empty or
+    // any part is damaged.
     bool Unpack(CMangaEngine* document);
 
     // Bytes charged: the copy's memory estimate, the masks' stream capacities and every layer

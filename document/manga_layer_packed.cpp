@@ -16,13 +16,16 @@ std::unique_ptr<CTilePacker<TGrid>> PackGrid(const TGrid& grid, int32_t mode) {
     return packer;
 }
 
-int32_t TilesFor(int32_t pixels) { return pixels <= 0 ? 0 : int32_t((int64_t(pixels) + 127) >> 7); }
+int32_t TilesFor(int32_t pixels) {
+    return pixels <= 0 ? 0 : int32_t((int64_t(pixels) + 127) >> 7);
+}
 
 // The grid sized to the snapshot (which empties it), the decoded tiles put in, the reduced levels
 // rebuilt.
 template <class TGrid, class TMipmap>
 bool RestoreGrid(TGrid* grid, TMipmap* mipmap, int32_t width, int32_t height, CDecodedTiles<TGrid>* decoded) {
-    if (!grid->Resize(width, height) || grid->tilesAcross != TilesFor(width) || grid->tilesDown != TilesFor(height))
+    if (!grid->Resize(width, height) || grid->tilesAcross != TilesFor(width) ||
+        grid->tilesDown != TilesFor(height))
         return false;
     decoded->Install(grid);
     mipmap->ResizeLevels();
@@ -109,7 +112,8 @@ bool CMangaLayerPacked::Apply(CMangaLayer* target, CMangaEngine* document, TDeco
         case CMangaLayer::kKind1:
             return RestoreGrid(&target->tiles1, &target->mipmap1, width, height, &decoded->tiles1);
         case CMangaLayer::kKind8:
-            if (!RestoreGrid(&target->tiles8, &target->mipmap8, width, height, &decoded->tiles8)) return false;
+            if (!RestoreGrid(&target->tiles8, &target->mipmap8, width, height, &decoded->tiles8))
+                return false;
             target->RefreshHalftone();
             target->UpdateHalftoneTiles();
             return true;

@@ -51,7 +51,8 @@ void Paint(CMangaLayer* layer, uint32_t seed) {
 }  // namespace
 
 TEST(MangaLayerPacked, RestoresEveryKindWithItsPropertiesAndPixels) {
-    for (uint8_t kind : {CMangaLayer::kKind1, CMangaLayer::kKind8, CMangaLayer::kKind32, CMangaLayer::kKindVector}) {
+    for (uint8_t kind :
+         {CMangaLayer::kKind1, CMangaLayer::kKind8, CMangaLayer::kKind32, CMangaLayer::kKindVector}) {
         Doc d;
         CMangaLayer* layer = d.Add(kind);
         Paint(layer, 5);

@@ -9,7 +9,9 @@ CMangaUndo::CMangaUndo() {
     }
 }
 
-CMangaUndo::~CMangaUndo() { Clear(); }
+CMangaUndo::~CMangaUndo() {
+    Clear();
+}
 
 void CMangaUndo::Clear() {
     for (int32_t s = 0; s < kSlots; ++s) {
@@ -81,7 +83,9 @@ TUndoData* CMangaUndo::PeekUndo() {
     return HasUndo() ? &undoRing[size_t(Slot(head + redoOffset - 1))] : nullptr;
 }
 
-TUndoData* CMangaUndo::PeekRedo() { return HasRedo() ? &redoRing[size_t(Slot(head + redoOffset))] : nullptr; }
+TUndoData* CMangaUndo::PeekRedo() {
+    return HasRedo() ? &redoRing[size_t(Slot(head + redoOffset))] : nullptr;
+}
 
 int64_t CMangaUndo::RecordMemory(const TUndoData& r) {
     int64_t sum = 0;
@@ -119,7 +123,8 @@ void CMangaUndo::TrimToBudget() {
 
 int64_t CMangaUndo::TotalMemory() const {
     int64_t sum = 0;
-    for (int32_t s = 0; s < kSlots; ++s) sum += RecordMemory(undoRing[size_t(s)]) + RecordMemory(redoRing[size_t(s)]);
+    for (int32_t s = 0; s < kSlots; ++s)
+        sum += RecordMemory(undoRing[size_t(s)]) + RecordMemory(redoRing[size_t(s)]);
     return sum;
 }
 

@@ -128,26 +128,28 @@ public:
     // Kind 8: a copy of the property block as passed.
     bool PushLayerProp(int32_t layerIndex, TMangaLayerProp prop, std::string caption);
     // Kind 9: both layers before MergeDown (colourFlag: MergeDownWithColor).
-    bool PushLayerMerge(const CMangaLayer* upper, int32_t upperIndex, const CMangaLayer* lower, int32_t lowerIndex,
-                        bool colourFlag, std::string caption);
+    bool PushLayerMerge(const CMangaLayer* upper, int32_t upperIndex, const CMangaLayer* lower,
+                        int32_t lowerIndex, bool colourFlag, std::string caption);
     // Kind 10: the layer moved by (dx, dy).
     bool PushLayerOffset(int32_t layerIndex, int32_t dx, int32_t dy, std::string caption);
     // Kind 11: the layer's pixels inside the rectangle, unpacked, and a complete copy of the
     // selection's mask with its state. The selection's index in its document is kept too, so that
     // undo restores the mask into the selection it came from.
-    bool PushMoveSelected(CMangaLayer* layer, int32_t layerIndex, const CMangaSelect* select, const NRECT& rect,
-                          std::string caption);
+    bool PushMoveSelected(CMangaLayer* layer, int32_t layerIndex, const CMangaSelect* select,
+                          const NRECT& rect, std::string caption);
     // Kind 12: the layer's pixels inside the rectangle, unpacked.
     bool PushCopySelected(CMangaLayer* layer, int32_t layerIndex, const NRECT& rect, std::string caption);
     // Kind 13: the listed layers moved by (dx, dy).
-    bool PushLayersOffset(const std::vector<int32_t>& layerIndices, int32_t dx, int32_t dy, std::string caption);
+    bool PushLayersOffset(const std::vector<int32_t>& layerIndices, int32_t dx, int32_t dy,
+                          std::string caption);
     // Kind 14: two whole layers.
     bool PushLayerPair(const CMangaLayer* layerA, const CMangaLayer* layerB, int32_t indexA, int32_t indexB,
                        std::string caption);
     // Kind 15: the link group of every layer.
     bool PushLayerLinks(const CMangaEngine* document, std::string caption);
     // Kinds 16 and 18: a complete copy of the object, before it changes or is deleted.
-    bool PushVectorObject(const CMangaVector* object, int32_t layerIndex, int32_t objectIndex, std::string caption);
+    bool PushVectorObject(const CMangaVector* object, int32_t layerIndex, int32_t objectIndex,
+                          std::string caption);
     bool PushVectorObjectDelete(const CMangaVector* object, int32_t layerIndex, int32_t objectIndex,
                                 std::string caption);
     // Kind 17: the index the new object occupies.
@@ -158,7 +160,8 @@ public:
     bool PushVectorObjectMove(int32_t layerIndex, int32_t newIndex, int32_t oldIndex, std::string caption);
     // Kinds 21 and 22: the visible selected objects of the layer, moved by (dx, dy) or turned by
     // the angle (radians) about (cx, cy).
-    bool PushVectorsOffset(const CMangaLayer* layer, int32_t layerIndex, double dx, double dy, std::string caption);
+    bool PushVectorsOffset(const CMangaLayer* layer, int32_t layerIndex, double dx, double dy,
+                           std::string caption);
     bool PushVectorsRotate(const CMangaLayer* layer, int32_t layerIndex, double angle, double cx, double cy,
                            std::string caption);
     // Kind 23: a copy of the object's fill list.

@@ -24,7 +24,9 @@ void StepForward(CMangaUndo* h) {
 }
 
 // A step without a snapshot.
-void Small(CMangaUndo* h, int n) { ASSERT_TRUE(h->PushDpi(n, n + 1, "dpi " + std::to_string(n))); }
+void Small(CMangaUndo* h, int n) {
+    ASSERT_TRUE(h->PushDpi(n, n + 1, "dpi " + std::to_string(n)));
+}
 
 // A step holding `tiles` unpacked 32-bit tiles (65536 bytes each).
 struct Pixels {
@@ -34,7 +36,8 @@ struct Pixels {
         doc->GetActiveLayer()->tiles32.Fill(0xff102030u);
     }
     void Step(CMangaUndo* h, int tiles) {
-        ASSERT_TRUE(h->PushCopySelected(doc->GetActiveLayer(), 0, NRECT(0, 0, 128 * tiles, 128), "Copy Selected"));
+        ASSERT_TRUE(
+            h->PushCopySelected(doc->GetActiveLayer(), 0, NRECT(0, 0, 128 * tiles, 128), "Copy Selected"));
     }
 };
 

@@ -51,7 +51,9 @@ void FillTile(typename TGrid::Image* tile, uint32_t value) {
         tile->Fill(uint8_t(value & 1));
 }
 
-bool CanRead(const CBitStream& s, int64_t n) { return n >= 0 && s.GetLength() - s.GetBytePos() >= n; }
+bool CanRead(const CBitStream& s, int64_t n) {
+    return n >= 0 && s.GetLength() - s.GetBytePos() >= n;
+}
 
 bool ReadInt(CBitStream* s, int32_t* value) {
     if (!CanRead(*s, 4)) return false;

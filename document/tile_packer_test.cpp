@@ -18,7 +18,8 @@ bool SameTiles(const TGrid& a, const TGrid& b) {
     if (a.tilesAcross != b.tilesAcross || a.tilesDown != b.tilesDown) return false;
     for (int32_t i = 0; i < a.tileSlots; ++i) {
         if (!a.tiles[i] != !b.tiles[i]) return false;
-        if (a.tiles[i] && std::memcmp(a.tiles[i]->pixels, b.tiles[i]->pixels, TGrid::kTileBytes) != 0) return false;
+        if (a.tiles[i] && std::memcmp(a.tiles[i]->pixels, b.tiles[i]->pixels, TGrid::kTileBytes) != 0)
+            return false;
     }
     return true;
 }
@@ -194,10 +195,12 @@ TEST(TilePacker, DamagedStreamsAreRefusedWithoutTouchingTheGrid) {
     for (int32_t mode : {kPackRaw, kPackZlib, kPackFastLz}) {
         CTilePacker<CImageTile8> good(mode);
         ASSERT_TRUE(good.Pack(source, 0, 0, 256, 128));
-        const std::vector<uint8_t> bytes(good.stream.GetBuffer(), good.stream.GetBuffer() + good.stream.GetLength());
+        const std::vector<uint8_t> bytes(good.stream.GetBuffer(),
+                                         good.stream.GetBuffer() + good.stream.GetLength());
 
         std::vector<std::vector<uint8_t>> damaged;
-        for (size_t cut : {size_t(0), size_t(2), size_t(4), size_t(14), size_t(20), bytes.size() / 2, bytes.size() - 4})
+        for (size_t cut :
+             {size_t(0), size_t(2), size_t(4), size_t(14), size_t(20), bytes.size() / 2, bytes.size() - 4})
             damaged.emplace_back(bytes.begin(), bytes.begin() + ptrdiff_t(cut));
         auto patch = [&](size_t at, int32_t value) {
             std::vector<uint8_t> b = bytes;
@@ -205,13 +208,13 @@ TEST(TilePacker, DamagedStreamsAreRefusedWithoutTouchingTheGrid) {
             std::memcpy(b.data() + at, v.data(), 4);
             damaged.push_back(b);
         };
-        patch(0, 3);            // more entries than the stream holds
-        patch(0, -1);           // negative count
-        patch(4, 2);            // tile column outside the grid
-        patch(12, 7);           // unknown code
-        patch(16, 0);           // zero length
-        patch(16, 1 << 20);     // length beyond the work buffer
-        patch(16, 100);         // a length that does not give the raw tile
+        patch(0, 3);         // more entries than the stream holds
+        patch(0, -1);        // negative count
+        patch(4, 2);         // tile column outside the grid
+        patch(12, 7);        // unknown code
+        patch(16, 0);        // zero length
+        patch(16, 1 << 20);  // length beyond the work buffer
+        patch(16, 100);      // a length that does not give the raw tile
         // Damaged deflate data fails its checksum. (Raw and FastLZ data carry none: a changed
         // data byte there is only found when it breaks the block's structure.)
         std::vector<uint8_t> flipped = bytes;

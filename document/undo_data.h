@@ -22,35 +22,35 @@ namespace tavu {
 
 // Record kinds.
 enum TUndoKind : uint8_t {
-    kUndoTiles32 = 0,          // pixels of a 32-bpp layer inside `rect`
-    kUndoTiles8 = 1,           // pixels of an 8-bpp layer
-    kUndoTiles1 = 2,           // pixels of a 1-bpp layer
-    kUndoSelection = 3,        // a selection mask inside `rect` and its state
-    kUndoLayer = 4,            // one whole layer
-    kUndoLayerInsert = 5,      // the index a new layer took
-    kUndoLayerDelete = 6,      // a layer before it was deleted
-    kUndoLayerMove = 7,        // a layer dragged to another index
-    kUndoLayerProp = 8,        // a layer's property block
-    kUndoLayerMerge = 9,       // both layers of a merge
-    kUndoLayerOffset = 10,     // a layer moved by (dx, dy)
-    kUndoMoveSelected = 11,    // pixels moved out of a selection, and the selection
-    kUndoCopySelected = 12,    // pixels copied out of a selection
-    kUndoLayersOffset = 13,    // several layers moved by (dx, dy)
-    kUndoLayerPair = 14,       // two whole layers
-    kUndoLayerLinks = 15,      // every layer's link group
-    kUndoVectorObject = 16,    // one whole object
-    kUndoVectorInsert = 17,    // the index a new object took
-    kUndoVectorDelete = 18,    // an object before it was deleted
-    kUndoVectorProp = 19,      // an object's property block
-    kUndoVectorMove = 20,      // an object dragged to another index
-    kUndoVectorsOffset = 21,   // the selected visible objects moved
-    kUndoVectorsRotate = 22,   // the selected visible objects turned
-    kUndoFiller = 23,          // an object's fill list
-    kUndoUndefined = 24,       // made by no maker
-    kUndoFillMove = 25,        // a fill dragged to another place in its list
-    kUndoCanvasRotate = 26,    // a canvas rotation (PushSimple)
-    kUndoDocument = 27,        // the whole document
-    kUndoDpi = 28,             // the resolution
+    kUndoTiles32 = 0,         // pixels of a 32-bpp layer inside `rect`
+    kUndoTiles8 = 1,          // pixels of an 8-bpp layer
+    kUndoTiles1 = 2,          // pixels of a 1-bpp layer
+    kUndoSelection = 3,       // a selection mask inside `rect` and its state
+    kUndoLayer = 4,           // one whole layer
+    kUndoLayerInsert = 5,     // the index a new layer took
+    kUndoLayerDelete = 6,     // a layer before it was deleted
+    kUndoLayerMove = 7,       // a layer dragged to another index
+    kUndoLayerProp = 8,       // a layer's property block
+    kUndoLayerMerge = 9,      // both layers of a merge
+    kUndoLayerOffset = 10,    // a layer moved by (dx, dy)
+    kUndoMoveSelected = 11,   // pixels moved out of a selection, and the selection
+    kUndoCopySelected = 12,   // pixels copied out of a selection
+    kUndoLayersOffset = 13,   // several layers moved by (dx, dy)
+    kUndoLayerPair = 14,      // two whole layers
+    kUndoLayerLinks = 15,     // every layer's link group
+    kUndoVectorObject = 16,   // one whole object
+    kUndoVectorInsert = 17,   // the index a new object took
+    kUndoVectorDelete = 18,   // an object before it was deleted
+    kUndoVectorProp = 19,     // an object's property block
+    kUndoVectorMove = 20,     // an object dragged to another index
+    kUndoVectorsOffset = 21,  // the selected visible objects moved
+    kUndoVectorsRotate = 22,  // the selected visible objects turned
+    kUndoFiller = 23,         // an object's fill list
+    kUndoUndefined = 24,      // made by no maker
+    kUndoFillMove = 25,       // a fill dragged to another place in its list
+    kUndoCanvasRotate = 26,   // a canvas rotation (PushSimple)
+    kUndoDocument = 27,       // the whole document
+    kUndoDpi = 28,            // the resolution
 };
 
 struct TUndoData {

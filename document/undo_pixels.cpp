@@ -25,17 +25,20 @@ bool CopyLayerRectIntoRecord(CMangaLayer* layer, const NRECT& r, TUndoData* reco
         case CMangaLayer::kKind32:
             record->tiles32 = NewGrid<CImageTile32>(r.width, r.height);
             if (!record->tiles32) return false;
-            BltTileRect32ToTile32(record->tiles32.get(), copy32, 0, 0, &layer->tiles32, r.x, r.y, r.width, r.height);
+            BltTileRect32ToTile32(record->tiles32.get(), copy32, 0, 0, &layer->tiles32, r.x, r.y, r.width,
+                                  r.height);
             return true;
         case CMangaLayer::kKind8:
             record->tiles8 = NewGrid<CImageTile8>(r.width, r.height);
             if (!record->tiles8) return false;
-            BltTileRect8ToTile8(record->tiles8.get(), copy8, 0, 0, &layer->tiles8, r.x, r.y, r.width, r.height);
+            BltTileRect8ToTile8(record->tiles8.get(), copy8, 0, 0, &layer->tiles8, r.x, r.y, r.width,
+                                r.height);
             return true;
         case CMangaLayer::kKind1:
             record->tiles1 = NewGrid<CImageTile1>(r.width, r.height);
             if (!record->tiles1) return false;
-            BltTileRect1ToTile1(record->tiles1.get(), copy8, 0, 0, &layer->tiles1, r.x, r.y, r.width, r.height);
+            BltTileRect1ToTile1(record->tiles1.get(), copy8, 0, 0, &layer->tiles1, r.x, r.y, r.width,
+                                r.height);
             return true;
         default:
             return true;
@@ -58,14 +61,16 @@ bool CopyRecordIntoLayer(TUndoData* record, CMangaLayer* layer) {
         case CMangaLayer::kKind8: {
             CImageTile8* src = record->tiles8.get();
             if (!src) return false;
-            BltTileRect8ToTile8(&layer->tiles8, copy8, r.x, r.y, src, 0, 0, int32_t(src->width), int32_t(src->height));
+            BltTileRect8ToTile8(&layer->tiles8, copy8, r.x, r.y, src, 0, 0, int32_t(src->width),
+                                int32_t(src->height));
             layer->tiles8.ReleaseEmptyTiles();
             return true;
         }
         case CMangaLayer::kKind1: {
             CImageTile1* src = record->tiles1.get();
             if (!src) return false;
-            BltTileRect1ToTile1(&layer->tiles1, copy8, r.x, r.y, src, 0, 0, int32_t(src->width), int32_t(src->height));
+            BltTileRect1ToTile1(&layer->tiles1, copy8, r.x, r.y, src, 0, 0, int32_t(src->width),
+                                int32_t(src->height));
             layer->tiles1.ReleaseEmptyTiles();
             return true;
         }

@@ -51,7 +51,8 @@ bool CMangaUndo::Close(bool ok) {
     return ok;
 }
 
-bool CMangaUndo::PushTiles32(const CImageTile32* grid, const NRECT& rect, int32_t layerIndex, std::string caption) {
+bool CMangaUndo::PushTiles32(const CImageTile32* grid, const NRECT& rect, int32_t layerIndex,
+                             std::string caption) {
     if (rect.IsEmpty()) return true;
     TUndoData& r = Open(kUndoTiles32, std::move(caption));
     r.rect = rect;
@@ -60,7 +61,8 @@ bool CMangaUndo::PushTiles32(const CImageTile32* grid, const NRECT& rect, int32_
     return Close(r.packed32 != nullptr);
 }
 
-bool CMangaUndo::PushTiles8(const CImageTile8* grid, const NRECT& rect, int32_t layerIndex, std::string caption) {
+bool CMangaUndo::PushTiles8(const CImageTile8* grid, const NRECT& rect, int32_t layerIndex,
+                            std::string caption) {
     if (rect.IsEmpty()) return true;
     TUndoData& r = Open(kUndoTiles8, std::move(caption));
     r.rect = rect;
@@ -69,7 +71,8 @@ bool CMangaUndo::PushTiles8(const CImageTile8* grid, const NRECT& rect, int32_t 
     return Close(r.packed8 != nullptr);
 }
 
-bool CMangaUndo::PushTiles1(const CImageTile1* grid, const NRECT& rect, int32_t layerIndex, std::string caption) {
+bool CMangaUndo::PushTiles1(const CImageTile1* grid, const NRECT& rect, int32_t layerIndex,
+                            std::string caption) {
     if (rect.IsEmpty()) return true;
     TUndoData& r = Open(kUndoTiles1, std::move(caption));
     r.rect = rect;
@@ -163,7 +166,8 @@ bool CMangaUndo::PushMoveSelected(CMangaLayer* layer, int32_t layerIndex, const 
     return Close(ok);
 }
 
-bool CMangaUndo::PushCopySelected(CMangaLayer* layer, int32_t layerIndex, const NRECT& rect, std::string caption) {
+bool CMangaUndo::PushCopySelected(CMangaLayer* layer, int32_t layerIndex, const NRECT& rect,
+                                  std::string caption) {
     TUndoData& r = Open(kUndoCopySelected, std::move(caption));
     r.value0 = layerIndex;
     r.rect = rect;
@@ -179,8 +183,8 @@ bool CMangaUndo::PushLayersOffset(const std::vector<int32_t>& layerIndices, int3
     return Close(true);
 }
 
-bool CMangaUndo::PushLayerPair(const CMangaLayer* layerA, const CMangaLayer* layerB, int32_t indexA, int32_t indexB,
-                               std::string caption) {
+bool CMangaUndo::PushLayerPair(const CMangaLayer* layerA, const CMangaLayer* layerB, int32_t indexA,
+                               int32_t indexB, std::string caption) {
     TUndoData& r = Open(kUndoLayerPair, std::move(caption));
     r.value0 = indexA;
     r.value1 = indexB;
@@ -193,7 +197,8 @@ bool CMangaUndo::PushLayerLinks(const CMangaEngine* document, std::string captio
     TUndoData& r = Open(kUndoLayerLinks, std::move(caption));
     r.indices.clear();
     if (document)
-        for (int32_t i = 0; i < document->GetLayerCount(); ++i) r.indices.push_back(document->GetLayerAt(i)->group);
+        for (int32_t i = 0; i < document->GetLayerCount(); ++i)
+            r.indices.push_back(document->GetLayerAt(i)->group);
     return Close(document != nullptr);
 }
 
@@ -233,7 +238,8 @@ bool CMangaUndo::PushVectorProp(TMangaVectorProp prop, int32_t layerIndex, int32
     return Close(true);
 }
 
-bool CMangaUndo::PushVectorObjectMove(int32_t layerIndex, int32_t newIndex, int32_t oldIndex, std::string caption) {
+bool CMangaUndo::PushVectorObjectMove(int32_t layerIndex, int32_t newIndex, int32_t oldIndex,
+                                      std::string caption) {
     TUndoData& r = Open(kUndoVectorMove, std::move(caption));
     r.value0 = layerIndex;
     r.value1 = newIndex;
@@ -251,8 +257,8 @@ bool CMangaUndo::PushVectorsOffset(const CMangaLayer* layer, int32_t layerIndex,
     return Close(true);
 }
 
-bool CMangaUndo::PushVectorsRotate(const CMangaLayer* layer, int32_t layerIndex, double angle, double cx, double cy,
-                                   std::string caption) {
+bool CMangaUndo::PushVectorsRotate(const CMangaLayer* layer, int32_t layerIndex, double angle, double cx,
+                                   double cy, std::string caption) {
     TUndoData& r = Open(kUndoVectorsRotate, std::move(caption));
     r.value0 = layerIndex;
     r.real0 = angle;
@@ -272,8 +278,8 @@ bool CMangaUndo::PushFiller(const CMangaVector* object, int32_t layerIndex, int3
     return Close(r.filler != nullptr);
 }
 
-bool CMangaUndo::PushFillMove(int32_t layerIndex, int32_t objectIndex, int32_t newPosition, int32_t oldPosition,
-                              std::string caption) {
+bool CMangaUndo::PushFillMove(int32_t layerIndex, int32_t objectIndex, int32_t newPosition,
+                              int32_t oldPosition, std::string caption) {
     TUndoData& r = Open(kUndoFillMove, std::move(caption));
     r.value0 = layerIndex;
     r.value1 = objectIndex;

@@ -78,7 +78,8 @@ int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CM
     if (!RestoreUndoRecord(record, undo, window, document, view, width, height, &flags)) {
         // Nothing was changed: the history goes back to where it was.
         if (undo) {
-            CMangaUndo::ReleaseRecord(&history->redoRing[size_t(CMangaUndo::Slot(history->head + history->redoOffset))]);
+            CMangaUndo::ReleaseRecord(
+                &history->redoRing[size_t(CMangaUndo::Slot(history->head + history->redoOffset))]);
             ++history->redoOffset;
             ++history->unsavedSteps;
         } else {

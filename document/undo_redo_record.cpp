@@ -10,10 +10,12 @@ namespace tavu {
 namespace {
 
 template <class TGrid>
-TRedoBuild PackInto(const TGrid& grid, const NRECT& rect, int32_t mode, std::unique_ptr<CTilePacker<TGrid>>* out) {
+TRedoBuild PackInto(const TGrid& grid, const NRECT& rect, int32_t mode,
+                    std::unique_ptr<CTilePacker<TGrid>>* out) {
     out->reset(new (std::nothrow) CTilePacker<TGrid>(mode));
     if (!*out) return TRedoBuild::kNoMemory;
-    return (*out)->Pack(grid, rect.x, rect.y, rect.width, rect.height) ? TRedoBuild::kBuilt : TRedoBuild::kNoMemory;
+    return (*out)->Pack(grid, rect.x, rect.y, rect.width, rect.height) ? TRedoBuild::kBuilt
+                                                                       : TRedoBuild::kNoMemory;
 }
 
 TRedoBuild PackLayerInto(const CMangaLayer* layer, std::unique_ptr<CMangaLayerPacked>* out) {
@@ -23,7 +25,8 @@ TRedoBuild PackLayerInto(const CMangaLayer* layer, std::unique_ptr<CMangaLayerPa
     return (*out)->Pack(*layer, layer->owner) ? TRedoBuild::kBuilt : TRedoBuild::kNoMemory;
 }
 
-TRedoBuild CopyObjectInto(const CMangaVector* object, CMangaEngine* document, std::unique_ptr<CMangaVector>* out) {
+TRedoBuild CopyObjectInto(const CMangaVector* object, CMangaEngine* document,
+                          std::unique_ptr<CMangaVector>* out) {
     if (!object) return TRedoBuild::kNotFitting;
     out->reset(new (std::nothrow) CMangaVector());
     if (!*out) return TRedoBuild::kNoMemory;
@@ -95,11 +98,13 @@ TRedoBuild BuildRedoRecord(const TUndoData& u, TUndoData* r, CMangaEngine* docum
         }
         case kUndoLayerLinks:
             r->indices.clear();
-            for (int32_t i = 0; i < document->GetLayerCount(); ++i) r->indices.push_back(document->GetLayerAt(i)->group);
+            for (int32_t i = 0; i < document->GetLayerCount(); ++i)
+                r->indices.push_back(document->GetLayerAt(i)->group);
             return TRedoBuild::kBuilt;
         case kUndoVectorObject:
         case kUndoVectorInsert:
-            return CopyObjectInto(document->GetVectorObjectAt(u.value0, u.value1), document, &r->vectorObject);
+            return CopyObjectInto(document->GetVectorObjectAt(u.value0, u.value1), document,
+                                  &r->vectorObject);
         case kUndoVectorProp: {
             const CMangaVector* object = document->GetVectorObjectAt(u.value0, u.value1);
             if (!object) return TRedoBuild::kNotFitting;

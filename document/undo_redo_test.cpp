@@ -107,7 +107,8 @@ std::vector<Case> Cases() {
         {"Select (All)", 0x100, nullptr,
          [](Page& p) {
              CMangaSelect* s = p.doc->GetSelectAt(0);
-             ASSERT_TRUE(p.history.PushSelection(&s->mask, NRECT(0, 0, 300, 200), 0, s->shapeKind, "Select (All)"));
+             ASSERT_TRUE(
+                 p.history.PushSelection(&s->mask, NRECT(0, 0, 300, 200), 0, s->shapeKind, "Select (All)"));
              s->mask.Fill(255);
              s->shapeKind = CMangaSelect::kShapeAll;
          }},
@@ -119,7 +120,8 @@ std::vector<Case> Cases() {
          },
          [](Page& p) {
              CMangaSelect* s = p.doc->GetSelectAt(1);
-             ASSERT_TRUE(p.history.PushSelection(&s->mask, NRECT(0, 0, 300, 200), 1, s->shapeKind, "Select (Rect)"));
+             ASSERT_TRUE(
+                 p.history.PushSelection(&s->mask, NRECT(0, 0, 300, 200), 1, s->shapeKind, "Select (Rect)"));
              s->mask.DeleteTiles();
              TFillInfo8 f;
              f.value = 255;
@@ -129,7 +131,8 @@ std::vector<Case> Cases() {
         {"Select (Clear)", 0x100, nullptr,
          [](Page& p) {
              CMangaSelect* s = p.doc->GetSelectAt(0);
-             ASSERT_TRUE(p.history.PushSelection(&s->mask, NRECT(0, 0, 300, 200), 0, s->shapeKind, "Select (Clear)"));
+             ASSERT_TRUE(
+                 p.history.PushSelection(&s->mask, NRECT(0, 0, 300, 200), 0, s->shapeKind, "Select (Clear)"));
              s->mask.DeleteTiles();
              s->shapeKind = CMangaSelect::kShapeNone;
          }},
@@ -181,7 +184,8 @@ std::vector<Case> Cases() {
          }},
         {"Move Selected", 0x11, nullptr,
          [=](Page& p) {
-             ASSERT_TRUE(p.history.PushMoveSelected(p.L(0), 0, p.doc->GetSelectAt(0), stroke, "Move Selected"));
+             ASSERT_TRUE(
+                 p.history.PushMoveSelected(p.L(0), 0, p.doc->GetSelectAt(0), stroke, "Move Selected"));
              Paint32(p.L(0), stroke, 0);
              p.doc->GetSelectAt(0)->mask.DeleteTiles();
              p.doc->GetSelectAt(0)->shapeKind = CMangaSelect::kShapeNone;
@@ -255,13 +259,19 @@ std::vector<Case> Cases() {
              p.L(3)->objects.MoveItem(0, 2);
              SelectSingleVector(&p.L(3)->objects, 0);
          }},
-        {"Move Vector", 0x80a1, [](Page& p) { p.L(3)->SelectObjects({0, 2}); },
+        {"Move Vector", 0x80a1,
+         [](Page& p) {
+             p.L(3)->SelectObjects({0, 2});
+         },
          [](Page& p) {
              ASSERT_TRUE(p.history.PushVectorsOffset(p.L(3), 3, 10.7, -3.2, "Move Vector"));
              p.O(3, 0)->Offset(10, -3);
              p.O(3, 2)->Offset(10, -3);
          }},
-        {"Rotate Layer", 0x80a1, [](Page& p) { p.L(3)->SelectObjects({0, 2}); },
+        {"Rotate Layer", 0x80a1,
+         [](Page& p) {
+             p.L(3)->SelectObjects({0, 2});
+         },
          [](Page& p) {
              ASSERT_TRUE(p.history.PushVectorsRotate(p.L(3), 3, 0.5, 50, 60, "Rotate Layer"));
              p.O(3, 0)->RotateAbout(0.5, 50, 60);

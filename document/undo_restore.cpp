@@ -106,7 +106,8 @@ bool RestoreSelection(TUndoData& rec, const TContext& c, int32_t* flags) {
 // A new layer at index filled from the snapshot, current and the only selected layer. The
 // snapshot is decoded first, so a damaged one inserts nothing.
 bool InsertLayerFrom(CMangaEngine* doc, int32_t index, CMangaLayerPacked* packed) {
-    if (!packed || index < 0 || index > doc->GetLayerCount() || doc->GetLayerCount() >= CMangaEngine::kMaxLayers)
+    if (!packed || index < 0 || index > doc->GetLayerCount() ||
+        doc->GetLayerCount() >= CMangaEngine::kMaxLayers)
         return false;
     CMangaLayerPacked::TDecoded decoded;
     if (!packed->Decode(&decoded)) return false;
@@ -409,8 +410,8 @@ bool RestoreDpi(TUndoData& rec, const TContext& c, int32_t* flags) {
 
 }  // namespace
 
-bool RestoreUndoRecord(TUndoData* record, bool undo, platform::HWND window, CMangaEngine* document, CMangaView* view,
-                       int32_t width, int32_t height, int32_t* flags) {
+bool RestoreUndoRecord(TUndoData* record, bool undo, platform::HWND window, CMangaEngine* document,
+                       CMangaView* view, int32_t width, int32_t height, int32_t* flags) {
     const TContext c{document, view, window, undo};
     TUndoData& rec = *record;
     switch (rec.kind) {
