@@ -1,4 +1,4 @@
-// Test helper: a readable description of everything an undo step may have to bring back (canvas,
+// For tests: a readable description of everything an undo step may have to bring back (canvas,
 // layers with their properties, pixels and objects, selections with their masks and states, the
 // active layer and selection), so that a test compares whole documents before and after.
 #pragma once
