@@ -37,17 +37,17 @@ TEST(ApplyMask, PaintsTheSquareAndRecordsTheMaskTilesFirst) {
     EXPECT_EQ(r, NRECT(0, 0, 129, 129));  // the tile holding the square
     EXPECT_EQ(f.layer->tiles32.GetPixelBounds(), NRECT(20, 30, 10, 10));
     EXPECT_EQ(f.layer->tiles32.GetPixel(25, 35), 0xffff0000u);
-    ASSERT_EQ(f.undo.steps.size(), 1u);
-    EXPECT_EQ(f.undo.steps[0].kind, 0);
-    EXPECT_EQ(f.undo.steps[0].caption, "Fill (Rect)");
-    EXPECT_EQ(f.undo.steps[0].rect, r);
-    EXPECT_EQ(f.undo.steps[0].value0, 0);
+    ASSERT_EQ(f.undo.count, 1);
+    EXPECT_EQ(f.undo.PeekUndo()->kind, 0);
+    EXPECT_EQ(f.undo.PeekUndo()->caption, "Fill (Rect)");
+    EXPECT_EQ(f.undo.PeekUndo()->rect, r);
+    EXPECT_EQ(f.undo.PeekUndo()->value0, 0);
 
     // An empty mask paints and records nothing.
     CImageTile8 empty;
     empty.Resize(400, 300);
     EXPECT_TRUE(ApplyMaskToLayer32(0xff000000, &empty, f.doc.get(), &f.undo, "Fill (Rect)").IsEmpty());
-    EXPECT_EQ(f.undo.steps.size(), 1u);
+    EXPECT_EQ(f.undo.count, 1);
 }
 
 TEST(ApplyMask, FollowsTheLayerOffset) {
@@ -105,8 +105,8 @@ TEST(ApplyMask, SelectionLimitsPaintAndUndoRectangle) {
         if (kind == CMangaLayer::kKind8) painted = f.layer->tiles8.GetPixelBounds();
         if (kind == CMangaLayer::kKind1) painted = f.layer->tiles1.GetPixelBounds();
         EXPECT_EQ(painted, NRECT(130, 20, 30, 60)) << int(kind);
-        ASSERT_EQ(f.undo.steps.size(), 1u);
-        EXPECT_EQ(f.undo.steps[0].rect, r);
+        ASSERT_EQ(f.undo.count, 1);
+        EXPECT_EQ(f.undo.PeekUndo()->rect, r);
     }
 }
 
@@ -138,7 +138,7 @@ TEST(ApplyMask, WrongDepthOrNoLayerDoesNothing) {
     MaskFixture f(CMangaLayer::kKind8);
     f.Square(0, 0, 10, 255);
     EXPECT_TRUE(ApplyMaskToLayer32(0xff000000, &f.mask, f.doc.get(), &f.undo, "Fill").IsEmpty());
-    EXPECT_TRUE(f.undo.steps.empty());
+    EXPECT_TRUE(f.undo.count == 0);
     CMangaEngine bare(nullptr, nullptr);
     bare.InitCanvas(400, 300);
     EXPECT_TRUE(ApplyMaskToLayer8(0xff000000, &f.mask, &bare, &f.undo, "Fill").IsEmpty());

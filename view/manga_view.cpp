@@ -11,4 +11,23 @@ void CMangaView::RefreshViewCaches(CMangaView* view, bool rebuildLayers, int32_t
     (void)layer;
 }
 
+void CMangaView::Redraw(CMangaView* view, platform::HWND window, bool present, bool scrolling, bool force) {
+    (void)window;
+    (void)present;
+    (void)scrolling;
+    (void)force;
+    if (view) view->pendingAll = true;
+}
+
+void CMangaView::RedrawCanvasRect(CMangaView* view, platform::HWND window, int32_t x, int32_t y, int32_t w,
+                                  int32_t h) {
+    (void)window;
+    if (!view || w <= 0 || h <= 0) return;
+    view->pendingRect.Union(NRECT(x, y, w, h));
+}
+
+void CMangaView::CenterDocument(CMangaView* view) {
+    if (view) view->pendingCenter = true;
+}
+
 }  // namespace tavu

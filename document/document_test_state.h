@@ -1,0 +1,98 @@
+// For tests: a readable description of everything an undo step may have to bring back (canvas,
+// layers with their properties, pixels and objects, selections with their masks and states, the
+// active layer and selection), so that a test compares whole documents before and after.
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "document/manga_engine.h"
+
+namespace tavu::testing_util {
+
+// FNV-1a over every pixel of the grid read through GetPixel: absent and zero tiles agree.
+template <class TGrid>
+uint64_t PixelHash(const TGrid& grid) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t y = 0; y < grid.height; ++y)
+        for (uint32_t x = 0; x < grid.width; ++x) {
+            const uint32_t v = grid.GetPixel(int32_t(x), int32_t(y));
+            for (int k = 0; k < 4; ++k) h = (h ^ ((v >> (8 * k)) & 255)) * 1099511628211ull;
+        }
+    return h ^ (uint64_t(grid.width) << 32) ^ grid.height;
+}
+
+inline std::string ObjectState(const CMangaVector& o) {
+    std::ostringstream s;
+    s << "obj kind=" << int(o.prop.kind) << " name=" << o.prop.name << " vis=" << o.prop.visible
+      << " color=" << o.prop.color << " width=" << o.prop.lineWidth << " rect=" << o.rect.x << ',' << o.rect.y
+      << ',' << o.rect.width << ',' << o.rect.height << " pts=";
+    for (const auto& p : o.points) s << p.x << ':' << p.y << ';';
+    s << " base=" << o.fills.baseColor << " fills=";
+    for (int32_t i = 0; i < o.fills.fills.count; ++i) {
+        const CFillerInfo* f = o.fills.fills.Get(i);
+        s << int(f->kind) << '/' << f->visible << '/' << f->gradient.colorA << ';';
+    }
+    return s.str();
+}
+
+// What a raster layer shows: its pixels at canvas positions over the canvas and a margin around
+// it, so that re-framing the grid (moves normalise the offsets) does not count as a change.
+template <class TGrid>
+uint64_t CanvasHash(const TGrid& grid, const TMangaLayerProp& p, int32_t cw, int32_t ch) {
+    constexpr int32_t kMargin = 256;
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t y = -kMargin; y < ch + kMargin; ++y)
+        for (int32_t x = -kMargin; x < cw + kMargin; ++x) {
+            const uint32_t v = grid.GetPixel(x - p.ofsx, y - p.ofsy);
+            if (v)
+                h = (h ^ v ^ (uint64_t(uint32_t(x)) << 32) ^ (uint64_t(uint32_t(y)) << 16)) *
+                    1099511628211ull;
+        }
+    return h;
+}
+
+inline std::string LayerState(const CMangaLayer& l, int32_t cw = 0, int32_t ch = 0) {
+    const TMangaLayerProp& p = l.prop;
+    std::ostringstream s;
+    s << "layer kind=" << int(l.kind) << " id=" << l.id << " group=" << l.group << " name=" << p.name
+      << " mode=" << int(p.mode) << " vis=" << p.visible << " alpha=" << int(p.alpha) << " color=" << p.color
+      << " draft=" << p.draft << " locked=" << p.locked << " clip=" << p.clipping << " mask=" << p.masking
+      << " ht=" << int(p.halftoneType) << '/' << p.halftoneLine;
+    // Without a canvas size: the grid itself, in layer coordinates.
+    if (cw == 0 && l.IsRaster())
+        s << " ofs=" << p.ofsx << ',' << p.ofsy << " size=" << l.GetWidth() << 'x' << l.GetHeight();
+    switch (l.kind) {
+        case CMangaLayer::kKind32:
+            s << " px=" << (cw ? CanvasHash(l.tiles32, p, cw, ch) : PixelHash(l.tiles32));
+            break;
+        case CMangaLayer::kKind8:
+            s << " px=" << (cw ? CanvasHash(l.tiles8, p, cw, ch) : PixelHash(l.tiles8));
+            break;
+        case CMangaLayer::kKind1:
+            s << " px=" << (cw ? CanvasHash(l.tiles1, p, cw, ch) : PixelHash(l.tiles1));
+            break;
+        default:
+            s << " size=" << l.GetWidth() << 'x' << l.GetHeight();
+            for (int32_t i = 0; i < l.objects.Count(); ++i)
+                s << "\n    " << ObjectState(*l.objects.Get(i)) << " sel=" << l.objects.IsSelected(i);
+            break;
+    }
+    return s.str();
+}
+
+inline std::string DocumentState(const CMangaEngine& d) {
+    std::ostringstream s;
+    s << "canvas " << d.width << 'x' << d.height << " dpi=" << d.dpi << " active layer "
+      << d.GetActiveLayerIndex() << " active selection " << d.GetActiveSelectIndex() << '\n';
+    for (int32_t i = 0; i < d.GetLayerCount(); ++i)
+        s << "  " << i << ' ' << LayerState(*d.GetLayerAt(i), d.width, d.height) << '\n';
+    for (int32_t i = 0; i < d.GetSelectCount(); ++i) {
+        const CMangaSelect* sel = d.GetSelectAt(i);
+        s << "  select " << i << " state=" << int(sel->shapeKind) << " mask=" << PixelHash(sel->mask) << '\n';
+    }
+    return s.str();
+}
+
+}  // namespace tavu::testing_util
