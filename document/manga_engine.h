@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "document/composite_options.h"
 #include "document/manga_core.h"
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
@@ -99,6 +100,34 @@ public:
     // ResizeWorkGrids, and the reduced levels of the layer sized to its new size.
     void ResizeWorkGridsAndLevels(CMangaLayer* layer);
 
+    // --- Layer compositor (compositor.cpp, composite_queries.cpp) ---
+    // The visible layers with their blend modes, groups and options over the background, into
+    // band `band` of the target's height (canvas rows band x height onwards); xOffset is added to
+    // every layer's horizontal position. Neither tests the busy flag.
+    void Composite(CImage32* target, const TCompositeOptions& options, int32_t band, int32_t xOffset);
+    void CompositeToTiles(CImageTile32* target, const TCompositeOptions& options, int32_t band, int32_t xOffset);
+    // The whole canvas into a canvas-sized image, in bands of 256 rows; 0 when the program was
+    // busy, else 1.
+    int32_t CompositeToImage(CImage32* target, const TCompositeOptions& options, TProgressCallback progress);
+    // Band `band` of 256 rows into the target (resized to canvas width x 256); true while
+    // band x 256 <= canvas height, so callers loop from 0 until it answers false.
+    bool CompositeBandToTiles(CImageTile32* target, int32_t band, const TCompositeOptions& options);
+    // The bands that meet rows firstRow .. firstRow + rowCount - 1 into an empty canvas-sized
+    // grid, as colours or as ink density; 0 when the program was busy, else 1.
+    int32_t FlattenToTiles32(CImageTile32* target, const TCompositeOptions& options, int32_t firstRow,
+                             int32_t rowCount, TProgressCallback progress);
+    int32_t FlattenToTiles8(CImageTile8* target, const TCompositeOptions& options, int32_t firstRow,
+                            int32_t rowCount, TProgressCallback progress);
+    // Colour queries of the tools. The first three compose the one canvas row.
+    uint32_t GetSpoitColor(int32_t x, int32_t y, bool ignoreColor, bool ignoreDraft);
+    uint32_t GetCompositePixel(int32_t x, int32_t y);
+    uint32_t GetCompositePixelOn(int32_t x, int32_t y, uint32_t background, bool blackColors);
+    // Through the tile cache, transparent background; 0 outside the canvas.
+    uint32_t GetCachedCompositePixel(int32_t x, int32_t y);
+    // The cached canvas row (width pixels), composed in bands of 64 rows, optionally with the
+    // active selection tinted over it; null outside the canvas, and with withSelection when there
+    // is no active selection. One form per cache lifetime.
+    const uint32_t* GetCompositeRow(int32_t row, bool withSelection);
     // Frees every cached composite row and empties the composite tile cache.
     void ReleaseCaches();
     // Opaque white for a colour of luminance 128 or more, else opaque black.

@@ -1,9 +1,24 @@
 #include "document/manga_select.h"
 
+#include "image/blt_info.h"
 #include "image/size_fit.h"
+#include "image/tile_blit.h"
 #include "support/time_ms.h"
 
 namespace tavu {
+
+namespace {
+
+constexpr int kLevels = 7;
+constexpr int32_t kTile = CImageTile8::kTileSize;
+
+NRECT TileAligned(int32_t x, int32_t y, int32_t width, int32_t height) {
+    NRECT r(x, y, width, height);
+    r.AlignToGrid(kTile);
+    return r;
+}
+
+}  // namespace
 
 CMangaSelect::CMangaSelect() {
     mipmap.SetLevel0(&mask);
@@ -12,52 +27,86 @@ CMangaSelect::CMangaSelect() {
 
 CMangaSelect::~CMangaSelect() = default;
 
+void CMangaSelect::Resample(int32_t width, int32_t height, TProgressCallback progress) {
+    if (mask.HasTiles()) {
+        // Only the allocated part of the old mask is read.
+        CImageTile8 old;
+        old.Copy(mask);
+        mask.Resize(width, height);
+        const NRECT b = old.GetTileBounds();
+        mask.ResampleFromRect(old, b.x, b.y, b.width, b.height, 1, progress);
+    } else {
+        mask.Resize(width, height);
+    }
+    mipmap.ResizeLevels();
+    RebuildLevels();
+    ants.Build(mask);
+}
+
+void CMangaSelect::ResizeCanvas(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (mask.HasTiles()) {
+        CImageTile8 old;
+        old.Copy(mask);
+        mask.Resize(width, height);
+        TBltInfo8 info;
+        info.mode = 2;  // OR into the empty mask: a copy
+        BltTileRect8ToTile8(&mask, info, -x, -y, &old, 0, 0, int32_t(old.width), int32_t(old.height));
+    } else {
+        mask.Resize(width, height);
+    }
+    mipmap.ResizeLevels();
+    RebuildLevels();
+    ants.Build(mask);
+}
+
 void CMangaSelect::Clear() {
     mask.DeleteTiles();
     mipmap.ClearLevels();
-    state = 0;
+    ClearPreview();
+    ants.Free();
+    shapeKind = kShapeNone;
 }
 
 void CMangaSelect::ResizePreview() {
-    NRECT fit;
-    FitSizeKeepAspect(50, 50, int32_t(mask.width), int32_t(mask.height), &fit);
-    preview.Resize(fit.width, fit.height);
+    NRECT fitted;
+    FitSizeKeepAspect(kPreviewBox, kPreviewBox, int32_t(mask.width), int32_t(mask.height), &fitted);
+    preview.Resize(fitted.width, fitted.height);
 }
 
-void CMangaSelect::ClearPreview() {
-    preview.Fill(0);
+void CMangaSelect::UpdatePreview() {
+    UpdatePreviewRect(0, 0, int32_t(mask.width), int32_t(mask.height));
+}
+
+void CMangaSelect::UpdatePreviewRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    preview.ResampleFromRect(mask, x, y, width, height, 0, nullptr);
 }
 
 void CMangaSelect::RebuildLevels() {
     mipmap.RebuildLevels();
+    UpdatePreview();
 }
 
-// The reduced levels are rebuilt whole: the rectangle only says where the mask changed.
-void CMangaSelect::UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-    (void)x;
-    (void)y;
-    (void)w;
-    (void)h;
-    mipmap.RebuildLevels();
+void CMangaSelect::UpdateRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const NRECT r = TileAligned(x, y, width, height);
+    mipmap.RebuildLevelsRect(r.x, r.y, r.width, r.height, kLevels);
+    UpdatePreviewRect(r.x, r.y, r.width, r.height);
 }
 
-void CMangaSelect::RebuildWithin(int32_t x, int32_t y, int32_t w, int32_t h) {
-    (void)x;
-    (void)y;
-    (void)w;
-    (void)h;
+void CMangaSelect::RebuildWithin(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const NRECT r = TileAligned(x, y, width, height);
     mipmap.ClearLevels();
-    mipmap.RebuildLevels();
-    preview.Fill(0);
+    mipmap.RebuildLevelsRect(r.x, r.y, r.width, r.height, kLevels);
+    ClearPreview();
+    UpdatePreviewRect(r.x, r.y, r.width, r.height);
 }
 
 void CMangaSelect::ClearLevels() {
     mipmap.ClearLevels();
-    preview.Fill(0);
+    ClearPreview();
 }
 
 void CMangaSelect::FillLevels() {
-    for (int i = 1; i <= 7; ++i) mipmap.levels[i]->Fill(255);
+    for (int i = 1; i <= kLevels; ++i) mipmap.levels[i]->Fill(255);
     preview.Fill(255);
 }
 
@@ -68,8 +117,8 @@ void CMangaSelect::MarkChanged() {
 
 int64_t CMangaSelect::GetMemoryUsage() const {
     int64_t tiles = mask.CountTiles();
-    for (int i = 1; i <= 7; ++i) tiles += mipmap.levels[i]->CountTiles();
-    return tiles * 16384;
+    for (int i = 1; i <= kLevels; ++i) tiles += mipmap.levels[i]->CountTiles();
+    return tiles * int64_t(CImageTile8::kTileBytes);
 }
 
 }  // namespace tavu

@@ -1,11 +1,17 @@
-// A selection mask of the canvas: 0 outside, 255 fully inside, values between partly selected.
+// A selection: the region of the canvas that editing commands, filters and brushes are confined
+// to, held as an 8-bit mask of the canvas size (0 outside, 255 fully inside, values between partly
+// selected), with reduced levels for drawing at small zooms, a small preview, the marching-ants
+// outline and a change mark. The selection commands change the mask and then run the document's
+// selection notifications, which call the maintenance operations below.
 #pragma once
 
 #include <cstdint>
 
+#include "document/ants.h"
 #include "image/image8.h"
 #include "image/image_tile.h"
 #include "image/mipmap_tile.h"
+#include "support/progress.h"
 
 namespace tavu {
 
@@ -13,46 +19,67 @@ class CMangaEngine;
 
 class CMangaSelect {
 public:
-    // The document; not owned; set when the document adds the selection.
+    // What the mask holds, written by the commands that change it.
+    static constexpr uint8_t kShapeNone = 0;
+    static constexpr uint8_t kShapeRect = 1;   // one axis-aligned rectangle
+    static constexpr uint8_t kShapeOther = 2;  // any other mask
+    static constexpr uint8_t kShapeAll = 3;    // the whole canvas
+    // The preview is the mask fitted into a box of this side.
+    static constexpr int32_t kPreviewBox = 50;
+
+    // The document, set when the selection is added to it.
     CMangaEngine* owner = nullptr;
+    // Canvas-sized; an absent tile is all 0.
     CImageTile8 mask;
-    // Reduced levels of the mask, for drawing it at small zooms; level 0 is the mask itself.
+    // Level 0 is the mask itself; levels 1 to 7 are owned.
     CMangaMipmap8 mipmap;
-    // The mask reduced into a 50 x 50 box keeping its aspect ratio.
     CImage8 preview;
-    // 0 nothing, 1 one axis-aligned rectangle, 2 any other mask, 3 the whole canvas.
-    uint8_t state = 0;
-    // Change mark and the millisecond clock when it was last set.
+    CMangaAnts ants;
+    uint8_t shapeKind = kShapeNone;
+    // Set by every selection notification; the main window clears it once it has refreshed the
+    // memory figure some seconds after the change.
     uint8_t changed = 0;
     uint32_t changeTime = 0;
 
     CMangaSelect();
-    // Destroys the mask with its tiles and the reduced levels.
+    // Destroys the mask with its tiles, the reduced levels, the preview and the outline.
     ~CMangaSelect();
     CMangaSelect(const CMangaSelect&) = delete;
     CMangaSelect& operator=(const CMangaSelect&) = delete;
 
-    // Every mask tile deleted, reduced levels emptied, state 0.
+    // Scales the mask to a new canvas size (area average) and rebuilds levels, preview and outline.
+    void Resample(int32_t width, int32_t height, TProgressCallback progress);
+    // Crops or extends the mask to the rectangle of the old canvas: what lies outside is dropped,
+    // new area is unselected. Levels, preview and outline are rebuilt.
+    void ResizeCanvas(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Deletes every mask tile, empties the reduced levels and the preview and frees the outline.
     void Clear();
-    // The preview sized to the mask fitted into 50 x 50.
+
+    // The preview takes the mask's size fitted into 50 x 50.
     void ResizePreview();
-    void ClearPreview();
-    // Reduced levels and preview from the whole mask.
+    void UpdatePreview();
+    // Redraws the part of the preview that shows the mask rectangle (nearest pixels).
+    void UpdatePreviewRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    void ClearPreview() { preview.Fill(0); }
+
+    // Every reduced level rebuilt from the mask, then the preview.
     void RebuildLevels();
-    // After an edit inside a rectangle (canvas coordinates).
-    void UpdateRect(int32_t x, int32_t y, int32_t w, int32_t h);
-    // After an edit of the whole mask whose content lies inside the rectangle.
-    void RebuildWithin(int32_t x, int32_t y, int32_t w, int32_t h);
-    // After the mask was emptied: reduced levels and preview 0.
+    // After an edit inside a rectangle: the reduced levels and the preview over the rectangle
+    // widened to whole tiles.
+    void UpdateRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    // After an edit of the whole mask whose content lies inside the rectangle: levels and preview
+    // emptied, then rebuilt over the rectangle widened to whole tiles.
+    void RebuildWithin(int32_t x, int32_t y, int32_t width, int32_t height);
+    // After the mask was emptied: no reduced tiles and a preview of 0.
     void ClearLevels();
-    // After the mask was filled with 255: reduced levels and preview 255.
+    // After the mask was filled with 255: every reduced level and the preview filled with 255.
     void FillLevels();
 
     void MarkChanged();
     uint8_t IsChanged() const { return changed; }
     void SetChanged(uint8_t value) { changed = value; }
     uint32_t GetChangeTime() const { return changeTime; }
-    // 16384 bytes per tile of the mask and of each reduced level.
+    // Bytes held by the tiles of the mask and of its reduced levels, 16384 per tile.
     int64_t GetMemoryUsage() const;
 };
 

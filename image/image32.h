@@ -12,6 +12,9 @@ namespace tavu {
 
 struct TFillInfo32;
 struct TBltInfo32;
+struct TBpp32;
+template <class TImage, int TileSize, class TPixel, class TPixel2>
+class CImageTile;
 
 class CImage32 : public CImageBase {
 public:
@@ -126,6 +129,16 @@ public:
     bool ResampleRectFrom(const CImage32& source, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t quality,
                           TProgressCallback progress);
     bool ResampleFrom(const CImage32& source, uint8_t quality, TProgressCallback progress);
+    // Redraws the part of this image that shows the source rectangle (x, y, w, h): the rectangle
+    // is mapped by the size ratios and the whole source is resampled into it only.
+    bool ResampleFromRect(const CImage32& source, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t quality,
+                          TProgressCallback progress);
+    // The same from a 32-bit tile grid, and the rectangle form of the tile resampler with this
+    // image as destination (tile_resample.cpp; see CImageTile::ResampleRectFrom).
+    void ResampleFromRect(const CImageTile<CImage32, 128, TBpp32, TBpp32>& source, int32_t x, int32_t y, int32_t w,
+                          int32_t h, uint8_t quality, TProgressCallback progress);
+    void ResampleRectFromTiles(const CImageTile<CImage32, 128, TBpp32, TBpp32>& source, int32_t x, int32_t y,
+                               int32_t w, int32_t h, uint8_t quality, TProgressCallback progress);
     // Plain 2 x 2 (and 4 x 4) means of the source into this image, which the caller has sized to
     // half (a quarter) of it; odd edges are dropped, the results are opaque. False only when
     // either image has no pixel block.

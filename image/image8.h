@@ -9,6 +9,11 @@
 namespace tavu {
 
 struct TBltInfo8;
+struct TBpp8;
+struct TBpp1;
+template <class TImage, int TileSize, class TPixel, class TPixel2>
+class CImageTile;
+class CImage1;
 
 class CImage8 : public CImageBase {
 public:
@@ -75,6 +80,16 @@ public:
     bool RotateRight(TProgressCallback progress);
     bool RotateLeft(TProgressCallback progress);
     bool Rotate180(TProgressCallback progress);
+
+    // The tile resampler with this image as destination (tile_resample.cpp; see
+    // CImageTile::ResampleRectFrom). A 1-bit source gives coverage levels: a set pixel counts as
+    // 255, so quality 1 gives the covered share of set pixels.
+    void ResampleFromRect(const CImageTile<CImage8, 128, TBpp8, TBpp8>& source, int32_t x, int32_t y, int32_t w,
+                          int32_t h, uint8_t quality, TProgressCallback progress);
+    void ResampleFromRect(const CImageTile<CImage1, 128, TBpp1, TBpp8>& source, int32_t x, int32_t y, int32_t w,
+                          int32_t h, uint8_t quality, TProgressCallback progress);
+    void ResampleRectFromTiles1(const CImageTile<CImage1, 128, TBpp1, TBpp8>& source, int32_t x, int32_t y,
+                                int32_t w, int32_t h, uint8_t quality, TProgressCallback progress);
 
 private:
     uint8_t* At(int32_t x, int32_t y) const { return pixels + RowOffset(y) + x; }

@@ -214,6 +214,31 @@ public:
     bool RotateLeft(TProgressCallback progress);
     bool Rotate180(TProgressCallback progress);
 
+    // Scaling and free rotation with this grid as the destination (tile_resample.cpp). Positions
+    // are 16.16 fixed point held in 64 bits, so grids past 32767 pixels map correctly; where a
+    // position fits in 32 bits the results are those of 32-bit arithmetic. Absent source tiles
+    // read as 0 and a 0 written into an absent tile creates nothing. Progress per destination
+    // row, never stopping.
+    //
+    // Fills the rectangle (clipped to this grid) from the whole source scaled to this grid's
+    // size. Quality 1 averages the covered source area (weighting colours by alpha) when both
+    // source/destination ratios exceed 0.5; otherwise, and always for 1-bit grids, the nearest
+    // source pixel is taken.
+    void ResampleRectFrom(const CImageTile& source, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t quality,
+                          TProgressCallback progress);
+    // Redraws the part of this grid that shows the source rectangle (x, y, w, h).
+    void ResampleFromRect(const CImageTile& source, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t quality,
+                          TProgressCallback progress);
+    // Fills the rectangle (normalised and clipped) with the source turned by the angle and scaled
+    // by 1 / scale (and the axis factors scalePair[0], scalePair[1] when given) about source
+    // pixel (cx, cy), which lands on this grid's centre. Non-zero samples are drawn over what is
+    // there; bilinear samples with antialias (1-bit grids always sample the nearest pixel).
+    // Nothing at scale 0.
+    void RotateFrom(const CImageTile& source, double angle, double scale, bool antialias, const double* scalePair,
+                    int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy, TProgressCallback progress);
+    void RotateFrom(const CImageTile& source, double angle, double scale, bool antialias, const double* scalePair,
+                    int32_t cx, int32_t cy, TProgressCallback progress);
+
     RowUnit* GetRowBuffer() { return reinterpret_cast<RowUnit*>(rowBuffer); }
     int64_t RowBufferBytes() const { return int64_t(tilesAcross) * int64_t(kTileRowBytes); }
 

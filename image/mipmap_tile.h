@@ -46,6 +46,15 @@ public:
     // One step from src into dst, tile by tile: a uniform source tile fills its 64 x 64 block, any
     // other gives its non-zero means. dst is emptied first; null grids do nothing.
     static void ReduceLevel(TTile* dst, const TTile* src);
+
+    // After a change of level 0 inside a rectangle (mipmap_rect.cpp): the first `count` reduced
+    // levels are rebuilt inside it, the rectangle halving at each level; false without level 0.
+    // Within the rectangle the results are those of RebuildLevels.
+    bool RebuildLevelsRect(int32_t x, int32_t y, int32_t w, int32_t h, int count);
+    // One step inside a rectangle of src (its coordinates), widened to even edges. A rectangle with
+    // w + h below 256 is reduced block by block, a larger one tile by tile, where absent and
+    // uniform source tiles fill their 64 x 64 block at once.
+    static void ReduceLevelRect(TTile* dst, const TTile* src, int32_t x, int32_t y, int32_t w, int32_t h);
 };
 
 // Levels of a 1-bit grid: level 1 holds the 8-bit coverage of each 2 x 2 block of level 0, the
@@ -73,6 +82,10 @@ public:
     }
     // The step from the 1-bit level 0 into the 8-bit level 1.
     static void ReduceBitLevel(TLevel* dst, const TBase* src);
+
+    // As CMipmapTile::RebuildLevelsRect; level 1 takes the coverage of level 0.
+    bool RebuildLevelsRect(int32_t x, int32_t y, int32_t w, int32_t h, int count);
+    static void ReduceBitLevelRect(TLevel* dst, const TBase* src, int32_t x, int32_t y, int32_t w, int32_t h);
 };
 
 using CMangaMipmap32 = CMipmapTile<CImageTile<CImage32, 128, TBpp32, TBpp32>, 7>;

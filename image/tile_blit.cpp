@@ -274,4 +274,43 @@ bool BltImage8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32
     return BltImageRect8ToImage32(info, dst, dx, dy, src, 0, 0, W(src), H(src));
 }
 
+bool BltTiles8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile8* src,
+                        int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    return BltTileRect8ToImage32(info, dst, dx, dy, src, sx, sy, w, h);
+}
+bool BltTiles8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile8* src) {
+    return BltTile8ToImage32(info, dst, dx, dy, src);
+}
+bool BltTiles1ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile1* src,
+                        int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    return BltTileRect1ToImage32(info, dst, dx, dy, src, sx, sy, w, h);
+}
+bool BltTiles1ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile1* src) {
+    return BltTile1ToImage32(info, dst, dx, dy, src);
+}
+
+bool BltTiles1ToTiles32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, CImageTile1* src,
+                        int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    return RunRows(info, TTiledSide<CImageTile32>{dst}, dx, dy, TTiledSide<CImageTile1>{src}, sx, sy, w, h, true,
+                   BltSpan1To32);
+}
+bool BltTiles1ToTiles32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, CImageTile1* src) {
+    return BltTiles1ToTiles32(info, dst, dx, dy, src, 0, 0, W(src), H(src));
+}
+
+bool BltTiles32ToTiles8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, CImageTile32* src,
+                        int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    return RunRows(info, TTiledSide<CImageTile8>{dst}, dx, dy, TTiledSide<CImageTile32>{src}, sx, sy, w, h, true,
+                   BltSpan32To8);
+}
+bool BltTiles32ToTiles8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, CImageTile32* src) {
+    return BltTiles32ToTiles8(info, dst, dx, dy, src, 0, 0, W(src), H(src));
+}
+
+bool BltTiles8ToTiles1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, CImageTile8* src,
+                       int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    return RunRows(info, TTiledSide<CImageTile1>{dst}, dx, dy, TTiledSide<CImageTile8>{src}, sx, sy, w, h, true,
+                   BltSpan8To1);
+}
+
 }  // namespace tavu

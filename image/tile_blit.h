@@ -69,4 +69,25 @@ bool BltImageRect8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, i
                             int32_t sx, int32_t sy, int32_t w, int32_t h);
 bool BltImage8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, const CImage8* src);
 
+// Blits of the layer compositor and of painting through a mask, between grids of different depths
+// and from grids onto images; operation first, tracked. The rectangle forms take the source
+// rectangle (sx, sy, w, h); the others the whole source.
+bool BltTiles8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile8* src);
+bool BltTiles8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile8* src,
+                        int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltTiles1ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile1* src);
+bool BltTiles1ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile1* src,
+                        int32_t sx, int32_t sy, int32_t w, int32_t h);
+// BltSpan1To32: set bits painted in the record's colour.
+bool BltTiles1ToTiles32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, CImageTile1* src);
+bool BltTiles1ToTiles32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, CImageTile1* src,
+                        int32_t sx, int32_t sy, int32_t w, int32_t h);
+// BltSpan32To8: mode 19 turns colour into ink density.
+bool BltTiles32ToTiles8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, CImageTile32* src);
+bool BltTiles32ToTiles8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, CImageTile32* src,
+                        int32_t sx, int32_t sy, int32_t w, int32_t h);
+// BltSpan8To1 at threshold 128: modes 2 (set) and 7 (clear).
+bool BltTiles8ToTiles1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, CImageTile8* src,
+                       int32_t sx, int32_t sy, int32_t w, int32_t h);
+
 }  // namespace tavu

@@ -1,0 +1,12 @@
+// The one busy flag of the program: set while a long editing operation runs on any document.
+// Long operations pump window messages while they report progress; a click or key that arrives
+// then must not start a second operation, so every command tests the flag first and returns at
+// once while it is set. Everything runs on the user-interface thread: a plain flag, no lock.
+#pragma once
+
+namespace tavu {
+
+bool IsDocumentBusy();
+void SetDocumentBusy(bool busy);
+
+}  // namespace tavu

@@ -1,0 +1,74 @@
+// A horizontal slider with any number of thumbs, each holding a floating-point value, drawn into
+// its own 32-bit picture. It is no window of its own: the owning window places it over a rectangle
+// of its client area, forwards mouse events, reads the values back and asks it to paint. Dialogs
+// use one thumb for an opacity or a size and two or three for levels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "image/image32.h"
+#include "image/rect.h"
+
+namespace tavu {
+
+class CMultiTrackBar {
+public:
+    // The rendered picture and what each rendering starts from (opaque white after SetBounds).
+    CImage32 view;
+    CImage32 background;
+    // x, y, width, height in the owner's coordinates.
+    NRECT bounds{0, 0, 100, 10};
+    // The values at the left and right edge, and the permitted range inside them.
+    double minimum = 0.0;
+    double maximum = 100.0;
+    double lowerLimit = 0.0;
+    double upperLimit = 100.0;
+    std::vector<double> values;
+    // Owners read this after a mouse move to know whether a value changed.
+    bool dragging = false;
+    int32_t draggedThumb = -1;
+    bool clampHigh = true;
+    bool clampLow = true;
+    // Keeps each thumb strictly between its neighbours, at least `step` apart.
+    bool ordered = true;
+    double step = 1.0;
+
+    CMultiTrackBar();
+
+    // Stores the bounds and sizes the picture to them.
+    void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Sets the display range and the permitted range; equal ends change nothing. Values already
+    // held are not clamped again.
+    void SetRange(double min, double max);
+    // Appends a thumb at the value, clamped to the range. Owners add thumbs in ascending order.
+    void AddThumb(double value);
+    // 0.0 for an index that names no thumb.
+    double GetValue(int32_t index) const;
+    // Keeps the order of the thumbs, then clamps; an index that names no thumb changes nothing.
+    void SetValue(int32_t index, double value);
+    bool IsValidIndex(int32_t index) const { return index >= 0 && size_t(index) < values.size(); }
+
+    double ValueToX(double value) const;
+    double XToValue(double x) const;
+    // The thumb nearest to slider position x (of equally near thumbs the lowest index); -1 without
+    // thumbs.
+    int32_t FindNearestThumb(double x) const;
+
+    // x, y in the owner's coordinates. A press inside the bounds starts dragging the nearest thumb
+    // and moves it to the pointer at once.
+    void MouseDown(int32_t x, int32_t y);
+    void MouseMove(int32_t x, int32_t y);
+    void MouseUp() { dragging = false; }
+
+    // Redraws the picture: the background, a red bar or line per thumb and a dark outline.
+    void Render();
+    // Render, then copies the picture into the image at the slider's position.
+    void PaintTo(CImage32* image);
+
+private:
+    double Clamp(double v) const;
+};
+
+}  // namespace tavu
