@@ -20,115 +20,81 @@ CMangaVector::CMangaVector() {
     mipmap1.ResizeLevels();
 }
 
-// The members, the fill list among them, are destroyed in reverse order.
-CMangaVector::~CMangaVector() = default;
+CMangaVector::~CMangaVector() {
+    objects3D.reset();
+}
 
 namespace {
 
+// The grid becomes a copy of the source and its reduced levels are rebuilt for the new size.
 template <class TGrid, class TMipmap>
-void CopyRaster(TGrid* dst, TMipmap* mipmap, const TGrid& src) {
-    dst->Copy(src);
-    mipmap->ResizeLevels();
-    mipmap->RebuildLevels();
-}
-
-// The fill list copies itself once it holds gradient and texture records; until then the base
-// colour and each fill's kind and visibility are all there is to copy.
-template <class TFiller>
-void CopyFills(TFiller& dst, const TFiller& src) {
-    if constexpr (requires { dst.Assign(src); }) {
-        dst.Assign(src);
-    } else {
-        dst.baseColor = src.baseColor;
-        dst.fills.Clear();
-        for (int32_t i = 0; i < src.fills.count; ++i) {
-            auto* info = dst.fills.AddNew(nullptr);
-            if (!info) break;
-            info->kind = src.fills.items[i]->kind;
-            info->visible = src.fills.items[i]->visible;
-        }
-        dst.fills.current = src.fills.current;
-    }
+bool CopyRaster(TGrid* dst, TMipmap* mipmap, const TGrid& src) {
+    bool ok = dst->Copy(src);
+    ok = mipmap->ResizeLevels() && ok;
+    ok = mipmap->RebuildLevels() && ok;
+    return ok;
 }
 
 }  // namespace
 
-void CMangaVector::Assign(const CMangaVector& source, CMangaEngine* document) {
+bool CMangaVector::Assign(const CMangaVector& source, CMangaEngine* document) {
     owner = document;
-    if (&source == this) return;
+    // Every field already holds what a copy would put there, and copying a 3D scene into itself
+    // would delete the list it is copying from.
+    if (&source == this) return true;
+    bool ok = true;
     prop = source.prop;
     rot = source.rot;
     rotationTotal = source.rotationTotal;
     rect = source.rect;
-    CopyFills(fills, source.fills);
-    if (prop.kind == 11 || prop.kind == 12) {
-        if (prop.kind == 12) text.Assign(source.text);
+    fills.Assign(source.fills);
+    const int8_t kind = prop.kind;
+    if (kind == TMangaVectorProp::kText || kind == TMangaVectorProp::kImage) {
+        if (kind == TMangaVectorProp::kText) text.Assign(source.text);
         rasterDepth = source.rasterDepth;
-        if (rasterDepth == 32) CopyRaster(&tiles32, &mipmap32, source.tiles32);
-        if (rasterDepth == 8) CopyRaster(&tiles8, &mipmap8, source.tiles8);
-        if (rasterDepth == 1) CopyRaster(&tiles1, &mipmap1, source.tiles1);
+        if (rasterDepth == 32) ok = CopyRaster(&tiles32, &mipmap32, source.tiles32) && ok;
+        if (rasterDepth == 8) ok = CopyRaster(&tiles8, &mipmap8, source.tiles8) && ok;
+        if (rasterDepth == 1) ok = CopyRaster(&tiles1, &mipmap1, source.tiles1) && ok;
+        if (kind == TMangaVectorProp::kImage) {
+            pictureData = source.pictureData;
+            pictureExt = source.pictureExt;
+        }
+    }
+    if (kind == TMangaVectorProp::kScene3D) {
+        objects3D = std::make_unique<CObjects3DList>();
+        objects3D->Assign(source.objects3D.get());
+        if (source.objects3D && objects3D->Count() != source.objects3D->Count()) ok = false;
+        scene.CopyCamera(source.scene);
+        scene.SetObjectList(objects3D.get());
     }
     points = source.points;
-    if (prop.kind == 20) strokePoints = source.strokePoints;
+    if (kind == TMangaVectorProp::kStroke) strokePoints = source.strokePoints;
     thumbnail.Copy(source.thumbnail);
     thumbnailMask.Copy(source.thumbnailMask);
+    return ok;
 }
 
-void CMangaVector::RotateAbout(double angle, double cx, double cy) {
-    if (!prop.IsPathKind()) return;
-    const double c = std::cos(angle), s = std::sin(angle);
-    auto turn = [&](double& x, double& y) {
-        const double dx = x - cx, dy = y - cy;
-        x = dx * c - dy * s + cx;
-        y = dx * s + dy * c + cy;
-    };
-    if (prop.IsStrokeKind()) {
-        for (CStrokePoint& p : strokePoints) turn(p.x, p.y);
-    } else {
-        for (CVector2<double>& p : points) turn(p.x, p.y);
-    }
+int32_t CMangaVector::GetThumbnailDepth() const {
+    const bool raster = prop.kind == TMangaVectorProp::kImage || prop.kind == TMangaVectorProp::kText;
+    return raster && (rasterDepth == 8 || rasterDepth == 1) ? 8 : 32;
 }
 
-void CMangaVector::Scale(double sx, double sy, bool aboutOwnCorner) {
-    const int8_t k = prop.kind;
-    if (k == 1 || k == 3 || k == 6 || k == 31 || k == 11 || k == 12) {
-        if (!aboutOwnCorner) {
-            rect.x = int32_t(sx * rect.x);
-            rect.y = int32_t(sy * rect.y);
-        }
-        if (k == 11) {
-            prop.zoomx *= sx;
-            prop.zoomy *= sy;
-        } else if (k != 12) {
-            rect.width = int32_t(sx * rect.width);
-            rect.height = int32_t(sy * rect.height);
-        }
+void CMangaVector::RebuildMipmaps() {
+    if (rasterDepth == 32) {
+        mipmap32.SetLevel0(&tiles32);
+        mipmap32.ResizeLevels();
+        mipmap32.RebuildLevels();
+    } else if (rasterDepth == 8) {
+        mipmap8.SetLevel0(&tiles8);
+        mipmap8.ResizeLevels();
+        mipmap8.RebuildLevels();
+    } else if (rasterDepth == 1) {
+        mipmap1.SetLevel0(&tiles1);
+        mipmap1.ResizeLevels();
+        mipmap1.RebuildLevels();
     }
-    auto scalePoints = [&](auto& list) {
-        if (list.empty()) return false;
-        double minX = list[0].x, minY = list[0].y;
-        for (const auto& p : list) {
-            if (p.x < minX) minX = p.x;
-            if (p.y < minY) minY = p.y;
-        }
-        for (auto& p : list) {
-            if (aboutOwnCorner) {
-                p.x = (p.x - minX) * sx + minX;
-                p.y = (p.y - minY) * sy + minY;
-            } else {
-                p.x *= sx;
-                p.y *= sy;
-            }
-        }
-        return true;
-    };
-    if (prop.IsPointListKind()) {
-        if (!scalePoints(points)) return;
-        if (k == 5 || k == 21) prop.lineWidth = int32_t(prop.lineWidth * (sx + sy) / 2);
-    } else if (prop.IsStrokeKind()) {
-        if (!scalePoints(strokePoints)) return;
-        prop.lineWidth = int32_t(prop.lineWidth * (sx + sy) / 2);
-    }
+    ResetThumbnail();
+    UpdateThumbnail();
 }
 
 NRECT CMangaVector::GetBounds() const {

@@ -1,24 +1,31 @@
 // One object of a vector layer: a shape, panel frame, line, brush stroke, placed image, text
 // balloon, comic page guide or 3D scene. A vector layer holds up to 1024 of them in a
 // class_array2, which creates objects with the default constructor and deletes them through the
-// destructor; the object owns every member.
+// destructor; the object owns every member. Copies are made with Assign into a new object.
 //
-// What the document and its layers use of an object is here: its properties and geometry, its
-// rasters, the deep copy, moving, turning and scaling of point lists, bounds, thumbnails and a
-// plain drawing of its outline. The builders of every kind, text layout and the full renderer come
-// with the vector objects.
+// The kind (prop.kind) decides which geometry counts: `rect` for the kinds placed by a rectangle,
+// `points` for polygons, frames and lines, `strokePoints` for brush strokes. The others are left
+// as they are when the kind changes. Builders and transforms take numbers from files and scripts
+// as they come: a coordinate, size or factor that is not finite is refused (the call answers
+// false and the object stays as it was), and every conversion to an integer saturates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "document/filler.h"
+#include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
 #include "image/image_tile.h"
 #include "image/mipmap_tile.h"
 #include "image/rect.h"
 #include "image/vector2.h"
+#include "scene3d/objects3d_list.h"
+#include "scene3d/scene3d.h"
 #include "vector/manga_vector_prop.h"
 #include "vector/shape2.h"
 #include "vector/stroke_point.h"
@@ -26,67 +33,165 @@
 
 namespace tavu {
 
+class CMangaAlign;
 class CMangaEngine;
+class CMangaSystem;
 struct TRenderParams;
 
 class CMangaVector {
 public:
+    using Points = std::vector<CVector2<double>>;
+
     // The document whose canvas size and resolution the object uses; not owned, null until the
-    // layer or the reader sets it.
+    // layer or the reader sets it. The whole-canvas transforms, the bounds of images and page
+    // guides and the text and image builders need it.
     CMangaEngine* owner = nullptr;
     TMangaVectorProp prop;
-    // Bits per pixel of the raster of placed images and texts (32, 8 or 1); 0 without a raster.
+    // Bits per pixel of the raster of placed images and texts (32, 8 or 1); 0 in a new object.
+    // Only the grid of this depth is meaningful; the other two may hold stale pixels.
     int32_t rasterDepth = 0;
     CImageTile32 tiles32;
     CImageTile8 tiles8;
     CImageTile1 tiles1;
-    // Reduced levels of the rasters; level 0 of each is the grid itself.
+    // Reduced levels of the rasters; level 0 of each is the object's own grid of that depth.
     CMangaMipmap32 mipmap32;
     CMangaMipmap8 mipmap8;
     CMangaMipmap1 mipmap1;
+    // The file a placed image was made from, byte for byte, and its extension (no dot).
+    std::vector<uint8_t> pictureData;
+    std::string pictureExt;
     CTextBalloon text;
+    // The objects of a 3D scene; owned, null for every other kind.
+    std::unique_ptr<CObjects3DList> objects3D;
+    // Camera and settings of a 3D scene.
+    CScene3D scene;
+    // Canvas position of the scene's viewport, left by the renderer.
+    CVector2<double> viewOrigin3D;
     // Up to 32 gradient or texture fills of the object's interior.
     CFiller fills;
-    // Position and size in canvas pixels of the kinds placed by a rectangle; empty in a new object.
+    // x, y, width, height in canvas pixels of the kinds placed by a rectangle; empty in a new
+    // object.
     NRECT rect;
     // Corner points of polygons, frames and lines, in canvas pixels.
-    std::vector<CVector2<double>> points;
-    // Points of a brush-stroke object.
+    Points points;
+    // Points of a brush stroke with the pen pressure at each.
     std::vector<CStrokePoint> strokePoints;
     // The object list's thumbnails: colour, and grey for rasters of 8 and 1 bits.
     CImage32 thumbnail;
     CImage8 thumbnailMask;
-    // Caches of the outline geometry; never copied with the object.
-    std::vector<CVector2<double>> outline;
-    std::vector<CVector2<double>> shapePoints;
+    // Caches of the outline geometry, rebuilt by every drawing and never copied: the editing
+    // outline in canvas pixels (drawings for the view only), the filled polygon and the frame
+    // rings in the pixels of the last drawing's target.
+    Points outline;
+    Points shapePoints;
     CShape2 shape;
-    // Rotation in radians, and the sum of the angles layer rotations have turned the object by.
+    // Rotation in radians, read by the outline geometry; the document reader sets it.
     double rot = 0;
+    // The sum of the angles by which layer rotations have turned the object.
     double rotationTotal = 0;
+    // The filled polygon as the canvas view last drew it, in the view's pixels. Picking reads this
+    // one: thumbnails, previews and composites rebuild shapePoints for their own targets, and a
+    // click must still hit what the view shows. A cache like the others.
+    Points viewShapePoints;
 
-    // An empty object: no owner, kind 0, no fills, empty point lists and an empty rectangle.
+    // An empty object: no owner, kind 0, empty grids and lists, default properties and scene.
     CMangaVector();
+    // The 3D object list first, then the members in reverse order.
     ~CMangaVector();
     CMangaVector(const CMangaVector&) = delete;
     CMangaVector& operator=(const CMangaVector&) = delete;
 
     void SetOwner(CMangaEngine* document) { owner = document; }
-    // Deep copy of the source, owned by the document: properties, geometry, the raster of images
-    // and texts with its reduced levels, stroke points and thumbnails; not the outline caches.
-    void Assign(const CMangaVector& source, CMangaEngine* document);
+    // Deep copy of the source, which then belongs to the document: every property, the position,
+    // rotation and fills, the raster with its reduced levels and the source file of images, the
+    // raster and text of texts, the 3D objects and camera of scenes, the point lists and the
+    // thumbnails; never the caches. Assigning an object to itself only sets the owner. False when
+    // a raster or the 3D list could not be copied whole.
+    bool Assign(const CMangaVector& source, CMangaEngine* document);
 
-    // Turns the points of point-list and stroke objects by the angle (radians, clockwise on screen)
-    // about (cx, cy); other kinds stay as they are.
-    void RotateAbout(double angle, double cx, double cy);
-    // Scales the geometry: rectangles and their positions (unless aboutOwnCorner), image zoom,
-    // points (about their smallest corner with aboutOwnCorner) and line widths.
-    void Scale(double sx, double sy, bool aboutOwnCorner);
+    std::string GetName() const { return prop.name; }
+    std::string GetSourceExt() const { return pictureExt; }
+    void ClearOutline() { outline.clear(); }
+    // 8 when the picture is in thumbnailMask (images and texts with an 8- or 1-bit raster),
+    // otherwise 32.
+    int32_t GetThumbnailDepth() const;
 
+    // Builders: each gives the object its kind and its geometry, leaving the geometry of other
+    // kinds alone. Sizes and widths are truncated toward zero. Point lists are copied (a list
+    // that is the object's own stays as it is).
+    //
+    // Kind 1 and 3 with rect (x, y, w, h); negative sizes stay negative.
+    bool SetRect(double x, double y, double w, double h);
+    bool SetEllipse(double x, double y, double w, double h);
+    // Kind 6: a negative width or height moves the corner so the rectangle has positive sizes.
+    bool SetFrameRect(double x, double y, double w, double h, double width);
+    bool SetPolygon(const Points& list, bool round, double roundRate);
+    bool SetLine(const Points& list, bool round, double roundRate, double width);
+    bool SetFrame(const Points& list, double width);
+    bool SetStroke(const std::vector<CStrokePoint>& list, double width, double minWidthRate,
+                   bool pressureWidth);
+    // Kind as given (11 image, 12 text): a copy of the grid, or of the image, becomes the raster
+    // of its depth, rect becomes (0, 0, its width, its height) and the reduced levels and
+    // thumbnails are rebuilt. False when the raster could not be made.
+    bool SetImageTiles32(const CImageTile32& grid, int8_t kind);
+    bool SetImageTiles8(const CImageTile8& grid, int8_t kind);
+    bool SetImageTiles1(const CImageTile1& grid, int8_t kind);
+    bool SetImage32(const CImage32& image, int8_t kind);
+    bool SetImage8(const CImage8& image, int8_t kind);
+    bool SetImage1(const CImage1& image, int8_t kind);
+    // Keeps the file a placed image was made from; false (nothing kept) for null bytes.
+    bool SetPictureData(const uint8_t* bytes, size_t size, const std::string& extension);
+    // Kind 12 with a 32-bit raster still to be laid out by RenderText.
+    void InitText(const std::string& name);
+    // Kind 30; the thumbnail is redrawn.
+    void InitComicPage(const std::string& name);
+    // Kind 31 with the viewport (0, 0, 640, 480) and a new empty object list attached to the
+    // scene (the camera stays).
+    void InitScene3D(const std::string& name);
+
+    // Position: rect.x, rect.y of the kinds placed by a rectangle (others ignore SetPosition).
+    void SetPosition(int32_t x, int32_t y);
+    int32_t GetLeft() const { return rect.x; }
+    int32_t GetTop() const { return rect.y; }
+    // Moves the geometry of the kind and every fill by (dx, dy).
+    CMangaVector& Offset(int32_t dx, int32_t dy);
+    // The eight handles around the displayed rectangle, clockwise from the top-left corner:
+    // corners at even indexes, edge middles at odd ones; (0, 0) for any other index.
+    static constexpr int32_t GetHandleCount() { return 8; }
+    CVector2<double> GetHandlePoint(int32_t index) const;
+    // Display factors of a placed image: document dpi / image dpi times its zoom on that axis;
+    // 1 for every other kind. An image without an owner or with a resolution below 1 counts as
+    // shown at the document's resolution.
+    double GetDisplayFactorX() const;
+    double GetDisplayFactorY() const;
+
+    // Turns the points of point-list and stroke objects by the angle (radians, clockwise on
+    // screen) about (cx, cy); other kinds and the fills stay as they are.
+    bool RotateAbout(double angle, double cx, double cy);
+    // Puts the position (rectangle kinds) or every point (point-list kinds) through the snap of
+    // the alignment settings.
+    void SnapToAlignment(const CMangaAlign* align, const CMangaSystem* settings,
+                         const CMangaEngine* document);
+    // Scales the geometry by (sx, sy): rectangles with their position unless aboutOwnCorner, the
+    // zoom of images, points about the smallest corner with aboutOwnCorner, line widths by the
+    // mean factor, then the fills. A point-list or stroke object without points stops before the
+    // fills.
+    bool Scale(double sx, double sy, bool aboutOwnCorner);
+    // The five whole-canvas transforms with the owner's canvas size: geometry, the raster of an
+    // image (its reduced levels and thumbnails rebuilt), the fills and the thumbnails.
+    void Rotate90CW();
+    void Rotate90CCW();
+    void Rotate180();
+    void FlipHorizontal();
+    void FlipVertical();
+
+    // Rebuilds the reduced levels of the raster of rasterDepth, then resets and redraws the
+    // thumbnails.
+    void RebuildMipmaps();
     // Integer bounds in canvas pixels; never empty (at least 1 x 1).
     NRECT GetBounds() const;
     // (x + width / 2, y + height / 2) of the bounds, halves truncated.
     void GetCenter(double* x, double* y) const;
-
     // Sizes the thumbnails (40 x 40 box) and clears them: colour to opaque white, grey to 0.
     void ResetThumbnail();
     // Redraws the thumbnails from the object.
@@ -95,6 +200,12 @@ public:
     void RenderText();
     // Draws the object into the target through the mapping of the parameters.
     void Render(CImage32* target, const TRenderParams& params) const;
+
+private:
+    // The whole-canvas transforms share one road: points by the point rule, the rectangle by the
+    // rectangle rule, then rasters, fills and thumbnails by the operation.
+    enum class CanvasTurn { kRight, kLeft, kHalf, kMirror, kUpsideDown };
+    void TurnWithCanvas(CanvasTurn turn);
 };
 
 }  // namespace tavu

@@ -1,0 +1,39 @@
+// The face list of one 3D object: triangles and quadrilaterals whose corners index the object's
+// vertex list, the corner order being the winding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "scene3d/vector3.h"
+
+namespace tavu {
+
+struct CFace3D {
+    // 3 or 4 corners; idx3 counts only for 4.
+    int32_t num = 3;
+    int32_t idx0 = 0;
+    int32_t idx1 = 0;
+    int32_t idx2 = 0;
+    int32_t idx3 = 0;
+    // Unit normal once computed; zero until then.
+    CVector3 normal;
+};
+
+class CMesh3D {
+public:
+    uint8_t flag = 0;
+    std::vector<CFace3D> faces;
+
+    void Clear();
+    void AddCopy(const CFace3D& face) { faces.push_back(face); }
+    int32_t Count() const { return int32_t(faces.size()); }
+    // Null outside 0 .. count - 1.
+    CFace3D* GetFace(int32_t i);
+    const CFace3D* GetFace(int32_t i) const;
+    // Copies every face of the other list in order, normals included.
+    void Assign(const CMesh3D& other);
+};
+
+}  // namespace tavu

@@ -1,0 +1,197 @@
+// The builders that give a vector object its kind and geometry: the drawing commands call them
+// when a shape is added, the object window when an object is converted, and the document reader
+// for every object it loads.
+#include <cmath>
+
+#include "image/blt_info.h"
+#include "image/safe_math.h"
+#include "image/tile_blit.h"
+#include "vector/manga_vector.h"
+
+namespace tavu {
+
+namespace {
+
+bool AllFinite(const CMangaVector::Points& list) {
+    for (const auto& p : list) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    }
+    return true;
+}
+
+bool AllFinite(const std::vector<CStrokePoint>& list) {
+    for (const CStrokePoint& p : list) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.pressure)) return false;
+    }
+    return true;
+}
+
+bool Finite4(double x, double y, double w, double h) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h);
+}
+
+}  // namespace
+
+bool CMangaVector::SetRect(double x, double y, double w, double h) {
+    if (!Finite4(x, y, w, h)) return false;
+    prop.kind = TMangaVectorProp::kRect;
+    rect.Set(TruncToInt32(x), TruncToInt32(y), TruncToInt32(w), TruncToInt32(h));
+    return true;
+}
+
+bool CMangaVector::SetEllipse(double x, double y, double w, double h) {
+    if (!SetRect(x, y, w, h)) return false;
+    prop.kind = TMangaVectorProp::kEllipse;
+    return true;
+}
+
+bool CMangaVector::SetFrameRect(double x, double y, double w, double h, double width) {
+    if (!Finite4(x, y, w, h) || !std::isfinite(width)) return false;
+    prop.kind = TMangaVectorProp::kFrameRect;
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    rect.Set(TruncToInt32(x), TruncToInt32(y), TruncToInt32(w), TruncToInt32(h));
+    prop.lineWidth = TruncToInt32(width);
+    return true;
+}
+
+bool CMangaVector::SetPolygon(const Points& list, bool round, double roundRate) {
+    if (!AllFinite(list) || !std::isfinite(roundRate)) return false;
+    prop.kind = TMangaVectorProp::kPolygon;
+    prop.round = round;
+    prop.roundRate = roundRate;
+    if (&list != &points) points = list;
+    return true;
+}
+
+bool CMangaVector::SetLine(const Points& list, bool round, double roundRate, double width) {
+    if (!AllFinite(list) || !std::isfinite(roundRate) || !std::isfinite(width)) return false;
+    prop.kind = TMangaVectorProp::kLine;
+    prop.lineWidth = TruncToInt32(width);
+    prop.round = round;
+    prop.roundRate = roundRate;
+    if (&list != &points) points = list;
+    return true;
+}
+
+bool CMangaVector::SetFrame(const Points& list, double width) {
+    if (!AllFinite(list) || !std::isfinite(width)) return false;
+    prop.kind = TMangaVectorProp::kFrame;
+    prop.lineWidth = TruncToInt32(width);
+    if (&list != &points) points = list;
+    return true;
+}
+
+bool CMangaVector::SetStroke(const std::vector<CStrokePoint>& list, double width, double minWidthRate,
+                             bool pressureWidth) {
+    if (!AllFinite(list) || !std::isfinite(width) || !std::isfinite(minWidthRate)) return false;
+    prop.kind = TMangaVectorProp::kStroke;
+    prop.lineWidth = TruncToInt32(width);
+    prop.minWidthRate = minWidthRate;
+    prop.pressureWidth = pressureWidth;
+    if (&list != &strokePoints) strokePoints = list;
+    return true;
+}
+
+namespace {
+
+// The raster of one depth taken from a grid: a deep copy, unless it is the object's own grid.
+template <class TGrid>
+bool TakeGrid(TGrid* own, const TGrid& grid) {
+    return &grid == own || own->Copy(grid);
+}
+
+}  // namespace
+
+bool CMangaVector::SetImageTiles32(const CImageTile32& grid, int8_t kind) {
+    prop.kind = kind;
+    rasterDepth = 32;
+    const bool ok = TakeGrid(&tiles32, grid);
+    rect.Set(0, 0, int32_t(tiles32.width), int32_t(tiles32.height));
+    RebuildMipmaps();
+    return ok;
+}
+
+bool CMangaVector::SetImageTiles8(const CImageTile8& grid, int8_t kind) {
+    prop.kind = kind;
+    rasterDepth = 8;
+    const bool ok = TakeGrid(&tiles8, grid);
+    rect.Set(0, 0, int32_t(tiles8.width), int32_t(tiles8.height));
+    RebuildMipmaps();
+    return ok;
+}
+
+bool CMangaVector::SetImageTiles1(const CImageTile1& grid, int8_t kind) {
+    prop.kind = kind;
+    rasterDepth = 1;
+    const bool ok = TakeGrid(&tiles1, grid);
+    rect.Set(0, 0, int32_t(tiles1.width), int32_t(tiles1.height));
+    RebuildMipmaps();
+    return ok;
+}
+
+bool CMangaVector::SetImage32(const CImage32& image, int8_t kind) {
+    prop.kind = kind;
+    rasterDepth = 32;
+    bool ok = tiles32.Resize(image.width, image.height);
+    // A plain copy: the default record's mode 0 at full opacity.
+    ok = ok && BltImage32ToTile32(TBltInfo32(), &tiles32, 0, 0, &image);
+    rect.Set(0, 0, image.width, image.height);
+    RebuildMipmaps();
+    return ok;
+}
+
+bool CMangaVector::SetImage8(const CImage8& image, int8_t kind) {
+    prop.kind = kind;
+    rasterDepth = 8;
+    bool ok = tiles8.Resize(image.width, image.height);
+    ok = ok && BltImage8ToTile8(TBltInfo8(), &tiles8, 0, 0, &image);
+    rect.Set(0, 0, image.width, image.height);
+    RebuildMipmaps();
+    return ok;
+}
+
+bool CMangaVector::SetImage1(const CImage1& image, int8_t kind) {
+    prop.kind = kind;
+    rasterDepth = 1;
+    bool ok = tiles1.Resize(image.width, image.height);
+    ok = ok && BltImage1ToTile1(TBltInfo8(), &tiles1, 0, 0, &image);
+    rect.Set(0, 0, image.width, image.height);
+    RebuildMipmaps();
+    return ok;
+}
+
+bool CMangaVector::SetPictureData(const uint8_t* bytes, size_t size, const std::string& extension) {
+    if (!bytes && size > 0) return false;
+    pictureData.assign(bytes, bytes + size);
+    pictureExt = extension;
+    return true;
+}
+
+void CMangaVector::InitText(const std::string& name) {
+    prop.kind = TMangaVectorProp::kText;
+    prop.name = name;
+    rasterDepth = 32;
+}
+
+void CMangaVector::InitComicPage(const std::string& name) {
+    prop.kind = TMangaVectorProp::kComicPage;
+    prop.name = name;
+    RebuildMipmaps();
+}
+
+void CMangaVector::InitScene3D(const std::string& name) {
+    prop.kind = TMangaVectorProp::kScene3D;
+    prop.name = name;
+    rect.Set(0, 0, 640, 480);
+    objects3D = std::make_unique<CObjects3DList>();
+    scene.SetObjectList(objects3D.get());
+}
+
+}  // namespace tavu
