@@ -11,8 +11,10 @@ void CMangaAlign::SnapPoint(const CMangaAlign* state, const CMangaSystem* settin
     (void)document;
     if (!state || !settings) return;
     if (!std::isfinite(x) || !std::isfinite(y)) return;
-    *outX = double(TruncToInt32(x + 0.5));
-    *outY = double(TruncToInt32(y + 0.5));
+    // Floor rather than truncation, so points left of or above the canvas round the same way as
+    // the others instead of moving towards the origin.
+    *outX = double(TruncToInt32(std::floor(x + 0.5)));
+    *outY = double(TruncToInt32(std::floor(y + 0.5)));
 }
 
 }  // namespace tavu

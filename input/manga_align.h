@@ -17,7 +17,7 @@ public:
 
     // Rounds a canvas point for shape tools and object snapping: nothing is written without both
     // the alignment state and the settings record, or for a point that is not finite; otherwise
-    // the point becomes (trunc(x + 0.5), trunc(y + 0.5)), the nearest whole pixel on the canvas.
+    // the point goes to the nearest whole pixel, halves up.
     // Grid and ruler steps join this rule with the grid settings.
     static void SnapPoint(const CMangaAlign* state, const CMangaSystem* settings,
                           const CMangaEngine* document, double x, double y, double* outX, double* outY);

@@ -3,9 +3,8 @@
 // for every object it loads.
 #include <cmath>
 
-#include "image/blt_info.h"
 #include "image/safe_math.h"
-#include "image/tile_blit.h"
+#include "vector/copy_image_to_tiles.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {
@@ -140,8 +139,7 @@ bool CMangaVector::SetImage32(const CImage32& image, int8_t kind) {
     prop.kind = kind;
     rasterDepth = 32;
     bool ok = tiles32.Resize(image.width, image.height);
-    // A plain copy: the default record's mode 0 at full opacity.
-    ok = ok && BltImage32ToTile32(TBltInfo32(), &tiles32, 0, 0, &image);
+    ok = ok && CopyImageToTiles32(&tiles32, image);
     rect.Set(0, 0, image.width, image.height);
     RebuildMipmaps();
     return ok;
@@ -151,7 +149,7 @@ bool CMangaVector::SetImage8(const CImage8& image, int8_t kind) {
     prop.kind = kind;
     rasterDepth = 8;
     bool ok = tiles8.Resize(image.width, image.height);
-    ok = ok && BltImage8ToTile8(TBltInfo8(), &tiles8, 0, 0, &image);
+    ok = ok && CopyImageToTiles8(&tiles8, image);
     rect.Set(0, 0, image.width, image.height);
     RebuildMipmaps();
     return ok;
@@ -161,7 +159,7 @@ bool CMangaVector::SetImage1(const CImage1& image, int8_t kind) {
     prop.kind = kind;
     rasterDepth = 1;
     bool ok = tiles1.Resize(image.width, image.height);
-    ok = ok && BltImage1ToTile1(TBltInfo8(), &tiles1, 0, 0, &image);
+    ok = ok && CopyImageToTiles1(&tiles1, image);
     rect.Set(0, 0, image.width, image.height);
     RebuildMipmaps();
     return ok;

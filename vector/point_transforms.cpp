@@ -4,6 +4,14 @@
 
 namespace tavu {
 
+void TransformPoints(std::vector<CVector2<double>>& points, double offsetX, double offsetY, double addX,
+                     double addY, double scaleX, double scaleY) {
+    for (auto& p : points) {
+        p.x = (p.x + addX) * scaleX + offsetX;
+        p.y = (p.y + addY) * scaleY + offsetY;
+    }
+}
+
 void ScaleOffsetPoints(std::vector<CVector2<double>>& points, double dx, double dy, double sx, double sy) {
     for (auto& p : points) {
         p.x = p.x * sx + dx;

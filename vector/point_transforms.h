@@ -7,6 +7,10 @@
 
 namespace tavu {
 
+// x = (x + addX) * scaleX + offsetX and y alike: a canvas point moved by a live drag offset and
+// mapped into the pixels of a drawing's target.
+void TransformPoints(std::vector<CVector2<double>>& points, double offsetX, double offsetY, double addX,
+                     double addY, double scaleX, double scaleY);
 // x = x * sx + dx, y = y * sy + dy.
 void ScaleOffsetPoints(std::vector<CVector2<double>>& points, double dx, double dy, double sx, double sy);
 // Turns about the origin; a positive angle turns +x towards +y (clockwise on screen).
