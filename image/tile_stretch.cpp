@@ -33,7 +33,8 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
     r.dstY = dy;
     r.dstWidth = dw;
     r.dstHeight = dh;
-    if (!ClipScaledBltRect(int32_t(source->width), int32_t(source->height), target->width, target->height, &r))
+    if (!ClipScaledBltRect(int32_t(source->width), int32_t(source->height), target->width, target->height,
+                           &r))
         return false;
 
     // The filter flag moves every sample on by 1/128 pixel, both the row choice and the columns.
@@ -73,7 +74,8 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
     const int32_t rowEnd = TruncToInt32(r.dstY + r.dstHeight);
     for (int32_t y = TruncToInt32(r.dstY); y < rowEnd; ++y, yPos += yStep) {
         const int64_t srcRow = (yPos + bias) / kFixedOne;
-        if (srcRow < 0 || srcRow >= int64_t(source->height) || uint32_t(y) >= uint32_t(target->height)) continue;
+        if (srcRow < 0 || srcRow >= int64_t(source->height) || uint32_t(y) >= uint32_t(target->height))
+            continue;
         if (skipEmpty && !source->HasTilesInRowSpan(spanX, int32_t(srcRow), spanLen)) continue;
         source->ReadRowSpan(buffer, spanX, int32_t(srcRow), spanLen);
         kernel(info, buffer + unitOffset, target->pixels + int64_t(y) * target->width, colStart, int(count),

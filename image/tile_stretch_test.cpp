@@ -162,7 +162,8 @@ TEST(TileStretch, NothingLeftOrNotANumberTouchesNoPixel) {
         {0, 0, 10, 10, 0, -inf, 64, 64},  // infinite source
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(BltTilesScaled32(TBltInfo32(), &target, c.dx, c.dy, c.dw, c.dh, &grid, c.sx, c.sy, c.sw, c.sh));
+        EXPECT_FALSE(
+            BltTilesScaled32(TBltInfo32(), &target, c.dx, c.dy, c.dw, c.dh, &grid, c.sx, c.sy, c.sw, c.sh));
         EXPECT_TRUE(GetBltUpdateRect().IsEmpty());
     }
     EXPECT_TRUE(target.IsFilledWith(0x12345678u));

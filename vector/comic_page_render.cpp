@@ -12,7 +12,9 @@ namespace tavu {
 namespace {
 
 // Every drawing argument is truncated toward zero; TruncToInt32 keeps far-off lines defined.
-inline int32_t T(double v) { return TruncToInt32(v); }
+inline int32_t T(double v) {
+    return TruncToInt32(v);
+}
 
 }  // namespace
 
@@ -56,11 +58,13 @@ void DrawComicPage(CImage32* target, const TComicPageProp& page, int32_t canvasW
                 // Two pixels wide, growing outwards.
                 target->DrawRectOutline(T(xc - w / 2), T(yc - h / 2), T(w), T(h), kPageGuideColor,
                                         kPageGuideOpacity);
-                target->DrawRectOutline(T(xc - w / 2 - 1), T(yc - h / 2 - 1), T(w + 2), T(h + 2), kPageGuideColor,
-                                        kPageGuideOpacity);
+                target->DrawRectOutline(T(xc - w / 2 - 1), T(yc - h / 2 - 1), T(w + 2), T(h + 2),
+                                        kPageGuideColor, kPageGuideOpacity);
             }
-            DrawLine2H(target, T(xc - cross), T(yc), T(xc + cross), T(yc), kPageGuideColor, kPageGuideOpacity);
-            DrawLine2V(target, T(xc), T(yc - cross), T(xc), T(yc + cross), kPageGuideColor, kPageGuideOpacity);
+            DrawLine2H(target, T(xc - cross), T(yc), T(xc + cross), T(yc), kPageGuideColor,
+                       kPageGuideOpacity);
+            DrawLine2V(target, T(xc), T(yc - cross), T(xc), T(yc + cross), kPageGuideColor,
+                       kPageGuideOpacity);
         }
     }
 

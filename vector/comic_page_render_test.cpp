@@ -8,7 +8,9 @@ using namespace tavu;
 
 namespace {
 
-bool IsGuideBlue(uint32_t p) { return (p & 0x00FFFFFFu) == (kPageGuideColor & 0x00FFFFFFu) && p >> 24 != 0; }
+bool IsGuideBlue(uint32_t p) {
+    return (p & 0x00FFFFFFu) == (kPageGuideColor & 0x00FFFFFFu) && p >> 24 != 0;
+}
 
 // A band of a 7000 x 8000 canvas at 600 dpi, drawn at scale 1 from canvas row firstRow on.
 CImage32 DrawBand(const TComicPageProp& page, int32_t firstRow, int32_t rows, bool noGuides) {

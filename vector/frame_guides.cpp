@@ -21,8 +21,10 @@ void DrawFrameGuides(CImage32* target, const std::vector<CVector2<double>>& ring
     if (IsAxisAlignedQuad(ring, &X, &Y, &W, &H)) {
         // Each edge gets a line two pixels wide, one pixel to either side of it, across the whole
         // target.
-        for (double x : {X - 1, X, X + W, X + W - 1}) target->DrawLine(x, 0, x, th, red, kFrameGuideLineOpacity);
-        for (double y : {Y - 1, Y, Y + H, Y + H - 1}) target->DrawLine(0, y, tw, y, red, kFrameGuideLineOpacity);
+        for (double x : {X - 1, X, X + W, X + W - 1})
+            target->DrawLine(x, 0, x, th, red, kFrameGuideLineOpacity);
+        for (double y : {Y - 1, Y, Y + H, Y + H - 1})
+            target->DrawLine(0, y, tw, y, red, kFrameGuideLineOpacity);
         TFillInfo32 area;
         area.mode = 3;
         area.color = red;

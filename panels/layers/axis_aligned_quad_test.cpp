@@ -13,11 +13,12 @@ TEST(AxisAlignedQuad, RecognisesBothCornerOrdersExactly) {
     };
     const Case cases[] = {
         {{P(10, 20), P(50, 20), P(50, 70), P(10, 70)}, true, 10, 20, 40, 50},    // horizontal first edge
-        {{P(50, 70), P(50, 20), P(10, 20), P(10, 70)}, true, 50, 70, -40, -50},  // vertical first, from the far corner
+        {{P(50, 70), P(50, 20), P(10, 20), P(10, 70)}, true, 50, 70, -40, -50},  // vertical first, from the
+                                                                                 // far corner
         {{P(10, 20), P(50, 20), P(50, 70.001), P(10, 70)}, false, 0, 0, 0, 0},   // one corner off
         {{P(10, 20), P(50, 20), P(50, 70)}, false, 0, 0, 0, 0},                  // three points
         {{P(10, 20), P(50, 20), P(50, 70), P(10, 70), P(10, 20)}, false, 0, 0, 0, 0},
-        {{P(0, 0), P(10, 10), P(20, 0), P(10, -10)}, false, 0, 0, 0, 0},         // a diamond
+        {{P(0, 0), P(10, 10), P(20, 0), P(10, -10)}, false, 0, 0, 0, 0},  // a diamond
     };
     for (const Case& c : cases) {
         double x = 0, y = 0, w = 0, h = 0;
