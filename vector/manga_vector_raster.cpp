@@ -15,9 +15,9 @@ namespace tavu {
 
 namespace {
 
-// Bounds are gathered in 64 bits and kept within +-2^30, so that coordinates and line widths of
+// Bounds are gathered in 64 bits and kept within +-2^29, so that coordinates and line widths of
 // any size (scripts and files can set them) neither wrap nor overflow later edge arithmetic.
-constexpr int64_t kBoundsLimit = int64_t(1) << 30;
+constexpr int64_t kBoundsLimit = int64_t(1) << 29;
 
 struct TBoundsBuilder {
     int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
@@ -41,7 +41,9 @@ struct TBoundsBuilder {
         if (!any) return;
         x0 -= dx, x1 += dx, y0 -= dy, y1 += dy;
     }
-    static int64_t Clamp(double v) { return int64_t(std::clamp(v, double(-kBoundsLimit), double(kBoundsLimit))); }
+    static int64_t Clamp(double v) {
+        return int64_t(std::clamp(v, double(-kBoundsLimit), double(kBoundsLimit)));
+    }
     static int64_t Clamp(int64_t v) { return std::clamp(v, -kBoundsLimit, kBoundsLimit); }
     NRECT Rect() const {
         if (!any) return NRECT();
@@ -70,9 +72,11 @@ NRECT CMangaVector::GetBounds() const {
         case 11: {
             int32_t w = 0, h = 0;
             GetObjectRasterSize(*this, &w, &h);
+            // Rounded up: a picture shown at a fractional size draws its last, partly covered
+            // column and row too, and the bounds must hold everything drawn.
             NRECT r = rect;
-            r.width = TruncToInt32(GetDisplayFactorX() * prop.repeatx * w);
-            r.height = TruncToInt32(GetDisplayFactorY() * prop.repeaty * h);
+            r.width = TruncToInt32(std::ceil(GetDisplayFactorX() * prop.repeatx * w));
+            r.height = TruncToInt32(std::ceil(GetDisplayFactorY() * prop.repeaty * h));
             addRect(r, r.width, r.height);
             break;
         }
@@ -134,7 +138,8 @@ void CMangaVector::DrawThumbnail(CImage32* image, CImage8* mask) const {
                 ResampleFromTiles32(image, tiles32, 1, nullptr);
                 break;
             case 8:
-                mask->ResampleFromRect(tiles8, 0, 0, int32_t(tiles8.width), int32_t(tiles8.height), 1, nullptr);
+                mask->ResampleFromRect(tiles8, 0, 0, int32_t(tiles8.width), int32_t(tiles8.height), 1,
+                                       nullptr);
                 break;
             case 1:
                 ResampleFromTiles1(mask, tiles1, 1, nullptr);

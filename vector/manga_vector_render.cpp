@@ -27,8 +27,8 @@ namespace {
 using K = TMangaVectorProp;
 
 // The scan converters read a CShape; the cache is lent to one for the fill and given back.
-bool FillCachedPolygon(CImage32* target, std::vector<CVector2<double>>& points, uint32_t colour, uint8_t alpha,
-                       TPolyFillParam& options) {
+bool FillCachedPolygon(CImage32* target, std::vector<CVector2<double>>& points, uint32_t colour,
+                       uint8_t alpha, TPolyFillParam& options) {
     CShape shape;
     shape.points.swap(points);
     const bool drawn = FillPolygon32(target, shape, colour, alpha, options);
@@ -46,8 +46,8 @@ void FillPlainRect(CImage32* target, const CMangaVector& object, const TRenderPa
     fill.color = (object.prop.color & 0x00ffffffu) | (uint32_t(object.prop.alpha) << 24);
     fill.opacity = 255;
     fill.mode = object.prop.alpha == 255 ? 0 : 3;
-    target->FillRectOp(fill, TruncToInt32(std::floor(X)), TruncToInt32(std::floor(Y)), TruncToInt32(std::ceil(W)),
-                       TruncToInt32(std::ceil(H)));
+    target->FillRectOp(fill, TruncToInt32(std::floor(X)), TruncToInt32(std::floor(Y)),
+                       TruncToInt32(std::ceil(W)), TruncToInt32(std::ceil(H)));
 }
 
 // A 3D scene on white paper inside its viewport; false when the viewport misses the target.
@@ -105,7 +105,7 @@ bool CMangaVector::Render(CImage32* target, const TRenderParams& params) const {
 
     // The fill list is placed for this drawing on a copy, so the object's own stays as it is.
     CFiller placedFills;
-    if (fills.fills.Count() > 0) {
+    if (fills.fills.count > 0) {
         placedFills.Assign(fills);
         placedFills.Offset(params.moveX, params.moveY);
         placedFills.baseColor = prop.color;
@@ -143,8 +143,8 @@ bool CMangaVector::Render(CImage32* target, const TRenderParams& params) const {
             if (prop.kind == K::kFrameRect || IsAxisAlignedQuad(points, &x, &y, &w, &h))
                 options.fractional = options.subRows = false;
             if (params.activeObject && shape.rings.size() >= 2)
-                DrawFrameGuides(target, shape.rings[1], params.frameMarginX, params.frameMarginY, params.activeIndex,
-                                options);
+                DrawFrameGuides(target, shape.rings[1], params.frameMarginX, params.frameMarginY,
+                                params.activeIndex, options);
             FillPolygons32(target, shape, colour, alpha, options);
             break;
         }
@@ -156,7 +156,8 @@ bool CMangaVector::Render(CImage32* target, const TRenderParams& params) const {
             break;
         }
         case K::kComicPage:
-            if (owner) DrawComicPage(target, prop.comicPage, owner->width, owner->height, owner->GetDpi(), params);
+            if (owner)
+                DrawComicPage(target, prop.comicPage, owner->width, owner->height, owner->GetDpi(), params);
             break;
         case K::kScene3D:
             // A screen aid only: composites and previews leave scenes out.

@@ -13,7 +13,9 @@ namespace tavu {
 namespace {
 
 // floor to a pixel position, held inside the 32-bit range.
-inline int32_t FloorPixel(double v) { return TruncToInt32(std::floor(v)); }
+inline int32_t FloorPixel(double v) {
+    return TruncToInt32(std::floor(v));
+}
 
 // The range of repetition indices whose cells, `step` apart from `origin`, can meet 0..extent:
 // a huge repeat count from a file or a script costs only the cells that are seen. A step that is
@@ -41,8 +43,8 @@ void DrawCells(CImage32* target, const TBltInfo32& blit, double x0, double y0, i
     if (residual == 1.0) {
         same(blit, target, FloorPixel(x0 + lw * rx), FloorPixel(y0 + lh * ry), level);
     } else {
-        scaled(blit, target, std::floor(x0 + lw * residual * rx), std::floor(y0 + lh * residual * ry), lw * residual,
-               lh * residual, level, 0.0, 0.0, lw, lh);
+        scaled(blit, target, std::floor(x0 + lw * residual * rx), std::floor(y0 + lh * residual * ry),
+               lw * residual, lh * residual, level, 0.0, 0.0, lw, lh);
     }
 }
 
@@ -65,7 +67,8 @@ bool GetObjectRasterSize(const CMangaVector& object, int32_t* w, int32_t* h) {
     }
 }
 
-void DrawObjectRaster(CImage32* target, const CMangaVector& object, const TRenderParams& params, double drawn[4]) {
+void DrawObjectRaster(CImage32* target, const CMangaVector& object, const TRenderParams& params,
+                      double drawn[4]) {
     const TMangaVectorProp& prop = object.prop;
     TBltInfo32 blit;
     blit.mode = 25;
@@ -126,7 +129,8 @@ void DrawObjectRaster(CImage32* target, const CMangaVector& object, const TRende
         for (int64_t rx = rxFirst; rx < rxEnd; ++rx) {
             const int32_t cx = int32_t(rx), cy = int32_t(ry);
             if (level32) {
-                DrawCells(target, blit, X0, Y0, cx, cy, level32, residual, BltTile32ToImage32, BltTilesScaled32);
+                DrawCells(target, blit, X0, Y0, cx, cy, level32, residual, BltTile32ToImage32,
+                          BltTilesScaled32);
             } else if (level8) {
                 DrawCells(target, blit, X0, Y0, cx, cy, level8, residual, BltTile8ToImage32, BltTilesScaled8);
             } else {

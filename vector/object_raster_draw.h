@@ -20,6 +20,7 @@ bool GetObjectRasterSize(const CMangaVector& object, int32_t* w, int32_t* h);
 // cell in target pixels (x, y, width, height), also when nothing of it lies in the target. The
 // raster's grids are read through their row buffers: the object must not be drawn from two
 // places at once.
-void DrawObjectRaster(CImage32* target, const CMangaVector& object, const TRenderParams& params, double drawn[4]);
+void DrawObjectRaster(CImage32* target, const CMangaVector& object, const TRenderParams& params,
+                      double drawn[4]);
 
 }  // namespace tavu
