@@ -11,9 +11,12 @@ namespace tavu {
 
 namespace {
 
-// Every drawing argument is truncated toward zero; TruncToInt32 keeps far-off lines defined.
+// Drawing positions are whole pixels, rounded down: the same as truncation everywhere inside the
+// canvas, and unlike truncation toward zero unchanged when the page is drawn in bands whose
+// origin lies below parts of it (so band seams do not shift a guide by a pixel). TruncToInt32
+// keeps far-off lines defined.
 inline int32_t T(double v) {
-    return TruncToInt32(v);
+    return TruncToInt32(std::floor(v));
 }
 
 }  // namespace

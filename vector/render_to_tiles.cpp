@@ -55,9 +55,7 @@ struct TExtent {
         left = top = 0, right = w, bottom = h;
         any = true;
     }
-    void Grow(int64_t d) {
-        left -= d, top -= d, right += d, bottom += d;
-    }
+    void Grow(int64_t d) { left -= d, top -= d, right += d, bottom += d; }
 };
 
 TExtent ObjectExtent(const CMangaVector& object, const CImage32& whole, const TRenderParams& params) {
@@ -148,7 +146,9 @@ void ClearBand(CImage32* band, int32_t x0, int32_t count) {
 
 struct TDepth8 {
     using Grid = CImageTile8;
-    static void Load(Grid*, CImage32* band, int32_t, int32_t x0, int32_t count) { ClearBand(band, x0, count); }
+    static void Load(Grid*, CImage32* band, int32_t, int32_t x0, int32_t count) {
+        ClearBand(band, x0, count);
+    }
     static void Store(Grid* grid, const CImage32& band, int32_t y0, int32_t x0, int32_t count, uint8_t*) {
         TBltInfo8 paint;
         paint.mode = 25;
@@ -163,8 +163,11 @@ struct TDepth8 {
 
 struct TDepth1 {
     using Grid = CImageTile1;
-    static void Load(Grid*, CImage32* band, int32_t, int32_t x0, int32_t count) { ClearBand(band, x0, count); }
-    static void Store(Grid* grid, const CImage32& band, int32_t y0, int32_t x0, int32_t count, uint8_t* levels) {
+    static void Load(Grid*, CImage32* band, int32_t, int32_t x0, int32_t count) {
+        ClearBand(band, x0, count);
+    }
+    static void Store(Grid* grid, const CImage32& band, int32_t y0, int32_t x0, int32_t count,
+                      uint8_t* levels) {
         TBltInfo8 copy, paint;
         paint.mode = 25;
         uint8_t* buffer = grid->GetRowBuffer();
@@ -209,7 +212,8 @@ bool RenderBands(std::span<const CMangaVector* const> objects, typename TDepth::
         if (drawn.empty()) continue;
         // Whole tile columns, so rows are read and written tile by tile.
         const int32_t x0 = int32_t(std::max<int64_t>(left, 0)) / kTile * kTile;
-        const int32_t x1 = int32_t(std::min<int64_t>((std::min<int64_t>(right, W) + kTile - 1) / kTile * kTile, W));
+        const int32_t x1 =
+            int32_t(std::min<int64_t>((std::min<int64_t>(right, W) + kTile - 1) / kTile * kTile, W));
         if (band.width != W || band.height != rows) {
             if (!band.Resize(W, rows)) return false;
         }
