@@ -112,7 +112,13 @@ public:
 
     std::string GetName() const { return prop.name; }
     std::string GetSourceExt() const { return pictureExt; }
-    void ClearOutline() { outline.clear(); }
+    // Empties the caches that belong to the view: the editing outline and the view's polygon.
+    // The view drops them for every object before it draws a layer again, so an object it no
+    // longer draws (a hidden one) shows no handles and cannot be picked.
+    void ClearOutline() {
+        outline.clear();
+        viewShapePoints.clear();
+    }
     // 8 when the picture is in thumbnailMask (images and texts with an 8- or 1-bit raster),
     // otherwise 32.
     int32_t GetThumbnailDepth() const;

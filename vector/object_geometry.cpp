@@ -198,10 +198,7 @@ bool BuildObjectGeometry(CMangaVector& object, const CImage32& target, const TRe
     const bool view = params.viewFlag != 0;
     object.shapePoints.clear();
     object.shape.rings.clear();
-    if (view) {
-        object.ClearOutline();
-        object.viewShapePoints.clear();
-    }
+    if (view) object.ClearOutline();
     const TMapping m(params);
     bool culled = false;
     BuildShapes(object, target, m, &culled);

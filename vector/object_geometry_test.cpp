@@ -262,6 +262,11 @@ TEST(ObjectGeometry, TheViewsPolygonSurvivesOtherDrawings) {
     ASSERT_EQ(rect.viewShapePoints.size(), 4u);
     EXPECT_EQ(rect.viewShapePoints[0].x, 50);
     EXPECT_TRUE(IsPointInPolygon(rect.viewShapePoints, 60, 110));
+    // The view drops its caches before it draws a layer again; an object it then leaves out
+    // cannot be picked.
+    rect.ClearOutline();
+    EXPECT_TRUE(rect.viewShapePoints.empty());
+    EXPECT_FALSE(rect.shapePoints.empty());
 
     // The renderer's ring around a drawn picture joins the view's polygon only in view drawings.
     CMangaVector img;
