@@ -206,7 +206,8 @@ void CompositeLayers(CMangaEngine& doc, TTarget target, const TCompositeOptions&
 
 }  // namespace
 
-void CMangaEngine::Composite(CImage32* target, const TCompositeOptions& options, int32_t band, int32_t xOffset) {
+void CMangaEngine::Composite(CImage32* target, const TCompositeOptions& options, int32_t band,
+                             int32_t xOffset) {
     if (!target || !target->pixels) return;
     TCompositeScratch scratch;
     CompositeLayers(*this, TImageTarget{target}, options, band, xOffset, scratch);
@@ -236,7 +237,8 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
     return 1;
 }
 
-bool CMangaEngine::CompositeBandToTiles(CImageTile32* target, int32_t band, const TCompositeOptions& options) {
+bool CMangaEngine::CompositeBandToTiles(CImageTile32* target, int32_t band,
+                                        const TCompositeOptions& options) {
     if (!target) return false;
     target->Resize(width, kBandRows);
     CompositeToTiles(target, options, band, 0);
@@ -273,14 +275,15 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
 
 }  // namespace
 
-int32_t CMangaEngine::FlattenToTiles32(CImageTile32* target, const TCompositeOptions& options, int32_t firstRow,
-                                       int32_t rowCount, TProgressCallback progress) {
+int32_t CMangaEngine::FlattenToTiles32(CImageTile32* target, const TCompositeOptions& options,
+                                       int32_t firstRow, int32_t rowCount, TProgressCallback progress) {
     return FlattenBands(*this, target, options, firstRow, rowCount, progress,
                         [](CImageTile32* dst, CImageTile32* band, int32_t y0) {
                             // OR onto the empty target rows is a copy that skips rows without tiles.
                             TBltInfo32 op;
                             op.mode = 2;
-                            BltTileRect32ToTile32(dst, op, 0, y0, band, 0, 0, int32_t(band->width), kBandRows);
+                            BltTileRect32ToTile32(dst, op, 0, y0, band, 0, 0, int32_t(band->width),
+                                                  kBandRows);
                             ReleaseEmptyTiles32InRect(dst, 0, y0, int32_t(dst->width), kBandRows);
                         });
 }

@@ -68,7 +68,8 @@ std::vector<CImage32> DrawVectorLayers(const CMangaEngine& doc) {
         params.aaMode = layer->prop.aa;
         params.noGuides = true;
         for (int32_t k = 0; k < layer->objects.Count(); ++k)
-            if (layer->objects.Get(k)->prop.visible) layer->objects.Get(k)->Render(&images[size_t(i)], params);
+            if (layer->objects.Get(k)->prop.visible)
+                layer->objects.Get(k)->Render(&images[size_t(i)], params);
     }
     return images;
 }
@@ -108,7 +109,8 @@ uint32_t ReferencePixel(const CMangaEngine& doc, const std::vector<CImage32>& ve
 
         if (p.visible && (!p.draft || o.showDraft)) {
             // The pixel the layer draws here, and whether its grid reaches here at all.
-            const int32_t lx = layer->IsVector() ? cx : cx - p.ofsx, ly = layer->IsVector() ? cy : cy - p.ofsy;
+            const int32_t lx = layer->IsVector() ? cx : cx - p.ofsx,
+                          ly = layer->IsVector() ? cy : cy - p.ofsy;
             ESource kind = ESource::k32;
             uint32_t value = 0;
             bool covers = true;

@@ -43,25 +43,29 @@ bool FlipVertical(TImage* image, int32_t x, int32_t y, int32_t w, int32_t h, TPr
 bool FlipImageHorizontal32(CImage32* image, TProgressCallback progress) {
     return image && FlipHorizontal(image, 0, 0, image->width, image->height, progress);
 }
-bool FlipImageHorizontal32(CImage32* image, int32_t x, int32_t y, int32_t w, int32_t h, TProgressCallback progress) {
+bool FlipImageHorizontal32(CImage32* image, int32_t x, int32_t y, int32_t w, int32_t h,
+                           TProgressCallback progress) {
     return FlipHorizontal(image, x, y, w, h, progress);
 }
 bool FlipImageHorizontal8(CImage8* image, TProgressCallback progress) {
     return image && FlipHorizontal(image, 0, 0, image->width, image->height, progress);
 }
-bool FlipImageHorizontal8(CImage8* image, int32_t x, int32_t y, int32_t w, int32_t h, TProgressCallback progress) {
+bool FlipImageHorizontal8(CImage8* image, int32_t x, int32_t y, int32_t w, int32_t h,
+                          TProgressCallback progress) {
     return FlipHorizontal(image, x, y, w, h, progress);
 }
 bool FlipImageVertical32(CImage32* image, TProgressCallback progress) {
     return image && FlipVertical(image, 0, 0, image->width, image->height, progress);
 }
-bool FlipImageVertical32(CImage32* image, int32_t x, int32_t y, int32_t w, int32_t h, TProgressCallback progress) {
+bool FlipImageVertical32(CImage32* image, int32_t x, int32_t y, int32_t w, int32_t h,
+                         TProgressCallback progress) {
     return FlipVertical(image, x, y, w, h, progress);
 }
 bool FlipImageVertical8(CImage8* image, TProgressCallback progress) {
     return image && FlipVertical(image, 0, 0, image->width, image->height, progress);
 }
-bool FlipImageVertical8(CImage8* image, int32_t x, int32_t y, int32_t w, int32_t h, TProgressCallback progress) {
+bool FlipImageVertical8(CImage8* image, int32_t x, int32_t y, int32_t w, int32_t h,
+                        TProgressCallback progress) {
     return FlipVertical(image, x, y, w, h, progress);
 }
 

@@ -100,6 +100,22 @@ public:
     // ResizeWorkGrids, and the reduced levels of the layer sized to its new size.
     void ResizeWorkGridsAndLevels(CMangaLayer* layer);
 
+    // --- Canvas reshaping (canvas_reshape.cpp). Each holds `busy` for its whole run, reports
+    // progress without being stopped by it, and re-activates the active layer at the end; the
+    // callers record the undo step before. ---
+    // Every layer and selection scaled to the new size (clamped to 1 .. 32760).
+    bool ResampleCanvas(int32_t newWidth, int32_t newHeight, TProgressCallback progress);
+    // Where the top-left corner of a w x h canvas lies in the current one when the content stays
+    // at the anchor (0 top left .. 4 centre .. 8 bottom right); negative values extend the canvas.
+    void GetAnchorOffset(int32_t w, int32_t h, int32_t anchor, int32_t* dx, int32_t* dy) const;
+    bool ResizeCanvasAnchored(int32_t w, int32_t h, int32_t anchor, TProgressCallback progress);
+    // The canvas becomes the rectangle (old canvas coordinates): every layer and selection is
+    // cropped or extended to it.
+    bool ResizeCanvas(const NRECT& rect, TProgressCallback progress);
+    // 0 a quarter turn clockwise, 1 counter-clockwise, 2 left-right mirror, 3 top-bottom mirror,
+    // 4 half turn, of every layer (pixels, offsets, objects, previews) and selection.
+    bool RotateCanvas(int32_t kind, TProgressCallback progress);
+
     // --- Layer compositor (compositor.cpp, composite_queries.cpp) ---
     // The visible layers with their blend modes, groups and options over the background, into
     // band `band` of the target's height (canvas rows band x height onwards); xOffset is added to

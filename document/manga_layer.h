@@ -150,11 +150,24 @@ public:
     void RotateSelectedPointObjects(double angle, double cx, double cy);
     void ScaleObjects(double sx, double sy, bool selectedOnly, bool aboutOwnCorner);
 
+    // Transforms (layer_transform.cpp).
+    // Moves a raster layer's content by whole canvas pixels and re-frames the grid around the
+    // moved content and the canvas: afterwards both offsets are multiples of 128 and <= 0 and the
+    // grid reaches the canvas's right and bottom edges. A layer without content is left as it is;
+    // Offset(0, 0) normalises the offsets. Previews are left to the caller.
+    void Offset(int32_t dx, int32_t dy);
+    // The layer becomes exactly w x h at offset (0, 0), showing what lay inside the canvas
+    // rectangle; objects move by (-x, -y).
+    void Crop(int32_t x, int32_t y, int32_t w, int32_t h);
+
     // Previews (layer_previews.cpp). Operations that do not apply to the kind do nothing.
     // Everything: reduced vector image, reduced levels, thumbnail, halftone tiles.
     void UpdatePreviews();
-    // After a change inside a rectangle (layer coordinates).
+    // After a change inside a rectangle (layer coordinates), widened to whole tiles: reduced
+    // vector image, reduced levels, thumbnail part and halftone tiles.
     void UpdateMipmapRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    // Only the reduced levels inside the widened rectangle (while a stroke is drawn).
+    void UpdateLevelsRect(int32_t x, int32_t y, int32_t w, int32_t h);
     // Reduced vector image transparent, reduced levels empty, thumbnail cleared, halftone tiles
     // rebuilt.
     void ClearPreviews();
@@ -162,17 +175,32 @@ public:
     void ResizeThumbnail();
     void ClearThumbnail();
     void UpdateThumbnail();
+    // The whole layer drawn into the two images (colour for 32-bit and vector layers, coverage
+    // for 8-bit and 1-bit layers), area-averaged from level 2 of the mipmap when the image is
+    // narrower than it, else from the full-size tiles.
+    void RenderThumbnail(CImage32* image32, CImage8* image8);
+    void UpdateThumbnailRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    // Redraws the part of the images that shows a layer rectangle.
+    void RenderThumbnailRect(CImage32* image32, CImage8* image8, int32_t x, int32_t y, int32_t w, int32_t h);
     // Redraws the reduced vector image of a vector layer.
     void UpdateVectorImage();
+    // Vector layers: the objects drawn into the image, and thumb32 resampled from it.
+    void RenderVectorImage(CImage32* image);
     void ClearVectorImage();
     // The visible objects drawn into the image, scaled from the canvas size to the image size.
     void RenderVectorsInto(CImage32* image) const;
+    // Vector layers: the visible objects drawn into a canvas-sized grid in bands of 256 rows;
+    // fully transparent tiles are freed.
+    void RenderVectorsScaled(CImageTile32* grid, TProgressCallback progress) const;
     // 8-bit layers: stores the screen (lines at least 5) and sets it up at the document's
     // resolution; with resize the halftone tiles are resized to the 8-bit grid.
     void SetHalftone(uint8_t type, int32_t lines, bool resize);
     void RefreshHalftone() { SetHalftone(prop.halftoneType, prop.halftoneLine, true); }
     // 8-bit layers: rebuilds every halftone tile and their reduced levels.
     void UpdateHalftoneTiles();
+    // 8-bit layers with a screen: the halftone tiles and their reduced levels inside the
+    // rectangle widened to whole tiles.
+    void UpdateHalftoneRect(int32_t x, int32_t y, int32_t w, int32_t h);
     // Sizes (and empties) the reduced levels of the mipmap of the layer's kind.
     void ResizeLevels();
 

@@ -26,7 +26,8 @@ bool PaintMaskedRows(const TInfo& op, TGrid* dst, int32_t dx, int32_t dy, CImage
     b.height = h;
     b.dstX = dx;
     b.dstY = dy;
-    if (!ClipBltRect(int32_t(mask->width), int32_t(mask->height), int32_t(dst->width), int32_t(dst->height), &b))
+    if (!ClipBltRect(int32_t(mask->width), int32_t(mask->height), int32_t(dst->width), int32_t(dst->height),
+                     &b))
         return false;
     const bool needsSource = BlendModeSkipsEmptySource(op.mode);
     uint8_t* maskRow = mask->GetRowBuffer();

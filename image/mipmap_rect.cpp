@@ -104,8 +104,8 @@ constexpr auto MeanReducer() {
 }  // namespace
 
 template <class TTile, int Levels>
-void CMipmapTile<TTile, Levels>::ReduceLevelRect(TTile* dst, const TTile* src, int32_t x, int32_t y, int32_t w,
-                                                 int32_t h) {
+void CMipmapTile<TTile, Levels>::ReduceLevelRect(TTile* dst, const TTile* src, int32_t x, int32_t y,
+                                                 int32_t w, int32_t h) {
     ReduceRect(dst, src, x, y, w, h, MeanReducer<TTile>());
 }
 
@@ -125,8 +125,8 @@ bool CMipmapTile<TTile, Levels>::RebuildLevelsRect(int32_t x, int32_t y, int32_t
 }
 
 template <class TBase, class TLevel, int Levels>
-void CMipmapTile2<TBase, TLevel, Levels>::ReduceBitLevelRect(TLevel* dst, const TBase* src, int32_t x, int32_t y,
-                                                             int32_t w, int32_t h) {
+void CMipmapTile2<TBase, TLevel, Levels>::ReduceBitLevelRect(TLevel* dst, const TBase* src, int32_t x,
+                                                             int32_t y, int32_t w, int32_t h) {
     ReduceRect(dst, src, x, y, w, h, ReduceTile1);
 }
 
@@ -151,14 +151,15 @@ bool CMipmapTile2<TBase, TLevel, Levels>::RebuildLevelsRect(int32_t x, int32_t y
 }
 
 template bool CMipmapTile<CImageTile32, 7>::RebuildLevelsRect(int32_t, int32_t, int32_t, int32_t, int);
-template void CMipmapTile<CImageTile32, 7>::ReduceLevelRect(CImageTile32*, const CImageTile32*, int32_t, int32_t,
-                                                           int32_t, int32_t);
+template void CMipmapTile<CImageTile32, 7>::ReduceLevelRect(CImageTile32*, const CImageTile32*, int32_t,
+                                                            int32_t, int32_t, int32_t);
 template bool CMipmapTile<CImageTile8, 7>::RebuildLevelsRect(int32_t, int32_t, int32_t, int32_t, int);
 template void CMipmapTile<CImageTile8, 7>::ReduceLevelRect(CImageTile8*, const CImageTile8*, int32_t, int32_t,
-                                                          int32_t, int32_t);
+                                                           int32_t, int32_t);
 template bool CMipmapTile2<CImageTile1, CImageTile8, 7>::RebuildLevelsRect(int32_t, int32_t, int32_t, int32_t,
-                                                                          int);
+                                                                           int);
 template void CMipmapTile2<CImageTile1, CImageTile8, 7>::ReduceBitLevelRect(CImageTile8*, const CImageTile1*,
-                                                                           int32_t, int32_t, int32_t, int32_t);
+                                                                            int32_t, int32_t, int32_t,
+                                                                            int32_t);
 
 }  // namespace tavu

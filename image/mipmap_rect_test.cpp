@@ -43,8 +43,8 @@ void CheckRectRebuild() {
         ASSERT_TRUE(mip.RebuildLevelsRect(r.x, r.y, r.width, r.height, 7));
         fresh.RebuildLevels();
         for (int i = 1; i <= 7; ++i)
-            ASSERT_EQ(FlattenGrid(*mip.levels[i]), FlattenGrid(*fresh.levels[i])) << "level " << i << " after "
-                                                                                << r.x << "," << r.y;
+            ASSERT_EQ(FlattenGrid(*mip.levels[i]), FlattenGrid(*fresh.levels[i]))
+                << "level " << i << " after " << r.x << "," << r.y;
     }
 }
 

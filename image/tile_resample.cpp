@@ -251,8 +251,9 @@ void ResampleRows(const TSrc& src, TDst& dst, int32_t x, int32_t y, int32_t w, i
                 Value v = 0;
                 if (s.a != 0) {
                     if constexpr (kColour) {
-                        v = uint32_t(((s.a * 255 / s.weight) & 255) << 24) | uint32_t(((s.r / s.a) & 255) << 16) |
-                            uint32_t(((s.g / s.a) & 255) << 8) | uint32_t((s.b / s.a) & 255);
+                        v = uint32_t(((s.a * 255 / s.weight) & 255) << 24) |
+                            uint32_t(((s.r / s.a) & 255) << 16) | uint32_t(((s.g / s.a) & 255) << 8) |
+                            uint32_t((s.b / s.a) & 255);
                     } else {
                         v = Value(s.a * 255 / s.weight);
                     }
@@ -386,16 +387,16 @@ void TILE_CLASS::RotateFrom(const CImageTile& source, double angle, double scale
 #undef TILE_TEMPLATE
 #undef TILE_CLASS
 
-#define TILE_KERNELS(...)                                                                                   \
-    template void CImageTile<__VA_ARGS__>::ResampleRectFrom(const CImageTile&, int32_t, int32_t, int32_t,     \
-                                                            int32_t, uint8_t, TProgressCallback);            \
-    template void CImageTile<__VA_ARGS__>::ResampleFromRect(const CImageTile&, int32_t, int32_t, int32_t,     \
-                                                            int32_t, uint8_t, TProgressCallback);            \
-    template void CImageTile<__VA_ARGS__>::RotateFrom(const CImageTile&, double, double, bool, const double*, \
-                                                      int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,  \
-                                                      TProgressCallback);                                    \
-    template void CImageTile<__VA_ARGS__>::RotateFrom(const CImageTile&, double, double, bool, const double*, \
-                                                      int32_t, int32_t, TProgressCallback);
+#define TILE_KERNELS(...)                                                                                 \
+    template void CImageTile<__VA_ARGS__>::ResampleRectFrom(const CImageTile&, int32_t, int32_t, int32_t, \
+                                                            int32_t, uint8_t, TProgressCallback);         \
+    template void CImageTile<__VA_ARGS__>::ResampleFromRect(const CImageTile&, int32_t, int32_t, int32_t, \
+                                                            int32_t, uint8_t, TProgressCallback);         \
+    template void CImageTile<__VA_ARGS__>::RotateFrom(const CImageTile&, double, double, bool,            \
+                                                      const double*, int32_t, int32_t, int32_t, int32_t,  \
+                                                      int32_t, int32_t, TProgressCallback);               \
+    template void CImageTile<__VA_ARGS__>::RotateFrom(const CImageTile&, double, double, bool,            \
+                                                      const double*, int32_t, int32_t, TProgressCallback);
 
 TILE_KERNELS(CImage32, 128, TBpp32, TBpp32)
 TILE_KERNELS(CImage8, 128, TBpp8, TBpp8)

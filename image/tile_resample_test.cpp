@@ -90,7 +90,8 @@ void ExpectMatchesReference(int32_t sw, int32_t sh, int32_t dw, int32_t dh, uint
     for (int32_t i = 0; i < dh; ++i)
         for (int32_t j = 0; j < dw; ++j)
             ASSERT_EQ(uint32_t(dst.GetPixel(j, i)), ReferencePixel(src, dw, dh, j, i, area))
-                << sw << "x" << sh << " -> " << dw << "x" << dh << " q" << int(quality) << " at " << j << "," << i;
+                << sw << "x" << sh << " -> " << dw << "x" << dh << " q" << int(quality) << " at " << j << ","
+                << i;
 }
 
 TEST(TileResample, MatchesThePlainRulesAtEveryDepthAndRatio) {
@@ -99,8 +100,8 @@ TEST(TileResample, MatchesThePlainRulesAtEveryDepthAndRatio) {
         uint8_t quality;
     };
     // Reductions (area), slight enlargement (area), twofold enlargement (nearest), mixed axes.
-    const Case cases[] = {{300, 260, 97, 61, 1}, {300, 260, 97, 61, 0}, {200, 150, 290, 200, 1},
-                          {130, 140, 260, 300, 1}, {256, 40, 70, 90, 1}, {390, 200, 40, 7, 1}};
+    const Case cases[] = {{300, 260, 97, 61, 1},   {300, 260, 97, 61, 0}, {200, 150, 290, 200, 1},
+                          {130, 140, 260, 300, 1}, {256, 40, 70, 90, 1},  {390, 200, 40, 7, 1}};
     uint32_t seed = 11;
     for (const Case& c : cases) {
         ExpectMatchesReference<CImageTile32>(c.sw, c.sh, c.dw, c.dh, c.quality, ++seed);

@@ -42,8 +42,17 @@ T* Place(T* control, int left, int top, int width, int height) {
     return control;
 }
 
-const char* const kLabelColumns[3] = {"Brush", "Pattern", "Palette"};
-const char* const kLabelRows[6] = {"__", "A", "B", "C", "D", "E"};
+// The set-label grid: one row per set ("--", A to E), one edit per list (brushes, patterns, palettes).
+const char* const kLabelRowNames[6] = {"LabelBrush__", "LabelBrushA", "LabelBrushB",
+                                       "LabelBrushC",  "LabelBrushD", "LabelBrushE"};
+const char* const kLabelEditNames[3][6] = {
+    {"EditBrush__", "EditBrushA", "EditBrushB", "EditBrushC", "EditBrushD", "EditBrushE"},
+    {"EditPattern__", "EditPatternA", "EditPatternB", "EditPatternC", "EditPatternD", "EditPatternE"},
+    {"EditPalette__", "EditPaletteA", "EditPaletteB", "EditPaletteC", "EditPaletteD", "EditPaletteE"},
+};
+const char* const kLayerEditNames[14] = {"EditLayer1",  "EditLayer2",  "EditLayer3",  "EditLayer4",  "EditLayer5",
+                                         "EditLayer6",  "EditLayer7",  "EditLayer8",  "EditLayer9",  "EditLayer10",
+                                         "EditLayer11", "EditLayer12", "EditLayer13", "EditLayer14"};
 
 }  // namespace
 
@@ -51,6 +60,7 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     SetBorderIcons(biSystemMenu);
     SetFormPosition(TPosition::ScreenCenter);
     SetClientSize(323, 326);
+    SetFont("Tahoma", 11);
 
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
@@ -103,12 +113,10 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     LabelPattern = Place(new TLabel(TabSheetLabel, "LabelPattern"), 126, 8, 80, 13);
     LabelPalette = Place(new TLabel(TabSheetLabel, "LabelPalette"), 212, 8, 80, 13);
     for (int r = 0; r < 6; ++r) {
-        LabelRows[r] = Place(new TLabel(TabSheetLabel, std::string("LabelBrush") + kLabelRows[r]), 8,
-                             28 + r * 26, 30, 13);
+        LabelRows[r] = Place(new TLabel(TabSheetLabel, kLabelRowNames[r]), 8, 28 + r * 26, 30, 13);
         for (int c = 0; c < 3; ++c) {
             EditLabels[c][r] =
-                Place(new TEdit(TabSheetLabel, std::string("Edit") + kLabelColumns[c] + kLabelRows[r]),
-                      40 + c * 86, 24 + r * 26, 80, 21);
+                Place(new TEdit(TabSheetLabel, kLabelEditNames[c][r]), 40 + c * 86, 24 + r * 26, 80, 21);
         }
     }
     ButtonLabelInit = Place(new TButton(TabSheetLabel, "ButtonLabelInit"), 8, 186, 90, 25);
@@ -117,7 +125,7 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     TabSheetLayer = new TTabSheet(PageControl, "TabSheetLayer");
     GroupBoxLayer = Place(new TGroupBox(TabSheetLayer, "GroupBoxLayer"), 6, 6, 295, 222);
     for (int i = 0; i < 14; ++i) {
-        EditLayer[i] = Place(new TEdit(GroupBoxLayer, "EditLayer" + std::to_string(i + 1)),
+        EditLayer[i] = Place(new TEdit(GroupBoxLayer, kLayerEditNames[i]),
                              i % 2 == 0 ? 10 : 150, 20 + (i / 2) * 28, 130, 21);
     }
 

@@ -14,6 +14,7 @@ TFormTab* FormTab = nullptr;
 TFormTab::TFormTab() : TForm("TFormTab", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetFormPosition(TPosition::ScreenCenter);
     SetClientSize(352, 183);
+    SetFont("Tahoma", 11);
     GroupBox = new TGroupBox(this, "GroupBox");
     GroupBox->SetBounds(8, 8, 336, 132);
     // Created in the tab order: the left column top to bottom, then the right one.
