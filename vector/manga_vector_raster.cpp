@@ -57,9 +57,13 @@ struct TBoundsBuilder {
 NRECT CMangaVector::GetBounds() const {
     TBoundsBuilder b;
     auto addRect = [&b](const NRECT& r, int64_t w, int64_t h) {
-        // An empty rectangle (all four fields 0) adds nothing.
+        // An empty rectangle (all four fields 0) adds nothing; one kept with negative sizes
+        // covers the area on the other side of its corner.
         if (r.IsEmpty()) return;
-        b.Add(r.x, r.y, w, h);
+        int64_t x = r.x, y = r.y;
+        if (w < 0) x += w, w = -w;
+        if (h < 0) y += h, h = -h;
+        b.Add(x, y, w, h);
     };
     switch (prop.kind) {
         case 1:

@@ -53,6 +53,9 @@ TEST(VectorBounds, CoverTheGeometryOfEachKind) {
     image.prop.repeatx = 2;
     image.SetPosition(7, 9);
     cases.push_back({&image, {"image", NRECT(7, 9, 200, 50)}});
+    CMangaVector mirrored;
+    ASSERT_TRUE(mirrored.SetRect(10, 20, -30, -40));
+    cases.push_back({&mirrored, {"rectangle kept with negative sizes", NRECT(-20, -20, 30, 40)}});
     strange.points = {P(nan, 1), P(20, 30)};
     strange.prop.kind = K::kFrame;
     cases.push_back({&strange, {"a point that is not a number", NRECT(20, 30, 1, 1)}});

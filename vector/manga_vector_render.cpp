@@ -39,9 +39,12 @@ bool FillCachedPolygon(CImage32* target, std::vector<CVector2<double>>& points, 
 // An unturned, unrounded rectangle without fills is one rectangle fill, never anti-aliased:
 // stored at full opacity, drawn onto the target (which may be transparent) otherwise.
 void FillPlainRect(CImage32* target, const CMangaVector& object, const TRenderParams& params) {
-    const double X = (object.rect.x + params.moveX) * params.scaleX + params.offsetX;
-    const double Y = (object.rect.y + params.moveY) * params.scaleY + params.offsetY;
-    const double W = object.rect.width * params.scaleX, H = object.rect.height * params.scaleY;
+    double X = (object.rect.x + params.moveX) * params.scaleX + params.offsetX;
+    double Y = (object.rect.y + params.moveY) * params.scaleY + params.offsetY;
+    double W = object.rect.width * params.scaleX, H = object.rect.height * params.scaleY;
+    // A rectangle kept with negative sizes covers the same area as the scan-converted one.
+    if (W < 0) X += W, W = -W;
+    if (H < 0) Y += H, H = -H;
     TFillInfo32 fill;
     fill.color = (object.prop.color & 0x00ffffffu) | (uint32_t(object.prop.alpha) << 24);
     fill.opacity = 255;

@@ -84,6 +84,11 @@ TEST(VectorRender, PlainRectangleIsStoredOrDrawnOntoTheTarget) {
     EXPECT_EQ(target.GetPixel(10, 20), 0x80204060u);
     EXPECT_EQ(target.GetPixel(39, 24), 0x80204060u);
     EXPECT_EQ(Ink(target), NRECT(10, 20, 30, 5));
+    // Kept with negative sizes, it covers the area on the other side of its corner.
+    ASSERT_TRUE(v.SetRect(40, 25, -30, -5));
+    CImage32 mirrored = Blank(60, 40);
+    v.Render(&mirrored, TRenderParams());
+    EXPECT_EQ(Ink(mirrored), NRECT(10, 20, 30, 5));
 }
 
 TEST(VectorRender, AntiAliasingFollowsTheObjectUnlessTheParametersSayOtherwise) {
