@@ -33,7 +33,8 @@ uint32_t ToArgb(uint32_t c) {
 QImage* TDeviceContext::Impl::Target() {
     switch (kind) {
         case Kind::Memory:
-            return &memory;
+            // A memory context without a pixel block (or one made for measuring only) draws nothing.
+            return memory.isNull() ? nullptr : &memory;
         case Kind::Surface: {
             auto* s = dynamic_cast<detail::SurfaceWidget*>(widget.data());
             return s ? &s->Surface() : nullptr;
@@ -46,7 +47,7 @@ QImage* TDeviceContext::Impl::Target() {
 }
 
 QImage* TDeviceContext::Impl::PaintTarget() {
-    if (kind == Kind::Memory) return &memoryPaint;
+    if (kind == Kind::Memory) return memoryPaint.isNull() ? nullptr : &memoryPaint;
     if (kind == Kind::Picture && image) {
         // Paint opaque colours straight into the picture's pixels.
         memoryPaint = QImage(image->bits(), image->width(), image->height(), image->bytesPerLine(),
@@ -76,6 +77,7 @@ void TDeviceContext::Impl::Notify(const QRect& r) {
 // ---- TDeviceContext ----
 
 TDeviceContext::TDeviceContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TDeviceContext::TDeviceContext() : impl_(std::make_unique<Impl>()) {}
 TDeviceContext::~TDeviceContext() = default;
 
 bool TDeviceContext::Valid() const {
@@ -284,10 +286,6 @@ void TDeviceContext::DrawPixels(int x, int y, const uint32_t* pixels, int w, int
     BitBlt(x, y, w, h, src, 0, 0);
 }
 
-void TDeviceContext::TextOut(int x, int y, const std::string& text) {
-    TextOut(x, y, text.data(), int(text.size()));
-}
-
 void TDeviceContext::TextOut(int x, int y, const char* text, int length) {
     QImage* t = impl_->PaintTarget();
     if (!t || length <= 0) return;
@@ -313,6 +311,11 @@ TPoint TDeviceContext::TextExtent(const std::string& text) const {
     const std::shared_ptr<TGdiFont> font = font_ ? font_ : GetStockFont(DEFAULT_GUI_FONT);
     const QFontMetrics& m = font->data().metrics;
     return TPoint{m.horizontalAdvance(ToQString(text)), m.height()};
+}
+
+TTextMetric TDeviceContext::GetTextMetrics() const {
+    const std::shared_ptr<TGdiFont> font = font_ ? font_ : GetStockFont(DEFAULT_GUI_FONT);
+    return font->Metrics();
 }
 
 int TDeviceContext::CharAdvance(unsigned code) const {
