@@ -87,8 +87,12 @@ double CBezierBrush::PressureWidth(double halfWidth, double ratio, double p) {
 }
 
 int32_t CBezierBrush::ClippedSteps(int32_t i, int32_t steps) const {
-    if (!clip_.IsEmpty() && !SegmentBounds(i).OverlapsSize(clip_.width, clip_.height)) return 1;
-    return steps;
+    if (clip_.IsEmpty()) return steps;
+    // The clip area is a rectangle anywhere, so a caller can grow it beyond the target by the
+    // reach of the outline.
+    NRECT both;
+    both.Intersect(SegmentBounds(i), clip_);
+    return both.IsEmpty() ? 1 : steps;
 }
 
 int32_t CBezierBrush::BuildProfileOutline(std::vector<CVector2<double>>& outline, double halfWidth, double w0,

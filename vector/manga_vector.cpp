@@ -2,12 +2,7 @@
 
 #include <cmath>
 
-#include "commands/poly_fill_param.h"
 #include "document/manga_engine.h"
-#include "document/render_params.h"
-#include "image/poly_fill.h"
-#include "image/size_fit.h"
-#include "vector/shape.h"
 
 namespace tavu {
 
@@ -97,96 +92,8 @@ void CMangaVector::RebuildMipmaps() {
     UpdateThumbnail();
 }
 
-NRECT CMangaVector::GetBounds() const {
-    NRECT r;
-    auto unionPoints = [&r](double x, double y) { r.UnionPoint(int32_t(x), int32_t(y)); };
-    switch (prop.kind) {
-        case 1:
-        case 3:
-        case 6:
-        case 12:
-        case 31:
-            r = rect;
-            break;
-        case 11: {
-            r = rect;
-            int32_t w = tiles32.width, h = tiles32.height;
-            if (rasterDepth == 8) w = tiles8.width, h = tiles8.height;
-            if (rasterDepth == 1) w = tiles1.width, h = tiles1.height;
-            const double k = owner && prop.dpi ? double(owner->dpi) / prop.dpi : 1.0;
-            r.width = int32_t(k * prop.zoomx * prop.repeatx * w);
-            r.height = int32_t(k * prop.zoomy * prop.repeaty * h);
-            break;
-        }
-        case 2:
-            for (const CVector2<double>& p : points) unionPoints(p.x, p.y);
-            if (prop.round) r.Inflate(r.width / 8, r.height / 8);
-            break;
-        case 5:
-        case 21:
-            for (const CVector2<double>& p : points) unionPoints(p.x, p.y);
-            if (prop.kind == 21) r.Inflate(prop.lineWidth, prop.lineWidth);
-            break;
-        case 20:
-            for (const CStrokePoint& p : strokePoints) unionPoints(p.x, p.y);
-            r.Inflate(prop.lineWidth, prop.lineWidth);
-            break;
-        case 30:
-            if (owner) r.Set(0, 0, owner->width, owner->height);
-            break;
-        default:
-            break;
-    }
-    if (r.IsEmpty()) r.Set(0, 0, 1, 1);
-    if (r.width == 0) r.width = 1;
-    if (r.height == 0) r.height = 1;
-    return r;
-}
-
-void CMangaVector::GetCenter(double* x, double* y) const {
-    const NRECT b = GetBounds();
-    *x = double(b.x + b.width / 2);
-    *y = double(b.y + b.height / 2);
-}
-
-void CMangaVector::ResetThumbnail() {
-    const NRECT b = GetBounds();
-    NRECT fit;
-    FitSizeKeepAspect(40, 40, b.width, b.height, &fit);
-    thumbnail.Resize(fit.width, fit.height);
-    thumbnailMask.Resize(fit.width, fit.height);
-    thumbnail.Fill(0xffffffff);
-    thumbnailMask.Fill(0);
-}
-
-void CMangaVector::UpdateThumbnail() {
-    // The thumbnail keeps the white of ResetThumbnail until the object renderer draws into it.
-}
-
 void CMangaVector::RenderText() {
     // Text layout builds the raster here; until then a text object keeps the raster it has.
-}
-
-void CMangaVector::Render(CImage32* target, const TRenderParams& params) const {
-    if (!target) return;
-    CShape outlineShape;
-    auto add = [&](double x, double y) {
-        outlineShape.points.emplace_back((x + params.moveX) * params.scaleX + params.offsetX,
-                                         (y + params.moveY) * params.scaleY + params.offsetY);
-    };
-    if (prop.IsPointListKind()) {
-        for (const CVector2<double>& p : points) add(p.x, p.y);
-    } else if (prop.IsStrokeKind()) {
-        for (const CStrokePoint& p : strokePoints) add(p.x, p.y);
-    } else if (prop.IsRectKind()) {
-        const double x0 = rect.x, y0 = rect.y, x1 = double(rect.Right()), y1 = double(rect.Bottom());
-        add(x0, y0);
-        add(x1, y0);
-        add(x1, y1);
-        add(x0, y1);
-    }
-    TPolyFillParam param;
-    FillPolygon32(target, outlineShape, prop.color, prop.alpha, param);
 }
 
 }  // namespace tavu

@@ -66,7 +66,7 @@ public:
     // Camera and settings of a 3D scene.
     CScene3D scene;
     // Canvas position of the scene's viewport, left by the renderer.
-    CVector2<double> viewOrigin3D;
+    mutable CVector2<double> viewOrigin3D;
     // Up to 32 gradient or texture fills of the object's interior.
     CFiller fills;
     // x, y, width, height in canvas pixels of the kinds placed by a rectangle; empty in a new
@@ -81,10 +81,11 @@ public:
     CImage8 thumbnailMask;
     // Caches of the outline geometry, rebuilt by every drawing and never copied: the editing
     // outline in canvas pixels (drawings for the view only), the filled polygon and the frame
-    // rings in the pixels of the last drawing's target.
-    Points outline;
-    Points shapePoints;
-    CShape2 shape;
+    // rings in the pixels of the last drawing's target. Drawing does not change the object
+    // itself, so the caches may change under a const object.
+    mutable Points outline;
+    mutable Points shapePoints;
+    mutable CShape2 shape;
     // Rotation in radians, read by the outline geometry; the document reader sets it.
     double rot = 0;
     // The sum of the angles by which layer rotations have turned the object.
@@ -92,7 +93,7 @@ public:
     // The filled polygon as the canvas view last drew it, in the view's pixels. Picking reads this
     // one: thumbnails, previews and composites rebuild shapePoints for their own targets, and a
     // click must still hit what the view shows. A cache like the others.
-    Points viewShapePoints;
+    mutable Points viewShapePoints;
 
     // An empty object: no owner, kind 0, empty grids and lists, default properties and scene.
     CMangaVector();
@@ -198,14 +199,22 @@ public:
     NRECT GetBounds() const;
     // (x + width / 2, y + height / 2) of the bounds, halves truncated.
     void GetCenter(double* x, double* y) const;
-    // Sizes the thumbnails (40 x 40 box) and clears them: colour to opaque white, grey to 0.
+    // Sizes the thumbnails and clears them, colour to opaque white and grey to 0: a raster's size
+    // fitted into 40 x 40 for images and texts, 28 x 40 for a comic page (40 x 28 for a spread),
+    // the bounds fitted into 40 x 40 for the rest.
     void ResetThumbnail();
-    // Redraws the thumbnails from the object.
+    // Draws the object into a thumbnail pair of any size: a raster scaled down by area average
+    // (8- and 1-bit rasters into the grey image), a sketch of the page of a comic page, and any
+    // other object rendered anti-aliased over its bounds grown by an eighth on each side (a 3D
+    // scene over its bounds) into the cleared colour image.
+    void DrawThumbnail(CImage32* image, CImage8* mask) const;
+    // DrawThumbnail into the object's own thumbnails.
     void UpdateThumbnail();
     // Lays the text of a text object out again into its raster.
     void RenderText();
-    // Draws the object into the target through the mapping of the parameters.
-    void Render(CImage32* target, const TRenderParams& params) const;
+    // Draws the object into the target through the mapping of the parameters (object rendering,
+    // vector/manga_vector_render.cpp). False only when a 3D scene lies wholly outside the target.
+    bool Render(CImage32* target, const TRenderParams& params) const;
 
 private:
     // The whole-canvas transforms share one road: points by the point rule, the rectangle by the

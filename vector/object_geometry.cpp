@@ -1,6 +1,7 @@
 #include "vector/object_geometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -83,7 +84,14 @@ bool BuildStroke(CMangaVector& o, const CImage32& target, const TMapping& m) {
     if (!AllFinite(P) || !std::isfinite(hw)) return true;
 
     CBezierBrush brush;
-    brush.SetClipRect(clip);
+    // Segments beyond the target are sampled coarsely, but the outline reaches the half width
+    // (and an edge pixel) beyond its curve: only segments farther out than that may be coarse,
+    // or the outline inside the target would depend on where the target ends, and drawings in
+    // bands would not meet at the seams.
+    const int64_t reach = int64_t(std::min(std::ceil(std::fabs(hw)), 1e9)) + 2;
+    const int64_t cw = std::min<int64_t>(int64_t(target.width) + 2 * reach, INT32_MAX);
+    const int64_t ch = std::min<int64_t>(int64_t(target.height) + 2 * reach, INT32_MAX);
+    brush.SetClipRect(NRECT(int32_t(-reach), int32_t(-reach), int32_t(cw), int32_t(ch)));
     // A stroke whose points, grown by the half width, miss the target builds nothing.
     const NRECT b = PointListBounds(P);
     if (b.IsEmpty()) return true;
