@@ -288,12 +288,16 @@ std::vector<NRECT> MeasureLines(const CTextBalloon& t, int size) {
     return boxes;
 }
 
-// The box of the pixels whose alpha is not 0.
-NRECT InkBox(const CImage32& image, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+// The box of the inked pixels: alpha not 0, or bits set.
+template <class TImage>
+NRECT InkBox(const TImage& image, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     NRECT box;
-    for (int32_t y = y0; y < y1; ++y)
-        for (int32_t x = x0; x < x1; ++x)
-            if (image.GetPixel(x, y) >> 24) box.Union(NRECT(x, y, 1, 1));
+    for (int32_t y = y0; y < y1; ++y) {
+        for (int32_t x = x0; x < x1; ++x) {
+            const uint32_t v = image.GetPixel(x, y);
+            if (sizeof(image.pixels[0]) == 4 ? v >> 24 : v) box.Union(NRECT(x, y, 1, 1));
+        }
+    }
     return box;
 }
 
@@ -321,8 +325,13 @@ TEST_F(TextRenderers, InstalledJapaneseFontPutsItsInkInsideTheMeasuredLines) {
     // The plain renderer draws the same lines in bits.
     CImage1 bits;
     ASSERT_TRUE(t.Render1(bits, 600));
-    EXPECT_EQ(bits.width, w);
-    EXPECT_EQ(bits.height, 2 * h);
+    ASSERT_EQ(bits.width, w);
+    ASSERT_EQ(bits.height, 2 * h);
+    const NRECT plainFirst = InkBox(bits, 0, 0, w, h), plainSecond = InkBox(bits, 0, h, w, 2 * h);
+    ASSERT_FALSE(plainFirst.IsEmpty());
+    ASSERT_FALSE(plainSecond.IsEmpty());
+    EXPECT_TRUE(NRECT(0, 0, lines[0].width, h).ContainsRect(plainFirst));
+    EXPECT_TRUE(NRECT(w - lines[1].width, h, lines[1].width, h).ContainsRect(plainSecond));
 }
 
 TEST_F(TextRenderers, InstalledFontWithoutVerticalFormsIsTurnedForVerticalWriting) {
