@@ -4,6 +4,7 @@
 #include "document/undo_redo_record.h"
 #include "document/undo_restore.h"
 #include "support/message_box.h"
+#include "support/wait_cursor.h"
 
 namespace tavu {
 
@@ -52,6 +53,7 @@ TUndoData* RedoStep(CMangaUndo* history) {
 int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CMangaView* view,
                  CMangaUndo* history) {
     if (!document || !history || (!history->HasUndo() && !history->HasRedo())) return 0;
+    const CWaitCursorScope hourglass;
     // A change made since the save that recorded no step: the saved state cannot come back.
     if (document->modified && !history->DiffersFromSaved()) history->ForgetSavedState();
 

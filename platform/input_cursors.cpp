@@ -63,6 +63,9 @@ int SetGlobalCursor(int id) {
     const int previous = Global();
     if (id == previous) return previous;
     Global() = id;
+    // Engine code brackets its work with the hourglass also where no application runs (tests,
+    // command-line tools): the cursor is then only remembered.
+    if (!QGuiApplication::instance()) return previous;
     if (id == crDefault) {
         while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     } else if (QGuiApplication::overrideCursor()) {

@@ -12,4 +12,16 @@ int32_t BeginWaitCursor();
 // Sets the given cursor (what BeginWaitCursor answered); answers the one it replaced.
 int32_t RestoreCursor(int32_t cursor);
 
+// The hourglass for the life of a scope.
+class CWaitCursorScope {
+public:
+    CWaitCursorScope() : previous_(BeginWaitCursor()) {}
+    ~CWaitCursorScope() { RestoreCursor(previous_); }
+    CWaitCursorScope(const CWaitCursorScope&) = delete;
+    CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
+
+private:
+    int32_t previous_;
+};
+
 }  // namespace tavu
