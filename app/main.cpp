@@ -3,15 +3,13 @@
 // document window that shows a picture drawn by the image core.
 #include <cstdio>
 
-#include "image/image32.h"
+#include "image/image_view.h"
 #include "image/runtime_info.h"
 #include "platform/app_application.h"
 #include "platform/app_single_instance.h"
 #include "platform/forms_form.h"
 #include "platform/forms_status_bar.h"
-#include "platform/gdi_device_context.h"
-#include "platform/preview_window.h"
-#include "platform/services_message_box.h"
+#include "support/message_box.h"
 
 namespace {
 
@@ -48,15 +46,13 @@ public:
         SetBounds(0, 0, 520, 380);
         if (!DrawWelcomePicture(&picture_)) picture_.Free();
         OnPaint = [this](platform::TObject*) {
-            if (!picture_.GetPixelPtr(0, 0)) return;
-            if (auto dc = platform::GetWindowDC(this))
-                dc->DrawPixels(0, 0, picture_.GetPixelPtr(0, 0), picture_.width, picture_.height,
-                               picture_.width);
+            if (picture_.pixels) picture_.DrawToWindow(this);
         };
     }
 
 private:
-    tavu::CImage32 picture_;
+    // Drawn by the image core straight into the window image's section, then shown with one blit.
+    tavu::CImageView picture_;
 };
 
 }  // namespace
@@ -78,7 +74,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     app.SetTitle("Sorvel");
-    platform::SetDefaultMessageCaption("Sorvel");
+    tavu::SetMessageBoxCaption("Sorvel");
     app.CreateForm<TMainForm>();
     app.CreateForm<TMDIChild>();
     const int code = app.Run();

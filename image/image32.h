@@ -8,6 +8,10 @@
 #include "image/image_base.h"
 #include "support/progress.h"
 
+namespace platform {
+class TDeviceContext;
+}
+
 namespace tavu {
 
 struct TFillInfo32;
@@ -33,6 +37,10 @@ public:
     // Resize to the source's size and copy its pixels; false when either has no pixels.
     bool Copy(const CImage32& source);
     bool operator=(const CImage32& source) { return Copy(source); }
+    // Takes w x h pixels from (0, 0) of a device context (a window's picture, a memory DC) through a
+    // temporary window image; every pixel comes out opaque, as screens carry no alpha. False only
+    // when the image cannot be given that size (image_view.cpp).
+    bool CopyFromDC(platform::TDeviceContext* source, int32_t w, int32_t h);
 
     uint32_t* GetPixelPtr(int32_t x, int32_t y) { return IsInside(x, y) ? At(x, y) : nullptr; }
     const uint32_t* GetPixelPtr(int32_t x, int32_t y) const { return IsInside(x, y) ? At(x, y) : nullptr; }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/qt_application.h"
 #include "platform/qt_text.h"
@@ -89,6 +90,7 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() {
+    if (QCoreApplication::instance() == nullptr) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -122,6 +124,14 @@ void TApplication::DestroyForms() {
     mainForm_ = nullptr;
     // The application may start again from here (tests do).
     terminated_ = false;
+}
+
+bool DisplayAvailable() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return true;
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -90,4 +90,8 @@ private:
 
 TApplication& Application();
 
+// True when a display server can be reached (or a toolkit platform was chosen explicitly), so that
+// windows can be shown at all.
+bool DisplayAvailable();
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs_file.h"
 #include "platform/jpeg_frame_codec.h"
 
 namespace platform {
@@ -272,10 +273,11 @@ bool FormatAccepted(const DibInfoHeader& f, bool compressed) {
 void AVIFileInit() {}
 void AVIFileExit() {}
 
-int AVIFileOpen(AviFile** file, const std::string& pathUtf8) {
+int AVIFileOpen(AviFile** file, const std::string& sjisPath) {
     if (file == nullptr) return kAviBadParam;
     *file = nullptr;
-    std::FILE* fp = std::fopen(pathUtf8.c_str(), "wb");
+    // Through the file boundary: a name with no form on the disk is refused (errno says so).
+    std::FILE* fp = OpenFile(sjisPath, "wb");
     if (fp == nullptr) return kAviFileError;
     AviFile* f = new (std::nothrow) AviFile;
     if (f == nullptr) {

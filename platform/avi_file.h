@@ -81,8 +81,9 @@ class AviStream;
 void AVIFileInit();
 void AVIFileExit();
 
-// Creates (or truncates) the file at a file-system path (UTF-8). *file is null on failure.
-int AVIFileOpen(AviFile** file, const std::string& pathUtf8);
+// Creates (or truncates) the file at a path (Shift-JIS, as the program holds paths). *file is null on
+// failure: kAviFileError, errno kUnrepresentableName for a name that has no form on the disk.
+int AVIFileOpen(AviFile** file, const std::string& sjisPath);
 
 // The file's one video stream. A second stream is refused (kAviUnsupported).
 int AVIFileCreateStream(AviFile* file, AviStream** stream, const AviStreamInfo& info);

@@ -1,6 +1,7 @@
 #include "platform/avi_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs_path.h"
 #include "platform/jpeg_frame_codec.h"
 
 namespace platform {
@@ -295,6 +297,16 @@ TEST_F(AviFileTest, SetupFailuresGiveTheirCodes) {
     // A folder that does not exist.
     AviFile* file = nullptr;
     EXPECT_EQ(AVIFileOpen(&file, dir_ + "/missing/movie.avi"), kAviFileError);
+    EXPECT_EQ(file, nullptr);
+    // A Shift-JIS name is written under its UTF-8 form; bytes that are no character are refused.
+    ASSERT_EQ(AVIFileOpen(&file, dir_ + "/\x93\xAE\x89\xE6.avi"), kAviOk);  // "動画.avi"
+    EXPECT_EQ(AVIFileRelease(file), kAviOk);
+    const std::string utf8Name = dir_ + "/\xE5\x8B\x95\xE7\x94\xBB.avi";
+    EXPECT_EQ(access(utf8Name.c_str(), F_OK), 0);
+    std::remove(utf8Name.c_str());
+    file = nullptr;
+    EXPECT_EQ(AVIFileOpen(&file, dir_ + "/\x81.avi"), kAviFileError);
+    EXPECT_EQ(errno, kUnrepresentableName);
     EXPECT_EQ(file, nullptr);
 
     // The user cancels the compression choice.

@@ -56,9 +56,8 @@ public:
 // Tests install their own store; null returns to the system clipboard. The caller keeps ownership.
 void SetClipboardStoreForTesting(ClipboardStore* store);
 
-// Conversion of clipboard text between the program's Shift-JIS and UTF-8, installed by the
-// application at start with the program's converter. Until then only ASCII passes; other bytes
-// and characters become "?".
+// Conversion of clipboard text between the program's Shift-JIS and UTF-8: the program's own
+// converter unless another is installed (null restores it); characters that do not convert become "?".
 using ClipboardTextConverter = std::function<std::string(const std::string&)>;
 void SetClipboardTextConverters(ClipboardTextConverter sjisToUtf8, ClipboardTextConverter utf8ToSjis);
 

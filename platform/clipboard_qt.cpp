@@ -9,6 +9,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/dib_qimage.h"
+#include "support/textcode/sjis_utf8.h"
 
 namespace platform {
 
@@ -18,27 +19,11 @@ const QString kBlockType = QStringLiteral("application/x-sorvel-block");
 const QString kDibType = QStringLiteral("application/x-sorvel-dib");
 const QString kTextType = QStringLiteral("application/x-sorvel-sjis-text");
 
-std::string AsciiOnly(const std::string& text) {
-    std::string out(text);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-    return out;
-}
-
+// The program's own converter, so that Japanese text crosses to and from other programs without
+// any set-up; applications and tests may install others.
 struct Converters {
-    ClipboardTextConverter toUtf8 = AsciiOnly;
-    ClipboardTextConverter toSjis = [](const std::string& utf8) {
-        // Without the program's converter a multi-byte character becomes one "?".
-        std::string out;
-        for (size_t i = 0; i < utf8.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(utf8[i]);
-            if (c < 0x80)
-                out += char(c);
-            else if ((c & 0xC0) != 0x80)
-                out += '?';
-        }
-        return out;
-    };
+    ClipboardTextConverter toUtf8 = [](const std::string& sjis) { return tavu::SjisToUtf8(sjis); };
+    ClipboardTextConverter toSjis = [](const std::string& utf8) { return tavu::Utf8ToSjis(utf8); };
 };
 
 Converters& Text() {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_test_app.h"
 #include "platform/dib_header.h"
 #include "platform/dib_qimage.h"
+#include "platform/test_app.h"
 
 namespace platform {
 namespace {
@@ -96,7 +96,7 @@ TEST_F(MemoryClipboardTest, SettingWithoutEmptyingKeepsWhatIsThere) {
 }
 
 TEST(QtClipboard, ProgramDataSurviveAndOtherProgramsSeePictureAndText) {
-    DeviceTestApp();
+    EnsureTestApp();
     SetClipboardStoreForTesting(nullptr);
     // An 8-bit ink picture 2 x 2 (bottom row 0, 255; top row 128, 0) and a 1-bit one.
     const std::vector<uint8_t> dib8 = MakeDib(2, 2, 8, {0, 255, 0, 0, 128, 0, 0, 0});
@@ -128,7 +128,7 @@ TEST(QtClipboard, ProgramDataSurviveAndOtherProgramsSeePictureAndText) {
 }
 
 TEST(QtClipboard, OtherProgramsPictureAndTextComeInTheProgramsForms) {
-    DeviceTestApp();
+    EnsureTestApp();
     SetClipboardStoreForTesting(nullptr);
     QImage picture(2, 1, QImage::Format_ARGB32);
     picture.setPixel(0, 0, qRgba(10, 20, 30, 40));
@@ -148,17 +148,17 @@ TEST(QtClipboard, OtherProgramsPictureAndTextComeInTheProgramsForms) {
     EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 40, dib.end()),
               (std::vector<uint8_t>{30, 20, 10, 40, 70, 60, 50, 255}));
 
-    // Text of another program, through the converter the application installed.
-    SetClipboardTextConverters(nullptr, [](const std::string& utf8) {
-        return utf8 == "\xE3\x81\x82" ? std::string("\x82\xA0") : std::string("?");
-    });
-    QGuiApplication::clipboard()->setText(QStringLiteral("あ"));
+    // Japanese text of another program comes in Shift-JIS with no converter installed by anyone, and
+    // the program's Japanese text reaches other programs whole.
+    QGuiApplication::clipboard()->setText(QStringLiteral("あ漢"));
     ASSERT_TRUE(OpenClipboard());
     std::vector<uint8_t> text;
     ASSERT_TRUE(GetClipboardData(kClipboardText, text));
+    EXPECT_EQ(text, (std::vector<uint8_t>{0x82, 0xA0, 0x8A, 0xBF, 0}));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(SetClipboardData(kClipboardText, {0x95, 0x5C, 0x8E, 0x86, 0}));
     ASSERT_TRUE(CloseClipboard());
-    EXPECT_EQ(text, (std::vector<uint8_t>{0x82, 0xA0, 0}));
-    SetClipboardTextConverters(nullptr, nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("表紙"));
 }
 
 TEST(DibQImage, ReadsOnlyWhatFitsTheBlock) {

@@ -9,6 +9,7 @@
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_form.h"
+#include "platform/forms_memo.h"
 #include "platform/forms_scroll_bar.h"
 #include "platform/forms_string_grid.h"
 #include "platform/forms_tool_bar.h"
@@ -16,6 +17,7 @@
 #include "platform/forms_up_down.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
+#include "support/test_tools.h"
 
 using namespace platform;
 
@@ -193,6 +195,35 @@ TEST_F(ControlsTest, ToolButtonsActOnThePressAndGridsHoldTheirCells) {
     EXPECT_EQ(grid->Cell(0, 1), "Brush");
     EXPECT_EQ(grid->Cell(2, 63), "12 ms");
     EXPECT_EQ(grid->Cell(3, 0), "");
+}
+
+TEST_F(ControlsTest, MemoLoadsAndSavesThroughShiftJisPathsWithCrLfLines) {
+    tavu::testtools::ScratchFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    // "表紙.lua" on the disk in UTF-8, named in Shift-JIS by the program.
+    const std::string onDisk = dir.Path() + "/\xE8\xA1\xA8\xE7\xB4\x99.lua";
+    const std::string sjis = dir.Path() + "/\x95\x5C\x8E\x86.lua";
+    ASSERT_TRUE(tavu::testtools::WriteWholeFile(onDisk, {'a', '\n', 'b', '\r', '\n', 'c'}));
+    auto* memo = new TMemo(form.get(), "Memo");
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    ASSERT_TRUE(memo->LoadFromFile(sjis));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(memo->Lines().Count(), 3);
+    EXPECT_EQ(memo->Lines().Strings(2), "c");
+
+    memo->Lines().Add("d");
+    ASSERT_TRUE(memo->SaveToFile(sjis));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(tavu::testtools::ReadWholeFile(onDisk, &bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "a\r\nb\r\nc\r\nd\r\n");
+
+    // A missing file or a name that is not Shift-JIS changes nothing; a failed save keeps the old file.
+    EXPECT_FALSE(memo->LoadFromFile(dir.Path() + "/missing.lua"));
+    EXPECT_FALSE(memo->LoadFromFile(dir.Path() + "/\x81"));
+    EXPECT_EQ(memo->Lines().Count(), 4);
+    EXPECT_FALSE(memo->SaveToFile(dir.Path() + "/no folder/x.lua"));
+    EXPECT_FALSE(memo->SaveToFile(dir.Path() + "/\x81.lua"));
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TForm::TForm(std::string className, TFormStyle style, TBorderStyle border)
         auto* mdi = new TMdiClient(this);
         mdiArea_ = mdi->Area();
     }
-    window->resize(320, 240);
+    ResizeWindow(320, 240);
     LayoutWindow();
     if (style_ == TFormStyle::MDIChild) SetVisible(true);
 }
@@ -245,6 +245,21 @@ void TForm::SetBorderStyle(TBorderStyle border) {
     if (border_ == border) return;
     border_ = border;
     if (style_ != TFormStyle::MDIChild) ApplyWindowFlags();
+    ResizeWindow(widget_->width(), widget_->height());
+}
+
+bool TForm::UserSizable() const {
+    if (style_ == TFormStyle::MDIChild) return true;
+    return border_ == TBorderStyle::Sizeable || border_ == TBorderStyle::SizeToolWin;
+}
+
+void TForm::ResizeWindow(int w, int h) {
+    // A form with a fixed border keeps the size the program gives it: the user cannot drag its edges,
+    // while the program itself may still size it.
+    widget_->setMinimumSize(0, 0);
+    widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    widget_->resize(w, h);
+    if (!UserSizable()) widget_->setFixedSize(w, h);
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
@@ -318,7 +333,7 @@ void TForm::SetBounds(int left, int top, int width, int height) {
         return;
     }
     widget_->move(left, top);
-    widget_->resize(std::max(1, width - FrameExtraW()), std::max(1, height - FrameExtraH()));
+    ResizeWindow(std::max(1, width - FrameExtraW()), std::max(1, height - FrameExtraH()));
     LayoutWindow();
 }
 
@@ -327,10 +342,8 @@ void TForm::SetClientSize(int w, int h) {
     if (subWindow_) {
         const int dw = w - ClientWidth(), dh = h - ClientHeight();
         subWindow_->resize(subWindow_->width() + dw, subWindow_->height() + dh);
-        window->resize(std::max(1, w), std::max(1, h + window->MenuHeight()));
-    } else {
-        window->resize(std::max(1, w), std::max(1, h + window->MenuHeight()));
     }
+    ResizeWindow(std::max(1, w), std::max(1, h + window->MenuHeight()));
     LayoutWindow();
 }
 
@@ -348,7 +361,7 @@ void TForm::SetMenu(TMainMenu* menu) {
         menu->MenuBar()->setParent(widget_);
         menu->MenuBar()->show();
         auto* window = static_cast<FormWindow*>(widget_);
-        window->resize(window->width(), ch + window->MenuHeight());
+        ResizeWindow(window->width(), ch + window->MenuHeight());
     }
     LayoutWindow();
 }

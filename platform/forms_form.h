@@ -75,6 +75,8 @@ public:
 
     TFormStyle FormStyle() const { return style_; }
     TBorderStyle BorderStyle() const { return border_; }
+    // Whether the user may drag the edges: only sizeable borders (and document windows) allow it.
+    bool UserSizable() const;
     void SetBorderStyle(TBorderStyle border);
     void SetBorderIcons(TBorderIcons icons);
     void SetFormPosition(TPosition position) { position_ = position; }
@@ -142,6 +144,8 @@ private:
     void ApplyCaption() override;
     void ApplyWindowFlags();
     void PlaceAtShow();
+    // Sizes the toolkit window, keeping a fixed-border form at that size for the user.
+    void ResizeWindow(int w, int h);
     int FrameExtraW() const;
     int FrameExtraH() const;
 

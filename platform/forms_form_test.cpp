@@ -1,6 +1,10 @@
 // Forms: modal results and the dialog keys, closing (tool windows hide, the frame asks every document
-// window first), alignment of child controls, finding components by name and forms by class name.
+// window first), alignment of child controls, finding components by name and forms by class name,
+// fixed borders and form fonts.
 #include <gtest/gtest.h>
+
+#include <QFont>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "platform/forms_memo.h"
 #include "platform/forms_panel.h"
 #include "platform/forms_status_bar.h"
+#include "platform/gdi_font.h"
 #include "platform/input_virtual_keys.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
@@ -231,6 +236,34 @@ TEST_F(FormTest, ComponentsAreFoundByNameAndFormsByClassName) {
         EXPECT_EQ(dialog.BitBtnOk->Caption(), "&Apply");
     }
     EXPECT_EQ(FindFormByClass("TFormDialogTest"), nullptr);
+}
+
+TEST_F(FormTest, FixedBordersKeepTheProgramsSizeAndFormFontsReachTheControls) {
+    TFormDialogTest dialog;  // a dialog border: the user cannot drag its edges
+    EXPECT_FALSE(dialog.UserSizable());
+    QWidget* window = dialog.WindowWidget();
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    dialog.SetClientSize(260, 140);  // the program still sizes it
+    EXPECT_EQ(dialog.ClientWidth(), 260);
+    EXPECT_EQ(dialog.ClientHeight(), 140);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+
+    dialog.SetBorderStyle(TBorderStyle::Sizeable);
+    EXPECT_TRUE(dialog.UserSizable());
+    EXPECT_LT(window->minimumWidth(), window->maximumWidth());
+    for (TBorderStyle fixed : {TBorderStyle::Single, TBorderStyle::ToolWindow, TBorderStyle::None}) {
+        TForm form("TFormFixedTest", TFormStyle::Normal, fixed);
+        EXPECT_FALSE(form.UserSizable());
+    }
+    TForm tool("TFormSizeToolTest", TFormStyle::StayOnTop, TBorderStyle::SizeToolWin);
+    EXPECT_TRUE(tool.UserSizable());
+
+    // "Tahoma, height -11" as the form designer sets it: the substitute family at an 11-pixel em,
+    // inherited by the controls on the form.
+    dialog.SetFont("Tahoma", 11);
+    const QFont font = dialog.EditName->Widget()->font();
+    EXPECT_EQ(font.family().toStdString(), SubstituteFontFamily("Tahoma"));
+    EXPECT_EQ(font.pixelSize(), 11);
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ public:
     TStrings& Lines() { return lines_; }
     std::string Text() const { return lines_.Text(); }
     void SetText(const std::string& text) { lines_.SetText(text); }
+    // The text from and to a file (Shift-JIS path), lines ending in CR LF when saved.
+    bool LoadFromFile(const std::string& sjisPath) { return lines_.LoadFromFile(sjisPath); }
+    bool SaveToFile(const std::string& sjisPath) const { return lines_.SaveToFile(sjisPath); }
     void SetWordWrap(bool wrap);
     void SetReadOnly(bool readOnly);
     // Font of the text: face (Shift-JIS, substituted like every font), em height in pixels.

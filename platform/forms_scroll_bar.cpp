@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/qt_hosts.h"
 
@@ -51,16 +52,25 @@ TScrollBar::TScrollBar(TWinControl* parent, std::string name, bool vertical)
     Show();
 }
 
+namespace {
+
+// Ranges may reach the ends of int: their sums are taken in 64 bits and held inside it.
+int Clamped(int64_t v) {
+    return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 int TScrollBar::UserMax() const {
     if (page_ <= 0) return max_;
-    return std::max(min_, max_ - page_ + 1);
+    return std::max(min_, Clamped(int64_t(max_) - page_ + 1));
 }
 
 void TScrollBar::Show() {
     auto* w = static_cast<QScrollBar*>(widget_);
     QSignalBlocker block(w);
     w->setRange(min_, UserMax());
-    w->setPageStep(std::clamp(page_, 0, std::max(0, max_ - min_ + 1)));
+    w->setPageStep(Clamped(std::clamp<int64_t>(page_, 0, std::max<int64_t>(0, int64_t(max_) - min_ + 1))));
     w->setSingleStep(std::max(1, smallChange_));
     w->setValue(std::clamp(position_, min_, UserMax()));
 }
@@ -87,7 +97,7 @@ void TScrollBar::SetPosition(int v) {
 }
 
 void TScrollBar::SetPageSize(int page) {
-    if (page < 0 || page > max_ - min_ + 1) return;
+    if (page < 0 || page > int64_t(max_) - min_ + 1) return;
     SetRawPage(page);
 }
 
@@ -97,7 +107,7 @@ void TScrollBar::SetRawPage(int page) {
 }
 
 void TScrollBar::UserScroll(TScrollCode code, int trackPosition) {
-    int pos = position_;
+    int64_t pos = position_;
     switch (code) {
         case scLineUp:
             pos -= smallChange_;
@@ -124,9 +134,9 @@ void TScrollBar::UserScroll(TScrollCode code, int trackPosition) {
         case scEndScroll:
             break;
     }
-    pos = std::clamp(pos, min_, max_);
-    Fire(OnScroll, this, code, pos);
-    SetPosition(pos);
+    int scrollPos = int(std::clamp<int64_t>(pos, min_, max_));
+    Fire(OnScroll, this, code, scrollPos);
+    SetPosition(scrollPos);
 }
 
 }  // namespace platform

@@ -1,5 +1,10 @@
 #include "platform/forms_strings.h"
 
+#include <cstdio>
+
+#include "platform/fs_file.h"
+#include "platform/fs_save_file.h"
+
 namespace platform {
 
 const std::string& TStrings::Strings(int index) const {
@@ -73,6 +78,28 @@ void TStrings::SetText(const std::string& text) {
     }
     if (!line.empty()) items_.push_back(line);
     Changed();
+}
+
+bool TStrings::LoadFromFile(const std::string& sjisPath) {
+    std::FILE* f = OpenFile(sjisPath, "rb");
+    if (!f) return false;
+    std::string text;
+    char buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) return false;
+    SetText(text);
+    return true;
+}
+
+bool TStrings::SaveToFile(const std::string& sjisPath) const {
+    SaveFile file;
+    if (!file.Open(sjisPath)) return false;
+    const std::string text = Text();
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file.Stream()) != text.size()) return false;
+    return file.Commit();
 }
 
 }  // namespace platform

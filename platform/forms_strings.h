@@ -24,6 +24,11 @@ public:
     // Lines joined with CR LF (each line followed by one), and the reverse (CR LF, LF or CR end lines).
     std::string Text() const;
     void SetText(const std::string& text);
+    // The lines from a file (Shift-JIS path): false, with the list as it was, when it cannot be read.
+    bool LoadFromFile(const std::string& sjisPath);
+    // Writes Text() to a file without losing the previous one: false when any step failed, the old
+    // file then left as it was.
+    bool SaveToFile(const std::string& sjisPath) const;
 
     // Set by the control that shows the list.
     std::function<void()> OnChanged;

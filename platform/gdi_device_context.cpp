@@ -76,6 +76,7 @@ void TDeviceContext::Impl::Notify(const QRect& r) {
 // ---- TDeviceContext ----
 
 TDeviceContext::TDeviceContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TDeviceContext::TDeviceContext() : impl_(std::make_unique<Impl>()) {}
 TDeviceContext::~TDeviceContext() = default;
 
 bool TDeviceContext::Valid() const {
@@ -284,10 +285,6 @@ void TDeviceContext::DrawPixels(int x, int y, const uint32_t* pixels, int w, int
     BitBlt(x, y, w, h, src, 0, 0);
 }
 
-void TDeviceContext::TextOut(int x, int y, const std::string& text) {
-    TextOut(x, y, text.data(), int(text.size()));
-}
-
 void TDeviceContext::TextOut(int x, int y, const char* text, int length) {
     QImage* t = impl_->PaintTarget();
     if (!t || length <= 0) return;
@@ -313,6 +310,11 @@ TPoint TDeviceContext::TextExtent(const std::string& text) const {
     const std::shared_ptr<TGdiFont> font = font_ ? font_ : GetStockFont(DEFAULT_GUI_FONT);
     const QFontMetrics& m = font->data().metrics;
     return TPoint{m.horizontalAdvance(ToQString(text)), m.height()};
+}
+
+TTextMetric TDeviceContext::GetTextMetrics() const {
+    const std::shared_ptr<TGdiFont> font = font_ ? font_ : GetStockFont(DEFAULT_GUI_FONT);
+    return font->Metrics();
 }
 
 int TDeviceContext::CharAdvance(unsigned code) const {

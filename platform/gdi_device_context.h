@@ -10,17 +10,17 @@
 #include <string>
 
 #include "platform/forms_types.h"
+#include "platform/gdi_font.h"
 
 namespace platform {
 
-class TGdiFont;
 class TMonoDibSection;
 
 enum TPenStyle : uint8_t { psSolid = 0, psDash = 1, psDot = 2, psNull = 5 };
 
 class TDeviceContext {
 public:
-    ~TDeviceContext();
+    virtual ~TDeviceContext();
     TDeviceContext(const TDeviceContext&) = delete;
     TDeviceContext& operator=(const TDeviceContext&) = delete;
 
@@ -63,17 +63,25 @@ public:
     void DrawPixels(int x, int y, const uint32_t* pixels, int w, int h, int strideWords);
 
     // Text at (x, y) = the top-left of its cell, Shift-JIS bytes.
-    void TextOut(int x, int y, const std::string& text);
-    void TextOut(int x, int y, const char* text, int length);
+    void TextOut(int x, int y, const std::string& text) { TextOut(x, y, text.data(), int(text.size())); }
+    virtual void TextOut(int x, int y, const char* text, int length);
     // Width and height of a text in the selected font.
-    TPoint TextExtent(const std::string& text) const;
-    // Advance of one character (a byte 0..255, or lead byte * 256 + trail byte).
-    int CharAdvance(unsigned code) const;
+    virtual TPoint TextExtent(const std::string& text) const;
+    // Advance of one character (a byte 0..255, or lead byte * 256 + trail byte): the whole width its
+    // glyph takes, 0 when the font cannot say.
+    virtual int CharAdvance(unsigned code) const;
+    // Measures of the selected font (the default font when none is selected).
+    virtual TTextMetric GetTextMetrics() const;
 
     // Platform side.
     struct Impl;
     explicit TDeviceContext(std::unique_ptr<Impl> impl);
     Impl& impl() const { return *impl_; }
+
+protected:
+    // A context with nothing to draw into, for contexts that measure and draw text their own way
+    // (tests give the text renderer fixed metrics through one).
+    TDeviceContext();
 
 private:
     void Touched(int x, int y, int w, int h) const;

@@ -21,7 +21,8 @@ struct PrinterDeviceCaps {
 class Printer {
 public:
     virtual ~Printer() = default;
-    // Names of the printers (UTF-8) and the index of the current one in that list (-1: none).
+    // Names of the printers (Shift-JIS, as the program shows them; a printer whose name has no
+    // Shift-JIS form is not listed) and the index of the current one in that list (-1: none).
     virtual std::vector<std::string> PrinterNames() = 0;
     virtual int PrinterIndex() = 0;
     virtual bool GetDeviceCaps(PrinterDeviceCaps& caps) = 0;

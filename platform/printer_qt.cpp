@@ -12,10 +12,17 @@
 #include <cmath>
 
 #include "platform/printer.h"
+#include "platform/qt_text.h"
 
 namespace platform {
 
 namespace {
+
+// A printer name in the program's Shift-JIS; empty when it has none.
+std::string Sjis(const QString& name) {
+    std::string sjis;
+    return FromQStringExact(name, sjis) ? sjis : std::string();
+}
 
 class QtPrinter : public Printer {
 public:
@@ -34,17 +41,13 @@ public:
 
     std::vector<std::string> PrinterNames() override {
         std::vector<std::string> names;
-        if (pdf_) {
-            names.push_back(printer_.outputFileName().toStdString());
-            return names;
-        }
-        for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+        for (const QString& n : ListedNames()) names.push_back(Sjis(n));
         return names;
     }
 
     int PrinterIndex() override {
-        if (pdf_) return 0;
-        return int(QPrinterInfo::availablePrinterNames().indexOf(printer_.printerName()));
+        if (pdf_) return ListedNames().isEmpty() ? -1 : 0;
+        return int(ListedNames().indexOf(printer_.printerName()));
     }
 
     bool GetDeviceCaps(PrinterDeviceCaps& caps) override {
@@ -85,6 +88,17 @@ public:
     bool EndDoc() override { return painter_.isActive() && painter_.end(); }
 
 private:
+    // The printers the program can name: one whose name has no Shift-JIS form cannot be shown or
+    // chosen, so it is left out (the current printer's index then is -1).
+    QStringList ListedNames() const {
+        QStringList listed;
+        const QStringList all =
+            pdf_ ? QStringList{printer_.outputFileName()} : QPrinterInfo::availablePrinterNames();
+        for (const QString& n : all)
+            if (!Sjis(n).empty()) listed.push_back(n);
+        return listed;
+    }
+
     QPrinter printer_;
     QPainter painter_;
     bool pdf_ = false;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_test_app.h"
+#include "platform/test_app.h"
 
 namespace platform {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 class PdfPrinterTest : public testing::Test {
 protected:
     void SetUp() override {
-        DeviceTestApp();
+        EnsureTestApp();
         char pattern[] = "/tmp/sorvel_print_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -48,7 +48,12 @@ TEST_F(PdfPrinterTest, ReportsPaperResolutionAndOffsets) {
     EXPECT_NEAR(caps.physicalOffsetX, 100, 1);
     EXPECT_NEAR(caps.physicalOffsetY, 100, 1);
     ASSERT_EQ(printer_->PrinterNames().size(), 1u);
+    EXPECT_EQ(printer_->PrinterNames()[0], path_);
     EXPECT_EQ(printer_->PrinterIndex(), 0);
+    // Names reach the program in Shift-JIS: "印刷.pdf".
+    auto japanese = CreatePdfPrinter(dir_ + "/\xE5\x8D\xB0\xE5\x88\xB7.pdf", 600, 210, 297, 5);
+    ASSERT_EQ(japanese->PrinterNames().size(), 1u);
+    EXPECT_EQ(japanese->PrinterNames()[0], dir_ + "/\x88\xF3\x8D\xFC.pdf");
     printer_->SetCopies(3);
     EXPECT_EQ(printer_->Copies(), 3);
 }

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "platform/qt_text.h"
 #include "platform/scanner.h"
 
 namespace platform {
@@ -16,8 +17,8 @@ namespace platform {
 namespace {
 
 QString SourceText(const ScanSource& s) {
-    QString text = QString::fromUtf8(s.vendor) + QLatin1Char(' ') + QString::fromUtf8(s.model);
-    return text.trimmed() + QStringLiteral(" (") + QString::fromUtf8(s.name) + QLatin1Char(')');
+    QString text = ToQString(s.vendor) + QLatin1Char(' ') + ToQString(s.model);
+    return text.trimmed() + QStringLiteral(" (") + ToQString(s.name) + QLatin1Char(')');
 }
 
 class QtScanDialogs : public ScanDialogs {

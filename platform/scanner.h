@@ -15,6 +15,7 @@
 
 namespace platform {
 
+// Texts in Shift-JIS, as the program holds text.
 struct ScanSource {
     std::string name;  // the driver's device name, used to open it
     std::string vendor, model, type;

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/fs_path.h"
 #include "platform/scanner.h"
+#include "support/textcode/sjis_utf8.h"
 
 namespace platform {
 
@@ -40,7 +42,14 @@ public:
         if (sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || list == nullptr) return false;
         for (const SANE_Device** d = list; *d != nullptr; ++d) {
             const SANE_Device& dev = **d;
-            devices.push_back({Text(dev.name), Text(dev.vendor), Text(dev.model), Text(dev.type)});
+            // The name opens the device again, so it must survive the trip to Shift-JIS and back; a
+            // device whose name cannot is not offered. The other texts are only shown.
+            ScanSource source;
+            if (!SystemNameToSjis(Text(dev.name), &source.name)) continue;
+            source.vendor = tavu::Utf8ToSjis(Text(dev.vendor));
+            source.model = tavu::Utf8ToSjis(Text(dev.model));
+            source.type = tavu::Utf8ToSjis(Text(dev.type));
+            devices.push_back(std::move(source));
         }
         return true;
     }
@@ -48,8 +57,10 @@ public:
     bool Open(const std::string& name) override {
         Close();
         if (!initialised_) return false;
+        std::string systemName;
+        if (!SjisPathToSystem(name, &systemName)) return false;
         SANE_Handle h = nullptr;
-        if (sane_open(name.c_str(), &h) != SANE_STATUS_GOOD || h == nullptr) return false;
+        if (sane_open(systemName.c_str(), &h) != SANE_STATUS_GOOD || h == nullptr) return false;
         handle_ = h;
         return true;
     }

@@ -48,16 +48,28 @@ TEST(ShellOpen, PathsMustExistAddressesPassThrough) {
     ASSERT_NE(f, nullptr);
     std::fclose(f);
 
+    // "表紙.lua": UTF-8 on the disk, Shift-JIS in the program.
+    const std::string japanese = dir + "/\xE8\xA1\xA8\xE7\xB4\x99.lua";
+    f = std::fopen(japanese.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+
     EXPECT_TRUE(ShellOpen(file));
     EXPECT_TRUE(ShellOpen(dir + "/"));
     EXPECT_TRUE(ShellOpen("https://example.org/page"));
+    EXPECT_TRUE(ShellOpen(dir + "/\x95\x5C\x8E\x86.lua"));
+    EXPECT_TRUE(ShellOpen("https://example.org/\x95\x5C"));
     EXPECT_FALSE(ShellOpen(dir + "/missing.lua"));
     EXPECT_FALSE(ShellOpen(""));
-    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_FALSE(ShellOpen(file + "\x81"));  // a lone lead byte is no character: refused
+    ASSERT_EQ(opened.size(), 5u);
     EXPECT_EQ(opened[0].rfind("file:///tmp/sorvel%20shell_", 0), 0u) << opened[0];
     EXPECT_EQ(opened[2], "https://example.org/page");
+    EXPECT_NE(opened[3].find("/%E8%A1%A8%E7%B4%99.lua"), std::string::npos) << opened[3];
+    EXPECT_EQ(opened[4], "https://example.org/%E8%A1%A8");
 
     SetShellOpenerForTesting(nullptr);
+    std::remove(japanese.c_str());
     std::remove(file.c_str());
     rmdir(dir.c_str());
 }

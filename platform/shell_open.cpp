@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include "platform/fs_path.h"
+
 namespace platform {
 
 namespace {
@@ -38,13 +40,21 @@ void SetShellOpenerForTesting(ShellOpener opener) {
 
 bool ShellOpen(const std::string& target) {
     if (target.empty()) return false;
+    // Paths and addresses alike are Shift-JIS: one that does not convert is refused, never opened
+    // under another name.
+    std::string utf8;
+    if (!SjisPathToSystem(target, &utf8)) return false;
     std::string url;
     if (HasScheme(target)) {
-        url = target;
+        url = QUrl(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), QUrl::TolerantMode)
+                  .toString(QUrl::FullyEncoded)
+                  .toStdString();
     } else {
         struct stat st;
-        if (stat(target.c_str(), &st) != 0) return false;
-        url = QUrl::fromLocalFile(QString::fromStdString(target)).toString(QUrl::FullyEncoded).toStdString();
+        if (stat(utf8.c_str(), &st) != 0) return false;
+        url = QUrl::fromLocalFile(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())))
+                  .toString(QUrl::FullyEncoded)
+                  .toStdString();
     }
     if (Opener()) return Opener()(url);
     if (QGuiApplication::instance() == nullptr) return false;

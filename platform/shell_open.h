@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// target: a file-system path (UTF-8) or an address with a scheme ("https://...", "mailto:...").
-// False when a path names nothing that exists, or the desktop reports that it cannot open it.
+// target: a file-system path or an address with a scheme ("https://...", "mailto:..."), in Shift-JIS
+// as the program holds its text. False when a path names nothing that exists, when the text has no
+// form outside the program (errno kUnrepresentableName), or the desktop reports that it cannot open it.
 bool ShellOpen(const std::string& target);
 
 // What finally opens the address (a "file://" address for paths); tests record instead. An empty

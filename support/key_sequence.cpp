@@ -27,6 +27,27 @@ bool CKeySequence::Record(uint16_t key, bool pressed) {
     return true;
 }
 
+int32_t CKeySequence::SlotOf(int32_t n) const {
+    const int64_t slot = (int64_t(position_) - n - 1) % kSlots;
+    return int32_t(slot < 0 ? slot + kSlots : slot);
+}
+
+bool CKeySequence::GetEvent(int32_t n, uint16_t& key, uint8_t& down, uint32_t& time) const {
+    const TKeyEvent& e = events_[size_t(SlotOf(n))];
+    key = e.key;
+    down = e.pressed;
+    time = e.time;
+    return e.pressed != 0;
+}
+
+bool CKeySequence::IsTap(uint16_t key, uint32_t& heldMs) const {
+    const TKeyEvent& release = events_[size_t(SlotOf(0))];
+    const TKeyEvent& press = events_[size_t(SlotOf(1))];
+    if (release.pressed != 0 || release.key != key || press.pressed == 0 || press.key != key) return false;
+    heldMs = release.time - press.time;
+    return true;
+}
+
 bool CKeySequence::KeyDown(uint16_t key) {
     return Record(key, true);
 }

@@ -30,6 +30,17 @@ public:
     // Records a release of a held key; false, changing nothing, when the key is not held.
     bool KeyUp(uint16_t key);
 
+    // The slot of the event n events ago (0 the newest): (position - n - 1) mod 64. Slots are reused
+    // after 64 further events, so older history is lost.
+    int32_t SlotOf(int32_t n) const;
+    // The held set right after the event n events ago (0: the keys held now).
+    const uint8_t* GetKeyState(int32_t n) const { return Table(SlotOf(n)); }
+    // The event n events ago; answers whether it was a press.
+    bool GetEvent(int32_t n, uint16_t& key, uint8_t& down, uint32_t& time) const;
+    // The newest event is the release of the key and the one before it its press: a tap. heldMs is
+    // the time between them.
+    bool IsTap(uint16_t key, uint32_t& heldMs) const;
+
     // Exactly one key is held, and it is this one.
     bool IsOnlyKeyHeld(uint16_t key) const;
     // The held keys are those of the list, no more and no fewer: every held key occurs in the list and
@@ -44,7 +55,7 @@ public:
     const uint8_t* HeldKeys() const { return Table(Newest()); }
 
 private:
-    int Newest() const { return (position_ + kSlots - 1) % kSlots; }
+    int Newest() const { return SlotOf(0); }
     const uint8_t* Table(int slot) const { return &tables_[std::size_t(slot) * kKeys]; }
     bool Record(uint16_t key, bool pressed);
 

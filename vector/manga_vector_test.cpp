@@ -307,7 +307,7 @@ TEST(MangaVector, AssigningAnObjectToItselfChangesNothing) {
                 break;
             case K::kText:
                 v.InitText("t");
-                v.text.text = "abc";
+                v.text.AddLine("abc");
                 break;
             case K::kComicPage:
                 v.InitComicPage("page");
@@ -337,7 +337,7 @@ TEST(MangaVector, AssigningAnObjectToItselfChangesNothing) {
             EXPECT_EQ(v.strokePoints.size(), 2u);
         }
         if (kind == K::kText) {
-            EXPECT_EQ(v.text.text, "abc");
+            EXPECT_EQ(v.text.lines, std::vector<std::string>{"abc"});
         }
     }
 }

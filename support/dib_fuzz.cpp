@@ -1,0 +1,48 @@
+// Fuzz target of the packed-bitmap reader: the input is taken as a clipboard or scanner block. It is
+// copied into a buffer of exactly its size, so the sanitizers see any read past it, and a bitmap the
+// reader accepts is converted into images of its size at every depth (each converter ignores the
+// depths that are not its own).
+//
+// Build from the project root (the reader, the plain images and what they stand on):
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. support/dib_fuzz.cpp
+//     support/dib.cpp platform/dib_header.cpp support/number_text.cpp support/time_ms.cpp
+//     image/{image1,image8,image32,image_base,bit_span,bit_tables,pixel_average,blit_clip,block_fill,
+//     row_kernel32,row_kernel8,runtime_info,safe_math,rect,blend_table,random,mix_weights}.cpp
+//     -o dib_fuzz
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "image/image1.h"
+#include "image/image32.h"
+#include "image/image8.h"
+#include "support/dib.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
+    std::unique_ptr<uint8_t[]> block(new uint8_t[size ? size : 1]);
+    if (size) std::memcpy(block.get(), data, size);
+
+    tavu::CDIB dib(block.get(), size);
+    if (!dib.IsValid()) {
+        if (dib.bits != nullptr || dib.width != 0) std::abort();  // a refused bitmap exposes nothing
+        return 0;
+    }
+    // Every row of an accepted bitmap lies inside the block.
+    const int64_t stride = platform::DibRowStride(dib.width, dib.bitCount);
+    if (dib.bits < block.get() || (dib.bits - block.get()) + stride * dib.height > int64_t(size))
+        std::abort();
+
+    tavu::CImage1 image1;
+    if (image1.Resize(dib.width, dib.height)) dib.ToImage1(image1);
+    tavu::CImage8 image8;
+    if (image8.Resize(dib.width, dib.height)) dib.ToImage8(image8);
+    tavu::CImage32 image32;
+    if (image32.Resize(dib.width, dib.height)) dib.ToImage32(image32);
+    // An image larger than the bitmap is written only where they overlap.
+    tavu::CImage32 larger;
+    if (larger.Resize(dib.width + 3, dib.height + 2)) dib.ToImage32(larger);
+    return 0;
+}
