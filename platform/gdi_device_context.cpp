@@ -33,7 +33,8 @@ uint32_t ToArgb(uint32_t c) {
 QImage* TDeviceContext::Impl::Target() {
     switch (kind) {
         case Kind::Memory:
-            return &memory;
+            // A memory context without a pixel block (or one made for measuring only) draws nothing.
+            return memory.isNull() ? nullptr : &memory;
         case Kind::Surface: {
             auto* s = dynamic_cast<detail::SurfaceWidget*>(widget.data());
             return s ? &s->Surface() : nullptr;
@@ -46,7 +47,7 @@ QImage* TDeviceContext::Impl::Target() {
 }
 
 QImage* TDeviceContext::Impl::PaintTarget() {
-    if (kind == Kind::Memory) return &memoryPaint;
+    if (kind == Kind::Memory) return memoryPaint.isNull() ? nullptr : &memoryPaint;
     if (kind == Kind::Picture && image) {
         // Paint opaque colours straight into the picture's pixels.
         memoryPaint = QImage(image->bits(), image->width(), image->height(), image->bytesPerLine(),

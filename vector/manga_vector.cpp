@@ -163,8 +163,27 @@ void CMangaVector::UpdateThumbnail() {
     // The thumbnail keeps the white of ResetThumbnail until the object renderer draws into it.
 }
 
-void CMangaVector::RenderText() {
-    // Text layout builds the raster here; until then a text object keeps the raster it has.
+bool CMangaVector::RenderText() {
+    if (prop.kind != TMangaVectorProp::kText || !owner) return false;
+    const int32_t x = rect.x, y = rect.y;
+    const int dpi = owner->GetDpi();
+    bool ok = false;
+    if (prop.aa || text.edgePixel != 0 || text.rotRad != 0) {
+        text.textColor = prop.color;
+        text.backColor = 0xffffffffu;
+        CImage32 image;
+        ok = text.Render32(image, dpi, prop.aa) && SetImage32(image, TMangaVectorProp::kText);
+    } else {
+        CImage1 bits;
+        ok = text.Render1(bits, dpi) && SetImage1(bits, TMangaVectorProp::kText);
+    }
+    // The builders put the raster at (0, 0); the object stays where it was. A text that could not
+    // be laid out keeps the raster it had.
+    rect.x = x;
+    rect.y = y;
+    ResetThumbnail();
+    UpdateThumbnail();
+    return ok;
 }
 
 void CMangaVector::Render(CImage32* target, const TRenderParams& params) const {

@@ -202,8 +202,11 @@ public:
     void ResetThumbnail();
     // Redraws the thumbnails from the object.
     void UpdateThumbnail();
-    // Lays the text of a text object out again into its raster.
-    void RenderText();
+    // Lays the text of a text object out again into its raster with the owner's resolution: a
+    // 32-bit raster when the object is anti-aliased, edged or turned (its glyphs in the object's
+    // colour), else a 1-bit one; the position stays. False, with the raster as it was, for another
+    // kind, without an owner, or when the text is refused (see CTextBalloon).
+    bool RenderText();
     // Draws the object into the target through the mapping of the parameters.
     void Render(CImage32* target, const TRenderParams& params) const;
 

@@ -64,12 +64,13 @@ TEST(TextBalloon, PixelSizesAreHeldWithin512PixelsInEitherUnit) {
         double pixels;
     };
     for (const Case c : {Case{false, 12, 600, 100}, Case{false, 400, 600, 512}, Case{false, 36, 72, 36},
-                         Case{false, -400, 600, -512}, Case{true, 700, 600, 512}, Case{true, 100.5, 600, 100.5},
-                         Case{true, -1e9, 600, -512}, Case{true, nan, 600, 0},
+                         Case{false, -400, 600, -512}, Case{true, 700, 600, 512},
+                         Case{true, 100.5, 600, 100.5}, Case{true, -1e9, 600, -512}, Case{true, nan, 600, 0},
                          Case{true, std::numeric_limits<double>::infinity(), 600, 512}}) {
         CTextBalloon t;
         t.unitPixel = c.unitPixel;
-        EXPECT_DOUBLE_EQ(t.GetPixelSize(c.value, c.dpi), c.pixels) << c.value << (c.unitPixel ? " px" : " pt");
+        EXPECT_DOUBLE_EQ(t.GetPixelSize(c.value, c.dpi), c.pixels)
+            << c.value << (c.unitPixel ? " px" : " pt");
     }
 }
 
