@@ -70,6 +70,7 @@ protected:
         object_->text.SetFont("Serif", 0);
         object_->text.AddLine("Hi");
         object_->text.cs = 12;
+        ASSERT_TRUE(object_->RenderText());
 
         TObjectDialogHost& host = ObjectDialogHost();
         host.config = &config_;
@@ -244,7 +245,9 @@ TEST_F(ObjectTextDialogTest, LoadingShowsEverySettingWithoutPreviewing) {
 }
 
 TEST_F(ObjectTextDialogTest, TypingPreviewsAfterAPauseAndCancelPutsTheObjectBack) {
-    const int result = EditOne([this](TFormObjectText& f) {
+    const NRECT before = object_->rect;
+    ASSERT_EQ(object_->rasterDepth, 1);
+    const int result = EditOne([this, before](TFormObjectText& f) {
         Type(f, "Hello\r\nWorld");
         f.lastEditTime = GetTimeMs() - 400;  // a pause shorter than half a second
         f.Timer->Tick();
@@ -254,6 +257,8 @@ TEST_F(ObjectTextDialogTest, TypingPreviewsAfterAPauseAndCancelPutsTheObjectBack
         Pause(f);
         EXPECT_EQ(object_->text.lines, (std::vector<std::string>{"Hello", "World"}));
         EXPECT_EQ(object_->prop.name, "Hello");
+        EXPECT_GT(object_->rect.height, before.height);  // the raster was laid out again: two lines
+        EXPECT_EQ(object_->rect.x, before.x);
         EXPECT_EQ(redraws_, 1);
         EXPECT_EQ(panelRefreshes_, 1);
         EXPECT_FALSE(f.previewPending);
@@ -261,6 +266,8 @@ TEST_F(ObjectTextDialogTest, TypingPreviewsAfterAPauseAndCancelPutsTheObjectBack
         // Boxes and lists preview at once.
         Tick(f.CheckBoxBold);
         EXPECT_TRUE(object_->text.bold);
+        Tick(f.CheckBoxAA);
+        EXPECT_EQ(object_->rasterDepth, 32);  // anti-aliased text needs the 32-bit raster
         test::ChooseComboItem(f.ComboBoxAlign, 1);
         EXPECT_EQ(object_->text.align, 1);
         test::ChooseComboItem(f.ComboBoxFont, 1);  // "@Gothic": vertical writing
@@ -286,6 +293,8 @@ TEST_F(ObjectTextDialogTest, TypingPreviewsAfterAPauseAndCancelPutsTheObjectBack
     EXPECT_FALSE(object_->text.column);
     EXPECT_EQ(object_->text.font, "Serif");
     EXPECT_EQ(object_->text.lm, 0);
+    EXPECT_EQ(object_->rect.height, before.height);
+    EXPECT_EQ(object_->rasterDepth, 1);
 }
 
 TEST_F(ObjectTextDialogTest, OkKeepsTheEdits) {
