@@ -29,8 +29,8 @@ public:
     static constexpr size_t kMaxLines = 1024;
     // Largest side of a text raster, turned or not (the largest canvas side).
     static constexpr int64_t kMaxRasterSide = 32760;
-    // Largest number of pixels of a text raster (256 MiB at 32 bits).
-    static constexpr int64_t kMaxRasterPixels = int64_t(1) << 26;
+    // Largest number of pixels of a text raster (128 MiB at 32 bits), nearly an A4 page at 600 dpi.
+    static constexpr int64_t kMaxRasterPixels = int64_t(1) << 25;
 
     // Face name, Shift-JIS; empty: the drawing surface's own font is used.
     std::string font;
