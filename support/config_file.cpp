@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "platform/fs_file.h"
-#include "platform/fs_save_file.h"
 #include "support/number_text.h"
 #include "support/textcode/sjis_utf8.h"
 #include "support/xml_access.h"
+#include "support/xml_save_file.h"
 
 namespace tavu {
 
@@ -201,15 +201,8 @@ bool CConfigFile::Save(const std::string& path) const {
         root->LinkEndChild(sectionElement);
     }
     doc.LinkEndChild(root);
-
-    TiXmlPrinter printer;
-    doc.Accept(&printer);
-    const std::string& text = printer.Str();
     // The old file is replaced only once the new one is complete on the disk.
-    platform::SaveFile out;
-    if (!out.Open(path)) return false;
-    if (std::fwrite(text.data(), 1, text.size(), out.Stream()) != text.size()) return false;
-    return out.Commit();
+    return SaveXmlDocument(doc, path);
 }
 
 }  // namespace tavu
