@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "image/fixed16.h"
+#include "image/safe_math.h"
 #include "support/number_text.h"
 
 namespace tavu {
@@ -99,6 +101,38 @@ bool ClipScaledBltRect(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, T
     r.srcY -= ky * FractionalPart(r.dstY);
     if (r.srcX < 0) r.srcX = 0;
     if (r.srcY < 0) r.srcY = 0;
+    return true;
+}
+
+bool PlanScaledBlt(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, bool filter, const TScaledBltRect& blt,
+                   TScaledBltSpan* span) {
+    TScaledBltSpan& s = *span;
+    s = TScaledBltSpan();
+    s.rect = blt;
+    const TScaledBltRect& r = s.rect;
+    if (!ClipScaledBltRect(srcW, srcH, dstW, dstH, &s.rect)) return false;
+
+    s.bias = filter ? kFixedOne / 128 : 0;
+    s.xStep = ToFixed16(r.scaleX);
+    s.yStep = ToFixed16(r.scaleY);
+    s.yPos = ToFixed16(r.srcY);
+    s.xPos = ToFixed16(r.srcX) + s.bias;
+    s.rowStart = TruncToInt32(r.dstY);
+    s.rowEnd = TruncToInt32(r.dstY + r.dstHeight);
+
+    s.colStart = TruncToInt32(r.dstX);
+    int64_t count = TruncToInt32(r.dstWidth);
+    // The clip keeps both ends inside in exact arithmetic; these bounds make sure that the
+    // truncations and the filter shift never let a kernel step outside either row.
+    if (int64_t(s.colStart) + count > dstW) count = int64_t(dstW) - s.colStart;
+    const int64_t lastAllowed = (int64_t(srcW) << 16) - 1;
+    if (s.xPos > lastAllowed) return true;
+    if (s.xStep > 0) {
+        const int64_t fit = (lastAllowed - s.xPos) / s.xStep + 1;
+        if (fit < count) count = fit;
+    }
+    if (s.colStart < 0 || count <= 0) return true;
+    s.count = count;
     return true;
 }
 

@@ -39,6 +39,30 @@ bool ClipBltRect(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, TBltRec
 // moved back so that it matches the whole destination pixel where drawing begins.
 bool ClipScaledBltRect(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, TScaledBltRect* blt);
 
+// The sampling of a clipped scaled blit in 16.16 positions (image/fixed16.h). Destination row
+// rowStart + j reads source row (yPos + j * yStep + bias) / 65536, which the caller still checks
+// against both images; along it destination columns colStart .. colStart + count - 1 sample at
+// xPos + i * xStep, every sample inside the source row.
+struct TScaledBltSpan {
+    TScaledBltRect rect;  // the clipped blit
+    int64_t bias = 0;
+    int64_t xPos = 0;
+    int64_t xStep = 0;
+    int64_t yPos = 0;
+    int64_t yStep = 0;
+    int32_t colStart = 0;
+    int64_t count = 0;
+    int32_t rowStart = 0;
+    int32_t rowEnd = 0;
+};
+
+// Clips the blit (ClipScaledBltRect) and lays out its sampling. With filter every sample moves on
+// by 1/128 pixel, both the row choice and the columns; without it the first pixel samples exactly
+// at the source corner. False when the clip leaves nothing; true with count 0 when no column is
+// left to draw.
+bool PlanScaledBlt(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, bool filter, const TScaledBltRect& blt,
+                   TScaledBltSpan* span);
+
 // Clips the rectangle to 0..w, 0..h; false when nothing is left.
 bool ClipRectToSize(int32_t w, int32_t h, NRECT* rect);
 

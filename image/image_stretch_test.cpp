@@ -57,3 +57,18 @@ TEST(ImageStretch, ClippedRectanglesStayInsideBothImages) {
     EXPECT_FALSE(dst.StretchBltRect(TBltInfo32(), 17, 0, 5, 5, src, 0, 0, 13, 9));
     EXPECT_FALSE(dst.StretchBltRect(TBltInfo32(), 0, -5, 5, 5, src, 0, 0, 13, 9));
 }
+
+TEST(ImageStretch, StepTooSmallForSixteenBitsNeverReadsPastTheRow) {
+    // 1 source pixel over 100000 destination pixels: the 16.16 step truncates to 0. Entering 99300
+    // pixels in, the samples sit at 0.993 of the pixel; the filter's shift carries them past the
+    // row's end, and those columns must be left out rather than read beyond the source.
+    CImage32 src(1, 1), dst(8, 1);
+    src.SetPixel(0, 0, 0xFF123456u);
+    for (uint8_t filter : {0, 1}) {
+        TBltInfo32 info;
+        info.filter = filter;
+        dst.Fill(0);
+        EXPECT_TRUE(dst.StretchBltRect(info, -99300, 0, 100000, 1, src, 0, 0, 1, 1));
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.GetPixel(x, 0), filter ? 0u : 0xFF123456u) << x;
+    }
+}

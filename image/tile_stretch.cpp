@@ -24,38 +24,16 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
     for (double v : {dx, dy, dw, dh, sx, sy, sw, sh})
         if (!std::isfinite(v)) return false;
 
-    TScaledBltRect r;
-    r.srcX = sx;
-    r.srcY = sy;
-    r.srcWidth = sw;
-    r.srcHeight = sh;
-    r.dstX = dx;
-    r.dstY = dy;
-    r.dstWidth = dw;
-    r.dstHeight = dh;
-    if (!ClipScaledBltRect(int32_t(source->width), int32_t(source->height), target->width, target->height,
-                           &r))
+    TScaledBltSpan span;
+    if (!PlanScaledBlt(int32_t(source->width), int32_t(source->height), target->width, target->height, info.filter,
+                       {sx, sy, sw, sh, dx, dy, dw, dh}, &span))
         return false;
-
-    // The filter flag moves every sample on by 1/128 pixel, both the row choice and the columns.
-    const int64_t bias = info.filter ? kFixedOne / 128 : 0;
-    const int64_t xStep = ToFixed16(r.scaleX);
-    const int64_t yStep = ToFixed16(r.scaleY);
-    int64_t yPos = ToFixed16(r.srcY);
-    const int64_t xPos = ToFixed16(r.srcX) + bias;
-
-    const int32_t colStart = TruncToInt32(r.dstX);
-    int64_t count = TruncToInt32(r.dstWidth);
-    // The clip keeps both ends inside in exact arithmetic; these bounds make sure that the
-    // truncations and the filter shift never let the kernel step outside either row.
-    if (int64_t(colStart) + count > target->width) count = int64_t(target->width) - colStart;
-    const int64_t lastAllowed = (int64_t(source->width) << 16) - 1;
-    if (xPos > lastAllowed) return true;
-    if (xStep > 0) {
-        const int64_t fit = (lastAllowed - xPos) / xStep + 1;
-        if (fit < count) count = fit;
-    }
-    if (colStart < 0 || count <= 0) return true;
+    if (span.count <= 0) return true;
+    const TScaledBltRect& r = span.rect;
+    const int64_t xPos = span.xPos;
+    const int64_t xStep = span.xStep;
+    const int64_t count = span.count;
+    const int32_t colStart = span.colStart;
 
     // The kernels take 32-bit positions: the row is handed over from the first sampled unit on,
     // so only the distance into it must fit (a 1-bit row starts at a whole byte).
@@ -71,9 +49,9 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
     const bool skipEmpty = BlendModeSkipsEmptySource(info.mode);
     const int32_t updateRight = TruncToInt32(r.dstX + r.dstWidth + 1);
     typename TGrid::RowUnit* buffer = source->GetRowBuffer();
-    const int32_t rowEnd = TruncToInt32(r.dstY + r.dstHeight);
-    for (int32_t y = TruncToInt32(r.dstY); y < rowEnd; ++y, yPos += yStep) {
-        const int64_t srcRow = (yPos + bias) / kFixedOne;
+    int64_t yPos = span.yPos;
+    for (int32_t y = span.rowStart; y < span.rowEnd; ++y, yPos += span.yStep) {
+        const int64_t srcRow = (yPos + span.bias) / kFixedOne;
         if (srcRow < 0 || srcRow >= int64_t(source->height) || uint32_t(y) >= uint32_t(target->height))
             continue;
         if (skipEmpty && !source->HasTilesInRowSpan(spanX, int32_t(srcRow), spanLen)) continue;
