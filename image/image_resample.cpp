@@ -1,5 +1,4 @@
-#include <algorithm>
-
+#include "image/blit_clip.h"
 #include "image/fixed16.h"
 #include "image/image32.h"
 #include "image/pixel_average.h"
@@ -87,17 +86,9 @@ bool CImage32::ResampleRectFrom(const CImage32& source, int32_t x, int32_t y, in
     const double rx = double(source.width) / double(width);
     const double ry = double(source.height) / double(height);
 
-    int64_t x0 = x, y0 = y, cw = w, ch = h;
-    if (x0 < 0) {
-        cw += x0;
-        x0 = 0;
-    }
-    if (y0 < 0) {
-        ch += y0;
-        y0 = 0;
-    }
-    cw = std::min<int64_t>(cw, width - x0);
-    ch = std::min<int64_t>(ch, height - y0);
+    NRECT clip(x, y, w, h);
+    if (!ClipRectToSize(width, height, &clip)) return true;
+    const int64_t x0 = clip.x, y0 = clip.y, cw = clip.width, ch = clip.height;
 
     // Enlarging twofold or more gains nothing from averaging.
     if (rx <= 0.5 || ry <= 0.5) quality = 0;

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "image/blit_clip.h"
 #include "image/fixed16.h"
 #include "image/image_tile.h"
 #include "image/normalize_clip_rect.h"
@@ -146,18 +147,9 @@ void ResampleRows(const TSrc& src, TDst& dst, int32_t x, int32_t y, int32_t w, i
     const double fx = double(src.Width()) / double(dw);
     const double fy = double(src.Height()) / double(dh);
 
-    int64_t x0 = x, y0 = y, cw = w, ch = h;
-    if (x0 < 0) {
-        cw += x0;
-        x0 = 0;
-    }
-    if (y0 < 0) {
-        ch += y0;
-        y0 = 0;
-    }
-    cw = std::min(cw, dw - x0);
-    ch = std::min(ch, dh - y0);
-    if (cw <= 0 || ch <= 0) return;
+    NRECT clip(x, y, w, h);
+    if (!ClipRectToSize(int32_t(dw), int32_t(dh), &clip)) return;
+    const int64_t x0 = clip.x, y0 = clip.y, cw = clip.width, ch = clip.height;
 
     const bool area = quality == 1 && !nearestOnly && fx > 0.5 && fy > 0.5;
     const int64_t tx = ToFixed16(fx), ty = ToFixed16(fy);
