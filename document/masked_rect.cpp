@@ -19,13 +19,7 @@ bool PaintMaskedRows(const TInfo& op, TGrid* dst, int32_t dx, int32_t dy, CImage
     update.Clear();
     if (!dst || !mask || !selection || dst == static_cast<void*>(mask)) return false;
     if (mask->width != selection->width || mask->height != selection->height) return false;
-    TBltRect b;
-    b.srcX = sx;
-    b.srcY = sy;
-    b.width = w;
-    b.height = h;
-    b.dstX = dx;
-    b.dstY = dy;
+    TBltRect b{sx, sy, w, h, dx, dy};
     if (!ClipBltRect(int32_t(mask->width), int32_t(mask->height), int32_t(dst->width), int32_t(dst->height),
                      &b))
         return false;

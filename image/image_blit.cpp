@@ -15,13 +15,7 @@ template <class TDst, class TSrc, class TRowOp>
 bool BltRows(TDst& dest, int32_t dx, int32_t dy, const TSrc& source, int32_t sx, int32_t sy, int32_t w,
              int32_t h, TRowOp rowOp) {
     if (!dest.pixels || !source.pixels) return false;
-    TBltRect r;
-    r.srcX = sx;
-    r.srcY = sy;
-    r.width = w;
-    r.height = h;
-    r.dstX = dx;
-    r.dstY = dy;
+    TBltRect r{sx, sy, w, h, dx, dy};
     if (!ClipBltRect(source.width, source.height, dest.width, dest.height, &r)) return false;
     for (int32_t i = 0; i < r.height; ++i) {
         const auto* srcRow = source.pixels + source.RowOffset(r.srcY + i) / int64_t(sizeof(*source.pixels));

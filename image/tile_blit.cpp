@@ -128,13 +128,7 @@ bool RunRows(const TInfo& info, TDst dst, int32_t dx, int32_t dy, TSrc src, int3
     if constexpr (TDst::kTiled && TSrc::kTiled) {
         if (static_cast<const void*>(dst.grid) == static_cast<const void*>(src.grid)) return false;
     }
-    TBltRect b;
-    b.srcX = sx;
-    b.srcY = sy;
-    b.width = w;
-    b.height = h;
-    b.dstX = dx;
-    b.dstY = dy;
+    TBltRect b{sx, sy, w, h, dx, dy};
     if (!ClipBltRect(src.Width(), src.Height(), dst.Width(), dst.Height(), &b)) return false;
     bool maySkip = false;
     if constexpr (TSrc::kTiled) maySkip = BlendModeSkipsEmptySource(info.mode);
