@@ -93,14 +93,6 @@ void ReduceRect(TDst* dst, const TSrc* src, int32_t x, int32_t y, int32_t w, int
         }
 }
 
-template <class TGrid>
-constexpr auto MeanReducer() {
-    if constexpr (TGrid::kIs32)
-        return ReduceTile32;
-    else
-        return ReduceTile8;
-}
-
 }  // namespace
 
 template <class TTile, int Levels>

@@ -17,4 +17,13 @@ bool ReduceTile8(const uint8_t* tile, uint8_t* dst, ptrdiff_t dstStride, int w, 
 // Coverage of 1-bit blocks (tile rows of 16 bytes): 64 per set pixel, four giving 255.
 bool ReduceTile1(const uint8_t* tile, uint8_t* dst, ptrdiff_t dstStride, int w, int h);
 
+// The mean reduction of a 32-bit or 8-bit grid type (1-bit grids reduce by coverage instead).
+template <class TGrid>
+constexpr auto MeanReducer() {
+    if constexpr (TGrid::kIs32)
+        return ReduceTile32;
+    else
+        return ReduceTile8;
+}
+
 }  // namespace tavu

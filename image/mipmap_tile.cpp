@@ -85,14 +85,6 @@ void ResizeFrom(TGrid* const* levels, int count, uint32_t w0, uint32_t h0) {
     for (int i = 1; i <= count; ++i) levels[i]->Resize(MipLevelExtent(w0, i), MipLevelExtent(h0, i));
 }
 
-template <class TGrid>
-constexpr auto MeanReducer() {
-    if constexpr (TGrid::kIs32)
-        return ReduceTile32;
-    else
-        return ReduceTile8;
-}
-
 }  // namespace
 
 // --- Levels of the grid's own depth. ---
