@@ -59,24 +59,7 @@ bool CMangaEngine::NewDocument(int32_t w, int32_t h, uint8_t kind) {
     layers.NormalizeSelection();
     if (layer) {
         layer->owner = this;
-        layer->SetVectorSize(w, h);
-        layer->kind = kind;
-        switch (kind) {
-            case CMangaLayer::kKind1:
-                layer->tiles1.Resize(w, h);
-                break;
-            case CMangaLayer::kKind8:
-                layer->tiles8.Resize(w, h);
-                break;
-            case CMangaLayer::kKind32:
-                layer->tiles32.Resize(w, h);
-                break;
-            default:
-                break;
-        }
-        layer->ResizeLevels();
-        layer->ResizeThumbnail();
-        layer->ClearThumbnail();
+        layer->SetUpEmpty(kind, w, h);
         ++layerCount;
         layer->prop.name = GetMessageText(kMsgLayer) + IntToString(layerCount);
         layer->ComputeHistograms();

@@ -35,26 +35,9 @@ CMangaLayer* CMangaEngine::AddLayerOfKind(uint8_t kind, int32_t* index) {
     if (!layer) return nullptr;
 
     layer->owner = this;
-    layer->SetVectorSize(width, height);
     ++layerCount;
     layer->id = layerCount;
-    layer->kind = kind;
-    switch (kind) {
-        case CMangaLayer::kKind32:
-            layer->tiles32.Resize(width, height);
-            break;
-        case CMangaLayer::kKind8:
-            layer->tiles8.Resize(width, height);
-            break;
-        case CMangaLayer::kKind1:
-            layer->tiles1.Resize(width, height);
-            break;
-        default:
-            break;
-    }
-    layer->ResizeLevels();
-    layer->ResizeThumbnail();
-    layer->ClearThumbnail();
+    layer->SetUpEmpty(kind, width, height);
     // A vector layer needs its reduced image at the navigator's scale.
     if (kind == CMangaLayer::kKindVector) SetNavigatorSize(naviImage.width, naviImage.height);
     layer->prop.name = GetMessageText(kMsgLayer) + IntToString(layer->id);

@@ -202,6 +202,27 @@ double CMangaLayer::GetMoveOffsetY() const {
     return prop.moveY;
 }
 
+void CMangaLayer::SetUpEmpty(uint8_t newKind, int32_t w, int32_t h) {
+    SetVectorSize(w, h);
+    kind = newKind;
+    switch (kind) {
+        case kKind1:
+            tiles1.Resize(w, h);
+            break;
+        case kKind8:
+            tiles8.Resize(w, h);
+            break;
+        case kKind32:
+            tiles32.Resize(w, h);
+            break;
+        default:
+            break;
+    }
+    ResizeLevels();
+    ResizeThumbnail();
+    ClearThumbnail();
+}
+
 void CMangaLayer::ResizeLevels() {
     switch (kind) {
         case kKind1:

@@ -203,6 +203,9 @@ public:
     void UpdateHalftoneRect(int32_t x, int32_t y, int32_t w, int32_t h);
     // Sizes (and empties) the reduced levels of the mipmap of the layer's kind.
     void ResizeLevels();
+    // A new layer's set-up: the kind, an empty w x h grid of that kind (none for a vector layer)
+    // with its reduced levels, w x h as the vector size, and a cleared thumbnail of that size.
+    void SetUpEmpty(uint8_t newKind, int32_t w, int32_t h);
 
 private:
     void CopyObjectsFrom(const CMangaLayer& source);
