@@ -224,6 +224,9 @@ private:
     // rectangle rule, then rasters, fills and thumbnails by the operation.
     enum class CanvasTurn { kRight, kLeft, kHalf, kMirror, kUpsideDown };
     void TurnWithCanvas(CanvasTurn turn);
+    // The end of every raster setter: kind, depth and rectangle of the raster just made, then its
+    // reduced levels; answers made.
+    bool AdoptRaster(int8_t kind, int32_t depth, int32_t w, int32_t h, bool made);
 };
 
 }  // namespace tavu

@@ -108,61 +108,42 @@ bool TakeGrid(TGrid* own, const TGrid& grid) {
 
 }  // namespace
 
-bool CMangaVector::SetImageTiles32(const CImageTile32& grid, int8_t kind) {
+bool CMangaVector::AdoptRaster(int8_t kind, int32_t depth, int32_t w, int32_t h, bool made) {
     prop.kind = kind;
-    rasterDepth = 32;
-    const bool ok = TakeGrid(&tiles32, grid);
-    rect.Set(0, 0, int32_t(tiles32.width), int32_t(tiles32.height));
+    rasterDepth = depth;
+    rect.Set(0, 0, w, h);
     RebuildMipmaps();
-    return ok;
+    return made;
+}
+
+bool CMangaVector::SetImageTiles32(const CImageTile32& grid, int8_t kind) {
+    const bool ok = TakeGrid(&tiles32, grid);
+    return AdoptRaster(kind, 32, int32_t(tiles32.width), int32_t(tiles32.height), ok);
 }
 
 bool CMangaVector::SetImageTiles8(const CImageTile8& grid, int8_t kind) {
-    prop.kind = kind;
-    rasterDepth = 8;
     const bool ok = TakeGrid(&tiles8, grid);
-    rect.Set(0, 0, int32_t(tiles8.width), int32_t(tiles8.height));
-    RebuildMipmaps();
-    return ok;
+    return AdoptRaster(kind, 8, int32_t(tiles8.width), int32_t(tiles8.height), ok);
 }
 
 bool CMangaVector::SetImageTiles1(const CImageTile1& grid, int8_t kind) {
-    prop.kind = kind;
-    rasterDepth = 1;
     const bool ok = TakeGrid(&tiles1, grid);
-    rect.Set(0, 0, int32_t(tiles1.width), int32_t(tiles1.height));
-    RebuildMipmaps();
-    return ok;
+    return AdoptRaster(kind, 1, int32_t(tiles1.width), int32_t(tiles1.height), ok);
 }
 
 bool CMangaVector::SetImage32(const CImage32& image, int8_t kind) {
-    prop.kind = kind;
-    rasterDepth = 32;
-    bool ok = tiles32.Resize(image.width, image.height);
-    ok = ok && CopyImageToTiles32(&tiles32, image);
-    rect.Set(0, 0, image.width, image.height);
-    RebuildMipmaps();
-    return ok;
+    const bool ok = tiles32.Resize(image.width, image.height) && CopyImageToTiles32(&tiles32, image);
+    return AdoptRaster(kind, 32, image.width, image.height, ok);
 }
 
 bool CMangaVector::SetImage8(const CImage8& image, int8_t kind) {
-    prop.kind = kind;
-    rasterDepth = 8;
-    bool ok = tiles8.Resize(image.width, image.height);
-    ok = ok && CopyImageToTiles8(&tiles8, image);
-    rect.Set(0, 0, image.width, image.height);
-    RebuildMipmaps();
-    return ok;
+    const bool ok = tiles8.Resize(image.width, image.height) && CopyImageToTiles8(&tiles8, image);
+    return AdoptRaster(kind, 8, image.width, image.height, ok);
 }
 
 bool CMangaVector::SetImage1(const CImage1& image, int8_t kind) {
-    prop.kind = kind;
-    rasterDepth = 1;
-    bool ok = tiles1.Resize(image.width, image.height);
-    ok = ok && CopyImageToTiles1(&tiles1, image);
-    rect.Set(0, 0, image.width, image.height);
-    RebuildMipmaps();
-    return ok;
+    const bool ok = tiles1.Resize(image.width, image.height) && CopyImageToTiles1(&tiles1, image);
+    return AdoptRaster(kind, 1, image.width, image.height, ok);
 }
 
 bool CMangaVector::SetPictureData(const uint8_t* bytes, size_t size, const std::string& extension) {
