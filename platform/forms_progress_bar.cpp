@@ -7,7 +7,8 @@
 
 namespace platform {
 
-TProgressBar::TProgressBar(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {
+TProgressBar::TProgressBar(TWinControl* parent, std::string name)
+    : TRangeControl(parent, std::move(name), 100) {
     auto* w = new detail::Host<QProgressBar>(this);
     w->setTextVisible(false);
     w->resize(150, 16);

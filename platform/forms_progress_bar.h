@@ -1,16 +1,13 @@
 // A progress bar; every change is shown at once (long operations run between repaints).
 #pragma once
 
-#include "platform/forms_control.h"
+#include "platform/forms_range_control.h"
 
 namespace platform {
 
-class TProgressBar : public TControl {
+class TProgressBar : public TRangeControl {
 public:
     TProgressBar(TWinControl* parent, std::string name);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    int Position() const { return position_; }
     void SetMin(int v);
     void SetMax(int v);
     void SetPosition(int v);
@@ -19,9 +16,6 @@ public:
 
 private:
     void Show();
-    int min_ = 0;
-    int max_ = 100;
-    int position_ = 0;
     int step_ = 10;
 };
 

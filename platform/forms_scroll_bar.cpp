@@ -10,7 +10,7 @@
 namespace platform {
 
 TScrollBar::TScrollBar(TWinControl* parent, std::string name, bool vertical)
-    : TControl(parent, std::move(name)) {
+    : TRangeControl(parent, std::move(name), 100) {
     auto* w = new detail::Host<QScrollBar>(this, vertical ? Qt::Vertical : Qt::Horizontal);
     w->scrollsWithWheel = true;
     w->clickByWidget = true;

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/forms_control.h"
+#include "platform/forms_range_control.h"
 
 namespace platform {
 
@@ -21,12 +21,9 @@ enum TScrollCode : uint8_t {
     scEndScroll = 8
 };
 
-class TScrollBar : public TControl {
+class TScrollBar : public TRangeControl {
 public:
     TScrollBar(TWinControl* parent, std::string name, bool vertical = false);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    int Position() const { return position_; }
     void SetMin(int v);
     void SetMax(int v);
     void SetPosition(int v);
@@ -53,9 +50,6 @@ public:
 
 private:
     void Show();
-    int min_ = 0;
-    int max_ = 100;
-    int position_ = 0;
     int smallChange_ = 1;
     int largeChange_ = 1;
     int page_ = 0;

@@ -9,7 +9,7 @@
 namespace platform {
 
 TTrackBar::TTrackBar(TWinControl* parent, std::string name, bool vertical)
-    : TControl(parent, std::move(name)) {
+    : TRangeControl(parent, std::move(name), 10) {
     auto* w = new detail::Host<QSlider>(this, vertical ? Qt::Vertical : Qt::Horizontal);
     w->wheelNeedsFocus = true;
     w->clickByWidget = true;

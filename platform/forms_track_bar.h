@@ -2,16 +2,13 @@
 // the position it already has fires nothing. Unfocused, it leaves the wheel to its form.
 #pragma once
 
-#include "platform/forms_control.h"
+#include "platform/forms_range_control.h"
 
 namespace platform {
 
-class TTrackBar : public TControl {
+class TTrackBar : public TRangeControl {
 public:
     TTrackBar(TWinControl* parent, std::string name, bool vertical = false);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    int Position() const { return position_; }
     void SetMin(int v);
     void SetMax(int v);
     void SetPosition(int v);
@@ -22,9 +19,6 @@ public:
 private:
     void Show();
     void Apply(int v);
-    int min_ = 0;
-    int max_ = 10;
-    int position_ = 0;
 };
 
 }  // namespace platform
