@@ -7,15 +7,10 @@
 #include "image/rotated_row.h"
 
 using namespace tavu;
+using tavu::testing_util::FillRandom;
 using tavu::testing_util::PixelRandom;
 
 namespace {
-
-void FillRandom(CImage32* img, uint32_t seed) {
-    PixelRandom rnd(seed);
-    for (int y = 0; y < img->height; ++y)
-        for (int x = 0; x < img->width; ++x) img->SetPixel(x, y, rnd.Pixel());
-}
 
 constexpr uint32_t kMark = 0x5A01020Au;
 

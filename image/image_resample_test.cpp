@@ -5,27 +5,10 @@
 #include "support/progress_test_util.h"
 
 using namespace tavu;
-using tavu::testing_util::PixelRandom;
+using tavu::testing_util::FillRandom;
 using tavu::testing_util::ProgressRecorder;
+using tavu::testing_util::SamePixels;
 using tavu::testing_util::ScopedProgressClock;
-
-namespace {
-
-void FillRandom(CImage32* img, uint32_t seed) {
-    PixelRandom rnd(seed);
-    for (int y = 0; y < img->height; ++y)
-        for (int x = 0; x < img->width; ++x) img->SetPixel(x, y, rnd.Pixel());
-}
-
-bool SamePixels(const CImage32& a, const CImage32& b) {
-    if (a.width != b.width || a.height != b.height) return false;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
-    return true;
-}
-
-}  // namespace
 
 TEST(Resample, EnlargingTwofoldAlwaysSamplesNearest) {
     CImage32 src(100, 100);

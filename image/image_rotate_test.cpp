@@ -9,20 +9,8 @@
 using namespace tavu;
 using tavu::testing_util::PixelRandom;
 using tavu::testing_util::ProgressRecorder;
+using tavu::testing_util::SamePixels;
 using tavu::testing_util::ScopedProgressClock;
-
-namespace {
-
-template <class TImage>
-bool SamePixels(const TImage& a, const TImage& b) {
-    if (a.width != b.width || a.height != b.height) return false;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
-    return true;
-}
-
-}  // namespace
 
 TEST(PlainTurns, QuarterTurnClockwise) {
     // 3 x 2:  a b c      becomes 2 x 3:  d a

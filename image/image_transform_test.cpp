@@ -8,17 +8,7 @@
 #include "image/pixel_test_util.h"
 
 using namespace tavu;
-using tavu::testing_util::PixelRandom;
-
-namespace {
-
-void FillRandom(CImage32* img, uint32_t seed) {
-    PixelRandom rnd(seed);
-    for (int y = 0; y < img->height; ++y)
-        for (int x = 0; x < img->width; ++x) img->SetPixel(x, y, rnd.Pixel());
-}
-
-}  // namespace
+using tavu::testing_util::FillRandom;
 
 TEST(Transform, IdentityCopiesAndQuarterTurnMapsAxes) {
     CImage32 src(9, 6), dst(9, 6);

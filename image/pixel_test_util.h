@@ -1,11 +1,13 @@
 // Test support: random pixels and bytes biased toward the values where blends branch (0, 1, 127,
-// 128, 254, 255), and a guard that restores the blend level after a test changes it.
+// 128, 254, 255), images filled with them and compared, and a guard that restores the blend level
+// after a test changes it.
 #pragma once
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "image/image32.h"
 #include "image/runtime_info.h"
 
 namespace tavu::testing_util {
@@ -47,6 +49,23 @@ public:
 private:
     std::mt19937 gen_;
 };
+
+// Every pixel of the image from PixelRandom(seed).
+inline void FillRandom(CImage32* img, uint32_t seed) {
+    PixelRandom rnd(seed);
+    for (int y = 0; y < img->height; ++y)
+        for (int x = 0; x < img->width; ++x) img->SetPixel(x, y, rnd.Pixel());
+}
+
+// Same size and the same value at every pixel (plain images of any depth).
+template <class TImage>
+bool SamePixels(const TImage& a, const TImage& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+    return true;
+}
 
 class ScopedBlendLevel {
 public:

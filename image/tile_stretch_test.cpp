@@ -12,6 +12,7 @@
 using namespace tavu;
 using tavu::testing_util::FillSparseRandom;
 using tavu::testing_util::PixelRandom;
+using tavu::testing_util::SamePixels;
 
 namespace {
 
@@ -19,13 +20,6 @@ void ToImage(const CImageTile32& grid, CImage32* image) {
     image->Resize(int32_t(grid.width), int32_t(grid.height));
     for (int32_t y = 0; y < image->height; ++y)
         for (int32_t x = 0; x < image->width; ++x) image->SetPixel(x, y, grid.GetPixel(x, y));
-}
-
-bool SameImages(const CImage32& a, const CImage32& b) {
-    for (int32_t y = 0; y < a.height; ++y)
-        for (int32_t x = 0; x < a.width; ++x)
-            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
-    return true;
 }
 
 }  // namespace
@@ -54,7 +48,7 @@ TEST(TileStretch, AgreesWithTheScaledBlitOfTheSamePictureAsAPlainImage) {
         const bool a = expected.StretchBltRect(info, dx, dy, dw, dh, flat, sx, sy, sw, sh);
         const bool b = BltTilesScaled32(info, &actual, dx, dy, dw, dh, &grid, sx, sy, sw, sh);
         ASSERT_EQ(a, b) << i;
-        ASSERT_TRUE(SameImages(expected, actual)) << i << ": " << dx << "," << dy << " " << dw << "x" << dh
+        ASSERT_TRUE(SamePixels(expected, actual)) << i << ": " << dx << "," << dy << " " << dw << "x" << dh
                                                   << " from " << sx << "," << sy << " " << sw << "x" << sh;
     }
 }
@@ -114,8 +108,8 @@ TEST(TileStretch, EightAndOneBitSourcesPaintTheRecordColourAsTheir32BitEquivalen
         const bool e = BltTilesScaled32(info, &expected, dx, dy, dw, dh, &grid32, sx, sy, sw, sh);
         EXPECT_EQ(BltTilesScaled8(info, &from8, dx, dy, dw, dh, &grid8, sx, sy, sw, sh), e);
         EXPECT_EQ(BltTilesScaled1(info, &from1, dx, dy, dw, dh, &grid1, sx, sy, sw, sh), e);
-        ASSERT_TRUE(SameImages(expected, from8)) << i;
-        ASSERT_TRUE(SameImages(expected, from1)) << i;
+        ASSERT_TRUE(SamePixels(expected, from8)) << i;
+        ASSERT_TRUE(SamePixels(expected, from1)) << i;
     }
 }
 
