@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "image/image32.h"
 #include "image/image_tile.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace tavu;
+using testing_util::AddLayer;
 
 constexpr int32_t kPageW = 4961;
 constexpr int32_t kPageH = 7016;
@@ -45,20 +47,6 @@ void FillTiles(TGrid* grid, uint32_t seed, TKeep keep) {
                 for (size_t i = 0; i < n; ++i) bytes[i] = uint8_t((i & 48) ? Next(&state) : 0);
             }
         }
-}
-
-CMangaLayer* AddLayer(CMangaEngine* doc, uint8_t kind) {
-    int32_t index = 0;
-    switch (kind) {
-        case CMangaLayer::kKind1:
-            return doc->AddLayer1(&index);
-        case CMangaLayer::kKind8:
-            return doc->AddLayer8(&index);
-        case CMangaLayer::kKind32:
-            return doc->AddLayer32(&index);
-        default:
-            return doc->AddVectorLayer(&index);
-    }
 }
 
 std::unique_ptr<CMangaEngine> MakePage() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/halftone_tiles.h"
+#include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "image/tile_test_util.h"
 
@@ -13,12 +14,7 @@ namespace {
 
 using testing_util::FillSparseRandom;
 using testing_util::FlattenGrid;
-
-std::unique_ptr<CMangaEngine> MakeDocument(int32_t w, int32_t h, uint8_t kind) {
-    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    doc->NewDocument(w, h, kind);
-    return doc;
-}
+using testing_util::MakeDocument;
 
 // Layers of every depth at various offsets and grid sizes, a vector layer with a rectangle and a
 // polygon, an 8-bit layer with a halftone screen, and a selection with content.

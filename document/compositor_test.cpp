@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/document_busy.h"
+#include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "document/render_params.h"
 #include "image/blend_pixel.h"
@@ -15,11 +16,8 @@
 namespace tavu {
 namespace {
 
-std::unique_ptr<CMangaEngine> MakeDocument(int32_t w, int32_t h, uint8_t kind) {
-    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    doc->NewDocument(w, h, kind);
-    return doc;
-}
+using testing_util::AddLayer;
+using testing_util::MakeDocument;
 
 // --- The reference: the blend rules stated pixel by pixel -------------------------------------
 
@@ -168,13 +166,7 @@ std::unique_ptr<CMangaEngine> RandomDocument(uint32_t seed, int32_t w, int32_t h
     for (int i = 0; i < layerCount; ++i) {
         CMangaLayer* layer = i == 0 ? doc->GetActiveLayer() : nullptr;
         const uint32_t kind = i == 0 ? 2 : gen() % 4;
-        int32_t index = 0;
-        if (!layer) {
-            if (kind == 0) layer = doc->AddLayer1(&index);
-            if (kind == 1) layer = doc->AddLayer8(&index);
-            if (kind == 2) layer = doc->AddLayer32(&index);
-            if (kind == 3) layer = doc->AddVectorLayer(&index);
-        }
+        if (!layer) layer = AddLayer(doc.get(), uint8_t(kind));
         TMangaLayerProp& p = layer->prop;
         p.mode = uint8_t(gen() % 4);
         const uint8_t alphas[] = {255, 255, 128, 0, uint8_t(gen())};

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "image/tile_test_util.h"
 #include "support/progress_test_util.h"
@@ -9,11 +10,7 @@
 namespace tavu {
 namespace {
 
-std::unique_ptr<CMangaEngine> MakeDocument(int32_t w, int32_t h, uint8_t kind) {
-    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    doc->NewDocument(w, h, kind);
-    return doc;
-}
+using testing_util::MakeDocument;
 
 TEST(LayerPreviews, ThumbnailsFitTheBoxKeepingTheAspect) {
     for (auto [w, h, tw, th] : {std::tuple{1000, 500, 50, 25}, std::tuple{500, 1000, 25, 50}}) {

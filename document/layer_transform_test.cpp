@@ -5,17 +5,14 @@
 #include <memory>
 #include <numbers>
 
+#include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "image/tile_test_util.h"
 
 namespace tavu {
 namespace {
 
-std::unique_ptr<CMangaEngine> MakeDocument(int32_t w, int32_t h, uint8_t kind) {
-    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    doc->NewDocument(w, h, kind);
-    return doc;
-}
+using testing_util::MakeDocument;
 
 void FillRect8(CImageTile8* grid, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t v) {
     TFillInfo8 f;

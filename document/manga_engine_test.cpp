@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "document/document_test_util.h"
 #include "image/runtime_info.h"
 #include "input/manga_event.h"
 #include "view/manga_view.h"
@@ -11,11 +12,7 @@
 namespace tavu {
 namespace {
 
-std::unique_ptr<CMangaEngine> MakeDocument(int32_t w, int32_t h, uint8_t kind) {
-    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    doc->NewDocument(w, h, kind);
-    return doc;
-}
+using testing_util::MakeDocument;
 
 TEST(MangaEngine, ConstructionAndSimpleMembers) {
     CMangaEngine doc(nullptr, nullptr);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "document/document_test_state.h"
+#include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "image/tile_test_util.h"
 
@@ -17,19 +18,7 @@ namespace {
 struct Doc {
     std::unique_ptr<CMangaEngine> doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
     Doc() { doc->NewDocument(300, 200, CMangaLayer::kKind32); }
-    CMangaLayer* Add(uint8_t kind) {
-        int32_t index = 0;
-        switch (kind) {
-            case CMangaLayer::kKind1:
-                return doc->AddLayer1(&index);
-            case CMangaLayer::kKind8:
-                return doc->AddLayer8(&index);
-            case CMangaLayer::kKind32:
-                return doc->AddLayer32(&index);
-            default:
-                return doc->AddVectorLayer(&index);
-        }
-    }
+    CMangaLayer* Add(uint8_t kind) { return testing_util::AddLayer(doc.get(), kind); }
 };
 
 void Paint(CMangaLayer* layer, uint32_t seed) {
