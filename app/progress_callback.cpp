@@ -4,6 +4,7 @@ namespace tavu {
 
 namespace {
 
+// Nothing to show the progress in and no cancel button: every operation runs to its end.
 bool ProgressWindowCallback(TProgressInfo) {
     return true;
 }

@@ -5,8 +5,8 @@
 
 namespace tavu {
 
-// Answers false once the user has cancelled the running operation, true otherwise. Until the
-// progress window exists nothing can be cancelled, so the callback always answers true.
+// The callback answers whether the running operation may go on. No progress window is shown yet,
+// so nothing can be cancelled: it always answers true.
 TProgressCallback GetProgressCallback();
 
 }  // namespace tavu

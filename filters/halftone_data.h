@@ -1,9 +1,9 @@
 // The halftone screen of an 8-bit layer: which pixels of a density level are inked when the layer
 // is shown or printed as dots or lines.
 //
-// Only what the document needs is here so far: the cell size of a screen and one bit per density
-// and position from an ordered 8 x 8 pattern inside each cell. The screen cells themselves are
-// built with the halftone filters.
+// What it holds now: the screen type and the cell size. The inked bits do not follow the dot or
+// line shape of the type: every type answers from one ordered 8 x 8 threshold pattern laid from the
+// corner of each cell.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // A horizontal slider with any number of thumbs, each holding a floating-point value, drawn into
 // its own 32-bit picture. It is no window of its own: the owning window places it over a rectangle
-// of its client area, forwards mouse events, reads the values back and asks it to paint. Dialogs
-// use one thumb for an opacity or a size and two or three for levels.
+// of its client area, forwards mouse events and reads the values back. It does not paint onto a
+// window: the owner calls Render and draws `view` at `bounds` itself, or has PaintTo copy it into
+// an image. Dialogs use one thumb for an opacity or a size and two or three for levels.
 #pragma once
 
 #include <cstddef>
