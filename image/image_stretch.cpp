@@ -15,13 +15,17 @@ bool CImage32::StretchBltRect(const TBltInfo32& info, int32_t dx, int32_t dy, in
         return false;
     if (span.count <= 0) return true;
 
+    // Local copies: the kernel is called out of this file, and the plan's address has escaped.
+    const int32_t colStart = span.colStart, count = int32_t(span.count), rowEnd = span.rowEnd;
+    const int32_t start = int32_t(span.xPos), step = int32_t(span.xStep);
+    const int64_t yStep = span.yStep, bias = span.bias;
     int64_t sy16 = span.yPos;
-    for (int32_t i = span.rowStart; i < span.rowEnd; ++i, sy16 += span.yStep) {
-        const int64_t srcRow = (sy16 + span.bias) / kFixedOne;
+    for (int32_t i = span.rowStart; i < rowEnd; ++i, sy16 += yStep) {
+        const int64_t srcRow = (sy16 + bias) / kFixedOne;
         if (srcRow < 0 || srcRow >= source.height || uint32_t(i) >= uint32_t(height)) continue;
         const uint32_t* s = source.pixels + srcRow * source.width;
         uint32_t* d = pixels + int64_t(i) * width;
-        StretchBltSpan32(info, s, d, span.colStart, int32_t(span.count), int32_t(span.xPos), int32_t(span.xStep));
+        StretchBltSpan32(info, s, d, colStart, count, start, step);
     }
     return true;
 }

@@ -29,11 +29,11 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
                        {sx, sy, sw, sh, dx, dy, dw, dh}, &span))
         return false;
     if (span.count <= 0) return true;
+    // Local copies: the row loop below calls out of this file, and the plan's address has escaped.
     const TScaledBltRect& r = span.rect;
-    const int64_t xPos = span.xPos;
-    const int64_t xStep = span.xStep;
+    const int64_t xPos = span.xPos, xStep = span.xStep, yStep = span.yStep, bias = span.bias;
     const int64_t count = span.count;
-    const int32_t colStart = span.colStart;
+    const int32_t colStart = span.colStart, rowEnd = span.rowEnd;
 
     // The kernels take 32-bit positions: the row is handed over from the first sampled unit on,
     // so only the distance into it must fit (a 1-bit row starts at a whole byte).
@@ -50,8 +50,8 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
     const int32_t updateRight = TruncToInt32(r.dstX + r.dstWidth + 1);
     typename TGrid::RowUnit* buffer = source->GetRowBuffer();
     int64_t yPos = span.yPos;
-    for (int32_t y = span.rowStart; y < span.rowEnd; ++y, yPos += span.yStep) {
-        const int64_t srcRow = (yPos + span.bias) / kFixedOne;
+    for (int32_t y = span.rowStart; y < rowEnd; ++y, yPos += yStep) {
+        const int64_t srcRow = (yPos + bias) / kFixedOne;
         if (srcRow < 0 || srcRow >= int64_t(source->height) || uint32_t(y) >= uint32_t(target->height))
             continue;
         if (skipEmpty && !source->HasTilesInRowSpan(spanX, int32_t(srcRow), spanLen)) continue;
