@@ -54,6 +54,35 @@ double HueOf(const TUnitRgb& c, double mx, double d) {
     return h;
 }
 
+// The red, green and blue of a hue sector (0 to 5, sixths of the colour wheel) from the value v
+// and the sector's mixes p, q and t; black for any other sector.
+template <class T>
+void SectorToRgb(int64_t sector, T v, T p, T q, T t, T* r, T* g, T* b) {
+    switch (sector) {
+        case 0:
+            *r = v, *g = t, *b = p;
+            break;
+        case 1:
+            *r = q, *g = v, *b = p;
+            break;
+        case 2:
+            *r = p, *g = v, *b = t;
+            break;
+        case 3:
+            *r = p, *g = q, *b = v;
+            break;
+        case 4:
+            *r = t, *g = p, *b = v;
+            break;
+        case 5:
+            *r = v, *g = p, *b = q;
+            break;
+        default:
+            *r = *g = *b = 0;
+            break;
+    }
+}
+
 }  // namespace
 
 bool RgbToHsv(uint32_t colour, double* h, double* s, double* v) {
@@ -79,29 +108,7 @@ bool HsvToRgb(double h, double s, double v, uint32_t* colour) {
         const double p = v * (1 - s);
         const double q = v * (1 - s * f);
         const double t = v * (1 - s * (1 - f));
-        switch (i) {
-            case 0:
-                r = v, g = t, b = p;
-                break;
-            case 1:
-                r = q, g = v, b = p;
-                break;
-            case 2:
-                r = p, g = v, b = t;
-                break;
-            case 3:
-                r = p, g = q, b = v;
-                break;
-            case 4:
-                r = t, g = p, b = v;
-                break;
-            case 5:
-                r = v, g = p, b = q;
-                break;
-            default:
-                r = g = b = 0;
-                break;
-        }
+        SectorToRgb(i, v, p, q, t, &r, &g, &b);
     }
     SetRgb(colour, UnitToByte(r), UnitToByte(g), UnitToByte(b));
     return true;
@@ -145,29 +152,7 @@ bool HsvToRgbInt(int32_t h, int32_t s, int32_t v, uint32_t* colour) {
     const int64_t t = V * (1000 - (1000 - f) * S / 1000) / 1000;
     const int64_t q = V * (1000 - f * S / 1000) / 1000;
     int64_t r, g, b;
-    switch (h / 600) {
-        case 0:
-            r = V, g = t, b = p;
-            break;
-        case 1:
-            r = q, g = V, b = p;
-            break;
-        case 2:
-            r = p, g = V, b = t;
-            break;
-        case 3:
-            r = p, g = q, b = V;
-            break;
-        case 4:
-            r = t, g = p, b = V;
-            break;
-        case 5:
-            r = V, g = p, b = q;
-            break;
-        default:
-            r = g = b = 0;
-            break;
-    }
+    SectorToRgb(h / 600, V, p, q, t, &r, &g, &b);
     SetRgb(colour, ClampByte(r), ClampByte(g), ClampByte(b));
     return true;
 }
