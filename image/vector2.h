@@ -35,6 +35,16 @@ struct CVector2 {
     }
 };
 
+// Whether every point of the list has finite coordinates; the geometry refuses lists holding a NaN
+// or an infinity.
+template <class TPoints>
+bool AllPointsFinite(const TPoints& points) {
+    for (const auto& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    }
+    return true;
+}
+
 inline double VectorLength(double x, double y) {
     return SafeSqrt(x * x + y * y);
 }

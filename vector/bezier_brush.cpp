@@ -16,13 +16,6 @@ double Clamp01(double v) {
     return v > 1 ? 1 : v;
 }
 
-bool AllFinite(const std::vector<CVector2<double>>& points) {
-    for (const auto& p : points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool CBezierPath::OffsetPointAt(int32_t i, double t, double distance, double* x, double* y) const {
@@ -126,7 +119,7 @@ int32_t CBezierBrush::BuildProfileOutline(std::vector<CVector2<double>>& outline
             u += s;
         }
     }
-    if (!AllFinite(outline)) outline.clear();
+    if (!AllPointsFinite(outline)) outline.clear();
     return int32_t(outline.size());
 }
 
@@ -164,7 +157,7 @@ int32_t CBezierBrush::BuildPressureOutline(std::vector<CVector2<double>>& outlin
             u += s;
         }
     }
-    if (!AllFinite(outline)) outline.clear();
+    if (!AllPointsFinite(outline)) outline.clear();
     return int32_t(outline.size());
 }
 

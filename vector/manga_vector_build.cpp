@@ -11,13 +11,6 @@ namespace tavu {
 
 namespace {
 
-bool AllFinite(const CMangaVector::Points& list) {
-    for (const auto& p : list) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    }
-    return true;
-}
-
 bool AllFinite(const std::vector<CStrokePoint>& list) {
     for (const CStrokePoint& p : list) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.pressure)) return false;
@@ -61,7 +54,7 @@ bool CMangaVector::SetFrameRect(double x, double y, double w, double h, double w
 }
 
 bool CMangaVector::SetPolygon(const Points& list, bool round, double roundRate) {
-    if (!AllFinite(list) || !std::isfinite(roundRate)) return false;
+    if (!AllPointsFinite(list) || !std::isfinite(roundRate)) return false;
     prop.kind = TMangaVectorProp::kPolygon;
     prop.round = round;
     prop.roundRate = roundRate;
@@ -70,7 +63,7 @@ bool CMangaVector::SetPolygon(const Points& list, bool round, double roundRate) 
 }
 
 bool CMangaVector::SetLine(const Points& list, bool round, double roundRate, double width) {
-    if (!AllFinite(list) || !std::isfinite(roundRate) || !std::isfinite(width)) return false;
+    if (!AllPointsFinite(list) || !std::isfinite(roundRate) || !std::isfinite(width)) return false;
     prop.kind = TMangaVectorProp::kLine;
     prop.lineWidth = TruncToInt32(width);
     prop.round = round;
@@ -80,7 +73,7 @@ bool CMangaVector::SetLine(const Points& list, bool round, double roundRate, dou
 }
 
 bool CMangaVector::SetFrame(const Points& list, double width) {
-    if (!AllFinite(list) || !std::isfinite(width)) return false;
+    if (!AllPointsFinite(list) || !std::isfinite(width)) return false;
     prop.kind = TMangaVectorProp::kFrame;
     prop.lineWidth = TruncToInt32(width);
     if (&list != &points) points = list;

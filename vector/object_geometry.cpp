@@ -24,13 +24,6 @@ namespace {
 using Points = std::vector<CVector2<double>>;
 using K = TMangaVectorProp;
 
-bool AllFinite(const Points& list) {
-    for (const auto& p : list) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    }
-    return true;
-}
-
 // The mapping of one drawing: canvas point p goes to ((p + move) * scale + offset).
 struct TMapping {
     double ox, oy, sx, sy, dx, dy;
@@ -81,7 +74,7 @@ bool BuildStroke(CMangaVector& o, const CImage32& target, const TMapping& m) {
         P.emplace_back(p.x, p.y);
     }
     TransformPoints(P, m.ox, m.oy, m.dx, m.dy, m.sx, m.sy);
-    if (!AllFinite(P) || !std::isfinite(hw)) return true;
+    if (!AllPointsFinite(P) || !std::isfinite(hw)) return true;
 
     CBezierBrush brush;
     // Segments beyond the target are sampled coarsely, but the outline reaches the half width
@@ -136,7 +129,7 @@ void BuildShapes(CMangaVector& o, const CImage32& target, const TMapping& m, boo
         }
         case K::kPolygon: {
             const Points P = MappedPoints(o.points, m);
-            if (!AllFinite(P)) break;
+            if (!AllPointsFinite(P)) break;
             if (o.prop.round) {
                 CBezierPath path;
                 if (path.SetSmoothClosed(P, o.prop.roundRate)) path.ToPolyline(o.shapePoints);

@@ -11,10 +11,7 @@ bool CShape::MakePolylineOutline(const std::vector<CVector2<double>>& line, doub
     const size_t n = line.size();
     if (n < 2) return false;
     points.clear();
-    if (!std::isfinite(width)) return false;
-    for (const auto& p : line) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    }
+    if (!std::isfinite(width) || !AllPointsFinite(line)) return false;
     points.assign(2 * n, CVector2<double>(0, 0));
     for (int side = 0; side < 2; ++side) {
         const double f = side == 0 ? width * 0.5 : -width * 0.5;

@@ -21,13 +21,9 @@ void Reset(std::vector<CVector2<double>>& points) {
 }  // namespace
 
 bool CShape::KeepIfFinite() {
-    for (const auto& p : points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            Reset(points);
-            return false;
-        }
-    }
-    return true;
+    if (AllPointsFinite(points)) return true;
+    Reset(points);
+    return false;
 }
 
 bool CShape::MakeRect(double cx, double cy, double w, double h, double angle) {

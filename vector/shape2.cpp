@@ -11,10 +11,7 @@ namespace tavu {
 bool CShape2::MakeFrame(const std::vector<CVector2<double>>& points, double width, bool inset) {
     rings.clear();
     rings.resize(2);
-    if (!std::isfinite(width)) return false;
-    for (const auto& p : points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    }
+    if (!std::isfinite(width) || !AllPointsFinite(points)) return false;
     const size_t n = points.size();
     const int32_t orientation = PolygonOrientation(points);
     rings[0].reserve(n);

@@ -16,11 +16,7 @@ constexpr double kNoHandleTurn = 0.7853981633974483;  // 45 degrees
 constexpr double kCornerTurn = 1.9198621771937625;    // 110 degrees
 
 bool AllFinite(const CBezierPath::Points& points, double factor) {
-    if (!std::isfinite(factor)) return false;
-    for (const auto& p : points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    }
-    return true;
+    return std::isfinite(factor) && AllPointsFinite(points);
 }
 
 double Length(double x, double y) {
