@@ -179,6 +179,31 @@ done:
 
 }  // namespace
 
+// ---- What the JIS writers and readers share ----
+
+void to_jis_engine::flush() {
+    if (output_mode != 0) {
+        output += "\x1B(B";
+        output_mode = 0;
+    }
+    byte_engine::flush();
+}
+
+void to_jis_engine::clear() {
+    byte_engine::clear();
+    output_mode = 0;
+}
+
+void from_jis_engine::flush() {
+    input_mode = 0;
+    byte_engine::flush();
+}
+
+void from_jis_engine::clear() {
+    byte_engine::clear();
+    input_mode = 0;
+}
+
 // ---- Shift-JIS to EUC-JP ----
 
 void sjis_to_euc_engine::translate() {
@@ -320,19 +345,6 @@ void sjis_to_jis_engine::translate() {
     input.erase(0, pos);
 }
 
-void sjis_to_jis_engine::flush() {
-    if (output_mode != 0) {
-        output += "\x1B(B";
-        output_mode = 0;
-    }
-    byte_engine::flush();
-}
-
-void sjis_to_jis_engine::clear() {
-    byte_engine::clear();
-    output_mode = 0;
-}
-
 // ---- EUC-JP to JIS ----
 
 void euc_to_jis_engine::translate() {
@@ -391,47 +403,14 @@ void euc_to_jis_engine::translate() {
     input.erase(0, pos);
 }
 
-void euc_to_jis_engine::flush() {
-    if (output_mode != 0) {
-        output += "\x1B(B";
-        output_mode = 0;
-    }
-    byte_engine::flush();
-}
-
-void euc_to_jis_engine::clear() {
-    byte_engine::clear();
-    output_mode = 0;
-}
-
 // ---- JIS to Shift-JIS and EUC-JP ----
 
 void jis_to_sjis_engine::translate() {
     translate_from_jis<false>(input, output, input_mode);
 }
 
-void jis_to_sjis_engine::flush() {
-    input_mode = 0;
-    byte_engine::flush();
-}
-
-void jis_to_sjis_engine::clear() {
-    byte_engine::clear();
-    input_mode = 0;
-}
-
 void jis_to_euc_engine::translate() {
     translate_from_jis<true>(input, output, input_mode);
-}
-
-void jis_to_euc_engine::flush() {
-    input_mode = 0;
-    byte_engine::flush();
-}
-
-void jis_to_euc_engine::clear() {
-    byte_engine::clear();
-    input_mode = 0;
 }
 
 // ---- JIS to ISO-2022-JP ----

@@ -22,40 +22,42 @@ public:
     void translate() override;
 };
 
-class sjis_to_jis_engine : public byte_engine {
+// Engines that write JIS keep the mode their output is in; the end of the input returns it to ASCII.
+class to_jis_engine : public byte_engine {
 public:
-    void translate() override;
     void flush() override;
     void clear() override;
 
     std::int32_t output_mode = 0;
 };
 
-class euc_to_jis_engine : public byte_engine {
+// Engines that read JIS keep the mode their input is in; the end of the input forgets it.
+class from_jis_engine : public byte_engine {
 public:
-    void translate() override;
-    void flush() override;
-    void clear() override;
-
-    std::int32_t output_mode = 0;
-};
-
-class jis_to_sjis_engine : public byte_engine {
-public:
-    void translate() override;
     void flush() override;
     void clear() override;
 
     std::int32_t input_mode = 0;
 };
 
-class jis_to_euc_engine : public byte_engine {
+class sjis_to_jis_engine : public to_jis_engine {
 public:
     void translate() override;
-    void flush() override;
-    void clear() override;
+};
 
-    std::int32_t input_mode = 0;
+class euc_to_jis_engine : public to_jis_engine {
+public:
+    void translate() override;
+};
+
+class jis_to_sjis_engine : public from_jis_engine {
+public:
+    void translate() override;
+};
+
+class jis_to_euc_engine : public from_jis_engine {
+public:
+    void translate() override;
 };
 
 class jis_to_iso2022jp_engine : public byte_engine {
