@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "document/manga_undo.h"
 #include "document/release_empty_tiles.h"
@@ -18,8 +19,7 @@ struct MaskFixture {
     CMangaUndo undo;
 
     explicit MaskFixture(uint8_t kind, int32_t w = 400, int32_t h = 300) {
-        doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-        doc->NewDocument(w, h, kind);
+        doc = testing_util::MakeDocument(w, h, kind);
         layer = doc->GetActiveLayer();
         mask.Resize(w, h);
     }

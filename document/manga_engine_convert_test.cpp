@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "support/progress_test_util.h"
 
@@ -12,8 +13,7 @@ namespace {
 
 // A document whose one layer of `kind` holds `value` at (x, y) = (130, 5) (a second tile column).
 std::unique_ptr<CMangaEngine> OnePixel(uint8_t kind, uint32_t value, uint32_t colour) {
-    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    doc->NewDocument(200, 20, kind);
+    auto doc = testing_util::MakeDocument(200, 20, kind);
     CMangaLayer* layer = doc->GetActiveLayer();
     layer->prop.color = colour;
     if (kind == 2) layer->tiles32.SetPixel(130, 5, value);
@@ -171,8 +171,7 @@ TEST(MangaEngineConvert, OpaqueLineArtAndHalftoneFix) {
     EXPECT_EQ(line->GetActiveLayer()->tiles32.GetPixel(0, 0), 0x000000ffu);
 
     // The screen baked into the levels: only 0 and 255 remain, and the screen is switched off.
-    auto tone = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    tone->NewDocument(64, 64, 1);
+    auto tone = testing_util::MakeDocument(64, 64, 1);
     CMangaLayer* toned = tone->GetActiveLayer();
     toned->tiles8.Fill(100);
     toned->SetHalftone(1, 60, true);

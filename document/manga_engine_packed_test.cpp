@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "document/document_test_state.h"
+#include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "image/tile_test_util.h"
 
@@ -26,8 +27,7 @@ CMangaSelect* AddSelection(CMangaEngine* doc) {
 // Three layers of different depths and two selections: a rectangle in slot 0 and a painted mask
 // in slot 1, slot 0 active; layer 1 active.
 std::unique_ptr<CMangaEngine> MakeDocument() {
-    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    doc->NewDocument(300, 200, CMangaLayer::kKind32);
+    auto doc = testing_util::MakeDocument(300, 200, CMangaLayer::kKind32);
     FillSparseRandom(&doc->GetActiveLayer()->tiles32, 1);
     int32_t index = 0;
     FillSparseRandom(&doc->AddLayer8(&index)->tiles8, 2);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "document/document_test_util.h"
 #include "document/manga_engine.h"
 
 using namespace tavu;
@@ -186,8 +187,7 @@ TEST(MangaUndo, AFailedMakerRecordsNothingAndNoStateCountsAsSaved) {
 }
 
 TEST(MangaUndo, MakersStoreWhatTheirKindNeeds) {
-    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    doc->NewDocument(200, 100, CMangaLayer::kKind32);
+    auto doc = testing_util::MakeDocument(200, 100, CMangaLayer::kKind32);
     int32_t index = 0;
     doc->AddLayer8(&index)->group = 0;
     doc->AddVectorLayer(&index)->group = 0;
