@@ -49,8 +49,8 @@ void BM_StretchTilesQuarterToView(benchmark::State& state) {
         benchmark::DoNotOptimize(view.pixels);
         benchmark::ClobberMemory();
     }
-    state.counters["Mpx/s"] = benchmark::Counter(double(kPageW / 4) * kViewH / 1e6,
-                                                 benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpx/s"] =
+        benchmark::Counter(double(kPageW / 4) * kViewH / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_StretchTilesQuarterToView)->ArgName("mode")->Arg(0)->Arg(25)->Unit(benchmark::kMillisecond);
 

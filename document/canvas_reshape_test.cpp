@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "document/halftone_tiles.h"
 #include "document/document_test_util.h"
+#include "document/halftone_tiles.h"
 #include "document/manga_engine.h"
 #include "image/tile_test_util.h"
 

@@ -104,8 +104,8 @@ bool ClipScaledBltRect(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, T
     return true;
 }
 
-bool PlanScaledBlt(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, bool filter, const TScaledBltRect& blt,
-                   TScaledBltSpan* span) {
+bool PlanScaledBlt(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, bool filter,
+                   const TScaledBltRect& blt, TScaledBltSpan* span) {
     TScaledBltSpan& s = *span;
     s = TScaledBltSpan();
     s.rect = blt;

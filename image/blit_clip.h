@@ -60,8 +60,8 @@ struct TScaledBltSpan {
 // by 1/128 pixel, both the row choice and the columns; without it the first pixel samples exactly
 // at the source corner. False when the clip leaves nothing; true with count 0 when no column is
 // left to draw.
-bool PlanScaledBlt(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, bool filter, const TScaledBltRect& blt,
-                   TScaledBltSpan* span);
+bool PlanScaledBlt(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, bool filter,
+                   const TScaledBltRect& blt, TScaledBltSpan* span);
 
 // Clips the rectangle to 0..w, 0..h; false when nothing is left.
 bool ClipRectToSize(int32_t w, int32_t h, NRECT* rect);

@@ -9,9 +9,10 @@ bool CImage32::StretchBltRect(const TBltInfo32& info, int32_t dx, int32_t dy, in
                               const CImage32& source, int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
     if (!pixels || !source.pixels) return false;
     TScaledBltSpan span;
-    if (!PlanScaledBlt(source.width, source.height, width, height, info.filter,
-                       {double(sx), double(sy), double(sw), double(sh), double(dx), double(dy), double(dw), double(dh)},
-                       &span))
+    if (!PlanScaledBlt(
+            source.width, source.height, width, height, info.filter,
+            {double(sx), double(sy), double(sw), double(sh), double(dx), double(dy), double(dw), double(dh)},
+            &span))
         return false;
     if (span.count <= 0) return true;
 

@@ -25,8 +25,8 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
         if (!std::isfinite(v)) return false;
 
     TScaledBltSpan span;
-    if (!PlanScaledBlt(int32_t(source->width), int32_t(source->height), target->width, target->height, info.filter,
-                       {sx, sy, sw, sh, dx, dy, dw, dh}, &span))
+    if (!PlanScaledBlt(int32_t(source->width), int32_t(source->height), target->width, target->height,
+                       info.filter, {sx, sy, sw, sh, dx, dy, dw, dh}, &span))
         return false;
     if (span.count <= 0) return true;
     // Local copies: the row loop below calls out of this file, and the plan's address has escaped.
