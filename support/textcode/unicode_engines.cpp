@@ -14,6 +14,11 @@ const unsigned char* bytes_of(const std::string& s) {
     return reinterpret_cast<const unsigned char*>(s.data());
 }
 
+// A table entry of 0 means the code has no character.
+char16_t mapped_or_bad(std::uint32_t u) {
+    return u != 0 ? static_cast<char16_t>(u) : bad_char<char16_t>;
+}
+
 bool is_private_use(char16_t u) {
     return u >= 0xE000 && u <= 0xF8FF;
 }
@@ -81,7 +86,7 @@ void sjis_cp932_to_unicode_engine::translate() {
             continue;
         }
         const std::uint32_t u = cp932_to_unicode_table.lookup((b << 8) | t);
-        out.put(u != 0 ? static_cast<char16_t>(u) : bad_char<char16_t>);
+        out.put(mapped_or_bad(u));
         pos += 2;
     }
     out.drain();
@@ -101,7 +106,7 @@ void euc_to_unicode_engine::translate() {
                 break;
             }
             const std::uint32_t u = jisx0212_to_unicode_table.lookup((s[pos + 1] << 8) | s[pos + 2]);
-            out.put(u != 0 ? static_cast<char16_t>(u) : bad_char<char16_t>);
+            out.put(mapped_or_bad(u));
             pos += 3;
             continue;
         }
@@ -120,7 +125,7 @@ void euc_to_unicode_engine::translate() {
             continue;
         }
         const std::uint32_t u = euc_to_unicode_table.lookup((b << 8) | t);
-        out.put(u != 0 ? static_cast<char16_t>(u) : bad_char<char16_t>);
+        out.put(mapped_or_bad(u));
         pos += 2;
     }
     out.drain();
