@@ -1,0 +1,136 @@
+#include "image/parallel_for.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tavu {
+
+namespace {
+
+// One job at a time: the pool's threads wait for a new generation, take indices from a shared
+// counter until it runs past the end, and report when they leave the job.
+class CWorkerPool {
+public:
+    ~CWorkerPool() { Resize(1); }
+
+    int32_t Count() const { return count_; }
+
+    void Resize(int32_t count) {
+        std::lock_guard<std::mutex> run(runLock_);
+        if (count == count_) return;
+        StopThreads();
+        count_ = count;
+        // The generation is read here, not in the new thread: a thread that starts late must still
+        // see the first job posted after this point as new.
+        const uint64_t seen = generation_;
+        for (int32_t i = 1; i < count_; ++i) threads_.emplace_back([this, seen] { Work(seen); });
+    }
+
+    void Run(int32_t count, const std::function<void(int32_t)>& body) {
+        if (count <= 0) return;
+        if (count_ <= 1 || count == 1 || insideJob_) {
+            for (int32_t i = 0; i < count; ++i) body(i);
+            return;
+        }
+        std::lock_guard<std::mutex> run(runLock_);
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            body_ = &body;
+            end_ = count;
+            next_.store(0);
+            busy_ = int32_t(threads_.size());
+            ++generation_;
+        }
+        wake_.notify_all();
+        Take(body);
+        std::unique_lock<std::mutex> lock(lock_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        body_ = nullptr;
+    }
+
+private:
+    void Take(const std::function<void(int32_t)>& body) {
+        insideJob_ = true;
+        for (int32_t i = next_.fetch_add(1); i < end_; i = next_.fetch_add(1)) body(i);
+        insideJob_ = false;
+    }
+
+    void Work(uint64_t seen) {
+        for (;;) {
+            const std::function<void(int32_t)>* body = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(lock_);
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                if (stop_) return;
+                seen = generation_;
+                body = body_;
+            }
+            Take(*body);
+            std::lock_guard<std::mutex> lock(lock_);
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+
+    void StopThreads() {
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+        stop_ = false;
+    }
+
+    std::mutex runLock_;  // one job, or one resize, at a time
+    std::mutex lock_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void(int32_t)>* body_ = nullptr;
+    std::atomic<int32_t> next_{0};
+    int32_t end_ = 0;
+    int32_t busy_ = 0;
+    uint64_t generation_ = 0;
+    bool stop_ = false;
+    int32_t count_ = 1;
+    static thread_local bool insideJob_;
+};
+
+thread_local bool CWorkerPool::insideJob_ = false;
+
+CWorkerPool& Pool() {
+    static CWorkerPool pool;
+    return pool;
+}
+
+}  // namespace
+
+void SetWorkerThreadCount(int32_t count) {
+    Pool().Resize(std::clamp(count, 1, 64));
+}
+
+int32_t GetWorkerThreadCount() {
+    return Pool().Count();
+}
+
+void ParallelFor(int32_t count, const std::function<void(int32_t)>& body) {
+    Pool().Run(count, body);
+}
+
+void ParallelRanges(int64_t total, int64_t minimum, const std::function<void(int64_t, int64_t)>& body) {
+    if (total <= 0) return;
+    // A few ranges per thread even out unequal pieces without making the ranges tiny.
+    const int64_t wanted = int64_t(GetWorkerThreadCount()) * 4;
+    const int64_t step = std::max<int64_t>(std::max<int64_t>(minimum, 1), (total + wanted - 1) / wanted);
+    const int64_t pieces = (total + step - 1) / step;
+    ParallelFor(int32_t(pieces), [&](int32_t i) {
+        const int64_t begin = int64_t(i) * step;
+        body(begin, std::min(total, begin + step));
+    });
+}
+
+}  // namespace tavu

@@ -1,0 +1,26 @@
+// A small pool of worker threads for whole-image work whose result does not depend on the order in
+// which its pieces run (bands of a composite, tiles of a mipmap level, rows of a scaled page).
+// The count is 1 by default: everything then runs on the calling thread, as the rest of the
+// program does. The shell raises it at start; tests raise it only to check that the pixels are
+// the same at every count.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace tavu {
+
+// 1 to 64 threads in all, the caller's thread included; values outside are clamped.
+void SetWorkerThreadCount(int32_t count);
+int32_t GetWorkerThreadCount();
+
+// Runs body(i) once for every i in [0, count), spread over the worker threads, and returns when
+// every call has returned. The calling thread takes part. Calls made from inside a body run
+// serially on that thread. A body must not throw.
+void ParallelFor(int32_t count, const std::function<void(int32_t)>& body);
+
+// Splits [0, total) into contiguous ranges of at least `minimum` items, a few for each thread,
+// and runs body(begin, end) once for every range through ParallelFor.
+void ParallelRanges(int64_t total, int64_t minimum, const std::function<void(int64_t, int64_t)>& body);
+
+}  // namespace tavu
