@@ -6,7 +6,7 @@
 // stream's own buffer grows in whole KiB; the block decoders it calls have targets of their own with
 // buffers of exact size.)
 //
-// Built by the project's fuzz option (or linked by hand with sorvel_core, like the other targets).
+// Built with the rest of the fuzz targets; it needs sorvel_core.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,8 +24,29 @@
 namespace {
 
 using namespace tavu;
-using testing_util::FillSparseRandom;
 using testing_util::SameTiles;
+
+// Tiles of every form the packer stores differently: absent, of one value, nearly empty, and varying
+// throughout. Written as raw bytes, so that a run stays quick.
+template <class TGrid>
+void FillSample(TGrid* grid, uint32_t seed) {
+    for (int32_t row = 0; row < grid->tilesDown; ++row) {
+        for (int32_t column = 0; column < grid->tilesAcross; ++column) {
+            const uint32_t form = (seed + uint32_t(row) * 3 + uint32_t(column)) % 4;
+            if (form == 0) continue;
+            auto* tile = grid->GetOrCreateTile(column, row);
+            if (!tile) std::abort();
+            uint8_t* bytes = reinterpret_cast<uint8_t*>(tile->pixels);
+            if (form == 1) {
+                std::memset(bytes, int(seed * 37 | 1), TGrid::kTileBytes);
+            } else if (form == 2) {
+                bytes[seed % TGrid::kTileBytes] = 0x5A;
+            } else {
+                for (size_t i = 0; i < TGrid::kTileBytes; ++i) bytes[i] = uint8_t(i / 61 + i * seed);
+            }
+        }
+    }
+}
 
 template <class TPacker>
 void SetStream(TPacker* packer, const uint8_t* data, size_t size) {
@@ -34,28 +55,26 @@ void SetStream(TPacker* packer, const uint8_t* data, size_t size) {
     packer->packed = true;
 }
 
-// Packs the grid whole in each mode and unpacks it into an empty grid of its size: the same tiles
-// must come back.
+// Packs the grid whole in the mode and unpacks it into an empty grid of its size: the same tiles must
+// come back.
 template <class TGrid>
-void CheckRepack(const TGrid& grid) {
-    for (int32_t mode : {kPackRaw, kPackZlib, kPackFastLz}) {
-        CTilePacker<TGrid> packer(mode);
-        if (!packer.Pack(grid, 0, 0, int32_t(grid.width), int32_t(grid.height))) std::abort();
-        TGrid back;
-        if (!back.Resize(int32_t(grid.width), int32_t(grid.height)) || !packer.Unpack(&back)) std::abort();
-        if (!SameTiles(back, grid)) std::abort();
-    }
+void CheckRepack(const TGrid& grid, int32_t mode) {
+    CTilePacker<TGrid> packer(mode);
+    if (!packer.Pack(grid, 0, 0, int32_t(grid.width), int32_t(grid.height))) std::abort();
+    TGrid back;
+    if (!back.Resize(int32_t(grid.width), int32_t(grid.height)) || !packer.Unpack(&back)) std::abort();
+    if (!SameTiles(back, grid)) std::abort();
 }
 
 // The stream unpacked into a grid of 1 to 3 tiles each way (the last column and row partly inside the
-// image) that already holds tiles.
+// image) that already holds tiles; what it takes is packed again in one of the three modes.
 template <class TGrid>
 void FuzzTilePacker(uint8_t shape, const uint8_t* data, size_t size) {
     const int32_t w = (1 + shape % 3) * 128 - (shape & 0x40 ? 57 : 0);
     const int32_t h = (1 + (shape >> 2) % 3) * 128 - (shape & 0x80 ? 3 : 0);
     TGrid grid;
     if (!grid.Resize(w, h)) std::abort();
-    FillSparseRandom(&grid, shape);
+    FillSample(&grid, shape);
     TGrid before;
     if (!before.Copy(grid)) std::abort();
 
@@ -65,7 +84,7 @@ void FuzzTilePacker(uint8_t shape, const uint8_t* data, size_t size) {
         if (!SameTiles(grid, before)) std::abort();
         return;
     }
-    CheckRepack(grid);
+    CheckRepack(grid, int32_t(shape >> 4) % 3);
 }
 
 // A document with a layer of every kind and a selection, all holding pixels.
@@ -74,14 +93,14 @@ std::unique_ptr<CMangaEngine> MakeSampleDocument() {
     testing_util::AddLayer(doc.get(), CMangaLayer::kKind8);
     testing_util::AddLayer(doc.get(), CMangaLayer::kKind1);
     testing_util::AddLayer(doc.get(), CMangaLayer::kKindVector);
-    FillSparseRandom(&doc->GetLayerAt(0)->tiles32, 1);
-    FillSparseRandom(&doc->GetLayerAt(1)->tiles8, 2);
-    FillSparseRandom(&doc->GetLayerAt(2)->tiles1, 3);
+    FillSample(&doc->GetLayerAt(0)->tiles32, 1);
+    FillSample(&doc->GetLayerAt(1)->tiles8, 2);
+    FillSample(&doc->GetLayerAt(2)->tiles1, 3);
     if (doc->GetSelectCount() == 0) {
         int32_t index = 0;
         doc->AddSelection(&index);
     }
-    FillSparseRandom(&doc->GetSelectAt(0)->mask, 4);
+    FillSample(&doc->GetSelectAt(0)->mask, 4);
     return doc;
 }
 
@@ -148,7 +167,7 @@ void FuzzLayer(uint8_t pick, const uint8_t* data, size_t size) {
     CMangaLayerPacked again;
     if (!again.Pack(*layer, doc.get())) std::abort();
     const DocumentPixels taken(*doc);
-    FillSparseRandom(&layer->tiles32, 9);
+    FillSample(&layer->tiles32, 9);
     if (!again.Unpack(layer, doc.get()) || !taken.Same(*doc)) std::abort();
 }
 
@@ -171,7 +190,7 @@ void FuzzDocument(uint8_t pick, const uint8_t* data, size_t size) {
     CMangaEnginePacked again;
     if (!again.Pack(*doc)) std::abort();
     const DocumentPixels taken(*doc);
-    FillSparseRandom(&doc->GetLayerAt(0)->tiles32, 9);
+    FillSample(&doc->GetLayerAt(0)->tiles32, 9);
     if (!again.Unpack(doc.get()) || !taken.Same(*doc)) std::abort();
 }
 

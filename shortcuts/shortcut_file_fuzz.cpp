@@ -2,9 +2,7 @@
 // into a buffer of exactly its size and read into the live shortcut table, starting from the built-in
 // keys each time. The table then written must read back as the same table and write the same text.
 //
-// Build from the project root (with sorvel_core from a clang build, or against its sources):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -DTIXML_USE_STL -I.
-//     shortcuts/shortcut_file_fuzz.cpp <objects of sorvel_core> -ltinyxml -o shortcut_file_fuzz
+// Built with the rest of the fuzz targets; it needs sorvel_core and TinyXML.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -3,9 +3,7 @@
 // getter. What the store writes must be valid UTF-8 and must load back into a store that writes the
 // very same text: no key, section or value may be lost or changed by a save and a load.
 //
-// Build from the project root (with sorvel_core from a clang build, or against its sources):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -DTIXML_USE_STL -I.
-//     support/config_file_fuzz.cpp <objects of sorvel_core> -ltinyxml -o config_file_fuzz
+// Built with the rest of the fuzz targets; it needs sorvel_core and TinyXML.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,9 +27,11 @@ bool ReadEveryKey(const tavu::CConfigFile& store) {
             double r = 0;
             bool b = false;
             std::string text;
-            const bool any = store.GetNum(section, value.name, n) | store.GetReal(section, value.name, r) |
-                             store.GetBool(section, value.name, b) | store.GetStr(section, value.name, text);
-            if (any != (value.type != tavu::kConfigTypeNone)) std::abort();
+            // Exactly the getter of the key's type answers.
+            const int answers =
+                int(store.GetNum(section, value.name, n)) + int(store.GetReal(section, value.name, r)) +
+                int(store.GetBool(section, value.name, b)) + int(store.GetStr(section, value.name, text));
+            if (answers != (value.type == tavu::kConfigTypeNone ? 0 : 1)) std::abort();
             valueless = valueless || value.type == tavu::kConfigTypeNone;
         }
     }

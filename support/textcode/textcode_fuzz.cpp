@@ -5,7 +5,7 @@
 // becomes valid UTF-8; valid UTF-8 and UTF-16 survive the trip through each other; and text that has
 // been to UTF-16 and back to Shift-JIS or EUC-JP once is not changed by a second trip.
 //
-// Built by the project's fuzz option (or linked by hand with sorvel_core, like the other targets).
+// Built with the rest of the fuzz targets; it needs sorvel_core.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
