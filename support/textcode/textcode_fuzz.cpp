@@ -16,6 +16,7 @@
 #include "support/textcode/conversion_table.h"
 #include "support/textcode/multibyte_engines.h"
 #include "support/textcode/sjis_utf8.h"
+#include "support/textcode/textcode_test_util.h"
 #include "support/textcode/unicode_engines.h"
 #include "support/textcode/utf8_valid.h"
 
@@ -27,11 +28,7 @@ using namespace tavu::textcode;
 template <class Engine, class Text, class Whole>
 void CheckPieces(const Text& text, size_t split, Whole whole) {
     Engine engine;
-    engine.input = text.substr(0, split);
-    engine.translate();
-    engine.input += text.substr(split);
-    engine.translate();
-    engine.flush();
+    testing_util::FeedInTwoPieces(engine, text, split);
     if (engine.output != whole(text)) std::abort();
 }
 
