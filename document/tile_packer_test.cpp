@@ -9,20 +9,9 @@
 
 using namespace tavu;
 using tavu::testing_util::FillSparseRandom;
+using tavu::testing_util::SameTiles;
 
 namespace {
-
-// Tile presence and every byte of every present tile, edge parts beyond the image included.
-template <class TGrid>
-bool SameTiles(const TGrid& a, const TGrid& b) {
-    if (a.tilesAcross != b.tilesAcross || a.tilesDown != b.tilesDown) return false;
-    for (int32_t i = 0; i < a.tileSlots; ++i) {
-        if (!a.tiles[i] != !b.tiles[i]) return false;
-        if (a.tiles[i] && std::memcmp(a.tiles[i]->pixels, b.tiles[i]->pixels, TGrid::kTileBytes) != 0)
-            return false;
-    }
-    return true;
-}
 
 // The stream as 32-bit words (it is always a whole number of them).
 template <class TGrid>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -51,6 +52,19 @@ void FillSparseRandom(TGrid* grid, uint32_t seed) {
                 tile->SetPixel(tx, ty, RandomValue<TGrid>(gen));
             }
         }
+}
+
+// Same tile grid layout, same tiles present, and every byte of every present tile equal (edge parts
+// beyond the image included).
+template <class TGrid>
+bool SameTiles(const TGrid& a, const TGrid& b) {
+    if (a.tilesAcross != b.tilesAcross || a.tilesDown != b.tilesDown) return false;
+    for (int32_t i = 0; i < a.tileSlots; ++i) {
+        if (!a.tiles[i] != !b.tiles[i]) return false;
+        if (a.tiles[i] && std::memcmp(a.tiles[i]->pixels, b.tiles[i]->pixels, TGrid::kTileBytes) != 0)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace tavu::testing_util

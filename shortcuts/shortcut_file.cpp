@@ -3,20 +3,21 @@
 #include <tinyxml.h>
 
 #include <boost/lexical_cast.hpp>
-#include <cstdio>
 
-#include "platform/fs_file.h"
 #include "shortcuts/command_xml_name.h"
 #include "shortcuts/shortcut_table.h"
 #include "support/file_services.h"
 #include "support/number_text.h"
 #include "support/xml_access.h"
+#include "support/xml_load_file.h"
 #include "support/xml_save_file.h"
 
 namespace tavu {
 
-bool WriteShortcutsXml(const std::string& path) {
-    TiXmlDocument doc;
+namespace {
+
+void BuildShortcutsDocument(TiXmlDocument* document) {
+    TiXmlDocument& doc = *document;
     doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
     auto* root = new TiXmlElement("Shortcuts");
     for (int id = 0; id < kShortcutCount; ++id) {
@@ -32,18 +33,9 @@ bool WriteShortcutsXml(const std::string& path) {
         root->LinkEndChild(data);
     }
     doc.LinkEndChild(root);
-    return SaveXmlDocument(doc, path);
 }
 
-void ReadShortcutsXml(const std::string& path) {
-    if (!PathExists(path)) return;
-    TiXmlDocument doc;
-    std::FILE* f = platform::OpenFile(path, "rb");
-    if (!f) return;
-    const bool parsed = doc.LoadFile(f);
-    std::fclose(f);
-    if (!parsed) return;
-
+void ReadShortcutsDocument(const TiXmlDocument& doc) {
     // A well-formed file of some other kind is no statement about the keys: the table keeps what it
     // has. An empty "Shortcuts" element, on the other hand, is how a keyboard without keys is saved.
     const TiXmlElement* root = doc.FirstChildElement("Shortcuts");
@@ -62,6 +54,33 @@ void ReadShortcutsXml(const std::string& path) {
         const bool shift = StringToBool(GetXmlAttribute(data, "shift"));
         CommandFromXmlName(type, key, shift);
     }
+}
+
+}  // namespace
+
+bool WriteShortcutsXml(const std::string& path) {
+    TiXmlDocument doc;
+    BuildShortcutsDocument(&doc);
+    return SaveXmlDocument(doc, path);
+}
+
+std::string WriteShortcutsXmlToMemory() {
+    TiXmlDocument doc;
+    BuildShortcutsDocument(&doc);
+    return PrintXmlDocument(doc);
+}
+
+void ReadShortcutsXml(const std::string& path) {
+    if (!PathExists(path)) return;
+    TiXmlDocument doc;
+    if (!LoadXmlFile(&doc, path)) return;
+    ReadShortcutsDocument(doc);
+}
+
+void ReadShortcutsXmlFromMemory(const void* data, size_t size) {
+    TiXmlDocument doc;
+    if (!ParseXmlText(&doc, data, size)) return;
+    ReadShortcutsDocument(doc);
 }
 
 }  // namespace tavu

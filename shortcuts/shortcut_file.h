@@ -6,6 +6,7 @@
 // The main window reads it as the last step of its creation and writes it when it closes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tavu {
@@ -13,10 +14,14 @@ namespace tavu {
 // Writes the live table to path through a temporary file. False when the file could not be written;
 // the previous file at path is then left as it was, and the caller tells the user.
 bool WriteShortcutsXml(const std::string& path);
+// The text WriteShortcutsXml writes.
+std::string WriteShortcutsXmlToMemory();
 
 // Replaces the live table by the keys of the file: a command that the file does not name ends without
 // a key. A missing file, one that is not well-formed XML, and one without a "Shortcuts" root element
 // leave the table as it was.
 void ReadShortcutsXml(const std::string& path);
+// The same for the file's bytes in memory (size bytes at data, no closing zero needed).
+void ReadShortcutsXmlFromMemory(const void* data, size_t size);
 
 }  // namespace tavu

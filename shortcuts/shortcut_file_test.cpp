@@ -11,6 +11,7 @@
 #include "image/random.h"
 #include "shortcuts/shortcut_test_util.h"
 #include "support/test_tools.h"
+#include "support/xml_test_util.h"
 
 namespace tavu {
 namespace {
@@ -162,6 +163,31 @@ TEST_F(ShortcutFileTest, FilesThatSayNothingAboutKeysLeaveTheTableAlone) {
     // An empty root is a keyboard without keys, as the program writes it.
     ReadText("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Shortcuts />\n");
     for (int id = 0; id < kShortcutCount; ++id) EXPECT_EQ(gShortcutTable.key[id], 0) << id;
+}
+
+// A file cut off inside a character is not well-formed: it is read without a crash and changes nothing.
+TEST_F(ShortcutFileTest, FileEndingInsideACharacterLeavesTheTableAlone) {
+    const ShortcutTable defaults;
+    const std::string head =
+        testxml::kDeclaration + "<Shortcuts>\n    <Data type=\"ToolBrush\" vkey=\"70\" shift=\"false\" />\n";
+    const std::string cutPlaces[] = {head + "    <Data type=\"", head + "    <Data type=\"ToolText\" vkey='8",
+                                     head + "    <D", head + "    text "};
+    for (const std::string& place : cutPlaces) {
+        for (const std::string& cut : testxml::CutUtf8Characters()) {
+            ResetShortcuts();
+            ReadText(place + cut);
+            EXPECT_TRUE(SameTable(gShortcutTable, defaults)) << ::testing::PrintToString(place + cut);
+        }
+    }
+}
+
+TEST_F(ShortcutFileTest, MemoryHoldsTheTextOfTheFile) {
+    ASSERT_TRUE(WriteShortcutsXml(Path()));
+    const std::string text = WriteShortcutsXmlToMemory();
+    EXPECT_EQ(text, ReadBack());
+    ClearShortcuts();
+    ReadShortcutsXmlFromMemory(text.data(), text.size());
+    EXPECT_TRUE(SameTable(gShortcutTable, ShortcutTable()));
 }
 
 TEST_F(ShortcutFileTest, FailedWriteAnswersFalseAndKeepsTheOldFile) {

@@ -3,12 +3,12 @@
 #include <tinyxml.h>
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
-#include <cstdio>
 
-#include "platform/fs_file.h"
 #include "support/number_text.h"
 #include "support/textcode/sjis_utf8.h"
+#include "support/textcode/utf8_valid.h"
 #include "support/xml_access.h"
+#include "support/xml_load_file.h"
 #include "support/xml_save_file.h"
 
 namespace tavu {
@@ -119,25 +119,44 @@ bool CConfigFile::GetBool(const std::string& section, const std::string& key, bo
 }
 
 bool CConfigFile::Load(const std::string& path) {
+    // A missing or damaged file leaves whatever tree the parser built (possibly none); the walk takes
+    // what is there, so the store keeps its values and gains what could be read.
     TiXmlDocument doc;
-    // A missing or damaged file leaves whatever tree the parser built (possibly none); the walk below
-    // takes what is there, so the store keeps its values and gains what could be read.
-    if (std::FILE* f = platform::OpenFile(path, "rb")) {
-        doc.LoadFile(f);
-        std::fclose(f);
-    }
+    LoadXmlFile(&doc, path);
+    return LoadDocument(doc);
+}
+
+bool CConfigFile::LoadFromMemory(const void* data, size_t size) {
+    TiXmlDocument doc;
+    ParseXmlText(&doc, data, size);
+    return LoadDocument(doc);
+}
+
+bool CConfigFile::LoadDocument(const TiXmlDocument& doc) {
     const TiXmlElement* root = doc.FirstChildElement(rootName.c_str());
     if (!root) return true;
 
     bool complete = true;
     for (const TiXmlElement* sectionElement = root->FirstChildElement(); sectionElement;
          sectionElement = sectionElement->NextSiblingElement()) {
-        const std::string section = sectionElement->Value();
+        // Names are written back into a UTF-8 file. One that would not read back as itself is not
+        // kept: the parser leaves an element without a name where a damaged file breaks off, and
+        // written back as "< />" it would end every later load there, losing whatever the store
+        // writes after it.
+        const std::string section = MakeValidUtf8(sectionElement->Value());
+        if (!IsReadableXmlName(section)) {
+            complete = false;
+            continue;
+        }
         int index = 0;
         AddSection(section, index);
         for (const TiXmlElement* keyElement = sectionElement->FirstChildElement(); keyElement;
              keyElement = keyElement->NextSiblingElement()) {
-            const std::string key = keyElement->Value();
+            const std::string key = MakeValidUtf8(keyElement->Value());
+            if (!IsReadableXmlName(key)) {
+                complete = false;
+                continue;
+            }
             const std::string type = GetXmlAttribute(keyElement, "type");
             const std::string text = GetXmlAttribute(keyElement, "value");
             CConfigValue value;
@@ -168,8 +187,8 @@ bool CConfigFile::Load(const std::string& path) {
     return complete;
 }
 
-bool CConfigFile::Save(const std::string& path) const {
-    TiXmlDocument doc;
+void CConfigFile::BuildDocument(TiXmlDocument* document) const {
+    TiXmlDocument& doc = *document;
     doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
     auto* root = new TiXmlElement(rootName.c_str());
     for (size_t s = 0; s < sectionNames.size(); ++s) {
@@ -201,8 +220,19 @@ bool CConfigFile::Save(const std::string& path) const {
         root->LinkEndChild(sectionElement);
     }
     doc.LinkEndChild(root);
+}
+
+bool CConfigFile::Save(const std::string& path) const {
+    TiXmlDocument doc;
+    BuildDocument(&doc);
     // The old file is replaced only once the new one is complete on the disk.
     return SaveXmlDocument(doc, path);
+}
+
+std::string CConfigFile::SaveToMemory() const {
+    TiXmlDocument doc;
+    BuildDocument(&doc);
+    return PrintXmlDocument(doc);
 }
 
 }  // namespace tavu

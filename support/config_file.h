@@ -4,11 +4,14 @@
 // Callers pass and receive strings in Shift-JIS; the store keeps them in UTF-8, the file's encoding.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "support/config_value.h"
+
+class TiXmlDocument;
 
 namespace tavu {
 
@@ -23,14 +26,18 @@ public:
 
     // Merges the file into the store: sections and keys met for the first time are appended, keys
     // already present take the file's value in place. A missing or unreadable file adds nothing. A key
-    // whose type is unknown is kept without a value; a num or real key whose text is not a number is
-    // skipped, so the store keeps what it held. Answers false when any key was kept without a value or
-    // skipped, true otherwise.
+    // whose type is unknown is kept without a value; a num or real key whose text is not a number, and
+    // an element left without a name where a damaged file breaks off, are skipped, so the store keeps
+    // what it held. Answers false when any key was kept without a value or skipped, true otherwise.
     bool Load(const std::string& path);
+    // The same for the file's bytes in memory (size bytes at data, no closing zero needed).
+    bool LoadFromMemory(const void* data, size_t size);
 
     // Writes the whole store to a temporary file beside path and renames it over path. Answers false
     // when anything failed; the old file at path is then left as it was.
     bool Save(const std::string& path) const;
+    // The text Save writes.
+    std::string SaveToMemory() const;
 
     // Setters build a fresh value; a key of another type takes the new type in its old position, and a
     // missing section is created at the end.
@@ -61,6 +68,9 @@ public:
     const CConfigValuesList& Sections() const { return sections; }
 
 private:
+    bool LoadDocument(const TiXmlDocument& document);
+    void BuildDocument(TiXmlDocument* document) const;
+
     std::string rootName;
     std::vector<std::string> sectionNames;  // entry i names sections[i]
     CConfigValuesList sections;

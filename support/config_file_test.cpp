@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "support/textcode/sjis_utf8.h"
+#include "support/textcode/utf8_valid.h"
+#include "support/xml_test_util.h"
+
 namespace tavu {
 namespace {
 
@@ -346,6 +350,113 @@ TEST_F(ConfigFileTest, SaveIntoAReadOnlyFolderFails) {
     if (access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "permission bits do not bind this user";
     EXPECT_FALSE(store.Save(path));
     EXPECT_EQ(Read(path), old);
+}
+
+// A file cut off inside a character (a full disk, a crash while writing) loads the keys before the cut,
+// wherever the cut falls: in a value, a key name, a section name or text between elements.
+TEST_F(ConfigFileTest, FileEndingInsideACharacterLoadsWhatComesBefore) {
+    const std::string head =
+        testxml::kDeclaration + "<Config>\n    <Main>\n        <Left type=\"num\" value=\"10\" />\n";
+    const std::string cutPlaces[] = {
+        head + "        <Title type=\"str\" value=\"",
+        head + "        <Title type=\"str\" value='a \xE8\xA1\xA8",
+        head + "        <T",
+        head + "        text ",
+        head + "    </Main>\n    <S",
+    };
+    for (const std::string& place : cutPlaces) {
+        for (const std::string& cut : testxml::CutUtf8Characters()) {
+            SCOPED_TRACE(::testing::PrintToString(place + cut));
+            CConfigFile store;
+            store.Load(Write("config.xml", place + cut));
+            int32_t n = 0;
+            EXPECT_TRUE(store.GetNum("Main", "Left", n));
+            EXPECT_EQ(n, 10);
+        }
+    }
+}
+
+// Shift-JIS bytes that form no character (a lone or final lead byte, a bad trail byte, the single bytes
+// 0x80, 0xA0 and 0xFD-0xFF, the user-defined area) are saved as valid UTF-8, and every key after them
+// reads back.
+TEST_F(ConfigFileTest, StringsWithInvalidShiftJisAreSavedAsUtf8AndNoKeyIsLost) {
+    const std::string bad[] = {"\x82",         "ab\x82",   "\x82\x20z", "\x81\x7F", "\x80\xA0",
+                               "\xFD\xFE\xFF", "\xF0\x40", "x\xE3",     "\xC3",     "\xEA"};
+    CConfigFile store;
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        EXPECT_TRUE(IsValidUtf8(SjisToUtf8(bad[i]))) << ::testing::PrintToString(bad[i]);
+        store.SetStr("Recent", "File" + std::to_string(i), bad[i]);
+        store.SetNum("Recent", "After" + std::to_string(i), int32_t(i));
+    }
+    const std::string path = PathOf("config.xml");
+    ASSERT_TRUE(store.Save(path));
+    EXPECT_TRUE(IsValidUtf8(Read(path)));
+
+    CConfigFile loaded;
+    EXPECT_TRUE(loaded.Load(path));
+    EXPECT_EQ(Layout(loaded), Layout(store));
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        std::string before, after;
+        EXPECT_TRUE(store.GetStr("Recent", "File" + std::to_string(i), before));
+        EXPECT_TRUE(loaded.GetStr("Recent", "File" + std::to_string(i), after));
+        EXPECT_EQ(after, before);
+        int32_t n = -1;
+        EXPECT_TRUE(loaded.GetNum("Recent", "After" + std::to_string(i), n));
+        EXPECT_EQ(n, int32_t(i));
+    }
+}
+
+// A file declared in another encoding hands its bytes over unconverted; the store writes them back as
+// UTF-8 all the same, so that the next load does not take a half-width katakana byte (0xC3) and the
+// closing quote after it for one character.
+TEST_F(ConfigFileTest, BytesFromAFileInAnotherEncodingAreWrittenBackAsUtf8) {
+    const std::string path = Write("config.xml",
+                                   "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\n<Config><Main>"
+                                   "<Title type=\"str\" value=\"\xC3\" /><Left type=\"num\" value=\"10\" />"
+                                   "<Name type=\"str\" value=\"\xE0\x40\" /><Top type=\"num\" value=\"20\" />"
+                                   "</Main></Config>\n");
+    CConfigFile store;
+    ASSERT_TRUE(store.Load(path));
+    ASSERT_TRUE(store.Save(path));
+    EXPECT_TRUE(IsValidUtf8(Read(path)));
+    CConfigFile loaded;
+    EXPECT_TRUE(loaded.Load(path));
+    EXPECT_EQ(Layout(loaded), Layout(store));
+    int32_t n = 0;
+    EXPECT_TRUE(loaded.GetNum("Main", "Top", n));
+    EXPECT_EQ(n, 20);
+}
+
+// Where a damaged file breaks off inside a tag the parser leaves an element without a name. It is not
+// taken into the store: written back as "< />" it would end every later load there, and the settings
+// saved after it would be lost on each run.
+TEST_F(ConfigFileTest, ElementsLeftWithoutANameAreNotKept) {
+    const std::string path = Write(
+        "config.xml", testxml::kDeclaration +
+                          "<Config><Main><Left type=\"num\" value=\"1\" /><\xEF\xBB\xBF/></Main></Config>");
+    CConfigFile store;
+    EXPECT_FALSE(store.Load(path));
+    EXPECT_EQ(Layout(store), (std::vector<std::string>{"Main", "Main/Left:4"}));
+    store.SetNum("Later", "Width", 5);
+    ASSERT_TRUE(store.Save(path));
+    CConfigFile loaded;
+    EXPECT_TRUE(loaded.Load(path));
+    EXPECT_EQ(Layout(loaded), Layout(store));
+}
+
+TEST_F(ConfigFileTest, StoreLoadsFromMemoryAndSavesTheTextItWrites) {
+    CConfigFile store;
+    store.SetStr("Main", "Title", kSjisText);
+    store.SetReal("Main", "Zoom", 0.25);
+    const std::string path = PathOf("config.xml");
+    ASSERT_TRUE(store.Save(path));
+    EXPECT_EQ(store.SaveToMemory(), Read(path));
+
+    const std::string text = Read(path);
+    CConfigFile loaded;
+    EXPECT_TRUE(loaded.LoadFromMemory(text.data(), text.size()));
+    EXPECT_EQ(Layout(loaded), Layout(store));
+    EXPECT_EQ(loaded.SaveToMemory(), text);
 }
 
 }  // namespace

@@ -36,4 +36,19 @@ void SetXmlAttributeUtf8(TiXmlElement* element, const char* name, const char* va
     element->SetAttribute(name, SjisToUtf8(value).c_str());
 }
 
+bool IsReadableXmlName(const std::string& name) {
+    if (name.empty()) return false;
+    if (name.size() >= 3 && name[0] == '\xEF' &&
+        ((name[1] == '\xBB' && name[2] == '\xBF') ||
+         (name[1] == '\xBF' && (name[2] == '\xBE' || name[2] == '\xBF'))))
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const bool letter = c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool more = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+        if (!letter && (i == 0 || !more)) return false;
+    }
+    return true;
+}
+
 }  // namespace tavu

@@ -27,4 +27,10 @@ std::string GetXmlAttributeSjis(const TiXmlElement* element, const char* name);
 // a new one goes after the element's other attributes.
 void SetXmlAttributeUtf8(TiXmlElement* element, const char* name, const char* value);
 
+// True when the XML library reads the name back as itself from a file: not empty, starting with a
+// letter or "_", going on with letters, digits, "_", "-", "." or ":". Every non-ASCII byte counts as a
+// letter, except that a name may not start with U+FEFF, U+FFFE or U+FFFF, which the library skips as
+// white space in UTF-8 files.
+bool IsReadableXmlName(const std::string& name);
+
 }  // namespace tavu

@@ -57,5 +57,39 @@ TEST(XmlAccessTest, SettingAnAttributeConvertsAndKeepsItsFirstPosition) {
     EXPECT_EQ(GetXmlAttributeSjis(&element, "user"), "\x95\x5c");
 }
 
+// Each name written as an element and parsed back from a UTF-8 file: readable names come back as they
+// were, the others do not.
+TEST(XmlAccessTest, ReadableNamesAreThoseThatComeBackFromAFile) {
+    const struct {
+        std::string name;
+        bool readable;
+    } cases[] = {
+        {"Main", true},
+        {"_a-b.c:d", true},
+        {"\xE8\xA1\xA8", true},
+        {"a\xEF\xBB\xBF", true},
+        {"", false},
+        {"1st", false},
+        {"-a", false},
+        {"a b", false},
+        {"a/b", false},
+        {"a=b", false},
+        {"\xEF\xBB\xBF", false},
+        {"\xEF\xBF\xBEx", false},
+        {"\xEF\xBF\xBF", false},
+        {std::string("a\0", 2), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsReadableXmlName(c.name), c.readable) << ::testing::PrintToString(c.name);
+        if (c.name.empty() || c.name.find('\0') != std::string::npos) continue;
+        TiXmlDocument doc;
+        const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<" + c.name + " />\n";
+        doc.Parse(text.c_str());
+        const TiXmlElement* e = doc.RootElement();
+        EXPECT_EQ(!doc.Error() && e && e->ValueStr() == c.name, c.readable)
+            << ::testing::PrintToString(c.name);
+    }
+}
+
 }  // namespace
 }  // namespace tavu

@@ -3,13 +3,18 @@
 #include <cstdio>
 
 #include "platform/fs_save_file.h"
+#include "support/textcode/utf8_valid.h"
 
 namespace tavu {
 
-bool SaveXmlDocument(const TiXmlDocument& document, const std::string& path) {
+std::string PrintXmlDocument(const TiXmlDocument& document) {
     TiXmlPrinter printer;
     document.Accept(&printer);
-    const std::string& text = printer.Str();
+    return MakeValidUtf8(printer.Str());
+}
+
+bool SaveXmlDocument(const TiXmlDocument& document, const std::string& path) {
+    const std::string text = PrintXmlDocument(document);
     platform::SaveFile out;
     if (!out.Open(path)) return false;
     if (std::fwrite(text.data(), 1, text.size(), out.Stream()) != text.size()) return false;

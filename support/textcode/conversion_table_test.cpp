@@ -5,6 +5,7 @@
 #include "support/textcode/conversion_table.h"
 #include "support/textcode/kana_maps.h"
 #include "support/textcode/multibyte_engines.h"
+#include "support/textcode/textcode_test_util.h"
 #include "support/textcode/unicode_engines.h"
 
 namespace tavu::textcode {
@@ -89,11 +90,7 @@ void ExpectSplitsAreInvisible(const Text& text) {
     whole.flush();
     for (std::size_t split = 0; split <= text.size(); ++split) {
         Engine parts;
-        parts.input = text.substr(0, split);
-        parts.translate();
-        parts.input += text.substr(split);
-        parts.translate();
-        parts.flush();
+        testing_util::FeedInTwoPieces(parts, text, split);
         EXPECT_EQ(parts.output, whole.output) << "split at " << split;
         EXPECT_TRUE(parts.input.empty());
     }

@@ -3,7 +3,8 @@
 // differs, the test states it:
 // - the user-defined area 0xF040-0xF9FC is unmapped ("?"), not private-use characters;
 // - the single bytes 0x80, 0xA0, 0xFD-0xFF read as U+0080, U+00A0, U+00FD-U+00FF;
-// - private-use characters vanish on the way to Shift-JIS; U+0080 has no code;
+// - private-use characters vanish on the way to Shift-JIS (the OEM conversion alone maps the area);
+//   U+0080 has no code;
 // - U+2014 goes one way to 0x815C; an IBM extension code is never produced.
 #include <gtest/gtest.h>
 
@@ -176,6 +177,10 @@ TEST(Cp932Reference, AgreesWithPythonCodec) {
     }
     for (const auto& [u, theirs] : encoded) {
         const std::string ours = Hex(Utf8ToSjis(Utf8Of(u)));
+        if (u >= 0xE000 && u <= 0xE757) {
+            // The OEM conversion has the whole code page, user-defined area included.
+            EXPECT_EQ(Hex(WideToOem(std::u16string(1, static_cast<char16_t>(u)))), theirs) << std::hex << u;
+        }
         if (u >= 0xE000 && u <= 0xF8FF) {
             EXPECT_EQ(ours, "") << std::hex << u;
         } else if (u == 0x2014) {

@@ -37,9 +37,24 @@ std::string Utf8ToSjis(std::string text) {
     return textcode::conversion_table[textcode::kUtf8ToSjis].bytes_to_bytes(text);
 }
 
-// The OEM code page here is 932. The text ends at its first zero unit, as a zero-terminated text does;
-// a character without a code page 932 code (private-use characters and lone surrogates included)
-// becomes the default character "?", and a surrogate pair, being one character, becomes one "?".
+namespace {
+
+// The user-defined area of code page 932: U+E000-U+E757 in order on lead bytes 0xF0-0xF9, 188
+// characters per lead byte, trail bytes 0x40-0x7E then 0x80-0xFC. 0 outside the area.
+std::uint32_t UserDefinedCode(char16_t u) {
+    if (u < 0xE000 || u > 0xE757) return 0;
+    const unsigned index = u - 0xE000u;
+    const unsigned trail = index % 188;
+    return (0xF0u + index / 188) << 8 | (trail + (trail < 0x3F ? 0x40u : 0x41u));
+}
+
+}  // namespace
+
+// The OEM code page here is 932, the whole of it: the converters' table and the user-defined area,
+// which the system's code page maps to private-use characters. The text ends at its first zero unit,
+// as a zero-terminated text does; a character without a code (other private-use characters and lone
+// surrogates included) becomes the default character "?", and a surrogate pair, being one character,
+// becomes one "?".
 std::string WideToOem(std::u16string text) {
     const std::size_t end = text.find(u'\0');
     const std::size_t n = end == std::u16string::npos ? text.size() : end;
@@ -52,7 +67,8 @@ std::string WideToOem(std::u16string text) {
             out.put(static_cast<char>(u));
             continue;
         }
-        const std::uint32_t code = textcode::unicode_to_cp932_table.lookup(u);
+        std::uint32_t code = textcode::unicode_to_cp932_table.lookup(u);
+        if (code == 0) code = UserDefinedCode(u);
         if (code > 0xFF) {
             out.put2(static_cast<char>(code >> 8), static_cast<char>(code & 0xFF));
         } else if (code != 0) {

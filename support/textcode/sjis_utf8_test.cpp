@@ -102,7 +102,7 @@ TEST(SjisUtf8, OemConversions) {
     EXPECT_EQ(WideToOem(u""), "");
     EXPECT_EQ(WideToOem(u"abc"), "abc");
     EXPECT_EQ(WideToOem(u"\u3042\uFF71\u301C"), "\x82\xA0\xB1\x81\x60");
-    EXPECT_EQ(WideToOem(u"\u00A5\uE000\xDC00"), "???");        // no code: the default character
+    EXPECT_EQ(WideToOem(u"\u00A5\uF8F0\xDC00"), "???");        // no code: the default character
     EXPECT_EQ(WideToOem(u"\xD83D\xDE00!"), "?!");              // one character, one "?"
     EXPECT_EQ(WideToOem(std::u16string(u"ab\0cd", 5)), "ab");  // a zero-terminated text
     EXPECT_EQ(Utf8ToOem(""), "");
@@ -110,6 +110,37 @@ TEST(SjisUtf8, OemConversions) {
     EXPECT_EQ(Utf8ToOem("\xE3\x81\x82\xEF\xBD\xB1"), "\x82\xA0\xB1");
     EXPECT_EQ(Utf8ToOem("\xC0\xAF"), "??");
     EXPECT_EQ(Utf8ToOem(std::string("a\0b", 3)), "a");
+}
+
+// The user-defined area U+E000-U+E757 fills lead bytes 0xF0-0xF9 in order, 188 characters a row, trail
+// bytes 0x40-0x7E then 0x80-0xFC, as the system's code page 932 has it.
+TEST(SjisUtf8, OemConversionCoversTheUserDefinedArea) {
+    const struct {
+        char16_t u;
+        std::string oem;
+    } edges[] = {
+        {0xDFFF, "?"},        {0xE000, "\xF0\x40"}, {0xE03E, "\xF0\x7E"}, {0xE03F, "\xF0\x80"},
+        {0xE0BB, "\xF0\xFC"}, {0xE0BC, "\xF1\x40"}, {0xE69B, "\xF8\xFC"}, {0xE69C, "\xF9\x40"},
+        {0xE757, "\xF9\xFC"}, {0xE758, "?"},        {0xF8FF, "?"},
+    };
+    for (const auto& e : edges) {
+        EXPECT_EQ(WideToOem(std::u16string(1, e.u)), e.oem) << std::hex << unsigned(e.u);
+    }
+    // Every code of the area, once each, in order.
+    std::u16string area;
+    for (char16_t u = 0xE000; u <= 0xE757; ++u) area += u;
+    const std::string oem = WideToOem(area);
+    ASSERT_EQ(oem.size(), 2u * 1880);
+    for (std::size_t i = 0; i < 1880; ++i) {
+        const unsigned lead = static_cast<unsigned char>(oem[2 * i]);
+        const unsigned trail = static_cast<unsigned char>(oem[2 * i + 1]);
+        const unsigned column = trail - 0x40 - (trail > 0x7F ? 1 : 0);
+        ASSERT_TRUE(trail >= 0x40 && trail <= 0xFC && trail != 0x7F) << i;
+        ASSERT_EQ((lead - 0xF0) * 188 + column, i);
+    }
+    // The text converters keep leaving the area out, in both directions.
+    EXPECT_EQ(Utf8ToSjis("\xEE\x80\x80"), "");
+    EXPECT_EQ(SjisToUtf8("\xF0\x40"), "?");
 }
 
 }  // namespace

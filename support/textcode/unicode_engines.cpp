@@ -5,6 +5,7 @@
 
 #include "support/textcode/byte_classes.h"
 #include "support/textcode/code_tables.h"
+#include "support/textcode/utf8_sequence.h"
 
 namespace tavu::textcode {
 
@@ -28,9 +29,6 @@ bool is_high_surrogate(char16_t u) {
 bool is_low_surrogate(char16_t u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
-
-// Smallest value that needs a UTF-8 sequence of each length; anything below it is an overlong form.
-constexpr std::uint32_t kShortestValue[7] = {0, 0, 0x80, 0x800, 0x10000, 0x200000, 0x4000000};
 
 // UTF-16 to a byte encoding through `table`; private-use characters without a code are dropped.
 void translate_from_unicode(std::u16string& input, std::string& output, const mapping_table& table) {
@@ -145,34 +143,17 @@ void utf8_to_unicode_engine::translate() {
             ++pos;
             continue;
         }
-        const utf8_lead_class lead = utf8_lead_classes[b];
-        if (lead.length == 0) {
-            out.put(bad_char<char16_t>);
-            ++pos;
-            continue;
-        }
-        const std::size_t length = lead.length;
-        const std::size_t present = n - pos < length ? n - pos : length;
-        std::uint32_t value = b & lead.value_mask;
-        std::size_t k = 1;
-        for (; k < present && (s[pos + k] & 0xC0) == 0x80; ++k) {
-            value = (value << 6) | (s[pos + k] & 0x3F);
-        }
-        if (k < present) {
-            // A continuation byte is missing: the lead byte alone is bad.
-            out.put(bad_char<char16_t>);
-            ++pos;
-            continue;
-        }
-        if (present < length) {
+        const utf8_sequence seq = read_utf8_sequence(s + pos, n - pos);
+        if (seq.length == 0) {
             break;  // the start of a sequence at the end of the input: wait for the rest
         }
-        if (value < kShortestValue[length]) {
-            // Overlong form: each of its bytes becomes "?" (the continuation bytes on their own turn).
+        if (seq.length < 0) {
+            // A stray or overlong byte stands alone: it becomes "?" and decoding goes on after it.
             out.put(bad_char<char16_t>);
             ++pos;
             continue;
         }
+        std::uint32_t value = seq.value;
         if (value <= 0xFFFF) {
             out.put(static_cast<char16_t>(value));
         } else if (value <= 0x10FFFF) {
@@ -182,7 +163,7 @@ void utf8_to_unicode_engine::translate() {
         } else {
             out.put(bad_char<char16_t>);
         }
-        pos += length;
+        pos += static_cast<std::size_t>(seq.length);
     }
     out.drain();
     input.erase(0, pos);

@@ -1,0 +1,32 @@
+// Reading XML into the XML library's tree from memory or from a file, with the text padded so that a
+// file cut off inside a multi-byte character cannot lead the parser past its end.
+#pragma once
+
+#include <tinyxml.h>
+
+#include <cstddef>
+#include <string>
+
+namespace tavu {
+
+// Zero bytes after the text handed to the parser. In UTF-8 the parser takes the length of a character
+// (up to 4 bytes) from its first byte and steps over the whole of it before it looks for the end, so a
+// text that ends inside a character makes it step over the closing zero; with this many zeros it always
+// lands on another one.
+constexpr size_t kXmlTextPadding = 8;
+
+// Copies size bytes of data into out as the parser reads a file: up to the first zero byte, with line
+// ends CR LF and lone CR turned into LF, followed by kXmlTextPadding zero bytes. out must hold size +
+// kXmlTextPadding bytes. Answers the length of the text before the padding.
+size_t PrepareXmlText(const void* data, size_t size, char* out);
+
+// Replaces the document's content by the XML text of size bytes at data (it needs no closing zero). The
+// encoding is detected by the library: UTF-8 unless the declaration names another. False when the text
+// is empty or not well-formed; the document then holds whatever the parser built before the fault.
+bool ParseXmlText(TiXmlDocument* document, const void* data, size_t size);
+
+// Reads the file at the Shift-JIS path into memory and parses it as ParseXmlText does. False, with the
+// document emptied, when the file is missing, empty or cannot be read.
+bool LoadXmlFile(TiXmlDocument* document, const std::string& path);
+
+}  // namespace tavu

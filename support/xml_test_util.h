@@ -1,0 +1,25 @@
+// Test fixtures for the XML readers: texts that end inside a multi-byte UTF-8 character, as a settings
+// file cut off by a full disk or a crash does. Header-only, for tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavu::testxml {
+
+// The XML declaration every file of the program starts with; it puts the parser into UTF-8.
+inline const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
+
+// Every proper beginning of a 2-, 3- and 4-byte character, from the lowest and highest lead byte of
+// each length: a lone 0xC3, 0xE0, 0xF0 and so on, then the same with some of the following bytes.
+inline std::vector<std::string> CutUtf8Characters() {
+    const std::string characters[] = {"\xC3\xA9",     "\xDF\xBF",         "\xE0\xA0\x80",    "\xE3\x81\x82",
+                                      "\xEF\xBB\xBF", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"};
+    std::vector<std::string> cuts;
+    for (const std::string& c : characters) {
+        for (size_t k = 1; k < c.size(); ++k) cuts.push_back(c.substr(0, k));
+    }
+    return cuts;
+}
+
+}  // namespace tavu::testxml
