@@ -6,8 +6,8 @@
 
 #include "image/image32.h"
 #include "image/runtime_info.h"
+#include "platform/test_tools.h"
 #include "support/progress_test_util.h"
-#include "support/test_tools.h"
 
 using namespace tavu;
 using namespace tavu::testtools;
