@@ -6,7 +6,7 @@
 
 #include "image/image32.h"
 #include "image/image8.h"
-#include "support/progress.h"
+#include "image/progress.h"
 
 namespace tavu {
 

@@ -22,9 +22,9 @@
 #include "image/image32.h"
 #include "image/image8.h"
 #include "image/image_tile.h"
+#include "image/progress.h"
 #include "image/rect.h"
 #include "input/snap_data.h"
-#include "support/progress.h"
 
 namespace tavu {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "image/time_ms.h"
 #include "support/key_down.h"
-#include "support/time_ms.h"
 
 namespace tavu {
 

@@ -13,7 +13,7 @@
 #include "image/image8.h"
 #include "image/image_tile.h"
 #include "image/mipmap_tile.h"
-#include "support/progress.h"
+#include "image/progress.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "image/image_tile.h"
-#include "support/progress.h"
+#include "image/progress.h"
 
 namespace tavu {
 

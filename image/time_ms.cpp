@@ -1,4 +1,4 @@
-#include "support/time_ms.h"
+#include "image/time_ms.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
-#include "support/progress.h"
+#include "image/progress.h"
 
 #include <gtest/gtest.h>
 
-#include "support/progress_test_util.h"
+#include "image/progress_test_util.h"
 
 using namespace tavu;
 using tavu::testing_util::ProgressRecorder;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/progress.h"
+#include "image/progress.h"
 
 namespace tavu::testing_util {
 

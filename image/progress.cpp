@@ -1,6 +1,6 @@
-#include "support/progress.h"
+#include "image/progress.h"
 
-#include "support/time_ms.h"
+#include "image/time_ms.h"
 
 namespace tavu {
 
