@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "brush/direction_angle.h"
-#include "support/number_text.h"
+#include "image/safe_math.h"
 
 namespace tavu {
 
