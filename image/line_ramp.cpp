@@ -1,4 +1,4 @@
-#include "panels/brushes/line_ramp.h"
+#include "image/line_ramp.h"
 
 #include <cstdlib>
 #include <utility>
