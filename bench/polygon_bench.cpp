@@ -7,9 +7,9 @@
 #include <numbers>
 #include <vector>
 
-#include "commands/poly_fill_param.h"
 #include "image/image32.h"
 #include "image/poly_fill.h"
+#include "image/poly_fill_param.h"
 #include "vector/shape.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "commands/poly_fill_param.h"
 #include "image/image32.h"
 #include "image/image8.h"
+#include "image/poly_fill_param.h"
 #include "image/poly_sides.h"
 #include "image/vector2.h"
 

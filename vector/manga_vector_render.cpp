@@ -3,12 +3,12 @@
 #include <cmath>
 #include <utility>
 
-#include "commands/poly_fill_param.h"
 #include "document/filler.h"
 #include "document/manga_engine.h"
 #include "document/render_params.h"
 #include "image/blt_info.h"
 #include "image/poly_fill.h"
+#include "image/poly_fill_param.h"
 #include "image/safe_math.h"
 #include "input/manga_align.h"
 #include "panels/layers/axis_aligned_quad.h"
