@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "document/filler.h"
 #include "image/blend_pixel.h"
+#include "image/filler.h"
 #include "image/plot_pixel.h"
 #include "image/poly_crossings.h"
 #include "image/safe_math.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <utility>
 
-#include "document/filler.h"
+#include "image/filler.h"
 #include "image/point_in_polygon.h"
 #include "vector/shape.h"
 #include "vector/shape2.h"

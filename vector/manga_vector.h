@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "document/filler.h"
+#include "image/filler.h"
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"

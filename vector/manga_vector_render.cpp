@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "document/filler.h"
 #include "document/manga_engine.h"
 #include "document/render_params.h"
 #include "image/blt_info.h"
+#include "image/filler.h"
 #include "image/poly_fill.h"
 #include "image/poly_fill_param.h"
 #include "image/safe_math.h"

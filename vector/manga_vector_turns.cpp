@@ -5,8 +5,8 @@
 
 #include "document/image_flip.h"
 #include "document/manga_engine.h"
-#include "document/point_turns.h"
 #include "document/tile_flip.h"
+#include "image/point_turns.h"
 #include "image/safe_math.h"
 #include "vector/manga_vector.h"
 

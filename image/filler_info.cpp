@@ -1,6 +1,6 @@
-#include "document/filler_info.h"
+#include "image/filler_info.h"
 
-#include "document/point_turns.h"
+#include "image/point_turns.h"
 
 namespace tavu {
 

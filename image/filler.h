@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "document/filler_info.h"
 #include "image/class_array.h"
+#include "image/filler_info.h"
 #include "image/image32.h"
 
 namespace tavu {

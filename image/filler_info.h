@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "document/filler_gradient.h"
-#include "document/filler_texture_info.h"
+#include "image/filler_gradient.h"
+#include "image/filler_texture_info.h"
 
 namespace tavu {
 

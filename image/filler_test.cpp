@@ -1,4 +1,4 @@
-#include "document/filler.h"
+#include "image/filler.h"
 
 #include <gtest/gtest.h>
 

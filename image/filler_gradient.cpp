@@ -1,4 +1,4 @@
-#include "document/filler_gradient.h"
+#include "image/filler_gradient.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "document/filler_texture_info.h"
+#include "image/filler_texture_info.h"
 
 #include <cmath>
 
