@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/image_flip.h"
-#include "document/tile_flip.h"
+#include "image/image_flip.h"
+#include "image/tile_flip.h"
 #include "image/tile_test_util.h"
 
 namespace tavu {

@@ -1,4 +1,4 @@
-#include "document/image_flip.h"
+#include "image/image_flip.h"
 
 #include <algorithm>
 #include <utility>

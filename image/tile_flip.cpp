@@ -1,4 +1,4 @@
-#include "document/tile_flip.h"
+#include "image/tile_flip.h"
 
 #include <algorithm>
 #include <cstring>
