@@ -1,4 +1,4 @@
-#include "image/layer_first_tile.h"
+#include "document/layer_first_tile.h"
 
 #include "document/manga_layer.h"
 
