@@ -7,11 +7,11 @@
 #include "document/document_busy.h"
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
-#include "document/render_params.h"
 #include "image/blend_pixel.h"
 #include "image/pixel_value.h"
 #include "image/row_kernel32.h"
 #include "image/tile_test_util.h"
+#include "vector/render_params.h"
 
 namespace tavu {
 namespace {

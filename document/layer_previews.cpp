@@ -9,9 +9,9 @@
 #include "document/halftone_tiles.h"
 #include "document/manga_engine.h"
 #include "document/release_empty_tiles.h"
-#include "document/render_params.h"
 #include "image/size_fit.h"
 #include "image/tile_blit.h"
+#include "vector/render_params.h"
 
 namespace tavu {
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "document/manga_engine.h"
-#include "document/render_params.h"
 #include "image/blt_info.h"
 #include "image/filler.h"
 #include "image/poly_fill.h"
@@ -17,6 +16,7 @@
 #include "vector/manga_vector.h"
 #include "vector/object_geometry.h"
 #include "vector/object_raster_draw.h"
+#include "vector/render_params.h"
 
 namespace tavu {
 

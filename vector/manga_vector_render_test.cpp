@@ -8,10 +8,10 @@
 
 #include "document/composite_options.h"
 #include "document/manga_engine.h"
-#include "document/render_params.h"
 #include "vector/comic_page_render.h"
 #include "vector/frame_guides.h"
 #include "vector/manga_vector.h"
+#include "vector/render_params.h"
 
 using namespace tavu;
 
