@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "brush/point_stats.h"
 #include "image/blt_info.h"
 #include "image/poly_fill.h"
 #include "image/safe_math.h"
 #include "image/segment2d.h"
 #include "panels/layers/axis_aligned_quad.h"
+#include "vector/point_stats.h"
 
 namespace tavu {
 

@@ -1,4 +1,4 @@
-#include "brush/direction_angle.h"
+#include "vector/direction_angle.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "brush/point_stats.h"
+#include "vector/point_stats.h"
 
 namespace tavu {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "brush/direction_angle.h"
 #include "image/vector2.h"
+#include "vector/direction_angle.h"
 
 namespace tavu {
 
