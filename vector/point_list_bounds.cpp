@@ -1,4 +1,4 @@
-#include "commands/point_list_bounds.h"
+#include "vector/point_list_bounds.h"
 
 #include <algorithm>
 #include <cstdint>
