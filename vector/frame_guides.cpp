@@ -6,7 +6,7 @@
 #include "image/poly_fill.h"
 #include "image/safe_math.h"
 #include "image/segment2d.h"
-#include "panels/layers/axis_aligned_quad.h"
+#include "vector/axis_aligned_quad.h"
 #include "vector/point_stats.h"
 
 namespace tavu {

@@ -1,4 +1,4 @@
-#include "panels/layers/axis_aligned_quad.h"
+#include "vector/axis_aligned_quad.h"
 
 namespace tavu {
 
