@@ -14,8 +14,8 @@
 #include <string>
 
 #include "image/image32.h"
-#include "panels/brushes/multi_track_bar.h"
 #include "platform/forms_form.h"
+#include "support/multi_track_bar.h"
 #include "vector/manga_vector_prop.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "panels/brushes/multi_track_bar.h"
+#include "support/multi_track_bar.h"
 
 #include <cmath>
 
