@@ -2,7 +2,7 @@
 // only the message about a refused resolution follows the language.
 #pragma once
 
-#include "shortcuts/form_texts.h"
+#include "support/form_texts.h"
 
 namespace tavu {
 

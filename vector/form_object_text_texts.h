@@ -2,7 +2,7 @@
 // interface-language switch sets.
 #pragma once
 
-#include "shortcuts/form_texts.h"
+#include "support/form_texts.h"
 
 namespace tavu {
 

@@ -1,4 +1,4 @@
-#include "shortcuts/form_texts.h"
+#include "support/form_texts.h"
 
 #include <cassert>
 #include <string>
