@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/manga_system.h"
 #include "document/manga_engine.h"
 #include "input/manga_align.h"
+#include "support/manga_system.h"
 #include "vector/manga_vector.h"
 
 using namespace tavu;

@@ -1,4 +1,4 @@
-#include "app/manga_system.h"
+#include "support/manga_system.h"
 
 namespace tavu {
 
