@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "document/manga_engine.h"
-#include "input/manga_align.h"
 #include "support/manga_system.h"
+#include "vector/manga_align.h"
 #include "vector/manga_vector.h"
 
 using namespace tavu;

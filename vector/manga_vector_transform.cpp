@@ -4,7 +4,7 @@
 
 #include "document/manga_engine.h"
 #include "image/safe_math.h"
-#include "input/manga_align.h"
+#include "vector/manga_align.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {

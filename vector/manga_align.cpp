@@ -1,4 +1,4 @@
-#include "input/manga_align.h"
+#include "vector/manga_align.h"
 
 #include <cmath>
 
