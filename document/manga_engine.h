@@ -17,6 +17,7 @@
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
 #include "document/overlay_image.h"
+#include "document/snap_data.h"
 #include "image/class_array.h"
 #include "image/image1.h"
 #include "image/image32.h"
@@ -24,7 +25,6 @@
 #include "image/image_tile.h"
 #include "image/progress.h"
 #include "image/rect.h"
-#include "input/snap_data.h"
 
 namespace tavu {
 
