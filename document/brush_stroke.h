@@ -2,7 +2,7 @@
 // drawn with (not owned).
 #pragma once
 
-#include "brush/brush_info.h"
+#include "document/brush_info.h"
 
 namespace tavu {
 
