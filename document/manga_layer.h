@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/halftone_data.h"
 #include "document/manga_layer_prop.h"
-#include "filters/halftone_data.h"
 #include "image/class_array.h"
 #include "image/image32.h"
 #include "image/image8.h"

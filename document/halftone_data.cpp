@@ -1,4 +1,4 @@
-#include "filters/halftone_data.h"
+#include "document/halftone_data.h"
 
 #include <cmath>
 
