@@ -7,7 +7,7 @@
 namespace tavu {
 
 void CMangaAlign::SnapPoint(const CMangaAlign* state, const CMangaSystem* settings,
-                            const CMangaEngine* document, double x, double y, double* outX, double* outY) {
+                            const CObjectCanvas* document, double x, double y, double* outX, double* outY) {
     (void)document;
     if (!state || !settings) return;
     if (!std::isfinite(x) || !std::isfinite(y)) return;

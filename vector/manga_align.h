@@ -5,8 +5,8 @@
 
 namespace tavu {
 
-class CMangaEngine;
 class CMangaSystem;
+class CObjectCanvas;
 
 class CMangaAlign {
 public:
@@ -20,7 +20,7 @@ public:
     // the point goes to the nearest whole pixel, halves up.
     // Grid and ruler steps join this rule with the grid settings.
     static void SnapPoint(const CMangaAlign* state, const CMangaSystem* settings,
-                          const CMangaEngine* document, double x, double y, double* outX, double* outY);
+                          const CObjectCanvas* document, double x, double y, double* outX, double* outY);
 };
 
 }  // namespace tavu

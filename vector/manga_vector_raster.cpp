@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/manga_engine.h"
 #include "image/safe_math.h"
 #include "image/size_fit.h"
 #include "vector/manga_vector.h"

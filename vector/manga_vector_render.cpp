@@ -2,7 +2,6 @@
 // for the canvas view, the compositor, the layer previews and the object thumbnails alike.
 #include <cmath>
 
-#include "document/manga_engine.h"
 #include "image/blt_info.h"
 #include "image/filler.h"
 #include "image/poly_fill.h"

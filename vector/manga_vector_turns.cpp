@@ -3,7 +3,6 @@
 // layer with the canvas size from before the turn.
 #include <utility>
 
-#include "document/manga_engine.h"
 #include "image/image_flip.h"
 #include "image/point_turns.h"
 #include "image/safe_math.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "document/manga_engine.h"
 #include "image/point_in_polygon.h"
 #include "vector/bezier_path.h"
 #include "vector/manga_vector.h"
