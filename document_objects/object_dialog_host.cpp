@@ -1,4 +1,4 @@
-#include "vector/object_dialog_host.h"
+#include "document_objects/object_dialog_host.h"
 
 namespace tavu {
 

@@ -9,6 +9,8 @@
 
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "document_objects/form_object_img.h"
+#include "document_objects/object_dialog_host.h"
 #include "image/runtime_info.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
@@ -21,9 +23,7 @@
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
 #include "support/textcode/sjis_utf8.h"
-#include "vector/form_object_img.h"
 #include "vector/manga_vector.h"
-#include "vector/object_dialog_host.h"
 
 namespace tavu {
 namespace {

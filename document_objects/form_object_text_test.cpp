@@ -10,6 +10,8 @@
 
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "document_objects/form_object_text.h"
+#include "document_objects/object_dialog_host.h"
 #include "image/runtime_info.h"
 #include "image/time_ms.h"
 #include "platform/forms_button.h"
@@ -31,8 +33,6 @@
 #include "support/config_file.h"
 #include "support/textcode/sjis_utf8.h"
 #include "vector/font_list.h"
-#include "vector/form_object_text.h"
-#include "vector/object_dialog_host.h"
 
 namespace tavu {
 namespace {

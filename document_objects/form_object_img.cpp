@@ -1,10 +1,12 @@
-#include "vector/form_object_img.h"
+#include "document_objects/form_object_img.h"
 
 #include <algorithm>
 #include <string>
 
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "document_objects/form_object_img_texts.h"
+#include "document_objects/object_dialog_host.h"
 #include "image/blt_info.h"
 #include "image/runtime_info.h"
 #include "image/safe_math.h"
@@ -18,9 +20,7 @@
 #include "platform/gdi_device_context.h"
 #include "support/message_box.h"
 #include "support/textcode/sjis_utf8.h"
-#include "vector/form_object_img_texts.h"
 #include "vector/manga_vector.h"
-#include "vector/object_dialog_host.h"
 
 namespace tavu {
 

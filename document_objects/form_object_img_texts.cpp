@@ -1,5 +1,5 @@
 // The image object dialog's captions, initial texts and list items, by component name.
-#include "vector/form_object_img_texts.h"
+#include "document_objects/form_object_img_texts.h"
 
 namespace tavu {
 

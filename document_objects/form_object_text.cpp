@@ -1,4 +1,4 @@
-#include "vector/form_object_text.h"
+#include "document_objects/form_object_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,8 @@
 
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "document_objects/form_object_text_texts.h"
+#include "document_objects/object_dialog_host.h"
 #include "image/pixel_value.h"
 #include "image/safe_math.h"
 #include "image/time_ms.h"
@@ -30,8 +32,6 @@
 #include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 #include "vector/font_list.h"
-#include "vector/form_object_text_texts.h"
-#include "vector/object_dialog_host.h"
 
 namespace tavu {
 
