@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/manga_engine.h"
 #include "image/time_ms.h"
 #include "support/key_down.h"
 
