@@ -12,12 +12,21 @@ constexpr uint32_t kReportIntervalMs = 100;
 // start, so the first report passes (the clock is far above 100 ms by then).
 uint32_t g_lastReportMs = 0;
 uint32_t (*g_clock)() = GetTimeMs;
+TProgressCallback g_programProgress = nullptr;
 
 bool Send(TProgressCallback callback, const TProgressInfo& info) {
     return callback(info);
 }
 
 }  // namespace
+
+void SetProgramProgress(TProgressCallback callback) {
+    g_programProgress = callback;
+}
+
+TProgressCallback GetProgramProgress() {
+    return g_programProgress;
+}
 
 bool ProgressThrottle(uint32_t* now) {
     *now = g_clock();

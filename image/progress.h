@@ -33,6 +33,13 @@ bool ReportProgressPercent(TProgressCallback callback, double percent);
 // A kind-1 report.
 bool ReportProgressStep(TProgressCallback callback, int32_t step, int32_t total);
 
+// The program's own receiver of reports (its progress window), for long operations that start deep
+// inside the engine where no caller hands one down, such as an undo step that turns the canvas.
+// The program sets it at start, and so does every test program; until then it is null (no
+// reports).
+void SetProgramProgress(TProgressCallback callback);
+TProgressCallback GetProgramProgress();
+
 // Tests replace the clock and the time of the last accepted report, so pacing is checked without
 // waiting. A null clock restores the program's clock.
 void SetProgressClockForTesting(uint32_t (*clock)());
