@@ -3,7 +3,9 @@
 // document window that shows a picture drawn by the image core.
 #include <cstdio>
 
+#include "app/progress_callback.h"
 #include "image/image_view.h"
+#include "image/progress.h"
 #include "image/runtime_info.h"
 #include "platform/app_application.h"
 #include "platform/app_single_instance.h"
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     tavu::DetectCpuLevel(&tavu::GetRuntimeInfo().cpuLevel);
+    tavu::SetProgramProgress(tavu::GetProgressCallback());
     platform::TApplication& app = platform::Application();
     app.Initialize(argc, argv);
     platform::TSingleInstance instance;

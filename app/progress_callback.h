@@ -1,7 +1,7 @@
 // The program's progress callback, handed by commands to every long operation.
 #pragma once
 
-#include "support/progress.h"
+#include "image/progress.h"
 
 namespace tavu {
 

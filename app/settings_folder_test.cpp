@@ -7,9 +7,9 @@
 
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
+#include "platform/test_tools.h"
 #include "shortcuts/shortcut_table.h"
 #include "support/file_services.h"
-#include "support/test_tools.h"
 
 namespace tavu {
 namespace {

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <vector>
 
-#include "commands/poly_fill_param.h"
 #include "image/image32.h"
 #include "image/poly_fill.h"
+#include "image/poly_fill_param.h"
 #include "vector/shape.h"
 
 namespace {
@@ -43,7 +43,7 @@ void FillOutline(benchmark::State& state, bool star, bool antiAlias, bool nonZer
         tavu::TPolyFillParam p;
         p.fractional = p.subRows = antiAlias;
         const bool ok = nonZero ? tavu::FillPolygonNZ32(&page, shape.points, 0xFF203040, 255, p)
-                                : tavu::FillPolygon32(&page, shape, 0xFF203040, 255, p);
+                                : tavu::FillPolygon32(&page, shape.points, 0xFF203040, 255, p);
         benchmark::DoNotOptimize(ok);
     }
     int64_t covered = 0;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "document/manga_engine.h"
-#include "document/render_params.h"
 #include "image/image32.h"
 #include "image/image_tile.h"
 #include "vector/manga_vector.h"
+#include "vector/render_params.h"
 #include "vector/render_to_tiles.h"
 
 namespace {

@@ -1,6 +1,9 @@
 // The main program of every test executable, with the sanitizer settings that all tests share.
 #include <gtest/gtest.h>
 
+#include "app/progress_callback.h"
+#include "image/progress.h"
+
 extern "C" {
 // Absurd allocations come back as null pointers, as in the normal build, so the "not enough memory"
 // paths can be tested; any fault ends the run.
@@ -15,5 +18,7 @@ const char* __lsan_default_suppressions() {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // What the program sets up at start, so that the engine runs as it does there.
+    tavu::SetProgramProgress(tavu::GetProgressCallback());
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,10 @@
 // Reshaping the whole canvas with all its layers and selections: resampling to a new size,
 // cropping or extending at an anchor, quarter and half turns and mirrors.
 
-#include "document/image_flip.h"
 #include "document/layer_transform.h"
 #include "document/manga_engine.h"
-#include "document/tile_flip.h"
+#include "image/image_flip.h"
+#include "image/tile_flip.h"
 
 namespace tavu {
 

@@ -13,9 +13,9 @@
 #include "document/document_busy.h"
 #include "document/manga_engine.h"
 #include "document/release_empty_tiles.h"
-#include "document/render_params.h"
 #include "image/blt_info.h"
 #include "image/tile_blit.h"
+#include "vector/render_params.h"
 
 namespace tavu {
 

@@ -7,11 +7,12 @@
 #include "document/document_busy.h"
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
-#include "document/render_params.h"
 #include "image/blend_pixel.h"
 #include "image/pixel_value.h"
 #include "image/row_kernel32.h"
 #include "image/tile_test_util.h"
+#include "vector/comic_page_render.h"
+#include "vector/render_params.h"
 
 namespace tavu {
 namespace {
@@ -448,6 +449,31 @@ TEST(Compositor, PixelAndRowQueries) {
     doc->ReleaseCaches();
     EXPECT_FALSE(doc->compositeCache.HasTiles());
     EXPECT_EQ(doc->rowCache[150], nullptr);
+}
+
+// The compositor draws the document's vector layers without the blue guides of comic pages.
+TEST(Compositor, ComicPagesCompositeWithoutTheirGuides) {
+    CMangaEngine doc(nullptr, nullptr);
+    doc.SetCanvasSize(700, 900);
+    doc.SetDpi(60);  // 22 x 31 cm is 519.7 x 732.3 pixels
+    CMangaLayer* layer = doc.AddVectorLayer(nullptr);
+    ASSERT_NE(layer, nullptr);
+    CMangaVector* object = doc.InsertVectorObject(layer, 0);
+    ASSERT_NE(object, nullptr);
+    object->InitComicPage("page");
+    CImage32 composite(700, 900);
+    TCompositeOptions options;
+    options.background = 0;
+    doc.Composite(&composite, options, 0, 0);
+    int32_t black = 0, other = 0;
+    for (int32_t y = 0; y < 900; ++y)
+        for (int32_t x = 0; x < 700; ++x) {
+            const uint32_t p = composite.GetPixel(x, y);
+            black += p == kCropMarkColor;
+            other += p != 0 && p != kCropMarkColor;
+        }
+    EXPECT_GT(black, 0);
+    EXPECT_EQ(other, 0);
 }
 
 }  // namespace

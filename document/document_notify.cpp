@@ -1,10 +1,8 @@
 // The change notifications. Each runs after the content changed and brings the derived data up
 // to date: the layer's or selection's previews, the document's copies of the active layer and
 // selection, the navigator's change rectangle and the modified and changed marks. What cannot be
-// reached (no layer, no active selection, no view) is skipped silently.
+// reached (no layer, no active selection) is skipped silently.
 #include "document/manga_engine.h"
-#include "input/manga_event.h"
-#include "view/manga_view.h"
 
 namespace tavu {
 
@@ -73,36 +71,6 @@ void NotifySelectionFilled(CMangaEngine* document, CMangaSelect* select) {
     select->FillLevels();
     document->RefreshSelectionCopy();
     select->MarkChanged();
-}
-
-namespace {
-
-// Both vector notifications; the reduced vector image is redrawn only when asked.
-void NotifyVector(CMangaEvent* controller, CMangaLayer* layer, CMangaVector* object, bool redrawVectorImage) {
-    CMangaView* view = controller ? controller->view : nullptr;
-    CMangaEngine* document = view ? view->document : nullptr;
-    if (!document) return;
-    CMangaView::RefreshViewCaches(view, true, 0, document->GetActiveLayerIndex());
-    if (object) {
-        object->ResetThumbnail();
-        object->UpdateThumbnail();
-    }
-    if (layer) {
-        layer->MarkChanged();
-        if (redrawVectorImage) layer->UpdateVectorImage();
-    }
-    document->InvalidateCanvas();
-    document->SetModified();
-}
-
-}  // namespace
-
-void NotifyVectorLayerChanged(CMangaEvent* controller, CMangaLayer* layer, CMangaVector* object) {
-    NotifyVector(controller, layer, object, true);
-}
-
-void NotifyVectorObjectChanged(CMangaEvent* controller, CMangaLayer* layer, CMangaVector* object) {
-    NotifyVector(controller, layer, object, false);
 }
 
 }  // namespace tavu

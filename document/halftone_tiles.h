@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "filters/halftone_data.h"
+#include "document/halftone_data.h"
 #include "image/image_tile.h"
 
 namespace tavu {

@@ -5,13 +5,13 @@
 // level 2 of the mipmap whenever they are narrower than it.
 #include <algorithm>
 
-#include "app/manga_system.h"
 #include "document/halftone_tiles.h"
 #include "document/manga_engine.h"
 #include "document/release_empty_tiles.h"
-#include "document/render_params.h"
 #include "image/size_fit.h"
 #include "image/tile_blit.h"
+#include "support/manga_system.h"
+#include "vector/render_params.h"
 
 namespace tavu {
 

@@ -4,8 +4,8 @@
 
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
+#include "image/progress_test_util.h"
 #include "image/tile_test_util.h"
-#include "support/progress_test_util.h"
 
 namespace tavu {
 namespace {

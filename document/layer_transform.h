@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/manga_layer.h"
-#include "support/progress.h"
+#include "image/progress.h"
 
 namespace tavu {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "brush/brush_info.h"
-#include "brush/brush_stroke.h"
+#include "document/brush_info.h"
+#include "document/brush_stroke.h"
 
 namespace tavu {
 

@@ -10,7 +10,7 @@ void ClampCanvasSize(int32_t& width, int32_t& height) {
 }
 
 CMangaCore::CMangaCore(CMangaAlign* alignSettings, CMangaSystem* settings)
-    : align(alignSettings), system(settings) {}
+    : CObjectCanvas(alignSettings), system(settings) {}
 
 CMangaCore::~CMangaCore() = default;
 

@@ -8,10 +8,10 @@
 
 #include "image/image32.h"
 #include "image/image_tile.h"
+#include "vector/object_canvas.h"
 
 namespace tavu {
 
-class CMangaAlign;
 class CMangaSystem;
 
 // Canvas sides are 1 to 32760 pixels.
@@ -20,10 +20,10 @@ constexpr int32_t kMaxCanvasSide = 32760;
 // Values below 1 become 1, values above 32760 become 32760.
 void ClampCanvasSize(int32_t& width, int32_t& height);
 
-class CMangaCore {
+// The canvas size, resolution and snap settings are what the document's objects see of it.
+class CMangaCore : public CObjectCanvas {
 public:
-    // The application's snap settings and settings record; not owned.
-    CMangaAlign* align;
+    // The application's settings record; not owned.
     CMangaSystem* system;
     // Unsaved changes exist; the native writer clears it after a save.
     bool modified = false;
@@ -35,9 +35,6 @@ public:
     int32_t rev = 0;
     // Grows with every new layer; new layers take its value as id and in their default name.
     int32_t layerCount = 0;
-    int32_t width = 10;
-    int32_t height = 10;
-    int32_t dpi = 600;
     // The navigator's picture, and the whole document rendered at reducedScale.
     CImage32 naviImage;
     CImage32 reducedImage;
@@ -68,9 +65,6 @@ public:
     void CopyProperties(const CMangaCore& source);
 
     std::string GetName() const { return name; }
-    // A value of 0 or below gives 600.
-    void SetDpi(int32_t value) { dpi = value > 0 ? value : 600; }
-    int32_t GetDpi() const { return dpi; }
 };
 
 }  // namespace tavu

@@ -17,14 +17,14 @@
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
 #include "document/overlay_image.h"
+#include "document/snap_data.h"
 #include "image/class_array.h"
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
 #include "image/image_tile.h"
+#include "image/progress.h"
 #include "image/rect.h"
-#include "input/snap_data.h"
-#include "support/progress.h"
 
 namespace tavu {
 
@@ -269,8 +269,8 @@ private:
 void SelectSingleVector(class_array2<CMangaVector, CMangaEngine::kMaxObjects>* objects, int32_t index);
 
 // Change notifications: every command, filter, undo step and panel that changes document content
-// calls the matching one afterwards (document_notify.cpp).
-class CMangaEvent;
+// calls the matching one afterwards (document_notify.cpp; the notices of vector objects are the input
+// controller's, in input/vector_notify.h).
 // Pixels of a rectangle of a layer changed (layer coordinates).
 void NotifyLayerRectChanged(CMangaEngine* document, CMangaLayer* layer, int32_t x, int32_t y, int32_t w,
                             int32_t h);
@@ -287,9 +287,5 @@ void NotifySelectionChanged(CMangaEngine* document, CMangaSelect* select, int32_
                             int32_t h);
 void NotifySelectionCleared(CMangaEngine* document, CMangaSelect* select);
 void NotifySelectionFilled(CMangaEngine* document, CMangaSelect* select);
-// A vector object was added, moved, rotated or centred (object may be null).
-void NotifyVectorLayerChanged(CMangaEvent* controller, CMangaLayer* layer, CMangaVector* object);
-// A brush stroke was added as a vector object.
-void NotifyVectorObjectChanged(CMangaEvent* controller, CMangaLayer* layer, CMangaVector* object);
 
 }  // namespace tavu

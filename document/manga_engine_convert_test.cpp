@@ -6,7 +6,7 @@
 
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
-#include "support/progress_test_util.h"
+#include "image/progress_test_util.h"
 
 namespace tavu {
 namespace {

@@ -1,11 +1,11 @@
 // Sizing the canvas, starting a document with its first layer, giving a document the structure
 // of another, the navigator's reduced rendering, and the two point queries of the tools.
 #include "document/manga_engine.h"
-#include "document/render_params.h"
 #include "image/blend_pixel.h"
 #include "image/tile_blit.h"
 #include "support/message_catalogue.h"
 #include "support/number_text.h"
+#include "vector/render_params.h"
 
 namespace tavu {
 

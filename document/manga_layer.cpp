@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "document/manga_engine.h"
+#include "image/time_ms.h"
 #include "support/key_down.h"
-#include "support/time_ms.h"
 
 namespace tavu {
 

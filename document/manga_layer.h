@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/halftone_data.h"
 #include "document/manga_layer_prop.h"
-#include "filters/halftone_data.h"
 #include "image/class_array.h"
 #include "image/image32.h"
 #include "image/image8.h"
 #include "image/image_tile.h"
 #include "image/mipmap_tile.h"
-#include "support/progress.h"
+#include "image/progress.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {

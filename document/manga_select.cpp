@@ -3,7 +3,7 @@
 #include "image/blt_info.h"
 #include "image/size_fit.h"
 #include "image/tile_blit.h"
-#include "support/time_ms.h"
+#include "image/time_ms.h"
 
 namespace tavu {
 

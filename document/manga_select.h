@@ -11,7 +11,7 @@
 #include "image/image8.h"
 #include "image/image_tile.h"
 #include "image/mipmap_tile.h"
-#include "support/progress.h"
+#include "image/progress.h"
 
 namespace tavu {
 

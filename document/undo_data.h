@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "document/filler.h"
 #include "document/manga_engine_packed.h"
 #include "document/manga_layer_packed.h"
 #include "document/manga_layer_prop.h"
 #include "document/tile_packer.h"
+#include "image/filler.h"
 #include "image/image_tile.h"
 #include "image/rect.h"
 #include "vector/manga_vector.h"

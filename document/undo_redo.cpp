@@ -50,7 +50,7 @@ TUndoData* RedoStep(CMangaUndo* history) {
     return &history->redoRing[s];
 }
 
-int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CMangaView* view,
+int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CDocumentView* view,
                  CMangaUndo* history) {
     if (!document || !history || (!history->HasUndo() && !history->HasRedo())) return 0;
     const CWaitCursorScope hourglass;

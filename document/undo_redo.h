@@ -18,8 +18,8 @@
 
 namespace tavu {
 
+class CDocumentView;
 class CMangaEngine;
-class CMangaView;
 
 constexpr int32_t kUndoModeUndo = 0;
 constexpr int32_t kUndoModeRedo = 1;
@@ -32,7 +32,7 @@ constexpr const char* kUndoNoMemoryText = "Not enough memory";
 // mode 0 undo, 1 redo; window: the document window (for redraws). Answers the event flags for the
 // main window, 0 when there was nothing to do or the step could not be applied. The brush
 // engine's work grids are emptied whenever the history holds a step.
-int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CMangaView* view,
+int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CDocumentView* view,
                  CMangaUndo* history);
 
 // Moves the history one step back and builds the step's redo record from the document; answers

@@ -9,11 +9,11 @@
 
 #include "document/canvas_rotation_undo.h"
 #include "document/document_test_state.h"
+#include "document/document_view.h"
 #include "document/manga_engine.h"
 #include "document/save_state.h"
 #include "image/tile_test_util.h"
 #include "platform/services_message_box.h"
-#include "view/manga_view.h"
 
 using namespace tavu;
 using tavu::testing_util::DocumentState;
@@ -21,16 +21,28 @@ using tavu::testing_util::FillSparseRandom;
 
 namespace {
 
+// Notes what an undo step asks of the window's view.
+struct RecordingView : CDocumentView {
+    NRECT pendingRect;
+    bool pendingAll = false;
+
+    void RefreshViewCaches(bool, int32_t, int32_t) override {}
+    void Redraw(platform::HWND, bool, bool, bool) override { pendingAll = true; }
+    void RedrawCanvasRect(platform::HWND, int32_t x, int32_t y, int32_t w, int32_t h) override {
+        pendingRect.Union(NRECT(x, y, w, h));
+    }
+    void CenterDocument() override {}
+};
+
 // A page with a layer of every depth, two vector layers and two selections:
 //   0: 32-bit, 1: 8-bit, 2: 1-bit, 3: vector with objects 0, 1 (hidden), 2, 4: vector with one object;
 //   selection 0 a rectangle, selection 1 empty.
 struct Page {
     std::unique_ptr<CMangaEngine> doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    CMangaView view;
+    RecordingView view;
     CMangaUndo history;
 
     Page() {
-        view.document = doc.get();
         doc->NewDocument(300, 200, CMangaLayer::kKind32);
         FillSparseRandom(&doc->GetLayerAt(0)->tiles32, 1);
         int32_t index = 0;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/progress_callback.h"
 #include "document/canvas_rotation_undo.h"
+#include "document/document_view.h"
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/undo_pixels.h"
+#include "image/progress.h"
 #include "image/safe_math.h"
-#include "view/manga_view.h"
 
 namespace tavu {
 
@@ -16,15 +16,24 @@ namespace {
 
 constexpr int32_t kRefreshAllLayers = -1;
 
+// Without a view (no window shows the document) the requests to it are left out.
 struct TContext {
     CMangaEngine* doc;
-    CMangaView* view;
+    CDocumentView* view;
     platform::HWND window;
     bool undo;
 
-    void RedrawAll() const { CMangaView::Redraw(view, window, true, false, false); }
+    void RedrawAll() const {
+        if (view) view->Redraw(window, true, false, false);
+    }
     void RefreshCaches(int32_t layer = kRefreshAllLayers) const {
-        CMangaView::RefreshViewCaches(view, true, 0, layer);
+        if (view) view->RefreshViewCaches(true, 0, layer);
+    }
+    void RedrawCanvasRect(int32_t x, int32_t y, int32_t w, int32_t h) const {
+        if (view) view->RedrawCanvasRect(window, x, y, w, h);
+    }
+    void CenterDocument() const {
+        if (view) view->CenterDocument();
     }
 };
 
@@ -40,8 +49,7 @@ bool RestoreTiles(CTilePacker<TGrid>* packer, TGrid* grid, CMangaLayer* layer, c
     if (!packer || !packer->Unpack(grid)) return false;
     const NRECT r = TileAligned(rec.rect);
     NotifyLayerRectChanged(c.doc, layer, r.x, r.y, r.width, r.height);
-    CMangaView::RedrawCanvasRect(c.view, c.window, r.x + layer->prop.ofsx, r.y + layer->prop.ofsy, r.width,
-                                 r.height);
+    c.RedrawCanvasRect(r.x + layer->prop.ofsx, r.y + layer->prop.ofsy, r.width, r.height);
     *flags |= kEventLayerList | kEventNaviRedraw;
     return true;
 }
@@ -385,7 +393,7 @@ bool RestoreFills(TUndoData& rec, const TContext& c, int32_t* flags) {
 bool RestoreCanvasRotation(TUndoData& rec, const TContext& c, int32_t* flags) {
     if (rec.param >= kCanvasRotationCount) return false;
     const TCanvasRotationUndo& row = kCanvasRotationUndo[rec.param];
-    if (!c.doc->RotateCanvas(c.undo ? row.undoCode : row.redoCode, GetProgressCallback())) return false;
+    if (!c.doc->RotateCanvas(c.undo ? row.undoCode : row.redoCode, GetProgramProgress())) return false;
     c.RefreshCaches();
     c.RedrawAll();
     *flags |= kEventLayerList | kEventNaviLayout | kEventObjectLayout;
@@ -396,7 +404,7 @@ bool RestoreDocument(TUndoData& rec, const TContext& c, int32_t width, int32_t h
     if (!rec.packedDocument || !rec.packedDocument->Unpack(c.doc)) return false;
     c.doc->SetModified();
     c.RefreshCaches();
-    if (c.doc->width != width || c.doc->height != height) CMangaView::CenterDocument(c.view);
+    if (c.doc->width != width || c.doc->height != height) c.CenterDocument();
     *flags |= kEventNaviLayout | kEventObjectLayout | kEventCanvasLayout | kEventLayerLayout;
     return true;
 }
@@ -411,7 +419,7 @@ bool RestoreDpi(TUndoData& rec, const TContext& c, int32_t* flags) {
 }  // namespace
 
 bool RestoreUndoRecord(TUndoData* record, bool undo, platform::HWND window, CMangaEngine* document,
-                       CMangaView* view, int32_t width, int32_t height, int32_t* flags) {
+                       CDocumentView* view, int32_t width, int32_t height, int32_t* flags) {
     const TContext c{document, view, window, undo};
     TUndoData& rec = *record;
     switch (rec.kind) {

@@ -10,13 +10,13 @@
 
 namespace tavu {
 
+class CDocumentView;
 class CMangaEngine;
-class CMangaView;
 
 // width and height: the canvas size before the step, to centre the view when a whole-document
 // record changed it. False, with the document unchanged, when the record names a layer, object or
 // selection the document does not have, a layer of another depth, or holds damaged packed data.
 bool RestoreUndoRecord(TUndoData* record, bool undo, platform::HWND window, CMangaEngine* document,
-                       CMangaView* view, int32_t width, int32_t height, int32_t* flags);
+                       CDocumentView* view, int32_t width, int32_t height, int32_t* flags);
 
 }  // namespace tavu

@@ -5,7 +5,6 @@
 
 #include "image/fixed16.h"
 #include "image/safe_math.h"
-#include "support/number_text.h"
 
 namespace tavu {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/progress.h"
+#include "image/progress.h"
 
 namespace tavu {
 

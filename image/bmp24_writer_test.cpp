@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "image/image32.h"
+#include "image/progress_test_util.h"
 #include "image/runtime_info.h"
-#include "support/progress_test_util.h"
-#include "support/test_tools.h"
+#include "platform/test_tools.h"
 
 using namespace tavu;
 using namespace tavu::testtools;

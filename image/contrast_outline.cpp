@@ -6,7 +6,6 @@
 
 #include "image/safe_math.h"
 #include "platform/gdi_device_context.h"
-#include "vector/shape.h"
 
 namespace tavu {
 
@@ -59,12 +58,12 @@ void DrawContrastEllipse(platform::HWND window, int32_t x0, int32_t y0, int32_t 
         dc->Ellipse(Add(x0, 1), y0, Add(x1, 1), y1);
 }
 
-void DrawContrastPolyline(platform::HWND window, const CShape& shape) {
+void DrawContrastPolyline(platform::HWND window, const std::vector<CVector2<double>>& outline) {
     auto dc = platform::GetWindowDC(window);
-    if (!dc || shape.points.empty()) return;
+    if (!dc || outline.empty()) return;
     std::vector<platform::TPoint> points;
-    points.reserve(shape.points.size());
-    for (const auto& p : shape.points)
+    points.reserve(outline.size());
+    for (const auto& p : outline)
         points.push_back(platform::TPoint{TruncToInt32(p.x + 1), TruncToInt32(p.y + 1)});
     dc->SetPen(kWhite);
     dc->Polyline(points.data(), int(points.size()));

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "image/vector2.h"
 #include "platform/forms_types.h"
 
 namespace tavu {
-
-class CShape;
 
 // Black from (x0, y0) to (x1, y1), then white one pixel lower for a shallow line, one pixel to the
 // right otherwise (steep or 45 degrees). The end pixels are not drawn.
@@ -21,6 +21,6 @@ void DrawContrastRect(platform::HWND window, int32_t x, int32_t y, int32_t w, in
 void DrawContrastEllipse(platform::HWND window, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // The open polyline through the outline's points (truncated toward zero): white through (x + 1,
 // y + 1), then black through (x, y) on top.
-void DrawContrastPolyline(platform::HWND window, const CShape& shape);
+void DrawContrastPolyline(platform::HWND window, const std::vector<CVector2<double>>& outline);
 
 }  // namespace tavu

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "support/test_tools.h"
+#include "platform/test_tools.h"
 
 using tavu::CFileRead;
 using namespace tavu::testtools;

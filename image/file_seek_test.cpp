@@ -6,7 +6,7 @@
 #include <csignal>
 #include <vector>
 
-#include "support/test_tools.h"
+#include "platform/test_tools.h"
 
 using tavu::CFileSeek;
 using namespace tavu::testtools;

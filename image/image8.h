@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "image/image_base.h"
-#include "support/progress.h"
+#include "image/progress.h"
 
 namespace tavu {
 

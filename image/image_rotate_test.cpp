@@ -4,7 +4,7 @@
 #include "image/image32.h"
 #include "image/image8.h"
 #include "image/pixel_test_util.h"
-#include "support/progress_test_util.h"
+#include "image/progress_test_util.h"
 
 using namespace tavu;
 using tavu::testing_util::PixelRandom;

@@ -13,8 +13,8 @@
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
+#include "image/progress.h"
 #include "image/rect.h"
-#include "support/progress.h"
 
 namespace tavu {
 

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "document/manga_layer.h"
-#include "image/layer_first_tile.h"
 #include "image/plot_tile_pixel.h"
 #include "image/row_kernel1.h"
 #include "image/row_kernel32.h"
@@ -382,34 +380,6 @@ TEST(TileGrid32, BilinearSamplesWeightColoursByAlpha) {
     g.SetPixel(7, 7, 0x80102030u);
     g.SampleBilinear(7 << 16, 7 << 16, &v);
     EXPECT_EQ(v, 0x80102030u);
-}
-
-TEST(LayerFirstTile, CentreOfTheFirstTileOfTheLayersGrid) {
-    CMangaLayer layer;
-    int32_t x = -1, y = -1;
-    layer.tiles32.Resize(1000, 1000);
-    GetLayerFirstTileCentre(&layer, &x, &y);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
-    layer.tiles32.SetPixel(700, 900, 0xFF000000u);
-    layer.tiles32.SetPixel(300, 130, 0xFF000000u);  // column 2, row 1
-    GetLayerFirstTileCentre(&layer, &x, &y);
-    EXPECT_EQ(x, 320);
-    EXPECT_EQ(y, 192);
-
-    layer.kind = 1;  // 8 bits: its own grid is empty
-    GetLayerFirstTileCentre(&layer, &x, &y);
-    EXPECT_EQ(x, 0);
-    layer.tiles1.Resize(500, 500);
-    layer.tiles1.SetPixel(400, 10, 1);
-    layer.kind = 0;
-    GetLayerFirstTileCentre(&layer, &x, &y);
-    EXPECT_EQ(x, 3 * 128 + 64);
-    EXPECT_EQ(y, 64);
-    layer.kind = 3;
-    GetLayerFirstTileCentre(&layer, &x, &y);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "platform/gdi_device_context.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
-#include "vector/shape.h"
 
 namespace tavu {
 namespace {
@@ -131,9 +130,7 @@ TEST_F(ImageViewTest, ContrastLinesPutTheWhiteCopyBelowShallowLinesAndRightOfSte
     EXPECT_EQ(WindowPixel(5, 22), white);
 
     SetUp();
-    CShape shape;
-    shape.points = {{2.7, 3.2}, {12.2, 3.9}};
-    DrawContrastPolyline(form.get(), shape);
+    DrawContrastPolyline(form.get(), {{2.7, 3.2}, {12.2, 3.9}});
     EXPECT_EQ(WindowPixel(2, 3), black);
     EXPECT_EQ(WindowPixel(3, 4), white);
     EXPECT_EQ(WindowPixel(12, 3), grey);  // open: the last vertex is not drawn

@@ -1,6 +1,6 @@
 #include "image/line_aa.h"
 
-#include "panels/brushes/line_ramp.h"
+#include "image/line_ramp.h"
 
 namespace tavu {
 

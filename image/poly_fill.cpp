@@ -4,13 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "document/filler.h"
 #include "image/blend_pixel.h"
+#include "image/filler.h"
 #include "image/plot_pixel.h"
 #include "image/poly_crossings.h"
 #include "image/safe_math.h"
-#include "vector/shape.h"
-#include "vector/shape2.h"
 
 namespace tavu {
 
@@ -248,16 +246,16 @@ bool ScanRows(CImage32* image, const CPolySides& sides, TPolyFillParam& param, i
 
 }  // namespace
 
-bool FillPolygon32(CImage32* image, const CShape& shape, uint32_t colour, uint8_t opacity,
-                   TPolyFillParam& param) {
-    return FillContours(image, {&shape.points}, colour, opacity, param, false);
+bool FillPolygon32(CImage32* image, const std::vector<CVector2<double>>& points, uint32_t colour,
+                   uint8_t opacity, TPolyFillParam& param) {
+    return FillContours(image, {&points}, colour, opacity, param, false);
 }
 
-bool FillPolygons32(CImage32* image, const CShape2& shape, uint32_t colour, uint8_t opacity,
-                    TPolyFillParam& param) {
+bool FillPolygons32(CImage32* image, const std::vector<std::vector<CVector2<double>>>& rings, uint32_t colour,
+                    uint8_t opacity, TPolyFillParam& param) {
     std::vector<const std::vector<CVector2<double>>*> contours;
-    contours.reserve(shape.rings.size());
-    for (const auto& ring : shape.rings) contours.push_back(&ring);
+    contours.reserve(rings.size());
+    for (const auto& ring : rings) contours.push_back(&ring);
     return FillContours(image, contours, colour, opacity, param, false);
 }
 

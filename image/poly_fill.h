@@ -11,26 +11,24 @@
 #include <cstdint>
 #include <vector>
 
-#include "commands/poly_fill_param.h"
 #include "image/image32.h"
 #include "image/image8.h"
+#include "image/poly_fill_param.h"
 #include "image/poly_sides.h"
 #include "image/vector2.h"
 
 namespace tavu {
 
 class CFiller;
-class CShape;
-class CShape2;
 
-// Even-odd fill of the shape's closed point list. False, with nothing drawn, when it has fewer
-// than 3 points or lies wholly above or below the image.
-bool FillPolygon32(CImage32* image, const CShape& shape, uint32_t colour, uint8_t opacity,
-                   TPolyFillParam& param);
+// Even-odd fill of the closed point list. False, with nothing drawn, when it has fewer than 3
+// points or lies wholly above or below the image.
+bool FillPolygon32(CImage32* image, const std::vector<CVector2<double>>& points, uint32_t colour,
+                   uint8_t opacity, TPolyFillParam& param);
 // All rings filled together as one polygon by the even-odd rule, so inner rings cut holes. False,
 // with nothing drawn, when any ring has fewer than 3 points or all lie above or below the image.
-bool FillPolygons32(CImage32* image, const CShape2& shape, uint32_t colour, uint8_t opacity,
-                    TPolyFillParam& param);
+bool FillPolygons32(CImage32* image, const std::vector<std::vector<CVector2<double>>>& rings, uint32_t colour,
+                    uint8_t opacity, TPolyFillParam& param);
 // As FillPolygon32, by the non-zero winding rule.
 bool FillPolygonNZ32(CImage32* image, const std::vector<CVector2<double>>& points, uint32_t colour,
                      uint8_t opacity, TPolyFillParam& param);

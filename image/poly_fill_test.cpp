@@ -9,10 +9,8 @@
 #include <set>
 #include <utility>
 
-#include "document/filler.h"
+#include "image/filler.h"
 #include "image/point_in_polygon.h"
-#include "vector/shape.h"
-#include "vector/shape2.h"
 
 using namespace tavu;
 
@@ -21,12 +19,6 @@ namespace {
 using Points = std::vector<CVector2<double>>;
 
 constexpr uint32_t kRed = 0xFFFF0000;
-
-CShape ShapeOf(const Points& points) {
-    CShape s;
-    s.points = points;
-    return s;
-}
 
 Points Rect(double x0, double y0, double x1, double y1) {
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -54,7 +46,7 @@ bool Fill(CImage32* im, const Points& pts, bool nonZero, Mode m = Mode::Plain, u
     TPolyFillParam p = Options(m);
     p.filler = filler;
     return nonZero ? FillPolygonNZ32(im, pts, colour, opacity, p)
-                   : FillPolygon32(im, ShapeOf(pts), colour, opacity, p);
+                   : FillPolygon32(im, pts, colour, opacity, p);
 }
 
 // A pixel counts as drawn by its alpha: a four-sub-row row also gives the transparent pixels
@@ -291,8 +283,7 @@ TEST(PolyFill, AntiAliasedCoverage) {
 // Rings filled together: an inner ring cuts a hole by the even-odd rule; by the non-zero rule two
 // overlapping squares drawn the same way round fill their union, the overlap once.
 TEST(PolyFill, HolesAndOverlaps) {
-    CShape2 frame;
-    frame.rings = {Rect(0, 0, 30, 30), Rect(10, 10, 20, 20)};
+    const std::vector<Points> frame = {Rect(0, 0, 30, 30), Rect(10, 10, 20, 20)};
     for (Mode m : {Mode::Plain, Mode::Full}) {
         CImage32 im = Blank(32, 32);
         TPolyFillParam p = Options(m);
@@ -359,7 +350,7 @@ TEST(PolyFill, EverySecondRowDrawsEvenRowsOnly) {
         CImage32 im = Blank(16, 16);
         TPolyFillParam p = Options(m);
         p.halfRows = true;
-        FillPolygon32(&im, ShapeOf(Rect(2, 2, 14, 14)), kRed, 255, p);
+        FillPolygon32(&im, Rect(2, 2, 14, 14), kRed, 255, p);
         for (int y = 2; y < 14; ++y) EXPECT_EQ(CountRow(im, y), y % 2 ? 0 : 12) << y << " mode " << int(m);
     }
 }
@@ -383,7 +374,7 @@ TEST(PolyFill, TouchedAreaGrowsWithEveryDrawnRow) {
         if (c.nonZero) {
             FillPolygonNZ32(&im, pts, kRed, 255, p);
         } else {
-            FillPolygon32(&im, ShapeOf(pts), kRed, 255, p);
+            FillPolygon32(&im, pts, kRed, 255, p);
         }
         EXPECT_EQ(p.touched, c.want) << int(c.mode) << " " << c.nonZero;
     }
@@ -391,25 +382,24 @@ TEST(PolyFill, TouchedAreaGrowsWithEveryDrawnRow) {
     CImage32 im = Blank(30, 30);
     TPolyFillParam p = Options(Mode::Full);
     p.touched = NRECT(1, 1, 1, 1);
-    FillPolygon32(&im, ShapeOf({{5, 5}, {9, 5}, {7, 5}}), kRed, 255, p);
+    FillPolygon32(&im, {{5, 5}, {9, 5}, {7, 5}}, kRed, 255, p);
     EXPECT_EQ(p.touched, NRECT(1, 1, 1, 1));
 }
 
 TEST(PolyFill, FrontEndsRefuseWhatCannotBeDrawn) {
     CImage32 im = Blank(20, 20);
     TPolyFillParam p;
-    EXPECT_FALSE(FillPolygon32(&im, ShapeOf({{1, 1}, {9, 9}}), kRed, 255, p));
+    EXPECT_FALSE(FillPolygon32(&im, {{1, 1}, {9, 9}}, kRed, 255, p));
     EXPECT_FALSE(FillPolygonNZ32(&im, {{1, 1}, {9, 9}}, kRed, 255, p));
-    EXPECT_FALSE(FillPolygon32(&im, ShapeOf(Rect(2, -10, 8, -2)), kRed, 255, p));  // above
-    EXPECT_FALSE(FillPolygon32(&im, ShapeOf(Rect(2, 21, 8, 30)), kRed, 255, p));   // below
-    CShape2 rings;
-    rings.rings = {Rect(0, 0, 10, 10), {{1, 1}, {2, 2}}};
+    EXPECT_FALSE(FillPolygon32(&im, Rect(2, -10, 8, -2), kRed, 255, p));  // above
+    EXPECT_FALSE(FillPolygon32(&im, Rect(2, 21, 8, 30), kRed, 255, p));   // below
+    const std::vector<Points> rings = {Rect(0, 0, 10, 10), {{1, 1}, {2, 2}}};
     EXPECT_FALSE(FillPolygons32(&im, rings, kRed, 255, p));
     EXPECT_TRUE(im.IsFilledWith(0));
     EXPECT_TRUE(p.touched.IsEmpty());
 
     // Partly outside is drawn, clipped.
-    EXPECT_TRUE(FillPolygon32(&im, ShapeOf(Rect(-50, -50, 5, 5)), kRed, 255, p));
+    EXPECT_TRUE(FillPolygon32(&im, Rect(-50, -50, 5, 5), kRed, 255, p));
     EXPECT_EQ(im.GetPixel(0, 0), kRed);
     EXPECT_EQ(im.GetPixel(5, 5), 0u);
 }

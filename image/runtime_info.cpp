@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "support/time_ms.h"
+#include "image/time_ms.h"
 
 namespace tavu {
 

@@ -23,6 +23,10 @@ double RoundHalfAway(const double& x) {
     return a - x >= 0.5 ? a - 1 : a;
 }
 
+double FractionalPart(const double& x) {
+    return x - std::trunc(x);
+}
+
 double SafeAtan2(double y, double x) {
     if (x == 0) {
         if (y > 0) return 1.5707963267948966;

@@ -13,6 +13,9 @@ int32_t TruncToInt32(double v);
 // Rounds to the nearest integer, halves away from zero: 2.5 gives 3, -2.5 gives -3.
 double RoundHalfAway(const double& x);
 
+// x minus its integer part (truncated toward zero); it has the sign of x.
+double FractionalPart(const double& x);
+
 // atan2(y, x), answering 0 for (0, 0) and exactly ±pi/2 on the y axis.
 double SafeAtan2(double y, double x);
 

@@ -23,6 +23,12 @@ TEST(SafeMath, TruncToInt32Saturates) {
     for (auto c : cases) EXPECT_EQ(TruncToInt32(c.v), c.want) << c.v;
 }
 
+TEST(FractionalPart, KeepsTheSign) {
+    EXPECT_DOUBLE_EQ(FractionalPart(2.75), 0.75);
+    EXPECT_DOUBLE_EQ(FractionalPart(-2.75), -0.75);
+    EXPECT_EQ(FractionalPart(5.0), 0.0);
+}
+
 TEST(SafeMath, WrapCoordinate) {
     struct Case {
         int v, n, want;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "image/image_tile.h"
+#include "image/progress_test_util.h"
 #include "image/tile_test_util.h"
-#include "support/progress_test_util.h"
 
 namespace tavu {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/forms_up_down.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
-#include "support/test_tools.h"
+#include "platform/test_tools.h"
 
 using namespace platform;
 

@@ -12,7 +12,7 @@
 #include "platform/fs_folder.h"
 #include "platform/fs_save_file.h"
 #include "platform/temp_folder.h"
-#include "support/test_tools.h"
+#include "platform/test_tools.h"
 
 using namespace platform;
 using tavu::testtools::ScratchFolder;

@@ -1,7 +1,7 @@
 // The texts the Tab-key dialog is designed with.
 #pragma once
 
-#include "shortcuts/form_texts.h"
+#include "support/form_texts.h"
 
 namespace tavu {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "image/random.h"
+#include "platform/test_tools.h"
 #include "shortcuts/shortcut_test_util.h"
-#include "support/test_tools.h"
 #include "support/xml_test_util.h"
 
 namespace tavu {

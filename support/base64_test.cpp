@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/test_tools.h"
+#include "platform/test_tools.h"
 
 using namespace tavu;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "image/random.h"
-#include "support/test_tools.h"
+#include "platform/test_tools.h"
 
 using namespace tavu;
 

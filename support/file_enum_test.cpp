@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/test_tools.h"
+#include "platform/test_tools.h"
 
 namespace tavu {
 namespace {

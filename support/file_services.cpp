@@ -6,7 +6,7 @@
 #include "platform/fs_folder.h"
 #include "platform/fs_path.h"
 #include "platform/temp_folder.h"
-#include "support/sjis.h"
+#include "support/textcode/sjis.h"
 
 namespace tavu {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "support/test_tools.h"
+#include "platform/test_tools.h"
 
 using namespace tavu;
 using namespace tavu::testtools;

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "image/image_tile.h"
+#include "image/progress.h"
 #include "image/rect.h"
-#include "support/progress.h"
 
 namespace tavu {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "support/time_ms.h"
+#include "image/time_ms.h"
 
 namespace tavu {
 

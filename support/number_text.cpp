@@ -66,10 +66,6 @@ std::string RealToShortString(double x, int32_t maxDecimals) {
     return Fixed(x, maxDecimals);
 }
 
-double FractionalPart(const double& x) {
-    return x - std::trunc(x);
-}
-
 std::string BoolToString(bool value) {
     return value ? "true" : "false";
 }

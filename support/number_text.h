@@ -26,9 +26,6 @@ std::string RealToString(double value);
 // 0.1^(maxDecimals + 1) of a whole number is written without a decimal point.
 std::string RealToShortString(double x, int32_t maxDecimals);
 
-// x minus its integer part (truncated toward zero); it has the sign of x.
-double FractionalPart(const double& x);
-
 std::string BoolToString(bool value);
 // true for exactly "true", false for exactly "false", the default for every other text.
 bool StringToBoolDefault(std::string text, bool def);

@@ -72,12 +72,6 @@ TEST(RealToShortString, FewestDecimalsUpToTheLimit) {
     for (auto c : cases) EXPECT_EQ(RealToShortString(c.x, c.n), c.want) << c.x << " n=" << c.n;
 }
 
-TEST(FractionalPart, KeepsTheSign) {
-    EXPECT_DOUBLE_EQ(FractionalPart(2.75), 0.75);
-    EXPECT_DOUBLE_EQ(FractionalPart(-2.75), -0.75);
-    EXPECT_EQ(FractionalPart(5.0), 0.0);
-}
-
 TEST(BoolText, ExactWordsOnly) {
     EXPECT_EQ(BoolToString(true), "true");
     EXPECT_EQ(BoolToString(false), "false");

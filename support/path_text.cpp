@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "support/sjis.h"
 #include "support/sjis_scan.h"
+#include "support/textcode/sjis.h"
 
 namespace tavu {
 

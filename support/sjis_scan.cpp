@@ -1,6 +1,6 @@
 #include "support/sjis_scan.h"
 
-#include "support/sjis.h"
+#include "support/textcode/sjis.h"
 
 namespace tavu {
 

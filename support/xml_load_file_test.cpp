@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/test_tools.h"
+#include "platform/test_tools.h"
 #include "support/xml_test_util.h"
 
 namespace tavu {

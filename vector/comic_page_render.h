@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "document/render_params.h"
 #include "image/image32.h"
 #include "vector/manga_vector_prop.h"
+#include "vector/render_params.h"
 
 namespace tavu {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "brush/direction_angle.h"
-#include "support/number_text.h"
+#include "image/safe_math.h"
+#include "vector/direction_angle.h"
 
 namespace tavu {
 

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "brush/point_stats.h"
 #include "image/blt_info.h"
 #include "image/poly_fill.h"
 #include "image/safe_math.h"
 #include "image/segment2d.h"
-#include "panels/layers/axis_aligned_quad.h"
-#include "vector/shape.h"
+#include "vector/axis_aligned_quad.h"
+#include "vector/point_stats.h"
 
 namespace tavu {
 
@@ -58,11 +57,10 @@ void DrawFrameGuides(CImage32* target, const std::vector<CVector2<double>>& ring
             mx = (a.x + b.x) / 2 < cx ? -marginX : marginX;
         lines[i].Set(a.x + mx, a.y + my, b.x + mx, b.y + my);
     }
-    CShape spacing;
-    spacing.points.resize(n);
+    std::vector<CVector2<double>> spacing(n);
     for (size_t i = 0; i < n; ++i) {
         const size_t j = (i + 1) % n;
-        if (!IntersectLines(lines[i], lines[j], &spacing.points[j])) return;
+        if (!IntersectLines(lines[i], lines[j], &spacing[j])) return;
     }
     FillPolygon32(target, spacing, red, kFrameGuideAreaOpacity, options);
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "commands/poly_fill_param.h"
 #include "image/image32.h"
+#include "image/poly_fill_param.h"
 #include "image/vector2.h"
 
 namespace tavu {

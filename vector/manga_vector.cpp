@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "document/manga_engine.h"
-
 namespace tavu {
 
 CMangaVector::CMangaVector() {
@@ -32,7 +30,7 @@ bool CopyRaster(TGrid* dst, TMipmap* mipmap, const TGrid& src) {
 
 }  // namespace
 
-bool CMangaVector::Assign(const CMangaVector& source, CMangaEngine* document) {
+bool CMangaVector::Assign(const CMangaVector& source, CObjectCanvas* document) {
     owner = document;
     // Every field already holds what a copy would put there, and copying a 3D scene into itself
     // would delete the list it is copying from.

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "document/filler.h"
+#include "image/filler.h"
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
@@ -27,6 +27,7 @@
 #include "scene3d/objects3d_list.h"
 #include "scene3d/scene3d.h"
 #include "vector/manga_vector_prop.h"
+#include "vector/object_canvas.h"
 #include "vector/shape2.h"
 #include "vector/stroke_point.h"
 #include "vector/text_balloon.h"
@@ -34,7 +35,6 @@
 namespace tavu {
 
 class CMangaAlign;
-class CMangaEngine;
 class CMangaSystem;
 struct TRenderParams;
 
@@ -45,7 +45,7 @@ public:
     // The document whose canvas size and resolution the object uses; not owned, null until the
     // layer or the reader sets it. The whole-canvas transforms, the bounds of images and page
     // guides and the text and image builders need it.
-    CMangaEngine* owner = nullptr;
+    CObjectCanvas* owner = nullptr;
     TMangaVectorProp prop;
     // Bits per pixel of the raster of placed images and texts (32, 8 or 1); 0 in a new object.
     // Only the grid of this depth is meaningful; the other two may hold stale pixels.
@@ -102,13 +102,13 @@ public:
     CMangaVector(const CMangaVector&) = delete;
     CMangaVector& operator=(const CMangaVector&) = delete;
 
-    void SetOwner(CMangaEngine* document) { owner = document; }
+    void SetOwner(CObjectCanvas* document) { owner = document; }
     // Deep copy of the source, which then belongs to the document: every property, the position,
     // rotation and fills, the raster with its reduced levels and the source file of images, the
     // raster and text of texts, the 3D objects and camera of scenes, the point lists and the
     // thumbnails; never the caches. Assigning an object to itself only sets the owner. False when
     // a raster or the 3D list could not be copied whole.
-    bool Assign(const CMangaVector& source, CMangaEngine* document);
+    bool Assign(const CMangaVector& source, CObjectCanvas* document);
 
     std::string GetName() const { return prop.name; }
     std::string GetSourceExt() const { return pictureExt; }
@@ -178,7 +178,7 @@ public:
     // Puts the position (rectangle kinds) or every point (point-list kinds) through the snap of
     // the alignment settings.
     void SnapToAlignment(const CMangaAlign* align, const CMangaSystem* settings,
-                         const CMangaEngine* document);
+                         const CObjectCanvas* document);
     // Scales the geometry by (sx, sy): rectangles with their position unless aboutOwnCorner, the
     // zoom of images, points about the smallest corner with aboutOwnCorner, line widths by the
     // mean factor, then the fills. A point-list or stroke object without points stops before the

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "app/manga_system.h"
-#include "document/manga_engine.h"
-#include "input/manga_align.h"
+#include "support/manga_system.h"
+#include "vector/manga_align.h"
 #include "vector/manga_vector.h"
 
 using namespace tavu;
@@ -21,8 +21,11 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct Doc {
-    CMangaEngine engine{nullptr, nullptr};
-    explicit Doc(int32_t w = 100, int32_t h = 80) { engine.SetCanvasSize(w, h); }
+    CObjectCanvas canvas;
+    explicit Doc(int32_t w = 100, int32_t h = 80) {
+        canvas.width = w;
+        canvas.height = h;
+    }
 };
 
 // A two-fill gradient list so moves of the fills can be seen.
@@ -81,7 +84,7 @@ struct Snapshot {
 };
 
 // One object of each kind on the document, each with fills.
-std::vector<std::unique_ptr<CMangaVector>> OneOfEachKind(CMangaEngine* doc) {
+std::vector<std::unique_ptr<CMangaVector>> OneOfEachKind(CObjectCanvas* doc) {
     std::vector<std::unique_ptr<CMangaVector>> list;
     auto add = [&]() -> CMangaVector& {
         list.push_back(std::make_unique<CMangaVector>());
@@ -246,7 +249,7 @@ TEST(MangaVectorEdit, NumbersThatAreNotFiniteAreRefused) {
     for (const Case& c : cases) {
         for (int8_t kind : {K::kPolygon, K::kStroke, K::kRect}) {
             CMangaVector v;
-            v.SetOwner(&doc.engine);
+            v.SetOwner(&doc.canvas);
             v.SetPolygon({{1, 2}, {3, 4}, {5, 1}}, false, 1);
             v.SetStroke({{1, 2, 0.5}}, 2, 0, true);
             v.SetRect(1, 2, 3, 4);
@@ -308,7 +311,7 @@ TEST(MangaVectorEdit, PositionAndHandles) {
     EXPECT_EQ(poly.GetLeft(), 0);
 
     CMangaVector img;
-    img.SetOwner(&doc.engine);
+    img.SetOwner(&doc.canvas);
     CImage32 pic(200, 100);
     img.SetImage32(pic, K::kImage);
     img.prop.dpi = 300;  // shown at twice its size in a 600 dpi document
@@ -344,7 +347,7 @@ TEST(MangaVectorEdit, TurnsAboutAPointMovePathsOnly) {
     EXPECT_EQ(stroke.strokePoints[0].pressure, 0.5);
 
     Doc doc;
-    for (auto& v : OneOfEachKind(&doc.engine)) {
+    for (auto& v : OneOfEachKind(&doc.canvas)) {
         if (v->prop.IsPathKind()) continue;
         v->points = {{1, 2}};
         const Snapshot before(*v);
@@ -412,15 +415,15 @@ TEST(MangaVectorEdit, SnappingRoundsPositionsAndPoints) {
     CMangaSystem settings;
     CMangaVector rect;
     rect.SetRect(3, -4, 10, 10);
-    rect.SnapToAlignment(&align, &settings, &doc.engine);
+    rect.SnapToAlignment(&align, &settings, &doc.canvas);
     EXPECT_TRUE(rect.rect == NRECT(3, -4, 10, 10));
 
     CMangaVector poly;
     poly.SetPolygon({{1.4, 2.5}, {7.6, -0.7}, {-2.5, -2.6}, {0, 1}}, false, 1);
     poly.points[3].x = kNaN;
-    poly.SnapToAlignment(nullptr, &settings, &doc.engine);
+    poly.SnapToAlignment(nullptr, &settings, &doc.canvas);
     EXPECT_EQ(poly.points[0].x, 1.4);
-    poly.SnapToAlignment(&align, &settings, &doc.engine);
+    poly.SnapToAlignment(&align, &settings, &doc.canvas);
     EXPECT_EQ(poly.points[0].x, 1);
     EXPECT_EQ(poly.points[0].y, 3);
     EXPECT_EQ(poly.points[1].x, 8);
@@ -435,7 +438,7 @@ TEST(MangaVectorEdit, SnappingRoundsPositionsAndPoints) {
 TEST(MangaVectorTurn, QuarterTurnWorkedExamples) {
     Doc doc(100, 80);
     CMangaVector rect;
-    rect.SetOwner(&doc.engine);
+    rect.SetOwner(&doc.canvas);
     rect.SetRect(10, 20, 30, 5);
     rect.thumbnail.Resize(40, 13);
     rect.thumbnailMask.Resize(40, 13);
@@ -446,7 +449,7 @@ TEST(MangaVectorTurn, QuarterTurnWorkedExamples) {
     EXPECT_EQ(rect.thumbnailMask.width, 13);
 
     CMangaVector poly;
-    poly.SetOwner(&doc.engine);
+    poly.SetOwner(&doc.canvas);
     poly.SetPolygon({{10, 20}}, false, 1);
     poly.Rotate90CW();
     EXPECT_EQ(poly.points[0].x, 60);
@@ -454,7 +457,7 @@ TEST(MangaVectorTurn, QuarterTurnWorkedExamples) {
 
     // The picture turns with its rectangle: its top-left pixel goes to the top-right corner.
     CMangaVector img;
-    img.SetOwner(&doc.engine);
+    img.SetOwner(&doc.canvas);
     CImage32 pic(100, 50);
     pic.Fill(0);
     pic.SetPixel(0, 0, 0xff0000ff);
@@ -471,7 +474,7 @@ TEST(MangaVectorTurn, QuarterTurnWorkedExamples) {
 TEST(MangaVectorTurn, MirrorOfAPlacedImageUsesItsDisplayedWidth) {
     Doc doc(1000, 500);
     CMangaVector img;
-    img.SetOwner(&doc.engine);
+    img.SetOwner(&doc.canvas);
     CImage8 pic(200, 10);
     pic.Fill(0);
     pic.SetPixel(0, 9, 255);
@@ -494,7 +497,7 @@ TEST(MangaVectorTurn, MirrorOfAPlacedImageUsesItsDisplayedWidth) {
 TEST(MangaVectorTurn, QuarterTurnsOfUnevenlyZoomedImagesExchangeTheZooms) {
     Doc doc(300, 200);
     CMangaVector img;
-    img.SetOwner(&doc.engine);
+    img.SetOwner(&doc.canvas);
     img.SetImage32(CImage32(100, 50), K::kImage);
     img.prop.zoomx = 2;
     img.prop.zoomy = 0.5;
@@ -509,7 +512,7 @@ TEST(MangaVectorTurn, QuarterTurnsOfUnevenlyZoomedImagesExchangeTheZooms) {
     EXPECT_EQ(img.tiles32.height * img.GetDisplayFactorY(), 200);
 
     CMangaVector left;
-    left.SetOwner(&doc.engine);
+    left.SetOwner(&doc.canvas);
     left.SetImage32(CImage32(100, 50), K::kImage);
     left.prop.zoomx = 2;
     left.prop.zoomy = 0.5;
@@ -524,7 +527,7 @@ TEST(MangaVectorTurn, QuarterTurnsOfUnevenlyZoomedImagesExchangeTheZooms) {
 // geometry, fills, rasters and zooms.
 TEST(MangaVectorTurn, FourQuarterTurnsAndTwoMirrorsReturnEveryObject) {
     Doc doc(300, 200);
-    auto objects = OneOfEachKind(&doc.engine);
+    auto objects = OneOfEachKind(&doc.canvas);
     struct Way {
         const char* what;
         void (CMangaVector::*turn)();
@@ -543,7 +546,7 @@ TEST(MangaVectorTurn, FourQuarterTurnsAndTwoMirrorsReturnEveryObject) {
         for (int i = 0; i < way.times; ++i) {
             for (auto& v : objects) ((*v).*way.turn)();
             // The canvas turns after its objects, as the document does it.
-            if (way.swapsCanvas) doc.engine.SetCanvasSize(doc.engine.height, doc.engine.width);
+            if (way.swapsCanvas) std::swap(doc.canvas.width, doc.canvas.height);
         }
         for (size_t k = 0; k < objects.size(); ++k) before[k].ExpectSame(*objects[k], way.what);
         EXPECT_EQ(objects[7]->tiles32.GetPixel(0, 0), corner) << way.what;

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/manga_engine.h"
-#include "document/render_params.h"
 #include "image/safe_math.h"
 #include "image/size_fit.h"
 #include "vector/manga_vector.h"
 #include "vector/object_raster_draw.h"
+#include "vector/render_params.h"
 #include "vector/resample_from_tiles.h"
 
 namespace tavu {

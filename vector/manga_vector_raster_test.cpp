@@ -3,7 +3,6 @@
 #include <limits>
 #include <vector>
 
-#include "document/manga_engine.h"
 #include "vector/manga_vector.h"
 
 using namespace tavu;
@@ -14,11 +13,14 @@ using K = TMangaVectorProp;
 using P = CVector2<double>;
 
 struct Doc {
-    CMangaEngine engine{nullptr, nullptr};
-    explicit Doc(int32_t w = 400, int32_t h = 300) { engine.SetCanvasSize(w, h); }
+    CObjectCanvas canvas;
+    explicit Doc(int32_t w = 400, int32_t h = 300) {
+        canvas.width = w;
+        canvas.height = h;
+    }
 };
 
-void MakePicture(CMangaVector* v, CMangaEngine* doc, int32_t w, int32_t h) {
+void MakePicture(CMangaVector* v, CObjectCanvas* doc, int32_t w, int32_t h) {
     CImage32 pic(w, h);
     pic.Fill(0xffffffff);
     for (int32_t y = 0; y < h; ++y)
@@ -47,7 +49,7 @@ TEST(VectorBounds, CoverTheGeometryOfEachKind) {
     ASSERT_TRUE(round.SetPolygon({P(0, 0), P(80, 40)}, true, 1.0));
     cases.push_back({&round, {"rounded polygon grown by an eighth", NRECT(-10, -5, 101, 51)}});
     // 100 x 50 at 300 dpi in a 600 dpi document, zoom 0.5, repeated twice across.
-    MakePicture(&image, &doc.engine, 100, 50);
+    MakePicture(&image, &doc.canvas, 100, 50);
     image.prop.dpi = 300;
     image.prop.zoomx = image.prop.zoomy = 0.5;
     image.prop.repeatx = 2;
@@ -81,10 +83,10 @@ TEST(VectorThumbnail, SizeFollowsTheRasterTheBoundsOrThePage) {
     Doc doc;
     CMangaVector rect, image, page, spread;
     ASSERT_TRUE(rect.SetRect(0, 0, 300, 100));
-    MakePicture(&image, &doc.engine, 50, 100);
-    page.SetOwner(&doc.engine);
+    MakePicture(&image, &doc.canvas, 50, 100);
+    page.SetOwner(&doc.canvas);
     page.InitComicPage("page");
-    spread.SetOwner(&doc.engine);
+    spread.SetOwner(&doc.canvas);
     spread.InitComicPage("spread");
     spread.prop.comicPage.open = true;
     const struct {
@@ -104,7 +106,7 @@ TEST(VectorThumbnail, ShowsTheObjectScaledIntoIt) {
     Doc doc;
     // A placed image is scaled down by area average: its red left half stays red.
     CMangaVector image;
-    MakePicture(&image, &doc.engine, 100, 50);
+    MakePicture(&image, &doc.canvas, 100, 50);
     image.ResetThumbnail();
     image.UpdateThumbnail();
     ASSERT_EQ(image.thumbnail.width, 40);
@@ -115,7 +117,7 @@ TEST(VectorThumbnail, ShowsTheObjectScaledIntoIt) {
     CMangaVector grey;
     CImage8 levels(40, 40);
     levels.Fill(200);
-    grey.SetOwner(&doc.engine);
+    grey.SetOwner(&doc.canvas);
     ASSERT_TRUE(grey.SetImage8(levels, K::kImage));
     grey.ResetThumbnail();
     grey.UpdateThumbnail();
@@ -135,7 +137,7 @@ TEST(VectorThumbnail, ShowsTheObjectScaledIntoIt) {
 
     // A comic page shows its sketch in faint black on white.
     CMangaVector page;
-    page.SetOwner(&doc.engine);
+    page.SetOwner(&doc.canvas);
     page.InitComicPage("page");
     page.ResetThumbnail();
     page.UpdateThumbnail();

@@ -1,40 +1,27 @@
 // Object rendering: the one routine that draws every kind of vector object into a 32-bit image,
 // for the canvas view, the compositor, the layer previews and the object thumbnails alike.
 #include <cmath>
-#include <utility>
 
-#include "commands/poly_fill_param.h"
-#include "document/filler.h"
-#include "document/manga_engine.h"
-#include "document/render_params.h"
 #include "image/blt_info.h"
+#include "image/filler.h"
 #include "image/poly_fill.h"
+#include "image/poly_fill_param.h"
 #include "image/safe_math.h"
-#include "input/manga_align.h"
-#include "panels/layers/axis_aligned_quad.h"
 #include "scene3d/render_scene3d.h"
+#include "vector/axis_aligned_quad.h"
 #include "vector/comic_page_render.h"
 #include "vector/frame_guides.h"
+#include "vector/manga_align.h"
 #include "vector/manga_vector.h"
 #include "vector/object_geometry.h"
 #include "vector/object_raster_draw.h"
-#include "vector/shape.h"
+#include "vector/render_params.h"
 
 namespace tavu {
 
 namespace {
 
 using K = TMangaVectorProp;
-
-// The scan converters read a CShape; the cache is lent to one for the fill and given back.
-bool FillCachedPolygon(CImage32* target, std::vector<CVector2<double>>& points, uint32_t colour,
-                       uint8_t alpha, TPolyFillParam& options) {
-    CShape shape;
-    shape.points.swap(points);
-    const bool drawn = FillPolygon32(target, shape, colour, alpha, options);
-    shape.points.swap(points);
-    return drawn;
-}
 
 // An unturned, unrounded rectangle without fills is one rectangle fill, never anti-aliased:
 // stored at full opacity, drawn onto the target (which may be transparent) otherwise.
@@ -124,14 +111,14 @@ bool CMangaVector::Render(CImage32* target, const TRenderParams& params) const {
             if (rot == 0 && !options.filler && !prop.round)
                 FillPlainRect(target, *this, params);
             else
-                FillCachedPolygon(target, shapePoints, colour, alpha, options);
+                FillPolygon32(target, shapePoints, colour, alpha, options);
             break;
         case K::kEllipse:
-            FillCachedPolygon(target, shapePoints, colour, alpha, options);
+            FillPolygon32(target, shapePoints, colour, alpha, options);
             break;
         case K::kPolygon:
             if (prop.oddEven)
-                FillCachedPolygon(target, shapePoints, colour, alpha, options);
+                FillPolygon32(target, shapePoints, colour, alpha, options);
             else
                 FillPolygonNZ32(target, shapePoints, colour, alpha, options);
             break;
@@ -148,7 +135,7 @@ bool CMangaVector::Render(CImage32* target, const TRenderParams& params) const {
             if (params.activeObject && shape.rings.size() >= 2)
                 DrawFrameGuides(target, shape.rings[1], params.frameMarginX, params.frameMarginY,
                                 params.activeIndex, options);
-            FillPolygons32(target, shape, colour, alpha, options);
+            FillPolygons32(target, shape.rings, colour, alpha, options);
             break;
         }
         case K::kImage:

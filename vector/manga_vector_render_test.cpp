@@ -6,12 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "document/composite_options.h"
-#include "document/manga_engine.h"
-#include "document/render_params.h"
 #include "vector/comic_page_render.h"
 #include "vector/frame_guides.h"
 #include "vector/manga_vector.h"
+#include "vector/render_params.h"
 
 using namespace tavu;
 
@@ -21,8 +19,11 @@ using K = TMangaVectorProp;
 using P = CVector2<double>;
 
 struct Doc {
-    CMangaEngine engine{nullptr, nullptr};
-    explicit Doc(int32_t w = 400, int32_t h = 300) { engine.SetCanvasSize(w, h); }
+    CObjectCanvas canvas;
+    explicit Doc(int32_t w = 400, int32_t h = 300) {
+        canvas.width = w;
+        canvas.height = h;
+    }
 };
 
 CImage32 Blank(int32_t w, int32_t h, uint32_t colour = 0) {
@@ -55,7 +56,7 @@ bool IsRed(uint32_t p) {
     return (p & 0x00ffffffu) == 0x00ff0000u;
 }
 
-void MakePicture(CMangaVector* v, CMangaEngine* doc, int32_t w, int32_t h, uint32_t colour,
+void MakePicture(CMangaVector* v, CObjectCanvas* doc, int32_t w, int32_t h, uint32_t colour,
                  int8_t kind = K::kImage) {
     CImage32 pic(w, h);
     pic.Fill(colour);
@@ -224,7 +225,7 @@ TEST(VectorRender, ReducedImageComesFromTheHalfSizeLevel) {
     // rectangle's ring in shapePoints.
     Doc doc(2000, 2000);
     CMangaVector v;
-    MakePicture(&v, &doc.engine, 1000, 1000, 0xff0000ff);
+    MakePicture(&v, &doc.canvas, 1000, 1000, 0xff0000ff);
     v.prop.dpi = 300;
     v.SetPosition(40, 80);
     CImage32 target = Blank(700, 700);
@@ -259,7 +260,7 @@ TEST(VectorRender, RepeatedImagesTileWithoutGapsAndTextIsDrawnOnce) {
     };
     for (const Case& c : cases) {
         CMangaVector v;
-        MakePicture(&v, &doc.engine, 11, 11, 0xff00ff00, c.kind);
+        MakePicture(&v, &doc.canvas, 11, 11, 0xff00ff00, c.kind);
         v.SetPosition(5, 5);
         v.prop.repeatx = c.repeatX;
         CImage32 target = Blank(60, 30);
@@ -277,7 +278,7 @@ TEST(VectorRender, HugeRepeatCountsDrawOnlyTheVisibleCells) {
     // Any count a file holds must neither hang the drawing nor leave a cell out.
     Doc doc;
     CMangaVector v;
-    MakePicture(&v, &doc.engine, 10, 10, 0xff00ff00);
+    MakePicture(&v, &doc.canvas, 10, 10, 0xff00ff00);
     v.SetPosition(-25, -25);
     v.prop.repeatx = v.prop.repeaty = INT_MAX;
     CImage32 target = Blank(300, 200);
@@ -294,7 +295,7 @@ TEST(VectorRender, LowDepthRastersPaintCoverageInTheObjectColour) {
     bits.Fill(1);
     for (int depth : {8, 1}) {
         CMangaVector v;
-        v.SetOwner(&doc.engine);
+        v.SetOwner(&doc.canvas);
         ASSERT_TRUE(depth == 8 ? v.SetImage8(levels, K::kImage) : v.SetImage1(bits, K::kImage));
         v.prop.color = 0xff336699;
         for (double scale : {1.0, 0.5, 0.25}) {
@@ -355,11 +356,11 @@ TEST(VectorRender, SceneIsWhitePaperInItsViewportAndMissingOutsideOrWithoutGuide
     EXPECT_TRUE(target.IsFilledWith(0));
 }
 
-TEST(VectorRender, ComicPageStaysAtTheCanvasCentreAndCompositesWithoutGuides) {
+TEST(VectorRender, ComicPageStaysAtTheCanvasCentre) {
     Doc doc(700, 900);
-    doc.engine.SetDpi(60);  // 22 x 31 cm is 519.7 x 732.3 pixels
+    doc.canvas.SetDpi(60);  // 22 x 31 cm is 519.7 x 732.3 pixels
     CMangaVector page;
-    page.SetOwner(&doc.engine);
+    page.SetOwner(&doc.canvas);
     page.InitComicPage("page");
     CImage32 still = Blank(700, 900), moved = Blank(700, 900);
     page.Render(&still, TRenderParams());
@@ -371,26 +372,6 @@ TEST(VectorRender, ComicPageStaysAtTheCanvasCentreAndCompositesWithoutGuides) {
     for (int32_t y = 0; y < 900; ++y)
         for (int32_t x = 0; x < 700; ++x)
             ASSERT_EQ(moved.GetPixel(x, y), still.GetPixel(x, y)) << x << "," << y;
-
-    // The compositor draws the document's vector layers without the blue guides.
-    CMangaLayer* layer = doc.engine.AddVectorLayer(nullptr);
-    ASSERT_NE(layer, nullptr);
-    CMangaVector* object = doc.engine.InsertVectorObject(layer, 0);
-    ASSERT_NE(object, nullptr);
-    object->InitComicPage("page");
-    CImage32 composite(700, 900);
-    TCompositeOptions options;
-    options.background = 0;
-    doc.engine.Composite(&composite, options, 0, 0);
-    int32_t black = 0, other = 0;
-    for (int32_t y = 0; y < 900; ++y)
-        for (int32_t x = 0; x < 700; ++x) {
-            const uint32_t p = composite.GetPixel(x, y);
-            black += p == kCropMarkColor;
-            other += p != 0 && p != kCropMarkColor;
-        }
-    EXPECT_GT(black, 0);
-    EXPECT_EQ(other, 0);
 }
 
 TEST(VectorRender, PickingKeepsTheViewsPolygonThroughOtherDrawings) {
@@ -399,7 +380,7 @@ TEST(VectorRender, PickingKeepsTheViewsPolygonThroughOtherDrawings) {
     Doc doc;
     CMangaVector rect, image;
     ASSERT_TRUE(rect.SetRect(10, 10, 50, 20));
-    MakePicture(&image, &doc.engine, 30, 20, 0xff00ff00);
+    MakePicture(&image, &doc.canvas, 30, 20, 0xff00ff00);
     TRenderParams view;
     view.viewFlag = 1;
     view.scaleX = view.scaleY = 2;
@@ -426,7 +407,7 @@ TEST(VectorRender, EveryKindDrawsInsideItsBounds) {
     std::vector<std::unique_ptr<CMangaVector>> objects;
     auto add = [&]() -> CMangaVector& {
         objects.push_back(std::make_unique<CMangaVector>());
-        objects.back()->SetOwner(&doc.engine);
+        objects.back()->SetOwner(&doc.canvas);
         objects.back()->prop.aa = true;
         return *objects.back();
     };
@@ -439,7 +420,7 @@ TEST(VectorRender, EveryKindDrawsInsideItsBounds) {
     ASSERT_TRUE(add().SetFrameRect(30, 40, 150, 90, 4));
     ASSERT_TRUE(
         add().SetStroke({{30, 30, 0.5}, {90, 60, 1.0}, {150, 40, 0.8}, {200, 120, 0.3}}, 12, 0.2, true));
-    MakePicture(&add(), &doc.engine, 37, 23, 0xff808080);
+    MakePicture(&add(), &doc.canvas, 37, 23, 0xff808080);
     objects.back()->SetPosition(100, 70);
     objects.back()->prop.repeatx = 2;
     objects.back()->prop.dpi = 400;

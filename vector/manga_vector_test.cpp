@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "document/manga_engine.h"
 #include "image/class_array.h"
 
 using namespace tavu;
@@ -14,12 +13,15 @@ namespace {
 using K = TMangaVectorProp;
 
 struct Doc {
-    CMangaEngine engine{nullptr, nullptr};
-    explicit Doc(int32_t w = 100, int32_t h = 80) { engine.SetCanvasSize(w, h); }
+    CObjectCanvas canvas;
+    explicit Doc(int32_t w = 100, int32_t h = 80) {
+        canvas.width = w;
+        canvas.height = h;
+    }
 };
 
 // A 100 x 50 image raster with a few pixels, made into an image object.
-void MakeImage(CMangaVector& v, CMangaEngine* doc) {
+void MakeImage(CMangaVector& v, CObjectCanvas* doc) {
     CImage32 pic(100, 50);
     pic.Fill(0);
     pic.SetPixel(3, 4, 0xff112233);
@@ -164,7 +166,7 @@ TEST(MangaVector, AssignedImageHasItsOwnRasterLevelsAndSourceFile) {
     Doc doc;
     Doc other;
     auto src = std::make_unique<CMangaVector>();
-    MakeImage(*src, &doc.engine);
+    MakeImage(*src, &doc.canvas);
     src->prop.zoomx = 0.5;
     src->prop.cutMark = true;
     src->prop.comicPage.openOffset = 1.5;
@@ -173,8 +175,8 @@ TEST(MangaVector, AssignedImageHasItsOwnRasterLevelsAndSourceFile) {
     src->fills.AddGradient(0, 0, 0xff000000, 10, 0, 0xffffffff, 0, 0, 0);
 
     CMangaVector copy;
-    ASSERT_TRUE(copy.Assign(*src, &other.engine));
-    EXPECT_EQ(copy.owner, &other.engine);
+    ASSERT_TRUE(copy.Assign(*src, &other.canvas));
+    EXPECT_EQ(copy.owner, &other.canvas);
     EXPECT_EQ(copy.prop.kind, K::kImage);
     EXPECT_EQ(copy.prop.zoomx, 0.5);
     EXPECT_TRUE(copy.prop.cutMark);
@@ -291,7 +293,7 @@ TEST(MangaVector, AssigningAnObjectToItselfChangesNothing) {
                             K::kText, K::kComicPage, K::kScene3D};
     for (int8_t kind : kinds) {
         CMangaVector v;
-        v.SetOwner(&doc.engine);
+        v.SetOwner(&doc.canvas);
         switch (kind) {
             case K::kRect:
                 v.SetRect(1, 2, 3, 4);
@@ -303,7 +305,7 @@ TEST(MangaVector, AssigningAnObjectToItselfChangesNothing) {
                 v.SetStroke({{0, 0, 1}, {5, 5, 1}}, 3, 0, true);
                 break;
             case K::kImage:
-                MakeImage(v, &doc.engine);
+                MakeImage(v, &doc.canvas);
                 break;
             case K::kText:
                 v.InitText("t");
@@ -318,7 +320,7 @@ TEST(MangaVector, AssigningAnObjectToItselfChangesNothing) {
         }
         v.fills.AddGradient(0, 0, 0xff000000, 10, 0, 0xffffffff, 0, 0, 0);
         CObjects3DList* list = v.objects3D.get();
-        EXPECT_TRUE(v.Assign(v, &doc.engine)) << int(kind);
+        EXPECT_TRUE(v.Assign(v, &doc.canvas)) << int(kind);
         EXPECT_EQ(v.prop.kind, kind);
         EXPECT_EQ(v.fills.fills.count, 1);
         EXPECT_EQ(v.objects3D.get(), list);

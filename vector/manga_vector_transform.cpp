@@ -2,9 +2,8 @@
 // rectangle: the move and rotate commands, the layer rotation and the canvas resampling use them.
 #include <cmath>
 
-#include "document/manga_engine.h"
 #include "image/safe_math.h"
-#include "input/manga_align.h"
+#include "vector/manga_align.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {
@@ -20,7 +19,7 @@ int32_t AddSaturating(int32_t a, int32_t b) {
 }
 
 // Document dpi over image dpi: how many canvas pixels one raster pixel covers at zoom 1.
-double ImageResolutionFactor(const CMangaEngine* owner, int32_t dpi) {
+double ImageResolutionFactor(const CObjectCanvas* owner, int32_t dpi) {
     if (!owner || dpi < 1 || owner->GetDpi() < 1) return 1.0;
     return double(owner->GetDpi()) / dpi;
 }
@@ -107,7 +106,7 @@ bool CMangaVector::RotateAbout(double angle, double cx, double cy) {
 }
 
 void CMangaVector::SnapToAlignment(const CMangaAlign* align, const CMangaSystem* settings,
-                                   const CMangaEngine* document) {
+                                   const CObjectCanvas* document) {
     if (prop.IsRectKind()) {
         double x = rect.x, y = rect.y;
         CMangaAlign::SnapPoint(align, settings, document, rect.x, rect.y, &x, &y);

@@ -3,11 +3,10 @@
 // layer with the canvas size from before the turn.
 #include <utility>
 
-#include "document/image_flip.h"
-#include "document/manga_engine.h"
-#include "document/point_turns.h"
-#include "document/tile_flip.h"
+#include "image/image_flip.h"
+#include "image/point_turns.h"
 #include "image/safe_math.h"
+#include "image/tile_flip.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {

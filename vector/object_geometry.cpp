@@ -7,13 +7,13 @@
 #include <iterator>
 #include <utility>
 
-#include "commands/point_list_bounds.h"
-#include "document/render_params.h"
 #include "image/safe_math.h"
 #include "vector/bezier_brush.h"
 #include "vector/bezier_path.h"
 #include "vector/manga_vector.h"
+#include "vector/point_list_bounds.h"
 #include "vector/point_transforms.h"
+#include "vector/render_params.h"
 #include "vector/shape.h"
 #include "vector/shape2.h"
 

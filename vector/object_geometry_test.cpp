@@ -5,11 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "document/manga_engine.h"
-#include "document/render_params.h"
 #include "image/point_in_polygon.h"
 #include "vector/bezier_path.h"
 #include "vector/manga_vector.h"
+#include "vector/render_params.h"
 
 using namespace tavu;
 

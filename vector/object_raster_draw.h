@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "document/render_params.h"
 #include "image/image32.h"
+#include "vector/render_params.h"
 
 namespace tavu {
 

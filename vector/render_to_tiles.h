@@ -15,8 +15,8 @@
 
 #include <span>
 
-#include "document/render_params.h"
 #include "image/image_tile.h"
+#include "vector/render_params.h"
 
 namespace tavu {
 

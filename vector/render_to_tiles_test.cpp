@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "document/manga_engine.h"
 #include "image/row_kernel8.h"
 #include "image/tile_test_util.h"
 #include "vector/manga_vector.h"
@@ -21,16 +20,17 @@ using P = CVector2<double>;
 // A page of every kind, placed across the band boundaries at rows 256 and 512 and across tile
 // columns, in colours and opacities that blend with what lies beneath.
 struct Page {
-    CMangaEngine engine{nullptr, nullptr};
+    CObjectCanvas canvas;
     std::vector<std::unique_ptr<CMangaVector>> objects;
 
     Page() {
-        engine.SetCanvasSize(600, 560);
-        engine.SetDpi(40);
+        canvas.width = 600;
+        canvas.height = 560;
+        canvas.SetDpi(40);
         auto add = [this](uint32_t colour, uint8_t alpha, bool aa) -> CMangaVector& {
             objects.push_back(std::make_unique<CMangaVector>());
             CMangaVector& v = *objects.back();
-            v.SetOwner(&engine);
+            v.SetOwner(&canvas);
             v.prop.color = colour;
             v.prop.alpha = alpha;
             v.prop.aa = aa;

@@ -7,7 +7,7 @@
 #include "image/image32.h"
 #include "image/image8.h"
 #include "image/image_tile.h"
-#include "support/progress.h"
+#include "image/progress.h"
 
 namespace tavu {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "document/manga_engine.h"
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
@@ -352,10 +351,11 @@ TEST_F(TextRenderers, InstalledFontWithoutVerticalFormsIsTurnedForVerticalWritin
 }
 
 TEST_F(TextRenderers, TextObjectKeepsItsPlaceAndTakesTheDepthItsLookNeeds) {
-    CMangaEngine doc(nullptr, nullptr);
-    doc.SetCanvasSize(400, 300);
+    CObjectCanvas canvas;
+    canvas.width = 400;
+    canvas.height = 300;
     CMangaVector v;
-    v.SetOwner(&doc);
+    v.SetOwner(&canvas);
     v.InitText("t");
     v.text.SetFont("IPAGothic", 128);
     v.text.unitPixel = true;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "document/document_view.h"
 #include "image/rect.h"
 #include "platform/forms_types.h"
 
@@ -15,7 +16,7 @@ namespace tavu {
 
 class CMangaEngine;
 
-class CMangaView {
+class CMangaView : public CDocumentView {
 public:
     // The document shown; not owned.
     CMangaEngine* document = nullptr;
@@ -25,15 +26,17 @@ public:
     bool pendingAll = false;
     bool pendingCenter = false;
 
-    // Recomputes the visible extent and, with rebuildLayers, the per-layer drawings (every layer
-    // for layer -1). A null view does nothing.
+    // The requests of the document (see CDocumentView).
+    void RefreshViewCaches(bool rebuildLayers, int32_t scrollMargin, int32_t layer) override;
+    void Redraw(platform::HWND window, bool present, bool scrolling, bool force) override;
+    void RedrawCanvasRect(platform::HWND window, int32_t x, int32_t y, int32_t w, int32_t h) override;
+    void CenterDocument() override;
+
+    // The same for a view that may be null, which does nothing.
     static void RefreshViewCaches(CMangaView* view, bool rebuildLayers, int32_t scrollMargin, int32_t layer);
-    // Recomposites the visible document and, with present, shows it in the window.
     static void Redraw(CMangaView* view, platform::HWND window, bool present, bool scrolling, bool force);
-    // Recomposites and shows one canvas rectangle.
     static void RedrawCanvasRect(CMangaView* view, platform::HWND window, int32_t x, int32_t y, int32_t w,
                                  int32_t h);
-    // Centres the view on the document.
     static void CenterDocument(CMangaView* view);
 };
 

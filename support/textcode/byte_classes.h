@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "support/sjis.h"
+#include "support/textcode/sjis.h"
 
 namespace tavu::textcode {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "support/sjis.h"
 #include "support/textcode/code_tables.h"
 #include "support/textcode/jis_arithmetic.h"
+#include "support/textcode/sjis.h"
 
 namespace tavu::textcode {
 namespace {

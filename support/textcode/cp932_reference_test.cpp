@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "support/sjis.h"
 #include "support/textcode/code_tables.h"
 #include "support/textcode/conversion_table.h"
+#include "support/textcode/sjis.h"
 #include "support/textcode/sjis_utf8.h"
 
 namespace tavu {

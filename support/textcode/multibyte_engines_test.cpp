@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "support/sjis.h"
 #include "support/textcode/code_tables.h"
 #include "support/textcode/conversion_table.h"
 #include "support/textcode/kana_maps.h"
+#include "support/textcode/sjis.h"
 
 namespace tavu::textcode {
 namespace {

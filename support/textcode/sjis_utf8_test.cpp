@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/sjis.h"
 #include "support/textcode/code_tables.h"
+#include "support/textcode/sjis.h"
 
 namespace tavu {
 namespace {

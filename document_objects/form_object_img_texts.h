@@ -1,0 +1,16 @@
+// The texts the image object dialog is designed with. They stay the same in both interface languages;
+// only the message about a refused resolution follows the language.
+#pragma once
+
+#include "support/form_texts.h"
+
+namespace tavu {
+
+extern const TFormTextRow kFormObjectImgTexts[];
+extern const int kFormObjectImgTextCount;
+
+// Shown when OK is pressed with a resolution outside 1 to 10000 dpi.
+extern const char8_t* const kFormObjectImgBadDpiJapanese;
+extern const char8_t* const kFormObjectImgBadDpiEnglish;
+
+}  // namespace tavu
