@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include "image/pixel_sse2.h"
 #include "image/simd_level.h"
 
 namespace tavu {
@@ -15,6 +16,22 @@ namespace {
 // when it is not whole it lies at least 1 / 65025 below the next integer, more than half a unit
 // in the last place of any float below 256, so truncation gives the integer quotient. The alpha
 // is alphaSum / 255 as (x + 1 + (x >> 8)) >> 8, exact for x up to 65535.
+
+// The pixels that a group of `lanes` samples starting at column `first` reads, asked for in the
+// rows of the next destination row. Rows are long, but the processor's own prefetching keeps only a
+// little ahead of the samples; the next rows' lines arrive while this row is worked on.
+inline int32_t Reach(const TBilinearSpan& s, int32_t lanes) {
+    return s.du > 0 ? int32_t((int64_t(lanes - 1) * s.du) >> 16) + 2 : 0;
+}
+
+inline void PrefetchAhead(const TBilinearSpan& s, int32_t first, int32_t reach) {
+    const uintptr_t top = reinterpret_cast<uintptr_t>(s.nextTop + first);
+    const uintptr_t bottom = top + uintptr_t(s.width) * 4;
+    for (int32_t b = 0; b < reach * 4; b += 64) {
+        __builtin_prefetch(reinterpret_cast<const void*>(top + b));
+        __builtin_prefetch(reinterpret_cast<const void*>(bottom + b));
+    }
+}
 
 // --- SSE2: four pixels at a time. ---
 
@@ -61,6 +78,34 @@ struct TSums4 {
     }
 };
 
+// True when the four pixels of every block share one alpha.
+inline bool OneAlpha4(__m128i p00, __m128i p10, __m128i p01, __m128i p11) {
+    const __m128i differ =
+        _mm_or_si128(_mm_xor_si128(p00, p10), _mm_or_si128(_mm_xor_si128(p00, p01), _mm_xor_si128(p00, p11)));
+    return (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) & 0x8888) == 0x8888;
+}
+
+// Blocks of one alpha A (opaque and empty areas, mostly) need no division: the alpha sum is 255 A,
+// so each colour is sum(c_k * w_k) / 255, and the alpha, sum(A * w_k) / 255 = A, comes out of the
+// same formula. With A = 0 the sample is 0. The sums stay within 255 x 255, so both byte pairs of
+// a pixel are weighted at once in 16-bit fields.
+inline __m128i OneAlphaMix4(__m128i p00, __m128i p10, __m128i p01, __m128i p11, const TWeights4& w) {
+    const __m128i pairs = _mm_set1_epi32(0x00FF00FF);
+    __m128i lo = _mm_setzero_si128(), hi = lo;
+    auto add = [&](__m128i p, __m128i weight) {
+        const __m128i both = _mm_or_si128(weight, _mm_slli_epi32(weight, 16));
+        lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_and_si128(p, pairs), both));
+        hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(p, 8), pairs), both));
+    };
+    add(p00, w.w00);
+    add(p10, w.w10);
+    add(p01, w.w01);
+    add(p11, w.w11);
+    const __m128i mix = _mm_or_si128(sse2::Div255(lo), _mm_slli_epi32(sse2::Div255(hi), 8));
+    const __m128i empty = _mm_cmpeq_epi32(_mm_srli_epi32(p00, 24), _mm_setzero_si128());
+    return _mm_andnot_si128(empty, mix);
+}
+
 // The left and right neighbours of four samples in one row: the pairs load as 64-bit words.
 inline void LoadPairs4(const uint32_t* row, const int32_t* x, __m128i* left, __m128i* right) {
     const __m128i q0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x[0]));
@@ -87,12 +132,18 @@ int32_t BilinearSpanSse2(const TBilinearSpan& s, uint32_t* dst, int32_t count) {
         LoadPairs4(s.top, x, &p00, &p10);
         LoadPairs4(s.bottom, x, &p01, &p11);
         const TWeights4 w = Weights4(_mm_and_si128(_mm_srli_epi32(u, 8), low), fy, fyInv);
-        TSums4 sums;
-        sums.Add(p00, w.w00);
-        sums.Add(p10, w.w10);
-        sums.Add(p01, w.w01);
-        sums.Add(p11, w.w11);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), sums.Result());
+        __m128i result;
+        if (OneAlpha4(p00, p10, p01, p11)) {
+            result = OneAlphaMix4(p00, p10, p01, p11, w);
+        } else {
+            TSums4 sums;
+            sums.Add(p00, w.w00);
+            sums.Add(p10, w.w10);
+            sums.Add(p01, w.w01);
+            sums.Add(p11, w.w11);
+            result = sums.Result();
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), result);
     }
     return i;
 }
@@ -115,6 +166,34 @@ SORVEL_AVX2 inline TWeights8 Weights8(__m256i fx, __m256i fy, __m256i fyInv) {
     w.w01 = _mm256_srli_epi32(_mm256_mullo_epi16(left, fy), 8);
     w.w11 = _mm256_sub_epi32(_mm256_sub_epi32(c255, w.w00), _mm256_add_epi32(w.w10, w.w01));
     return w;
+}
+
+SORVEL_AVX2 inline bool OneAlpha8(__m256i p00, __m256i p10, __m256i p01, __m256i p11) {
+    const __m256i differ = _mm256_or_si256(
+        _mm256_xor_si256(p00, p10), _mm256_or_si256(_mm256_xor_si256(p00, p01), _mm256_xor_si256(p00, p11)));
+    return _mm256_testz_si256(differ, _mm256_set1_epi32(int32_t(0xFF000000u)));
+}
+
+// OneAlphaMix4 for eight samples.
+SORVEL_AVX2 inline __m256i OneAlphaMix8(__m256i p00, __m256i p10, __m256i p01, __m256i p11,
+                                        const TWeights8& w) {
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i magic = _mm256_set1_epi16(int16_t(0x8081));
+    __m256i lo = _mm256_setzero_si256(), hi = lo;
+    const __m256i p[4] = {p00, p10, p01, p11};
+    const __m256i weights[4] = {w.w00, w.w10, w.w01, w.w11};
+    for (int k = 0; k < 4; ++k) {
+        const __m256i both = _mm256_or_si256(weights[k], _mm256_slli_epi32(weights[k], 16));
+        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_and_si256(p[k], pairs), both));
+        hi = _mm256_add_epi16(hi,
+                              _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p[k], 8), pairs), both));
+    }
+    // x / 255 = (x * 0x8081) >> 23 for 16-bit x.
+    lo = _mm256_srli_epi16(_mm256_mulhi_epu16(lo, magic), 7);
+    hi = _mm256_srli_epi16(_mm256_mulhi_epu16(hi, magic), 7);
+    const __m256i mix = _mm256_or_si256(lo, _mm256_slli_epi32(hi, 8));
+    const __m256i empty = _mm256_cmpeq_epi32(_mm256_srli_epi32(p00, 24), _mm256_setzero_si256());
+    return _mm256_andnot_si256(empty, mix);
 }
 
 // Byte 4 j of pixel j in the low byte of its lane, the other three bytes cleared (0x80).
@@ -187,12 +266,14 @@ SORVEL_AVX2 int32_t BilinearSpanAvx2(const TBilinearSpan& s, uint32_t* dst, int3
         _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(s.du));
     const __m256i low = _mm256_set1_epi32(255);
     const bool near = s.du > 0 && s.du <= 65536;
+    const int32_t reach = Reach(s, 8);
     int32_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const int32_t u0 = int32_t(s.u + int64_t(i) * s.du);
         const __m256i u = _mm256_add_epi32(_mm256_set1_epi32(u0), steps);
         const __m256i x = _mm256_srai_epi32(u, 16);
         const int32_t first = u0 >> 16;
+        if (s.nextTop) PrefetchAhead(s, first, reach);
         __m256i p00, p10, p01, p11;
         // The contiguous loads read pixels first to first + 8, which must lie inside the row.
         if (near && first + 8 < s.width) {
@@ -206,12 +287,18 @@ SORVEL_AVX2 int32_t BilinearSpanAvx2(const TBilinearSpan& s, uint32_t* dst, int3
             LoadPairs8(s.bottom, xs, &p01, &p11);
         }
         const TWeights8 w = Weights8(_mm256_and_si256(_mm256_srli_epi32(u, 8), low), fy, fyInv);
-        TSums8 sums;
-        sums.Add(p00, w.w00);
-        sums.Add(p10, w.w10);
-        sums.Add(p01, w.w01);
-        sums.Add(p11, w.w11);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), sums.Result());
+        __m256i result;
+        if (OneAlpha8(p00, p10, p01, p11)) {
+            result = OneAlphaMix8(p00, p10, p01, p11, w);
+        } else {
+            TSums8 sums;
+            sums.Add(p00, w.w00);
+            sums.Add(p10, w.w10);
+            sums.Add(p01, w.w01);
+            sums.Add(p11, w.w11);
+            result = sums.Result();
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), result);
     }
     return i;
 }

@@ -16,6 +16,9 @@ struct TBilinearSpan {
     uint32_t fy = 0;                   // vertical fraction, 0 to 255
     int32_t u = 0;                     // 16.16 position of the first sample
     int32_t du = 0;                    // step per destination pixel
+    // The upper of the two rows the next destination row reads, when they differ from these; their
+    // cache lines are asked for while this row is sampled. Null when there is nothing to ask for.
+    const uint32_t* nextTop = nullptr;
 };
 
 // Writes the leading samples of a run of `count` whose 2 x 2 blocks all lie inside both rows

@@ -83,4 +83,24 @@ TEST(BilinearSpan, ExtremeAlphasMatchTheRule) {
     }
 }
 
+// Wide areas where every pixel has one alpha (opaque, empty, 1, 254) with varied colours, next to
+// areas of mixed alphas: whole groups of samples share one alpha, and others straddle the borders.
+TEST(BilinearSpan, AreasOfOneAlphaMatchTheRule) {
+    CImage32 src(240, 40);
+    tavu::testing_util::PixelRandom rnd(9);
+    static constexpr uint32_t kAlphas[] = {255, 0, 1, 254};
+    for (int32_t y = 0; y < src.height; ++y)
+        for (int32_t x = 0; x < src.width; ++x) {
+            const int32_t area = (x / 48 + y / 20) % 5;
+            const uint32_t p = rnd.Pixel();
+            src.SetPixel(x, y, area == 4 ? p : (p & 0x00FFFFFFu) | (kAlphas[area] << 24));
+        }
+    for (double scale : {0.25, 0.5, 0.8, 1.0, 2.0, 3.3}) {
+        const TTransformCase c{240, 40, 230, 50, 0, scale, false, 120.2, 20.6};
+        const CImage32 rule = Transformed(src, c, 0, 1, 0, c.dstW);
+        for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level)
+            EXPECT_TRUE(SamePixels(Transformed(src, c, level, 1, 0, c.dstW), rule)) << scale << " " << level;
+    }
+}
+
 }  // namespace

@@ -104,6 +104,10 @@ void CImage32::TransformRectFrom(const CImage32& source, double angle, double sc
         span.fy = uint32_t(v16 >> 8) & 255;
         span.u = int32_t(u16 + inner * stepU);
         span.du = int32_t(stepU);
+        const double vNext = double(row + 1 - halfH) * fy * inv;
+        const int64_t y0Next = ToFixed16(u * s + vNext * c + centreY + 0.5) >> 16;
+        if (y0Next != y0 && y0Next >= 0 && y0Next + 1 < source.height)
+            span.nextTop = source.pixels + y0Next * source.width;
         const int64_t done = inner + BilinearSpan(span, d + inner, int32_t(innerEnd - inner));
         samples(done, end);
     };
