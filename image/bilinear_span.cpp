@@ -4,6 +4,7 @@
 
 #include "image/pixel_sse2.h"
 #include "image/simd_level.h"
+#include "image/simd_target.h"
 
 namespace tavu {
 
@@ -150,13 +151,11 @@ int32_t BilinearSpanSse2(const TBilinearSpan& s, uint32_t* dst, int32_t count) {
 
 // --- AVX2: eight pixels at a time, the same arithmetic. ---
 
-#define SORVEL_AVX2 __attribute__((target("avx2")))
-
 struct TWeights8 {
     __m256i w00, w10, w01, w11;
 };
 
-SORVEL_AVX2 inline TWeights8 Weights8(__m256i fx, __m256i fy, __m256i fyInv) {
+SORVEL_TARGET_AVX2 inline TWeights8 Weights8(__m256i fx, __m256i fy, __m256i fyInv) {
     const __m256i c255 = _mm256_set1_epi32(255);
     const __m256i left = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
     const __m256i right = _mm256_add_epi32(fx, _mm256_set1_epi32(1));
@@ -168,15 +167,15 @@ SORVEL_AVX2 inline TWeights8 Weights8(__m256i fx, __m256i fy, __m256i fyInv) {
     return w;
 }
 
-SORVEL_AVX2 inline bool OneAlpha8(__m256i p00, __m256i p10, __m256i p01, __m256i p11) {
+SORVEL_TARGET_AVX2 inline bool OneAlpha8(__m256i p00, __m256i p10, __m256i p01, __m256i p11) {
     const __m256i differ = _mm256_or_si256(
         _mm256_xor_si256(p00, p10), _mm256_or_si256(_mm256_xor_si256(p00, p01), _mm256_xor_si256(p00, p11)));
     return _mm256_testz_si256(differ, _mm256_set1_epi32(int32_t(0xFF000000u)));
 }
 
 // OneAlphaMix4 for eight samples.
-SORVEL_AVX2 inline __m256i OneAlphaMix8(__m256i p00, __m256i p10, __m256i p01, __m256i p11,
-                                        const TWeights8& w) {
+SORVEL_TARGET_AVX2 inline __m256i OneAlphaMix8(__m256i p00, __m256i p10, __m256i p01, __m256i p11,
+                                               const TWeights8& w) {
     const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
     const __m256i magic = _mm256_set1_epi16(int16_t(0x8081));
     __m256i lo = _mm256_setzero_si256(), hi = lo;
@@ -197,7 +196,7 @@ SORVEL_AVX2 inline __m256i OneAlphaMix8(__m256i p00, __m256i p10, __m256i p01, _
 }
 
 // Byte 4 j of pixel j in the low byte of its lane, the other three bytes cleared (0x80).
-SORVEL_AVX2 inline __m256i ChannelPicker() {
+SORVEL_TARGET_AVX2 inline __m256i ChannelPicker() {
     return _mm256_setr_epi32(int32_t(0x80808000u), int32_t(0x80808004u), int32_t(0x80808008u),
                              int32_t(0x8080800Cu), int32_t(0x80808000u), int32_t(0x80808004u),
                              int32_t(0x80808008u), int32_t(0x8080800Cu));
@@ -208,9 +207,9 @@ SORVEL_AVX2 inline __m256i ChannelPicker() {
 struct TSums8 {
     __m256i alpha, b, g, r;
 
-    SORVEL_AVX2 TSums8() : alpha(_mm256_setzero_si256()), b(alpha), g(alpha), r(alpha) {}
+    SORVEL_TARGET_AVX2 TSums8() : alpha(_mm256_setzero_si256()), b(alpha), g(alpha), r(alpha) {}
 
-    SORVEL_AVX2 void Add(__m256i p, __m256i weight) {
+    SORVEL_TARGET_AVX2 void Add(__m256i p, __m256i weight) {
         // Byte shuffles index within each 128-bit half: pixel j's channel c is byte 4 j + c.
         const __m256i toB = _mm256_add_epi32(ChannelPicker(), _mm256_set1_epi32(0));
         const __m256i toG = _mm256_add_epi32(ChannelPicker(), _mm256_set1_epi32(1));
@@ -222,7 +221,7 @@ struct TSums8 {
         r = _mm256_add_epi32(r, _mm256_mullo_epi32(_mm256_shuffle_epi8(p, toR), aw));
     }
 
-    SORVEL_AVX2 __m256i Result() const {
+    SORVEL_TARGET_AVX2 __m256i Result() const {
         const __m256 d = _mm256_cvtepi32_ps(_mm256_max_epi32(alpha, _mm256_set1_epi32(1)));
         const __m256i qb = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(b), d));
         const __m256i qg = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(g), d));
@@ -236,7 +235,8 @@ struct TSums8 {
 
 // The left and right neighbours of eight samples in one row: each pair loads as one 64-bit word,
 // four pairs to a 128-bit half, and an in-lane shuffle separates lefts from rights.
-SORVEL_AVX2 inline void LoadPairs8(const uint32_t* row, const int32_t* x, __m256i* left, __m256i* right) {
+SORVEL_TARGET_AVX2 inline void LoadPairs8(const uint32_t* row, const int32_t* x, __m256i* left,
+                                          __m256i* right) {
     auto pairs = [row](int32_t a, int32_t b) {
         const __m128i q = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a));
         return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(q), reinterpret_cast<const double*>(row + b)));
@@ -252,15 +252,15 @@ SORVEL_AVX2 inline void LoadPairs8(const uint32_t* row, const int32_t* x, __m256
 
 // When eight samples span at most eight source pixels (a step of at most one pixel), two
 // contiguous loads and a permute give their neighbours.
-SORVEL_AVX2 inline void LoadNear8(const uint32_t* row, int32_t first, __m256i offset, __m256i* left,
-                                  __m256i* right) {
+SORVEL_TARGET_AVX2 inline void LoadNear8(const uint32_t* row, int32_t first, __m256i offset, __m256i* left,
+                                         __m256i* right) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first + 1));
     *left = _mm256_permutevar8x32_epi32(a, offset);
     *right = _mm256_permutevar8x32_epi32(b, offset);
 }
 
-SORVEL_AVX2 int32_t BilinearSpanAvx2(const TBilinearSpan& s, uint32_t* dst, int32_t count) {
+SORVEL_TARGET_AVX2 int32_t BilinearSpanAvx2(const TBilinearSpan& s, uint32_t* dst, int32_t count) {
     const __m256i fy = _mm256_set1_epi32(int32_t(s.fy)), fyInv = _mm256_set1_epi32(int32_t(255 - s.fy));
     const __m256i steps =
         _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(s.du));
@@ -302,8 +302,6 @@ SORVEL_AVX2 int32_t BilinearSpanAvx2(const TBilinearSpan& s, uint32_t* dst, int3
     }
     return i;
 }
-
-#undef SORVEL_AVX2
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "image/pixel_average.h"
 #include "image/simd_level.h"
+#include "image/simd_target.h"
 
 namespace tavu {
 
@@ -47,15 +48,13 @@ inline __m128i Mean4(const uint32_t* r0, const uint32_t* r1) {
                         _mm_or_si128(_mm_slli_epi32(qg, 8), qb));
 }
 
-#define SORVEL_AVX2 __attribute__((target("avx2")))
-
-SORVEL_AVX2 inline __m256 Load8(const uint32_t* p) {
+SORVEL_TARGET_AVX2 inline __m256 Load8(const uint32_t* p) {
     return _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
 }
 
 // Mean4 for eight means from pixels 0..15 of two source rows. The in-lane shuffles leave the
 // means in the order 0 1 4 5 | 2 3 6 7, which one permute of 64-bit pairs puts right.
-SORVEL_AVX2 inline __m256i Mean8(const uint32_t* r0, const uint32_t* r1) {
+SORVEL_TARGET_AVX2 inline __m256i Mean8(const uint32_t* r0, const uint32_t* r1) {
     const __m256 a0 = Load8(r0), a1 = Load8(r0 + 8), b0 = Load8(r1), b1 = Load8(r1 + 8);
     const __m256i p[4] = {
         _mm256_castps_si256(_mm256_shuffle_ps(a0, a1, _MM_SHUFFLE(2, 0, 2, 0))),
@@ -104,7 +103,7 @@ SORVEL_AVX2 inline __m256i Mean8(const uint32_t* r0, const uint32_t* r1) {
 }
 
 // Whole groups of eight means of one row of results; answers how many it wrote.
-SORVEL_AVX2 int ReduceRow32Avx2(const uint32_t* r0, uint32_t* out, int w, uint32_t* any) {
+SORVEL_TARGET_AVX2 int ReduceRow32Avx2(const uint32_t* r0, uint32_t* out, int w, uint32_t* any) {
     __m256i bits = _mm256_setzero_si256();
     int x = 0;
     for (; x + 8 <= w; x += 8) {
@@ -115,8 +114,6 @@ SORVEL_AVX2 int ReduceRow32Avx2(const uint32_t* r0, uint32_t* out, int w, uint32
     *any |= uint32_t(!_mm256_testz_si256(bits, bits));
     return x;
 }
-
-#undef SORVEL_AVX2
 
 int ReduceRow32Sse2(const uint32_t* r0, uint32_t* out, int w, uint32_t* any) {
     __m128i bits = _mm_setzero_si128();

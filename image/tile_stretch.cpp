@@ -8,6 +8,7 @@
 #include "image/blend_table.h"
 #include "image/blit_clip.h"
 #include "image/fixed16.h"
+#include "image/nearest_span.h"
 #include "image/parallel_for.h"
 #include "image/row_kernel32.h"
 #include "image/safe_math.h"
@@ -132,6 +133,7 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
     // copy; the destination rows are independent, so they may go to several threads.
     const std::vector<TTileRun> runs = TileRuns<TGrid>(xPos, step, count);
     const bool skipAbsent = TGrid::kIs32 && ZeroSourceKeepsDestination32(info.mode);
+    const bool copy = info.mode == 0;
     static const typename TGrid::RowUnit kZeros[TGrid::kTileRowBytes / sizeof(typename TGrid::RowUnit)] = {};
     auto tileRowOf = [&](int32_t srcRow) {
         return source->tiles + int64_t(srcRow >> TGrid::kTileShift) * source->tilesAcross;
@@ -161,8 +163,15 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
                 if (next) prefetchRun(next[run.column], ahead, run);
                 const auto* tile = tiles[run.column];
                 if (!tile && skipAbsent) continue;
-                kernel(info, tile ? TGrid::TileRow(tile, srcRow) : kZeros, dstRow, colStart + run.first,
-                       run.count, run.start, step);
+                const auto* row = tile ? TGrid::TileRow(tile, srcRow) : kZeros;
+                if constexpr (TGrid::kIs32) {
+                    if (copy) {
+                        NearestSpan32(row, TGrid::kTileSize, dstRow + colStart + run.first, run.count,
+                                      run.start, step);
+                        continue;
+                    }
+                }
+                kernel(info, row, dstRow, colStart + run.first, run.count, run.start, step);
             }
             drawn.UnionPoint(colStart, y);
             drawn.UnionPoint(updateRight, y);
