@@ -252,7 +252,7 @@ void ExpectTileRunsGiveTheRule(TBlit blit, uint32_t seed) {
     }
     TResult fast;
     for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level)
-        for (int32_t threads : {1, 4}) {
+        for (int32_t threads : {1, 2, 4}) {
             const ScopedSimdLevel simd(level);
             const ScopedThreadCount pool(threads);
             for (size_t k = 0; k < blits.size(); ++k) {
