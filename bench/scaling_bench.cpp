@@ -257,36 +257,37 @@ BENCHMARK(BM_MipmapRebuildThreads)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_TransformBilinearThreads(benchmark::State& state) {
-    TPage& page = Page();
+// Whole-page scaling into a target of the scaled size (the second argument, in percent).
+void RunPageScaling(benchmark::State& state, const std::function<void(CImage32*, double)>& draw) {
     const double scale = double(state.range(1)) / 100;
     int32_t w, h;
     TargetSize(scale, &w, &h);
     CImage32 target(w, h);
-    RunThreads(state,
-               [&] { target.TransformFrom(page.plain, 0, scale, 1, nullptr, kPageW / 2, kPageH / 2); });
+    RunThreads(state, [&] { draw(&target, scale); });
 }
-BENCHMARK(BM_TransformBilinearThreads)
-    ->ArgNames({"threads", "percent"})
-    ->ArgsProduct({{1, 2, 4, 8}, {50, 200}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+void PageScalingArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"threads", "percent"})
+        ->ArgsProduct({{1, 2, 4, 8}, {50, 200}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+void BM_TransformBilinearThreads(benchmark::State& state) {
+    RunPageScaling(state, [](CImage32* target, double scale) {
+        target->TransformFrom(Page().plain, 0, scale, 1, nullptr, kPageW / 2, kPageH / 2);
+    });
+}
+BENCHMARK(BM_TransformBilinearThreads)->Apply(PageScalingArgs);
 
 void BM_BltTilesScaledThreads(benchmark::State& state) {
-    TPage& page = Page();
-    const double scale = double(state.range(1)) / 100;
-    int32_t w, h;
-    TargetSize(scale, &w, &h);
-    CImage32 target(w, h);
-    double sx, sy, sw, sh;
-    ScaledSourceRect(scale, w, h, &sx, &sy, &sw, &sh);
-    TBltInfo32 info;
-    RunThreads(state, [&] { BltTilesScaled32(info, &target, 0, 0, w, h, &page.tiles, sx, sy, sw, sh); });
+    RunPageScaling(state, [](CImage32* target, double scale) {
+        double sx, sy, sw, sh;
+        ScaledSourceRect(scale, target->width, target->height, &sx, &sy, &sw, &sh);
+        BltTilesScaled32(TBltInfo32(), target, 0, 0, target->width, target->height, &Page().tiles, sx, sy, sw,
+                         sh);
+    });
 }
-BENCHMARK(BM_BltTilesScaledThreads)
-    ->ArgNames({"threads", "percent"})
-    ->ArgsProduct({{1, 2, 4, 8}, {50, 200}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_BltTilesScaledThreads)->Apply(PageScalingArgs);
 
 }  // namespace
