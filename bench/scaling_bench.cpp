@@ -127,24 +127,34 @@ void RunSideBySide(benchmark::State& state, const std::function<void()>& ours,
     state.counters["ours_Mpx/s"] = pixels / oursBest / 1e6;
 }
 
-double ScaleArg(const benchmark::State& state) {
-    return double(state.range(0)) / 100;
+// The source rectangle of BltTilesScaled32 that pixman's transform shows.
+void ScaledSourceRect(double scale, int32_t w, int32_t h, double* sx, double* sy, double* sw, double* sh) {
+    *sw = w / scale;
+    *sh = h / scale;
+    *sx = (kPageW - *sw) / 2;
+    *sy = (kPageH - *sh) / 2;
 }
 
-void BM_TransformBilinearVsPixman(benchmark::State& state) {
+// The page scaled by the first argument (in percent) into targets of the scaled size, by us and
+// by pixman with the filter and operator given.
+void RunScaledVsPixman(benchmark::State& state, pixman_filter_t filter, pixman_op_t op,
+                       const std::function<void(CImage32*, double)>& ours) {
     TPage& page = Page();
-    const double scale = ScaleArg(state);
+    const double scale = double(state.range(0)) / 100;
     int32_t w, h;
     TargetSize(scale, &w, &h);
     TTarget target(w, h);
-    SetPixmanScale(page.pixman, scale, w, h, PIXMAN_FILTER_BILINEAR);
+    SetPixmanScale(page.pixman, scale, w, h, filter);
     RunSideBySide(
-        state, [&] { target.ours.TransformFrom(page.plain, 0, scale, 1, nullptr, kPageW / 2, kPageH / 2); },
-        [&] {
-            pixman_image_composite32(PIXMAN_OP_SRC, page.pixman, nullptr, target.pixman, 0, 0, 0, 0, 0, 0, w,
-                                     h);
-        },
+        state, [&] { ours(&target.ours, scale); },
+        [&] { pixman_image_composite32(op, page.pixman, nullptr, target.pixman, 0, 0, 0, 0, 0, 0, w, h); },
         double(w) * h);
+}
+
+void BM_TransformBilinearVsPixman(benchmark::State& state) {
+    RunScaledVsPixman(state, PIXMAN_FILTER_BILINEAR, PIXMAN_OP_SRC, [](CImage32* target, double scale) {
+        target->TransformFrom(Page().plain, 0, scale, 1, nullptr, kPageW / 2, kPageH / 2);
+    });
 }
 BENCHMARK(BM_TransformBilinearVsPixman)
     ->ArgName("percent")
@@ -154,32 +164,18 @@ BENCHMARK(BM_TransformBilinearVsPixman)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// The source rectangle of BltTilesScaled32 that pixman's transform shows.
-void ScaledSourceRect(double scale, int32_t w, int32_t h, double* sx, double* sy, double* sw, double* sh) {
-    *sw = w / scale;
-    *sh = h / scale;
-    *sx = (kPageW - *sw) / 2;
-    *sy = (kPageH - *sh) / 2;
-}
-
 // Mode 0 (copy) against pixman's SRC, mode 25 (normal onto a destination that may be transparent)
 // against OVER.
 void BM_BltTilesScaledVsPixman(benchmark::State& state) {
-    TPage& page = Page();
-    const double scale = ScaleArg(state);
-    int32_t w, h;
-    TargetSize(scale, &w, &h);
-    TTarget target(w, h);
-    SetPixmanScale(page.pixman, scale, w, h, PIXMAN_FILTER_NEAREST);
-    double sx, sy, sw, sh;
-    ScaledSourceRect(scale, w, h, &sx, &sy, &sw, &sh);
     TBltInfo32 info;
     info.mode = int8_t(state.range(1));
-    const pixman_op_t op = info.mode == 0 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-    RunSideBySide(
-        state, [&] { BltTilesScaled32(info, &target.ours, 0, 0, w, h, &page.tiles, sx, sy, sw, sh); },
-        [&] { pixman_image_composite32(op, page.pixman, nullptr, target.pixman, 0, 0, 0, 0, 0, 0, w, h); },
-        double(w) * h);
+    RunScaledVsPixman(state, PIXMAN_FILTER_NEAREST, info.mode == 0 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER,
+                      [&](CImage32* target, double scale) {
+                          double sx, sy, sw, sh;
+                          ScaledSourceRect(scale, target->width, target->height, &sx, &sy, &sw, &sh);
+                          BltTilesScaled32(info, target, 0, 0, target->width, target->height, &Page().tiles,
+                                           sx, sy, sw, sh);
+                      });
 }
 BENCHMARK(BM_BltTilesScaledVsPixman)
     ->ArgNames({"percent", "mode"})
