@@ -123,12 +123,14 @@ int32_t BilinearSpanSse2(const TBilinearSpan& s, uint32_t* dst, int32_t count) {
     const __m128i fy = _mm_set1_epi32(int32_t(s.fy)), fyInv = _mm_set1_epi32(int32_t(255 - s.fy));
     const __m128i steps = _mm_setr_epi32(0, s.du, 2 * s.du, 3 * s.du);
     const __m128i low = _mm_set1_epi32(255);
+    const int32_t reach = Reach(s, 4);
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const int32_t u0 = int32_t(s.u + int64_t(i) * s.du);
         const __m128i u = _mm_add_epi32(_mm_set1_epi32(u0), steps);
         alignas(16) int32_t x[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(x), _mm_srai_epi32(u, 16));
+        if (s.nextTop) PrefetchAhead(s, x[0], reach);
         __m128i p00, p10, p01, p11;
         LoadPairs4(s.top, x, &p00, &p10);
         LoadPairs4(s.bottom, x, &p01, &p11);
