@@ -104,3 +104,24 @@ TEST(BilinearSpan, AreasOfOneAlphaMatchTheRule) {
 }
 
 }  // namespace
+
+// Transformed onto itself, an image reads what earlier pixels have written: the vector levels and
+// threads must keep to the plain order there.
+TEST(BilinearSpan, InPlaceTransformKeepsThePlainOrder) {
+    CImage32 original(120, 60);
+    FillRandom(&original, 17);
+    for (double scale : {0.5, 2.0}) {
+        CImage32 rule(original);
+        {
+            const ScopedSimdLevel simd(0);
+            rule.TransformFrom(rule, 0, scale, 1, nullptr, 40.3, 20.1);
+        }
+        for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level) {
+            const ScopedSimdLevel simd(level);
+            const ScopedThreadCount pool(4);
+            CImage32 same(original);
+            same.TransformFrom(same, 0, scale, 1, nullptr, 40.3, 20.1);
+            EXPECT_TRUE(SamePixels(same, rule)) << scale << " " << level;
+        }
+    }
+}

@@ -59,7 +59,11 @@ void CImage32::TransformRectFrom(const CImage32& source, double angle, double sc
     const int32_t halfW = width / 2, halfH = height / 2;
     // Rows that stay on one source row pair (no rotation) may take the vector spans, whose 32-bit
     // positions need the source narrower than 32768 pixels.
-    const bool spans = bilinear && stepV == 0 && source.width < 32768 && GetSimdLevel() != TSimdLevel::Scalar;
+    // An image transformed onto itself reads pixels that earlier rows and pixels have already
+    // written; only the plain order, pixel after pixel and row after row, gives that result.
+    const bool inPlace = source.pixels == pixels;
+    const bool spans =
+        bilinear && stepV == 0 && source.width < 32768 && !inPlace && GetSimdLevel() != TSimdLevel::Scalar;
 
     auto transformRow = [&](int32_t row) {
         const double u = double(x - halfW) * fx * inv, v = double(row - halfH) * fy * inv;
@@ -112,9 +116,13 @@ void CImage32::TransformRectFrom(const CImage32& source, double angle, double sc
         samples(done, end);
     };
     // Rows are independent, so any number of threads gives the same pixels.
-    ParallelRanges(h, 16, [&](int64_t first, int64_t last) {
+    auto rows = [&](int64_t first, int64_t last) {
         for (int64_t row = first; row < last; ++row) transformRow(int32_t(y + row));
-    });
+    };
+    if (inPlace)
+        rows(0, h);
+    else
+        ParallelRanges(h, 16, rows);
 }
 
 void CImage32::TransformFrom(const CImage32& source, double angle, double scale, uint8_t bilinear,
