@@ -120,10 +120,12 @@ void ReduceByDestination(TDst* dst, const TSrc* src, TReduce reduce) {
     });
 }
 
-// The source-driven step is the rule; the vector levels take the destination-driven one.
+// The source-driven step is the rule; the vector levels take the destination-driven one, unless
+// a grid is reduced into itself, where only the rule's order (emptied first) is defined.
 template <class TDst, class TSrc, class TReduce>
 void ReduceStep(TDst* dst, const TSrc* src, TReduce reduce) {
-    if (GetSimdLevel() == TSimdLevel::Scalar)
+    if (GetSimdLevel() == TSimdLevel::Scalar ||
+        static_cast<const void*>(dst) == static_cast<const void*>(src))
         ReduceBySource(dst, src, reduce);
     else
         ReduceByDestination(dst, src, reduce);
