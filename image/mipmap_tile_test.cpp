@@ -351,6 +351,18 @@ TYPED_TEST(MipmapTile, VectorLevelsAndThreadsRebuildTheRulesLevels) {
     }
 }
 
+// Reduced into itself, a grid is emptied first and so ends up without tiles, at every level.
+TEST(MipmapReduce, AGridReducedIntoItselfIsEmptied) {
+    for (int32_t level = 0; level < SupportedSimdLevelCount(); ++level) {
+        const testing_util::ScopedSimdLevel simd(level);
+        CImageTile32 grid;
+        grid.Resize(300, 200);
+        FillSparseRandom(&grid, 3);
+        CMangaMipmap32::ReduceLevel(&grid, &grid);
+        EXPECT_FALSE(grid.HasTiles()) << level;
+    }
+}
+
 TEST(SelectMipLevel, LevelAndResidualForAScale) {
     struct Case {
         double scale;
