@@ -164,7 +164,9 @@ public:
     // clipped to this image) is traced back into the source: its offset from this image's centre
     // is multiplied by the factors (when given) and by 1 / scale, turned by the angle, and added
     // to the centre plus half a pixel. Nearest sampling leaves pixels whose source lies outside
-    // unchanged; bilinear sampling fades them out. Nothing happens at scale 0.
+    // unchanged; bilinear sampling fades them out. Nothing happens at scale 0. Rows may be worked
+    // on by several threads (image/parallel_for.h); without a turn, bilinear rows take the vector
+    // spans of image/bilinear_span.h. The pixels are the same either way.
     void TransformRectFrom(const CImage32& source, double angle, double scale, uint8_t bilinear,
                            const double* factors, int32_t x, int32_t y, int32_t w, int32_t h, double centreX,
                            double centreY);

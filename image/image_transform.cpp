@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "image/bilinear_span.h"
 #include "image/fixed16.h"
 #include "image/image32.h"
 #include "image/normalize_clip_rect.h"
+#include "image/parallel_for.h"
+#include "image/simd_level.h"
 
 namespace tavu {
 
@@ -54,8 +57,15 @@ void CImage32::TransformRectFrom(const CImage32& source, double angle, double sc
     // One destination pixel to the right moves the source position by (inv * fx, 0) turned.
     const int64_t stepU = ToFixed16(inv * fx * c), stepV = ToFixed16(inv * fx * s);
     const int32_t halfW = width / 2, halfH = height / 2;
+    // Rows that stay on one source row pair (no rotation) may take the vector spans, whose 32-bit
+    // positions need the source narrower than 32768 pixels.
+    // An image transformed onto itself reads pixels that earlier rows and pixels have already
+    // written; only the plain order, pixel after pixel and row after row, gives that result.
+    const bool inPlace = source.pixels == pixels;
+    const bool spans =
+        bilinear && stepV == 0 && source.width < 32768 && !inPlace && GetSimdLevel() != TSimdLevel::Scalar;
 
-    for (int32_t row = y; row < y + h; ++row) {
+    auto transformRow = [&](int32_t row) {
         const double u = double(x - halfW) * fx * inv, v = double(row - halfH) * fy * inv;
         int64_t u16 = ToFixed16(u * c - v * s + centreX + 0.5);
         int64_t v16 = ToFixed16(u * s + v * c + centreY + 0.5);
@@ -67,19 +77,52 @@ void CImage32::TransformRectFrom(const CImage32& source, double angle, double sc
         NarrowStepRun(u16, stepU, lo, int64_t(source.width) << 16, &begin, &end);
         NarrowStepRun(v16, stepV, lo, int64_t(source.height) << 16, &begin, &end);
         if (begin >= end) begin = end = 0;
-        u16 += begin * stepU;
-        v16 += begin * stepV;
-        if (bilinear) {
-            // Wholly outside, a bilinear sample is transparent.
-            std::fill(d, d + begin, 0u);
-            std::fill(d + end, d + w, 0u);
-            for (int64_t i = begin; i < end; ++i, u16 += stepU, v16 += stepV)
-                SampleBilinear(source, u16, v16, d + i);
-        } else {
+        if (!bilinear) {
+            u16 += begin * stepU;
+            v16 += begin * stepV;
             for (int64_t i = begin; i < end; ++i, u16 += stepU, v16 += stepV)
                 d[i] = source.pixels[(v16 >> 16) * source.width + (u16 >> 16)];
+            return;
         }
-    }
+        // Wholly outside, a bilinear sample is transparent.
+        std::fill(d, d + begin, 0u);
+        std::fill(d + end, d + w, 0u);
+        auto samples = [&](int64_t from, int64_t to) {
+            int64_t p = u16 + from * stepU, q = v16 + from * stepV;
+            for (int64_t i = from; i < to; ++i, p += stepU, q += stepV) SampleBilinear(source, p, q, d + i);
+        };
+        const int64_t y0 = v16 >> 16;
+        if (!spans || begin >= end || y0 < 0 || y0 + 1 >= source.height) {
+            samples(begin, end);
+            return;
+        }
+        // The samples whose 2 x 2 block lies wholly inside the source rows.
+        int64_t inner = begin, innerEnd = end;
+        NarrowStepRun(u16, stepU, 0, int64_t(source.width - 1) << 16, &inner, &innerEnd);
+        if (inner >= innerEnd) inner = innerEnd = end;
+        samples(begin, inner);
+        TBilinearSpan span;
+        span.top = source.pixels + y0 * source.width;
+        span.bottom = span.top + source.width;
+        span.width = source.width;
+        span.fy = uint32_t(v16 >> 8) & 255;
+        span.u = int32_t(u16 + inner * stepU);
+        span.du = int32_t(stepU);
+        const double vNext = double(row + 1 - halfH) * fy * inv;
+        const int64_t y0Next = ToFixed16(u * s + vNext * c + centreY + 0.5) >> 16;
+        if (y0Next != y0 && y0Next >= 0 && y0Next + 1 < source.height)
+            span.nextTop = source.pixels + y0Next * source.width;
+        const int64_t done = inner + BilinearSpan(span, d + inner, int32_t(innerEnd - inner));
+        samples(done, end);
+    };
+    // Rows are independent, so any number of threads gives the same pixels.
+    auto rows = [&](int64_t first, int64_t last) {
+        for (int64_t row = first; row < last; ++row) transformRow(int32_t(y + row));
+    };
+    if (inPlace)
+        rows(0, h);
+    else
+        ParallelRanges(h, 16, rows);
 }
 
 void CImage32::TransformFrom(const CImage32& source, double angle, double scale, uint8_t bilinear,

@@ -1,9 +1,10 @@
 #include "image/mipmap_reduce.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "image/pixel_average.h"
-#include "image/row_kernel32.h"
+#include "image/simd_level.h"
+#include "image/simd_target.h"
 
 namespace tavu {
 
@@ -47,24 +48,105 @@ inline __m128i Mean4(const uint32_t* r0, const uint32_t* r1) {
                         _mm_or_si128(_mm_slli_epi32(qg, 8), qb));
 }
 
+SORVEL_TARGET_AVX2 inline __m256 Load8(const uint32_t* p) {
+    return _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+
+// Mean4 for eight means from pixels 0..15 of two source rows. The in-lane shuffles leave the
+// means in the order 0 1 4 5 | 2 3 6 7, which one permute of 64-bit pairs puts right.
+SORVEL_TARGET_AVX2 inline __m256i Mean8(const uint32_t* r0, const uint32_t* r1) {
+    const __m256 a0 = Load8(r0), a1 = Load8(r0 + 8), b0 = Load8(r1), b1 = Load8(r1 + 8);
+    const __m256i p[4] = {
+        _mm256_castps_si256(_mm256_shuffle_ps(a0, a1, _MM_SHUFFLE(2, 0, 2, 0))),
+        _mm256_castps_si256(_mm256_shuffle_ps(a0, a1, _MM_SHUFFLE(3, 1, 3, 1))),
+        _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, _MM_SHUFFLE(2, 0, 2, 0))),
+        _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, _MM_SHUFFLE(3, 1, 3, 1))),
+    };
+    // Blocks of one alpha (opaque and empty areas, mostly) need no division: with A_i = A the mean
+    // sum(c_i * A) / 4A is the plain truncated mean of each byte, alpha included, and with A = 0 it
+    // is 0. Both byte pairs of a pixel are summed at once in 16-bit fields.
+    const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xFF000000u));
+    const __m256i differ = _mm256_and_si256(
+        _mm256_or_si256(_mm256_xor_si256(p[0], p[1]),
+                        _mm256_or_si256(_mm256_xor_si256(p[0], p[2]), _mm256_xor_si256(p[0], p[3]))),
+        alphaMask);
+    if (_mm256_testz_si256(differ, differ)) {
+        const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
+        __m256i lo = _mm256_setzero_si256(), hi = lo;
+        for (const __m256i& v : p) {
+            lo = _mm256_add_epi32(lo, _mm256_and_si256(v, pairs));
+            hi = _mm256_add_epi32(hi, _mm256_and_si256(_mm256_srli_epi32(v, 8), pairs));
+        }
+        const __m256i mean =
+            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(lo, 2), pairs),
+                            _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(hi, 2), pairs), 8));
+        const __m256i empty = _mm256_cmpeq_epi32(_mm256_and_si256(p[0], alphaMask), _mm256_setzero_si256());
+        return _mm256_permute4x64_epi64(_mm256_andnot_si256(empty, mean), _MM_SHUFFLE(3, 1, 2, 0));
+    }
+    const __m256i low = _mm256_set1_epi32(255);
+    __m256i e = _mm256_setzero_si256(), r = e, g = e, b = e;
+    for (const __m256i& v : p) {
+        const __m256i a = _mm256_srli_epi32(v, 24);
+        e = _mm256_add_epi32(e, a);
+        r = _mm256_add_epi32(r, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(v, 16), low), a));
+        g = _mm256_add_epi32(g, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(v, 8), low), a));
+        b = _mm256_add_epi32(b, _mm256_mullo_epi16(_mm256_and_si256(v, low), a));
+    }
+    const __m256 d = _mm256_cvtepi32_ps(_mm256_max_epi32(e, _mm256_set1_epi32(1)));
+    const __m256i qr = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(r), d));
+    const __m256i qg = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(g), d));
+    const __m256i qb = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(b), d));
+    const __m256i m = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(e, 2), 24), _mm256_slli_epi32(qr, 16)),
+        _mm256_or_si256(_mm256_slli_epi32(qg, 8), qb));
+    return _mm256_permute4x64_epi64(m, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Whole groups of eight means of one row of results; answers how many it wrote.
+SORVEL_TARGET_AVX2 int ReduceRow32Avx2(const uint32_t* r0, uint32_t* out, int w, uint32_t* any) {
+    __m256i bits = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i m = Mean8(r0 + 2 * x, r0 + kTile + 2 * x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), m);
+        bits = _mm256_or_si256(bits, m);
+    }
+    *any |= uint32_t(!_mm256_testz_si256(bits, bits));
+    return x;
+}
+
+int ReduceRow32Sse2(const uint32_t* r0, uint32_t* out, int w, uint32_t* any) {
+    __m128i bits = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const __m128i m = Mean4(r0 + 2 * x, r0 + kTile + 2 * x);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), m);
+        bits = _mm_or_si128(bits, m);
+    }
+    *any |= uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) != 0xFFFF);
+    return x;
+}
+
 }  // namespace
 
+// Left to itself the processor fetches a tile's rows barely ahead of their use; asking for the
+// two source rows of the result row this far ahead keeps the memory busy while the means are
+// formed.
+constexpr int kPrefetchRows = 8;
+
 bool ReduceTile32(const uint32_t* tile, uint32_t* dst, ptrdiff_t dstStride, int w, int h) {
-    const bool simd = RowKernelSimdEnabled();
+    const TSimdLevel level = GetSimdLevel();
     uint32_t any = 0;
     for (int y = 0; y < h; ++y) {
         const uint32_t* r0 = tile + ptrdiff_t(2 * y) * kTile;
         uint32_t* out = dst + y * dstStride;
-        int x = 0;
-        if (simd) {
-            __m128i bits = _mm_setzero_si128();
-            for (; x + 4 <= w; x += 4) {
-                const __m128i m = Mean4(r0 + 2 * x, r0 + kTile + 2 * x);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), m);
-                bits = _mm_or_si128(bits, m);
-            }
-            any |= uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) != 0xFFFF);
+        if (y + kPrefetchRows < h) {
+            const char* ahead = reinterpret_cast<const char*>(r0 + ptrdiff_t(2 * kPrefetchRows) * kTile);
+            for (int b = 0; b < 2 * kTile * 4; b += 64) __builtin_prefetch(ahead + b);
         }
+        int x = level == TSimdLevel::Avx2   ? ReduceRow32Avx2(r0, out, w, &any)
+                : level == TSimdLevel::Sse2 ? ReduceRow32Sse2(r0, out, w, &any)
+                                            : 0;
         for (; x < w; ++x) {
             out[x] = AveragePixels2x2Alpha(r0 + 2 * x, kTile);
             any |= out[x];

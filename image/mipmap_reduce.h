@@ -9,8 +9,8 @@
 
 namespace tavu {
 
-// Alpha-weighted means (AveragePixels2x2Alpha). Groups of four results take an SSE2 path with
-// the same integer results unless SIMD is switched off (SetRowKernelSimdForTesting).
+// Alpha-weighted means (AveragePixels2x2Alpha). Groups of four (SSE2) or eight (AVX2) results take
+// a vector path with the same integer results; the scalar level computes every one by the rule.
 bool ReduceTile32(const uint32_t* tile, uint32_t* dst, ptrdiff_t dstStride, int w, int h);
 // Truncated means (a + b + c + d) >> 2.
 bool ReduceTile8(const uint8_t* tile, uint8_t* dst, ptrdiff_t dstStride, int w, int h);

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "image/mipmap_reduce.h"
+#include "image/parallel_for.h"
+#include "image/simd_level.h"
 
 namespace tavu {
 
@@ -54,6 +56,79 @@ void ReduceBySource(TDst* dst, const TSrc* src, TReduce reduce) {
                 StoreBlock(dst, int32_t(bx), int32_t(by), w, h, block);
         }
     }
+}
+
+// The same step as ReduceBySource, giving the same grid, worked out destination tile by tile so
+// that the tile rows of dst can go to several threads (each dst tile has its own four source
+// tiles). The tiles dst already has are written over in place instead of being freed and made
+// again; a dst tile that ends up holding only zeros is deleted, one that is missing is made only
+// when a source tile gives it something.
+template <class TDst, class TSrc, class TReduce>
+void ReduceByDestination(TDst* dst, const TSrc* src, TReduce reduce) {
+    if (!dst || !src) return;
+    ParallelFor(dst->tilesDown, [&](int32_t j) {
+        for (int32_t k = 0; k < dst->tilesAcross; ++k) {
+            typename TDst::Image* tile = dst->GetTile(k, j);
+            bool any = false;
+            for (int q = 0; q < 4; ++q) {
+                const int32_t c = 2 * k + (q & 1), r = 2 * j + (q >> 1);
+                const auto* from = src->GetTile(c, r);
+                const int64_t bx = int64_t(c) * kHalf, by = int64_t(r) * kHalf;
+                int w = 0, h = 0;
+                if (from && bx < int64_t(dst->width) && by < int64_t(dst->height)) {
+                    w = int(std::min<int64_t>(kHalf, int64_t(dst->width) - bx));
+                    h = int(std::min<int64_t>(kHalf, int64_t(dst->height) - by));
+                }
+                typename TSrc::Value v = 0;
+                const bool uniform = w > 0 && from->IsUniform(&v);
+                if constexpr (TSrc::kIs1) v = v ? 255 : 0;
+                if (!tile) {
+                    // Nothing to keep yet: a missing tile is made by the first quadrant that has a
+                    // value other than 0.
+                    if (w == 0 || (uniform && v == 0)) continue;
+                    if (!uniform) {
+                        typename TDst::RowUnit block[kHalf * kHalf];
+                        if (!reduce(from->pixels, block, kHalf, w, h)) continue;
+                        tile = dst->GetOrCreateTileFast(k, j);
+                        if (!tile) continue;
+                        StoreBlock(dst, int32_t(bx), int32_t(by), w, h, block);
+                    } else {
+                        tile = dst->GetOrCreateTileFast(k, j);
+                        if (!tile) continue;
+                        FillBlock(dst, int32_t(bx), int32_t(by), w, h, v);
+                    }
+                    any = true;
+                    continue;
+                }
+                // An existing tile: the quadrant is written whole, zeros where nothing lands.
+                const int32_t qx = (q & 1) * kHalf, qy = (q >> 1) * kHalf;
+                auto* out = TDst::TileRow(tile, qy) + qx;
+                if (w > 0 && uniform) {
+                    FillBlock(dst, int32_t(bx), int32_t(by), w, h, v);
+                    any |= v != 0;
+                } else if (w > 0) {
+                    any |= reduce(from->pixels, out, 128, w, h);
+                }
+                for (int y = 0; y < kHalf; ++y) {
+                    auto* row = out + y * 128;
+                    const int keep = y < h ? w : 0;
+                    std::fill(row + keep, row + kHalf, typename TDst::RowUnit(0));
+                }
+            }
+            if (tile && !any) dst->DeleteTile(k, j);
+        }
+    });
+}
+
+// The source-driven step is the rule; the vector levels take the destination-driven one, unless
+// a grid is reduced into itself, where only the rule's order (emptied first) is defined.
+template <class TDst, class TSrc, class TReduce>
+void ReduceStep(TDst* dst, const TSrc* src, TReduce reduce) {
+    if (GetSimdLevel() == TSimdLevel::Scalar ||
+        static_cast<const void*>(dst) == static_cast<const void*>(src))
+        ReduceBySource(dst, src, reduce);
+    else
+        ReduceByDestination(dst, src, reduce);
 }
 
 // Destination-driven step: each dst tile once, from its four source tiles, whole quadrants at a
@@ -114,7 +189,7 @@ void CMipmapTile<TTile, Levels>::ClearLevels() {
 
 template <class TTile, int Levels>
 void CMipmapTile<TTile, Levels>::ReduceLevel(TTile* dst, const TTile* src) {
-    ReduceBySource(dst, src, MeanReducer<TTile>());
+    ReduceStep(dst, src, MeanReducer<TTile>());
 }
 
 template <class TTile, int Levels>
@@ -165,7 +240,7 @@ void CMipmapTile2<TBase, TLevel, Levels>::ClearLevels() {
 
 template <class TBase, class TLevel, int Levels>
 void CMipmapTile2<TBase, TLevel, Levels>::ReduceBitLevel(TLevel* dst, const TBase* src) {
-    ReduceBySource(dst, src, ReduceTile1);
+    ReduceStep(dst, src, ReduceTile1);
 }
 
 template <class TBase, class TLevel, int Levels>

@@ -44,7 +44,9 @@ public:
     // wherever a source tile exists (even if all its means are 0) and writes means beyond the size.
     bool BuildLevelsByQuadrant() requires TTile::kIs8;
     // One step from src into dst, tile by tile: a uniform source tile fills its 64 x 64 block, any
-    // other gives its non-zero means. dst is emptied first; null grids do nothing.
+    // other gives its non-zero means, and dst ends up as if it had been emptied first (tiles only
+    // where a mean or fill is not 0); null grids do nothing. The tiles dst has are reused, and its
+    // tile rows may be worked on by several threads (image/parallel_for.h), with the same result.
     static void ReduceLevel(TTile* dst, const TTile* src);
 
     // After a change of level 0 inside a rectangle (mipmap_rect.cpp): the first `count` reduced

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "image/mipmap_reduce.h"
 #include "image/pixel_average.h"
 #include "image/pixel_test_util.h"
-#include "image/row_kernel32.h"
+#include "image/scaling_test_util.h"
 #include "image/tile_test_util.h"
 
 namespace tavu {
@@ -234,30 +235,132 @@ TEST(MipmapTileBuilds, BitCoverage) {
     EXPECT_EQ(mip.levels[1]->GetPixelBounds(), NRECT(5, 1, 96, 25));
 }
 
-// The SSE2 path of the 32-bit means against the scalar rule, on pixels biased to the edges where
-// the alpha weighting branches (transparent, nearly transparent, opaque).
-TEST(MipmapReduce, SimdMeansEqualTheScalarRule) {
+// The vector paths of the 32-bit means against the scalar rule, on pixels biased to the edges
+// where the alpha weighting branches (transparent, nearly transparent, opaque) and on blocks of
+// one alpha, which take a path without division.
+TEST(MipmapReduce, VectorMeansEqualTheScalarRule) {
     testing_util::PixelRandom rnd(11);
     std::vector<uint32_t> tile(128 * 128);
-    for (int round = 0; round < 20; ++round) {
-        for (auto& p : tile) {
+    static constexpr uint32_t kAlphas[] = {255, 0, 1, 254};
+    for (int round = 0; round < 24; ++round) {
+        for (size_t i = 0; i < tile.size(); ++i) {
+            uint32_t& p = tile[i];
             p = rnd.Pixel();
             if (round % 4 == 1) p &= 0x03FFFFFFu;  // alpha sums below 4
+            // Areas of one alpha, with mixed ones between them.
+            const size_t x = i % 128, y = i / 128;
+            if (round % 4 == 2 && (x / 16) % 3 != 0)
+                p = (p & 0x00FFFFFFu) | (kAlphas[(x / 48 + y / 32) % 4] << 24);
         }
-        std::vector<uint32_t> fast(64 * 64, 1), slow(64 * 64, 2);
         const int w = round % 3 == 0 ? 61 : 64;
-        SetRowKernelSimdForTesting(true);
-        const bool anyFast = ReduceTile32(tile.data(), fast.data(), 64, w, 64);
-        SetRowKernelSimdForTesting(false);
-        const bool anySlow = ReduceTile32(tile.data(), slow.data(), 64, w, 64);
-        SetRowKernelSimdForTesting(true);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < w; ++x) ASSERT_EQ(fast[y * 64 + x], slow[y * 64 + x]) << x << "," << y;
-        EXPECT_EQ(anyFast, anySlow);
+        std::vector<uint32_t> rule(64 * 64, 2);
+        bool anyRule;
+        {
+            const testing_util::ScopedSimdLevel scalar(0);
+            anyRule = ReduceTile32(tile.data(), rule.data(), 64, w, 64);
+        }
+        for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level) {
+            const testing_util::ScopedSimdLevel simd(level);
+            std::vector<uint32_t> fast(64 * 64, 2);
+            EXPECT_EQ(ReduceTile32(tile.data(), fast.data(), 64, w, 64), anyRule);
+            ASSERT_EQ(fast, rule) << "round " << round << " level " << level;
+        }
     }
     std::vector<uint32_t> zeros(128 * 128, 0), out(64 * 64, 5);
     EXPECT_FALSE(ReduceTile32(zeros.data(), out.data(), 64, 64, 64));
     EXPECT_EQ(out[0], 0u);
+}
+
+// Every tile of every level the same: present or absent, and the same bytes, also beyond the size.
+template <class TMipmap>
+::testing::AssertionResult SameLevels(const TMipmap& a, const TMipmap& b) {
+    for (int i = 1; i <= 7; ++i) {
+        const auto& x = *a.levels[i];
+        const auto& y = *b.levels[i];
+        if (x.width != y.width || x.height != y.height) return ::testing::AssertionFailure() << "size " << i;
+        for (int32_t t = 0; t < x.tileSlots; ++t) {
+            if (!x.tiles[t] != !y.tiles[t])
+                return ::testing::AssertionFailure() << "level " << i << " tile " << t;
+            if (x.tiles[t] && std::memcmp(x.tiles[t]->pixels, y.tiles[t]->pixels,
+                                          std::remove_reference_t<decltype(x)>::kTileBytes))
+                return ::testing::AssertionFailure() << "level " << i << " pixels of tile " << t;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Sparse random content plus tiles of one value: a colour, 0 in a present tile, and (32 bits)
+// a colour with alpha 0, whose uniform tile is filled with it although its mean would be 0.
+template <class TGrid>
+void FillMipmapSource(TGrid* grid, uint32_t seed) {
+    FillSparseRandom(grid, seed);
+    const typename TGrid::Value values[3] = {typename TGrid::Value(TGrid::kIs32 ? 0xFF336699u : 1), 0,
+                                             typename TGrid::Value(TGrid::kIs32  ? 0x00FFFFFFu
+                                                                   : TGrid::kIs1 ? 1
+                                                                                 : 254)};
+    for (int32_t r = 0; r < grid->tilesDown; ++r)
+        for (int32_t c = 0; c < grid->tilesAcross; ++c)
+            if ((c * 7 + r * 3 + int32_t(seed)) % 5 == 0) {
+                auto* tile = grid->GetOrCreateTile(c, r);
+                if constexpr (TGrid::kIs1)
+                    tile->Fill(values[(c + r) % 3] ? 0xFF : 0);
+                else
+                    tile->Fill(values[(c + r) % 3]);
+            }
+}
+
+// The vector levels reduce destination tile by destination tile, on any number of threads, and
+// write over the tiles the levels already have: against the rule (source tile by source tile
+// into emptied levels), also when level 0 has changed since the last rebuild.
+TYPED_TEST(MipmapTile, VectorLevelsAndThreadsRebuildTheRulesLevels) {
+    const int sizes[][2] = {{700, 520}, {513, 129}, {300, 90}, {1, 1}, {255, 257}, {129, 1000}};
+    uint32_t seed = 0;
+    for (const auto& size : sizes) {
+        TMipmapWithBase<TypeParam> before, after, rule;
+        for (auto* m : {&before, &after, &rule}) m->level0()->Resize(size[0], size[1]);
+        FillMipmapSource(before.level0(), ++seed);
+        FillMipmapSource(after.level0(), ++seed);
+        rule.level0()->Copy(*after.level0());
+        rule.mip.ResizeLevels();
+        {
+            const testing_util::ScopedSimdLevel scalar(0);
+            ASSERT_TRUE(rule.mip.RebuildLevels());
+        }
+        for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level)
+            for (int32_t threads : {1, 2, 4}) {
+                const testing_util::ScopedSimdLevel simd(level);
+                const testing_util::ScopedThreadCount pool(threads);
+                TMipmapWithBase<TypeParam> fresh;
+                fresh.level0()->Resize(size[0], size[1]);
+                fresh.level0()->Copy(*after.level0());
+                fresh.mip.ResizeLevels();
+                ASSERT_TRUE(fresh.mip.RebuildLevels());
+                EXPECT_TRUE(SameLevels(fresh.mip, rule.mip))
+                    << size[0] << "x" << size[1] << " level " << level;
+                // Levels built from other content, then level 0 changed and rebuilt.
+                TMipmapWithBase<TypeParam> reused;
+                reused.level0()->Resize(size[0], size[1]);
+                reused.level0()->Copy(*before.level0());
+                reused.mip.ResizeLevels();
+                ASSERT_TRUE(reused.mip.RebuildLevels());
+                reused.level0()->Copy(*after.level0());
+                ASSERT_TRUE(reused.mip.RebuildLevels());
+                EXPECT_TRUE(SameLevels(reused.mip, rule.mip))
+                    << size[0] << "x" << size[1] << " level " << level << " threads " << threads;
+            }
+    }
+}
+
+// Reduced into itself, a grid is emptied first and so ends up without tiles, at every level.
+TEST(MipmapReduce, AGridReducedIntoItselfIsEmptied) {
+    for (int32_t level = 0; level < SupportedSimdLevelCount(); ++level) {
+        const testing_util::ScopedSimdLevel simd(level);
+        CImageTile32 grid;
+        grid.Resize(300, 200);
+        FillSparseRandom(&grid, 3);
+        CMangaMipmap32::ReduceLevel(&grid, &grid);
+        EXPECT_FALSE(grid.HasTiles()) << level;
+    }
 }
 
 TEST(SelectMipLevel, LevelAndResidualForAScale) {

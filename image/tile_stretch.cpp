@@ -2,19 +2,76 @@
 
 #include <climits>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "image/blend_table.h"
 #include "image/blit_clip.h"
 #include "image/fixed16.h"
+#include "image/nearest_span.h"
+#include "image/parallel_for.h"
 #include "image/row_kernel32.h"
 #include "image/safe_math.h"
+#include "image/simd_level.h"
 
 namespace tavu {
 
 namespace {
 
-// One scaled blit; `kernel` is the scaled row kernel of the source depth, called with the row
-// buffer already advanced to the first whole unit before the first sample.
+// A stretch of destination pixels whose samples all fall in one tile column: destination pixels
+// first .. first + count - 1, the first sampling at `start`, a 16.16 position counted from the
+// column's first pixel. The stretches are the same for every row of a blit.
+struct TTileRun {
+    int32_t column;
+    int32_t first;
+    int32_t count;
+    int32_t start;
+    int32_t firstByte, lastByte;  // the bytes of the tile row that the samples read
+};
+
+// Splits count samples at xPos + i * step (xPos, step >= 0) by tile column.
+template <class TGrid>
+std::vector<TTileRun> TileRuns(int64_t xPos, int64_t step, int64_t count) {
+    std::vector<TTileRun> runs;
+    constexpr int64_t kColumnSpan = int64_t(TGrid::kTileSize) << 16;
+    for (int64_t i = 0; i < count;) {
+        const int64_t pos = xPos + i * step;
+        const int64_t column = (pos >> 16) >> TGrid::kTileShift;
+        // The first sample past this column, never beyond the end; a step of 0 stays in it.
+        const int64_t inColumn = step > 0 ? ((column + 1) * kColumnSpan - pos + step - 1) / step : count;
+        const int64_t next = std::min(count, i + inColumn);
+        const int64_t start = pos - column * kColumnSpan;
+        const int64_t firstUnit = start >> 16, lastUnit = (start + (next - i - 1) * step) >> 16;
+        runs.push_back({int32_t(column), int32_t(i), int32_t(next - i), int32_t(start),
+                        int32_t(firstUnit * TGrid::kBitsPerPixel / 8),
+                        int32_t(lastUnit * TGrid::kBitsPerPixel / 8)});
+        i = next;
+    }
+    return runs;
+}
+
+// Modes of the 32-bit scaled kernel that leave the destination as it is wherever the source pixel
+// is 0 (they act only where the source alpha is not 0, or not at all), so a run over an absent tile
+// may be passed over. Every other mode reads the absent tile as zeros, as the whole-row rule does.
+bool ZeroSourceKeepsDestination32(int8_t mode) {
+    switch (mode) {
+        case 1:
+        case 2:
+        case 5:
+        case 6:
+        case 12:
+        case 13:
+        case 14:
+        case 21:
+        case 23:
+        case 25:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// One scaled blit; `kernel` is the scaled row kernel of the source depth.
 template <class TGrid, class TKernel>
 bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, double dy, double dw, double dh,
                         TGrid* source, double sx, double sy, double sw, double sh, TKernel kernel) {
@@ -33,7 +90,7 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
     const TScaledBltRect& r = span.rect;
     const int64_t xPos = span.xPos, xStep = span.xStep, yStep = span.yStep, bias = span.bias;
     const int64_t count = span.count;
-    const int32_t colStart = span.colStart, rowEnd = span.rowEnd;
+    const int32_t colStart = span.colStart, rowStart = span.rowStart, rowEnd = span.rowEnd;
 
     // The kernels take 32-bit positions: the row is handed over from the first sampled unit on,
     // so only the distance into it must fit (a 1-bit row starts at a whole byte).
@@ -48,19 +105,80 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
 
     const bool skipEmpty = BlendModeSkipsEmptySource(info.mode);
     const int32_t updateRight = TruncToInt32(r.dstX + r.dstWidth + 1);
-    typename TGrid::RowUnit* buffer = source->GetRowBuffer();
-    int64_t yPos = span.yPos;
-    for (int32_t y = span.rowStart; y < rowEnd; ++y, yPos += yStep) {
-        const int64_t srcRow = (yPos + bias) / kFixedOne;
+    // Source row of destination row y, or -1 when the row is not drawn.
+    auto sourceRow = [&](int32_t y) -> int32_t {
+        const int64_t srcRow = (span.yPos + int64_t(y - rowStart) * yStep + bias) / kFixedOne;
         if (srcRow < 0 || srcRow >= int64_t(source->height) || uint32_t(y) >= uint32_t(target->height))
-            continue;
-        if (skipEmpty && !source->HasTilesInRowSpan(spanX, int32_t(srcRow), spanLen)) continue;
-        source->ReadRowSpan(buffer, spanX, int32_t(srcRow), spanLen);
-        kernel(info, buffer + unitOffset, target->pixels + int64_t(y) * target->width, colStart, int(count),
-               start, step);
-        update.UnionPoint(colStart, y);
-        update.UnionPoint(updateRight, y);
+            return -1;
+        if (skipEmpty && !source->HasTilesInRowSpan(spanX, int32_t(srcRow), spanLen)) return -1;
+        return int32_t(srcRow);
+    };
+
+    if (GetSimdLevel() == TSimdLevel::Scalar || xStep < 0) {
+        // The rule: each row read whole into the grid's row buffer, then one kernel call.
+        typename TGrid::RowUnit* buffer = source->GetRowBuffer();
+        for (int32_t y = rowStart; y < rowEnd; ++y) {
+            const int32_t srcRow = sourceRow(y);
+            if (srcRow < 0) continue;
+            source->ReadRowSpan(buffer, spanX, srcRow, spanLen);
+            kernel(info, buffer + unitOffset, target->pixels + int64_t(y) * target->width, colStart,
+                   int(count), start, step);
+            update.UnionPoint(colStart, y);
+            update.UnionPoint(updateRight, y);
+        }
+        return true;
     }
+
+    // The same samples read straight from the tiles, one kernel call per tile column, with no row
+    // copy; the destination rows are independent, so they may go to several threads.
+    const std::vector<TTileRun> runs = TileRuns<TGrid>(xPos, step, count);
+    const bool skipAbsent = TGrid::kIs32 && ZeroSourceKeepsDestination32(info.mode);
+    const bool copy = info.mode == 0;
+    static const typename TGrid::RowUnit kZeros[TGrid::kTileRowBytes / sizeof(typename TGrid::RowUnit)] = {};
+    auto tileRowOf = [&](int32_t srcRow) {
+        return source->tiles + int64_t(srcRow >> TGrid::kTileShift) * source->tilesAcross;
+    };
+    // The samples of a run are a few scattered words per cache line, and each tile row is a short
+    // stretch of memory of its own, too short for the processor to see a stream; the lines of the
+    // next source row are asked for run by run while this one is drawn.
+    auto prefetchRun = [](const typename TGrid::Image* tile, int32_t srcRow, const TTileRun& run) {
+        if (!tile) return;
+        const uintptr_t row = reinterpret_cast<uintptr_t>(TGrid::TileRow(tile, srcRow));
+        for (uintptr_t line = (row + run.firstByte) & ~uintptr_t(63); line <= row + run.lastByte; line += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
+    };
+    std::mutex updateLock;
+    ParallelRanges(int64_t(rowEnd) - rowStart, 32, [&](int64_t first, int64_t last) {
+        NRECT drawn;
+        const int32_t end = int32_t(rowStart + last);
+        int32_t ahead = sourceRow(int32_t(rowStart + first));
+        for (int32_t y = int32_t(rowStart + first); y < end; ++y) {
+            const int32_t srcRow = ahead;
+            ahead = y + 1 < end ? sourceRow(y + 1) : -1;
+            if (srcRow < 0) continue;
+            const auto* const* tiles = tileRowOf(srcRow);
+            const auto* const* next = ahead >= 0 && ahead != srcRow ? tileRowOf(ahead) : nullptr;
+            uint32_t* dstRow = target->pixels + int64_t(y) * target->width;
+            for (const TTileRun& run : runs) {
+                if (next) prefetchRun(next[run.column], ahead, run);
+                const auto* tile = tiles[run.column];
+                if (!tile && skipAbsent) continue;
+                const auto* row = tile ? TGrid::TileRow(tile, srcRow) : kZeros;
+                if constexpr (TGrid::kIs32) {
+                    if (copy) {
+                        NearestSpan32(row, TGrid::kTileSize, dstRow + colStart + run.first, run.count,
+                                      run.start, step);
+                        continue;
+                    }
+                }
+                kernel(info, row, dstRow, colStart + run.first, run.count, run.start, step);
+            }
+            drawn.UnionPoint(colStart, y);
+            drawn.UnionPoint(updateRight, y);
+        }
+        std::lock_guard<std::mutex> lock(updateLock);
+        update.Union(drawn);
+    });
     return true;
 }
 

@@ -9,7 +9,8 @@
 // point; with the record's filter flag every sample moves on by 1/128 pixel. The row goes through
 // the scaled row kernel of the source depth under the record (mode, opacity, and for 8-bit and
 // 1-bit sources the colour painted). Source rows without tiles are skipped unless the mode
-// changes the destination where the source is empty (BlendModeSkipsEmptySource).
+// changes the destination where the source is empty (BlendModeSkipsEmptySource). Destination rows
+// may be drawn by several threads (image/parallel_for.h), with the same pixels at any count.
 //
 // The global update rectangle (GetBltUpdateRect) is emptied at the start and grows by each row
 // processed, from trunc(dx) to trunc(dx + dw + 1). False, with no pixel touched, when nothing is

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "image/blend_table.h"
 #include "image/pixel_test_util.h"
+#include "image/scaling_test_util.h"
 #include "image/tile_test_util.h"
 
 using namespace tavu;
@@ -161,4 +164,116 @@ TEST(TileStretch, NothingLeftOrNotANumberTouchesNoPixel) {
         EXPECT_TRUE(GetBltUpdateRect().IsEmpty());
     }
     EXPECT_TRUE(target.IsFilledWith(0x12345678u));
+}
+
+namespace {
+
+using tavu::testing_util::ScopedBlendLevel;
+using tavu::testing_util::ScopedSimdLevel;
+using tavu::testing_util::ScopedThreadCount;
+
+// Tiles absent, present with zeros only, with a few pixels, or full of values biased toward the
+// edges of every blend (alpha and levels 0, 1, 254, 255).
+template <class TGrid>
+void FillEdgeRandom(TGrid* grid, uint32_t seed) {
+    PixelRandom rnd(seed);
+    for (int32_t r = 0; r < grid->tilesDown; ++r)
+        for (int32_t c = 0; c < grid->tilesAcross; ++c) {
+            // Every kind in each tile row, so processed rows cross absent tiles too.
+            const int kind = (c + 2 * r) % 4;
+            if (kind == 0) continue;
+            grid->GetOrCreateTile(c, r);
+            const int writes = kind == 1 ? 0 : kind == 2 ? 20 : 128 * 128;
+            for (int i = 0; i < writes; ++i) {
+                const int32_t x = c * 128 + (kind == 2 ? rnd.Int(0, 127) : i % 128);
+                const int32_t y = r * 128 + (kind == 2 ? rnd.Int(0, 127) : i / 128);
+                if constexpr (TGrid::kIs32)
+                    grid->SetPixel(x, y, rnd.Pixel());
+                else if constexpr (TGrid::kIs8)
+                    grid->SetPixel(x, y, rnd.Byte());
+                else
+                    grid->SetPixel(x, y, rnd.Byte() & 1);
+            }
+        }
+}
+
+struct TScaledBlt {
+    TBltInfo32 info;
+    double dx, dy, dw, dh, sx, sy, sw, sh;
+    uint32_t background;
+};
+
+template <class TGrid, class TBlit>
+void ExpectTileRunsGiveTheRule(TBlit blit, uint32_t seed) {
+    TGrid grid;
+    grid.Resize(300, 200);
+    FillEdgeRandom(&grid, seed);
+    PixelRandom rnd(seed + 1);
+    static constexpr uint8_t kOpacities[] = {0, 1, 128, 255};
+    std::vector<TScaledBlt> blits;
+    for (int mode = -1; mode <= 26; ++mode) {
+        for (int i = 0; i < 6; ++i) {
+            TScaledBlt b;
+            b.info.mode = int8_t(mode);
+            b.info.opacity = kOpacities[i % 4];
+            b.info.filter = uint8_t(rnd.Int(0, 1));
+            b.info.over = uint8_t(rnd.Int(0, 1));
+            b.info.color = rnd.Pixel();
+            // Reductions, enlargements and about one to one, overhanging every side.
+            b.dx = rnd.Int(-60, 140) + 0.25 * rnd.Int(0, 3);
+            b.dy = rnd.Int(-60, 110);
+            b.dw = rnd.Int(0, 300) + 0.5 * rnd.Int(0, 1);
+            b.dh = rnd.Int(1, 250);
+            b.sx = rnd.Int(-20, 290) + 0.3 * rnd.Int(0, 1);
+            b.sy = rnd.Int(-20, 190);
+            b.sw = rnd.Int(1, 320);
+            b.sh = rnd.Int(1, 220);
+            b.background = rnd.Pixel();
+            blits.push_back(b);
+        }
+    }
+    struct TResult {
+        CImage32 target{150, 120};
+        NRECT update;
+        bool drawn = false;
+    };
+    // Odd cases run at the processor's blend level, even ones at the other.
+    auto run = [&](size_t k, TResult* out) {
+        const TScaledBlt& b = blits[k];
+        const ScopedBlendLevel blends(k & 1 ? 3 : 2);
+        out->target.Fill(b.background);
+        out->drawn = blit(b.info, &out->target, b.dx, b.dy, b.dw, b.dh, &grid, b.sx, b.sy, b.sw, b.sh);
+        out->update = GetBltUpdateRect();
+    };
+    std::vector<TResult> rule(blits.size());
+    {
+        const ScopedSimdLevel simd(0);
+        for (size_t k = 0; k < blits.size(); ++k) run(k, &rule[k]);
+    }
+    TResult fast;
+    for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level)
+        for (int32_t threads : {1, 2, 4}) {
+            const ScopedSimdLevel simd(level);
+            const ScopedThreadCount pool(threads);
+            for (size_t k = 0; k < blits.size(); ++k) {
+                run(k, &fast);
+                const std::string where = "mode " + std::to_string(blits[k].info.mode) + " case " +
+                                          std::to_string(k) + " level " + std::to_string(level) +
+                                          " threads " + std::to_string(threads);
+                ASSERT_EQ(fast.drawn, rule[k].drawn) << where;
+                ASSERT_TRUE(SamePixels(fast.target, rule[k].target)) << where;
+                ASSERT_TRUE(fast.update == rule[k].update) << where;
+            }
+        }
+}
+
+}  // namespace
+
+// Each row sampled tile column by tile column, straight from the tiles, against the rule that
+// reads the row whole into the row buffer: every mode, opacities 0, 1, 128 and 255, both blend
+// levels, absent and empty tiles, at every vector level and thread count.
+TEST(TileStretch, TileRunsGiveTheWholeRowRulesPixelsInEveryMode) {
+    ExpectTileRunsGiveTheRule<CImageTile32>(BltTilesScaled32, 41);
+    ExpectTileRunsGiveTheRule<CImageTile8>(BltTilesScaled8, 42);
+    ExpectTileRunsGiveTheRule<CImageTile1>(BltTilesScaled1, 43);
 }

@@ -1,0 +1,29 @@
+// Bilinear samples along one row of an axis-aligned transform (scaling without rotation): every
+// sample of the row reads the same two source rows with the same vertical fraction, so those are
+// fixed once per row and the pixel loop only steps along x. The results are exactly those of
+// CImage32::SampleBilinear, which stays the rule: the vector paths handle whole groups of pixels
+// and the caller finishes the rest (and everything at the scalar level) with the rule itself.
+#pragma once
+
+#include <cstdint>
+
+namespace tavu {
+
+struct TBilinearSpan {
+    const uint32_t* top = nullptr;     // source row y0
+    const uint32_t* bottom = nullptr;  // source row y0 + 1
+    int32_t width = 0;                 // pixels in each source row
+    uint32_t fy = 0;                   // vertical fraction, 0 to 255
+    int32_t u = 0;                     // 16.16 position of the first sample
+    int32_t du = 0;                    // step per destination pixel
+    // The upper of the two rows the next destination row reads, when they differ from these; their
+    // cache lines are asked for while this row is sampled. Null when there is nothing to ask for.
+    const uint32_t* nextTop = nullptr;
+};
+
+// Writes the leading samples of a run of `count` whose 2 x 2 blocks all lie inside both rows
+// (0 <= x0 and x0 + 1 < width for every sample position) and answers how many it wrote: whole
+// groups of 4 (SSE2) or 8 (AVX2), none at the scalar level.
+int32_t BilinearSpan(const TBilinearSpan& span, uint32_t* dst, int32_t count);
+
+}  // namespace tavu

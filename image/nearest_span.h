@@ -1,0 +1,15 @@
+// Nearest samples along a 32-bit row, the copy (mode 0) of the scaled row kernel: destination
+// pixel i takes source pixel (start + i * step) >> 16. The results are those of StretchBltSpan32
+// in mode 0; where the step is at most one pixel, eight samples come from one run of source
+// pixels, which AVX2 loads at once and spreads with a permute.
+#pragma once
+
+#include <cstdint>
+
+namespace tavu {
+
+// `units` pixels may be read from src (the samples lie below it; wider loads stay below it too).
+void NearestSpan32(const uint32_t* src, int32_t units, uint32_t* dst, int32_t count, int32_t start,
+                   int32_t step);
+
+}  // namespace tavu
