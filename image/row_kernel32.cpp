@@ -6,7 +6,11 @@
 #include "image/blend_pixel.h"
 #include "image/blend_table.h"
 #include "image/mix_weights.h"
+#include "image/normal_onto_any_simd.h"
 #include "image/pixel_sse2.h"
+#include "image/row_kernel32_simd.h"
+#include "image/simd_level.h"
+#include "image/simd_ops_sse2.h"
 
 namespace tavu {
 
@@ -17,8 +21,6 @@ using blends::Channel;
 using blends::kAlphaMask;
 using blends::kColourMask;
 using blends::MapColour;
-
-bool g_simd = true;
 
 // ---------------------------------------------------------------------------------------------
 // The per-pixel rules. The SSE2 paths below reproduce some of them four pixels at a time and fall
@@ -213,49 +215,6 @@ int Blt32NormalByAlphaSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
                     : Blt32NormalByAlphaSse2<false>(s, d, n, ProductRow(a));
 }
 
-[[gnu::noinline]] int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
-    const __m128i z = sse2::Zero();
-    const __m128i a32 = _mm_set1_epi32(int32_t(a));
-    const __m128i c255 = sse2::Bytes255();
-    const __m128i alpha = sse2::AlphaMask();
-    const __m128i ones = _mm_set1_epi32(-1);
-    const uint8_t* product = ProductRow(a);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sv = sse2::Load4(s + i);
-        const __m128i dv = sse2::Load4(d + i);
-        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(dv, ones)) & 0x8888) == 0x8888) {
-            // All four destinations opaque, the common case of painting onto a filled layer: the
-            // rule is the linear mix by weight, which also covers weight 0 and a full source.
-            const uint32_t w0 = product[s[i] >> 24], w1 = product[s[i + 1] >> 24];
-            const uint32_t w2 = product[s[i + 2] >> 24], w3 = product[s[i + 3] >> 24];
-            if ((w0 | w1 | w2 | w3) == 0) continue;
-            sse2::Store4(d + i, sse2::TableMix255<0>(sv, dv, kLerpWeights.data(), w0, w1, w2, w3));
-            continue;
-        }
-        const __m128i sA = _mm_srli_epi32(sv, 24);
-        const __m128i sNone = _mm_cmpeq_epi32(sA, z);
-        if (sse2::AllSet(sNone)) continue;
-        const __m128i dA = _mm_srli_epi32(dv, 24);
-        const __m128i w = sse2::ScaleBy(sA, a32);
-        const __m128i dNone = _mm_cmpeq_epi32(dA, z);
-        const __m128i dFull = _mm_cmpeq_epi32(dA, c255);
-        const __m128i sFull = _mm_cmpeq_epi32(w, c255);  // source alpha and opacity both 255
-        const __m128i simple = _mm_or_si128(_mm_or_si128(sNone, dNone), _mm_or_si128(dFull, sFull));
-        if (!sse2::AllSet(simple)) {
-            // A partly transparent destination needs the "over" division: do these four one by one.
-            for (int k = 0; k < 4; ++k) NormalOntoAny(d[i + k], s[i + k], a);
-            continue;
-        }
-        const __m128i lerp = _mm_or_si128(sse2::ApplyWeighted(sv, dv, w, sse2::Lerp255_16), alpha);
-        const __m128i onto = _mm_or_si128(_mm_andnot_si128(alpha, sv), _mm_slli_epi32(w, 24));
-        __m128i r = sse2::Select(dNone, onto, lerp);
-        r = sse2::Select(sFull, sv, r);
-        sse2::Store4(d + i, sse2::Select(sNone, dv, r));
-    }
-    return i;
-}
-
 // BltSpan8To32 mode 4: the colour blended by coverage, full coverage storing the whole colour, no
 // coverage leaving the pixel; the weight table holds all three cases.
 [[gnu::noinline]] int Blt8To32NormalSse2(const uint8_t* s, uint32_t* d, int n, uint32_t c, uint32_t a) {
@@ -364,11 +323,19 @@ void BltSpan32Levelled(const TBltInfo32& info, const uint32_t* s, uint32_t* d, i
 
 }  // namespace
 
+int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::NormalOntoAnyGroups<simd::TSse2Ops>(s, d, n, a);
+}
+
+void FloorQuotientsSse2(const int32_t* num, const int32_t* den, int32_t* out, int n) {
+    simd::FloorQuotients<simd::TSse2Ops>(num, den, out, n);
+}
+
 void SetRowKernelSimdForTesting(bool enabled) {
-    g_simd = enabled;
+    SetSimdLevelForTesting(enabled ? TSimdLevel::Avx2 : TSimdLevel::Scalar);
 }
 bool RowKernelSimdEnabled() {
-    return g_simd;
+    return GetSimdLevel() != TSimdLevel::Scalar;
 }
 
 void BltSpan32(const TBltInfo32& info, const uint32_t* src, int sx, uint32_t* dst, int dx, int count) {
@@ -378,6 +345,8 @@ void BltSpan32(const TBltInfo32& info, const uint32_t* src, int sx, uint32_t* ds
     const int n = count;
     const uint32_t a = info.opacity;
     const int mode = info.mode;
+    const TSimdLevel level = GetSimdLevel();
+    const bool simd = level != TSimdLevel::Scalar;
     switch (mode) {
         case 0:
             // Ascending, so an overlapping span behaves the same on every build.
@@ -395,7 +364,7 @@ void BltSpan32(const TBltInfo32& info, const uint32_t* src, int sx, uint32_t* ds
     if (a == 0) return;  // every other mode of this kernel draws nothing at opacity 0
     switch (mode) {
         case 4: {
-            const int done = g_simd ? Blt32NormalSse2(s, d, n, a) : 0;
+            const int done = simd ? Blt32NormalSse2(s, d, n, a) : 0;
             for (int i = done; i < n; ++i) blends::Normal(d[i], s[i], a);
             return;
         }
@@ -407,12 +376,12 @@ void BltSpan32(const TBltInfo32& info, const uint32_t* src, int sx, uint32_t* ds
             return;
         }
         case 8: {
-            const int done = g_simd ? Blt32MultiplySse2(s, d, n, a) : 0;
+            const int done = simd ? Blt32MultiplySse2(s, d, n, a) : 0;
             for (int i = done; i < n; ++i) MultiplyByOpacity(d[i], s[i], a);
             return;
         }
         case 12: {
-            const int done = g_simd ? Blt32NormalByAlphaSse2(s, d, n, a) : 0;
+            const int done = simd ? Blt32NormalByAlphaSse2(s, d, n, a) : 0;
             for (int i = done; i < n; ++i) NormalByWeight(d[i], s[i], AlphaOf(s[i]) * a / 255);
             return;
         }
@@ -433,7 +402,12 @@ void BltSpan32(const TBltInfo32& info, const uint32_t* src, int sx, uint32_t* ds
             }
             return;
         case 25: {
-            const int done = g_simd ? Blt32NormalOntoAnySse2(s, d, n, a) : 0;
+            int done = 0;
+            if (level == TSimdLevel::Avx2) {
+                done = Blt32NormalOntoAnyAvx2(s, d, n, a);
+            } else if (level == TSimdLevel::Sse2) {
+                done = Blt32NormalOntoAnySse2(s, d, n, a);
+            }
             for (int i = done; i < n; ++i) NormalOntoAny(d[i], s[i], a);
             return;
         }
@@ -537,7 +511,7 @@ void StretchBltSpan32(const TBltInfo32& info, const uint32_t* src, uint32_t* dst
             return;
         case 12: {
             int i = 0;
-            if (g_simd) {
+            if (GetSimdLevel() != TSimdLevel::Scalar) {
                 const uint8_t* product = ProductRow(a);
                 for (; i + 4 <= n; i += 4) {
                     const int64_t i0 = at.Next(), i1 = at.Next(), i2 = at.Next(), i3 = at.Next();
@@ -715,7 +689,7 @@ void BltSpan8To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* 
     const uint32_t a = info.opacity;
     const uint32_t c = info.color == 0 ? 0xFF000000u : info.color;
     int done = 0;
-    if (g_simd) {
+    if (GetSimdLevel() != TSimdLevel::Scalar) {
         if (info.mode == 4) done = Blt8To32NormalSse2(s, d, count, c, a);
         if (info.mode == 12 && a != 0) done = Blt8To32NormalByCoverageSse2(s, d, count, c, a);
         if (info.mode == 18 && a != 0) done = Blt8To32InverseCoverageSse2(s, d, count, c, a);
@@ -907,7 +881,7 @@ void FillSpan32(const TFillInfo32& info, uint32_t* row, int x, int count) {
             return;
         case 1: {
             int i = 0;
-            if (g_simd) {
+            if (GetSimdLevel() != TSimdLevel::Scalar) {
                 const __m128i cv = _mm_set1_epi32(int32_t(c));
                 const __m128i w = _mm_set1_epi32(int32_t(a));
                 const __m128i alpha = sse2::AlphaMask();
@@ -928,7 +902,7 @@ void FillSpan32(const TFillInfo32& info, uint32_t* row, int x, int count) {
             }
             const bool vec = UseVectorBlends();
             int i = 0;
-            if (g_simd)
+            if (GetSimdLevel() != TSimdLevel::Scalar)
                 i = vec ? FillOntoAnySse2<true>(d, count, c, a) : FillOntoAnySse2<false>(d, count, c, a);
             for (; i < count; ++i) vec ? FillOntoAny<true>(d[i], c, a) : FillOntoAny<false>(d[i], c, a);
             return;

@@ -42,8 +42,10 @@ void BltSpan1To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* 
 void StretchBltSpan1To32(const TBltInfo32& info, const uint8_t* src, uint32_t* dst, int dx, int count,
                          int32_t start, int32_t step);
 
-// The kernels take SSE2 paths where their results are identical to the per-pixel rule; tests turn
-// them off to compare the two.
+// The kernels take vector paths (SSE2, and AVX2 where the processor has it) whose results are
+// identical to the per-pixel rule; the level comes from GetSimdLevel (image/simd_level.h). These
+// two are shorthands of that level for tests that only switch the vector paths off and on: false
+// selects the scalar rule, true the best level the processor runs.
 void SetRowKernelSimdForTesting(bool enabled);
 bool RowKernelSimdEnabled();
 
