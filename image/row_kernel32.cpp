@@ -338,87 +338,144 @@ bool RowKernelSimdEnabled() {
     return GetSimdLevel() != TSimdLevel::Scalar;
 }
 
-void BltSpan32(const TBltInfo32& info, const uint32_t* src, int sx, uint32_t* dst, int dx, int count) {
-    if (!src || !dst || count <= 0) return;
-    const uint32_t* s = src + sx;
-    uint32_t* d = dst + dx;
-    const int n = count;
+// The bodies of BltSpan32, one per mode (and vector level where it matters), on spans that start at
+// the first pixel.
+
+namespace {
+
+void Copy32(const TBltInfo32&, const uint32_t* s, uint32_t* d, int n) {
+    // Ascending, so an overlapping span behaves the same on every build.
+    for (int i = 0; i < n; ++i) d[i] = s[i];
+}
+
+void And32(const TBltInfo32&, const uint32_t* s, uint32_t* d, int n) {
+    for (int i = 0; i < n; ++i) d[i] &= s[i];
+}
+
+void Or32(const TBltInfo32&, const uint32_t* s, uint32_t* d, int n) {
+    for (int i = 0; i < n; ++i) d[i] |= s[i];
+}
+
+void Nothing32(const TBltInfo32&, const uint32_t*, uint32_t*, int) {}
+
+template <bool kSimd>
+void NormalByOpacity32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
     const uint32_t a = info.opacity;
-    const int mode = info.mode;
+    const int done = kSimd ? Blt32NormalSse2(s, d, n, a) : 0;
+    for (int i = done; i < n; ++i) blends::Normal(d[i], s[i], a);
+}
+
+void NormalExceptKey32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    const uint32_t a = info.opacity, key = info.keyColor;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] != key) blends::Normal(d[i], s[i], a);
+    }
+}
+
+template <bool kSimd>
+void Multiply32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    const uint32_t a = info.opacity;
+    const int done = kSimd ? Blt32MultiplySse2(s, d, n, a) : 0;
+    for (int i = done; i < n; ++i) MultiplyByOpacity(d[i], s[i], a);
+}
+
+template <bool kSimd>
+void NormalByAlpha32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    const uint32_t a = info.opacity;
+    const int done = kSimd ? Blt32NormalByAlphaSse2(s, d, n, a) : 0;
+    for (int i = done; i < n; ++i) NormalByWeight(d[i], s[i], AlphaOf(s[i]) * a / 255);
+}
+
+void EraseByAlpha32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    for (int i = 0; i < n; ++i) EraseAlpha(d[i], AlphaOf(s[i]), info.opacity);
+}
+
+void EraseWhereEmpty32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    for (int i = 0; i < n; ++i) EraseAlpha(d[i], 255 - AlphaOf(s[i]), info.opacity);
+}
+
+void InverseBySource32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    const uint32_t a = info.opacity;
+    for (int i = 0; i < n; ++i) {
+        if (AlphaOf(s[i]) == 0) continue;
+        if (info.over) {
+            blends::InverseOver(d[i], s[i], a);
+        } else {
+            InverseBySource(d[i], s[i], a);
+        }
+    }
+}
+
+template <TSimdLevel kLevel>
+void NormalOntoAny32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    const uint32_t a = info.opacity;
+    int done = 0;
+    if constexpr (kLevel == TSimdLevel::Avx2) done = Blt32NormalOntoAnyAvx2(s, d, n, a);
+    if constexpr (kLevel == TSimdLevel::Sse2) done = Blt32NormalOntoAnySse2(s, d, n, a);
+    for (int i = done; i < n; ++i) NormalOntoAny(d[i], s[i], a);
+}
+
+}  // namespace
+
+TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info) {
     const TSimdLevel level = GetSimdLevel();
     const bool simd = level != TSimdLevel::Scalar;
-    switch (mode) {
+    switch (info.mode) {
         case 0:
-            // Ascending, so an overlapping span behaves the same on every build.
-            for (int i = 0; i < n; ++i) d[i] = s[i];
-            return;
+            return Copy32;
         case 1:
-            for (int i = 0; i < n; ++i) d[i] &= s[i];
-            return;
+            return And32;
         case 2:
-            for (int i = 0; i < n; ++i) d[i] |= s[i];
-            return;
+            return Or32;
         default:
             break;
     }
-    if (a == 0) return;  // every other mode of this kernel draws nothing at opacity 0
-    switch (mode) {
-        case 4: {
-            const int done = simd ? Blt32NormalSse2(s, d, n, a) : 0;
-            for (int i = done; i < n; ++i) blends::Normal(d[i], s[i], a);
-            return;
-        }
-        case 5: {
-            const uint32_t key = info.keyColor;
-            for (int i = 0; i < n; ++i) {
-                if (s[i] != key) blends::Normal(d[i], s[i], a);
-            }
-            return;
-        }
-        case 8: {
-            const int done = simd ? Blt32MultiplySse2(s, d, n, a) : 0;
-            for (int i = done; i < n; ++i) MultiplyByOpacity(d[i], s[i], a);
-            return;
-        }
-        case 12: {
-            const int done = simd ? Blt32NormalByAlphaSse2(s, d, n, a) : 0;
-            for (int i = done; i < n; ++i) NormalByWeight(d[i], s[i], AlphaOf(s[i]) * a / 255);
-            return;
-        }
+    if (info.opacity == 0) return Nothing32;  // every other mode of this kernel draws nothing then
+    switch (info.mode) {
+        case 4:
+            return simd ? NormalByOpacity32<true> : NormalByOpacity32<false>;
+        case 5:
+            return NormalExceptKey32;
+        case 8:
+            return simd ? Multiply32<true> : Multiply32<false>;
+        case 12:
+            return simd ? NormalByAlpha32<true> : NormalByAlpha32<false>;
         case 21:
-            for (int i = 0; i < n; ++i) EraseAlpha(d[i], AlphaOf(s[i]), a);
-            return;
+            return EraseByAlpha32;
         case 22:
-            for (int i = 0; i < n; ++i) EraseAlpha(d[i], 255 - AlphaOf(s[i]), a);
-            return;
+            return EraseWhereEmpty32;
         case 23:
-            for (int i = 0; i < n; ++i) {
-                if (AlphaOf(s[i]) == 0) continue;
-                if (info.over) {
-                    blends::InverseOver(d[i], s[i], a);
-                } else {
-                    InverseBySource(d[i], s[i], a);
-                }
-            }
-            return;
-        case 25: {
-            int done = 0;
-            if (level == TSimdLevel::Avx2) {
-                done = Blt32NormalOntoAnyAvx2(s, d, n, a);
-            } else if (level == TSimdLevel::Sse2) {
-                done = Blt32NormalOntoAnySse2(s, d, n, a);
-            }
-            for (int i = done; i < n; ++i) NormalOntoAny(d[i], s[i], a);
-            return;
-        }
+            return InverseBySource32;
+        case 25:
+            if (level == TSimdLevel::Avx2) return NormalOntoAny32<TSimdLevel::Avx2>;
+            return simd ? NormalOntoAny32<TSimdLevel::Sse2> : NormalOntoAny32<TSimdLevel::Scalar>;
         case 6:
         case 13:
         case 14:
-            UseVectorBlends() ? BltSpan32Levelled<true>(info, s, d, n)
-                              : BltSpan32Levelled<false>(info, s, d, n);
-            return;
+            return UseVectorBlends() ? BltSpan32Levelled<true> : BltSpan32Levelled<false>;
         default:
-            return;
+            return Nothing32;
+    }
+}
+
+void BltSpan32(const TBltInfo32& info, const uint32_t* src, int sx, uint32_t* dst, int dx, int count) {
+    if (!src || !dst || count <= 0) return;
+    ChooseBltSpan32(info)(info, src + sx, dst + dx, count);
+}
+
+bool BltSpan32KeepsDestinationUnderZero(int mode) {
+    switch (mode) {
+        case 2:   // OR
+        case 6:   // add
+        case 12:  // by source alpha
+        case 13:
+        case 14:
+        case 21:
+        case 23:
+        case 25:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -641,6 +641,24 @@ TEST(RowKernel32, NullRowsAndEmptyCountsDoNothing) {
     EXPECT_EQ(d, 0x12345678u);
 }
 
+// The tile walks pass over absent source tiles in these modes, so a zero source must change nothing
+// there at any opacity and level.
+TEST(RowKernel32, ModesThatKeepTheDestinationUnderZeroSources) {
+    PixelRandom rnd(17);
+    const std::vector<uint32_t> zeros(64, 0);
+    ForEveryConfiguration([&](int mode, const std::string& what) {
+        if (!BltSpan32KeepsDestinationUnderZero(mode)) return;
+        for (int opacity : {0, 1, 128, 254, 255}) {
+            TBltInfo32 r = RandomRecord(rnd, mode);
+            r.opacity = uint8_t(opacity);
+            const std::vector<uint32_t> before = rnd.Pixels(64);
+            std::vector<uint32_t> after = before;
+            BltSpan32(r, zeros.data(), 0, after.data(), 0, 64);
+            ASSERT_EQ(after, before) << "mode " << mode << ", " << what << ", opacity " << opacity;
+        }
+    });
+}
+
 TEST(BlendMode, OnlyFourModesWriteOverEmptySources) {
     for (int mode = -1; mode <= 26; ++mode) {
         const bool writes = mode == 0 || mode == 11 || mode == 18 || mode == 22;
