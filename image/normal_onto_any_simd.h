@@ -9,7 +9,7 @@
 //                             d = floor((d * W + s * S) / T) per colour, alpha floor(T / 255).
 // The third is the general one: with dA = 0 it gives the first (W = 0, so d = s and T = S), and
 // with S replaced by 255 * sa it gives the second (T = 65025, so the quotient is the /255 mix).
-// Where T = 0 (nothing over nothing) W and T are raised to 1, which keeps the pixel as it was.
+// A transparent source keeps the pixel as it was in every branch.
 //
 // The quotients are exact in single precision: T < 65536 and the numerator is at most 255 * T,
 // below 2^24, so both are exact floats and the division returns the true quotient rounded to the
@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace tavu::simd {
 
@@ -91,22 +92,28 @@ int NormalOntoAnyGroups(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
             continue;
         }
         const I inv = V::Sub(c255, sa);
-        I W = V::Madd16(inv, dA);
+        const I W = V::Madd16(inv, dA);
         const I Sx = V::Select(dFull, V::Madd16(sa, c255), S);
-        I T = V::Add(Sx, W);
-        const I nothing = V::CmpEq(T, zero);  // all ones where T = 0
-        W = V::Sub(W, nothing);
-        T = V::Sub(T, nothing);
-        const I alpha = V::template Slli<24>(Div255<V>(T));
-        const F Tf = V::ToFloat(T), Sf = V::ToFloat(Sx), Wf = V::ToFloat(W);
-        auto channel = [&](I dc, I sc) {
-            const F num = V::AddF(V::Mul(V::ToFloat(dc), Wf), V::Mul(V::ToFloat(sc), Sf));
-            return FloorQuotient<V>(num, Tf);
+        // T is 0 only where the source is transparent; those lanes divide 0 by 0 and are replaced
+        // by the old pixel below.
+        const I T = V::Add(Sx, W);
+        const F Tf = V::ToFloat(T), Wf = V::ToFloat(W), Sf = V::ToFloat(Sx);
+        // Both forms are exact: every product and sum stays below 2^24.
+        auto numerator = [&](I dc, I sc) {
+            if constexpr (V::kHasMulLo32) {
+                return V::ToFloat(V::Add(V::MulLo32(dc, W), V::MulLo32(sc, Sx)));
+            } else {
+                return V::AddF(V::Mul(V::ToFloat(dc), Wf), V::Mul(V::ToFloat(sc), Sf));
+            }
         };
-        const I r = channel(V::template Byte<2>(dv), V::template Byte<2>(sv));
-        const I g = channel(V::template Byte<1>(dv), V::template Byte<1>(sv));
-        const I b = channel(V::template Byte<0>(dv), V::template Byte<0>(sv));
-        V::Store(d + i, V::Or(V::Or(V::template Slli<16>(r), V::template Slli<8>(g)), V::Or(b, alpha)));
+        auto channel = [&](auto byte) {
+            constexpr int k = decltype(byte)::value;
+            return FloorQuotient<V>(numerator(V::template Byte<k>(dv), V::template Byte<k>(sv)), Tf);
+        };
+        const I b = channel(std::integral_constant<int, 0>());
+        const I g = channel(std::integral_constant<int, 1>());
+        const I r = channel(std::integral_constant<int, 2>());
+        V::Store(d + i, V::Select(sNone, dv, V::PackBgra(b, g, r, Div255<V>(T))));
     }
     return i;
 }

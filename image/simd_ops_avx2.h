@@ -71,6 +71,17 @@ struct TAvx2Ops {
         return _mm256_unpackhi_epi32(w16, w16);
     }
 
+    static I PackBgra(I b, I g, I r, I a) {
+        // Each half: b0..b3 g0..g3 r0..r3 a0..a3 as bytes, then one shuffle puts each pixel together.
+        const I bytes = _mm256_packus_epi16(_mm256_packus_epi32(b, g), _mm256_packus_epi32(r, a));
+        return _mm256_shuffle_epi8(
+            bytes, _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5,
+                                    9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+    }
+
+    static constexpr bool kHasMulLo32 = true;
+    static I MulLo32(I a, I b) { return _mm256_mullo_epi32(a, b); }
+
     static F ToFloat(I x) { return _mm256_cvtepi32_ps(x); }
     static I Truncate(F x) { return _mm256_cvttps_epi32(x); }
     static F Mul(F a, F b) { return _mm256_mul_ps(a, b); }

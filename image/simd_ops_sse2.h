@@ -73,6 +73,15 @@ struct TSse2Ops {
         return _mm_unpackhi_epi32(w16, w16);
     }
 
+    // Four lanes of 0..255 each (blue, green, red, alpha) packed into pixels.
+    static I PackBgra(I b, I g, I r, I a) {
+        return _mm_or_si128(_mm_or_si128(b, _mm_slli_epi32(g, 8)),
+                            _mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(a, 24)));
+    }
+
+    // SSE2 has no 32-bit low product; the kernels multiply in floats instead.
+    static constexpr bool kHasMulLo32 = false;
+
     static F ToFloat(I x) { return _mm_cvtepi32_ps(x); }
     static I Truncate(F x) { return _mm_cvttps_epi32(x); }
     static F Mul(F a, F b) { return _mm_mul_ps(a, b); }
