@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/premultiplied.h"
 #include "image/image32.h"
 #include "image/image_tile.h"
 #include "image/row_kernel32.h"
@@ -78,17 +79,6 @@ uint32_t LayerPixel(int kind, uint32_t r) {
     if (kind == 0) return colour & 0x00FF0000u;
     if (kind == 1) return colour | 0xFF000000u;
     return colour | ((r >> 3) & 0xFF000000u);
-}
-
-std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& page) {
-    std::vector<uint32_t> out(page.size());
-    for (size_t i = 0; i < page.size(); ++i) {
-        const uint32_t a = page[i] >> 24;
-        uint32_t p = a << 24;
-        for (int shift = 0; shift < 24; shift += 8) p |= (((page[i] >> shift) & 0xFFu) * a / 255) << shift;
-        out[i] = p;
-    }
-    return out;
 }
 
 double Seconds(Clock::time_point a, Clock::time_point b) {

@@ -14,11 +14,7 @@
 namespace tavu {
 namespace {
 
-using testing_util::PixelRandom;
-using testing_util::ScopedBlendLevel;
-using testing_util::ScopedSimdLevel;
-using testing_util::SimdLevelName;
-using testing_util::SupportedSimdLevels;
+using namespace testing_util;
 
 // The division of the vector paths, proved on every denominator below 65536: for each quotient
 // k the numerators k*T and k*T + T - 1, where a rounding error would show first.
