@@ -379,10 +379,12 @@ void Multiply32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
     for (int i = done; i < n; ++i) MultiplyByOpacity(d[i], s[i], a);
 }
 
-template <bool kSimd>
+template <TSimdLevel kLevel>
 void NormalByAlpha32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
     const uint32_t a = info.opacity;
-    const int done = kSimd ? Blt32NormalByAlphaSse2(s, d, n, a) : 0;
+    int done = 0;
+    if constexpr (kLevel == TSimdLevel::Avx2) done = Blt32NormalByAlphaAvx2(s, d, n, a);
+    if constexpr (kLevel == TSimdLevel::Sse2) done = Blt32NormalByAlphaSse2(s, d, n, a);
     for (int i = done; i < n; ++i) NormalByWeight(d[i], s[i], AlphaOf(s[i]) * a / 255);
 }
 
@@ -439,7 +441,8 @@ TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info) {
         case 8:
             return simd ? Multiply32<true> : Multiply32<false>;
         case 12:
-            return simd ? NormalByAlpha32<true> : NormalByAlpha32<false>;
+            if (level == TSimdLevel::Avx2) return NormalByAlpha32<TSimdLevel::Avx2>;
+            return simd ? NormalByAlpha32<TSimdLevel::Sse2> : NormalByAlpha32<TSimdLevel::Scalar>;
         case 21:
             return EraseByAlpha32;
         case 22:

@@ -12,6 +12,9 @@ namespace tavu {
 int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
 int Blt32NormalOntoAnyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
 
+// Mode 12 of BltSpan32 (normal by source alpha onto an opaque destination), opacity a > 0.
+int Blt32NormalByAlphaAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+
 // floor(num[i] / den[i]) for 0 <= num[i] <= 255 * den[i], 0 < den[i] < 65536, as the mode-25 paths
 // divide, at the given level (tests prove the division on every denominator with it).
 void FloorQuotientsSse2(const int32_t* num, const int32_t* den, int32_t* out, int n);

@@ -146,6 +146,11 @@ void RunBand(const TInfo& info, TDst dst, TSrc src, const TBltRect& b, int32_t i
                     srcAt = srcRow;
                     srcOff = sx;
                 }
+                if constexpr (TDst::kTiled) {
+                    // Another chunk of this tile (a source tile boundary splits it) or an earlier
+                    // row may have created it since the batch was gathered.
+                    if (!c.dstTile) c.dstTile = dst.grid->GetTile(dx >> 7, dy >> 7);
+                }
                 if constexpr (!TDst::kTiled) {
                     kernel(info, srcAt, srcOff, dstRow, dx, c.n);
                 } else if (c.dstTile) {
