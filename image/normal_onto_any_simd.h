@@ -11,12 +11,13 @@
 // with S replaced by 255 * sa it gives the second (T = 65025, so the quotient is the /255 mix).
 // A transparent source keeps the pixel as it was in every branch.
 //
-// The quotients are exact in single precision: T < 65536 and the numerator is at most 255 * T,
-// below 2^24, so both are exact floats and the division returns the true quotient rounded to the
-// nearest float. A true quotient k + j/T (k <= 255, 0 <= j < T) rounds to k itself when j = 0, and
-// otherwise to a float in [k, k + 1): it lies at least 1/T > 2^-16 below k + 1, while the floats
-// below 256 are at most 2^-16 apart, so there is a float between it and k + 1. Truncating the
-// rounded quotient therefore gives floor(N / T) for every pixel.
+// The quotients are exact in single precision. T = 255 * sa + r + dA * (255 - sa) with r = S mod
+// 255, so T <= 65025 + 254 < 65536; the numerator is at most 255 * T, below 2^24, so both are exact
+// floats and the division returns the true quotient rounded to the nearest float. A true
+// quotient k + j/T (k <= 255, 0 <= j < T) rounds to k itself when j = 0, and otherwise to a float
+// in [k, k + 1): it lies at least 1/T > 2^-16 below k + 1, while the floats below 256 are at most
+// 2^-16 apart, so there is a float between it and k + 1. Truncating the rounded quotient therefore
+// gives floor(N / T) for every pixel.
 #pragma once
 
 #include <cstdint>
