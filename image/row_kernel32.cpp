@@ -7,6 +7,7 @@
 #include "image/blend_table.h"
 #include "image/mix_weights.h"
 #include "image/normal_onto_any_simd.h"
+#include "image/opacity_blends_simd.h"
 #include "image/pixel_sse2.h"
 #include "image/row_kernel32_simd.h"
 #include "image/simd_level.h"
@@ -137,40 +138,6 @@ inline bool BitAt(const uint8_t* row, int64_t i) {
 // ---------------------------------------------------------------------------------------------
 // SSE2 paths. Each handles whole groups of four pixels and answers how many it did.
 // ---------------------------------------------------------------------------------------------
-
-[[gnu::noinline]] int Blt32NormalSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
-    const __m128i w = _mm_set1_epi32(int32_t(a));
-    const __m128i alpha = sse2::AlphaMask();
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i dv = sse2::Load4(d + i);
-        const __m128i r = sse2::ApplyWeighted(sse2::Load4(s + i), dv, w, sse2::MixNormal16);
-        sse2::Store4(d + i, sse2::Select(alpha, dv, r));
-    }
-    return i;
-}
-
-int Blt32MultiplySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
-    const __m128i z = sse2::Zero();
-    const __m128i inv = _mm_set1_epi16(int16_t(255 - a));
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i colour = _mm_set1_epi32(int32_t(kColourMask));
-    const __m128i alpha = sse2::AlphaMask();
-    auto mul = [&](__m128i s16, __m128i d16) {
-        const __m128i spread = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(c255, s16), inv), 9);
-        const __m128i f = _mm_min_epi16(c255, _mm_add_epi16(s16, _mm_add_epi16(spread, spread)));
-        return _mm_srli_epi16(_mm_mullo_epi16(f, d16), 8);
-    };
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sv = sse2::Load4(s + i), dv = sse2::Load4(d + i);
-        const __m128i white = _mm_cmpeq_epi32(_mm_and_si128(sv, colour), colour);
-        const __m128i r = _mm_packus_epi16(mul(_mm_unpacklo_epi8(sv, z), _mm_unpacklo_epi8(dv, z)),
-                                           mul(_mm_unpackhi_epi8(sv, z), _mm_unpackhi_epi8(dv, z)));
-        sse2::Store4(d + i, sse2::Select(_mm_or_si128(white, alpha), dv, r));
-    }
-    return i;
-}
 
 // The weights of the 32-bit and 8-bit normal blends, floor(a * x / 255), come from the product
 // table row of the opacity; at opacity 255 the weight is x itself.
@@ -323,6 +290,14 @@ void BltSpan32Levelled(const TBltInfo32& info, const uint32_t* s, uint32_t* d, i
 
 }  // namespace
 
+int Blt32NormalSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::NormalByOpacityGroups<simd::TSse2Ops>(s, d, n, a);
+}
+
+int Blt32MultiplySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::MultiplyByOpacityGroups<simd::TSse2Ops>(s, d, n, a);
+}
+
 int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     return simd::NormalOntoAnyGroups<simd::TSse2Ops>(s, d, n, a);
 }
@@ -358,10 +333,12 @@ void Or32(const TBltInfo32&, const uint32_t* s, uint32_t* d, int n) {
 
 void Nothing32(const TBltInfo32&, const uint32_t*, uint32_t*, int) {}
 
-template <bool kSimd>
+template <TSimdLevel kLevel>
 void NormalByOpacity32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
     const uint32_t a = info.opacity;
-    const int done = kSimd ? Blt32NormalSse2(s, d, n, a) : 0;
+    int done = 0;
+    if constexpr (kLevel == TSimdLevel::Avx2) done = Blt32NormalAvx2(s, d, n, a);
+    if constexpr (kLevel == TSimdLevel::Sse2) done = Blt32NormalSse2(s, d, n, a);
     for (int i = done; i < n; ++i) blends::Normal(d[i], s[i], a);
 }
 
@@ -372,10 +349,12 @@ void NormalExceptKey32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, i
     }
 }
 
-template <bool kSimd>
+template <TSimdLevel kLevel>
 void Multiply32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
     const uint32_t a = info.opacity;
-    const int done = kSimd ? Blt32MultiplySse2(s, d, n, a) : 0;
+    int done = 0;
+    if constexpr (kLevel == TSimdLevel::Avx2) done = Blt32MultiplyAvx2(s, d, n, a);
+    if constexpr (kLevel == TSimdLevel::Sse2) done = Blt32MultiplySse2(s, d, n, a);
     for (int i = done; i < n; ++i) MultiplyByOpacity(d[i], s[i], a);
 }
 
@@ -417,11 +396,17 @@ void NormalOntoAny32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int
     for (int i = done; i < n; ++i) NormalOntoAny(d[i], s[i], a);
 }
 
+constexpr TSimdLevel kScalar = TSimdLevel::Scalar, kSse2 = TSimdLevel::Sse2, kAvx2 = TSimdLevel::Avx2;
+
+// The instance of a body for the vector level.
+TBltSpan32Body ByLevel(TSimdLevel level, TBltSpan32Body scalar, TBltSpan32Body sse2, TBltSpan32Body avx2) {
+    return level == kAvx2 ? avx2 : level == kSse2 ? sse2 : scalar;
+}
+
 }  // namespace
 
 TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info) {
     const TSimdLevel level = GetSimdLevel();
-    const bool simd = level != TSimdLevel::Scalar;
     switch (info.mode) {
         case 0:
             return Copy32;
@@ -435,14 +420,14 @@ TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info) {
     if (info.opacity == 0) return Nothing32;  // every other mode of this kernel draws nothing then
     switch (info.mode) {
         case 4:
-            return simd ? NormalByOpacity32<true> : NormalByOpacity32<false>;
+            return ByLevel(level, NormalByOpacity32<kScalar>, NormalByOpacity32<kSse2>,
+                           NormalByOpacity32<kAvx2>);
         case 5:
             return NormalExceptKey32;
         case 8:
-            return simd ? Multiply32<true> : Multiply32<false>;
+            return ByLevel(level, Multiply32<kScalar>, Multiply32<kSse2>, Multiply32<kAvx2>);
         case 12:
-            if (level == TSimdLevel::Avx2) return NormalByAlpha32<TSimdLevel::Avx2>;
-            return simd ? NormalByAlpha32<TSimdLevel::Sse2> : NormalByAlpha32<TSimdLevel::Scalar>;
+            return ByLevel(level, NormalByAlpha32<kScalar>, NormalByAlpha32<kSse2>, NormalByAlpha32<kAvx2>);
         case 21:
             return EraseByAlpha32;
         case 22:
@@ -450,8 +435,7 @@ TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info) {
         case 23:
             return InverseBySource32;
         case 25:
-            if (level == TSimdLevel::Avx2) return NormalOntoAny32<TSimdLevel::Avx2>;
-            return simd ? NormalOntoAny32<TSimdLevel::Sse2> : NormalOntoAny32<TSimdLevel::Scalar>;
+            return ByLevel(level, NormalOntoAny32<kScalar>, NormalOntoAny32<kSse2>, NormalOntoAny32<kAvx2>);
         case 6:
         case 13:
         case 14:

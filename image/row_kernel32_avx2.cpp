@@ -3,6 +3,7 @@
 // function compiled here can stand in for one of the plain builds.
 #include "image/normal_by_alpha_simd.h"
 #include "image/normal_onto_any_simd.h"
+#include "image/opacity_blends_simd.h"
 #include "image/row_kernel32_simd.h"
 #include "image/simd_ops_avx2.h"
 
@@ -12,6 +13,14 @@ using simd::TAvx2Ops;
 
 int Blt32NormalOntoAnyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     return simd::NormalOntoAnyGroups<TAvx2Ops>(s, d, n, a);
+}
+
+int Blt32NormalAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::NormalByOpacityGroups<TAvx2Ops>(s, d, n, a);
+}
+
+int Blt32MultiplyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::MultiplyByOpacityGroups<TAvx2Ops>(s, d, n, a);
 }
 
 int Blt32NormalByAlphaAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {

@@ -8,6 +8,12 @@
 
 namespace tavu {
 
+// Modes 4 (normal by opacity) and 8 (multiply by opacity) of BltSpan32, opacity a > 0.
+int Blt32NormalSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+int Blt32NormalAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+int Blt32MultiplySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+int Blt32MultiplyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+
 // Mode 25 of BltSpan32 (normal onto a destination that may be transparent), opacity a > 0.
 int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
 int Blt32NormalOntoAnyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);

@@ -52,6 +52,7 @@ struct TAvx2Ops {
     static I MulHiU16(I a, I b) { return _mm256_mulhi_epu16(a, b); }
     static I MulLo16(I a, I b) { return _mm256_mullo_epi16(a, b); }
     static I Add16(I a, I b) { return _mm256_add_epi16(a, b); }
+    static I Min16(I a, I b) { return _mm256_min_epi16(a, b); }  // signed
     static I Sub16(I a, I b) { return _mm256_sub_epi16(a, b); }
     static I Set1_16(uint16_t v) { return _mm256_set1_epi16(int16_t(v)); }
     template <int kShift>

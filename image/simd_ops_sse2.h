@@ -51,6 +51,7 @@ struct TSse2Ops {
     static I MulHiU16(I a, I b) { return _mm_mulhi_epu16(a, b); }
     static I MulLo16(I a, I b) { return _mm_mullo_epi16(a, b); }
     static I Add16(I a, I b) { return _mm_add_epi16(a, b); }
+    static I Min16(I a, I b) { return _mm_min_epi16(a, b); }  // signed
     static I Sub16(I a, I b) { return _mm_sub_epi16(a, b); }
     static I Set1_16(uint16_t v) { return _mm_set1_epi16(int16_t(v)); }
     template <int kShift>
