@@ -333,38 +333,11 @@ void Or32(const TBltInfo32&, const uint32_t* s, uint32_t* d, int n) {
 
 void Nothing32(const TBltInfo32&, const uint32_t*, uint32_t*, int) {}
 
-template <TSimdLevel kLevel>
-void NormalByOpacity32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
-    const uint32_t a = info.opacity;
-    int done = 0;
-    if constexpr (kLevel == TSimdLevel::Avx2) done = Blt32NormalAvx2(s, d, n, a);
-    if constexpr (kLevel == TSimdLevel::Sse2) done = Blt32NormalSse2(s, d, n, a);
-    for (int i = done; i < n; ++i) blends::Normal(d[i], s[i], a);
-}
-
 void NormalExceptKey32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
     const uint32_t a = info.opacity, key = info.keyColor;
     for (int i = 0; i < n; ++i) {
         if (s[i] != key) blends::Normal(d[i], s[i], a);
     }
-}
-
-template <TSimdLevel kLevel>
-void Multiply32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
-    const uint32_t a = info.opacity;
-    int done = 0;
-    if constexpr (kLevel == TSimdLevel::Avx2) done = Blt32MultiplyAvx2(s, d, n, a);
-    if constexpr (kLevel == TSimdLevel::Sse2) done = Blt32MultiplySse2(s, d, n, a);
-    for (int i = done; i < n; ++i) MultiplyByOpacity(d[i], s[i], a);
-}
-
-template <TSimdLevel kLevel>
-void NormalByAlpha32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
-    const uint32_t a = info.opacity;
-    int done = 0;
-    if constexpr (kLevel == TSimdLevel::Avx2) done = Blt32NormalByAlphaAvx2(s, d, n, a);
-    if constexpr (kLevel == TSimdLevel::Sse2) done = Blt32NormalByAlphaSse2(s, d, n, a);
-    for (int i = done; i < n; ++i) NormalByWeight(d[i], s[i], AlphaOf(s[i]) * a / 255);
 }
 
 void EraseByAlpha32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
@@ -387,20 +360,35 @@ void InverseBySource32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, i
     }
 }
 
-template <TSimdLevel kLevel>
-void NormalOntoAny32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+// The modes with vector paths: whole groups at the vector level, then the per-pixel rule on the
+// rest of the span.
+using TGroups = int (*)(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+using TPixelRule = void (*)(uint32_t& d, uint32_t s, uint32_t a);
+
+template <TSimdLevel kLevel, TGroups kSse2, TGroups kAvx2, TPixelRule kRule>
+void GroupsThenRule(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
     const uint32_t a = info.opacity;
     int done = 0;
-    if constexpr (kLevel == TSimdLevel::Avx2) done = Blt32NormalOntoAnyAvx2(s, d, n, a);
-    if constexpr (kLevel == TSimdLevel::Sse2) done = Blt32NormalOntoAnySse2(s, d, n, a);
-    for (int i = done; i < n; ++i) NormalOntoAny(d[i], s[i], a);
+    if constexpr (kLevel == TSimdLevel::Avx2) done = kAvx2(s, d, n, a);
+    if constexpr (kLevel == TSimdLevel::Sse2) done = kSse2(s, d, n, a);
+    for (int i = done; i < n; ++i) kRule(d[i], s[i], a);
 }
 
-constexpr TSimdLevel kScalar = TSimdLevel::Scalar, kSse2 = TSimdLevel::Sse2, kAvx2 = TSimdLevel::Avx2;
+template <TGroups kSse2, TGroups kAvx2, TPixelRule kRule>
+TBltSpan32Body ByLevel(TSimdLevel level) {
+    switch (level) {
+        case TSimdLevel::Avx2:
+            return GroupsThenRule<TSimdLevel::Avx2, kSse2, kAvx2, kRule>;
+        case TSimdLevel::Sse2:
+            return GroupsThenRule<TSimdLevel::Sse2, kSse2, kAvx2, kRule>;
+        default:
+            return GroupsThenRule<TSimdLevel::Scalar, kSse2, kAvx2, kRule>;
+    }
+}
 
-// The instance of a body for the vector level.
-TBltSpan32Body ByLevel(TSimdLevel level, TBltSpan32Body scalar, TBltSpan32Body sse2, TBltSpan32Body avx2) {
-    return level == kAvx2 ? avx2 : level == kSse2 ? sse2 : scalar;
+// Mode 12 per pixel: normal by the weight opacity * source alpha / 255.
+inline void NormalByAlpha(uint32_t& d, uint32_t s, uint32_t a) {
+    NormalByWeight(d, s, AlphaOf(s) * a / 255);
 }
 
 }  // namespace
@@ -420,14 +408,13 @@ TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info) {
     if (info.opacity == 0) return Nothing32;  // every other mode of this kernel draws nothing then
     switch (info.mode) {
         case 4:
-            return ByLevel(level, NormalByOpacity32<kScalar>, NormalByOpacity32<kSse2>,
-                           NormalByOpacity32<kAvx2>);
+            return ByLevel<Blt32NormalSse2, Blt32NormalAvx2, blends::Normal>(level);
         case 5:
             return NormalExceptKey32;
         case 8:
-            return ByLevel(level, Multiply32<kScalar>, Multiply32<kSse2>, Multiply32<kAvx2>);
+            return ByLevel<Blt32MultiplySse2, Blt32MultiplyAvx2, MultiplyByOpacity>(level);
         case 12:
-            return ByLevel(level, NormalByAlpha32<kScalar>, NormalByAlpha32<kSse2>, NormalByAlpha32<kAvx2>);
+            return ByLevel<Blt32NormalByAlphaSse2, Blt32NormalByAlphaAvx2, NormalByAlpha>(level);
         case 21:
             return EraseByAlpha32;
         case 22:
@@ -435,7 +422,7 @@ TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info) {
         case 23:
             return InverseBySource32;
         case 25:
-            return ByLevel(level, NormalOntoAny32<kScalar>, NormalOntoAny32<kSse2>, NormalOntoAny32<kAvx2>);
+            return ByLevel<Blt32NormalOntoAnySse2, Blt32NormalOntoAnyAvx2, NormalOntoAny>(level);
         case 6:
         case 13:
         case 14:
