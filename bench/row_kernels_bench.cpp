@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/premultiplied.h"
 #include "image/row_kernel32.h"
 #include "image/row_kernel8.h"
 
@@ -121,18 +122,6 @@ void BM_FillSpan8(benchmark::State& state) {
     SetRate(state);
 }
 BENCHMARK(BM_FillSpan8)->ArgName("mode")->Arg(0)->Arg(1);
-
-// pixman works on premultiplied pixels: the same source row, premultiplied.
-std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& row) {
-    std::vector<uint32_t> out(row.size());
-    for (size_t i = 0; i < row.size(); ++i) {
-        const uint32_t a = row[i] >> 24;
-        uint32_t p = a << 24;
-        for (int shift = 0; shift < 24; shift += 8) p |= (((row[i] >> shift) & 0xFFu) * a / 255) << shift;
-        out[i] = p;
-    }
-    return out;
-}
 
 struct TPixmanRows {
     std::vector<uint32_t> src = Premultiplied(SourceRow());

@@ -1,6 +1,6 @@
 // Test support: random pixels and bytes biased toward the values where blends branch (0, 1, 127,
-// 128, 254, 255), images filled with them and compared, and a guard that restores the blend level
-// after a test changes it.
+// 128, 254, 255), images filled with them and compared, and guards that restore the blend level
+// and the vector level after a test changes them.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "image/image32.h"
 #include "image/runtime_info.h"
+#include "image/simd_level.h"
 
 namespace tavu::testing_util {
 
@@ -77,5 +78,35 @@ public:
 private:
     int32_t saved_;
 };
+
+// Selects a vector instruction level for the life of the guard (never above what the processor
+// runs), then restores the one before.
+class ScopedSimdLevel {
+public:
+    explicit ScopedSimdLevel(TSimdLevel level) : saved_(GetSimdLevel()) { SetSimdLevelForTesting(level); }
+    ~ScopedSimdLevel() { SetSimdLevelForTesting(saved_); }
+
+private:
+    TSimdLevel saved_;
+};
+
+// Every vector level this processor runs, lowest (the scalar rule) first.
+inline std::vector<TSimdLevel> SupportedSimdLevels() {
+    std::vector<TSimdLevel> levels;
+    for (int32_t i = 0; i < SupportedSimdLevelCount(); ++i) levels.push_back(TSimdLevel(i));
+    return levels;
+}
+
+inline const char* SimdLevelName(TSimdLevel level) {
+    switch (level) {
+        case TSimdLevel::Scalar:
+            return "scalar";
+        case TSimdLevel::Sse2:
+            return "sse2";
+        case TSimdLevel::Avx2:
+            return "avx2";
+    }
+    return "?";
+}
 
 }  // namespace tavu::testing_util

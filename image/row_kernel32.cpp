@@ -6,7 +6,12 @@
 #include "image/blend_pixel.h"
 #include "image/blend_table.h"
 #include "image/mix_weights.h"
+#include "image/normal_onto_any_simd.h"
+#include "image/opacity_blends_simd.h"
 #include "image/pixel_sse2.h"
+#include "image/row_kernel32_simd.h"
+#include "image/simd_level.h"
+#include "image/simd_ops_sse2.h"
 
 namespace tavu {
 
@@ -17,8 +22,6 @@ using blends::Channel;
 using blends::kAlphaMask;
 using blends::kColourMask;
 using blends::MapColour;
-
-bool g_simd = true;
 
 // ---------------------------------------------------------------------------------------------
 // The per-pixel rules. The SSE2 paths below reproduce some of them four pixels at a time and fall
@@ -136,40 +139,6 @@ inline bool BitAt(const uint8_t* row, int64_t i) {
 // SSE2 paths. Each handles whole groups of four pixels and answers how many it did.
 // ---------------------------------------------------------------------------------------------
 
-[[gnu::noinline]] int Blt32NormalSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
-    const __m128i w = _mm_set1_epi32(int32_t(a));
-    const __m128i alpha = sse2::AlphaMask();
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i dv = sse2::Load4(d + i);
-        const __m128i r = sse2::ApplyWeighted(sse2::Load4(s + i), dv, w, sse2::MixNormal16);
-        sse2::Store4(d + i, sse2::Select(alpha, dv, r));
-    }
-    return i;
-}
-
-int Blt32MultiplySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
-    const __m128i z = sse2::Zero();
-    const __m128i inv = _mm_set1_epi16(int16_t(255 - a));
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i colour = _mm_set1_epi32(int32_t(kColourMask));
-    const __m128i alpha = sse2::AlphaMask();
-    auto mul = [&](__m128i s16, __m128i d16) {
-        const __m128i spread = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(c255, s16), inv), 9);
-        const __m128i f = _mm_min_epi16(c255, _mm_add_epi16(s16, _mm_add_epi16(spread, spread)));
-        return _mm_srli_epi16(_mm_mullo_epi16(f, d16), 8);
-    };
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sv = sse2::Load4(s + i), dv = sse2::Load4(d + i);
-        const __m128i white = _mm_cmpeq_epi32(_mm_and_si128(sv, colour), colour);
-        const __m128i r = _mm_packus_epi16(mul(_mm_unpacklo_epi8(sv, z), _mm_unpacklo_epi8(dv, z)),
-                                           mul(_mm_unpackhi_epi8(sv, z), _mm_unpackhi_epi8(dv, z)));
-        sse2::Store4(d + i, sse2::Select(_mm_or_si128(white, alpha), dv, r));
-    }
-    return i;
-}
-
 // The weights of the 32-bit and 8-bit normal blends, floor(a * x / 255), come from the product
 // table row of the opacity; at opacity 255 the weight is x itself.
 inline const uint8_t* ProductRow(uint32_t a) {
@@ -211,49 +180,6 @@ template <bool kFullOpacity>
 int Blt32NormalByAlphaSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     return a == 255 ? Blt32NormalByAlphaSse2<true>(s, d, n, nullptr)
                     : Blt32NormalByAlphaSse2<false>(s, d, n, ProductRow(a));
-}
-
-[[gnu::noinline]] int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
-    const __m128i z = sse2::Zero();
-    const __m128i a32 = _mm_set1_epi32(int32_t(a));
-    const __m128i c255 = sse2::Bytes255();
-    const __m128i alpha = sse2::AlphaMask();
-    const __m128i ones = _mm_set1_epi32(-1);
-    const uint8_t* product = ProductRow(a);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sv = sse2::Load4(s + i);
-        const __m128i dv = sse2::Load4(d + i);
-        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(dv, ones)) & 0x8888) == 0x8888) {
-            // All four destinations opaque, the common case of painting onto a filled layer: the
-            // rule is the linear mix by weight, which also covers weight 0 and a full source.
-            const uint32_t w0 = product[s[i] >> 24], w1 = product[s[i + 1] >> 24];
-            const uint32_t w2 = product[s[i + 2] >> 24], w3 = product[s[i + 3] >> 24];
-            if ((w0 | w1 | w2 | w3) == 0) continue;
-            sse2::Store4(d + i, sse2::TableMix255<0>(sv, dv, kLerpWeights.data(), w0, w1, w2, w3));
-            continue;
-        }
-        const __m128i sA = _mm_srli_epi32(sv, 24);
-        const __m128i sNone = _mm_cmpeq_epi32(sA, z);
-        if (sse2::AllSet(sNone)) continue;
-        const __m128i dA = _mm_srli_epi32(dv, 24);
-        const __m128i w = sse2::ScaleBy(sA, a32);
-        const __m128i dNone = _mm_cmpeq_epi32(dA, z);
-        const __m128i dFull = _mm_cmpeq_epi32(dA, c255);
-        const __m128i sFull = _mm_cmpeq_epi32(w, c255);  // source alpha and opacity both 255
-        const __m128i simple = _mm_or_si128(_mm_or_si128(sNone, dNone), _mm_or_si128(dFull, sFull));
-        if (!sse2::AllSet(simple)) {
-            // A partly transparent destination needs the "over" division: do these four one by one.
-            for (int k = 0; k < 4; ++k) NormalOntoAny(d[i + k], s[i + k], a);
-            continue;
-        }
-        const __m128i lerp = _mm_or_si128(sse2::ApplyWeighted(sv, dv, w, sse2::Lerp255_16), alpha);
-        const __m128i onto = _mm_or_si128(_mm_andnot_si128(alpha, sv), _mm_slli_epi32(w, 24));
-        __m128i r = sse2::Select(dNone, onto, lerp);
-        r = sse2::Select(sFull, sv, r);
-        sse2::Store4(d + i, sse2::Select(sNone, dv, r));
-    }
-    return i;
 }
 
 // BltSpan8To32 mode 4: the colour blended by coverage, full coverage storing the whole colour, no
@@ -364,87 +290,166 @@ void BltSpan32Levelled(const TBltInfo32& info, const uint32_t* s, uint32_t* d, i
 
 }  // namespace
 
+int Blt32NormalSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::NormalByOpacityGroups<simd::TSse2Ops>(s, d, n, a);
+}
+
+int Blt32MultiplySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::MultiplyByOpacityGroups<simd::TSse2Ops>(s, d, n, a);
+}
+
+int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::NormalOntoAnyGroups<simd::TSse2Ops>(s, d, n, a);
+}
+
+void FloorQuotientsSse2(const int32_t* num, const int32_t* den, int32_t* out, int n) {
+    simd::FloorQuotients<simd::TSse2Ops>(num, den, out, n);
+}
+
 void SetRowKernelSimdForTesting(bool enabled) {
-    g_simd = enabled;
+    SetSimdLevelForTesting(enabled ? TSimdLevel::Avx2 : TSimdLevel::Scalar);
 }
 bool RowKernelSimdEnabled() {
-    return g_simd;
+    return GetSimdLevel() != TSimdLevel::Scalar;
+}
+
+// The bodies of BltSpan32, one per mode (and vector level where it matters), on spans that start at
+// the first pixel.
+
+namespace {
+
+void Copy32(const TBltInfo32&, const uint32_t* s, uint32_t* d, int n) {
+    // Ascending, so an overlapping span behaves the same on every build.
+    for (int i = 0; i < n; ++i) d[i] = s[i];
+}
+
+void And32(const TBltInfo32&, const uint32_t* s, uint32_t* d, int n) {
+    for (int i = 0; i < n; ++i) d[i] &= s[i];
+}
+
+void Or32(const TBltInfo32&, const uint32_t* s, uint32_t* d, int n) {
+    for (int i = 0; i < n; ++i) d[i] |= s[i];
+}
+
+void Nothing32(const TBltInfo32&, const uint32_t*, uint32_t*, int) {}
+
+void NormalExceptKey32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    const uint32_t a = info.opacity, key = info.keyColor;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] != key) blends::Normal(d[i], s[i], a);
+    }
+}
+
+void EraseByAlpha32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    for (int i = 0; i < n; ++i) EraseAlpha(d[i], AlphaOf(s[i]), info.opacity);
+}
+
+void EraseWhereEmpty32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    for (int i = 0; i < n; ++i) EraseAlpha(d[i], 255 - AlphaOf(s[i]), info.opacity);
+}
+
+void InverseBySource32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    const uint32_t a = info.opacity;
+    for (int i = 0; i < n; ++i) {
+        if (AlphaOf(s[i]) == 0) continue;
+        if (info.over) {
+            blends::InverseOver(d[i], s[i], a);
+        } else {
+            InverseBySource(d[i], s[i], a);
+        }
+    }
+}
+
+// The modes with vector paths: whole groups at the vector level, then the per-pixel rule on the
+// rest of the span.
+using TGroups = int (*)(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+using TPixelRule = void (*)(uint32_t& d, uint32_t s, uint32_t a);
+
+template <TSimdLevel kLevel, TGroups kSse2, TGroups kAvx2, TPixelRule kRule>
+void GroupsThenRule(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    const uint32_t a = info.opacity;
+    int done = 0;
+    if constexpr (kLevel == TSimdLevel::Avx2) done = kAvx2(s, d, n, a);
+    if constexpr (kLevel == TSimdLevel::Sse2) done = kSse2(s, d, n, a);
+    for (int i = done; i < n; ++i) kRule(d[i], s[i], a);
+}
+
+template <TGroups kSse2, TGroups kAvx2, TPixelRule kRule>
+TBltSpan32Body ByLevel(TSimdLevel level) {
+    switch (level) {
+        case TSimdLevel::Avx2:
+            return GroupsThenRule<TSimdLevel::Avx2, kSse2, kAvx2, kRule>;
+        case TSimdLevel::Sse2:
+            return GroupsThenRule<TSimdLevel::Sse2, kSse2, kAvx2, kRule>;
+        default:
+            return GroupsThenRule<TSimdLevel::Scalar, kSse2, kAvx2, kRule>;
+    }
+}
+
+// Mode 12 per pixel: normal by the weight opacity * source alpha / 255.
+inline void NormalByAlpha(uint32_t& d, uint32_t s, uint32_t a) {
+    NormalByWeight(d, s, AlphaOf(s) * a / 255);
+}
+
+}  // namespace
+
+TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info) {
+    const TSimdLevel level = GetSimdLevel();
+    switch (info.mode) {
+        case 0:
+            return Copy32;
+        case 1:
+            return And32;
+        case 2:
+            return Or32;
+        default:
+            break;
+    }
+    if (info.opacity == 0) return Nothing32;  // every other mode of this kernel draws nothing then
+    switch (info.mode) {
+        case 4:
+            return ByLevel<Blt32NormalSse2, Blt32NormalAvx2, blends::Normal>(level);
+        case 5:
+            return NormalExceptKey32;
+        case 8:
+            return ByLevel<Blt32MultiplySse2, Blt32MultiplyAvx2, MultiplyByOpacity>(level);
+        case 12:
+            return ByLevel<Blt32NormalByAlphaSse2, Blt32NormalByAlphaAvx2, NormalByAlpha>(level);
+        case 21:
+            return EraseByAlpha32;
+        case 22:
+            return EraseWhereEmpty32;
+        case 23:
+            return InverseBySource32;
+        case 25:
+            return ByLevel<Blt32NormalOntoAnySse2, Blt32NormalOntoAnyAvx2, NormalOntoAny>(level);
+        case 6:
+        case 13:
+        case 14:
+            return UseVectorBlends() ? BltSpan32Levelled<true> : BltSpan32Levelled<false>;
+        default:
+            return Nothing32;
+    }
 }
 
 void BltSpan32(const TBltInfo32& info, const uint32_t* src, int sx, uint32_t* dst, int dx, int count) {
     if (!src || !dst || count <= 0) return;
-    const uint32_t* s = src + sx;
-    uint32_t* d = dst + dx;
-    const int n = count;
-    const uint32_t a = info.opacity;
-    const int mode = info.mode;
+    ChooseBltSpan32(info)(info, src + sx, dst + dx, count);
+}
+
+bool BltSpan32KeepsDestinationUnderZero(int mode) {
     switch (mode) {
-        case 0:
-            // Ascending, so an overlapping span behaves the same on every build.
-            for (int i = 0; i < n; ++i) d[i] = s[i];
-            return;
-        case 1:
-            for (int i = 0; i < n; ++i) d[i] &= s[i];
-            return;
-        case 2:
-            for (int i = 0; i < n; ++i) d[i] |= s[i];
-            return;
-        default:
-            break;
-    }
-    if (a == 0) return;  // every other mode of this kernel draws nothing at opacity 0
-    switch (mode) {
-        case 4: {
-            const int done = g_simd ? Blt32NormalSse2(s, d, n, a) : 0;
-            for (int i = done; i < n; ++i) blends::Normal(d[i], s[i], a);
-            return;
-        }
-        case 5: {
-            const uint32_t key = info.keyColor;
-            for (int i = 0; i < n; ++i) {
-                if (s[i] != key) blends::Normal(d[i], s[i], a);
-            }
-            return;
-        }
-        case 8: {
-            const int done = g_simd ? Blt32MultiplySse2(s, d, n, a) : 0;
-            for (int i = done; i < n; ++i) MultiplyByOpacity(d[i], s[i], a);
-            return;
-        }
-        case 12: {
-            const int done = g_simd ? Blt32NormalByAlphaSse2(s, d, n, a) : 0;
-            for (int i = done; i < n; ++i) NormalByWeight(d[i], s[i], AlphaOf(s[i]) * a / 255);
-            return;
-        }
-        case 21:
-            for (int i = 0; i < n; ++i) EraseAlpha(d[i], AlphaOf(s[i]), a);
-            return;
-        case 22:
-            for (int i = 0; i < n; ++i) EraseAlpha(d[i], 255 - AlphaOf(s[i]), a);
-            return;
-        case 23:
-            for (int i = 0; i < n; ++i) {
-                if (AlphaOf(s[i]) == 0) continue;
-                if (info.over) {
-                    blends::InverseOver(d[i], s[i], a);
-                } else {
-                    InverseBySource(d[i], s[i], a);
-                }
-            }
-            return;
-        case 25: {
-            const int done = g_simd ? Blt32NormalOntoAnySse2(s, d, n, a) : 0;
-            for (int i = done; i < n; ++i) NormalOntoAny(d[i], s[i], a);
-            return;
-        }
-        case 6:
+        case 2:   // OR
+        case 6:   // add
+        case 12:  // by source alpha
         case 13:
         case 14:
-            UseVectorBlends() ? BltSpan32Levelled<true>(info, s, d, n)
-                              : BltSpan32Levelled<false>(info, s, d, n);
-            return;
+        case 21:
+        case 23:
+        case 25:
+            return true;
         default:
-            return;
+            return false;
     }
 }
 
@@ -537,7 +542,7 @@ void StretchBltSpan32(const TBltInfo32& info, const uint32_t* src, uint32_t* dst
             return;
         case 12: {
             int i = 0;
-            if (g_simd) {
+            if (GetSimdLevel() != TSimdLevel::Scalar) {
                 const uint8_t* product = ProductRow(a);
                 for (; i + 4 <= n; i += 4) {
                     const int64_t i0 = at.Next(), i1 = at.Next(), i2 = at.Next(), i3 = at.Next();
@@ -715,7 +720,7 @@ void BltSpan8To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* 
     const uint32_t a = info.opacity;
     const uint32_t c = info.color == 0 ? 0xFF000000u : info.color;
     int done = 0;
-    if (g_simd) {
+    if (GetSimdLevel() != TSimdLevel::Scalar) {
         if (info.mode == 4) done = Blt8To32NormalSse2(s, d, count, c, a);
         if (info.mode == 12 && a != 0) done = Blt8To32NormalByCoverageSse2(s, d, count, c, a);
         if (info.mode == 18 && a != 0) done = Blt8To32InverseCoverageSse2(s, d, count, c, a);
@@ -907,7 +912,7 @@ void FillSpan32(const TFillInfo32& info, uint32_t* row, int x, int count) {
             return;
         case 1: {
             int i = 0;
-            if (g_simd) {
+            if (GetSimdLevel() != TSimdLevel::Scalar) {
                 const __m128i cv = _mm_set1_epi32(int32_t(c));
                 const __m128i w = _mm_set1_epi32(int32_t(a));
                 const __m128i alpha = sse2::AlphaMask();
@@ -928,7 +933,7 @@ void FillSpan32(const TFillInfo32& info, uint32_t* row, int x, int count) {
             }
             const bool vec = UseVectorBlends();
             int i = 0;
-            if (g_simd)
+            if (GetSimdLevel() != TSimdLevel::Scalar)
                 i = vec ? FillOntoAnySse2<true>(d, count, c, a) : FillOntoAnySse2<false>(d, count, c, a);
             for (; i < count; ++i) vec ? FillOntoAny<true>(d[i], c, a) : FillOntoAny<false>(d[i], c, a);
             return;

@@ -24,6 +24,16 @@ void FillSpan32(const TFillInfo32& info, uint32_t* row, int x, int count);
 void FillSpanAA32(const TFillInfo32& info, uint32_t* row, int width, double x0, double x1);
 
 void BltSpan32(const TBltInfo32& info, const uint32_t* src, int sx, uint32_t* dst, int dx, int count);
+
+// What BltSpan32 does for one record, chosen once from its mode, its opacity and the current
+// levels: a caller that runs many spans with one record (the tile walks) calls the body straight
+// for each. The body takes the first source and destination pixel of a span of count > 0.
+using TBltSpan32Body = void (*)(const TBltInfo32& info, const uint32_t* src, uint32_t* dst, int count);
+TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info);
+
+// True when BltSpan32 leaves a destination pixel as it is wherever the source pixel is 0 (all 32
+// bits), at every opacity and level; walks over tile grids pass over absent source tiles then.
+bool BltSpan32KeepsDestinationUnderZero(int mode);
 void StretchBltSpan32(const TBltInfo32& info, const uint32_t* src, uint32_t* dst, int dx, int count,
                       int32_t start, int32_t step);
 
@@ -42,8 +52,10 @@ void BltSpan1To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* 
 void StretchBltSpan1To32(const TBltInfo32& info, const uint8_t* src, uint32_t* dst, int dx, int count,
                          int32_t start, int32_t step);
 
-// The kernels take SSE2 paths where their results are identical to the per-pixel rule; tests turn
-// them off to compare the two.
+// The kernels take vector paths (SSE2, and AVX2 where the processor has it) whose results are
+// identical to the per-pixel rule; the level comes from GetSimdLevel (image/simd_level.h). These
+// two are shorthands of that level for tests that only switch the vector paths off and on: false
+// selects the scalar rule, true the best level the processor runs.
 void SetRowKernelSimdForTesting(bool enabled);
 bool RowKernelSimdEnabled();
 

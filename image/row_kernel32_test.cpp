@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "image/blend_pixel.h"
@@ -14,6 +15,9 @@ namespace {
 
 using testing_util::PixelRandom;
 using testing_util::ScopedBlendLevel;
+using testing_util::ScopedSimdLevel;
+using testing_util::SimdLevelName;
+using testing_util::SupportedSimdLevels;
 
 // --- A plain per-pixel statement of each kernel rule, written apart from the kernels. ---
 
@@ -351,26 +355,23 @@ void RandomSampling(PixelRandom& rnd, int n, int len, int32_t* start, int32_t* s
 constexpr int kModes[] = {-1, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
                           13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
 
-// Runs `body` for every mode at both blend levels, with the SSE2 paths on and off.
-void ForEveryConfiguration(const std::function<void(int mode, const char* what)>& body) {
-    for (int level : {0, 3}) {
+// Runs `body` for every mode at both blend levels and every vector level the processor runs.
+void ForEveryConfiguration(const std::function<void(int mode, const std::string& what)>& body) {
+    for (int level : {2, 3}) {
         ScopedBlendLevel scoped(level);
-        for (bool simd : {true, false}) {
-            SetRowKernelSimdForTesting(simd);
-            for (int mode : kModes) {
-                body(mode, level == 3 ? (simd ? "level 3, sse2" : "level 3, scalar")
-                                      : (simd ? "level 0, sse2" : "level 0, scalar"));
-            }
+        for (TSimdLevel simd : SupportedSimdLevels()) {
+            ScopedSimdLevel scopedSimd(simd);
+            const std::string what = "blend level " + std::to_string(level) + ", " + SimdLevelName(simd);
+            for (int mode : kModes) body(mode, what);
         }
     }
-    SetRowKernelSimdForTesting(true);
 }
 
 constexpr int kTrials = 60;
 
 TEST(RowKernel32, BltSpan32FollowsTheRuleOfEveryMode) {
     PixelRandom rnd(11);
-    ForEveryConfiguration([&](int mode, const char* what) {
+    ForEveryConfiguration([&](int mode, const std::string& what) {
         for (int k = 0; k < kTrials; ++k) {
             Trial t = MakeTrial(rnd);
             const TBltInfo32 r = RandomRecord(rnd, mode);
@@ -387,7 +388,7 @@ TEST(RowKernel32, BltSpan32FollowsTheRuleOfEveryMode) {
 
 TEST(RowKernel32, StretchBltSpan32FollowsTheRuleOfEveryMode) {
     PixelRandom rnd(12);
-    ForEveryConfiguration([&](int mode, const char* what) {
+    ForEveryConfiguration([&](int mode, const std::string& what) {
         for (int k = 0; k < kTrials; ++k) {
             Trial t = MakeTrial(rnd);
             const TBltInfo32 r = RandomRecord(rnd, mode);
@@ -409,7 +410,7 @@ TEST(RowKernel32, StretchBltSpan32FollowsTheRuleOfEveryMode) {
 TEST(RowKernel32, CoverageKernelsFollowTheRuleOfEveryMode) {
     PixelRandom rnd(13);
     std::vector<uint32_t> table = rnd.Pixels(256);
-    ForEveryConfiguration([&](int mode, const char* what) {
+    ForEveryConfiguration([&](int mode, const std::string& what) {
         for (int k = 0; k < kTrials; ++k) {
             Trial t = MakeTrial(rnd);
             TBltInfo32 r = RandomRecord(rnd, mode);
@@ -447,7 +448,7 @@ TEST(RowKernel32, CoverageKernelsFollowTheRuleOfEveryMode) {
 
 TEST(RowKernel32, BitKernelsFollowTheRuleOfEveryMode) {
     PixelRandom rnd(14);
-    ForEveryConfiguration([&](int mode, const char* what) {
+    ForEveryConfiguration([&](int mode, const std::string& what) {
         for (int k = 0; k < kTrials; ++k) {
             Trial t = MakeTrial(rnd);
             const TBltInfo32 r = RandomRecord(rnd, mode);
@@ -477,7 +478,7 @@ TEST(RowKernel32, BitKernelsFollowTheRuleOfEveryMode) {
 
 TEST(RowKernel32, FillSpan32FollowsTheRuleOfEveryMode) {
     PixelRandom rnd(15);
-    ForEveryConfiguration([&](int mode, const char* what) {
+    ForEveryConfiguration([&](int mode, const std::string& what) {
         for (int k = 0; k < kTrials; ++k) {
             Trial t = MakeTrial(rnd);
             TFillInfo32 r;
@@ -492,10 +493,11 @@ TEST(RowKernel32, FillSpan32FollowsTheRuleOfEveryMode) {
     });
 }
 
-// The SSE2 paths against the scalar rule on long random rows, at both levels.
-TEST(RowKernel32, Sse2PathsMatchTheScalarRule) {
+// The vector paths against the scalar rule on long random rows, at both blend levels.
+TEST(RowKernel32, VectorPathsMatchTheScalarRule) {
     PixelRandom rnd(16);
-    for (int level : {0, 3}) {
+    const std::vector<TSimdLevel> levels = SupportedSimdLevels();
+    for (int level : {2, 3}) {
         ScopedBlendLevel scoped(level);
         for (int k = 0; k < 200; ++k) {
             const int n = rnd.Int(1, 300);
@@ -512,18 +514,21 @@ TEST(RowKernel32, Sse2PathsMatchTheScalarRule) {
             f.mode = r.mode;
             f.opacity = r.opacity;
             f.color = r.color;
-            std::vector<uint32_t> results[2][4];
-            for (int simd = 0; simd < 2; ++simd) {
-                SetRowKernelSimdForTesting(simd != 0);
-                for (auto& v : results[simd]) v = dst0;
-                BltSpan32(r, src.data(), 0, results[simd][0].data(), 0, n);
-                BltSpan8To32(r, cover.data(), 0, results[simd][1].data(), 0, n);
-                FillSpan32(f, results[simd][2].data(), 0, n);
-                StretchBltSpan32(r, src.data(), results[simd][3].data(), 0, n, 0, 65536);
+            std::vector<std::vector<uint32_t>> results[3];
+            for (TSimdLevel simd : levels) {
+                ScopedSimdLevel scopedSimd(simd);
+                auto& res = results[int(simd)];
+                res.assign(4, dst0);
+                BltSpan32(r, src.data(), 0, res[0].data(), 0, n);
+                BltSpan8To32(r, cover.data(), 0, res[1].data(), 0, n);
+                FillSpan32(f, res[2].data(), 0, n);
+                StretchBltSpan32(r, src.data(), res[3].data(), 0, n, 0, 65536);
             }
-            SetRowKernelSimdForTesting(true);
-            for (int j = 0; j < 4; ++j)
-                ASSERT_EQ(results[0][j], results[1][j]) << "kernel " << j << " mode " << mode;
+            for (TSimdLevel simd : levels) {
+                for (int j = 0; j < 4; ++j)
+                    ASSERT_EQ(results[int(simd)][size_t(j)], results[0][size_t(j)])
+                        << "kernel " << j << " mode " << mode << " " << SimdLevelName(simd);
+            }
         }
     }
 }
@@ -634,6 +639,24 @@ TEST(RowKernel32, NullRowsAndEmptyCountsDoNothing) {
     TFillInfo32 f;
     FillSpan32(f, &d, 0, -1);
     EXPECT_EQ(d, 0x12345678u);
+}
+
+// The tile walks pass over absent source tiles in these modes, so a zero source must change nothing
+// there at any opacity and level.
+TEST(RowKernel32, ModesThatKeepTheDestinationUnderZeroSources) {
+    PixelRandom rnd(17);
+    const std::vector<uint32_t> zeros(64, 0);
+    ForEveryConfiguration([&](int mode, const std::string& what) {
+        if (!BltSpan32KeepsDestinationUnderZero(mode)) return;
+        for (int opacity : {0, 1, 128, 254, 255}) {
+            TBltInfo32 r = RandomRecord(rnd, mode);
+            r.opacity = uint8_t(opacity);
+            const std::vector<uint32_t> before = rnd.Pixels(64);
+            std::vector<uint32_t> after = before;
+            BltSpan32(r, zeros.data(), 0, after.data(), 0, 64);
+            ASSERT_EQ(after, before) << "mode " << mode << ", " << what << ", opacity " << opacity;
+        }
+    });
 }
 
 TEST(BlendMode, OnlyFourModesWriteOverEmptySources) {

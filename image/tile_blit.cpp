@@ -18,8 +18,8 @@ namespace {
 // stay inside one tile row of each tiled side and, within a band, chunks of columns that stay
 // inside one tile of each, and runs the kernel straight on the tiles' own rows. Every kernel
 // combines pixel i of its source with pixel i of its destination and nothing else, so cutting a
-// row into chunks gives exactly the pixels of one kernel call over the whole row, while each
-// chunk touches only a few tiles at a time.
+// row into chunks gives exactly the pixels of one kernel call over the whole row. Within a band
+// the chunks are visited row after row, so a plain side is read and written in its own order.
 
 template <class TGrid>
 struct TTiledSide {
@@ -61,58 +61,120 @@ constexpr int32_t kTileMask = kTile - 1;
 // Source rows of absent tiles.
 alignas(16) const uint32_t kZeroRow[kTile] = {};
 
+// BltSpan32 with its body chosen once per blit instead of once per span.
+struct TChosenSpan32 {
+    TBltSpan32Body body;
+    void operator()(const TBltInfo32& info, const uint32_t* s, int32_t sx, uint32_t* d, int32_t dx,
+                    int32_t n) const {
+        body(info, s + sx, d + dx, n);
+    }
+};
+
 // Pixels from `at` to the next tile boundary.
 inline int32_t ToTileEnd(int32_t at) {
     return kTile - (at & kTileMask);
 }
 
+// The pieces of a band's rows between tile boundaries of either tiled side, with the tiles they
+// lie in; a batch of them is walked row by row, so the destination is written in the order of
+// its rows whatever the sides are.
+template <class TDst, class TSrc>
+struct TChunk {
+    int32_t j0, n;
+    const typename TSrc::Grid::Image* srcTile;
+    typename TDst::Grid::Image* dstTile;
+};
+
+constexpr int kChunkBatch = 64;
+
+// Walking row by row across a band reads each tile in steps of one tile row, many tiles at once,
+// which the processor's own prefetching does not follow; the kernels ask for the same piece of a
+// later row ahead of time.
+constexpr int32_t kPrefetchRows = 2;
+
+template <class TSide>
+constexpr size_t kTileRowUnits = TSide::Grid::kTileRowBytes / sizeof(typename TSide::Unit);
+
+// Asks the caches for pixels x to x + n - 1 of a row of the given depth.
+template <int kBitsPerPixel, class TUnit>
+inline void PrefetchRun(const TUnit* row, int32_t x, int32_t n) {
+    const char* p = reinterpret_cast<const char*>(row);
+    const size_t begin = size_t(x) * kBitsPerPixel / 8, end = (size_t(x + n) * kBitsPerPixel + 7) / 8;
+    for (size_t at = begin & ~size_t(63); at < end; at += 64) __builtin_prefetch(p + at);
+}
+
 template <class TInfo, class TDst, class TSrc, class TKernel>
 void RunBand(const TInfo& info, TDst dst, TSrc src, const TBltRect& b, int32_t i0, int32_t i1,
-             TKernel kernel) {
+             bool skipAbsent, TKernel kernel) {
     using SrcUnit = const std::remove_const_t<typename TSrc::Unit>;
     using DstUnit = typename TDst::Unit;
+    TChunk<TDst, TSrc> chunks[kChunkBatch];
     for (int32_t j0 = 0; j0 < b.width;) {
-        int32_t j1 = b.width;
-        const int32_t sx = b.srcX + j0, dx = b.dstX + j0;
-        if constexpr (TSrc::kTiled) j1 = std::min(j1, j0 + ToTileEnd(sx));
-        if constexpr (TDst::kTiled) j1 = std::min(j1, j0 + ToTileEnd(dx));
-        const int32_t n = j1 - j0;
-
-        const typename TSrc::Grid::Image* srcTile = nullptr;
-        if constexpr (TSrc::kTiled) srcTile = src.grid->GetTile(sx >> 7, (b.srcY + i0) >> 7);
-        typename TDst::Grid::Image* dstTile = nullptr;
-        if constexpr (TDst::kTiled) dstTile = dst.grid->GetTile(dx >> 7, (b.dstY + i0) >> 7);
-
+        int count = 0;
+        while (count < kChunkBatch && j0 < b.width) {
+            int32_t j1 = b.width;
+            const int32_t sx = b.srcX + j0, dx = b.dstX + j0;
+            if constexpr (TSrc::kTiled) j1 = std::min(j1, j0 + ToTileEnd(sx));
+            if constexpr (TDst::kTiled) j1 = std::min(j1, j0 + ToTileEnd(dx));
+            TChunk<TDst, TSrc>& c = chunks[count];
+            c = {j0, j1 - j0, nullptr, nullptr};
+            if constexpr (TSrc::kTiled) c.srcTile = src.grid->GetTile(sx >> 7, (b.srcY + i0) >> 7);
+            if constexpr (TDst::kTiled) c.dstTile = dst.grid->GetTile(dx >> 7, (b.dstY + i0) >> 7);
+            // Where zeros leave the destination as it is, an absent source tile is nothing to do.
+            if (!(TSrc::kTiled && skipAbsent && !c.srcTile)) ++count;
+            j0 = j1;
+        }
         for (int32_t i = i0; i < i1; ++i) {
             const int32_t sy = b.srcY + i, dy = b.dstY + i;
-            SrcUnit* srcRow;
-            int32_t srcOff;
-            if constexpr (TSrc::kTiled) {
-                srcRow = srcTile ? TSrc::Grid::TileRow(srcTile, sy) : reinterpret_cast<SrcUnit*>(kZeroRow);
-                srcOff = sx & kTileMask;
-            } else {
-                srcRow = src.Row(sy);
-                srcOff = sx;
-            }
-            if constexpr (!TDst::kTiled) {
-                kernel(info, srcRow, srcOff, dst.Row(dy), dx, n);
-            } else if (dstTile) {
-                kernel(info, srcRow, srcOff, TDst::Grid::TileRow(dstTile, dy), dx & kTileMask, n);
-            } else {
-                // An absent destination tile reads as zeros and is created only for a non-zero
-                // result; being new, it takes the whole scratch row, zeros around the chunk.
-                constexpr size_t kRowBytes = TDst::Grid::kTileRowBytes;
-                alignas(16) DstUnit scratch[kRowBytes / sizeof(DstUnit)];
-                std::memset(scratch, 0, kRowBytes);
-                kernel(info, srcRow, srcOff, scratch, dx & kTileMask, n);
-                uint8_t bits = 0;
-                for (size_t k = 0; k < kRowBytes; ++k) bits |= reinterpret_cast<const uint8_t*>(scratch)[k];
-                if (!bits) continue;
-                dstTile = dst.grid->GetOrCreateTileFast(dx >> 7, dy >> 7);
-                if (dstTile) std::memcpy(TDst::Grid::TileRow(dstTile, dy), scratch, kRowBytes);
+            DstUnit* dstRow = nullptr;
+            if constexpr (!TDst::kTiled) dstRow = dst.Row(dy);
+            SrcUnit* srcRow = nullptr;
+            if constexpr (!TSrc::kTiled) srcRow = src.Row(sy);
+            for (int k = 0; k < count; ++k) {
+                TChunk<TDst, TSrc>& c = chunks[k];
+                const int32_t sx = b.srcX + c.j0, dx = b.dstX + c.j0;
+                SrcUnit* srcAt;
+                int32_t srcOff;
+                if constexpr (TSrc::kTiled) {
+                    srcAt =
+                        c.srcTile ? TSrc::Grid::TileRow(c.srcTile, sy) : reinterpret_cast<SrcUnit*>(kZeroRow);
+                    srcOff = sx & kTileMask;
+                    if (c.srcTile && i + kPrefetchRows < i1)
+                        PrefetchRun<TSrc::Grid::kBitsPerPixel>(srcAt + kPrefetchRows * kTileRowUnits<TSrc>,
+                                                               srcOff, c.n);
+                } else {
+                    srcAt = srcRow;
+                    srcOff = sx;
+                }
+                if constexpr (TDst::kTiled) {
+                    // Another chunk of this tile (a source tile boundary splits it) or an earlier
+                    // row may have created it since the batch was gathered.
+                    if (!c.dstTile) c.dstTile = dst.grid->GetTile(dx >> 7, dy >> 7);
+                }
+                if constexpr (!TDst::kTiled) {
+                    kernel(info, srcAt, srcOff, dstRow, dx, c.n);
+                } else if (c.dstTile) {
+                    DstUnit* dstAt = TDst::Grid::TileRow(c.dstTile, dy);
+                    if (i + kPrefetchRows < i1)
+                        PrefetchRun<TDst::Grid::kBitsPerPixel>(dstAt + kPrefetchRows * kTileRowUnits<TDst>,
+                                                               dx & kTileMask, c.n);
+                    kernel(info, srcAt, srcOff, dstAt, dx & kTileMask, c.n);
+                } else {
+                    // An absent destination tile reads as zeros and is created only for a non-zero
+                    // result; being new, it takes the whole scratch row, zeros around the chunk.
+                    constexpr size_t kRowBytes = TDst::Grid::kTileRowBytes;
+                    alignas(16) DstUnit scratch[kRowBytes / sizeof(DstUnit)];
+                    std::memset(scratch, 0, kRowBytes);
+                    kernel(info, srcAt, srcOff, scratch, dx & kTileMask, c.n);
+                    uint8_t bits = 0;
+                    for (size_t k2 = 0; k2 < kRowBytes; ++k2)
+                        bits |= reinterpret_cast<const uint8_t*>(scratch)[k2];
+                    if (!bits) continue;
+                    c.dstTile = dst.grid->GetOrCreateTileFast(dx >> 7, dy >> 7);
+                    if (c.dstTile) std::memcpy(TDst::Grid::TileRow(c.dstTile, dy), scratch, kRowBytes);
+                }
             }
         }
-        j0 = j1;
     }
 }
 
@@ -121,7 +183,7 @@ void RunBand(const TInfo& info, TDst dst, TSrc src, const TBltRect& b, int32_t i
 // arguments it would have for each of its rows.
 template <class TInfo, class TDst, class TSrc, class TKernel>
 bool RunRows(const TInfo& info, TDst dst, int32_t dx, int32_t dy, TSrc src, int32_t sx, int32_t sy, int32_t w,
-             int32_t h, bool tracked, TKernel kernel) {
+             int32_t h, bool tracked, TKernel kernel, bool skipAbsent = false) {
     NRECT& update = GetBltUpdateRect();
     if (tracked) update.Clear();
     if (!dst.Valid() || !src.Valid()) return false;
@@ -141,7 +203,7 @@ bool RunRows(const TInfo& info, TDst dst, int32_t dx, int32_t dy, TSrc src, int3
         if constexpr (TSrc::kTiled)
             process = !maySkip || src.grid->HasTilesInRowSpan(b.srcX, b.srcY + i0, b.width);
         if (process) {
-            RunBand(info, dst, src, b, i0, i1, kernel);
+            RunBand(info, dst, src, b, i0, i1, skipAbsent, kernel);
             if (firstRow < 0) firstRow = b.dstY + i0;
             lastRow = b.dstY + i1 - 1;
         }
@@ -157,7 +219,7 @@ bool RunRows(const TInfo& info, TDst dst, int32_t dx, int32_t dy, TSrc src, int3
 bool BltTileRect32ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile32* src,
                             int32_t sx, int32_t sy, int32_t w, int32_t h) {
     return RunRows(info, TImage32Side{dst}, dx, dy, TTiledSide<CImageTile32>{src}, sx, sy, w, h, true,
-                   BltSpan32);
+                   TChosenSpan32{ChooseBltSpan32(info)}, BltSpan32KeepsDestinationUnderZero(info.mode));
 }
 
 bool BltTileRect8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile8* src,
@@ -193,7 +255,7 @@ bool BltImageRect8ToTile8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, i
 bool BltImageRect32ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy,
                             const CImage32* src, int32_t sx, int32_t sy, int32_t w, int32_t h) {
     return RunRows(info, TTiledSide<CImageTile32>{dst}, dx, dy, TImage32Source{src}, sx, sy, w, h, true,
-                   BltSpan32);
+                   TChosenSpan32{ChooseBltSpan32(info)});
 }
 
 bool BltImageRect1ToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, const CImage1* src,
@@ -205,7 +267,8 @@ bool BltImageRect1ToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, i
 bool BltTileRect32ToTile32(CImageTile32* dst, const TBltInfo32& info, int32_t dx, int32_t dy,
                            CImageTile32* src, int32_t sx, int32_t sy, int32_t w, int32_t h) {
     return RunRows(info, TTiledSide<CImageTile32>{dst}, dx, dy, TTiledSide<CImageTile32>{src}, sx, sy, w, h,
-                   false, BltSpan32);
+                   false, TChosenSpan32{ChooseBltSpan32(info)},
+                   BltSpan32KeepsDestinationUnderZero(info.mode));
 }
 
 bool BltTileRect8ToTile8(CImageTile8* dst, const TBltInfo8& info, int32_t dx, int32_t dy, CImageTile8* src,
@@ -258,7 +321,8 @@ bool BltTile8ToTile8Tracked(const TBltInfo8& info, CImageTile8* dst, int32_t dx,
 bool BltImage8ToTile8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, const CImage8* src) {
     return BltImageRect8ToTile8(info, dst, dx, dy, src, 0, 0, W(src), H(src));
 }
-bool BltImage32ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, const CImage32* src) {
+bool BltImage32ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy,
+                        const CImage32* src) {
     return BltImageRect32ToTile32(info, dst, dx, dy, src, 0, 0, W(src), H(src));
 }
 bool BltImage1ToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, const CImage1* src) {
@@ -285,8 +349,8 @@ bool BltTiles1ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32
 
 bool BltTiles1ToTiles32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, CImageTile1* src,
                         int32_t sx, int32_t sy, int32_t w, int32_t h) {
-    return RunRows(info, TTiledSide<CImageTile32>{dst}, dx, dy, TTiledSide<CImageTile1>{src}, sx, sy, w, h, true,
-                   BltSpan1To32);
+    return RunRows(info, TTiledSide<CImageTile32>{dst}, dx, dy, TTiledSide<CImageTile1>{src}, sx, sy, w, h,
+                   true, BltSpan1To32);
 }
 bool BltTiles1ToTiles32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, CImageTile1* src) {
     return BltTiles1ToTiles32(info, dst, dx, dy, src, 0, 0, W(src), H(src));
@@ -294,8 +358,8 @@ bool BltTiles1ToTiles32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, i
 
 bool BltTiles32ToTiles8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, CImageTile32* src,
                         int32_t sx, int32_t sy, int32_t w, int32_t h) {
-    return RunRows(info, TTiledSide<CImageTile8>{dst}, dx, dy, TTiledSide<CImageTile32>{src}, sx, sy, w, h, true,
-                   BltSpan32To8);
+    return RunRows(info, TTiledSide<CImageTile8>{dst}, dx, dy, TTiledSide<CImageTile32>{src}, sx, sy, w, h,
+                   true, BltSpan32To8);
 }
 bool BltTiles32ToTiles8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, CImageTile32* src) {
     return BltTiles32ToTiles8(info, dst, dx, dy, src, 0, 0, W(src), H(src));
@@ -303,8 +367,8 @@ bool BltTiles32ToTiles8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int
 
 bool BltTiles8ToTiles1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, CImageTile8* src,
                        int32_t sx, int32_t sy, int32_t w, int32_t h) {
-    return RunRows(info, TTiledSide<CImageTile1>{dst}, dx, dy, TTiledSide<CImageTile8>{src}, sx, sy, w, h, true,
-                   BltSpan8To1);
+    return RunRows(info, TTiledSide<CImageTile1>{dst}, dx, dy, TTiledSide<CImageTile8>{src}, sx, sy, w, h,
+                   true, BltSpan8To1);
 }
 
 }  // namespace tavu

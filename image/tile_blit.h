@@ -5,7 +5,8 @@
 // false when nothing is left.
 //
 // The kernels run straight on the tiles' rows, a chunk of a row at a time, so a blit allocates
-// nothing but the destination tiles it newly fills; absent source tiles read as zeros. One grid
+// nothing but the destination tiles it newly fills; absent source tiles read as zeros (32-bit
+// blits whose mode leaves the destination under a zero source pass over them). One grid
 // must not be both source and destination: such a call is refused. A tiled destination gets a
 // tile only where a result row segment is non-zero. Rows whose source span has no tiles are
 // skipped unless the mode changes the destination where the source is empty
@@ -52,7 +53,8 @@ bool BltTile8ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int
 bool BltTile8ToTile8Tracked(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy,
                             CImageTile8* src);
 bool BltImage8ToTile8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, const CImage8* src);
-bool BltImage32ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, const CImage32* src);
+bool BltImage32ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy,
+                        const CImage32* src);
 bool BltImage1ToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, const CImage1* src);
 
 // Destination first; not tracked.

@@ -231,8 +231,8 @@ TEST(TileBlit, EveryMemberEqualsItsKernelOnFlatCopies) {
     CheckAgainstFlatCopies<8, 8, TBltInfo8, CImage8, CImageTile8>(BltImageRect8ToTile8, BltSpan8, true, 6);
     CheckAgainstFlatCopies<8, 32, TBltInfo32, CImage8, CImage32>(BltImageRect8ToImage32, BltSpan8To32, false,
                                                                  7);
-    CheckAgainstFlatCopies<32, 32, TBltInfo32, CImage32, CImageTile32>(BltImageRect32ToTile32, BltSpan32, true,
-                                                                       11);
+    CheckAgainstFlatCopies<32, 32, TBltInfo32, CImage32, CImageTile32>(BltImageRect32ToTile32, BltSpan32,
+                                                                       true, 11);
     CheckAgainstFlatCopies<1, 1, TBltInfo8, CImage1, CImageTile1>(BltImageRect1ToTile1, BltSpan1, true, 12);
 
     // The destination-first members, through the same harness.
@@ -302,6 +302,37 @@ TEST(TileBlit, ZeroResultsCreateNoTilesAndPlainSourcesProcessEveryRow) {
     EXPECT_TRUE(BltImage8ToTile8(add, &grid, 10, 50, &plain));
     EXPECT_EQ(GetBltUpdateRect(), NRECT(10, 50, 22, 4));
     EXPECT_FALSE(grid.HasTiles());
+}
+
+// Into an empty grid at another tile phase, each destination tile is written by two pieces of a
+// row (a source tile boundary splits it); the tile the first piece creates must keep its pixels
+// when the second one arrives.
+TEST(TileBlit, NewDestinationTilesKeepEveryPieceOfTheirRows) {
+    struct Case {
+        int sx, dx;
+    };
+    for (const Case c : {Case{0, 37}, Case{50, 0}, Case{90, 200}}) {
+        CImageTile32 src, dst;
+        src.Resize(400, 260);
+        dst.Resize(400, 260);
+        for (int y = 0; y < 260; ++y)
+            for (int x = 0; x < 400; ++x) src.SetPixel(x, y, 0xFF000000u | uint32_t(x * 977 + y * 131 + 1));
+        TBltInfo32 copy;
+        ASSERT_TRUE(BltTileRect32ToTile32(&dst, copy, c.dx, 3, &src, c.sx, 0, 190, 250));
+        CImageTile8 src8, dst8;
+        src8.Resize(400, 260);
+        dst8.Resize(400, 260);
+        for (int y = 0; y < 260; ++y)
+            for (int x = 0; x < 400; ++x) src8.SetPixel(x, y, uint8_t(1 + (x + y) % 255));
+        TBltInfo8 copy8;
+        ASSERT_TRUE(BltTileRect8ToTile8(&dst8, copy8, c.dx, 3, &src8, c.sx, 0, 190, 250));
+        for (int y = 0; y < 250; ++y) {
+            for (int x = 0; x < 190; ++x) {
+                ASSERT_EQ(dst.GetPixel(c.dx + x, 3 + y), src.GetPixel(c.sx + x, y)) << x << "," << y;
+                ASSERT_EQ(dst8.GetPixel(c.dx + x, 3 + y), src8.GetPixel(c.sx + x, y)) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(TileBlit, OneGridAsSourceAndDestinationIsRefused) {

@@ -1,0 +1,34 @@
+// The AVX2 paths of the 32-bit row kernels. This file alone is compiled for AVX2 (see
+// CMakeLists.txt): it includes nothing but the templated kernels and the AVX2 operations, so no
+// function compiled here can stand in for one of the plain builds.
+#include "image/normal_by_alpha_simd.h"
+#include "image/normal_onto_any_simd.h"
+#include "image/opacity_blends_simd.h"
+#include "image/row_kernel32_simd.h"
+#include "image/simd_ops_avx2.h"
+
+namespace tavu {
+
+using simd::TAvx2Ops;
+
+int Blt32NormalOntoAnyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::NormalOntoAnyGroups<TAvx2Ops>(s, d, n, a);
+}
+
+int Blt32NormalAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::NormalByOpacityGroups<TAvx2Ops>(s, d, n, a);
+}
+
+int Blt32MultiplyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::MultiplyByOpacityGroups<TAvx2Ops>(s, d, n, a);
+}
+
+int Blt32NormalByAlphaAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    return simd::NormalByAlphaGroups<TAvx2Ops>(s, d, n, a);
+}
+
+void FloorQuotientsAvx2(const int32_t* num, const int32_t* den, int32_t* out, int n) {
+    simd::FloorQuotients<TAvx2Ops>(num, den, out, n);
+}
+
+}  // namespace tavu

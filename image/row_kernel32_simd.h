@@ -1,0 +1,29 @@
+// The vector paths of the 32-bit row kernels, one function per mode and instruction set. Each
+// handles whole groups of pixels (4 for SSE2, 8 for AVX2) and answers how many it did; the kernel
+// runs the per-pixel rule on the rest. The AVX2 ones live in a file compiled for AVX2 and may only
+// be called when GetSimdLevel() answers Avx2.
+#pragma once
+
+#include <cstdint>
+
+namespace tavu {
+
+// Modes 4 (normal by opacity) and 8 (multiply by opacity) of BltSpan32, opacity a > 0.
+int Blt32NormalSse2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+int Blt32NormalAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+int Blt32MultiplySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+int Blt32MultiplyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+
+// Mode 25 of BltSpan32 (normal onto a destination that may be transparent), opacity a > 0.
+int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+int Blt32NormalOntoAnyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+
+// Mode 12 of BltSpan32 (normal by source alpha onto an opaque destination), opacity a > 0.
+int Blt32NormalByAlphaAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+
+// floor(num[i] / den[i]) for 0 <= num[i] <= 255 * den[i], 0 < den[i] < 65536, as the mode-25 paths
+// divide, at the given level (tests prove the division on every denominator with it).
+void FloorQuotientsSse2(const int32_t* num, const int32_t* den, int32_t* out, int n);
+void FloorQuotientsAvx2(const int32_t* num, const int32_t* den, int32_t* out, int n);
+
+}  // namespace tavu
