@@ -39,7 +39,7 @@ const TTransformCase kCases[] = {
 // Destination pixels start as a varied background, so pixels the transform leaves are compared too.
 CImage32 Transformed(const CImage32& src, const TTransformCase& c, int32_t level, int32_t threads, int32_t rx,
                      int32_t rw) {
-    ScopedSimdLevel simd(level);
+    ScopedSimdLevel simd{TSimdLevel(level)};
     ScopedThreadCount pool(threads);
     CImage32 dst(c.dstW, c.dstH);
     FillRandom(&dst, 5);
@@ -113,11 +113,11 @@ TEST(BilinearSpan, InPlaceTransformKeepsThePlainOrder) {
     for (double scale : {0.5, 2.0}) {
         CImage32 rule(original);
         {
-            const ScopedSimdLevel simd(0);
+            const ScopedSimdLevel simd(TSimdLevel::Scalar);
             rule.TransformFrom(rule, 0, scale, 1, nullptr, 40.3, 20.1);
         }
         for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level) {
-            const ScopedSimdLevel simd(level);
+            const ScopedSimdLevel simd{TSimdLevel(level)};
             const ScopedThreadCount pool(4);
             CImage32 same(original);
             same.TransformFrom(same, 0, scale, 1, nullptr, 40.3, 20.1);

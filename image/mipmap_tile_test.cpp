@@ -256,11 +256,11 @@ TEST(MipmapReduce, VectorMeansEqualTheScalarRule) {
         std::vector<uint32_t> rule(64 * 64, 2);
         bool anyRule;
         {
-            const testing_util::ScopedSimdLevel scalar(0);
+            const testing_util::ScopedSimdLevel scalar(TSimdLevel::Scalar);
             anyRule = ReduceTile32(tile.data(), rule.data(), 64, w, 64);
         }
         for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level) {
-            const testing_util::ScopedSimdLevel simd(level);
+            const testing_util::ScopedSimdLevel simd{TSimdLevel(level)};
             std::vector<uint32_t> fast(64 * 64, 2);
             EXPECT_EQ(ReduceTile32(tile.data(), fast.data(), 64, w, 64), anyRule);
             ASSERT_EQ(fast, rule) << "round " << round << " level " << level;
@@ -323,12 +323,12 @@ TYPED_TEST(MipmapTile, VectorLevelsAndThreadsRebuildTheRulesLevels) {
         rule.level0()->Copy(*after.level0());
         rule.mip.ResizeLevels();
         {
-            const testing_util::ScopedSimdLevel scalar(0);
+            const testing_util::ScopedSimdLevel scalar(TSimdLevel::Scalar);
             ASSERT_TRUE(rule.mip.RebuildLevels());
         }
         for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level)
             for (int32_t threads : {1, 2, 4}) {
-                const testing_util::ScopedSimdLevel simd(level);
+                const testing_util::ScopedSimdLevel simd{TSimdLevel(level)};
                 const testing_util::ScopedThreadCount pool(threads);
                 TMipmapWithBase<TypeParam> fresh;
                 fresh.level0()->Resize(size[0], size[1]);
@@ -354,7 +354,7 @@ TYPED_TEST(MipmapTile, VectorLevelsAndThreadsRebuildTheRulesLevels) {
 // Reduced into itself, a grid is emptied first and so ends up without tiles, at every level.
 TEST(MipmapReduce, AGridReducedIntoItselfIsEmptied) {
     for (int32_t level = 0; level < SupportedSimdLevelCount(); ++level) {
-        const testing_util::ScopedSimdLevel simd(level);
+        const testing_util::ScopedSimdLevel simd{TSimdLevel(level)};
         CImageTile32 grid;
         grid.Resize(300, 200);
         FillSparseRandom(&grid, 3);

@@ -26,7 +26,7 @@ TEST(NearestSpan, CopiesAsTheScaledRowKernel) {
                 std::vector<uint32_t> rule(size_t(count) + 2, 7u);
                 StretchBltSpan32(TBltInfo32(), src.data(), rule.data(), 1, count, start, step);
                 for (int32_t level = 0; level < SupportedSimdLevelCount(); ++level) {
-                    const testing_util::ScopedSimdLevel simd(level);
+                    const testing_util::ScopedSimdLevel simd{TSimdLevel(level)};
                     std::vector<uint32_t> fast(size_t(count) + 2, 7u);
                     NearestSpan32(src.data(), units, fast.data() + 1, count, start, step);
                     ASSERT_EQ(fast, rule) << count << " " << step << " " << start << " level " << level;

@@ -1,24 +1,14 @@
-// Test support for the vector and threaded paths of scaling: guards that set the vector level
-// and the worker thread count for a test and put them back afterwards.
+// Test support for the threaded paths of scaling: a guard that sets the worker thread count for a
+// test and puts it back afterwards (the vector level has its guard in pixel_test_util.h).
 #pragma once
 
 #include <cstdint>
 
 #include "image/parallel_for.h"
+#include "image/pixel_test_util.h"
 #include "image/simd_level.h"
 
 namespace tavu::testing_util {
-
-class ScopedSimdLevel {
-public:
-    explicit ScopedSimdLevel(int32_t level) : saved_(GetSimdLevel()) {
-        SetSimdLevelForTesting(TSimdLevel(level));
-    }
-    ~ScopedSimdLevel() { SetSimdLevelForTesting(saved_); }
-
-private:
-    TSimdLevel saved_;
-};
 
 class ScopedThreadCount {
 public:

@@ -247,13 +247,13 @@ void ExpectTileRunsGiveTheRule(TBlit blit, uint32_t seed) {
     };
     std::vector<TResult> rule(blits.size());
     {
-        const ScopedSimdLevel simd(0);
+        const ScopedSimdLevel simd(TSimdLevel::Scalar);
         for (size_t k = 0; k < blits.size(); ++k) run(k, &rule[k]);
     }
     TResult fast;
     for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level)
         for (int32_t threads : {1, 2, 4}) {
-            const ScopedSimdLevel simd(level);
+            const ScopedSimdLevel simd{TSimdLevel(level)};
             const ScopedThreadCount pool(threads);
             for (size_t k = 0; k < blits.size(); ++k) {
                 run(k, &fast);
