@@ -115,8 +115,7 @@ void CMangaLayer::Offset(int32_t dx, int32_t dy) {
     });
 }
 
-void CMangaLayer::Crop(int32_t x, int32_t y, int32_t w, int32_t h) {
-    const int32_t dx = prop.ofsx - x, dy = prop.ofsy - y;
+void CMangaLayer::ReframeGrid(int32_t dx, int32_t dy, int32_t w, int32_t h) {
     WithRasterGrid(this, [&](auto* grid, auto* mipmap) {
         using TGrid = std::remove_pointer_t<decltype(grid)>;
         TGrid former;
@@ -131,6 +130,10 @@ void CMangaLayer::Crop(int32_t x, int32_t y, int32_t w, int32_t h) {
         RefreshHalftone();
         UpdateHalftoneTiles();
     }
+}
+
+void CMangaLayer::Crop(int32_t x, int32_t y, int32_t w, int32_t h) {
+    ReframeGrid(prop.ofsx - x, prop.ofsy - y, w, h);
     if (IsRaster()) prop.ofsx = prop.ofsy = 0;
     for (int32_t i = 0; i < objects.Count(); ++i) {
         CMangaVector* object = objects.Get(i);
@@ -141,6 +144,25 @@ void CMangaLayer::Crop(int32_t x, int32_t y, int32_t w, int32_t h) {
     SetVectorSize(w, h);
     ResizeThumbnail();
     UpdatePreviews();
+}
+
+NRECT CMangaLayer::GetGridFrame() const {
+    return IsRaster() ? NRECT(prop.ofsx, prop.ofsy, GetWidth(), GetHeight()) : NRECT();
+}
+
+bool CMangaLayer::SetGridFrame(const NRECT& frame) {
+    if (!IsRaster() || frame.width <= 0 || frame.height <= 0) return false;
+    NRECT content;
+    WithRasterGrid(this, [&](auto* grid, auto*) { content = grid->GetPixelBounds(); });
+    if (!content.IsEmpty()) {
+        content.x += prop.ofsx;
+        content.y += prop.ofsy;
+        if (!frame.ContainsRect(content)) return false;
+    }
+    ReframeGrid(prop.ofsx - frame.x, prop.ofsy - frame.y, frame.width, frame.height);
+    prop.ofsx = frame.x;
+    prop.ofsy = frame.y;
+    return true;
 }
 
 void ResampleLayer(CMangaLayer* layer, double sx, double sy, bool exact, TProgressCallback progress) {

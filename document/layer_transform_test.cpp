@@ -161,6 +161,33 @@ TEST(LayerTransform, CropKeepsTheRectangleAndMovesObjects) {
     EXPECT_EQ(vectors->vectorHeight, 80);
 }
 
+TEST(LayerTransform, SetGridFrameKeepsTheContentOnTheCanvas) {
+    auto doc = MakeDocument(400, 300, 1);
+    CMangaLayer* layer = doc->GetActiveLayer();
+    FillRect8(&layer->tiles8, 100, 50, 30, 20, 200);
+    layer->SetHalftone(1, 60, true);
+    layer->Offset(-150, 0);
+    ASSERT_EQ(layer->GetGridFrame(), NRECT(-128, 0, 528, 300));
+    ASSERT_EQ(CanvasBounds(*layer), NRECT(-50, 50, 30, 20));
+
+    ASSERT_TRUE(layer->SetGridFrame(NRECT(-72, -3, 219, 185)));
+    EXPECT_EQ(layer->GetGridFrame(), NRECT(-72, -3, 219, 185));
+    EXPECT_EQ(CanvasBounds(*layer), NRECT(-50, 50, 30, 20));
+    EXPECT_EQ(layer->tiles8.GetPixel(22, 53), 200);
+    // The halftone tiles follow the levels' new frame.
+    EXPECT_EQ(layer->tiles1.width, 219u);
+    EXPECT_TRUE(layer->tiles1.HasTiles());
+
+    // A frame that would cut the content off, one without area, and a vector layer: refused.
+    EXPECT_FALSE(layer->SetGridFrame(NRECT(-40, 0, 400, 300)));
+    EXPECT_FALSE(layer->SetGridFrame(NRECT(-72, -3, 0, 185)));
+    EXPECT_EQ(layer->GetGridFrame(), NRECT(-72, -3, 219, 185));
+    int32_t index = 0;
+    CMangaLayer* vectors = doc->AddVectorLayer(&index);
+    EXPECT_EQ(vectors->GetGridFrame(), NRECT());
+    EXPECT_FALSE(vectors->SetGridFrame(NRECT(0, 0, 10, 10)));
+}
+
 TEST(LayerTransform, ReduceDepthByColoursAndLevels) {
     // Opaque red strokes become 1-bit in red.
     auto doc = MakeDocument(200, 200, 2);
