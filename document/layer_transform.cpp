@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "document/content_bounds.h"
 #include "document/manga_engine.h"
 #include "document/release_empty_tiles.h"
 #include "image/safe_math.h"
@@ -77,7 +78,10 @@ void CMangaLayer::Offset(int32_t dx, int32_t dy) {
     const int32_t ch = owner ? owner->height : GetHeight();
     WithRasterGrid(this, [&](auto* grid, auto* mipmap) {
         using TGrid = std::remove_pointer_t<decltype(grid)>;
-        const NRECT r = grid->GetPixelBounds();
+        // The new frame follows what the layer shows: colour bytes left in pixels of alpha 0 are
+        // dropped whenever empty tiles are freed, so a frame that counted them would not come back
+        // when the move is undone and done again.
+        const NRECT r = GetContentBounds(*grid);
         if (r.IsEmpty()) return;
         // Only the used area is carried over: copied by OR into an empty grid of its size.
         TGrid content;
@@ -153,7 +157,7 @@ NRECT CMangaLayer::GetGridFrame() const {
 bool CMangaLayer::SetGridFrame(const NRECT& frame) {
     if (!IsRaster() || frame.width <= 0 || frame.height <= 0) return false;
     NRECT content;
-    WithRasterGrid(this, [&](auto* grid, auto*) { content = grid->GetPixelBounds(); });
+    WithRasterGrid(this, [&](auto* grid, auto*) { content = GetContentBounds(*grid); });
     if (!content.IsEmpty()) {
         content.x += prop.ofsx;
         content.y += prop.ofsy;

@@ -153,8 +153,9 @@ public:
     // Transforms (layer_transform.cpp).
     // Moves a raster layer's content by whole canvas pixels and re-frames the grid around the
     // moved content and the canvas: afterwards both offsets are multiples of 128 and <= 0 and the
-    // grid reaches the canvas's right and bottom edges. A layer without content is left as it is;
-    // Offset(0, 0) normalises the offsets. Previews are left to the caller.
+    // grid reaches the canvas's right and bottom edges. The content is what the layer shows
+    // (content_bounds.h); a layer that shows nothing is left as it is. Offset(0, 0) normalises
+    // the offsets. Previews are left to the caller.
     void Offset(int32_t dx, int32_t dy);
     // The layer becomes exactly w x h at offset (0, 0), showing what lay inside the canvas
     // rectangle; objects move by (-x, -y).
