@@ -257,12 +257,12 @@ bool RestoreSelectedPixels(TUndoData& rec, const TContext& c, int32_t* flags) {
 bool RestoreLayersOffset(TUndoData& rec, const TContext& c, int32_t* flags) {
     const int32_t dx = c.undo ? -rec.value1 : rec.value1;
     const int32_t dy = c.undo ? -rec.value2 : rec.value2;
-    for (int32_t i = 0; i < MovedLayerCount(rec); ++i) {
-        CMangaLayer* layer = c.doc->GetLayerAt(rec.indices[size_t(i)]);
+    for (int32_t k = 0; k < MovedLayerCount(rec); ++k) {
+        CMangaLayer* layer = c.doc->GetLayerAt(rec.indices[size_t(k)]);
         if (!layer) continue;
         if (layer->IsRaster()) {
             if (c.undo)
-                MoveLayerBack(layer, dx, dy, MovedLayerFrame(rec, i));
+                MoveLayerBack(layer, dx, dy, MovedLayerFrame(rec, k));
             else
                 layer->Offset(dx, dy);
         } else {

@@ -290,6 +290,7 @@ void SetUp(TSequence& q) {
     q.doc->AddLayer8(&index);
     q.doc->AddLayer32(&index);
     q.doc->AddVectorLayer(&index);
+    if (q.Coin()) q.doc->AddVectorLayer(&index);
     for (int32_t i = 0; i < q.doc->GetLayerCount(); ++i) FillSomething(q, q.L(i));
     if (q.Coin()) q.L(2)->SetHalftone(uint8_t(q.Int(1, 3)), q.Int(20, 80), true);
     int32_t s = 0;
@@ -330,7 +331,11 @@ void Paint(TSequence& q) {
             u = ApplyMaskToLayer8(colour, &mask, q.doc.get(), &q.history, "Brush (Pen)");
             break;
         default:
-            u = ApplyMaskToLayer1(colour, &mask, q.doc.get(), &q.history, "Brush (Pen)");
+            if (q.Coin(30))
+                u = ApplyMaskToLayer1Halftone(colour, &mask, q.Int(20, 80), q.doc->dpi, q.doc.get(),
+                                              &q.history, "Fill (Rect)");
+            else
+                u = ApplyMaskToLayer1(colour, &mask, q.doc.get(), &q.history, "Brush (Pen)");
             break;
     }
     NotifyLayerRectChanged(q.doc.get(), q.L(i), u.x, u.y, u.width, u.height);
@@ -592,6 +597,32 @@ void ChangeResolution(TSequence& q) {
 }
 
 // Selections: the commands of the selection tools and menus.
+
+// The end of a selection command: the state, the outline from the mask, and the notification
+// over the rectangle that holds the change (wholly: the mask changed as a whole there).
+void SelectionChanged(TSequence& q, CMangaSelect* s, uint8_t state, const NRECT& r, bool wholly) {
+    s->shapeKind = state;
+    s->ants.Build(s->mask);
+    if (wholly)
+        NotifySelectionChanged(q.doc.get(), s, r.x, r.y, r.width, r.height);
+    else
+        NotifySelectionRectChanged(q.doc.get(), s, r.x, r.y, r.width, r.height);
+}
+
+// The mask shifted by (dx, dy), what leaves the canvas dropped; a moved rectangle or whole canvas
+// may be cut by the edge or leave it.
+void MoveMask(TSequence& q, CMangaSelect* s, int32_t dx, int32_t dy) {
+    CImageTile8 former;
+    former.Copy(s->mask);
+    s->mask.DeleteTiles();
+    TBltInfo8 copy;
+    copy.mode = 2;
+    BltTileRect8ToTile8(&s->mask, copy, dx, dy, &former, 0, 0, int32_t(former.width), int32_t(former.height));
+    s->mask.ReleaseEmptyTiles();
+    s->KeepShapeTrueToMask();
+    SelectionChanged(q, s, s->shapeKind, s->mask.GetTileBounds(), true);
+}
+
 void ChangeSelection(TSequence& q) {
     const int32_t index = q.Int(0, q.doc->GetSelectCount() - 1);
     q.doc->selects.SetCurrent(index);
@@ -619,9 +650,7 @@ void ChangeSelection(TSequence& q) {
             s->mask.DeleteTiles();
             fill.value = 255;
             s->mask.FillRectOp(fill, r.x, r.y, r.width, r.height);
-            s->shapeKind = CMangaSelect::kShapeRect;
-            s->ants.Build(s->mask);
-            NotifySelectionChanged(q.doc.get(), s, r.x, r.y, r.width, r.height);
+            SelectionChanged(q, s, CMangaSelect::kShapeRect, r, true);
             return;
         }
         case 3: {
@@ -640,9 +669,7 @@ void ChangeSelection(TSequence& q) {
                 fill.value = how == 0 ? 255 : 0;
                 s->mask.FillRectOp(fill, r.x, r.y, r.width, r.height);
             }
-            s->shapeKind = CMangaSelect::kShapeOther;
-            s->ants.Build(s->mask);
-            NotifySelectionRectChanged(q.doc.get(), s, r.x, r.y, r.width, r.height);
+            SelectionChanged(q, s, CMangaSelect::kShapeOther, r, false);
             return;
         }
         case 4: {
@@ -654,26 +681,13 @@ void ChangeSelection(TSequence& q) {
                 for (int32_t x = 0; x < whole.width; ++x)
                     s->mask.SetPixel(x, y, uint8_t(255 - former.GetPixel(x, y)));
             s->mask.ReleaseEmptyTiles();
-            s->shapeKind = CMangaSelect::kShapeOther;
-            s->ants.Build(s->mask);
-            NotifySelectionChanged(q.doc.get(), s, 0, 0, whole.width, whole.height);
+            SelectionChanged(q, s, CMangaSelect::kShapeOther, whole, true);
             return;
         }
         default: {
-            // Select (Move): the mask shifted, what leaves the canvas dropped.
             const int32_t dx = q.Int(-kMaxMove, kMaxMove), dy = q.Int(-kMaxMove, kMaxMove);
             if (!q.history.PushSelection(&s->mask, whole, index, s->shapeKind, "Select (Move)")) return;
-            CImageTile8 former;
-            former.Copy(s->mask);
-            s->mask.DeleteTiles();
-            TBltInfo8 copy;
-            copy.mode = 2;
-            BltTileRect8ToTile8(&s->mask, copy, dx, dy, &former, 0, 0, whole.width, whole.height);
-            s->mask.ReleaseEmptyTiles();
-            s->ants.Build(s->mask);
-            s->KeepShapeTrueToMask();
-            const NRECT b = s->mask.GetTileBounds();
-            NotifySelectionChanged(q.doc.get(), s, b.x, b.y, b.width, b.height);
+            MoveMask(q, s, dx, dy);
             return;
         }
     }
@@ -728,20 +742,7 @@ void MoveSelectedPixels(TSequence& q) {
             CarrySelected(&layer->tiles1, s->mask, b, ox, oy, dx, dy, move);
             break;
     }
-    if (move) {
-        CImageTile8 former;
-        former.Copy(s->mask);
-        s->mask.DeleteTiles();
-        TBltInfo8 copy;
-        copy.mode = 2;
-        BltTileRect8ToTile8(&s->mask, copy, dx, dy, &former, 0, 0, int32_t(former.width),
-                            int32_t(former.height));
-        s->mask.ReleaseEmptyTiles();
-        s->ants.Build(s->mask);
-        s->KeepShapeTrueToMask();
-        const NRECT t = s->mask.GetTileBounds();
-        NotifySelectionChanged(q.doc.get(), s, t.x, t.y, t.width, t.height);
-    }
+    if (move) MoveMask(q, s, dx, dy);
     NotifyLayerRectChanged(q.doc.get(), layer, u.x, u.y, u.width, u.height);
     return;
 }
@@ -869,7 +870,7 @@ const TStepKind kSteps[] = {
     {LayerProperties, 3},  {LinkLayers, 1},      {ConvertLayer, 3},       {FlipLayer, 2},
     {TurnLayer, 2},        {ScaleLayer, 2},      {ResizeCanvas, 5},       {TurnCanvas, 3},
     {ChangeResolution, 1}, {ChangeSelection, 8}, {MoveSelectedPixels, 3}, {EditObjects, 8},
-    {CarryObjects, 1},
+    {CarryObjects, 2},
 };
 
 TStep PickStep(TSequence& q) {
