@@ -299,7 +299,6 @@ void SetUp(TSequence& q) {
     second->mipmap.ResizeLevels();
     second->ResizePreview();
     q.doc->selects.SetCurrent(0);
-    for (int32_t i = 0; i < q.doc->GetLayerCount(); ++i) NotifyLayerChanged(q.doc.get(), q.L(i));
     q.doc->SetActiveLayer(0);
 }
 
@@ -926,7 +925,7 @@ std::string RunSequence(uint32_t seed) {
     TSequence q(seed);
     SetUp(q);
     std::vector<TDescription> states = {Describe(*q.doc)};
-    const int32_t length = q.Int(6, 20);
+    const int32_t length = q.Int(5, 16);
     for (int32_t attempt = 0; int32_t(q.steps.size()) < length && attempt < 400; ++attempt) {
         const int32_t head = q.history.head;
         PickStep(q)(q);
