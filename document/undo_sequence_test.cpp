@@ -96,9 +96,9 @@ bool SameReal(double a, double b) {
 
 // State 2 stands for any mask, and two states over the same mask (the masks are compared in the
 // text) are accepted when one of them is 2: the selection pen records state 2 whatever the
-// selection held, and the redo record of a selection step keeps 2, or 0 when the mask has no
-// tile, as the Parts fix them. Whether a state says what its mask holds is checked apart from
-// this after every step.
+// selection held, and the redo record of a selection step stores 0 for a mask without tiles and 2
+// for a mask with tiles in state 0; neither loses anything of the mask. Whether a state says what
+// its mask holds is checked apart from this after every step.
 bool SameState(int a, int b) {
     return a == b || a == CMangaSelect::kShapeOther || b == CMangaSelect::kShapeOther;
 }
