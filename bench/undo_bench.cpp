@@ -195,6 +195,19 @@ BENCHMARK(BM_StrokeUnpack32Painted)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_StrokePack8)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrokeUnpack8)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// Recording a dab where the stroke's rectangle begins, on a part of the page without a tile: what a
+// pack costs besides the tiles it stores.
+void BM_DotPack32(benchmark::State& state) {
+    const Page32& page = GetPage32();
+    const NRECT& r = page.stroke;
+    for (auto _ : state) {
+        CTilePacker<CImageTile32> packer(tavu::kPackFastLz);
+        packer.Pack(page.grid, r.x, r.y, 8, 8);
+        benchmark::DoNotOptimize(packer.stream.GetBuffer());
+    }
+}
+BENCHMARK(BM_DotPack32)->Unit(benchmark::kMicrosecond);
+
 // The block packer alone over the stroke's varying tiles: compression, then decompression.
 template <class TPage>
 void BlockPacker(benchmark::State& state, const TPage& page, bool decompress) {

@@ -241,6 +241,7 @@ bool CMangaEngine::RotateCanvas(int32_t kind, TProgressCallback progress) {
         select->ants.Build(select->mask);
         select->mipmap.ResizeLevels();
         select->RebuildLevels();
+        select->KeepShapeTrueToMask();
     }
     if (kind == kTurnRight || kind == kTurnLeft) {
         const int32_t w = width;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -220,6 +221,67 @@ TEST(CanvasReshape, ResampleScalesLayersSelectionsAndVectorSizes) {
     ASSERT_TRUE(wide->ResampleCanvas(40000, 10, nullptr));
     EXPECT_EQ(wide->width, 32760);
     EXPECT_EQ(wide->GetActiveLayer()->tiles32.width, 32760u);
+}
+
+TEST(CanvasReshape, SelectionStatesStayTrueToTheirMasks) {
+    enum Start { kAll, kRect, kSoft, kNone };
+    struct Case {
+        const char* name;
+        Start start;
+        std::function<void(CMangaEngine*)> reshape;
+        uint8_t state;
+    };
+    const auto extend = [](CMangaEngine* d) { d->ResizeCanvasAnchored(140, 100, 4, nullptr); };
+    const auto trim = [](CMangaEngine* d) { d->ResizeCanvas(NRECT(10, 10, 50, 40), nullptr); };
+    const auto trimAway = [](CMangaEngine* d) { d->ResizeCanvas(NRECT(70, 50, 30, 30), nullptr); };
+    const auto halve = [](CMangaEngine* d) { d->ResampleCanvas(50, 40, nullptr); };
+    const auto odd = [](CMangaEngine* d) { d->ResampleCanvas(73, 61, nullptr); };
+    const auto turn = [](CMangaEngine* d) { d->RotateCanvas(0, nullptr); };
+    const auto mirror = [](CMangaEngine* d) { d->RotateCanvas(2, nullptr); };
+    const Case cases[] = {
+        {"all, extended", kAll, extend, CMangaSelect::kShapeRect},
+        {"all, trimmed", kAll, trim, CMangaSelect::kShapeAll},
+        {"all, halved", kAll, halve, CMangaSelect::kShapeAll},
+        {"all, resampled", kAll, odd, CMangaSelect::kShapeAll},
+        {"all, turned", kAll, turn, CMangaSelect::kShapeAll},
+        {"rect, extended", kRect, extend, CMangaSelect::kShapeRect},
+        {"rect, trimmed through it", kRect, trim, CMangaSelect::kShapeRect},
+        {"rect, trimmed away", kRect, trimAway, CMangaSelect::kShapeNone},
+        {"rect, halved", kRect, halve, CMangaSelect::kShapeRect},
+        {"rect, resampled to soft edges", kRect, odd, CMangaSelect::kShapeOther},
+        {"rect, mirrored", kRect, mirror, CMangaSelect::kShapeRect},
+        {"soft, trimmed away", kSoft, trimAway, CMangaSelect::kShapeNone},
+        {"soft, turned", kSoft, turn, CMangaSelect::kShapeOther},
+        {"nothing, extended", kNone, extend, CMangaSelect::kShapeNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = MakeDocument(100, 80, 2);
+        CMangaSelect* s = doc->GetActiveSelect();
+        TFillInfo8 fill;
+        fill.value = 255;
+        switch (c.start) {
+            case kAll:
+                s->mask.Fill(255);
+                s->shapeKind = CMangaSelect::kShapeAll;
+                break;
+            case kRect:
+                s->mask.FillRectOp(fill, 20, 16, 40, 30);
+                s->shapeKind = CMangaSelect::kShapeRect;
+                break;
+            case kSoft:
+                s->mask.FillRectOp(fill, 20, 16, 40, 30);
+                s->mask.SetPixel(20, 16, 90);
+                s->shapeKind = CMangaSelect::kShapeOther;
+                break;
+            case kNone:
+                break;
+        }
+        ASSERT_TRUE(s->IsShapeTrueToMask());
+        c.reshape(doc.get());
+        EXPECT_EQ(s->shapeKind, c.state);
+        EXPECT_TRUE(s->IsShapeTrueToMask());
+    }
 }
 
 }  // namespace

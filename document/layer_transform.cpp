@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "document/content_bounds.h"
 #include "document/manga_engine.h"
 #include "document/release_empty_tiles.h"
 #include "image/safe_math.h"
@@ -77,7 +78,10 @@ void CMangaLayer::Offset(int32_t dx, int32_t dy) {
     const int32_t ch = owner ? owner->height : GetHeight();
     WithRasterGrid(this, [&](auto* grid, auto* mipmap) {
         using TGrid = std::remove_pointer_t<decltype(grid)>;
-        const NRECT r = grid->GetPixelBounds();
+        // The new frame follows what the layer shows: colour bytes left in pixels of alpha 0 are
+        // dropped whenever empty tiles are freed, so a frame that counted them would not come back
+        // when the move is undone and done again.
+        const NRECT r = GetContentBounds(*grid);
         if (r.IsEmpty()) return;
         // Only the used area is carried over: copied by OR into an empty grid of its size.
         TGrid content;
@@ -115,8 +119,7 @@ void CMangaLayer::Offset(int32_t dx, int32_t dy) {
     });
 }
 
-void CMangaLayer::Crop(int32_t x, int32_t y, int32_t w, int32_t h) {
-    const int32_t dx = prop.ofsx - x, dy = prop.ofsy - y;
+void CMangaLayer::ReframeGrid(int32_t dx, int32_t dy, int32_t w, int32_t h) {
     WithRasterGrid(this, [&](auto* grid, auto* mipmap) {
         using TGrid = std::remove_pointer_t<decltype(grid)>;
         TGrid former;
@@ -131,6 +134,10 @@ void CMangaLayer::Crop(int32_t x, int32_t y, int32_t w, int32_t h) {
         RefreshHalftone();
         UpdateHalftoneTiles();
     }
+}
+
+void CMangaLayer::Crop(int32_t x, int32_t y, int32_t w, int32_t h) {
+    ReframeGrid(prop.ofsx - x, prop.ofsy - y, w, h);
     if (IsRaster()) prop.ofsx = prop.ofsy = 0;
     for (int32_t i = 0; i < objects.Count(); ++i) {
         CMangaVector* object = objects.Get(i);
@@ -141,6 +148,25 @@ void CMangaLayer::Crop(int32_t x, int32_t y, int32_t w, int32_t h) {
     SetVectorSize(w, h);
     ResizeThumbnail();
     UpdatePreviews();
+}
+
+NRECT CMangaLayer::GetGridFrame() const {
+    return IsRaster() ? NRECT(prop.ofsx, prop.ofsy, GetWidth(), GetHeight()) : NRECT();
+}
+
+bool CMangaLayer::SetGridFrame(const NRECT& frame) {
+    if (!IsRaster() || frame.width <= 0 || frame.height <= 0) return false;
+    NRECT content;
+    WithRasterGrid(this, [&](auto* grid, auto*) { content = GetContentBounds(*grid); });
+    if (!content.IsEmpty()) {
+        content.x += prop.ofsx;
+        content.y += prop.ofsy;
+        if (!frame.ContainsRect(content)) return false;
+    }
+    ReframeGrid(prop.ofsx - frame.x, prop.ofsy - frame.y, frame.width, frame.height);
+    prop.ofsx = frame.x;
+    prop.ofsy = frame.y;
+    return true;
 }
 
 void ResampleLayer(CMangaLayer* layer, double sx, double sy, bool exact, TProgressCallback progress) {

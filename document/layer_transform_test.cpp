@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 
+#include "document/content_bounds.h"
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "image/tile_test_util.h"
@@ -61,6 +62,27 @@ TEST(LayerTransform, OffsetMovesContentAndReframesOnTileMultiples) {
     layer->prop.ofsx = -100;
     layer->Offset(5, 5);
     EXPECT_EQ(layer->prop.ofsx, -100);
+}
+
+TEST(LayerTransform, OffsetFramesTheLayerByWhatItShows) {
+    auto doc = MakeDocument(300, 200, 2);
+    CMangaLayer* layer = doc->GetActiveLayer();
+    // Colour bytes under alpha 0 far from the one visible pixel.
+    TFillInfo32 invisible;
+    invisible.color = 0x00ff0000u;
+    layer->tiles32.FillRectOp(invisible, 200, 150, 90, 40);
+    layer->tiles32.SetPixel(20, 30, 0xff000000u);
+    EXPECT_EQ(GetContentBounds32(layer->tiles32), NRECT(20, 30, 1, 1));
+    EXPECT_EQ(layer->tiles32.GetPixelBounds(), NRECT(20, 30, 270, 160));
+    layer->Offset(-30, 0);
+    EXPECT_EQ(layer->GetGridFrame(), NRECT(-128, 0, 428, 200));
+    EXPECT_EQ(layer->tiles32.GetPixel(118, 30), 0xff000000u);
+    // A layer whose pixels all have alpha 0 shows nothing and is not moved.
+    auto blank = MakeDocument(300, 200, 2);
+    blank->GetActiveLayer()->tiles32.FillRectOp(invisible, 0, 0, 300, 200);
+    blank->GetActiveLayer()->Offset(-30, 0);
+    EXPECT_EQ(blank->GetActiveLayer()->GetGridFrame(), NRECT(0, 0, 300, 200));
+    EXPECT_EQ(GetContentBounds32(blank->GetActiveLayer()->tiles32), NRECT());
 }
 
 TEST(LayerTransform, ResampleSizesAndQualities) {
@@ -159,6 +181,33 @@ TEST(LayerTransform, CropKeepsTheRectangleAndMovesObjects) {
     EXPECT_EQ(box->rect, NRECT(20, 20, 5, 5));
     EXPECT_EQ(vectors->vectorWidth, 100);
     EXPECT_EQ(vectors->vectorHeight, 80);
+}
+
+TEST(LayerTransform, SetGridFrameKeepsTheContentOnTheCanvas) {
+    auto doc = MakeDocument(400, 300, 1);
+    CMangaLayer* layer = doc->GetActiveLayer();
+    FillRect8(&layer->tiles8, 100, 50, 30, 20, 200);
+    layer->SetHalftone(1, 60, true);
+    layer->Offset(-150, 0);
+    ASSERT_EQ(layer->GetGridFrame(), NRECT(-128, 0, 528, 300));
+    ASSERT_EQ(CanvasBounds(*layer), NRECT(-50, 50, 30, 20));
+
+    ASSERT_TRUE(layer->SetGridFrame(NRECT(-72, -3, 219, 185)));
+    EXPECT_EQ(layer->GetGridFrame(), NRECT(-72, -3, 219, 185));
+    EXPECT_EQ(CanvasBounds(*layer), NRECT(-50, 50, 30, 20));
+    EXPECT_EQ(layer->tiles8.GetPixel(22, 53), 200);
+    // The halftone tiles follow the levels' new frame.
+    EXPECT_EQ(layer->tiles1.width, 219u);
+    EXPECT_TRUE(layer->tiles1.HasTiles());
+
+    // A frame that would cut the content off, one without area, and a vector layer: refused.
+    EXPECT_FALSE(layer->SetGridFrame(NRECT(-40, 0, 400, 300)));
+    EXPECT_FALSE(layer->SetGridFrame(NRECT(-72, -3, 0, 185)));
+    EXPECT_EQ(layer->GetGridFrame(), NRECT(-72, -3, 219, 185));
+    int32_t index = 0;
+    CMangaLayer* vectors = doc->AddVectorLayer(&index);
+    EXPECT_EQ(vectors->GetGridFrame(), NRECT());
+    EXPECT_FALSE(vectors->SetGridFrame(NRECT(0, 0, 10, 10)));
 }
 
 TEST(LayerTransform, ReduceDepthByColoursAndLevels) {

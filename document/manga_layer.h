@@ -153,12 +153,21 @@ public:
     // Transforms (layer_transform.cpp).
     // Moves a raster layer's content by whole canvas pixels and re-frames the grid around the
     // moved content and the canvas: afterwards both offsets are multiples of 128 and <= 0 and the
-    // grid reaches the canvas's right and bottom edges. A layer without content is left as it is;
-    // Offset(0, 0) normalises the offsets. Previews are left to the caller.
+    // grid reaches the canvas's right and bottom edges. The content is what the layer shows
+    // (content_bounds.h); a layer that shows nothing is left as it is. Offset(0, 0) normalises
+    // the offsets. Previews are left to the caller.
     void Offset(int32_t dx, int32_t dy);
     // The layer becomes exactly w x h at offset (0, 0), showing what lay inside the canvas
     // rectangle; objects move by (-x, -y).
     void Crop(int32_t x, int32_t y, int32_t w, int32_t h);
+    // A raster layer's frame: the canvas position of its grid's top-left pixel and the grid's
+    // size; empty for a vector layer.
+    NRECT GetGridFrame() const;
+    // The grid of a raster layer takes exactly the frame (canvas position and size) while its
+    // content stays where it is on the canvas; reduced levels and halftone tiles are rebuilt.
+    // False, changing nothing, for a vector layer, a frame without area, or a frame that would
+    // cut off some of the content.
+    bool SetGridFrame(const NRECT& frame);
 
     // Previews (layer_previews.cpp). Operations that do not apply to the kind do nothing.
     // Everything: reduced vector image, reduced levels, thumbnail, halftone tiles.
@@ -209,6 +218,10 @@ public:
 
 private:
     void CopyObjectsFrom(const CMangaLayer& source);
+    // The grid of the raster kind becomes w x h holding its former content at (dx, dy); what falls
+    // outside is dropped. Empty tiles freed, reduced levels resized and rebuilt, halftone tiles
+    // rebuilt; the offsets are left to the caller.
+    void ReframeGrid(int32_t dx, int32_t dy, int32_t w, int32_t h);
 };
 
 }  // namespace tavu

@@ -1,5 +1,7 @@
 #include "document/manga_select.h"
 
+#include <algorithm>
+
 #include "image/blt_info.h"
 #include "image/size_fit.h"
 #include "image/tile_blit.h"
@@ -16,6 +18,20 @@ NRECT TileAligned(int32_t x, int32_t y, int32_t width, int32_t height) {
     NRECT r(x, y, width, height);
     r.AlignToGrid(kTile);
     return r;
+}
+
+// Every pixel of the rectangle (inside the mask) is 255.
+bool AllSelected(const CImageTile8& mask, const NRECT& r) {
+    for (int32_t y = r.y; y < r.Bottom(); ++y)
+        for (int32_t x = r.x; x < r.Right();) {
+            const int32_t end = int32_t(std::min<int64_t>(r.Right(), (int64_t(x) | (kTile - 1)) + 1));
+            const CImage8* tile = mask.GetTile(x / kTile, y / kTile);
+            if (!tile) return false;
+            const uint8_t* row = CImageTile8::TileRow(tile, y) + (x & (kTile - 1));
+            if (!std::all_of(row, row + (end - x), [](uint8_t v) { return v == 255; })) return false;
+            x = end;
+        }
+    return true;
 }
 
 }  // namespace
@@ -41,6 +57,7 @@ void CMangaSelect::Resample(int32_t width, int32_t height, TProgressCallback pro
     mipmap.ResizeLevels();
     RebuildLevels();
     ants.Build(mask);
+    KeepShapeTrueToMask();
 }
 
 void CMangaSelect::ResizeCanvas(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -57,6 +74,7 @@ void CMangaSelect::ResizeCanvas(int32_t x, int32_t y, int32_t width, int32_t hei
     mipmap.ResizeLevels();
     RebuildLevels();
     ants.Build(mask);
+    KeepShapeTrueToMask();
 }
 
 void CMangaSelect::Clear() {
@@ -65,6 +83,34 @@ void CMangaSelect::Clear() {
     ClearPreview();
     ants.Free();
     shapeKind = kShapeNone;
+}
+
+void CMangaSelect::KeepShapeTrueToMask() {
+    const NRECT bounds = mask.GetPixelBounds();
+    if (bounds.IsEmpty()) {
+        shapeKind = kShapeNone;
+    } else if (shapeKind == kShapeNone) {
+        shapeKind = kShapeOther;
+    } else if (shapeKind != kShapeOther) {
+        if (!AllSelected(mask, bounds))
+            shapeKind = kShapeOther;
+        else if (!bounds.IsFullSize(int32_t(mask.width), int32_t(mask.height)))
+            shapeKind = kShapeRect;
+    }
+}
+
+bool CMangaSelect::IsShapeTrueToMask() const {
+    const NRECT bounds = mask.GetPixelBounds();
+    switch (shapeKind) {
+        case kShapeNone:
+            return bounds.IsEmpty();
+        case kShapeRect:
+            return !bounds.IsEmpty() && AllSelected(mask, bounds);
+        case kShapeAll:
+            return bounds.IsFullSize(int32_t(mask.width), int32_t(mask.height)) && AllSelected(mask, bounds);
+        default:
+            return true;
+    }
 }
 
 void CMangaSelect::ResizePreview() {

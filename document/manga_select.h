@@ -35,6 +35,7 @@ public:
     CMangaMipmap8 mipmap;
     CImage8 preview;
     CMangaAnts ants;
+    // What the mask holds; every operation that changes the mask or the canvas keeps it true.
     uint8_t shapeKind = kShapeNone;
     // Set by every selection notification; the main window clears it once it has refreshed the
     // memory figure some seconds after the change.
@@ -54,6 +55,15 @@ public:
     void ResizeCanvas(int32_t x, int32_t y, int32_t width, int32_t height);
     // Deletes every mask tile, empties the reduced levels and the preview and frees the outline.
     void Clear();
+    // After the mask was reshaped with the canvas (scaled, cropped, extended, turned, mirrored) or
+    // moved: the state byte made true to the mask again, since undo records store it and restore a
+    // whole-canvas state by filling the whole mask. An empty mask selects nothing; a whole-canvas
+    // or rectangle state over a mask that is no longer that becomes the rectangle state when the
+    // mask is one fully selected rectangle, else the state of any other mask.
+    void KeepShapeTrueToMask();
+    // Whether the state byte says what the mask holds: nothing for state 0, one rectangle of 255
+    // for state 1, 255 over the whole canvas for state 3; state 2 stands for any mask.
+    bool IsShapeTrueToMask() const;
 
     // The preview takes the mask's size fitted into 50 x 50.
     void ResizePreview();

@@ -130,8 +130,10 @@ public:
     // Kind 9: both layers before MergeDown (colourFlag: MergeDownWithColor).
     bool PushLayerMerge(const CMangaLayer* upper, int32_t upperIndex, const CMangaLayer* lower,
                         int32_t lowerIndex, bool colourFlag, std::string caption);
-    // Kind 10: the layer moved by (dx, dy).
-    bool PushLayerOffset(int32_t layerIndex, int32_t dx, int32_t dy, std::string caption);
+    // Kind 10: the layer moved by (dx, dy), and its grid's frame before the move, so that undo puts
+    // the grid back exactly there (undo_layer_frames.h).
+    bool PushLayerOffset(const CMangaLayer* layer, int32_t layerIndex, int32_t dx, int32_t dy,
+                         std::string caption);
     // Kind 11: the layer's pixels inside the rectangle, unpacked, and a complete copy of the
     // selection's mask with its state. The selection's index in its document is kept too, so that
     // undo restores the mask into the selection it came from.
@@ -139,9 +141,10 @@ public:
                           const NRECT& rect, std::string caption);
     // Kind 12: the layer's pixels inside the rectangle, unpacked.
     bool PushCopySelected(CMangaLayer* layer, int32_t layerIndex, const NRECT& rect, std::string caption);
-    // Kind 13: the listed layers moved by (dx, dy).
-    bool PushLayersOffset(const std::vector<int32_t>& layerIndices, int32_t dx, int32_t dy,
-                          std::string caption);
+    // Kind 13: the listed layers of the document moved by (dx, dy), and the frames of their grids
+    // before the move.
+    bool PushLayersOffset(const CMangaEngine* document, const std::vector<int32_t>& layerIndices, int32_t dx,
+                          int32_t dy, std::string caption);
     // Kind 14: two whole layers.
     bool PushLayerPair(const CMangaLayer* layerA, const CMangaLayer* layerB, int32_t indexA, int32_t indexB,
                        std::string caption);

@@ -51,6 +51,26 @@ void FillTile(typename TGrid::Image* tile, uint32_t value) {
         tile->Fill(uint8_t(value & 1));
 }
 
+struct TPackScratch {
+    CBitStream stream{kPackStep};
+    std::unique_ptr<uint8_t[]> work;
+    int64_t workBytes = 0;
+
+    // A work buffer of at least n bytes; null when memory runs out.
+    uint8_t* Work(int64_t n) {
+        if (workBytes < n) {
+            work.reset(new (std::nothrow) uint8_t[size_t(n)]);
+            workBytes = work ? n : 0;
+        }
+        return work.get();
+    }
+};
+
+TPackScratch& PackScratch() {
+    thread_local TPackScratch scratch;
+    return scratch;
+}
+
 bool CanRead(const CBitStream& s, int64_t n) {
     return n >= 0 && s.GetLength() - s.GetBytePos() >= n;
 }
@@ -89,10 +109,14 @@ bool CTilePacker<TGrid>::Pack(const TGrid& grid, int32_t x, int32_t y, int32_t w
     const int64_t entries = int64_t(r.width) * r.height;
     if (entries > INT32_MAX) return false;
 
-    CBitStream temp(kPackStep);
-    std::unique_ptr<uint8_t[]> work;
+    // The temporary stream and the work buffer are kept between packs: an undo step packs one
+    // grid after another, and a fresh megabyte for each would be allocated and cleared again.
+    TPackScratch& scratch = PackScratch();
+    CBitStream& temp = scratch.stream;
+    temp.Reset();
+    uint8_t* work = nullptr;
     if (mode != kPackRaw) {
-        work.reset(new (std::nothrow) uint8_t[size_t(kRawBytes * 2)]);
+        work = scratch.Work(kRawBytes * 2);
         if (!work) return false;
     }
     bool ok = temp.WriteInt32(int32_t(entries));
@@ -117,25 +141,30 @@ bool CTilePacker<TGrid>::Pack(const TGrid& grid, int32_t x, int32_t y, int32_t w
                 const void* data = raw;
                 int64_t length = kRawBytes;
                 if (mode == kPackZlib) {
-                    ok = DeflateBuffer(raw, kRawBytes, work.get(), &length, kRawBytes * 2);
-                    data = work.get();
+                    ok = DeflateBuffer(raw, kRawBytes, work, &length, kRawBytes * 2);
+                    data = work;
                 } else if (mode == kPackFastLz) {
-                    length = FastLzCompress(raw, int32_t(kRawBytes), work.get());
+                    length = FastLzCompress(raw, int32_t(kRawBytes), work);
                     ok = length > 0 && length <= kRawBytes * 2;
-                    data = work.get();
+                    data = work;
                 }
                 ok = ok && temp.WriteInt32(mode) && temp.WriteInt32(int32_t(length)) &&
                      temp.WriteBytes(data, length) && temp.AlignTo4(false);
             }
         }
     }
-    if (!ok) return false;
+    if (!ok) {
+        temp.Clear();
+        return false;
+    }
 
     // The kept stream: a fresh buffer of the packed size. Should that allocation fail, the
     // packer is left holding nothing rather than a part of the tiles.
     stream.Clear();
     packed = stream.WriteBytes(temp.GetBuffer(), temp.GetLength());
     if (!packed) stream.Clear();
+    // Only the first step stays for the next pack; what a large one grew is given back.
+    if (temp.GetCapacity() > kPackStep) temp.Clear();
     return packed;
 }
 

@@ -5,6 +5,7 @@
 
 #include "document/manga_engine.h"
 #include "document/manga_undo.h"
+#include "document/undo_layer_frames.h"
 #include "document/undo_pixels.h"
 
 namespace tavu {
@@ -136,8 +137,10 @@ bool CMangaUndo::PushLayerMerge(const CMangaLayer* upper, int32_t upperIndex, co
     return Close(r.packedLayer && r.packedLayer2);
 }
 
-bool CMangaUndo::PushLayerOffset(int32_t layerIndex, int32_t dx, int32_t dy, std::string caption) {
+bool CMangaUndo::PushLayerOffset(const CMangaLayer* layer, int32_t layerIndex, int32_t dx, int32_t dy,
+                                 std::string caption) {
     TUndoData& r = Open(kUndoLayerOffset, std::move(caption));
+    r.rect = layer ? layer->GetGridFrame() : NRECT();
     r.value0 = layerIndex;
     r.value1 = dx;
     r.value2 = dy;
@@ -174,10 +177,10 @@ bool CMangaUndo::PushCopySelected(CMangaLayer* layer, int32_t layerIndex, const 
     return Close(layer && CopyLayerRectIntoRecord(layer, rect, &r));
 }
 
-bool CMangaUndo::PushLayersOffset(const std::vector<int32_t>& layerIndices, int32_t dx, int32_t dy,
-                                  std::string caption) {
+bool CMangaUndo::PushLayersOffset(const CMangaEngine* document, const std::vector<int32_t>& layerIndices,
+                                  int32_t dx, int32_t dy, std::string caption) {
     TUndoData& r = Open(kUndoLayersOffset, std::move(caption));
-    r.indices = layerIndices;
+    StoreMovedLayers(&r, document, layerIndices);
     r.value1 = dx;
     r.value2 = dy;
     return Close(true);

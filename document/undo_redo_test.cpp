@@ -191,7 +191,7 @@ std::vector<Case> Cases() {
          }},
         {"Move Layer", 0x11, nullptr,
          [](Page& p) {
-             ASSERT_TRUE(p.history.PushLayerOffset(0, 30, -20, "Move Layer"));
+             ASSERT_TRUE(p.history.PushLayerOffset(p.L(0), 0, 30, -20, "Move Layer"));
              p.L(0)->Offset(30, -20);
          }},
         {"Move Selected", 0x11, nullptr,
@@ -223,7 +223,7 @@ std::vector<Case> Cases() {
          }},
         {"Move Layers", 0x91, nullptr,
          [](Page& p) {
-             ASSERT_TRUE(p.history.PushLayersOffset({0, 3}, 20, 10, "Move Layers"));
+             ASSERT_TRUE(p.history.PushLayersOffset(p.doc.get(), {0, 3}, 20, 10, "Move Layers"));
              p.L(0)->Offset(20, 10);
              for (int32_t i = 0; i < p.L(3)->objects.Count(); ++i) p.O(3, i)->Offset(20, 10);
          }},
@@ -513,4 +513,36 @@ TEST(UndoRedo, AnUndefinedKindIsSteppedOverWithAMessage) {
     EXPECT_EQ(platform::ShownMessageBoxes()[0].text, kUndefinedRedoDataText);
     EXPECT_EQ(platform::ShownMessageBoxes()[0].iconKind, 2);
     EXPECT_EQ(p.Redo(), 0);
+}
+
+TEST(UndoRedo, AddingToASelectionExtendedWithTheCanvasUndoesToWhatWasSelected) {
+    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
+    doc->NewDocument(100, 80, CMangaLayer::kKind32);
+    CMangaView view;
+    view.document = doc.get();
+    CMangaUndo history;
+    CMangaSelect* s = doc->GetActiveSelect();
+    ASSERT_TRUE(history.PushSelection(&s->mask, NRECT(0, 0, 100, 80), 0, s->shapeKind, "Select (All)"));
+    s->mask.Fill(255);
+    s->shapeKind = CMangaSelect::kShapeAll;
+    NotifySelectionFilled(doc.get(), s);
+    ASSERT_TRUE(history.PushDocument(doc.get(), "Resize"));
+    doc->ResizeCanvasAnchored(140, 100, 4, nullptr);
+    s = doc->GetActiveSelect();
+    // The old canvas, unselected border around it: a rectangle, no longer the whole canvas.
+    EXPECT_EQ(s->shapeKind, CMangaSelect::kShapeRect);
+    const std::string resized = DocumentState(*doc);
+    ASSERT_TRUE(history.PushSelection(&s->mask, NRECT(0, 0, 30, 30), 0, s->shapeKind, "Select (+Rect)"));
+    TFillInfo8 f;
+    f.value = 255;
+    s->mask.FillRectOp(f, 0, 0, 30, 30);
+    s->shapeKind = CMangaSelect::kShapeOther;
+    NotifySelectionRectChanged(doc.get(), s, 0, 0, 30, 30);
+
+    EXPECT_EQ(UndoRedo(kUndoModeUndo, nullptr, doc.get(), &view, &history), 0x100);
+    EXPECT_EQ(DocumentState(*doc), resized);
+    int32_t selected = 0;
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 140; ++x) selected += s->mask.GetPixel(x, y) == 255;
+    EXPECT_EQ(selected, 8000);
 }

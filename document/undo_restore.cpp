@@ -6,6 +6,7 @@
 #include "document/document_view.h"
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
+#include "document/undo_layer_frames.h"
 #include "document/undo_pixels.h"
 #include "image/progress.h"
 #include "image/safe_math.h"
@@ -230,9 +231,10 @@ bool RestoreMerge(TUndoData& rec, const TContext& c, int32_t* flags) {
 bool RestoreLayerOffset(TUndoData& rec, const TContext& c, int32_t* flags) {
     CMangaLayer* layer = c.doc->GetLayerAt(rec.value0);
     if (!layer) return false;
-    const int32_t dx = c.undo ? -rec.value1 : rec.value1;
-    const int32_t dy = c.undo ? -rec.value2 : rec.value2;
-    layer->Offset(dx, dy);
+    if (c.undo)
+        MoveLayerBack(layer, -rec.value1, -rec.value2, MovedLayerFrame(rec, 0));
+    else
+        layer->Offset(rec.value1, rec.value2);
     NotifyLayerChanged(c.doc, layer);
     c.RedrawAll();
     *flags |= kEventLayerList | kEventNaviRedraw;
@@ -263,11 +265,14 @@ bool RestoreSelectedPixels(TUndoData& rec, const TContext& c, int32_t* flags) {
 bool RestoreLayersOffset(TUndoData& rec, const TContext& c, int32_t* flags) {
     const int32_t dx = c.undo ? -rec.value1 : rec.value1;
     const int32_t dy = c.undo ? -rec.value2 : rec.value2;
-    for (int32_t index : rec.indices) {
-        CMangaLayer* layer = c.doc->GetLayerAt(index);
+    for (int32_t k = 0; k < MovedLayerCount(rec); ++k) {
+        CMangaLayer* layer = c.doc->GetLayerAt(rec.indices[size_t(k)]);
         if (!layer) continue;
         if (layer->IsRaster()) {
-            layer->Offset(dx, dy);
+            if (c.undo)
+                MoveLayerBack(layer, dx, dy, MovedLayerFrame(rec, k));
+            else
+                layer->Offset(dx, dy);
         } else {
             for (int32_t i = 0; i < layer->objects.Count(); ++i) layer->objects.Get(i)->Offset(dx, dy);
         }

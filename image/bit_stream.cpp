@@ -27,6 +27,13 @@ bool CBitStream::Rewind() {
     return true;
 }
 
+void CBitStream::Reset() {
+    if (buffer_) std::memset(buffer_, 0, size_t(length_));
+    bytePos_ = 0;
+    bitPos_ = 0;
+    length_ = 0;
+}
+
 bool CBitStream::Reserve(int64_t n) {
     if (n < 0) n = 0;
     const int64_t partial = bitPos_ != 0 ? 1 : 0;

@@ -20,6 +20,9 @@ public:
     void Clear();
     // Moves the cursor to the start, keeping what was written, so that it can be read back.
     bool Rewind();
+    // Forgets what was written but keeps the buffer, zeroed, so that the stream can be written
+    // again from the start without growing.
+    void Reset();
     // Makes room for n more bytes after the cursor, growing by whole steps. The bytes it adds are
     // zero. False when memory ran out; the stream then keeps its old buffer.
     bool Reserve(int64_t n);

@@ -25,6 +25,23 @@ TEST(BitStream, ReserveGrowsByWholeSteps) {
     EXPECT_GE(z.GetCapacity(), 4);
 }
 
+TEST(BitStream, ResetForgetsTheBytesButKeepsTheBufferZeroed) {
+    CBitStream s(64);
+    ASSERT_TRUE(s.WriteInt32(-1));
+    ASSERT_TRUE(s.WriteBitsValue(5, 3));
+    const uint8_t* buffer = s.GetBuffer();
+    s.Reset();
+    EXPECT_EQ(s.GetBuffer(), buffer);
+    EXPECT_EQ(s.GetCapacity(), 64);
+    EXPECT_EQ(s.GetLength(), 0);
+    EXPECT_EQ(s.GetBytePos(), 0);
+    EXPECT_EQ(s.GetBitPos(), 0);
+    EXPECT_EQ(s.ReadInt32(), 0);  // nothing to read
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(buffer[i], 0) << i;
+    ASSERT_TRUE(s.WriteBitsValue(1, 1));
+    EXPECT_EQ(buffer[0], 1);
+}
+
 TEST(BitStream, ByteWritesRoundTripLittleEndianWithZeroPadding) {
     CBitStream s(16);
     EXPECT_TRUE(s.AlignTo4(false));  // empty stream: nothing written
