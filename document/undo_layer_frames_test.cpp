@@ -8,8 +8,8 @@
 
 #include "document/document_test_state.h"
 #include "document/document_test_util.h"
+#include "document/recording_view_test_util.h"
 #include "document/undo_redo.h"
-#include "view/manga_view.h"
 
 namespace tavu {
 namespace {
@@ -19,13 +19,12 @@ using testing_util::MakeDocument;
 
 struct Page {
     std::unique_ptr<CMangaEngine> doc;
-    CMangaView view;
+    testing_util::RecordingView view;
     CMangaUndo history;
     // The document after each recorded step, the first entry before any.
     std::vector<std::string> states;
 
     Page(int32_t w, int32_t h, uint8_t kind) : doc(MakeDocument(w, h, kind)) {
-        view.document = doc.get();
         states.push_back(DocumentState(*doc));
     }
     CMangaLayer* L(int32_t i) { return doc->GetLayerAt(i); }

@@ -9,8 +9,8 @@
 
 #include "document/canvas_rotation_undo.h"
 #include "document/document_test_state.h"
-#include "document/document_view.h"
 #include "document/manga_engine.h"
+#include "document/recording_view_test_util.h"
 #include "document/save_state.h"
 #include "image/tile_test_util.h"
 #include "platform/services_message_box.h"
@@ -18,21 +18,9 @@
 using namespace tavu;
 using tavu::testing_util::DocumentState;
 using tavu::testing_util::FillSparseRandom;
+using tavu::testing_util::RecordingView;
 
 namespace {
-
-// Notes what an undo step asks of the window's view.
-struct RecordingView : CDocumentView {
-    NRECT pendingRect;
-    bool pendingAll = false;
-
-    void RefreshViewCaches(bool, int32_t, int32_t) override {}
-    void Redraw(platform::HWND, bool, bool, bool) override { pendingAll = true; }
-    void RedrawCanvasRect(platform::HWND, int32_t x, int32_t y, int32_t w, int32_t h) override {
-        pendingRect.Union(NRECT(x, y, w, h));
-    }
-    void CenterDocument() override {}
-};
 
 // A page with a layer of every depth, two vector layers and two selections:
 //   0: 32-bit, 1: 8-bit, 2: 1-bit, 3: vector with objects 0, 1 (hidden), 2, 4: vector with one object;
@@ -518,8 +506,7 @@ TEST(UndoRedo, AnUndefinedKindIsSteppedOverWithAMessage) {
 TEST(UndoRedo, AddingToASelectionExtendedWithTheCanvasUndoesToWhatWasSelected) {
     auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
     doc->NewDocument(100, 80, CMangaLayer::kKind32);
-    CMangaView view;
-    view.document = doc.get();
+    RecordingView view;
     CMangaUndo history;
     CMangaSelect* s = doc->GetActiveSelect();
     ASSERT_TRUE(history.PushSelection(&s->mask, NRECT(0, 0, 100, 80), 0, s->shapeKind, "Select (All)"));

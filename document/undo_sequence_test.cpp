@@ -30,12 +30,11 @@
 #include "document/canvas_rotation_undo.h"
 #include "document/layer_transform.h"
 #include "document/manga_engine.h"
-#include "document/tile_flip.h"
+#include "document/recording_view_test_util.h"
 #include "document/undo_redo.h"
 #include "image/tile_blit.h"
-#include "input/manga_event.h"
+#include "image/tile_flip.h"
 #include "platform/services_message_box.h"
-#include "view/manga_view.h"
 
 namespace tavu {
 namespace {
@@ -197,15 +196,22 @@ constexpr int32_t kMaxObjects = 6;
 struct TSequence {
     std::mt19937 rng;
     std::unique_ptr<CMangaEngine> doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    CMangaView view;
-    CMangaEvent controller;
+    testing_util::RecordingView view;
     CMangaUndo history;
     // The caption of every recorded step, for the failure message.
     std::vector<std::string> steps;
 
-    explicit TSequence(uint32_t seed) : rng(seed) {
-        view.document = doc.get();
-        controller.view = &view;
+    explicit TSequence(uint32_t seed) : rng(seed) {}
+
+    // What the window's notice of a changed vector object brings up to date in the document: the
+    // object's thumbnails and the layer's reduced image.
+    void ObjectsChanged(CMangaLayer* layer, CMangaVector* object) {
+        if (object) {
+            object->ResetThumbnail();
+            object->UpdateThumbnail();
+        }
+        layer->MarkChanged();
+        layer->UpdateVectorImage();
     }
 
     int32_t Int(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); }
@@ -758,7 +764,7 @@ void EditObjects(TSequence& q) {
         const int32_t index = layer->GetObjectInsertIndex();
         AddObject(q, layer, index);
         if (!q.history.PushVectorObjectInsert(li, index, "Vector (Add)")) return;
-        NotifyVectorLayerChanged(&q.controller, layer, layer->objects.Get(index));
+        q.ObjectsChanged(layer, layer->objects.Get(index));
         return;
     }
     const int32_t oi = q.Int(0, n - 1);
@@ -768,7 +774,7 @@ void EditObjects(TSequence& q) {
         case 0:
             if (!q.history.PushVectorObjectDelete(o, li, oi, "Vector (Delete)")) return;
             layer->DeleteObjects({o});
-            NotifyVectorLayerChanged(&q.controller, layer, nullptr);
+            q.ObjectsChanged(layer, nullptr);
             return;
         case 1:
             if (!q.history.PushVectorObject(o, li, oi, "Anchor (Move)")) return;
@@ -777,7 +783,7 @@ void EditObjects(TSequence& q) {
             else
                 o->points[size_t(q.Int(0, int32_t(o->points.size()) - 1))] = {q.Real(-20, 200),
                                                                               q.Real(-20, 200)};
-            NotifyVectorLayerChanged(&q.controller, layer, o);
+            q.ObjectsChanged(layer, o);
             return;
         case 2:
             if (!q.history.PushVectorProp(o->prop, li, oi, "Vector Property")) return;
@@ -785,7 +791,7 @@ void EditObjects(TSequence& q) {
             o->prop.color = q.Colour();
             o->prop.lineWidth = q.Int(1, 9);
             o->prop.visible = q.Coin(80);
-            NotifyVectorLayerChanged(&q.controller, layer, o);
+            q.ObjectsChanged(layer, o);
             return;
         case 3: {
             if (n < 2) return;
@@ -793,7 +799,7 @@ void EditObjects(TSequence& q) {
             if (!q.history.PushVectorObjectMove(li, to, oi, "Vector (Insert)")) return;
             layer->objects.MoveItem(to, oi);
             SelectSingleVector(&layer->objects, to);
-            NotifyVectorLayerChanged(&q.controller, layer, nullptr);
+            q.ObjectsChanged(layer, nullptr);
             return;
         }
         case 4:
@@ -816,7 +822,7 @@ void EditObjects(TSequence& q) {
                 else
                     object->Offset(int32_t(a), int32_t(b));
             }
-            NotifyVectorLayerChanged(&q.controller, layer, nullptr);
+            q.ObjectsChanged(layer, nullptr);
             return;
         }
         case 6:
@@ -827,7 +833,7 @@ void EditObjects(TSequence& q) {
                 o->fills.AddGradient(q.Int(0, 50), q.Int(0, 50), q.Colour(), q.Int(0, 50), q.Int(0, 50),
                                      q.Colour(), 0, 0, 0);
             o->fills.baseColor = q.Colour();
-            NotifyVectorLayerChanged(&q.controller, layer, o);
+            q.ObjectsChanged(layer, o);
             return;
         default: {
             const int32_t m = o->fills.fills.count;
@@ -835,7 +841,7 @@ void EditObjects(TSequence& q) {
             const int32_t from = q.Int(0, m - 1), to = (from + q.Int(1, m - 1)) % m;
             if (!q.history.PushFillMove(li, oi, to, from, "Add (Filler)")) return;
             o->fills.fills.MoveItem(to, from);
-            NotifyVectorLayerChanged(&q.controller, layer, o);
+            q.ObjectsChanged(layer, o);
             return;
         }
     }
@@ -853,8 +859,8 @@ void CarryObjects(TSequence& q) {
     CMangaVector* copy = q.doc->InsertObjectAt(to, to->objects.Count());
     copy->Assign(*from->objects.Get(oi), q.doc.get());
     q.doc->RemoveObjectAt(from, oi);
-    NotifyVectorLayerChanged(&q.controller, from, nullptr);
-    NotifyVectorLayerChanged(&q.controller, to, nullptr);
+    q.ObjectsChanged(from, nullptr);
+    q.ObjectsChanged(to, nullptr);
     return;
 }
 
