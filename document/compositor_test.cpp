@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "document/document_busy.h"
@@ -9,9 +11,11 @@
 #include "document/manga_engine.h"
 #include "document/render_params.h"
 #include "image/blend_pixel.h"
+#include "image/parallel_for.h"
 #include "image/pixel_value.h"
 #include "image/row_kernel32.h"
 #include "image/tile_test_util.h"
+#include "support/progress_test_util.h"
 
 namespace tavu {
 namespace {
@@ -273,6 +277,117 @@ TEST(Compositor, WholeCanvasImageEqualsTheBands) {
         }
 }
 
+// --- Pieces and threads --------------------------------------------------------------------------
+
+class WorkerThreads {
+public:
+    explicit WorkerThreads(int32_t count) { SetWorkerThreadCount(count); }
+    ~WorkerThreads() { SetWorkerThreadCount(1); }
+};
+
+// The pixels of a grid followed by which of its tiles are present.
+template <class TGrid>
+std::vector<uint32_t> GridContent(const TGrid& grid) {
+    std::vector<uint32_t> out = testing_util::FlattenGrid(grid);
+    for (int32_t i = 0; i < grid.tileSlots; ++i) out.push_back(grid.tiles[i] != nullptr);
+    return out;
+}
+
+std::vector<uint32_t> ImageContent(const CImage32& image) {
+    return std::vector<uint32_t>(image.pixels, image.pixels + size_t(image.width) * size_t(image.height));
+}
+
+// What every compositing operation makes of the document.
+std::vector<std::vector<uint32_t>> ComposeEverything(CMangaEngine& doc, const TCompositeOptions& o) {
+    std::vector<std::vector<uint32_t>> out;
+    CImage32 whole(doc.width, doc.height);
+    EXPECT_EQ(doc.CompositeToImage(&whole, o, nullptr), 1);
+    out.push_back(ImageContent(whole));
+    CImage32 window(doc.width - 100, 70);
+    doc.Composite(&window, o, 2, -100);
+    out.push_back(ImageContent(window));
+    CImageTile32 band;
+    doc.CompositeBandToTiles(&band, 1, o);
+    out.push_back(GridContent(band));
+    CImageTile32 flat;
+    flat.Resize(doc.width, doc.height);
+    EXPECT_EQ(doc.FlattenToTiles32(&flat, o, 0, doc.height, nullptr), 1);
+    out.push_back(GridContent(flat));
+    CImageTile8 ink;
+    ink.Resize(doc.width, doc.height);
+    EXPECT_EQ(doc.FlattenToTiles8(&ink, o, 0, doc.height, nullptr), 1);
+    out.push_back(GridContent(ink));
+    return out;
+}
+
+TEST(Compositor, SamePixelsAndTilesAtEveryThreadCount) {
+    for (uint32_t seed = 21; seed <= 24; ++seed) {
+        auto doc = RandomDocument(seed, 390, 530);
+        TCompositeOptions o;
+        o.background = seed % 2 ? 0xffffffff : 0;
+        o.showDraft = seed == 22;
+        o.ignoreHalftone = seed == 23;
+        const auto single = ComposeEverything(*doc, o);
+        for (int32_t threads : {2, 4}) {
+            WorkerThreads pool(threads);
+            EXPECT_TRUE(ComposeEverything(*doc, o) == single)
+                << "seed " << seed << ", " << threads << " threads";
+        }
+    }
+}
+
+// A page-sized target is written with streaming stores: it must hold exactly the bands composed
+// one by one into a small image.
+TEST(Compositor, PageSizedImageEqualsItsBands) {
+    const int32_t w = 2050, h = 2100;
+    auto doc = MakeDocument(w, h, 2);
+    testing_util::FillSparseRandom(&doc->GetActiveLayer()->tiles32, 31);
+    CMangaLayer* tint = AddLayer(doc.get(), CMangaLayer::kKind8);
+    tint->prop.clipping = true;
+    tint->prop.color = 0xff2040c0;
+    testing_util::FillSparseRandom(&tint->tiles8, 32);
+    CMangaLayer* frames = AddLayer(doc.get(), CMangaLayer::kKindVector);
+    CMangaVector* frame = doc->InsertVectorObject(frames, 0);
+    frame->prop.kind = 1;
+    frame->prop.color = 0xff102030;
+    frame->rect = NRECT(300, 1000, 1500, 900);
+
+    CImage32 band(w, 256);
+    for (int32_t threads : {1, 3}) {
+        WorkerThreads pool(threads);
+        CImage32 whole(w, h);
+        ASSERT_EQ(doc->CompositeToImage(&whole, TCompositeOptions(), nullptr), 1);
+        for (int32_t b = 0; b * 256 < h; ++b) {
+            doc->Composite(&band, TCompositeOptions(), b, 0);
+            for (int32_t y = b * 256; y < std::min(h, b * 256 + 256); ++y)
+                ASSERT_TRUE(std::equal(band.GetPixelPtr(0, y - b * 256), band.GetPixelPtr(0, y - b * 256) + w,
+                                       whole.GetPixelPtr(0, y)))
+                    << "row " << y << ", " << threads << " threads";
+        }
+    }
+}
+
+// Reports come from the calling thread, one step per band in order, however many threads work.
+TEST(Compositor, ProgressIsReportedOnTheCallingThreadBandByBand) {
+    static std::vector<std::thread::id> threadsSeen;
+    static std::vector<int32_t> steps;
+    auto record = [](TProgressInfo info) {
+        threadsSeen.push_back(std::this_thread::get_id());
+        steps.push_back(info.step);
+        return true;
+    };
+    testing_util::ScopedProgressClock clock;
+    auto doc = RandomDocument(3, 300, 600);
+    WorkerThreads pool(4);
+    CImage32 whole(300, 600);
+    doc->CompositeToImage(&whole, TCompositeOptions(), record);
+    CImageTile32 flat;
+    flat.Resize(300, 600);
+    doc->FlattenToTiles32(&flat, TCompositeOptions(), 0, 600, record);
+    EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 2, 0, 1, 2}));
+    for (const std::thread::id& id : threadsSeen) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
 // --- Worked examples -------------------------------------------------------------------------
 
 TEST(Compositor, OneNormalLayerOverNothingIsThatLayer) {
@@ -398,6 +513,26 @@ TEST(Compositor, BandsOfTilesAndFlattenedRows) {
     ASSERT_EQ(doc->FlattenToTiles32(&flat, o, 300, 10, nullptr), 1);
     EXPECT_EQ(flat.GetTileBounds(), NRECT(0, 256, 385, 257));
     EXPECT_EQ(flat.GetPixel(0, 256), 0xff123456u);
+}
+
+// Layers reaching past the grid are cut at its edges: the parts of edge tiles beyond them keep the
+// background, which decides whether a flattened tile counts as empty.
+TEST(Compositor, GridTilesKeepTheBackgroundBeyondTheirEdges) {
+    auto doc = MakeDocument(300, 200, 2);
+    CMangaLayer* layer = doc->GetActiveLayer();
+    layer->tiles32.Resize(400, 300);
+    layer->tiles32.Fill(0xff102030);
+    TCompositeOptions o;
+    o.background = 0x80ffffff;
+    CImageTile32 grid;
+    grid.Resize(300, 200);
+    doc->CompositeToTiles(&grid, o, 0, 0);
+    const CImage32* corner = grid.GetTile(2, 1);  // columns 256..383, rows 128..255
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->GetPixel(43, 71), 0xff102030u);  // canvas pixel (299, 199)
+    EXPECT_EQ(corner->GetPixel(44, 0), o.background);
+    EXPECT_EQ(corner->GetPixel(0, 72), o.background);
+    EXPECT_EQ(corner->GetPixel(127, 127), o.background);
 }
 
 TEST(Compositor, WholeCanvasOperationsRefuseWhileBusy) {

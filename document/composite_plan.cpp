@@ -1,0 +1,198 @@
+// How the layer stack becomes steps. A clipping group is built in a scratch image: the base layer
+// is drawn into it opaque-normal in its own colour, clipped layers change its colours only (their
+// modes keep the alpha), masking layers remove alpha, and the finished group is blended onto the
+// picture with the base layer's own mode and opacity. A base layer without visible clipped layers
+// goes straight onto the picture, so the scratch image is only used when a group needs it.
+
+#include "document/composite_plan.h"
+
+#include "document/manga_engine.h"
+#include "document/render_params.h"
+#include "image/tile_blit.h"
+
+namespace tavu {
+
+namespace {
+
+// Blit modes of masking layers.
+constexpr int8_t kMaskOp = 21;
+constexpr int8_t kMaskOpInverse = 22;
+constexpr int8_t kOverOp = 25;
+
+}  // namespace
+
+bool CCompositePlan::Build(CMangaEngine& doc, const TCompositeOptions& options, int32_t width, int32_t height,
+                           int32_t band, int32_t xOffset) {
+    steps_.clear();
+    background_ = options.background;
+    if (width <= 0 || height <= 0) return false;
+    const int32_t by = int32_t(-int64_t(height) * band);
+
+    bool pendingFlush = false;
+    TBltInfo32 flushOp;
+    flushOp.mode = 0;
+    flushOp.over = 1;
+    TBltInfo32 baseOp;
+    baseOp.mode = kOverOp;
+    baseOp.over = 1;
+    auto flush = [&] {
+        TStep step;
+        step.kind = EStep::kFlushGroup;
+        step.op = flushOp;
+        steps_.push_back(step);
+    };
+    size_t vectorCount = 0;
+
+    const int32_t count = doc.GetLayerCount();
+    for (int32_t i = 0; i < count; ++i) {
+        CMangaLayer* layer = doc.GetLayerAt(i);
+        const TMangaLayerProp& p = layer->prop;
+        const bool isBase = !p.clipping && !p.masking;
+        bool groupHere = false;
+        if (isBase) {
+            if (pendingFlush) {
+                flush();
+                pendingFlush = false;
+            }
+            if (doc.HasVisibleClippedLayers(i)) {
+                TStep step;
+                step.kind = EStep::kStartGroup;
+                steps_.push_back(step);
+                groupHere = true;
+                flushOp.mode = layer->GetBaseBlendOp();
+                flushOp.opacity = p.alpha;
+                baseOp.color = p.color;
+            }
+        }
+
+        TBltInfo32 maskOp;
+        maskOp.mode = p.maskingType == 1 ? kMaskOpInverse : kMaskOp;
+        maskOp.opacity = p.alpha;
+        TBltInfo32 layerOp;
+        layerOp.mode = layer->GetBaseBlendOp();
+        layerOp.opacity = p.alpha;
+        layerOp.color = p.color;
+        if (options.monoColors) layerOp.color = CMangaEngine::ToMonoColor(layerOp.color);
+        if (options.blackColors) layerOp.color = 0xff000000u;
+
+        const bool shown = p.visible && (!p.draft || options.showDraft);
+        if (shown) {
+            TStep draw;
+            draw.x = xOffset + p.ofsx;
+            draw.y = by + p.ofsy;
+            switch (layer->kind) {
+                case CMangaLayer::kKind32:
+                    draw.source.grid32 = &layer->tiles32;
+                    break;
+                case CMangaLayer::kKind8:
+                    if (p.halftoneType != 0 && !options.ignoreHalftone)
+                        draw.source.grid1 = &layer->tiles1;
+                    else
+                        draw.source.grid8 = &layer->tiles8;
+                    break;
+                case CMangaLayer::kKind1:
+                    draw.source.grid1 = &layer->tiles1;
+                    break;
+                default: {
+                    // The objects are drawn into a band image that lies at the band's origin.
+                    draw.x = draw.y = 0;
+                    if (vectorCount == vectorImages_.size())
+                        vectorImages_.push_back(std::make_unique<CImage32>());
+                    CImage32& image = *vectorImages_[vectorCount++];
+                    if (!image.Resize(width, height)) break;
+                    image.Fill(0);
+                    TRenderParams params;
+                    params.offsetX = xOffset;
+                    params.offsetY = by;
+                    params.aaMode = p.aa;
+                    params.noGuides = true;
+                    for (int32_t k = 0; k < layer->objects.Count(); ++k) {
+                        const CMangaVector* object = layer->objects.Get(k);
+                        if (object->prop.visible) object->Render(&image, params);
+                    }
+                    draw.source.image = &image;
+                    break;
+                }
+            }
+            if (p.clipping) {
+                layerOp.mode = layer->GetBlendOp();
+                draw.op = layerOp;
+                draw.ontoGroup = true;
+                steps_.push_back(draw);
+            }
+            if (p.masking) {
+                draw.op = maskOp;
+                draw.ontoGroup = true;
+                steps_.push_back(draw);
+            }
+            if (isBase) {
+                layerOp.over = 1;
+                if (!groupHere) {
+                    draw.op = layerOp;
+                    draw.ontoGroup = false;
+                    steps_.push_back(draw);
+                }
+            }
+            if (groupHere) {
+                draw.op = baseOp;
+                draw.ontoGroup = true;
+                steps_.push_back(draw);
+                pendingFlush = true;
+            }
+        }
+        if (!isBase && pendingFlush && i == count - 1) {
+            flush();
+            pendingFlush = false;
+        }
+    }
+
+    TStep overlay;
+    overlay.op.mode = kOverOp;
+    for (int32_t k = 0; k < doc.GetOverlayCount(); ++k) {
+        COverlayImage* image = doc.GetOverlay(k);
+        overlay.source.grid32 = &image->tiles;
+        overlay.x = xOffset + image->x;
+        overlay.y = by + image->y;
+        steps_.push_back(overlay);
+    }
+    return true;
+}
+
+void CCompositePlan::Draw(const TStep& step, CImage32* onto, int32_t x, int32_t y) const {
+    const TSource& s = step.source;
+    const int32_t dx = step.x - x, dy = step.y - y;
+    if (s.grid32)
+        BltTile32ToImage32(step.op, onto, dx, dy, s.grid32);
+    else if (s.grid8)
+        BltTiles8ToImage32(step.op, onto, dx, dy, s.grid8);
+    else if (s.grid1)
+        BltTiles1ToImage32(step.op, onto, dx, dy, s.grid1);
+    else if (s.image)
+        onto->BltImage(step.op, dx, dy, *s.image);
+}
+
+void CCompositePlan::Run(CImage32* piece, int32_t x, int32_t y, CImage32* group) const {
+    if (!piece || !piece->pixels) return;
+    piece->Fill(background_);
+    // Until a group starts there is nothing to draw into: layers clipped to no base are not shown.
+    bool groupReady = false;
+    for (const TStep& step : steps_) {
+        switch (step.kind) {
+            case EStep::kStartGroup:
+                groupReady = group->Resize(piece->width, piece->height);
+                if (groupReady) group->Fill(0);
+                break;
+            case EStep::kFlushGroup:
+                if (groupReady) piece->BltImage(step.op, 0, 0, *group);
+                break;
+            case EStep::kDraw:
+                if (!step.ontoGroup)
+                    Draw(step, piece, x, y);
+                else if (groupReady)
+                    Draw(step, group, x, y);
+                break;
+        }
+    }
+}
+
+}  // namespace tavu
