@@ -6,6 +6,8 @@
 
 #include "document/composite_plan.h"
 
+#include <algorithm>
+
 #include "document/manga_engine.h"
 #include "document/render_params.h"
 #include "image/tile_blit.h"
@@ -18,6 +20,24 @@ namespace {
 constexpr int8_t kMaskOp = 21;
 constexpr int8_t kMaskOpInverse = 22;
 constexpr int8_t kOverOp = 25;
+
+// Whether the rectangle (x, y, w, h) of the grid lies inside it, in present tiles, with every
+// pixel's alpha 255. Stops at the first row that is not.
+bool IsOpaqueRect(const CImageTile32& grid, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (x < 0 || y < 0 || int64_t(x) + w > grid.width || int64_t(y) + h > grid.height) return false;
+    for (int32_t row = y; row < y + h; ++row)
+        for (int32_t x0 = x; x0 < x + w;) {
+            const int32_t x1 = std::min(x + w, (x0 | CImageTile32::kTileMask) + 1);
+            const CImage32* tile = grid.GetTile(x0 >> CImageTile32::kTileShift, row >> CImageTile32::kTileShift);
+            if (!tile) return false;
+            const uint32_t* p = CImageTile32::TileRow(tile, row) + (x0 & CImageTile32::kTileMask);
+            uint32_t all = 0xFFFFFFFFu;
+            for (int32_t i = 0; i < x1 - x0; ++i) all &= p[i];
+            if ((all >> 24) != 0xFF) return false;
+            x0 = x1;
+        }
+    return true;
+}
 
 }  // namespace
 
@@ -171,12 +191,29 @@ void CCompositePlan::Draw(const TStep& step, CImage32* onto, int32_t x, int32_t 
         onto->BltImage(step.op, dx, dy, *s.image);
 }
 
+// A step that draws a 32-bit grid straight onto the picture in mode 25 at opacity 255 stores its
+// source pixel wherever that pixel is opaque. Where it covers the whole piece so, the picture
+// before it does not matter: no group is pending at a layer drawn straight (a pending group is
+// flushed before its base-level successor is drawn), and the groups after it start empty.
+size_t CCompositePlan::FirstShownStep(int32_t x, int32_t y, int32_t w, int32_t h) const {
+    for (size_t k = steps_.size(); k-- > 0;) {
+        const TStep& step = steps_[k];
+        if (step.kind != EStep::kDraw || step.ontoGroup || !step.source.grid32 || step.op.mode != kOverOp ||
+            step.op.opacity != 255)
+            continue;
+        if (IsOpaqueRect(*step.source.grid32, x - step.x, y - step.y, w, h)) return k;
+    }
+    return 0;
+}
+
 void CCompositePlan::Run(CImage32* piece, int32_t x, int32_t y, CImage32* group) const {
     if (!piece || !piece->pixels) return;
-    piece->Fill(background_);
+    const size_t first = FirstShownStep(x, y, piece->width, piece->height);
+    if (first == 0) piece->Fill(background_);
     // Until a group starts there is nothing to draw into: layers clipped to no base are not shown.
     bool groupReady = false;
-    for (const TStep& step : steps_) {
+    for (size_t k = first; k < steps_.size(); ++k) {
+        const TStep& step = steps_[k];
         switch (step.kind) {
             case EStep::kStartGroup:
                 groupReady = group->Resize(piece->width, piece->height);

@@ -5,7 +5,8 @@
 //
 // Every step combines each target pixel with the pixels at the same place of its source only, so
 // the pieces give the pixels of one pass over the band whatever their size and order, and may be
-// composed on several threads at once. Vector layers are drawn into band images while the steps
+// composed on several threads at once. A piece starts at the last layer that covers it with opaque
+// pixels in the normal mode at full opacity, since nothing below such a layer shows. Vector layers are drawn into band images while the steps
 // are worked out, on the calling thread, since drawing objects changes their cached outlines.
 #pragma once
 
@@ -56,6 +57,7 @@ private:
     };
 
     void Draw(const TStep& step, CImage32* onto, int32_t x, int32_t y) const;
+    size_t FirstShownStep(int32_t x, int32_t y, int32_t w, int32_t h) const;
 
     uint32_t background_ = 0;
     std::vector<TStep> steps_;

@@ -151,6 +151,13 @@ uint32_t ReferencePixel(const CMangaEngine& doc, const std::vector<CImage32>& ve
             pending = false;
         }
     }
+    for (int32_t k = 0; k < doc.GetOverlayCount(); ++k) {
+        const COverlayImage* overlay = doc.GetOverlay(k);
+        TBltInfo32 overlayOp;
+        overlayOp.mode = 25;
+        const int32_t lx = cx - overlay->x, ly = cy - overlay->y;
+        if (overlay->tiles.IsInside(lx, ly)) ApplyPixel(overlayOp, ESource::k32, overlay->tiles.GetPixel(lx, ly), &out);
+    }
     return out;
 }
 
@@ -189,6 +196,13 @@ std::unique_ptr<CMangaEngine> RandomDocument(uint32_t seed, int32_t w, int32_t h
         if (layer->kind == CMangaLayer::kKind32) {
             layer->tiles32.Resize(gw, gh);
             FillDense(&layer->tiles32, gen);
+            // Opaque paint over whole tiles hides what lies below it.
+            if (gen() % 2) {
+                TFillInfo32 paint;
+                paint.color = 0xff000000u | gen();
+                layer->tiles32.FillRectOp(paint, int32_t(gen() % 200) - 64, int32_t(gen() % 200) - 64,
+                                          100 + int32_t(gen() % 300), 100 + int32_t(gen() % 300));
+            }
         } else if (layer->kind == CMangaLayer::kKind8) {
             layer->tiles8.Resize(gw, gh);
             FillDense(&layer->tiles8, gen);
@@ -211,6 +225,18 @@ std::unique_ptr<CMangaEngine> RandomDocument(uint32_t seed, int32_t w, int32_t h
                                      20 + int32_t(gen() % 150), 20 + int32_t(gen() % 150));
             }
         }
+    }
+    // Overlays over everything, partly opaque.
+    for (int32_t k = 0; k < int32_t(seed % 3); ++k) {
+        COverlayImage* overlay = new COverlayImage;
+        overlay->x = int32_t(gen() % uint32_t(w)) - 100;
+        overlay->y = int32_t(gen() % uint32_t(h)) - 100;
+        overlay->tiles.Resize(300, 260);
+        FillDense(&overlay->tiles, gen);
+        TFillInfo32 paint;
+        paint.color = 0xff000000u | gen();
+        overlay->tiles.FillRectOp(paint, 0, 0, 300, 130);
+        doc->overlays[doc->overlayCount++] = overlay;
     }
     return doc;
 }
@@ -250,6 +276,50 @@ TEST(Compositor, EqualsThePerPixelBlendRulesOnRandomLayers) {
     // A window of columns 128 onwards: the x offset moves every layer.
     auto doc = RandomDocument(9, w, h);
     ExpectBandMatchesReference(*doc, TCompositeOptions(), 100, -128, 150);
+}
+
+// Opaque normal layers drawn straight onto the picture hide what lies below them; the same paint
+// as the base of a group, or in a multiply layer, does not stop the layers below from counting.
+TEST(Compositor, OpaquePaintHidesOnlyWhatItCovers) {
+    auto doc = MakeDocument(400, 300, 2);
+    testing_util::FillSparseRandom(&doc->GetActiveLayer()->tiles32, 41);
+    auto paint = [](CMangaLayer* layer, uint32_t colour, int32_t x, int32_t y, int32_t w, int32_t h) {
+        TFillInfo32 fill;
+        fill.color = colour;
+        layer->tiles32.FillRectOp(fill, x, y, w, h);
+    };
+    CMangaLayer* base = AddLayer(doc.get(), CMangaLayer::kKind32);
+    testing_util::FillSparseRandom(&base->tiles32, 42);
+    paint(base, 0xff336699, 0, 0, 256, 256);
+    base->prop.alpha = 200;
+    CMangaLayer* clipped = AddLayer(doc.get(), CMangaLayer::kKind8);
+    clipped->prop.clipping = true;
+    clipped->prop.color = 0xffc02010;
+    testing_util::FillSparseRandom(&clipped->tiles8, 43);
+    CMangaLayer* cover = AddLayer(doc.get(), CMangaLayer::kKind32);
+    testing_util::FillSparseRandom(&cover->tiles32, 44);
+    paint(cover, 0xff808000, 128, 0, 256, 300);
+    CMangaLayer* multiply = AddLayer(doc.get(), CMangaLayer::kKind32);
+    multiply->prop.mode = 1;
+    paint(multiply, 0xffe0e0e0, 0, 128, 400, 128);
+    CMangaLayer* veil = AddLayer(doc.get(), CMangaLayer::kKind32);
+    veil->prop.alpha = 128;
+    paint(veil, 0xff101010, 0, 0, 400, 128);
+    for (int32_t k = 0; k < 2; ++k) {
+        COverlayImage* overlay = new COverlayImage;
+        overlay->x = 256 - 128 * k;
+        overlay->y = 128 + 5 * k;
+        overlay->tiles.Resize(144, 172);
+        overlay->tiles.Fill(0xff00ff00u + uint32_t(k));
+        doc->overlays[doc->overlayCount++] = overlay;
+    }
+    for (const int32_t rows : {64, 128}) ExpectBandMatchesReference(*doc, TCompositeOptions(), rows, 0, 400);
+    CImage32 whole(400, 300);
+    ASSERT_EQ(doc->CompositeToImage(&whole, TCompositeOptions(), nullptr), 1);
+    const std::vector<CImage32> vectors = DrawVectorLayers(*doc);
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 400; ++x)
+            ASSERT_EQ(whole.GetPixel(x, y), ReferencePixel(*doc, vectors, x, y, TCompositeOptions())) << x << "," << y;
 }
 
 TEST(Compositor, WholeCanvasImageEqualsTheBands) {
