@@ -28,7 +28,8 @@ bool IsOpaqueRect(const CImageTile32& grid, int32_t x, int32_t y, int32_t w, int
     for (int32_t row = y; row < y + h; ++row)
         for (int32_t x0 = x; x0 < x + w;) {
             const int32_t x1 = std::min(x + w, (x0 | CImageTile32::kTileMask) + 1);
-            const CImage32* tile = grid.GetTile(x0 >> CImageTile32::kTileShift, row >> CImageTile32::kTileShift);
+            const CImage32* tile =
+                grid.GetTile(x0 >> CImageTile32::kTileShift, row >> CImageTile32::kTileShift);
             if (!tile) return false;
             const uint32_t* p = CImageTile32::TileRow(tile, row) + (x0 & CImageTile32::kTileMask);
             uint32_t all = 0xFFFFFFFFu;
@@ -39,7 +40,19 @@ bool IsOpaqueRect(const CImageTile32& grid, int32_t x, int32_t y, int32_t w, int
     return true;
 }
 
+bool IsShown(const TMangaLayerProp& p, const TCompositeOptions& options) {
+    return p.visible && (!p.draft || options.showDraft);
+}
+
 }  // namespace
+
+bool CCompositePlan::DrawsObjects(CMangaEngine& doc, const TCompositeOptions& options) {
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+        const CMangaLayer* layer = doc.GetLayerAt(i);
+        if (layer->IsVector() && IsShown(layer->prop, options)) return true;
+    }
+    return false;
+}
 
 bool CCompositePlan::Build(CMangaEngine& doc, const TCompositeOptions& options, int32_t width, int32_t height,
                            int32_t band, int32_t xOffset) {
@@ -95,8 +108,7 @@ bool CCompositePlan::Build(CMangaEngine& doc, const TCompositeOptions& options, 
         if (options.monoColors) layerOp.color = CMangaEngine::ToMonoColor(layerOp.color);
         if (options.blackColors) layerOp.color = 0xff000000u;
 
-        const bool shown = p.visible && (!p.draft || options.showDraft);
-        if (shown) {
+        if (IsShown(p, options)) {
             TStep draw;
             draw.x = xOffset + p.ofsx;
             draw.y = by + p.ofsy;

@@ -6,8 +6,9 @@
 // Every step combines each target pixel with the pixels at the same place of its source only, so
 // the pieces give the pixels of one pass over the band whatever their size and order, and may be
 // composed on several threads at once. A piece starts at the last layer that covers it with opaque
-// pixels in the normal mode at full opacity, since nothing below such a layer shows. Vector layers are drawn into band images while the steps
-// are worked out, on the calling thread, since drawing objects changes their cached outlines.
+// pixels in the normal mode at full opacity, since nothing below such a layer shows. Vector layers are drawn
+// into band images while the steps are worked out, on the calling thread, since drawing objects changes their
+// cached outlines.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,10 @@ public:
     // exactly those pixels. `group` is the caller's scratch for clipping groups (sized here).
     // Safe to call for different pieces on different threads at once.
     void Run(CImage32* piece, int32_t x, int32_t y, CImage32* group) const;
+
+    // Whether any vector layer is drawn with the options. Without one, the steps of band b are
+    // those of band 0 moved up by b x height rows, so a whole image can be composed as one band.
+    static bool DrawsObjects(CMangaEngine& doc, const TCompositeOptions& options);
 
 private:
     // One layer source: a grid of one of three depths, or a band image of drawn objects.

@@ -21,6 +21,8 @@
 // the progress reports and the drawing of vector layers stay on the calling thread.
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "document/composite_plan.h"
 #include "document/document_busy.h"
@@ -53,25 +55,56 @@ TPieceScratch& Scratch() {
 // caches, and a finished piece is not read again while the rest is composed.
 constexpr int64_t kStreamBytes = int64_t(16) << 20;
 
+// The progress of a whole image composed in one pass, in the steps of its 256-row bands: step i
+// once as many pieces are done as bands 0 .. i hold. Only the calling thread reports, each step
+// once and in order; Finish reports the steps still missing.
+class CBandProgress {
+public:
+    CBandProgress(TProgressCallback callback, int32_t steps, int32_t piecesPerBand)
+        : callback_(callback), steps_(steps), piecesPerBand_(piecesPerBand) {}
+
+    void PieceDone() {
+        const int32_t done = done_.fetch_add(1) + 1;
+        if (std::this_thread::get_id() == caller_) ReportUpTo(std::min(steps_, done / piecesPerBand_ - 1));
+    }
+    void Finish() { ReportUpTo(steps_); }
+
+private:
+    void ReportUpTo(int32_t step) {
+        while (reported_ < step) ReportProgressStep(callback_, ++reported_, steps_);
+    }
+
+    TProgressCallback callback_;
+    int32_t steps_;
+    int32_t piecesPerBand_;
+    std::atomic<int32_t> done_{0};
+    int32_t reported_ = -1;
+    std::thread::id caller_ = std::this_thread::get_id();
+};
+
 // Band rows bandY .. bandY + count - 1, which lie at rows imageY onwards of the image, composed a
 // tile-sized piece at a time: each layer tile is then read in one run, and the piece is copied
 // into the image once it is finished.
-void ComposeRows(const CCompositePlan& plan, CImage32* image, int32_t imageY, int32_t bandY, int32_t count) {
+void ComposeRows(const CCompositePlan& plan, CImage32* image, int32_t imageY, int32_t bandY, int32_t count,
+                 CBandProgress* progress = nullptr) {
     const bool stream = image->BlockBytes() >= kStreamBytes;
     const int32_t across = (image->width + kTile - 1) / kTile, down = (count + kTile - 1) / kTile;
     ParallelFor(across * down, [&](int32_t k) {
         const int32_t x = (k % across) * kTile, y = (k / across) * kTile;
         TPieceScratch& scratch = Scratch();
         CImage32& piece = scratch.piece;
-        if (!piece.Resize(std::min(kTile, image->width - x), std::min(kTile, count - y))) return;
-        plan.Run(&piece, x, bandY + y, &scratch.group);
-        if (!stream) {
-            image->CopyFrom(x, imageY + y, piece);
-            return;
+        if (piece.Resize(std::min(kTile, image->width - x), std::min(kTile, count - y))) {
+            plan.Run(&piece, x, bandY + y, &scratch.group);
+            if (stream) {
+                for (int32_t r = 0; r < piece.height; ++r)
+                    CopyRowStreaming(image->GetPixelPtr(x, imageY + y + r), piece.GetPixelPtr(0, r),
+                                     piece.width);
+                FinishStreamingCopies();
+            } else {
+                image->CopyFrom(x, imageY + y, piece);
+            }
         }
-        for (int32_t r = 0; r < piece.height; ++r)
-            CopyRowStreaming(image->GetPixelPtr(x, imageY + y + r), piece.GetPixelPtr(0, r), piece.width);
-        FinishStreamingCopies();
+        if (progress) progress->PieceDone();
     });
 }
 
@@ -117,6 +150,16 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
     SetDocumentBusy(true);
     CCompositePlan plan;
     const int32_t n = target->height / kBandRows;
+    if (!CCompositePlan::DrawsObjects(*this, options)) {
+        // One pass over the whole image: no thread waits for the others at the end of each band.
+        CBandProgress bands(progress, n, ((target->width + kTile - 1) / kTile) * (kBandRows / kTile));
+        if (plan.Build(*this, options, target->width, target->height, 0, 0))
+            ComposeRows(plan, target, 0, 0, target->height, &bands);
+        bands.Finish();
+        SetDocumentBusy(false);
+        return 1;
+    }
+    // Objects are drawn into band images on the calling thread, a band at a time.
     for (int32_t i = 0; i <= n; ++i) {
         // The band's rows are composed where they belong; a band past the last row has none.
         const int32_t y0 = kBandRows * i, rows = std::min(kBandRows, target->height - y0);

@@ -156,7 +156,8 @@ uint32_t ReferencePixel(const CMangaEngine& doc, const std::vector<CImage32>& ve
         TBltInfo32 overlayOp;
         overlayOp.mode = 25;
         const int32_t lx = cx - overlay->x, ly = cy - overlay->y;
-        if (overlay->tiles.IsInside(lx, ly)) ApplyPixel(overlayOp, ESource::k32, overlay->tiles.GetPixel(lx, ly), &out);
+        if (overlay->tiles.IsInside(lx, ly))
+            ApplyPixel(overlayOp, ESource::k32, overlay->tiles.GetPixel(lx, ly), &out);
     }
     return out;
 }
@@ -319,7 +320,8 @@ TEST(Compositor, OpaquePaintHidesOnlyWhatItCovers) {
     const std::vector<CImage32> vectors = DrawVectorLayers(*doc);
     for (int32_t y = 0; y < 300; ++y)
         for (int32_t x = 0; x < 400; ++x)
-            ASSERT_EQ(whole.GetPixel(x, y), ReferencePixel(*doc, vectors, x, y, TCompositeOptions())) << x << "," << y;
+            ASSERT_EQ(whole.GetPixel(x, y), ReferencePixel(*doc, vectors, x, y, TCompositeOptions()))
+                << x << "," << y;
 }
 
 TEST(Compositor, WholeCanvasImageEqualsTheBands) {
@@ -423,8 +425,10 @@ TEST(Compositor, PageSizedImageEqualsItsBands) {
     frame->rect = NRECT(300, 1000, 1500, 900);
 
     CImage32 band(w, 256);
-    for (int32_t threads : {1, 3}) {
-        WorkerThreads pool(threads);
+    // With the objects drawn band by band, and in one pass without them.
+    for (int32_t threads : {1, 3, 0, 2}) {
+        frames->prop.visible = threads != 0 && threads != 2;
+        WorkerThreads pool(std::max(threads, 1));
         CImage32 whole(w, h);
         ASSERT_EQ(doc->CompositeToImage(&whole, TCompositeOptions(), nullptr), 1);
         for (int32_t b = 0; b * 256 < h; ++b) {
@@ -447,14 +451,19 @@ TEST(Compositor, ProgressIsReportedOnTheCallingThreadBandByBand) {
         return true;
     };
     testing_util::ScopedProgressClock clock;
-    auto doc = RandomDocument(3, 300, 600);
+    auto doc = MakeDocument(300, 600, 2);
+    testing_util::FillSparseRandom(&doc->GetActiveLayer()->tiles32, 3);
+    CMangaLayer* frames = AddLayer(doc.get(), CMangaLayer::kKindVector);
+    doc->InsertVectorObject(frames, 0)->rect = NRECT(10, 10, 100, 500);
     WorkerThreads pool(4);
     CImage32 whole(300, 600);
+    doc->CompositeToImage(&whole, TCompositeOptions(), record);
+    frames->prop.visible = false;  // composed in one pass
     doc->CompositeToImage(&whole, TCompositeOptions(), record);
     CImageTile32 flat;
     flat.Resize(300, 600);
     doc->FlattenToTiles32(&flat, TCompositeOptions(), 0, 600, record);
-    EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
     for (const std::thread::id& id : threadsSeen) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
