@@ -121,8 +121,7 @@ public:
     // band `band` of the target's height (canvas rows band x height onwards); xOffset is added to
     // every layer's horizontal position. Neither tests the busy flag.
     void Composite(CImage32* target, const TCompositeOptions& options, int32_t band, int32_t xOffset);
-    void CompositeToTiles(CImageTile32* target, const TCompositeOptions& options, int32_t band,
-                          int32_t xOffset);
+    void CompositeToTiles(CImageTile32* target, const TCompositeOptions& options, int32_t band, int32_t xOffset);
     // The whole canvas into a canvas-sized image, in bands of 256 rows; 0 when the program was
     // busy, else 1.
     int32_t CompositeToImage(CImage32* target, const TCompositeOptions& options, TProgressCallback progress);
