@@ -1,14 +1,13 @@
 // The drawing steps of one band of a composite, worked out once and then run on each piece of the
-// band: a run of rows of a plain image or one tile of a grid, small enough to stay in the
-// processor's cache while every layer is drawn onto it, instead of one pass over the whole band
-// per layer.
+// band (a tile-sized rectangle, small enough to stay in the processor's cache while every layer is
+// drawn onto it) instead of one pass over the whole band per layer.
 //
 // Every step combines each target pixel with the pixels at the same place of its source only, so
 // the pieces give the pixels of one pass over the band whatever their size and order, and may be
-// composed on several threads at once. A piece starts at the last layer that covers it with opaque
-// pixels in the normal mode at full opacity, since nothing below such a layer shows. Vector layers are drawn
-// into band images while the steps are worked out, on the calling thread, since drawing objects changes their
-// cached outlines.
+// composed on several threads at once. A piece starts at the last layer that covers it with
+// opaque pixels in the normal mode at full opacity, since nothing below such a layer shows.
+// Vector layers are drawn into band images while the steps are worked out, on the calling thread,
+// since drawing objects changes their cached outlines.
 #pragma once
 
 #include <cstdint>

@@ -1,24 +1,13 @@
 // The layer compositor: the layer stack of a document turned into one 32-bit picture, a band of
 // rows at a time, into a plain image or a tile grid; and the whole-canvas flattening built on it.
 //
-// A clipping group is built in a scratch image: the base layer is drawn into it opaque-normal in
-// its own colour, clipped layers change its colours only (their modes keep the alpha), masking
-// layers remove alpha, and the finished group is blended onto the picture with the base layer's
-// own mode and opacity. A base layer without visible clipped layers goes straight onto the
-// picture, so the scratch image is only filled when a group needs it.
-//
-// Every drawing step is one tile blit of the image core: rows without tiles are skipped, the row
-// kernels run on the tiles' own rows, and nothing is allocated per pixel or per row.
-
-// The layer compositor: the layer stack of a document turned into one 32-bit picture, a band of
-// rows at a time, into a plain image or a tile grid; and the whole-canvas flattening built on it.
-//
 // A band is not drawn layer by layer over its whole width: its steps are worked out once
-// (CCompositePlan) and then run piece by piece, each piece a run of rows of the image or one tile
-// of the grid, so the piece stays in the cache while every layer is drawn onto it. A whole-canvas
-// image is composed straight in its own rows, without a band image to copy from. Pieces are
-// independent, so they are spread over the worker threads (image/parallel_for.h); the busy flag,
-// the progress reports and the drawing of vector layers stay on the calling thread.
+// (CCompositePlan) and then run piece by piece, each piece 128 x 128 pixels at most, so that it
+// stays in the cache while every layer is drawn onto it and every layer tile is read in one run.
+// A grid target's tiles are themselves the pieces; a plain image gets each finished piece copied
+// into place. Pieces are independent, so they are spread over the worker threads
+// (image/parallel_for.h); the busy flag, the progress reports and the drawing of vector layers
+// stay on the calling thread.
 
 #include <algorithm>
 #include <atomic>
@@ -181,13 +170,35 @@ bool CMangaEngine::CompositeBandToTiles(CImageTile32* target, int32_t band,
 
 namespace {
 
+// The band tile at (x, y) into the target tile it covers, the band lying at row y0: OR onto the
+// empty target rows is a copy.
+void MergeBandTile(CImageTile32* target, CImageTile32* band, int32_t x, int32_t y, int32_t y0) {
+    TBltInfo32 op;
+    op.mode = 2;
+    BltTileRect32ToTile32(target, op, x, y0 + y, band, x, y, kTile, kTile);
+}
+
+// The same as ink density: alpha x (255 - luminance) / 255.
+void MergeBandTile(CImageTile8* target, CImageTile32* band, int32_t x, int32_t y, int32_t y0) {
+    TBltInfo8 op;
+    op.mode = 19;
+    BltTiles32ToTiles8(op, target, x, y0 + y, band, x, y, kTile, kTile);
+}
+
+void ReleaseEmptyBandTiles(CImageTile32* target, int32_t y0) {
+    ReleaseEmptyTiles32InRect(target, 0, y0, int32_t(target->width), kBandRows);
+}
+void ReleaseEmptyBandTiles(CImageTile8* target, int32_t y0) {
+    ReleaseEmptyTiles8InRect(target, 0, y0, int32_t(target->width), kBandRows);
+}
+
 // The bands of a flattening: each band that meets the requested rows is composed tile by tile into
 // a band grid; a tile that ends up transparent is dropped, any other is merged into the target
 // tile it covers (each band tile covers exactly one, as bands start at multiples of the tile
 // size). Empty target tiles of the band are released again afterwards.
-template <class TTarget, class TMerge, class TRelease>
+template <class TTarget>
 int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions& options, int32_t firstRow,
-                     int32_t rowCount, TProgressCallback progress, TMerge merge, TRelease release) {
+                     int32_t rowCount, TProgressCallback progress) {
     if (IsDocumentBusy()) return 0;
     if (!target) return 1;
     SetDocumentBusy(true);
@@ -207,9 +218,9 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
                 band.DeleteTile(column, row);
                 return;
             }
-            merge(target, &band, column * kTile, row * kTile, int32_t(y0));
+            MergeBandTile(target, &band, column * kTile, row * kTile, int32_t(y0));
         });
-        release(target, int32_t(y0));
+        ReleaseEmptyBandTiles(target, int32_t(y0));
     }
     SetDocumentBusy(false);
     return 1;
@@ -219,32 +230,12 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
 
 int32_t CMangaEngine::FlattenToTiles32(CImageTile32* target, const TCompositeOptions& options,
                                        int32_t firstRow, int32_t rowCount, TProgressCallback progress) {
-    return FlattenBands(
-        *this, target, options, firstRow, rowCount, progress,
-        [](CImageTile32* dst, CImageTile32* band, int32_t x, int32_t y, int32_t y0) {
-            // OR onto the empty target rows is a copy.
-            TBltInfo32 op;
-            op.mode = 2;
-            BltTileRect32ToTile32(dst, op, x, y0 + y, band, x, y, kTile, kTile);
-        },
-        [](CImageTile32* dst, int32_t y0) {
-            ReleaseEmptyTiles32InRect(dst, 0, y0, int32_t(dst->width), kBandRows);
-        });
+    return FlattenBands(*this, target, options, firstRow, rowCount, progress);
 }
 
 int32_t CMangaEngine::FlattenToTiles8(CImageTile8* target, const TCompositeOptions& options, int32_t firstRow,
                                       int32_t rowCount, TProgressCallback progress) {
-    return FlattenBands(
-        *this, target, options, firstRow, rowCount, progress,
-        [](CImageTile8* dst, CImageTile32* band, int32_t x, int32_t y, int32_t y0) {
-            // Ink density: alpha x (255 - luminance) / 255.
-            TBltInfo8 op;
-            op.mode = 19;
-            BltTiles32ToTiles8(op, dst, x, y0 + y, band, x, y, kTile, kTile);
-        },
-        [](CImageTile8* dst, int32_t y0) {
-            ReleaseEmptyTiles8InRect(dst, 0, y0, int32_t(dst->width), kBandRows);
-        });
+    return FlattenBands(*this, target, options, firstRow, rowCount, progress);
 }
 
 }  // namespace tavu
