@@ -262,9 +262,8 @@ void BM_TenLayersVersusPixman(benchmark::State& state) {
 }
 BENCHMARK(BM_TenLayersVersusPixman)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
-// The same composite on the given number of worker threads (the calling thread included).
-void BM_TenLayersThreads(benchmark::State& state) {
-    CMangaEngine* doc = PaintedPage();
+// A whole page on the given number of worker threads (the calling thread included).
+void CompositeOnThreads(benchmark::State& state, CMangaEngine* doc) {
     CImage32 image(kPageW, kPageH);
     image.Fill(0);  // its pages are mapped before the timing
     SetWorkerThreadCount(int32_t(state.range(0)));
@@ -275,6 +274,11 @@ void BM_TenLayersThreads(benchmark::State& state) {
     SetWorkerThreadCount(1);
     state.SetBytesProcessed(int64_t(state.iterations()) * kPageW * kPageH * 4);
 }
+
+// The ten painted layers, composed in one pass over the page.
+void BM_TenLayersThreads(benchmark::State& state) {
+    CompositeOnThreads(state, PaintedPage());
+}
 BENCHMARK(BM_TenLayersThreads)
     ->ArgName("threads")
     ->Arg(1)
@@ -283,6 +287,20 @@ BENCHMARK(BM_TenLayersThreads)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4)
+    ->UseRealTime();
+
+// The page of mixed layers, whose vector layer is drawn band by band on the calling thread.
+void BM_MixedPageThreads(benchmark::State& state) {
+    CompositeOnThreads(state, Page());
+}
+BENCHMARK(BM_MixedPageThreads)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->UseRealTime();
 
 }  // namespace
