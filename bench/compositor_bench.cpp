@@ -275,32 +275,22 @@ void CompositeOnThreads(benchmark::State& state, CMangaEngine* doc) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kPageW * kPageH * 4);
 }
 
+// 1, 2, 4 and 8 threads, timed by the clock: the calling thread's processor time shows only its
+// own share.
+void OnThreadCounts(benchmark::internal::Benchmark* b) {
+    b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 // The ten painted layers, composed in one pass over the page.
 void BM_TenLayersThreads(benchmark::State& state) {
     CompositeOnThreads(state, PaintedPage());
 }
-BENCHMARK(BM_TenLayersThreads)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4)
-    ->UseRealTime();
+BENCHMARK(BM_TenLayersThreads)->Apply(OnThreadCounts)->Iterations(4);
 
 // The page of mixed layers, whose vector layer is drawn band by band on the calling thread.
 void BM_MixedPageThreads(benchmark::State& state) {
     CompositeOnThreads(state, Page());
 }
-BENCHMARK(BM_MixedPageThreads)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_MixedPageThreads)->Apply(OnThreadCounts)->Iterations(3);
 
 }  // namespace
