@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "document/composite_plan.h"
@@ -73,12 +74,19 @@ private:
 
 // Band rows bandY .. bandY + count - 1, which lie at rows imageY onwards of the image, composed a
 // tile-sized piece at a time: each layer tile is then read in one run, and the piece is copied
-// into the image once it is finished.
+// into the image once it is finished. `alongside`, when given, runs once on the calling thread
+// while the others compose: before its first piece, or after the pieces if it got none.
 void ComposeRows(const CCompositePlan& plan, CImage32* image, int32_t imageY, int32_t bandY, int32_t count,
-                 CBandProgress* progress = nullptr) {
+                 CBandProgress* progress = nullptr, const std::function<void()>& alongside = nullptr) {
     const bool stream = image->BlockBytes() >= kStreamBytes;
     const int32_t across = (image->width + kTile - 1) / kTile, down = (count + kTile - 1) / kTile;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool alongsideDone = !alongside;  // touched by the calling thread only
     ParallelFor(across * down, [&](int32_t k) {
+        if (std::this_thread::get_id() == caller && !alongsideDone) {
+            alongsideDone = true;
+            alongside();
+        }
         const int32_t x = (k % across) * kTile, y = (k / across) * kTile;
         TPieceScratch& scratch = Scratch();
         CImage32& piece = scratch.piece;
@@ -95,6 +103,7 @@ void ComposeRows(const CCompositePlan& plan, CImage32* image, int32_t imageY, in
         }
         if (progress) progress->PieceDone();
     });
+    if (!alongsideDone) alongside();
 }
 
 // Tile (column, row) of a grid whose tiles are the band's pieces. The tile is composed whole; its
@@ -137,23 +146,34 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
     if (IsDocumentBusy()) return 0;
     if (!target || !target->pixels) return 1;
     SetDocumentBusy(true);
-    CCompositePlan plan;
     const int32_t n = target->height / kBandRows;
     if (!CCompositePlan::DrawsObjects(*this, options)) {
         // One pass over the whole image: no thread waits for the others at the end of each band.
         CBandProgress bands(progress, n, ((target->width + kTile - 1) / kTile) * (kBandRows / kTile));
+        CCompositePlan plan;
         if (plan.Build(*this, options, target->width, target->height, 0, 0))
             ComposeRows(plan, target, 0, 0, target->height, &bands);
         bands.Finish();
         SetDocumentBusy(false);
         return 1;
     }
-    // Objects are drawn into band images on the calling thread, a band at a time.
+    // Objects are drawn into band images on the calling thread, band after band: those of the next
+    // band while the other threads compose this one. The band's rows are composed where they
+    // belong; a band past the last row has none.
+    CCompositePlan plans[2];
+    auto rowsOf = [&](int32_t i) { return std::min(kBandRows, target->height - kBandRows * i); };
+    auto build = [&](int32_t i) {
+        return i <= n && rowsOf(i) > 0 && plans[i % 2].Build(*this, options, target->width, kBandRows, i, 0);
+    };
+    bool built = build(0);
     for (int32_t i = 0; i <= n; ++i) {
-        // The band's rows are composed where they belong; a band past the last row has none.
-        const int32_t y0 = kBandRows * i, rows = std::min(kBandRows, target->height - y0);
-        if (rows > 0 && plan.Build(*this, options, target->width, kBandRows, i, 0))
-            ComposeRows(plan, target, y0, 0, rows);
+        bool nextBuilt = false;
+        auto buildNext = [&] { nextBuilt = build(i + 1); };
+        if (built)
+            ComposeRows(plans[i % 2], target, kBandRows * i, 0, rowsOf(i), nullptr, buildNext);
+        else
+            buildNext();
+        built = nextBuilt;
         ReportProgressStep(progress, i, n);
     }
     SetDocumentBusy(false);
