@@ -72,21 +72,51 @@ private:
     std::thread::id caller_ = std::this_thread::get_id();
 };
 
+// ParallelFor with `alongside` (when given) run once on the calling thread while the others work:
+// before its first item, or after the items if it got none.
+void ParallelForAlongside(int32_t count, const std::function<void()>& alongside,
+                          const std::function<void(int32_t)>& body) {
+    const std::thread::id caller = std::this_thread::get_id();
+    bool done = !alongside;  // touched by the calling thread only
+    ParallelFor(count, [&](int32_t k) {
+        if (std::this_thread::get_id() == caller && !done) {
+            done = true;
+            alongside();
+        }
+        body(k);
+    });
+    if (!done) alongside();
+}
+
+// Bands 0 .. last in turn, each handed to band(i, plan, alongside) with its plan, or null when
+// build(plan, i) answered that the band is not composed. `alongside` builds band i + 1's plan into
+// the other of two plans; `band` hands it to ParallelForAlongside, so that the next band's objects
+// are drawn on the calling thread while the others compose this band. It runs afterwards when
+// `band` did not run it.
+template <class TBuild, class TBand>
+void ComposeBands(int32_t last, TBuild build, TBand band) {
+    CCompositePlan plans[2];
+    bool built = build(plans[0], 0);
+    for (int32_t i = 0; i <= last; ++i) {
+        bool ran = false, nextBuilt = false;
+        const std::function<void()> buildNext = [&] {
+            ran = true;
+            nextBuilt = i < last && build(plans[(i + 1) % 2], i + 1);
+        };
+        band(i, built ? &plans[i % 2] : nullptr, buildNext);
+        if (!ran) buildNext();
+        built = nextBuilt;
+    }
+}
+
 // Band rows bandY .. bandY + count - 1, which lie at rows imageY onwards of the image, composed a
 // tile-sized piece at a time: each layer tile is then read in one run, and the piece is copied
-// into the image once it is finished. `alongside`, when given, runs once on the calling thread
-// while the others compose: before its first piece, or after the pieces if it got none.
+// into the image once it is finished.
 void ComposeRows(const CCompositePlan& plan, CImage32* image, int32_t imageY, int32_t bandY, int32_t count,
                  CBandProgress* progress = nullptr, const std::function<void()>& alongside = nullptr) {
     const bool stream = image->BlockBytes() >= kStreamBytes;
     const int32_t across = (image->width + kTile - 1) / kTile, down = (count + kTile - 1) / kTile;
-    const std::thread::id caller = std::this_thread::get_id();
-    bool alongsideDone = !alongside;  // touched by the calling thread only
-    ParallelFor(across * down, [&](int32_t k) {
-        if (std::this_thread::get_id() == caller && !alongsideDone) {
-            alongsideDone = true;
-            alongside();
-        }
+    ParallelForAlongside(across * down, alongside, [&](int32_t k) {
         const int32_t x = (k % across) * kTile, y = (k / across) * kTile;
         TPieceScratch& scratch = Scratch();
         CImage32& piece = scratch.piece;
@@ -103,7 +133,6 @@ void ComposeRows(const CCompositePlan& plan, CImage32* image, int32_t imageY, in
         }
         if (progress) progress->PieceDone();
     });
-    if (!alongsideDone) alongside();
 }
 
 // Tile (column, row) of a grid whose tiles are the band's pieces. The tile is composed whole; its
@@ -157,25 +186,18 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
         SetDocumentBusy(false);
         return 1;
     }
-    // Objects are drawn into band images on the calling thread, band after band: those of the next
-    // band while the other threads compose this one. The band's rows are composed where they
+    // Objects are drawn into band images band after band. The band's rows are composed where they
     // belong; a band past the last row has none.
-    CCompositePlan plans[2];
     auto rowsOf = [&](int32_t i) { return std::min(kBandRows, target->height - kBandRows * i); };
-    auto build = [&](int32_t i) {
-        return i <= n && rowsOf(i) > 0 && plans[i % 2].Build(*this, options, target->width, kBandRows, i, 0);
-    };
-    bool built = build(0);
-    for (int32_t i = 0; i <= n; ++i) {
-        bool nextBuilt = false;
-        auto buildNext = [&] { nextBuilt = build(i + 1); };
-        if (built)
-            ComposeRows(plans[i % 2], target, kBandRows * i, 0, rowsOf(i), nullptr, buildNext);
-        else
-            buildNext();
-        built = nextBuilt;
-        ReportProgressStep(progress, i, n);
-    }
+    ComposeBands(
+        n,
+        [&](CCompositePlan& plan, int32_t i) {
+            return rowsOf(i) > 0 && plan.Build(*this, options, target->width, kBandRows, i, 0);
+        },
+        [&](int32_t i, const CCompositePlan* plan, const std::function<void()>& alongside) {
+            if (plan) ComposeRows(*plan, target, kBandRows * i, 0, rowsOf(i), nullptr, alongside);
+            ReportProgressStep(progress, i, n);
+        });
     SetDocumentBusy(false);
     return 1;
 }
@@ -224,24 +246,29 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
     SetDocumentBusy(true);
     CImageTile32 band;
     band.Resize(int32_t(target->width), kBandRows);
-    CCompositePlan plan;
     const int32_t n = int32_t(target->height) / kBandRows;
-    for (int32_t i = 0; i <= n; ++i) {
-        ReportProgressStep(progress, i, n);
-        const int64_t y0 = int64_t(kBandRows) * i;
-        if (y0 + kBandRows < firstRow || y0 >= int64_t(firstRow) + rowCount) continue;
-        if (!plan.Build(doc, options, int32_t(band.width), kBandRows, i, 0)) continue;
-        ParallelFor(band.tileSlots, [&](int32_t k) {
-            const int32_t column = k % band.tilesAcross, row = k / band.tilesAcross;
-            if (!ComposeTile(plan, &band, column, row, options.background)) return;
-            if (band.GetTile(column, row)->IsTransparent()) {
-                band.DeleteTile(column, row);
-                return;
-            }
-            MergeBandTile(target, &band, column * kTile, row * kTile, int32_t(y0));
+    ComposeBands(
+        n,
+        [&](CCompositePlan& plan, int32_t i) {
+            const int64_t y0 = int64_t(kBandRows) * i;
+            if (y0 + kBandRows < firstRow || y0 >= int64_t(firstRow) + rowCount) return false;
+            return plan.Build(doc, options, int32_t(band.width), kBandRows, i, 0);
+        },
+        [&](int32_t i, const CCompositePlan* plan, const std::function<void()>& alongside) {
+            ReportProgressStep(progress, i, n);
+            if (!plan) return;
+            const int32_t y0 = kBandRows * i;
+            ParallelForAlongside(band.tileSlots, alongside, [&](int32_t k) {
+                const int32_t column = k % band.tilesAcross, row = k / band.tilesAcross;
+                if (!ComposeTile(*plan, &band, column, row, options.background)) return;
+                if (band.GetTile(column, row)->IsTransparent()) {
+                    band.DeleteTile(column, row);
+                    return;
+                }
+                MergeBandTile(target, &band, column * kTile, row * kTile, y0);
+            });
+            ReleaseEmptyBandTiles(target, y0);
         });
-        ReleaseEmptyBandTiles(target, int32_t(y0));
-    }
     SetDocumentBusy(false);
     return 1;
 }
