@@ -1,10 +1,13 @@
 // Program start. One instance runs per user: a second start hands its document path to the first and
 // ends. Until the main window of the application shell exists, the program opens a frame with one
 // document window that shows a picture drawn by the image core.
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "app/progress_callback.h"
 #include "image/image_view.h"
+#include "image/parallel_for.h"
 #include "image/progress.h"
 #include "image/runtime_info.h"
 #include "platform/app_application.h"
@@ -76,6 +79,9 @@ int main(int argc, char** argv) {
         platform::TSingleInstance::HandOff("sorvel_app", app.ParamStr(1));
         return 0;
     }
+    // Whole-page work (compositing, mipmaps, page scaling) spreads over the processor's cores; more
+    // than eight gain little, as that work is bound by memory.
+    tavu::SetWorkerThreadCount(std::clamp(int32_t(std::thread::hardware_concurrency()), 1, 8));
     app.SetTitle("Sorvel");
     tavu::SetMessageBoxCaption("Sorvel");
     app.CreateForm<TMainForm>();

@@ -3,15 +3,26 @@
 // 1-bit line art, a multiply shading with a clipped colour layer, a masking layer, a vector layer
 // of panel rectangles, an add layer at half opacity and an inverse layer. Measured: the whole page
 // into a plain image, the whole page flattened into tiles, and one band of 256 rows.
+//
+// Beside them, the plain case a peer library can do: ten full 32-bit "normal" layers of painted
+// pixels composited into an image, against a white fill and ten pixman OVER composites of the same
+// layers (premultiplied copies made outside the timing), and the same composite on 1, 2, 4 and 8
+// worker threads.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "image/image32.h"
 #include "image/image_tile.h"
+#include "image/parallel_for.h"
 
 namespace {
 
@@ -139,5 +150,147 @@ void BM_CompositeBand256(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kPageW * 256 * 4);
 }
 BENCHMARK(BM_CompositeBand256)->Unit(benchmark::kMillisecond);
+
+// --- Ten painted layers against pixman ----------------------------------------------------------
+
+constexpr int32_t kPaintedLayers = 10;
+
+// A smooth wave of the given period in pixels, one value per position.
+std::vector<int32_t> Wave(int32_t n, double period, double phase, double amplitude) {
+    std::vector<int32_t> out(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        out[size_t(i)] = int32_t(amplitude * std::sin(i * 6.2832 / period + phase));
+    return out;
+}
+
+// Painted pixels: broad areas that are clear, areas of solid paint and soft edges between them
+// (about a third each), in slowly changing colours with a little grain.
+void PaintLayer(CImageTile32* grid, int32_t index) {
+    const auto ax = Wave(kPageW, 900.0 + 130 * index, index * 0.7, 24.0);
+    const auto ay = Wave(kPageH, 1300.0 - 90 * index, index * 1.3, 24.0);
+    const auto hue = Wave(kPageW, 2500.0 + 300 * index, index, 100.0);
+    const auto shade = Wave(kPageH, 3100.0, index * 0.4, 100.0);
+    uint32_t state = 77u + uint32_t(index);
+    for (int32_t y = 0; y < kPageH; ++y)
+        for (int32_t x = 0; x < kPageW; ++x) {
+            const int32_t a = std::clamp(ax[size_t(x)] * ay[size_t(y)] + 128, 0, 255);
+            const uint32_t grain = Next(&state) & 15;
+            const uint32_t r = uint32_t(128 + hue[size_t(x)]) ^ grain;
+            const uint32_t g = uint32_t(128 + shade[size_t(y)]);
+            const uint32_t b = uint32_t(128 + (hue[size_t(x)] + shade[size_t(y)]) / 2) ^ grain;
+            grid->SetPixel(x, y, (uint32_t(a) << 24) | (r << 16) | (g << 8) | b);
+        }
+    // SetPixel leaves a tile out where every pixel is 0; a full layer has every tile.
+    for (int32_t r = 0; r < grid->tilesDown; ++r)
+        for (int32_t c = 0; c < grid->tilesAcross; ++c) grid->GetOrCreateTile(c, r);
+}
+
+std::unique_ptr<CMangaEngine> MakePaintedPage() {
+    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
+    doc->NewDocument(kPageW, kPageH, CMangaLayer::kKind32);
+    PaintLayer(&doc->GetActiveLayer()->tiles32, 0);
+    for (int32_t i = 1; i < kPaintedLayers; ++i)
+        PaintLayer(&AddLayer(doc.get(), CMangaLayer::kKind32)->tiles32, i);
+    return doc;
+}
+
+CMangaEngine* PaintedPage() {
+    static std::unique_ptr<CMangaEngine> page = MakePaintedPage();
+    return page.get();
+}
+
+// pixman's side: each layer as one premultiplied page image.
+struct TPixmanPage {
+    std::vector<std::vector<uint32_t>> layers;
+    std::vector<pixman_image_t*> sources;
+    std::vector<uint32_t> target = std::vector<uint32_t>(size_t(kPageW) * kPageH);
+    pixman_image_t* dst =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kPageW, kPageH, target.data(), kPageW * 4);
+
+    explicit TPixmanPage(const CMangaEngine& doc) {
+        for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+            const CImageTile32& grid = doc.GetLayerAt(i)->tiles32;
+            std::vector<uint32_t>& page = layers.emplace_back(size_t(kPageW) * kPageH);
+            for (int32_t y = 0; y < kPageH; ++y)
+                for (int32_t x = 0; x < kPageW; ++x) {
+                    const uint32_t p = grid.GetPixel(x, y), a = p >> 24;
+                    uint32_t out = a << 24;
+                    for (int shift = 0; shift < 24; shift += 8)
+                        out |= (((p >> shift) & 0xFFu) * a / 255) << shift;
+                    page[size_t(y) * kPageW + x] = out;
+                }
+            sources.push_back(
+                pixman_image_create_bits(PIXMAN_a8r8g8b8, kPageW, kPageH, page.data(), kPageW * 4));
+        }
+    }
+    ~TPixmanPage() {
+        for (pixman_image_t* s : sources) pixman_image_unref(s);
+        pixman_image_unref(dst);
+    }
+    void Composite() {
+        const pixman_color_t white = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+        const pixman_rectangle16_t all = {0, 0, uint16_t(kPageW), uint16_t(kPageH)};
+        pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst, &white, 1, &all);
+        for (pixman_image_t* s : sources)
+            pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, dst, 0, 0, 0, 0, 0, 0, kPageW, kPageH);
+    }
+};
+
+// Both in turn within each iteration; the rates come from the fastest run of each, as other
+// processes on the machine only ever add time. "ratio" is our time over pixman's.
+void BM_TenLayersVersusPixman(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    CMangaEngine* doc = PaintedPage();
+    CImage32 image(kPageW, kPageH);
+    image.Fill(0);  // its pages are mapped before the timing, as pixman's are by the copies
+    TPixmanPage pixman(*doc);
+    double oursBest = 1e9, theirsBest = 1e9;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        doc->CompositeToImage(&image, TCompositeOptions(), nullptr);
+        benchmark::DoNotOptimize(image.pixels);
+        const auto t1 = Clock::now();
+        pixman.Composite();
+        benchmark::DoNotOptimize(pixman.target.data());
+        const auto t2 = Clock::now();
+        oursBest = std::min(oursBest, std::chrono::duration<double>(t1 - t0).count());
+        theirsBest = std::min(theirsBest, std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["ours_ms"] = oursBest * 1e3;
+    state.counters["pixman_ms"] = theirsBest * 1e3;
+    state.counters["ratio"] = oursBest / theirsBest;
+}
+BENCHMARK(BM_TenLayersVersusPixman)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+
+// A whole page on the given number of worker threads (the calling thread included).
+void CompositeOnThreads(benchmark::State& state, CMangaEngine* doc) {
+    CImage32 image(kPageW, kPageH);
+    image.Fill(0);  // its pages are mapped before the timing
+    SetWorkerThreadCount(int32_t(state.range(0)));
+    for (auto _ : state) {
+        doc->CompositeToImage(&image, TCompositeOptions(), nullptr);
+        benchmark::DoNotOptimize(image.pixels);
+    }
+    SetWorkerThreadCount(1);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kPageW * kPageH * 4);
+}
+
+// 1, 2, 4 and 8 threads, timed by the clock: the calling thread's processor time shows only its
+// own share.
+void OnThreadCounts(benchmark::internal::Benchmark* b) {
+    b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The ten painted layers, composed in one pass over the page.
+void BM_TenLayersThreads(benchmark::State& state) {
+    CompositeOnThreads(state, PaintedPage());
+}
+BENCHMARK(BM_TenLayersThreads)->Apply(OnThreadCounts)->Iterations(4);
+
+// The page of mixed layers, whose vector layer is drawn band by band on the calling thread.
+void BM_MixedPageThreads(benchmark::State& state) {
+    CompositeOnThreads(state, Page());
+}
+BENCHMARK(BM_MixedPageThreads)->Apply(OnThreadCounts)->Iterations(3);
 
 }  // namespace

@@ -1,19 +1,26 @@
 // The layer compositor: the layer stack of a document turned into one 32-bit picture, a band of
 // rows at a time, into a plain image or a tile grid; and the whole-canvas flattening built on it.
 //
-// A clipping group is built in a scratch image: the base layer is drawn into it opaque-normal in
-// its own colour, clipped layers change its colours only (their modes keep the alpha), masking
-// layers remove alpha, and the finished group is blended onto the picture with the base layer's
-// own mode and opacity. A base layer without visible clipped layers goes straight onto the
-// picture, so the scratch image is only filled when a group needs it.
-//
-// Every drawing step is one tile blit of the image core: rows without tiles are skipped, the row
-// kernels run on the tiles' own rows, and nothing is allocated per pixel or per row.
+// A band is not drawn layer by layer over its whole width: its steps are worked out once
+// (CCompositePlan) and then run piece by piece, each piece 128 x 128 pixels at most, so that it
+// stays in the cache while every layer is drawn onto it and every layer tile is read in one run.
+// A grid target's tiles are themselves the pieces; a plain image gets each finished piece copied
+// into place. Pieces are independent, so they are spread over the worker threads
+// (image/parallel_for.h); the busy flag, the progress reports and the drawing of vector layers
+// stay on the calling thread.
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "document/composite_plan.h"
 #include "document/document_busy.h"
 #include "document/manga_engine.h"
 #include "document/release_empty_tiles.h"
 #include "image/blt_info.h"
+#include "image/parallel_for.h"
+#include "image/streaming_copy.h"
 #include "image/tile_blit.h"
 #include "vector/render_params.h"
 
@@ -21,187 +28,127 @@ namespace tavu {
 
 namespace {
 
-// Blit modes of masking layers.
-constexpr int8_t kMaskOp = 21;
-constexpr int8_t kMaskOpInverse = 22;
-constexpr int8_t kOverOp = 25;
 constexpr int32_t kBandRows = 256;
+constexpr int32_t kTile = 128;
 
-// A plain image as the composite's target.
-struct TImageTarget {
-    CImage32* image;
-    int32_t Width() const { return image->width; }
-    int32_t Height() const { return image->height; }
-    void Fill(uint32_t colour) { image->Fill(colour); }
-    void Draw32(const TBltInfo32& op, int32_t x, int32_t y, CImageTile32* grid) {
-        BltTile32ToImage32(op, image, x, y, grid);
+// The group image of the thread composing a piece, and its piece image for plain targets; kept
+// from piece to piece.
+struct TPieceScratch {
+    CImage32 piece;
+    CImage32 group;
+};
+TPieceScratch& Scratch() {
+    thread_local TPieceScratch scratch;
+    return scratch;
+}
+
+// Images at least this large are written with streaming stores: they are far larger than the
+// caches, and a finished piece is not read again while the rest is composed.
+constexpr int64_t kStreamBytes = int64_t(16) << 20;
+
+// The progress of a whole image composed in one pass, in the steps of its 256-row bands: step i
+// once as many pieces are done as bands 0 .. i hold. Only the calling thread reports, each step
+// once and in order; Finish reports the steps still missing.
+class CBandProgress {
+public:
+    CBandProgress(TProgressCallback callback, int32_t steps, int32_t piecesPerBand)
+        : callback_(callback), steps_(steps), piecesPerBand_(piecesPerBand) {}
+
+    void PieceDone() {
+        const int32_t done = done_.fetch_add(1) + 1;
+        if (std::this_thread::get_id() == caller_) ReportUpTo(std::min(steps_, done / piecesPerBand_ - 1));
     }
-    void Draw8(const TBltInfo32& op, int32_t x, int32_t y, CImageTile8* grid) {
-        BltTiles8ToImage32(op, image, x, y, grid);
+    void Finish() { ReportUpTo(steps_); }
+
+private:
+    void ReportUpTo(int32_t step) {
+        while (reported_ < step) ReportProgressStep(callback_, ++reported_, steps_);
     }
-    void Draw1(const TBltInfo32& op, int32_t x, int32_t y, CImageTile1* grid) {
-        BltTiles1ToImage32(op, image, x, y, grid);
-    }
-    void DrawImage(const TBltInfo32& op, int32_t x, int32_t y, const CImage32& source) {
-        image->BltImage(op, x, y, source);
-    }
+
+    TProgressCallback callback_;
+    int32_t steps_;
+    int32_t piecesPerBand_;
+    std::atomic<int32_t> done_{0};
+    int32_t reported_ = -1;
+    std::thread::id caller_ = std::this_thread::get_id();
 };
 
-// A 32-bit tile grid as the composite's target.
-struct TTileTarget {
-    CImageTile32* grid;
-    int32_t Width() const { return int32_t(grid->width); }
-    int32_t Height() const { return int32_t(grid->height); }
-    void Fill(uint32_t colour) { grid->Fill(colour); }
-    void Draw32(const TBltInfo32& op, int32_t x, int32_t y, CImageTile32* source) {
-        BltTileRect32ToTile32(grid, op, x, y, source, 0, 0, int32_t(source->width), int32_t(source->height));
+// ParallelFor with `alongside` (when given) run once on the calling thread while the others work:
+// before its first item, or after the items if it got none.
+void ParallelForAlongside(int32_t count, const std::function<void()>& alongside,
+                          const std::function<void(int32_t)>& body) {
+    const std::thread::id caller = std::this_thread::get_id();
+    bool done = !alongside;  // touched by the calling thread only
+    ParallelFor(count, [&](int32_t k) {
+        if (std::this_thread::get_id() == caller && !done) {
+            done = true;
+            alongside();
+        }
+        body(k);
+    });
+    if (!done) alongside();
+}
+
+// Bands 0 .. last in turn, each handed to band(i, plan, alongside) with its plan, or null when
+// build(plan, i) answered that the band is not composed. `alongside` builds band i + 1's plan into
+// the other of two plans; `band` hands it to ParallelForAlongside, so that the next band's objects
+// are drawn on the calling thread while the others compose this band. It runs afterwards when
+// `band` did not run it.
+template <class TBuild, class TBand>
+void ComposeBands(int32_t last, TBuild build, TBand band) {
+    CCompositePlan plans[2];
+    bool built = build(plans[0], 0);
+    for (int32_t i = 0; i <= last; ++i) {
+        bool ran = false, nextBuilt = false;
+        const std::function<void()> buildNext = [&] {
+            ran = true;
+            nextBuilt = i < last && build(plans[(i + 1) % 2], i + 1);
+        };
+        band(i, built ? &plans[i % 2] : nullptr, buildNext);
+        if (!ran) buildNext();
+        built = nextBuilt;
     }
-    void Draw8(const TBltInfo32& op, int32_t x, int32_t y, CImageTile8* source) {
-        BltTile8ToTile32(op, grid, x, y, source);
-    }
-    void Draw1(const TBltInfo32& op, int32_t x, int32_t y, CImageTile1* source) {
-        BltTiles1ToTiles32(op, grid, x, y, source);
-    }
-    void DrawImage(const TBltInfo32& op, int32_t x, int32_t y, const CImage32& source) {
-        BltImage32ToTile32(op, grid, x, y, &source);
-    }
-};
+}
 
-// What one layer draws: a grid of one of three depths or the image its objects were drawn into.
-struct TLayerSource {
-    CImageTile32* grid32 = nullptr;
-    CImageTile8* grid8 = nullptr;
-    CImageTile1* grid1 = nullptr;
-    const CImage32* image = nullptr;
-
-    template <class TTarget>
-    void DrawOnto(TTarget& target, const TBltInfo32& op, int32_t x, int32_t y) const {
-        if (grid32)
-            target.Draw32(op, x, y, grid32);
-        else if (grid8)
-            target.Draw8(op, x, y, grid8);
-        else if (grid1)
-            target.Draw1(op, x, y, grid1);
-        else if (image)
-            target.DrawImage(op, 0, 0, *image);
-    }
-};
-
-// The group image and the image vector layers are drawn into; kept across the bands of one
-// whole-canvas operation, so each is allocated once per operation rather than once per band.
-struct TCompositeScratch {
-    CImage32 groupImage;
-    CImage32 vectorImage;
-};
-
-template <class TTarget>
-void CompositeLayers(CMangaEngine& doc, TTarget target, const TCompositeOptions& options, int32_t band,
-                     int32_t xOffset, TCompositeScratch& scratch) {
-    const int32_t tw = target.Width(), th = target.Height();
-    if (tw <= 0 || th <= 0) return;
-    const int32_t by = int32_t(-int64_t(th) * band);
-    target.Fill(options.background);
-
-    CImage32& groupImage = scratch.groupImage;
-    TImageTarget group{&groupImage};
-    CImage32& vectorImage = scratch.vectorImage;
-    bool pendingFlush = false;
-    TBltInfo32 flushOp;
-    flushOp.mode = 0;
-    flushOp.over = 1;
-    TBltInfo32 baseOp;
-    baseOp.mode = kOverOp;
-    baseOp.over = 1;
-
-    const int32_t count = doc.GetLayerCount();
-    for (int32_t i = 0; i < count; ++i) {
-        CMangaLayer* layer = doc.GetLayerAt(i);
-        const TMangaLayerProp& p = layer->prop;
-        const bool isBase = !p.clipping && !p.masking;
-        bool groupHere = false;
-        if (isBase) {
-            if (pendingFlush) {
-                target.DrawImage(flushOp, 0, 0, groupImage);
-                pendingFlush = false;
-            }
-            if (doc.HasVisibleClippedLayers(i) && groupImage.Resize(tw, th)) {
-                groupImage.Fill(0);
-                groupHere = true;
-                flushOp.mode = layer->GetBaseBlendOp();
-                flushOp.opacity = p.alpha;
-                baseOp.color = p.color;
+// Band rows bandY .. bandY + count - 1, which lie at rows imageY onwards of the image, composed a
+// tile-sized piece at a time: each layer tile is then read in one run, and the piece is copied
+// into the image once it is finished.
+void ComposeRows(const CCompositePlan& plan, CImage32* image, int32_t imageY, int32_t bandY, int32_t count,
+                 CBandProgress* progress = nullptr, const std::function<void()>& alongside = nullptr) {
+    const bool stream = image->BlockBytes() >= kStreamBytes;
+    const int32_t across = (image->width + kTile - 1) / kTile, down = (count + kTile - 1) / kTile;
+    ParallelForAlongside(across * down, alongside, [&](int32_t k) {
+        const int32_t x = (k % across) * kTile, y = (k / across) * kTile;
+        TPieceScratch& scratch = Scratch();
+        CImage32& piece = scratch.piece;
+        if (piece.Resize(std::min(kTile, image->width - x), std::min(kTile, count - y))) {
+            plan.Run(&piece, x, bandY + y, &scratch.group);
+            if (stream) {
+                for (int32_t r = 0; r < piece.height; ++r)
+                    CopyRowStreaming(image->GetPixelPtr(x, imageY + y + r), piece.GetPixelPtr(0, r),
+                                     piece.width);
+                FinishStreamingCopies();
+            } else {
+                image->CopyFrom(x, imageY + y, piece);
             }
         }
-        const int32_t x = xOffset + p.ofsx, y = by + p.ofsy;
+        if (progress) progress->PieceDone();
+    });
+}
 
-        TBltInfo32 maskOp;
-        maskOp.mode = p.maskingType == 1 ? kMaskOpInverse : kMaskOp;
-        maskOp.opacity = p.alpha;
-        TBltInfo32 layerOp;
-        layerOp.mode = layer->GetBaseBlendOp();
-        layerOp.opacity = p.alpha;
-        layerOp.color = p.color;
-        if (options.monoColors) layerOp.color = CMangaEngine::ToMonoColor(layerOp.color);
-        if (options.blackColors) layerOp.color = 0xff000000u;
-
-        const bool shown = p.visible && (!p.draft || options.showDraft);
-        if (shown) {
-            TLayerSource source;
-            switch (layer->kind) {
-                case CMangaLayer::kKind32:
-                    source.grid32 = &layer->tiles32;
-                    break;
-                case CMangaLayer::kKind8:
-                    if (p.halftoneType != 0 && !options.ignoreHalftone)
-                        source.grid1 = &layer->tiles1;
-                    else
-                        source.grid8 = &layer->tiles8;
-                    break;
-                case CMangaLayer::kKind1:
-                    source.grid1 = &layer->tiles1;
-                    break;
-                default: {
-                    if (!vectorImage.Resize(tw, th)) break;
-                    vectorImage.Fill(0);
-                    TRenderParams params;
-                    params.offsetX = xOffset;
-                    params.offsetY = by;
-                    params.aaMode = p.aa;
-                    params.noGuides = true;
-                    for (int32_t k = 0; k < layer->objects.Count(); ++k) {
-                        const CMangaVector* object = layer->objects.Get(k);
-                        if (object->prop.visible) object->Render(&vectorImage, params);
-                    }
-                    source.image = &vectorImage;
-                    break;
-                }
-            }
-            if (p.clipping) {
-                layerOp.mode = layer->GetBlendOp();
-                source.DrawOnto(group, layerOp, x, y);
-            }
-            if (p.masking) source.DrawOnto(group, maskOp, x, y);
-            if (isBase) {
-                layerOp.over = 1;
-                if (!groupHere) source.DrawOnto(target, layerOp, x, y);
-            }
-            if (groupHere) {
-                source.DrawOnto(group, baseOp, x, y);
-                pendingFlush = true;
-            }
-        }
-        if (!isBase && pendingFlush && i == count - 1) {
-            target.DrawImage(flushOp, 0, 0, groupImage);
-            pendingFlush = false;
-        }
-    }
-
-    TBltInfo32 overlayOp;
-    overlayOp.mode = kOverOp;
-    for (int32_t k = 0; k < doc.GetOverlayCount(); ++k) {
-        COverlayImage* overlay = doc.GetOverlay(k);
-        target.Draw32(overlayOp, xOffset + overlay->x, by + overlay->y, &overlay->tiles);
-    }
+// Tile (column, row) of a grid whose tiles are the band's pieces. The tile is composed whole; its
+// part beyond the grid's right and bottom edges keeps the background, as in a filled grid.
+bool ComposeTile(const CCompositePlan& plan, CImageTile32* grid, int32_t column, int32_t row,
+                 uint32_t background) {
+    CImage32* tile = grid->GetOrCreateTile(column, row);
+    if (!tile) return false;
+    const int32_t x = column * kTile, y = row * kTile;
+    plan.Run(tile, x, y, &Scratch().group);
+    const int32_t insideW = std::min<int32_t>(kTile, int32_t(grid->width) - x);
+    const int32_t insideH = std::min<int32_t>(kTile, int32_t(grid->height) - y);
+    if (insideW < kTile) tile->FillRect(insideW, 0, kTile - insideW, kTile, background);
+    if (insideH < kTile) tile->FillRect(0, insideH, kTile, kTile - insideH, background);
+    return true;
 }
 
 }  // namespace
@@ -209,15 +156,19 @@ void CompositeLayers(CMangaEngine& doc, TTarget target, const TCompositeOptions&
 void CMangaEngine::Composite(CImage32* target, const TCompositeOptions& options, int32_t band,
                              int32_t xOffset) {
     if (!target || !target->pixels) return;
-    TCompositeScratch scratch;
-    CompositeLayers(*this, TImageTarget{target}, options, band, xOffset, scratch);
+    CCompositePlan plan;
+    if (plan.Build(*this, options, target->width, target->height, band, xOffset))
+        ComposeRows(plan, target, 0, 0, target->height);
 }
 
 void CMangaEngine::CompositeToTiles(CImageTile32* target, const TCompositeOptions& options, int32_t band,
                                     int32_t xOffset) {
     if (!target) return;
-    TCompositeScratch scratch;
-    CompositeLayers(*this, TTileTarget{target}, options, band, xOffset, scratch);
+    CCompositePlan plan;
+    if (!plan.Build(*this, options, int32_t(target->width), int32_t(target->height), band, xOffset)) return;
+    ParallelFor(target->tileSlots, [&](int32_t k) {
+        ComposeTile(plan, target, k % target->tilesAcross, k / target->tilesAcross, options.background);
+    });
 }
 
 int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions& options,
@@ -225,14 +176,29 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
     if (IsDocumentBusy()) return 0;
     if (!target || !target->pixels) return 1;
     SetDocumentBusy(true);
-    CImage32 bandImage(target->width, kBandRows);
-    TCompositeScratch scratch;
     const int32_t n = target->height / kBandRows;
-    for (int32_t i = 0; i <= n && bandImage.pixels; ++i) {
-        CompositeLayers(*this, TImageTarget{&bandImage}, options, i, 0, scratch);
-        target->CopyFrom(0, kBandRows * i, bandImage);
-        ReportProgressStep(progress, i, n);
+    if (!CCompositePlan::DrawsObjects(*this, options)) {
+        // One pass over the whole image: no thread waits for the others at the end of each band.
+        CBandProgress bands(progress, n, ((target->width + kTile - 1) / kTile) * (kBandRows / kTile));
+        CCompositePlan plan;
+        if (plan.Build(*this, options, target->width, target->height, 0, 0))
+            ComposeRows(plan, target, 0, 0, target->height, &bands);
+        bands.Finish();
+        SetDocumentBusy(false);
+        return 1;
     }
+    // Objects are drawn into band images band after band. The band's rows are composed where they
+    // belong; a band past the last row has none.
+    auto rowsOf = [&](int32_t i) { return std::min(kBandRows, target->height - kBandRows * i); };
+    ComposeBands(
+        n,
+        [&](CCompositePlan& plan, int32_t i) {
+            return rowsOf(i) > 0 && plan.Build(*this, options, target->width, kBandRows, i, 0);
+        },
+        [&](int32_t i, const CCompositePlan* plan, const std::function<void()>& alongside) {
+            if (plan) ComposeRows(*plan, target, kBandRows * i, 0, rowsOf(i), nullptr, alongside);
+            ReportProgressStep(progress, i, n);
+        });
     SetDocumentBusy(false);
     return 1;
 }
@@ -247,28 +213,63 @@ bool CMangaEngine::CompositeBandToTiles(CImageTile32* target, int32_t band,
 
 namespace {
 
-// The bands of a flattening: each band that meets the requested rows is composed into a band grid,
-// its transparent tiles are dropped, and it is merged into the target; empty target tiles of the
-// band are released again afterwards.
-template <class TTarget, class TMerge>
+// The band tile at (x, y) into the target tile it covers, the band lying at row y0: OR onto the
+// empty target rows is a copy.
+void MergeBandTile(CImageTile32* target, CImageTile32* band, int32_t x, int32_t y, int32_t y0) {
+    TBltInfo32 op;
+    op.mode = 2;
+    BltTileRect32ToTile32(target, op, x, y0 + y, band, x, y, kTile, kTile);
+}
+
+// The same as ink density: alpha x (255 - luminance) / 255.
+void MergeBandTile(CImageTile8* target, CImageTile32* band, int32_t x, int32_t y, int32_t y0) {
+    TBltInfo8 op;
+    op.mode = 19;
+    BltTiles32ToTiles8(op, target, x, y0 + y, band, x, y, kTile, kTile);
+}
+
+void ReleaseEmptyBandTiles(CImageTile32* target, int32_t y0) {
+    ReleaseEmptyTiles32InRect(target, 0, y0, int32_t(target->width), kBandRows);
+}
+void ReleaseEmptyBandTiles(CImageTile8* target, int32_t y0) {
+    ReleaseEmptyTiles8InRect(target, 0, y0, int32_t(target->width), kBandRows);
+}
+
+// The bands of a flattening: each band that meets the requested rows is composed tile by tile into
+// a band grid; a tile that ends up transparent is dropped, any other is merged into the target
+// tile it covers (each band tile covers exactly one, as bands start at multiples of the tile
+// size). Empty target tiles of the band are released again afterwards.
+template <class TTarget>
 int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions& options, int32_t firstRow,
-                     int32_t rowCount, TProgressCallback progress, TMerge merge) {
+                     int32_t rowCount, TProgressCallback progress) {
     if (IsDocumentBusy()) return 0;
     if (!target) return 1;
     SetDocumentBusy(true);
     CImageTile32 band;
     band.Resize(int32_t(target->width), kBandRows);
-    TCompositeScratch scratch;
     const int32_t n = int32_t(target->height) / kBandRows;
-    for (int32_t i = 0; i <= n; ++i) {
-        ReportProgressStep(progress, i, n);
-        const int64_t y0 = int64_t(kBandRows) * i;
-        if (y0 + kBandRows < firstRow || y0 >= int64_t(firstRow) + rowCount) continue;
-        band.DeleteTiles();
-        CompositeLayers(doc, TTileTarget{&band}, options, i, 0, scratch);
-        ReleaseEmptyTiles32(&band);
-        merge(target, &band, int32_t(y0));
-    }
+    ComposeBands(
+        n,
+        [&](CCompositePlan& plan, int32_t i) {
+            const int64_t y0 = int64_t(kBandRows) * i;
+            if (y0 + kBandRows < firstRow || y0 >= int64_t(firstRow) + rowCount) return false;
+            return plan.Build(doc, options, int32_t(band.width), kBandRows, i, 0);
+        },
+        [&](int32_t i, const CCompositePlan* plan, const std::function<void()>& alongside) {
+            ReportProgressStep(progress, i, n);
+            if (!plan) return;
+            const int32_t y0 = kBandRows * i;
+            ParallelForAlongside(band.tileSlots, alongside, [&](int32_t k) {
+                const int32_t column = k % band.tilesAcross, row = k / band.tilesAcross;
+                if (!ComposeTile(*plan, &band, column, row, options.background)) return;
+                if (band.GetTile(column, row)->IsTransparent()) {
+                    band.DeleteTile(column, row);
+                    return;
+                }
+                MergeBandTile(target, &band, column * kTile, row * kTile, y0);
+            });
+            ReleaseEmptyBandTiles(target, y0);
+        });
     SetDocumentBusy(false);
     return 1;
 }
@@ -277,27 +278,12 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
 
 int32_t CMangaEngine::FlattenToTiles32(CImageTile32* target, const TCompositeOptions& options,
                                        int32_t firstRow, int32_t rowCount, TProgressCallback progress) {
-    return FlattenBands(*this, target, options, firstRow, rowCount, progress,
-                        [](CImageTile32* dst, CImageTile32* band, int32_t y0) {
-                            // OR onto the empty target rows is a copy that skips rows without tiles.
-                            TBltInfo32 op;
-                            op.mode = 2;
-                            BltTileRect32ToTile32(dst, op, 0, y0, band, 0, 0, int32_t(band->width),
-                                                  kBandRows);
-                            ReleaseEmptyTiles32InRect(dst, 0, y0, int32_t(dst->width), kBandRows);
-                        });
+    return FlattenBands(*this, target, options, firstRow, rowCount, progress);
 }
 
 int32_t CMangaEngine::FlattenToTiles8(CImageTile8* target, const TCompositeOptions& options, int32_t firstRow,
                                       int32_t rowCount, TProgressCallback progress) {
-    return FlattenBands(*this, target, options, firstRow, rowCount, progress,
-                        [](CImageTile8* dst, CImageTile32* band, int32_t y0) {
-                            // Ink density: alpha x (255 - luminance) / 255.
-                            TBltInfo8 op;
-                            op.mode = 19;
-                            BltTiles32ToTiles8(op, dst, 0, y0, band);
-                            ReleaseEmptyTiles8InRect(dst, 0, y0, int32_t(dst->width), kBandRows);
-                        });
+    return FlattenBands(*this, target, options, firstRow, rowCount, progress);
 }
 
 }  // namespace tavu

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "document/document_busy.h"
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "image/blend_pixel.h"
+#include "image/parallel_for.h"
 #include "image/pixel_value.h"
+#include "image/progress_test_util.h"
 #include "image/row_kernel32.h"
 #include "image/tile_test_util.h"
 #include "vector/comic_page_render.h"
@@ -148,6 +152,14 @@ uint32_t ReferencePixel(const CMangaEngine& doc, const std::vector<CImage32>& ve
             pending = false;
         }
     }
+    for (int32_t k = 0; k < doc.GetOverlayCount(); ++k) {
+        const COverlayImage* overlay = doc.GetOverlay(k);
+        TBltInfo32 overlayOp;
+        overlayOp.mode = 25;
+        const int32_t lx = cx - overlay->x, ly = cy - overlay->y;
+        if (overlay->tiles.IsInside(lx, ly))
+            ApplyPixel(overlayOp, ESource::k32, overlay->tiles.GetPixel(lx, ly), &out);
+    }
     return out;
 }
 
@@ -186,6 +198,13 @@ std::unique_ptr<CMangaEngine> RandomDocument(uint32_t seed, int32_t w, int32_t h
         if (layer->kind == CMangaLayer::kKind32) {
             layer->tiles32.Resize(gw, gh);
             FillDense(&layer->tiles32, gen);
+            // Opaque paint over whole tiles hides what lies below it.
+            if (gen() % 2) {
+                TFillInfo32 paint;
+                paint.color = 0xff000000u | gen();
+                layer->tiles32.FillRectOp(paint, int32_t(gen() % 200) - 64, int32_t(gen() % 200) - 64,
+                                          100 + int32_t(gen() % 300), 100 + int32_t(gen() % 300));
+            }
         } else if (layer->kind == CMangaLayer::kKind8) {
             layer->tiles8.Resize(gw, gh);
             FillDense(&layer->tiles8, gen);
@@ -208,6 +227,18 @@ std::unique_ptr<CMangaEngine> RandomDocument(uint32_t seed, int32_t w, int32_t h
                                      20 + int32_t(gen() % 150), 20 + int32_t(gen() % 150));
             }
         }
+    }
+    // Overlays over everything, partly opaque.
+    for (int32_t k = 0; k < int32_t(seed % 3); ++k) {
+        COverlayImage* overlay = new COverlayImage;
+        overlay->x = int32_t(gen() % uint32_t(w)) - 100;
+        overlay->y = int32_t(gen() % uint32_t(h)) - 100;
+        overlay->tiles.Resize(300, 260);
+        FillDense(&overlay->tiles, gen);
+        TFillInfo32 paint;
+        paint.color = 0xff000000u | gen();
+        overlay->tiles.FillRectOp(paint, 0, 0, 300, 130);
+        doc->overlays[doc->overlayCount++] = overlay;
     }
     return doc;
 }
@@ -249,6 +280,51 @@ TEST(Compositor, EqualsThePerPixelBlendRulesOnRandomLayers) {
     ExpectBandMatchesReference(*doc, TCompositeOptions(), 100, -128, 150);
 }
 
+// Opaque normal layers drawn straight onto the picture hide what lies below them; the same paint
+// as the base of a group, or in a multiply layer, does not stop the layers below from counting.
+TEST(Compositor, OpaquePaintHidesOnlyWhatItCovers) {
+    auto doc = MakeDocument(400, 300, 2);
+    testing_util::FillSparseRandom(&doc->GetActiveLayer()->tiles32, 41);
+    auto paint = [](CMangaLayer* layer, uint32_t colour, int32_t x, int32_t y, int32_t w, int32_t h) {
+        TFillInfo32 fill;
+        fill.color = colour;
+        layer->tiles32.FillRectOp(fill, x, y, w, h);
+    };
+    CMangaLayer* base = AddLayer(doc.get(), CMangaLayer::kKind32);
+    testing_util::FillSparseRandom(&base->tiles32, 42);
+    paint(base, 0xff336699, 0, 0, 256, 256);
+    base->prop.alpha = 200;
+    CMangaLayer* clipped = AddLayer(doc.get(), CMangaLayer::kKind8);
+    clipped->prop.clipping = true;
+    clipped->prop.color = 0xffc02010;
+    testing_util::FillSparseRandom(&clipped->tiles8, 43);
+    CMangaLayer* cover = AddLayer(doc.get(), CMangaLayer::kKind32);
+    testing_util::FillSparseRandom(&cover->tiles32, 44);
+    paint(cover, 0xff808000, 128, 0, 256, 300);
+    CMangaLayer* multiply = AddLayer(doc.get(), CMangaLayer::kKind32);
+    multiply->prop.mode = 1;
+    paint(multiply, 0xffe0e0e0, 0, 128, 400, 128);
+    CMangaLayer* veil = AddLayer(doc.get(), CMangaLayer::kKind32);
+    veil->prop.alpha = 128;
+    paint(veil, 0xff101010, 0, 0, 400, 128);
+    for (int32_t k = 0; k < 2; ++k) {
+        COverlayImage* overlay = new COverlayImage;
+        overlay->x = 256 - 128 * k;
+        overlay->y = 128 + 5 * k;
+        overlay->tiles.Resize(144, 172);
+        overlay->tiles.Fill(0xff00ff00u + uint32_t(k));
+        doc->overlays[doc->overlayCount++] = overlay;
+    }
+    for (const int32_t rows : {64, 128}) ExpectBandMatchesReference(*doc, TCompositeOptions(), rows, 0, 400);
+    CImage32 whole(400, 300);
+    ASSERT_EQ(doc->CompositeToImage(&whole, TCompositeOptions(), nullptr), 1);
+    const std::vector<CImage32> vectors = DrawVectorLayers(*doc);
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 400; ++x)
+            ASSERT_EQ(whole.GetPixel(x, y), ReferencePixel(*doc, vectors, x, y, TCompositeOptions()))
+                << x << "," << y;
+}
+
 TEST(Compositor, WholeCanvasImageEqualsTheBands) {
     auto doc = RandomDocument(7, 300, 600);
     TCompositeOptions o;
@@ -272,6 +348,124 @@ TEST(Compositor, WholeCanvasImageEqualsTheBands) {
             ASSERT_EQ(flat.GetPixel(x, y), p);
             ASSERT_EQ(ink.GetPixel(x, y), (p >> 24) * (255 - PixelLuminance(p)) / 255);
         }
+}
+
+// --- Pieces and threads --------------------------------------------------------------------------
+
+class WorkerThreads {
+public:
+    explicit WorkerThreads(int32_t count) { SetWorkerThreadCount(count); }
+    ~WorkerThreads() { SetWorkerThreadCount(1); }
+};
+
+// The pixels of a grid followed by which of its tiles are present.
+template <class TGrid>
+std::vector<uint32_t> GridContent(const TGrid& grid) {
+    std::vector<uint32_t> out = testing_util::FlattenGrid(grid);
+    for (int32_t i = 0; i < grid.tileSlots; ++i) out.push_back(grid.tiles[i] != nullptr);
+    return out;
+}
+
+std::vector<uint32_t> ImageContent(const CImage32& image) {
+    return std::vector<uint32_t>(image.pixels, image.pixels + size_t(image.width) * size_t(image.height));
+}
+
+// What every compositing operation makes of the document.
+std::vector<std::vector<uint32_t>> ComposeEverything(CMangaEngine& doc, const TCompositeOptions& o) {
+    std::vector<std::vector<uint32_t>> out;
+    CImage32 whole(doc.width, doc.height);
+    EXPECT_EQ(doc.CompositeToImage(&whole, o, nullptr), 1);
+    out.push_back(ImageContent(whole));
+    CImage32 window(doc.width - 100, 70);
+    doc.Composite(&window, o, 2, -100);
+    out.push_back(ImageContent(window));
+    CImageTile32 band;
+    doc.CompositeBandToTiles(&band, 1, o);
+    out.push_back(GridContent(band));
+    CImageTile32 flat;
+    flat.Resize(doc.width, doc.height);
+    EXPECT_EQ(doc.FlattenToTiles32(&flat, o, 0, doc.height, nullptr), 1);
+    out.push_back(GridContent(flat));
+    CImageTile8 ink;
+    ink.Resize(doc.width, doc.height);
+    EXPECT_EQ(doc.FlattenToTiles8(&ink, o, 0, doc.height, nullptr), 1);
+    out.push_back(GridContent(ink));
+    return out;
+}
+
+TEST(Compositor, SamePixelsAndTilesAtEveryThreadCount) {
+    for (uint32_t seed = 21; seed <= 24; ++seed) {
+        auto doc = RandomDocument(seed, 390, 530);
+        TCompositeOptions o;
+        o.background = seed % 2 ? 0xffffffff : 0;
+        o.showDraft = seed == 22;
+        o.ignoreHalftone = seed == 23;
+        const auto single = ComposeEverything(*doc, o);
+        for (int32_t threads : {2, 4}) {
+            WorkerThreads pool(threads);
+            EXPECT_TRUE(ComposeEverything(*doc, o) == single)
+                << "seed " << seed << ", " << threads << " threads";
+        }
+    }
+}
+
+// A page-sized target is written with streaming stores: it must hold exactly the bands composed
+// one by one into a small image.
+TEST(Compositor, PageSizedImageEqualsItsBands) {
+    const int32_t w = 2050, h = 2100;
+    auto doc = MakeDocument(w, h, 2);
+    testing_util::FillSparseRandom(&doc->GetActiveLayer()->tiles32, 31);
+    CMangaLayer* tint = AddLayer(doc.get(), CMangaLayer::kKind8);
+    tint->prop.clipping = true;
+    tint->prop.color = 0xff2040c0;
+    testing_util::FillSparseRandom(&tint->tiles8, 32);
+    CMangaLayer* frames = AddLayer(doc.get(), CMangaLayer::kKindVector);
+    CMangaVector* frame = doc->InsertVectorObject(frames, 0);
+    frame->prop.kind = 1;
+    frame->prop.color = 0xff102030;
+    frame->rect = NRECT(300, 1000, 1500, 900);
+
+    CImage32 band(w, 256);
+    // With the objects drawn band by band, and in one pass without them.
+    for (int32_t threads : {1, 3, 0, 2}) {
+        frames->prop.visible = threads != 0 && threads != 2;
+        WorkerThreads pool(std::max(threads, 1));
+        CImage32 whole(w, h);
+        ASSERT_EQ(doc->CompositeToImage(&whole, TCompositeOptions(), nullptr), 1);
+        for (int32_t b = 0; b * 256 < h; ++b) {
+            doc->Composite(&band, TCompositeOptions(), b, 0);
+            for (int32_t y = b * 256; y < std::min(h, b * 256 + 256); ++y)
+                ASSERT_TRUE(std::equal(band.GetPixelPtr(0, y - b * 256), band.GetPixelPtr(0, y - b * 256) + w,
+                                       whole.GetPixelPtr(0, y)))
+                    << "row " << y << ", " << threads << " threads";
+        }
+    }
+}
+
+// Reports come from the calling thread, one step per band in order, however many threads work.
+TEST(Compositor, ProgressIsReportedOnTheCallingThreadBandByBand) {
+    static std::vector<std::thread::id> threadsSeen;
+    static std::vector<int32_t> steps;
+    auto record = [](TProgressInfo info) {
+        threadsSeen.push_back(std::this_thread::get_id());
+        steps.push_back(info.step);
+        return true;
+    };
+    testing_util::ScopedProgressClock clock;
+    auto doc = MakeDocument(300, 600, 2);
+    testing_util::FillSparseRandom(&doc->GetActiveLayer()->tiles32, 3);
+    CMangaLayer* frames = AddLayer(doc.get(), CMangaLayer::kKindVector);
+    doc->InsertVectorObject(frames, 0)->rect = NRECT(10, 10, 100, 500);
+    WorkerThreads pool(4);
+    CImage32 whole(300, 600);
+    doc->CompositeToImage(&whole, TCompositeOptions(), record);
+    frames->prop.visible = false;  // composed in one pass
+    doc->CompositeToImage(&whole, TCompositeOptions(), record);
+    CImageTile32 flat;
+    flat.Resize(300, 600);
+    doc->FlattenToTiles32(&flat, TCompositeOptions(), 0, 600, record);
+    EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
+    for (const std::thread::id& id : threadsSeen) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 // --- Worked examples -------------------------------------------------------------------------
@@ -399,6 +593,26 @@ TEST(Compositor, BandsOfTilesAndFlattenedRows) {
     ASSERT_EQ(doc->FlattenToTiles32(&flat, o, 300, 10, nullptr), 1);
     EXPECT_EQ(flat.GetTileBounds(), NRECT(0, 256, 385, 257));
     EXPECT_EQ(flat.GetPixel(0, 256), 0xff123456u);
+}
+
+// Layers reaching past the grid are cut at its edges: the parts of edge tiles beyond them keep the
+// background, which decides whether a flattened tile counts as empty.
+TEST(Compositor, GridTilesKeepTheBackgroundBeyondTheirEdges) {
+    auto doc = MakeDocument(300, 200, 2);
+    CMangaLayer* layer = doc->GetActiveLayer();
+    layer->tiles32.Resize(400, 300);
+    layer->tiles32.Fill(0xff102030);
+    TCompositeOptions o;
+    o.background = 0x80ffffff;
+    CImageTile32 grid;
+    grid.Resize(300, 200);
+    doc->CompositeToTiles(&grid, o, 0, 0);
+    const CImage32* corner = grid.GetTile(2, 1);  // columns 256..383, rows 128..255
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->GetPixel(43, 71), 0xff102030u);  // canvas pixel (299, 199)
+    EXPECT_EQ(corner->GetPixel(44, 0), o.background);
+    EXPECT_EQ(corner->GetPixel(0, 72), o.background);
+    EXPECT_EQ(corner->GetPixel(127, 127), o.background);
 }
 
 TEST(Compositor, WholeCanvasOperationsRefuseWhileBusy) {

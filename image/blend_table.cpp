@@ -77,7 +77,7 @@ CBltTable& GetBltTable() {
 }
 
 NRECT& GetBltUpdateRect() {
-    static NRECT rect;
+    thread_local NRECT rect;
     return rect;
 }
 

@@ -50,7 +50,8 @@ public:
 // initialisers included.
 CBltTable& GetBltTable();
 
-// The rectangle the tiled blits clear and then grow by every row they write.
+// The rectangle the tiled blits clear and then grow by every row they write. Each thread has its
+// own, so blits running on worker threads never disturb the one the calling thread reads.
 NRECT& GetBltUpdateRect();
 
 }  // namespace tavu
