@@ -6,7 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/image32.h"
 #include "image/image_tile.h"
+
+namespace platform {
+class TDeviceContext;
+}
 
 namespace tavu {
 
@@ -48,6 +53,14 @@ public:
     // the tiles, once from the border pass); those on the right and bottom border come from the
     // border pass alone. Values a tile holds beyond the canvas are not looked at.
     void Build(const TTile& mask);
+
+    // Paints the edges dashed (4 pixels of each colour, moving with the phase) onto a window's
+    // device context or into a picture, (x, y) being the position of the canvas origin there.
+    // Colours are 0x00BBGGRR values for the window, 0xAARRGGBB words for the picture. Both answer
+    // the number of edges processed (ants_draw.cpp).
+    int32_t DrawToWindow(platform::TDeviceContext* dc, uint8_t phase, uint32_t white, uint32_t black, int32_t x,
+                         int32_t y);
+    int32_t DrawToImage(CImage32* image, uint8_t phase, uint32_t white, uint32_t black, int32_t x, int32_t y);
     // Empties the run list and gives its storage back.
     void Free();
 };
