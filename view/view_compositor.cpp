@@ -142,16 +142,17 @@ void CMangaView::CompositeLayers(CImage32* target, int32_t ox, int32_t oy, bool 
         pass.End(i, count, role);
 
         if (i != active || !showFloating || !layer.IsRaster()) continue;
+        // The lifted pixels of an 8-bit layer are in its 8-bit float grids even when the layer
+        // shows its halftone, so they are drawn from those (in grey levels) rather than not at all.
+        const ELayerDepth floatDepth = LayerDepth(layer, false);
         if (moveActive) {
-            const TLayerSource floating = MipLevelSource(floatMip32, floatMip8, floatMip1, depth, level);
+            const TLayerSource floating = MipLevelSource(floatMip32, floatMip8, floatMip1, floatDepth, level);
             const int32_t fx = int32_t(scale * (std::floor(GetMoveDeltaX() + 0.5) + moveOriginX - ox + p.ofsx));
             const int32_t fy = int32_t(scale * (std::floor(GetMoveDeltaY() + 0.5) + moveOriginY - oy + p.ofsy));
-            // The floating pixels of an 8-bit layer shown by its halftone would be its 1-bit grids,
-            // which a move of such a layer leaves empty.
             floating.Draw(layerOp, target, fx, fy);
         }
         if (transformActive) {
-            const TLayerSource floating = MipLevelSource(floatMip32, floatMip8, floatMip1, depth, level);
+            const TLayerSource floating = MipLevelSource(floatMip32, floatMip8, floatMip1, floatDepth, level);
             const double cx = transformBounds.x + transformBounds.width * 0.5 + std::floor(transformOffsetX + 0.5);
             const double cy = transformBounds.y + transformBounds.height * 0.5 + std::floor(transformOffsetY + 0.5);
             TQuadPaint paint;

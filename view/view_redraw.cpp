@@ -148,15 +148,18 @@ void CMangaView::ComposeLayersAtZoom(int32_t vx, int32_t vy, bool complete, bool
         pass.End(i, count, role);
 
         if (i != active || !layer.IsRaster()) continue;
+        // The lifted pixels of an 8-bit layer are in its 8-bit float grids even when the layer
+        // shows its halftone, so they are drawn from those (in grey levels) rather than not at all.
+        const ELayerDepth floatDepth = LayerDepth(layer, false);
         if (moveActive) {
-            const TLayerSource floating = MipLevelSource(floatMip32, floatMip8, floatMip1, depth, level);
+            const TLayerSource floating = MipLevelSource(floatMip32, floatMip8, floatMip1, floatDepth, level);
             double fx, fy;
             info->CanvasToBufferAt(vx, vy, std::floor(GetMoveDeltaX() + 0.5) + moveOriginX + p.ofsx,
                                    std::floor(GetMoveDeltaY() + 0.5) + moveOriginY + p.ofsy, &fx, &fy);
             draw(floating, layerOp, composite.get(), std::trunc(fx), std::trunc(fy));
         }
         if (transformActive) {
-            const TLayerSource floating = MipLevelSource(floatMip32, floatMip8, floatMip1, depth, level);
+            const TLayerSource floating = MipLevelSource(floatMip32, floatMip8, floatMip1, floatDepth, level);
             const double cx = transformBounds.x + transformBounds.width * 0.5 + std::floor(transformOffsetX + 0.5);
             const double cy = transformBounds.y + transformBounds.height * 0.5 + std::floor(transformOffsetY + 0.5);
             double fx, fy;
