@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "image/plot_pixel.h"
+#include "image/round_dab.h"
 
 namespace tavu {
 
@@ -37,10 +38,11 @@ bool DrawCircleOutline(CImage32* image, int32_t cx, int32_t cy, int32_t radius, 
 namespace {
 // Small circles are a black dab with a white dab one pixel smaller on top.
 void DrawBrushDabRing(CImage32* image, int32_t cx, int32_t cy, double radius) {
-    (void)image;
-    (void)cx;
-    (void)cy;
-    (void)radius;
+    TDabParam dab;
+    dab.color = 0xFF000000u;
+    image->DrawRoundDab(cx, cy, radius, &dab);
+    dab.color = 0xFFFFFFFFu;
+    image->DrawRoundDab(cx, cy, radius - 1, &dab);
 }
 }  // namespace
 

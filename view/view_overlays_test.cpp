@@ -282,6 +282,12 @@ TEST(ViewCursor, SizesThatShowAndTheCircleForms) {
     view.cursorImage.SetPixel(0, 0, 0x12345678u);
     view.SetBrushCursorSize(10);  // the same size draws nothing again
     EXPECT_EQ(view.cursorImage.GetPixel(0, 0), 0x12345678u);
+    // Size 8 (radius 4): a black dab with a white one a pixel smaller on it.
+    view.SetBrushCursorSize(8);
+    EXPECT_EQ(view.cursorImage.GetPixel(4, 4), 0xFFFFFFFFu);
+    int32_t dark = 0;
+    for (int32_t x = 0; x < view.cursorImage.width; ++x) dark += (view.cursorImage.GetPixel(x, 4) & 0xFFFFFF) < 0x404040;
+    EXPECT_GE(dark, 2);
     // Radius 5: a white circle of radius 4 inside a black one of radius 5.
     CImage32 image(20, 20);
     image.Fill(0);
