@@ -8,6 +8,7 @@
 
 #include "document/ants.h"
 #include "document/tool_state.h"
+#include "platform/test_app.h"
 #include "support/key_down.h"
 #include "vector/manga_align.h"
 #include "view/brush_circle.h"
@@ -298,7 +299,14 @@ TEST(ViewCursor, SizesThatShowAndTheCircleForms) {
 }
 
 TEST(ViewRulers, CentimetreTicksOnlyWhenMillimetresCrowdAndMirroredTopRuler) {
-    TViewFixture f(4961, 7016, 0);
+    platform::EnsureTestApp();  // the labels are drawn with the platform's fonts
+    struct {
+        CMangaSystem settings;
+        std::unique_ptr<CMangaEngine> doc = testing_util::MakeDocument(4961, 300, CMangaLayer::kKind1);
+        CMangaView view;
+    } f;
+    f.doc->system = &f.settings;
+    f.view.SetDocument(f.doc.get());
     f.doc->SetDpi(600);
     f.view.info->zoom = 0.1;
     f.view.SetViewSize(600, 400);
