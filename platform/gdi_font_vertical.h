@@ -12,12 +12,11 @@
 #include <QFontMetrics>
 #include <QRawFont>
 #include <QString>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 
 class QPainter;
-struct hb_font_t;
-struct hb_buffer_t;
 
 namespace platform::detail {
 
@@ -29,6 +28,9 @@ inline bool IsVerticalFaceName(const std::string& face) {
 // The family a face is drawn with, without the vertical mark; vertical (when given) tells whether
 // the face was a vertical one.
 QString QtFamilyOf(const std::string& faceSjis, bool* vertical = nullptr);
+
+// What HarfBuzz knows of one font file, shared by every size and style of it (gdi_font_vertical.cpp).
+struct VerticalShaper;
 
 class VerticalFace {
 public:
@@ -48,23 +50,24 @@ public:
     void Draw(QPainter& painter, const QFont& font, const QFontMetrics& metrics, int x, int y,
               const QString& text) const;
 
-private:
+    // A character's glyph in vertical writing, in font units.
     struct Glyph {
-        bool found = false;  // the face has the character
-        uint32_t index = 0;  // the glyph, after the vertical substitutions
-        double originX = 0;  // the vertical origin from the horizontal one, in pixels, y up
-        double originY = 0;
-        int advance = 0;  // vertical advance in pixels
+        bool found = false;   // the face has the character
+        uint32_t index = 0;   // the glyph, after the vertical substitutions
+        int32_t originX = 0;  // the vertical origin from the horizontal one, y up
+        int32_t originY = 0;
+        int32_t advance = 0;  // vertical advance; 0 when the font has no vertical measures
     };
+
+private:
     const Glyph& Lookup(char32_t c) const;
+    // Advance along the column of a glyph that was found, in pixels.
+    int VerticalAdvance(const Glyph& g) const;
 
     QRawFont raw_;
-    hb_font_t* shaper_ = nullptr;
-    hb_buffer_t* buffer_ = nullptr;
+    std::shared_ptr<VerticalShaper> shaper_;
     double scale_ = 0;  // pixels per font unit
     int em_ = 0;
-    bool verticalMetrics_ = false;
-    mutable std::unordered_map<char32_t, Glyph> glyphs_;
 };
 
 }  // namespace platform::detail

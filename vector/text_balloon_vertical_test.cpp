@@ -177,7 +177,9 @@ TEST_F(VerticalFace, WideCharactersStandUprightInTheirVerticalForms) {
             } else if (what == "ー" || what == "「" || what == "」") {
                 // The long-vowel mark and the brackets turn with the column, in forms drawn for it.
                 EXPECT_LT(Mismatch(drawn, TurnedClockwise(upright)), 0.3) << what;
-                if (what == "ー") EXPECT_GT(ink.height, 4 * ink.width) << what;
+                if (what == "ー") {
+                    EXPECT_GT(ink.height, 4 * ink.width) << what;
+                }
             } else if (what == "っ" || what == "ょ") {
                 // Small kana keep their shape, and move right of the middle of the column and up
                 // from the foot of the line, where horizontal text puts them, to half height.
