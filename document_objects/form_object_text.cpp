@@ -104,6 +104,7 @@ TFormObjectText::TFormObjectText() : TForm("TFormObjectText", TFormStyle::Normal
     Memo->SetAlign(TAlign::Client);
     Memo->SetFont("Tahoma", 21);
     Memo->SetWordWrap(false);
+    Memo->SetScrollBars(TScrollStyle::Both);
 
     TPanel* p = PanelTop;
     LabelFont = Place(new TLabel(p, "LabelFont"), 8, 12, 56, 13);

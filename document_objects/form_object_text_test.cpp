@@ -3,6 +3,8 @@
 // colours, the stored settings, and Cancel putting the object back while OK keeps the edits.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <functional>
 #include <memory>
 #include <string>
@@ -317,6 +319,49 @@ TEST_F(ObjectTextDialogTest, OkKeepsTheEdits) {
     EXPECT_EQ(t.cs, 40);
     EXPECT_DOUBLE_EQ(t.rotRad, DegToRad(1));
     EXPECT_EQ(t.edgePixel, 2);
+}
+
+TEST_F(ObjectTextDialogTest, InstalledVerticalFaceWritesTheTextInColumns) {
+    fonts_.Enumerate(nullptr, true);  // the installed faces, vertical ones among them
+    Create();
+    const int result = EditOne([](TFormObjectText& f) {
+        const int vertical = f.ComboBoxFont->Items().IndexOf("@IPAMincho");
+        ASSERT_GE(vertical, 0);
+        test::ChooseComboItem(f.ComboBoxFont, vertical);
+        EXPECT_TRUE(f.CheckBoxColumn->Checked());
+        // The memo shows the typed text across, in the face's family.
+        EXPECT_EQ(f.Memo->Widget()->font().family(), "IPAMincho");
+        Type(f, J("「ちょっと待って！」"));
+        Tick(f.CheckBoxAA);
+        test::Click(f.BitBtnOk, 10, 10);
+    });
+    ASSERT_EQ(result, mrOk);
+    EXPECT_EQ(object_->text.font, "@IPAMincho");
+    EXPECT_EQ(object_->text.charSet, 128);
+    EXPECT_TRUE(object_->text.column);
+    EXPECT_EQ(object_->rasterDepth, 32);
+    // The object shows the vertical balloon its settings lay out: one column, top to bottom.
+    CImage32 balloon;
+    ASSERT_TRUE(object_->text.Render32(balloon, doc_->GetDpi(), true));
+    EXPECT_EQ(object_->rect.width, balloon.width);
+    EXPECT_EQ(object_->rect.height, balloon.height);
+    EXPECT_GT(balloon.height, 4 * balloon.width);
+}
+
+TEST_F(ObjectTextDialogTest, ControlsFitTheInstalledFonts) {
+    TFormObjectText& f = *form_;
+    f.Show();
+    test::Pump();
+    // The preview box shows its whole caption and the buttons beside it stay in place.
+    EXPECT_GE(f.CheckBoxPreview->Width(), f.CheckBoxPreview->Widget()->sizeHint().width());
+    EXPECT_EQ(f.CheckBoxPreview->Left(), 290);
+    EXPECT_EQ(f.BitBtnOk->Left(), 364);
+    // The memo has both scroll bars all the time.
+    auto* memo = qobject_cast<QAbstractScrollArea*>(f.Memo->Widget());
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(memo->verticalScrollBar()->isVisible());
+    f.Hide();
 }
 
 TEST_F(ObjectTextDialogTest, OkAndPreviewNeedTextAndTheEdgePanelFollowsItsBox) {

@@ -4,16 +4,20 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "platform/qt_hosts.h"
+#include "platform/qt_caption_fit.h"
 #include "platform/qt_text.h"
 
 namespace platform {
 
 TCheckBox::TCheckBox(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {
-    auto* w = new detail::Host<QCheckBox>(this);
+    auto* w = new detail::CaptionHost<QCheckBox>(this);
     w->clickByWidget = true;
     w->setTristate(false);
     w->resize(97, 17);
+    laidOutWidth_ = 97;
+    w->refit = [this] {
+        if (widget_) detail::FitCaption(widget_, laidOutWidth_);
+    };
     // clicked comes from the user only; code changes fire OnClick in SetChecked.
     QObject::connect(w, &QCheckBox::clicked, w, [this] { DoClick(); });
     AttachWidget(w);
@@ -35,12 +39,23 @@ void TCheckBox::SetChecked(bool checked) {
 
 void TCheckBox::ApplyCaption() {
     static_cast<QCheckBox*>(widget_)->setText(ToQString(Caption()));
+    detail::FitCaption(widget_, laidOutWidth_);
+}
+
+void TCheckBox::SetBounds(int left, int top, int width, int height) {
+    laidOutWidth_ = width;
+    TControl::SetBounds(left, top, width, height);
+    if (widget_) detail::FitCaption(widget_, laidOutWidth_);
 }
 
 TRadioButton::TRadioButton(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {
-    auto* w = new detail::Host<QRadioButton>(this);
+    auto* w = new detail::CaptionHost<QRadioButton>(this);
     w->clickByWidget = true;
     w->resize(113, 17);
+    laidOutWidth_ = 113;
+    w->refit = [this] {
+        if (widget_) detail::FitCaption(widget_, laidOutWidth_);
+    };
     QObject::connect(w, &QRadioButton::clicked, w, [this] { DoClick(); });
     AttachWidget(w);
 }
@@ -61,6 +76,13 @@ void TRadioButton::SetChecked(bool checked) {
 
 void TRadioButton::ApplyCaption() {
     static_cast<QRadioButton*>(widget_)->setText(ToQString(Caption()));
+    detail::FitCaption(widget_, laidOutWidth_);
+}
+
+void TRadioButton::SetBounds(int left, int top, int width, int height) {
+    laidOutWidth_ = width;
+    TControl::SetBounds(left, top, width, height);
+    if (widget_) detail::FitCaption(widget_, laidOutWidth_);
 }
 
 }  // namespace platform

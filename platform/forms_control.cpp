@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/forms_form.h"
-#include "platform/gdi_font.h"
+#include "platform/gdi_font_vertical.h"
 #include "platform/input_cursors.h"
 #include "platform/qt_hosts.h"
 #include "platform/qt_text.h"
@@ -180,7 +180,8 @@ void TControl::SetTabStop(bool tabStop) {
 
 void TControl::SetFont(const std::string& face, int pixelHeight, bool bold) {
     if (!widget_) return;
-    QFont f(QString::fromUtf8(SubstituteFontFamily(face).c_str()));
+    // A control shows a vertical face's text in the horizontal family.
+    QFont f(detail::QtFamilyOf(face));
     f.setPixelSize(pixelHeight > 0 ? pixelHeight : 12);
     f.setBold(bold);
     widget_->setFont(f);

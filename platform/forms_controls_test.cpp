@@ -1,7 +1,11 @@
 // The control semantics forms rely on: which property setters fire events and which do not, the
-// scroll-bar range rule, and the up-down kept in step with its edit.
+// scroll-bar range rule, the up-down kept in step with its edit, captions that widen their control,
+// and memos' scroll bars.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_form.h"
+#include "platform/forms_label.h"
 #include "platform/forms_memo.h"
 #include "platform/forms_scroll_bar.h"
 #include "platform/forms_string_grid.h"
@@ -224,6 +229,59 @@ TEST_F(ControlsTest, MemoLoadsAndSavesThroughShiftJisPathsWithCrLfLines) {
     EXPECT_EQ(memo->Lines().Count(), 4);
     EXPECT_FALSE(memo->SaveToFile(dir.Path() + "/no folder/x.lua"));
     EXPECT_FALSE(memo->SaveToFile(dir.Path() + "/\x81.lua"));
+}
+
+TEST_F(ControlsTest, CaptionsWidenTheirControlWithoutMovingOthers) {
+    // "Preview" in Japanese, laid out for narrower glyphs than the installed fonts draw.
+    auto* box = new TCheckBox(form.get(), "CheckBoxPreview");
+    box->SetBounds(10, 10, 30, 17);
+    auto* next = new TCheckBox(form.get(), "CheckBoxNext");
+    next->SetBounds(44, 10, 60, 17);
+    auto* radio = new TRadioButton(form.get(), "RadioButton");
+    radio->SetBounds(10, 40, 30, 17);
+    box->SetCaption("\x83\x76\x83\x8C\x83\x72\x83\x85\x81\x5B(&P)");
+    radio->SetCaption("\x83\x76\x83\x8C\x83\x72\x83\x85\x81\x5B");
+    next->SetCaption("A");
+    for (TControl* c : {static_cast<TControl*>(box), static_cast<TControl*>(radio)}) {
+        EXPECT_GE(c->Width(), c->Widget()->sizeHint().width()) << c->Name();
+        EXPECT_GT(c->Width(), 30) << c->Name();
+        EXPECT_EQ(c->Left(), 10) << c->Name();
+    }
+    // A short caption keeps the width the form gave; other controls stay where they were.
+    EXPECT_EQ(next->Left(), 44);
+    EXPECT_EQ(next->Width(), 60);
+
+    // A larger font needs more room again, for labels too.
+    auto* label = new TLabel(form.get(), "Label");
+    label->SetBounds(10, 70, 10, 13);
+    label->SetCaption("\x83\x76\x83\x8C\x83\x72\x83\x85\x81\x5B");
+    const int boxBefore = box->Width(), labelBefore = label->Width();
+    EXPECT_GE(labelBefore, label->Widget()->sizeHint().width());
+    form->SetFont("MS UI Gothic", 24);
+    test::Pump();
+    EXPECT_GT(box->Width(), boxBefore);
+    EXPECT_GE(box->Width(), box->Widget()->sizeHint().width());
+    EXPECT_GT(label->Width(), labelBefore);
+    EXPECT_EQ(next->Left(), 44);
+}
+
+TEST_F(ControlsTest, MemoScrollBarsShowAsAskedWhateverTheText) {
+    auto* memo = new TMemo(form.get(), "Memo");
+    memo->SetBounds(0, 0, 200, 100);
+    auto* area = qobject_cast<QAbstractScrollArea*>(memo->Widget());
+    ASSERT_NE(area, nullptr);
+    const auto shown = [&] {
+        test::Pump();
+        return std::make_pair(area->horizontalScrollBar()->isVisible(),
+                              area->verticalScrollBar()->isVisible());
+    };
+    memo->SetScrollBars(TScrollStyle::Both);
+    EXPECT_EQ(shown(), std::make_pair(true, true));  // an empty memo shows them too
+    memo->SetScrollBars(TScrollStyle::Horizontal);
+    EXPECT_EQ(shown(), std::make_pair(true, false));
+    memo->SetScrollBars(TScrollStyle::None);
+    for (int i = 0; i < 40; ++i) memo->Lines().Add(std::string(80, 'x'));
+    EXPECT_EQ(shown(), std::make_pair(false, false));
 }
 
 }  // namespace

@@ -3,23 +3,31 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "platform/qt_hosts.h"
+#include "platform/qt_caption_fit.h"
 #include "platform/qt_text.h"
 
 namespace platform {
 
 TLabel::TLabel(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {
-    auto* w = new detail::Host<QLabel>(this);
+    auto* w = new detail::CaptionHost<QLabel>(this);
     w->setTextFormat(Qt::PlainText);
     w->resize(32, 13);
+    // A new font changes the room the text needs.
+    w->refit = [this] {
+        if (widget_) FitToText();
+    };
     AttachWidget(w);
 }
 
 void TLabel::ApplyCaption() {
     auto* w = static_cast<QLabel*>(widget_);
     w->setText(StripAccelerators(ToQString(Caption())));
+    FitToText();
+}
+
+void TLabel::FitToText() {
     // Labels size themselves to their text, as the platform's auto-sized labels do.
-    const QSize hint = w->sizeHint();
+    const QSize hint = widget_->sizeHint();
     SetBounds(Left(), Top(), hint.width(), std::max(Height(), hint.height()));
 }
 

@@ -1,4 +1,5 @@
-// A text label. It takes the mouse like any control (so presses on it never reach the form).
+// A text label. It takes the mouse like any control (so presses on it never reach the form), and its
+// width follows its text in the font it has.
 #pragma once
 
 #include "platform/forms_control.h"
@@ -15,6 +16,9 @@ public:
 
 protected:
     void ApplyCaption() override;
+
+private:
+    void FitToText();
 };
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
-#include "platform/gdi_font.h"
+#include "platform/gdi_font_vertical.h"
 #include "platform/qt_hosts.h"
 #include "platform/qt_text.h"
 
@@ -61,12 +61,21 @@ void TMemo::SetWordWrap(bool wrap) {
                                                                 : QPlainTextEdit::NoWrap);
 }
 
+void TMemo::SetScrollBars(TScrollStyle style) {
+    auto* w = static_cast<QPlainTextEdit*>(widget_);
+    const bool across = style == TScrollStyle::Horizontal || style == TScrollStyle::Both;
+    const bool down = style == TScrollStyle::Vertical || style == TScrollStyle::Both;
+    w->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    w->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
 void TMemo::SetReadOnly(bool readOnly) {
     static_cast<QPlainTextEdit*>(widget_)->setReadOnly(readOnly);
 }
 
 void TMemo::SetFont(const std::string& face, int pixelHeight) {
-    QFont f(QString::fromUtf8(SubstituteFontFamily(face).c_str()));
+    // A control shows a vertical face's text in the horizontal family.
+    QFont f(detail::QtFamilyOf(face));
     f.setPixelSize(pixelHeight > 0 ? pixelHeight : 12);
     widget_->setFont(f);
 }

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// Scroll bars a memo shows all the time, whether or not its text needs them.
+enum class TScrollStyle { None, Horizontal, Vertical, Both };
+
 class TMemo : public TControl {
 public:
     TMemo(TWinControl* parent, std::string name);
@@ -17,6 +20,8 @@ public:
     bool LoadFromFile(const std::string& sjisPath) { return lines_.LoadFromFile(sjisPath); }
     bool SaveToFile(const std::string& sjisPath) const { return lines_.SaveToFile(sjisPath); }
     void SetWordWrap(bool wrap);
+    // Until this is called the scroll bars come and go with the text.
+    void SetScrollBars(TScrollStyle style);
     void SetReadOnly(bool readOnly);
     // Font of the text: face (Shift-JIS, substituted like every font), em height in pixels.
     void SetFont(const std::string& face, int pixelHeight);

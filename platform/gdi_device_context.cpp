@@ -294,7 +294,8 @@ void TDeviceContext::TextOut(int x, int y, const char* text, int length) {
     if (impl_->kind == Impl::Kind::Mono) qf.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics& m = font->data().metrics;
     const QString s = ToQString(std::string(text, size_t(length)));
-    const int width = m.horizontalAdvance(s);
+    const detail::VerticalFace* vertical = font->data().vertical.get();
+    const int width = vertical ? vertical->Advance(s, m) : m.horizontalAdvance(s);
     {
         QPainter p(t);
         p.setClipRect(impl_->ClipRect());
@@ -302,7 +303,10 @@ void TDeviceContext::TextOut(int x, int y, const char* text, int length) {
         if (!bkTransparent_) p.fillRect(QRect(x, y, width, m.height()), FromColorRef(bkColor_));
         p.setFont(qf);
         p.setPen(FromColorRef(textColor_));
-        p.drawText(x, y + m.ascent(), s);
+        if (vertical)
+            vertical->Draw(p, qf, m, x, y, s);
+        else
+            p.drawText(x, y + m.ascent(), s);
     }
     Touched(x - 2, y, width + 4, m.height());
 }
@@ -310,7 +314,9 @@ void TDeviceContext::TextOut(int x, int y, const char* text, int length) {
 TPoint TDeviceContext::TextExtent(const std::string& text) const {
     const std::shared_ptr<TGdiFont> font = font_ ? font_ : GetStockFont(DEFAULT_GUI_FONT);
     const QFontMetrics& m = font->data().metrics;
-    return TPoint{m.horizontalAdvance(ToQString(text)), m.height()};
+    const QString s = ToQString(text);
+    const detail::VerticalFace* vertical = font->data().vertical.get();
+    return TPoint{vertical ? vertical->Advance(s, m) : m.horizontalAdvance(s), m.height()};
 }
 
 TTextMetric TDeviceContext::GetTextMetrics() const {
@@ -323,7 +329,10 @@ int TDeviceContext::CharAdvance(unsigned code) const {
     if (code > 0xFF) bytes += char((code >> 8) & 0xFF);
     bytes += char(code & 0xFF);
     const std::shared_ptr<TGdiFont> font = font_ ? font_ : GetStockFont(DEFAULT_GUI_FONT);
-    return font->data().metrics.horizontalAdvance(ToQString(bytes));
+    const QFontMetrics& m = font->data().metrics;
+    const QString s = ToQString(bytes);
+    const detail::VerticalFace* vertical = font->data().vertical.get();
+    return vertical ? vertical->Advance(s, m) : m.horizontalAdvance(s);
 }
 
 // ---- factories ----

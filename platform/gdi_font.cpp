@@ -34,7 +34,8 @@ int PixelSizeForCellHeight(QFont font, int cellHeight) {
 }  // namespace
 
 TGdiFont::TGdiFont(const TLogFont& log) : log_(log), data_(std::make_unique<Data>()) {
-    QFont f(QString::fromUtf8(SubstituteFontFamily(log.faceName).c_str()));
+    bool vertical = false;
+    QFont f(detail::QtFamilyOf(log.faceName, &vertical));
     f.setWeight(log.weight >= 600 ? QFont::Bold : QFont::Normal);
     f.setItalic(log.italic);
     f.setUnderline(log.underline);
@@ -52,9 +53,14 @@ TGdiFont::TGdiFont(const TLogFont& log) : log_(log), data_(std::make_unique<Data
         f.setPixelSize(12);
     data_->font = f;
     data_->metrics = QFontMetrics(f);
+    if (vertical) data_->vertical = std::make_shared<detail::VerticalFace>(f);
 }
 
 TGdiFont::~TGdiFont() = default;
+
+bool TGdiFont::Vertical() const {
+    return data_->vertical != nullptr;
+}
 
 TTextMetric TGdiFont::Metrics() const {
     const QFontMetrics& m = data_->metrics;

@@ -34,6 +34,10 @@ public:
     ~TGdiFont();
     const TLogFont& LogFont() const { return log_; }
     TTextMetric Metrics() const;
+    // A vertical face ("@" + a family): wide characters are drawn turned a quarter turn
+    // counter-clockwise in their vertical forms, so that they stand upright once the line is turned
+    // a quarter turn clockwise into a column.
+    bool Vertical() const;
     // Platform side.
     struct Data;
     Data& data() const { return *data_; }
@@ -52,7 +56,8 @@ constexpr int DEFAULT_GUI_FONT = 17;
 // Japanese gothic of 16 pixels cell height); null for other numbers.
 std::shared_ptr<TGdiFont> GetStockFont(int which);
 
-// The installed family (UTF-8) that a face name (Shift-JIS) is drawn with.
+// The installed family (UTF-8) that a face name (Shift-JIS) is drawn with. A vertical face, "@" + a
+// name, gives "@" + the family of the name.
 std::string SubstituteFontFamily(const std::string& faceSjis);
 
 }  // namespace platform

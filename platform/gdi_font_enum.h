@@ -2,8 +2,9 @@
 // per family and character set, with its type. Families that can show Japanese are reported under
 // character set 128; under any other set every installed family is reported. Scalable families
 // are TrueType faces (type 4) named by their family; bitmap-only families are reported as raster
-// fonts (type 1). There are no vertical "@" faces here. Names come in Shift-JIS; a family whose name
-// has no Shift-JIS form is not reported.
+// fonts (type 1). Each family that can show Japanese is followed by its vertical face, "@" + its
+// name (see gdi_font_vertical.h). Names come in Shift-JIS; a family whose name has no Shift-JIS form
+// is not reported.
 #pragma once
 
 #include <functional>

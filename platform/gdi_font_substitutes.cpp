@@ -1,6 +1,8 @@
 // The one table that maps the face names of the program and its documents to installed families. Names
 // are compared as UTF-8; a face that is installed under its own name is used as it is, and any other
-// absent face is drawn with the proportional Japanese gothic.
+// absent face is drawn with the proportional Japanese gothic. A vertical face ("@" + a name) maps to
+// the vertical face of the name's family, so that documents keep both their vertical writing and
+// their typeface.
 #include <QFontDatabase>
 #include <string>
 
@@ -25,9 +27,7 @@ constexpr Substitute kSubstitutes[] = {
 
 constexpr const char* kFallbackFamily = "IPAPGothic";
 
-}  // namespace
-
-std::string SubstituteFontFamily(const std::string& faceSjis) {
+std::string HorizontalFamily(const std::string& faceSjis) {
     const QString face = ToQString(faceSjis);
     const QByteArray utf8 = face.toUtf8();
     for (const Substitute& s : kSubstitutes)
@@ -35,6 +35,13 @@ std::string SubstituteFontFamily(const std::string& faceSjis) {
     if (!face.isEmpty() && QFontDatabase::hasFamily(face))
         return std::string(utf8.constData(), size_t(utf8.size()));
     return kFallbackFamily;
+}
+
+}  // namespace
+
+std::string SubstituteFontFamily(const std::string& faceSjis) {
+    if (!faceSjis.empty() && faceSjis[0] == '@') return "@" + HorizontalFamily(faceSjis.substr(1));
+    return HorizontalFamily(faceSjis);
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 // Painting: what is drawn into a window stays in its retained picture and reads back exactly; memory
 // DCs work on our own pixel block; lines stop before their end point; paint boxes draw at their place
 // in the parent; OnPaint runs when the system asks, not after the program's own drawing; text
-// rasters come out as 1-bit DIB rows; fonts of the Parts map to installed families.
+// rasters come out as 1-bit DIB rows; fonts of the program and of documents map to installed
+// families, vertical faces too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/forms_form.h"
@@ -13,9 +15,11 @@
 #include "platform/gdi_canvas.h"
 #include "platform/gdi_device_context.h"
 #include "platform/gdi_font.h"
+#include "platform/gdi_font_enum.h"
 #include "platform/gdi_mono_dib_section.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
+#include "support/textcode/sjis_utf8.h"
 
 using namespace platform;
 
@@ -165,6 +169,100 @@ TEST_F(GdiTest, FontNamesOfTheProgramMapToInstalledFamilies) {
     auto dc = CreateMemoryDC(block.data(), 2, 2, 2);
     dc->SelectFont(CreateFontIndirect(log));
     EXPECT_GT(dc->CharAdvance('W'), dc->CharAdvance('i'));
+}
+
+// The box of the pixels a text drew (not white) in a white memory picture.
+struct Drawn {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    std::vector<uint32_t> pixels;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+Drawn DrawText(const std::string& faceUtf8, const std::string& textUtf8) {
+    const int w = 80, h = 60;
+    Drawn d;
+    d.pixels.assign(size_t(w) * h, 0xFFFFFFFFu);
+    auto dc = CreateMemoryDC(d.pixels.data(), w, h, w);
+    TLogFont log;
+    log.faceName = tavu::Utf8ToSjis(faceUtf8);
+    log.height = -40;
+    dc->SelectFont(CreateFontIndirect(log));
+    dc->SetBkTransparent(true);
+    dc->TextOut(10, 10, tavu::Utf8ToSjis(textUtf8));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if ((d.pixels[size_t(y * w + x)] & 0xFFFFFF) == 0xFFFFFF) continue;
+            d.left = std::min(d.left, x), d.right = std::max(d.right, x);
+            d.top = std::min(d.top, y), d.bottom = std::max(d.bottom, y);
+        }
+    }
+    return d;
+}
+
+TEST_F(GdiTest, VerticalFacesMapToTheVerticalFaceOfTheSubstitute) {
+    const struct {
+        const char* face;
+        const char* family;
+    } cases[] = {
+        {"@ＭＳ 明朝", "@IPAMincho"},     {"@ＭＳ Ｐ明朝", "@IPAPMincho"},
+        {"@ＭＳ ゴシック", "@IPAGothic"}, {"@ＭＳ Ｐゴシック", "@IPAPGothic"},
+        {"@MS Mincho", "@IPAMincho"},     {"@IPAGothic", "@IPAGothic"},
+        {"@No Such Face", "@IPAPGothic"}, {"@", "@IPAPGothic"},
+        {"@@IPAGothic", "@IPAPGothic"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SubstituteFontFamily(tavu::Utf8ToSjis(c.face)), c.family) << c.face;
+
+    TLogFont log;
+    log.faceName = tavu::Utf8ToSjis("@ＭＳ 明朝");
+    EXPECT_TRUE(CreateFontIndirect(log)->Vertical());
+    log.faceName = tavu::Utf8ToSjis("ＭＳ 明朝");
+    EXPECT_FALSE(CreateFontIndirect(log)->Vertical());
+
+    // Latin letters keep the substitute's own glyphs, sideways in a column: the Mincho's, not a
+    // gothic's.
+    EXPECT_EQ(DrawText("@ＭＳ 明朝", "R").pixels, DrawText("IPAMincho", "R").pixels);
+    EXPECT_NE(DrawText("@ＭＳ 明朝", "R").pixels, DrawText("IPAPGothic", "R").pixels);
+    // Wide characters are drawn turned a quarter turn: the flat stroke of "一" stands up.
+    const Drawn across = DrawText("IPAMincho", "一"), turned = DrawText("@ＭＳ 明朝", "一");
+    EXPECT_GT(across.Width(), 4 * across.Height());
+    EXPECT_GT(turned.Height(), 4 * turned.Width());
+
+    // A proportional vertical face advances wide characters by the font's vertical measures, and
+    // Latin letters as across.
+    std::vector<uint32_t> block(4, 0);
+    auto dc = CreateMemoryDC(block.data(), 2, 2, 2);
+    log.height = -40;
+    log.faceName = "IPAPGothic";
+    dc->SelectFont(CreateFontIndirect(log));
+    const unsigned smallTsu = 0x82C1;  // "っ"
+    const int tsuAcross = dc->CharAdvance(smallTsu), letterAcross = dc->CharAdvance('R');
+    log.faceName = "@IPAPGothic";
+    dc->SelectFont(CreateFontIndirect(log));
+    EXPECT_LT(dc->CharAdvance(smallTsu), tsuAcross);
+    EXPECT_EQ(dc->CharAdvance('R'), letterAcross);
+    EXPECT_EQ(dc->TextExtent(tavu::Utf8ToSjis("っR")).x, dc->CharAdvance(smallTsu) + letterAcross);
+}
+
+TEST_F(GdiTest, JapaneseFamiliesAreFollowedByTheirVerticalFaces) {
+    std::vector<std::pair<std::string, int>> reported;
+    const TFontEnumProc collect = [&](const TEnumLogFontEx& font, const TTextMetric&, int type) {
+        reported.push_back({font.elfFullName, type});
+        return 1;
+    };
+    TLogFont filter;
+    filter.charSet = SHIFTJIS_CHARSET;
+    EnumFontFamiliesEx(nullptr, filter, collect);
+    const auto at = std::find(reported.begin(), reported.end(), std::make_pair(std::string("IPAMincho"), 4));
+    ASSERT_NE(at, reported.end());
+    ASSERT_NE(at + 1, reported.end());
+    EXPECT_EQ(*(at + 1), std::make_pair(std::string("@IPAMincho"), 4));
+
+    // The vertical face alone, by its name.
+    reported.clear();
+    filter.faceName = "@IPAMincho";
+    EnumFontFamiliesEx(nullptr, filter, collect);
+    EXPECT_EQ(reported, (std::vector<std::pair<std::string, int>>{{"@IPAMincho", 4}}));
 }
 
 }  // namespace

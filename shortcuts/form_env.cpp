@@ -105,6 +105,7 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     LabelContend = Place(new TLabel(TabSheetShortcut, "LabelContend"), 8, 64, 100, 13);
     MemoContend = Place(new TMemo(TabSheetShortcut, "MemoContend"), 8, 80, 290, 110);
     MemoContend->SetWordWrap(false);
+    MemoContend->SetScrollBars(TScrollStyle::Horizontal);
     ButtonShortcutInit = Place(new TButton(TabSheetShortcut, "ButtonShortcutInit"), 8, 198, 150, 25);
 
     // Set labels.

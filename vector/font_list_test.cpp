@@ -1,5 +1,6 @@
 // The installed-font list: each name once, with the record of its first report, Japanese-capable
-// faces first and with character set 128; raster faces never listed; look-ups by exact name.
+// faces first and with character set 128, each with its vertical face ("@" + its name); raster faces
+// never listed; look-ups by exact name.
 #include "vector/font_list.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,37 @@ TEST(FontList, InstalledJapaneseFacesComeFirstWithTheirCharacterSet) {
         ASSERT_TRUE(list.FindFace(list.GetFaceName(i), first));
         EXPECT_EQ(first, i);
     }
+}
+
+TEST(FontList, EveryJapaneseFaceHasAVerticalFaceAndNoOtherDoes) {
+    platform::EnsureTestApp();
+    CFontList list;
+    list.Enumerate(nullptr, true);
+    int32_t japanese = 0, latin = 0;
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        const std::string name = list.GetFaceName(i);
+        if (name[0] == '@') {
+            // Listed with the character set of its face, right after it.
+            ASSERT_GT(i, 0);
+            EXPECT_EQ(list.GetFaceName(i - 1), name.substr(1));
+            EXPECT_EQ(list.GetCharSet(name), list.GetCharSet(name.substr(1))) << name;
+            continue;
+        }
+        int32_t vertical = -1;
+        const bool hasVertical = list.FindFace("@" + name, vertical);
+        if (list.GetCharSet(name) == 128) {
+            ++japanese;
+            EXPECT_TRUE(hasVertical) << name;
+        } else {
+            ++latin;
+            EXPECT_FALSE(hasVertical) << name;
+        }
+    }
+    EXPECT_GE(japanese, 4);  // the IPA gothics and minchos
+    EXPECT_GT(latin, 0);
+    int32_t index = -1;
+    EXPECT_TRUE(list.FindFace("@IPAMincho", index));
+    EXPECT_FALSE(list.FindFace("@DejaVu Sans", index));
 }
 
 }  // namespace

@@ -151,8 +151,21 @@ bool TurnRaster(const CImage32& picture, double angle, bool bilinear, CImage32* 
     if (!RasterSizeAllowed(int64_t(w), int64_t(h))) return false;
     if (!out->Resize(int32_t(w), int32_t(h)) || !out->pixels) return false;
     out->Fill(0);
-    out->DrawRotated(picture, -angle, 1.0, bilinear ? 1 : 0, nullptr, int32_t(picture.width * 0.5),
-                     int32_t(picture.height * 0.5));
+    if (!bilinear) {
+        out->DrawRotated(picture, -angle, 1.0, 0, nullptr, int32_t(picture.width * 0.5),
+                         int32_t(picture.height * 0.5));
+        return true;
+    }
+    // The text picture is transparent around its glyphs, so its samples are weighted by alpha as
+    // well as by position: glyph edges fade out instead of keeping the alpha of the transparent
+    // destination. The middle of the picture lands on the middle of out.
+    const double a = -angle, c = std::cos(a), s = std::sin(a);
+    // TransformFrom traces each pixel from out's middle in whole pixels (width / 2) and samples
+    // half a pixel on; from pixel centres, the offsets to the true middles are these.
+    const double ox = out->width / 2 + 0.5 - out->width * 0.5, oy = out->height / 2 + 0.5 - out->height * 0.5;
+    const double centreX = picture.width * 0.5 - 1 + (ox * c - oy * s);
+    const double centreY = picture.height * 0.5 - 1 + (ox * s + oy * c);
+    out->TransformFrom(picture, a, 1.0, 1, nullptr, centreX, centreY);
     return true;
 }
 

@@ -350,6 +350,44 @@ TEST_F(TextRenderers, InstalledFontWithoutVerticalFormsIsTurnedForVerticalWritin
     EXPECT_GT(d.height, 4 * d.width);
 }
 
+TEST_F(TextRenderers, TurnedSmoothTextKeepsItsGlyphs) {
+    // The turned picture keeps the coverage of the glyphs (and of their edge): about as many pixels
+    // at least half covered, and as much coverage in all, at any angle.
+    struct Ink {
+        int64_t pixels = 0, coverage = 0;
+    };
+    const auto inkOf = [](const CImage32& picture) {
+        Ink ink;
+        for (int32_t y = 0; y < picture.height; ++y) {
+            for (int32_t x = 0; x < picture.width; ++x) {
+                const uint32_t a = picture.GetPixel(x, y) >> 24;
+                ink.pixels += a >= 128;
+                ink.coverage += a;
+            }
+        }
+        return ink;
+    };
+    for (const int32_t edge : {0, 3}) {
+        CTextBalloon t = Text({Utf8ToSjis("回転テキスト")}, 24);
+        t.SetFont("IPAGothic", 128);
+        t.edgePixel = edge;
+        t.textColor = 0xff000000u;
+        t.edgeColor = 0xffffffffu;
+        CImage32 flat;
+        ASSERT_TRUE(t.Render32(flat, 600, true));
+        const Ink before = inkOf(flat);
+        ASSERT_GT(before.pixels, 500);
+        for (const double angle : {0.2, 1.0, M_PI}) {
+            t.rotRad = angle;
+            CImage32 turned;
+            ASSERT_TRUE(t.Render32(turned, 600, true));
+            const Ink after = inkOf(turned);
+            EXPECT_NEAR(double(after.pixels) / double(before.pixels), 1.0, 0.05) << edge << " " << angle;
+            EXPECT_NEAR(double(after.coverage) / double(before.coverage), 1.0, 0.03) << edge << " " << angle;
+        }
+    }
+}
+
 TEST_F(TextRenderers, TextObjectKeepsItsPlaceAndTakesTheDepthItsLookNeeds) {
     CObjectCanvas canvas;
     canvas.width = 400;

@@ -1,0 +1,242 @@
+// Vertical writing with a vertical face ("@" + a family) of an installed Japanese font: every wide
+// character stands upright in its column, as it stands when drawn alone in horizontal text, in the
+// font's vertical form (、 and 。 at the upper right, small kana moved up and right, brackets and ー
+// turned), and the balloon matches the picture kept in testdata/.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "image/image1.h"
+#include "image/image32.h"
+#include "platform/gdi_device_context.h"
+#include "platform/test_app.h"
+#include "support/text_render.h"
+#include "support/textcode/sjis_utf8.h"
+#include "vector/text_balloon.h"
+
+namespace tavu {
+namespace {
+
+constexpr int kSize = 40;
+const char* const kFixture = "testdata/vertical_balloon_ipamincho.png";
+
+// The alpha of a picture, or of a part of it.
+struct Plane {
+    int w = 0, h = 0;
+    std::vector<int> a;
+    int At(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? 0 : a[size_t(y * w + x)]; }
+};
+
+Plane AlphaOf(const CImage32& image, const NRECT& box) {
+    Plane p;
+    p.w = box.width;
+    p.h = box.height;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) p.a.push_back(int(image.GetPixel(box.x + x, box.y + y) >> 24));
+    return p;
+}
+
+Plane TurnedClockwise(const Plane& p) {
+    Plane t;
+    t.w = p.h;
+    t.h = p.w;
+    t.a.resize(p.a.size());
+    for (int y = 0; y < t.h; ++y)
+        for (int x = 0; x < t.w; ++x) t.a[size_t(y * t.w + x)] = p.At(y, p.h - 1 - x);
+    return t;
+}
+
+// The box of the pixels of an area with more than a quarter coverage.
+NRECT InkBox(const CImage32& image, const NRECT& area) {
+    NRECT box;
+    for (int y = area.y; y < area.Bottom(); ++y)
+        for (int x = area.x; x < area.Right(); ++x)
+            if ((image.GetPixel(x, y) >> 24) > 64) box.Union(NRECT(x, y, 1, 1));
+    return box;
+}
+
+// How much two glyph pictures differ, 0 (alike) to 1 (nothing in common): the summed difference of
+// their coverage over their summed coverage, at the best offset of up to two pixels.
+double Mismatch(const Plane& a, const Plane& b) {
+    double best = 1;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            double diff = 0, sum = 0;
+            for (int y = -2; y < std::max(a.h, b.h) + 2; ++y) {
+                for (int x = -2; x < std::max(a.w, b.w) + 2; ++x) {
+                    const int p = a.At(x, y), q = b.At(x + dx, y + dy);
+                    diff += std::abs(p - q);
+                    sum += p + q;
+                }
+            }
+            if (sum > 0) best = std::min(best, diff / sum);
+        }
+    }
+    return best;
+}
+
+CTextBalloon Balloon(const char* face, std::vector<std::string> utf8Lines, bool column) {
+    CTextBalloon t;
+    t.SetFont(face, 128);
+    t.unitPixel = true;
+    t.cs = kSize;
+    t.column = column;
+    t.textColor = 0xff000000u;
+    for (const std::string& line : utf8Lines) t.AddLine(Utf8ToSjis(line));
+    return t;
+}
+
+// Each character of a Shift-JIS line with its advance in the face.
+std::vector<std::pair<std::string, int>> Cells(const char* face, const std::string& sjis) {
+    CTextRender render;
+    render.SetFace(face, 128);
+    render.SetHeight(kSize);
+    render.SetAntialias(true);
+    uint32_t pixel = 0;
+    auto dc = platform::CreateMemoryDC(&pixel, 1, 1, 1);
+    render.SelectFont(dc.get());
+    std::vector<std::pair<std::string, int>> cells;
+    for (const char* p = sjis.c_str(); *p != 0;) {
+        NRECT cell;
+        const int32_t n = render.DrawChar(dc.get(), p, 0, 0, false, cell, false);
+        cells.push_back({std::string(p, size_t(n)), cell.width});
+        p += n;
+    }
+    render.ReleaseFont(dc.get());
+    return cells;
+}
+
+// The character drawn alone in horizontal text with the horizontal face: upright, as a reader
+// expects it in a column too.
+Plane Upright(const std::string& sjisChar) {
+    CTextBalloon t = Balloon("IPAMincho", {}, false);
+    t.AddLine(sjisChar);
+    CImage32 picture;
+    EXPECT_TRUE(t.Render32(picture, 600, true));
+    return AlphaOf(picture, InkBox(picture, NRECT(0, 0, picture.width, picture.height)));
+}
+
+bool ReadPng(const std::string& path, CImage32& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_BGRA;  // the bytes of 0xAARRGGBB words
+    if (!out.Resize(int32_t(image.width), int32_t(image.height)) || !out.pixels) {
+        png_image_free(&image);
+        return false;
+    }
+    return png_image_finish_read(&image, nullptr, out.pixels, 0, nullptr) != 0;
+}
+
+bool WritePng(const std::string& path, const CImage32& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = uint32_t(picture.width);
+    image.height = uint32_t(picture.height);
+    image.format = PNG_FORMAT_BGRA;
+    return png_image_write_to_file(&image, path.c_str(), 0, picture.pixels, 0, nullptr) != 0;
+}
+
+class VerticalFace : public ::testing::Test {
+protected:
+    void SetUp() override { platform::EnsureTestApp(); }
+};
+
+TEST_F(VerticalFace, WideCharactersStandUprightInTheirVerticalForms) {
+    const std::vector<std::string> lines = {"「ちょっと待って！」", "いま、行くよー。"};
+    const CTextBalloon t = Balloon("@IPAMincho", lines, true);
+    CImage32 balloon;
+    ASSERT_TRUE(t.Render32(balloon, 600, true));
+    const int column = balloon.width / 2;  // two lines, two columns of the line height
+    ASSERT_GT(column, kSize * 3 / 4);
+
+    int checked = 0;
+    for (size_t line = 0; line < lines.size(); ++line) {
+        // The first line is the right-hand column, read from the top.
+        const int left = balloon.width - int(line + 1) * column;
+        int top = 0;
+        for (const auto& [sjis, advance] : Cells("@IPAMincho", Utf8ToSjis(lines[line]))) {
+            const std::string what = SjisToUtf8(sjis);
+            const NRECT cell(left, top, column, advance);
+            top += advance;
+            const NRECT ink = InkBox(balloon, cell);
+            ASSERT_FALSE(ink.IsEmpty()) << what;
+            const Plane drawn = AlphaOf(balloon, ink);
+            const Plane upright = Upright(sjis);
+            // Twice the ink's middle, to stay in whole pixels.
+            const int64_t midX = 2 * ink.x + ink.width, midY = 2 * ink.y + ink.height;
+            if (what == "、" || what == "。") {
+                // Moved to the upper-right quarter of the cell, in the shape it has across.
+                EXPECT_GE(ink.x, cell.x + column / 2) << what;
+                EXPECT_LE(ink.Bottom(), cell.y + advance / 2) << what;
+                EXPECT_LT(Mismatch(drawn, upright), 0.2) << what;
+            } else if (what == "ー" || what == "「" || what == "」") {
+                // The long-vowel mark and the brackets turn with the column, in forms drawn for it.
+                EXPECT_LT(Mismatch(drawn, TurnedClockwise(upright)), 0.3) << what;
+                if (what == "ー") {
+                    EXPECT_GT(ink.height, 4 * ink.width) << what;
+                }
+            } else if (what == "っ" || what == "ょ") {
+                // Small kana keep their shape, and move right of the middle of the column and up
+                // from the foot of the line, where horizontal text puts them, to half height.
+                EXPECT_LT(Mismatch(drawn, upright), 0.2) << what;
+                EXPECT_GT(midX, 2 * int64_t(cell.x) + column) << what;
+                EXPECT_LE(midY, 2 * int64_t(cell.y) + advance + 1) << what;
+            } else {
+                // Every other glyph is the very glyph drawn alone upright; lying on its side, as
+                // the layout's turn alone would leave it, it would be far off.
+                EXPECT_LT(Mismatch(drawn, upright), 0.05) << what;
+                EXPECT_GT(Mismatch(drawn, TurnedClockwise(upright)), 0.5) << what;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 18);
+
+    // The picture kept with the tests: the same size, and alike but for the odd edge pixel.
+    CImage32 kept;
+    ASSERT_TRUE(ReadPng(kFixture, kept)) << kFixture;
+    ASSERT_EQ(kept.width, balloon.width);
+    ASSERT_EQ(kept.height, balloon.height);
+    int64_t inked = 0, off = 0;
+    for (int32_t y = 0; y < kept.height; ++y) {
+        for (int32_t x = 0; x < kept.width; ++x) {
+            const int a = int(balloon.GetPixel(x, y) >> 24), b = int(kept.GetPixel(x, y) >> 24);
+            inked += a > 0 || b > 0;
+            off += std::abs(a - b) > 64;
+        }
+    }
+    if (off * 100 > inked) {
+        const std::string actual = std::string(::testing::TempDir()) + "vertical_balloon_actual.png";
+        WritePng(actual, balloon);
+        ADD_FAILURE() << off << " of " << inked << " inked pixels differ; this run's picture: " << actual;
+    }
+}
+
+TEST_F(VerticalFace, PlainTextStandsUprightToo) {
+    // Without anti-aliasing the same glyphs are drawn as bits in the same places.
+    const CTextBalloon t = Balloon("@IPAMincho", {"ちょっと待って"}, true);
+    CImage32 smooth;
+    CImage1 bits;
+    ASSERT_TRUE(t.Render32(smooth, 600, true));
+    ASSERT_TRUE(t.Render1(bits, 600));
+    ASSERT_EQ(bits.width, smooth.width);
+    ASSERT_EQ(bits.height, smooth.height);
+    int64_t both = 0, either = 0;
+    for (int32_t y = 0; y < smooth.height; ++y) {
+        for (int32_t x = 0; x < smooth.width; ++x) {
+            const bool a = (smooth.GetPixel(x, y) >> 24) >= 128, b = bits.GetPixel(x, y) != 0;
+            both += a && b;
+            either += a || b;
+        }
+    }
+    ASSERT_GT(either, 0);
+    EXPECT_GT(double(both) / double(either), 0.7);
+}
+
+}  // namespace
+}  // namespace tavu
