@@ -31,4 +31,14 @@ uint32_t CMangaEvent::KeyUp(platform::HWND, uint16_t key) {
     return 0;
 }
 
+// The view does not turn, zoom or scroll its canvas yet: canvas pixels are window pixels.
+double CMangaEvent::GetViewRotation() const {
+    return 0.0;
+}
+
+void CMangaEvent::CanvasToView(double x, double y, double* wx, double* wy) const {
+    *wx = x;
+    *wy = y;
+}
+
 }  // namespace tavu
