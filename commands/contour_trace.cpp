@@ -80,8 +80,7 @@ int32_t ClassifyDiagonalPair(const CImageTile1& mask, int32_t x, int32_t y, uint
     return 0;
 }
 
-bool TraceMaskContour(CImageTile1* mask, int32_t x, int32_t y, std::vector<CVector2<double>>& points,
-                      bool smooth) {
+bool TraceMaskBoundary(CImageTile1* mask, int32_t x, int32_t y, std::vector<CVector2<double>>& points) {
     if (!mask || mask->GetPixel(x, y) != 1) return false;
     const int32_t W = int32_t(mask->width), H = int32_t(mask->height);
 
@@ -122,7 +121,14 @@ bool TraceMaskContour(CImageTile1* mask, int32_t x, int32_t y, std::vector<CVect
     if (!Walk(*mask, x, sy, maxSteps, outline) || !Contains(outline, topX, rb.y)) {
         if (!Walk(*mask, topX, rb.y, maxSteps, outline)) return false;
     }
+    points.insert(points.end(), outline.begin(), outline.end());
+    return true;
+}
 
+bool TraceMaskContour(CImageTile1* mask, int32_t x, int32_t y, std::vector<CVector2<double>>& points,
+                      bool smooth) {
+    std::vector<CVector2<double>> outline;
+    if (!TraceMaskBoundary(mask, x, y, outline)) return false;
     RemoveCollinearPoints(outline);
     MergeUnitSteps(outline);
     RemoveCollinearPoints(outline);

@@ -24,6 +24,10 @@ uint8_t GetBoundaryEdges(const CImageTile1& mask, int32_t x, int32_t y, uint8_t 
 // top-right and bottom-left do, else 0.
 int32_t ClassifyDiagonalPair(const CImageTile1& mask, int32_t x, int32_t y, uint8_t v);
 
+// Steps of TraceMaskContour before the clean-up: joins the corner-only contacts and appends every
+// corner of the region's outer boundary in walking order (the pixels' edges exactly).
+bool TraceMaskBoundary(CImageTile1* mask, int32_t x, int32_t y, std::vector<CVector2<double>>& points);
+
 // Appends the outline of the region of set bits 4-connected to the seed pixel: first every contact
 // of two region pixels through a corner only is closed by setting one more pixel (the mask is
 // changed; callers trace a private copy), then the boundary is walked corner by corner in unit
