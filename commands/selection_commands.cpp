@@ -6,6 +6,7 @@
 
 #include "commands/command_context.h"
 #include "document/manga_undo.h"
+#include "filters/gaussian_blur_tiles8.h"
 #include "image/mask_invert.h"
 #include "image/mask_morphology.h"
 #include "support/filter_target.h"
@@ -116,6 +117,22 @@ void CMangaEvent::CmdSelectShrink(platform::HWND, int32_t r, TProgressCallback p
     select->shapeKind = CMangaSelect::kShapeOther;
     area.Union(select->mask.GetTileBounds());
     NotifyRect(DocumentOf(*this), select, area);
+}
+
+void CMangaEvent::CmdSelectGauss(platform::HWND, int32_t s, TProgressCallback progress) {
+    if (IsDocumentBusy()) return;
+    CBusyScope busy;
+    CMangaSelect* select = RecordSelection(*this, "Select (Gauss)");
+    if (!select) return;
+    CImageTile8 copy;
+    copy.Copy(select->mask);
+    TFilterTarget target;
+    target.progress = progress;
+    target.rect = NRECT(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
+    GaussianBlurTiles8(target, copy, &select->mask, double(s));
+    select->ants.Build(select->mask);
+    select->shapeKind = CMangaSelect::kShapeOther;
+    NotifyRect(DocumentOf(*this), select, select->mask.GetTileBounds());
 }
 
 void CMangaEvent::CmdSelectToRect(platform::HWND, TProgressCallback) {

@@ -33,6 +33,7 @@ TEST(SelectionCommands, EachIsUndoneExactly) {
         {"Select (Inverse)", [](CMangaEvent& e) { e.CmdSelectInverse(nullptr); }},
         {"Select (Extend)", [](CMangaEvent& e) { e.CmdSelectExtend(nullptr, 9, nullptr); }},
         {"Select (Shrink)", [](CMangaEvent& e) { e.CmdSelectShrink(nullptr, 4, nullptr); }},
+        {"Select (Gauss)", [](CMangaEvent& e) { e.CmdSelectGauss(nullptr, 3, nullptr); }},
         {"Select (to Rect)", [](CMangaEvent& e) { e.CmdSelectToRect(nullptr, nullptr); }},
         {"Select Pixels", [](CMangaEvent& e) { e.CmdSelectPixels(nullptr, 0, true, nullptr); }},
         {"Select (Rect)", [](CMangaEvent& e) { e.CmdSelectRect(nullptr, 10, 10, 50, 50, 50, 50, 0); }},
