@@ -6,7 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/image32.h"
 #include "image/image_tile.h"
+
+namespace platform {
+class TDeviceContext;
+}
 
 namespace tavu {
 
@@ -52,6 +57,14 @@ public:
     // bottom edge of every column, then the left and right edge of every row. An empty rectangle
     // gives no runs.
     void BuildRect(const TTile& mask, int32_t x, int32_t y, int32_t w, int32_t h);
+
+    // Paints the edges dashed (4 pixels of each colour, moving with the phase) onto a window's
+    // device context or into a picture, (x, y) being the position of the canvas origin there.
+    // Colours are 0x00BBGGRR values for the window, 0xAARRGGBB words for the picture. Both answer
+    // the number of edges processed (ants_draw.cpp).
+    int32_t DrawToWindow(platform::TDeviceContext* dc, uint8_t phase, uint32_t white, uint32_t black, int32_t x,
+                         int32_t y);
+    int32_t DrawToImage(CImage32* image, uint8_t phase, uint32_t white, uint32_t black, int32_t x, int32_t y);
     // Empties the run list and gives its storage back.
     void Free();
 };

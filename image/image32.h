@@ -16,6 +16,7 @@ namespace tavu {
 
 struct TFillInfo32;
 struct TBltInfo32;
+struct TDabParam;
 struct TBpp32;
 template <class TImage, int TileSize, class TPixel, class TPixel2>
 class CImageTile;
@@ -128,6 +129,12 @@ public:
     // The sides stop one pixel short of the corners, so no corner is blended twice; a width or
     // height below 2 is drawn as 2. Always true.
     bool DrawRectOutline(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, uint8_t opacity);
+
+    // One round dab (round_dab_draw.cpp, image/round_dab.h) plotted onto possibly transparent
+    // pixels, or with the colour only when the record's `composite` is clear. False when r is not
+    // in (0, 500] or the dab's box misses the image; true otherwise, also when no pixel changed.
+    // The record's textures, maxMode and alphaOver play no part here.
+    bool DrawRoundDab(double x, double y, double r, const TDabParam* param);
 
     // Resampling (image_resample.cpp): fills the rectangle (clipped to this image) with the source
     // scaled to this image's size. Quality 0 nearest, 1 area average, 3 a 3 x 2 supersample;

@@ -1,6 +1,7 @@
 #include "input/manga_event.h"
 
 #include "support/key_down.h"
+#include "view/manga_view.h"
 
 namespace tavu {
 
@@ -31,14 +32,17 @@ uint32_t CMangaEvent::KeyUp(platform::HWND, uint16_t key) {
     return 0;
 }
 
-// The view does not turn, zoom or scroll its canvas yet: canvas pixels are window pixels.
 double CMangaEvent::GetViewRotation() const {
-    return 0.0;
+    return view && view->info ? view->info->angle : 0.0;
 }
 
 void CMangaEvent::CanvasToView(double x, double y, double* wx, double* wy) const {
-    *wx = x;
-    *wy = y;
+    if (view && view->info) {
+        view->info->CanvasToView(x, y, wx, wy);
+    } else {
+        *wx = x;
+        *wy = y;
+    }
 }
 
 }  // namespace tavu

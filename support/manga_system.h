@@ -17,6 +17,38 @@ public:
     // Side in pixels of the square box layer thumbnails are fitted into; fixed for the run.
     int32_t layerThumbSize = 50;
 
+    // What the canvas views show ("MainWindow" keys of config.xml where a key exists).
+    // Bitmap-priority display (composed from mip levels, then turned and scaled) when set,
+    // vector-priority display (composed at the exact zoom) when clear; loading the settings sets it.
+    uint8_t newView = 0;
+    uint8_t activeEmphasis = 0;
+    uint8_t checkerBG = 1;
+    uint8_t selectOutline = 1;  // the marching ants; no key
+    uint8_t quickMask = 0;      // the selection is edited as a quick mask; no key
+    uint32_t quickMaskColor = 0xFFFF0000u;
+    uint8_t quickMaskAlpha = 96;
+    // 1 outline only, 2 colour only, 3 both ("SelectAnts", "SelectColor").
+    int32_t selectDisplayMode = 1;
+    uint32_t selectColorValue = 0xFF0000FFu;
+    uint8_t selectColorAlpha = 96;
+    uint8_t rulerShow = 1;
+    uint8_t rotAA = 0;
+    uint8_t skipGrid = 0;
+    uint8_t zoomCenter = 0;
+    uint8_t marginScroll = 1;   // scrolling reuses a margin picture; no key
+    uint8_t cursorOverlay = 1;  // the brush cursor is drawn over the picture; no key
+    int32_t frameMarginX = 2;
+    int32_t frameMarginY = 6;
+    int32_t frameMarginUnit = 0;  // 0 millimetres, 1 pixels
+    uint8_t gridShow = 1;
+    int32_t gridUnit = 1;  // 0 pixels, 1 centimetres
+    int32_t gridPixelX = 100;
+    int32_t gridPixelY = 100;
+    double gridCmX = 1.0;
+    double gridCmY = 1.0;
+    uint8_t gridZoomEnabled = 1;
+    int32_t gridZoom = 8;
+
     // Where a paste into the document lands: the copied position when the document is the one
     // copied from, so a block pasted back lands where it was taken; else the top-left corner.
     void GetPasteOrigin(int32_t* x, int32_t* y, const CMangaEngine* document) const;

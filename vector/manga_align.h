@@ -2,6 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "image/image32.h"
+#include "image/rect.h"
+#include "image/vector2.h"
 
 namespace tavu {
 
@@ -12,8 +17,44 @@ class CMangaAlign {
 public:
     // 0 none, 1 parallel, 2 XY, 3 3D perspective, 4 radial, 5 circle, 6 curve.
     int8_t snapMode = 0;
+    // 0 none, 1 grid, 2 ruler in centimetres, 3 ruler in millimetres.
+    int8_t shapeMode = 0;
+
+    // A guide is being set up: its lines are drawn more opaque.
+    bool active = false;
+    // Direction of the parallel guide, radians.
+    double parallelAngle = 0.78539816339744830962;
+    // The snap point, and the centre of rays and circles, canvas pixels.
+    int32_t snapX = 0;
+    int32_t snapY = 0;
+    int32_t centerX = 0;
+    int32_t centerY = 0;
+    // Construction of a vanishing point: up to four points (two lines), and whether it is under way.
+    CVector2<double> constructPoints[4];
+    int32_t constructCount = 0;
+    bool constructing = false;
+    // The pointer while a guide is set up, and the point marked on request (canvas pixels).
+    CVector2<double> pointer;
+    CVector2<double> markPoint;
+    // The curve ruler: its control points, and the working copy the curve snap moves (canvas).
+    std::vector<CVector2<double>> curvePoints;
+    std::vector<CVector2<double>> curveWork;
+    // The curve as last drawn, in the pixels of the picture it was drawn on.
+    std::vector<CVector2<double>> sampledCurve;
+    // The curve ruler's centre mark: shown on request, at the fixed centre when one is set.
+    bool showCenterMark = false;
+    bool hasFixedCenter = false;
+    CVector2<double> fixedCenter;
+    // The curve ruler's panel: the pictures of its four buttons, and where the last drawing put
+    // the title bar and the buttons (the input controller hits them).
+    CImage32 buttonImages[4];
+    NRECT panelRect;
+    NRECT buttonRects[4];
 
     int8_t GetSnapMode() const { return snapMode; }
+    void SetSnapMode(int8_t mode) { snapMode = mode; }
+    int8_t GetShapeMode() const { return shapeMode; }
+    void SetShapeMode(int8_t mode) { shapeMode = mode; }
 
     // Rounds a canvas point for shape tools and object snapping: nothing is written without both
     // the alignment state and the settings record, or for a point that is not finite; otherwise

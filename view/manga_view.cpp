@@ -1,34 +1,108 @@
 #include "view/manga_view.h"
 
+#include <cmath>
+
+#include "document/manga_engine.h"
+#include "support/manga_system.h"
+
 namespace tavu {
 
-void CMangaView::RefreshViewCaches(bool rebuildLayers, int32_t scrollMargin, int32_t layer) {
-    // Nothing is cached yet: the view redraws from the document's layers every time.
-    (void)rebuildLayers;
-    (void)scrollMargin;
-    (void)layer;
+CMangaView::CMangaView()
+    : info(std::make_unique<CMangaViewInfo>(this)),
+      screen(std::make_unique<CImageView>()),
+      rotatedScreen(std::make_unique<CImageView>()),
+      levelScreen(std::make_unique<CImage32>()),
+      cursorScreen(std::make_unique<CImageView>()),
+      marginScreen(std::make_unique<CImageView>()),
+      composite(std::make_unique<CImage32>()),
+      clipGroup(std::make_unique<CImage32>()),
+      spareImage(std::make_unique<CImage32>()),
+      hRuler(std::make_unique<CImageView>()),
+      vRuler(std::make_unique<CImageView>()) {
+    ResetLastDrawOffset();
+    floatMip32.SetLevel0(&floatTiles32);
+    floatMip8.SetLevel0(&floatTiles8);
+    floatMip1.SetLevel0(&floatTiles1);
+    floatMip32.ResizeLevels();
+    floatMip8.ResizeLevels();
+    floatMip1.ResizeLevels();
 }
 
-void CMangaView::Redraw(platform::HWND window, bool present, bool scrolling, bool force) {
-    (void)window;
-    (void)present;
-    (void)scrolling;
-    (void)force;
-    pendingAll = true;
+CMangaView::~CMangaView() { ClearTileCache(); }
+
+const CMangaSystem& CMangaView::Settings() const {
+    static const CMangaSystem defaults;
+    return document && document->system ? *document->system : defaults;
 }
 
-void CMangaView::RedrawCanvasRect(platform::HWND window, int32_t x, int32_t y, int32_t w, int32_t h) {
-    (void)window;
-    if (w <= 0 || h <= 0) return;
-    pendingRect.Union(NRECT(x, y, w, h));
+CMangaAlign* CMangaView::Align() const { return document ? document->align : nullptr; }
+
+bool CMangaView::IsBitmapPriority() const { return Settings().newView != 0; }
+
+int32_t CMangaView::CanvasWidth() const { return document ? document->width : 0; }
+
+int32_t CMangaView::CanvasHeight() const { return document ? document->height : 0; }
+
+void CMangaView::ResizeBuffers(int32_t w, int32_t h) {
+    const bool bitmap = IsBitmapPriority();
+    const bool margin = Settings().marginScroll != 0;
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (bitmap) {
+        w += w & 1;
+        h += h & 1;
+    }
+    hRuler->Resize(w, kRulerSize);
+    vRuler->Resize(kRulerSize, h);
+    bool marginSized = false;
+    if (bitmap) {
+        screen->Resize(w, h);
+        marginScreen->Resize(w + 2 * kMargin, h + 2 * kMargin);
+        marginSized = true;
+        int32_t count = (marginScreen->width / kBlock + 2) * (marginScreen->height / kBlock + 2) * 6;
+        if (info->IsTransformed()) count *= 2;
+        SetTileCacheSize(count);
+    } else if (info->IsTransformed()) {
+        const double d = std::sqrt(double(w) * w + double(h) * h) + 8;
+        screen->Resize(int32_t(d), int32_t(d));
+        rotatedScreen->Resize(w, h);
+        if (margin) {
+            marginScreen->Resize(int32_t(d + 2 * kMargin), int32_t(d + 2 * kMargin));
+            marginSized = true;
+        }
+    } else {
+        screen->Resize(w, h);
+        rotatedScreen->Resize(1, 1);
+        if (margin) {
+            marginScreen->Resize(w + 2 * kMargin, h + 2 * kMargin);
+            marginSized = true;
+        }
+    }
+    if (!marginSized) marginScreen->Resize(1, 1);
+    width = w;
+    height = h;
+    cursorScreen->Resize(w, h);
 }
 
-void CMangaView::CenterDocument() {
-    pendingCenter = true;
+void CMangaView::SetViewSize(int32_t w, int32_t h) {
+    if (!screen) return;
+    ResizeBuffers(w, h);
+    RefreshViewCaches(true, false, -1);
+    UpdateScrollRanges();
 }
 
-void CMangaView::RefreshViewCaches(CMangaView* view, bool rebuildLayers, int32_t scrollMargin,
-                                   int32_t layer) {
+int32_t CMangaView::GetMemoryUsage() const {
+    auto bytes = [](const CImage32* image) { return int64_t(4) * int32_t(image->width) * int32_t(image->height); };
+    int64_t total = bytes(screen.get()) + bytes(rotatedScreen.get()) + bytes(levelScreen.get()) +
+                    bytes(cursorScreen.get()) + bytes(composite.get()) + bytes(spareImage.get()) +
+                    bytes(&cursorImage);
+    total += int64_t(65536) * previewTiles32.CountTiles() + int64_t(16384) * previewTiles8.CountTiles() +
+             int64_t(2048) * previewTiles1.CountTiles();
+    if (previewMask) total += int64_t(16384) * previewMask->CountTiles();
+    return int32_t(std::min<int64_t>(total, INT32_MAX));
+}
+
+void CMangaView::RefreshViewCaches(CMangaView* view, bool rebuildLayers, int32_t scrollMargin, int32_t layer) {
     if (view) view->RefreshViewCaches(rebuildLayers, scrollMargin, layer);
 }
 

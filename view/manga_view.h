@@ -1,43 +1,307 @@
-// The view of one document in its window: zoom, scroll, rotation and the caches it draws the
-// document from.
+// The view of one document in its window: it owns the transform (zoom, scroll, rotation, mirror),
+// the pictures the document is composed into, the layer view caches' placement, the copies that
+// live previews draw from (filter, move, free transform) and the block cache of the scroll path,
+// and it presents the result in the window with rulers, brush cursor and selection outline.
 //
-// So far only the entry points the document and the undo history call after a change are here;
-// until the canvas view draws, the redraw requests are only noted (what must be recomposited and
-// shown, and whether the document must be centred).
+// Two display modes, chosen for every view by the settings record's newView:
+// - bitmap-priority: the visible document is composed from the layers' mip levels into
+//   levelScreen, then turned, mirrored and scaled into screen (view_bitmap_compose.cpp);
+// - vector-priority: the visible document is composed at the exact zoom into composite and copied
+//   into screen, and a turned or mirrored view presents a turned copy (view_redraw.cpp).
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "document/document_view.h"
+#include "image/image32.h"
+#include "image/image_tile.h"
+#include "image/image_view.h"
+#include "image/mipmap_tile.h"
 #include "image/rect.h"
 #include "platform/forms_types.h"
+#include "view/view_info.h"
 
 namespace tavu {
 
 class CMangaEngine;
+class CMangaLayer;
+class CMangaVector;
+class CMangaSystem;
+class CMangaAlign;
+struct TBltInfo32;
+struct TLayerSource;
+
+// One 256 x 256 block of the scroll path's cache, keyed by the canvas position of its top-left.
+struct TViewTileCacheEntry {
+    int32_t lastUse = 0;
+    int32_t tileX = 0;
+    int32_t tileY = 0;
+    CImage32* image = nullptr;
+};
 
 class CMangaView : public CDocumentView {
 public:
-    // The document shown; not owned.
+    static constexpr uint32_t kBackgroundGrey = 0xFF707070u;
+    static constexpr int32_t kMargin = 256;
+    static constexpr int32_t kBlock = 256;
+    static constexpr int32_t kRulerSize = 20;
+
     CMangaEngine* document = nullptr;
-    // Requests not drawn yet: the union of the canvas rectangles asked for, and whether the whole
-    // view or the centring of the document was asked for.
-    NRECT pendingRect;
-    bool pendingAll = false;
-    bool pendingCenter = false;
+    std::unique_ptr<CMangaViewInfo> info;
+    std::unique_ptr<CImageView> screen;
+    std::unique_ptr<CImageView> rotatedScreen;
+    std::unique_ptr<CImage32> levelScreen;
+    std::unique_ptr<CImageView> cursorScreen;
+    int32_t width = 1;
+    int32_t height = 1;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    bool dragging = false;
+    int32_t dragPart = -1;
+    std::unique_ptr<CImageView> marginScreen;
+    int32_t lastDrawOffsetX = -10000000;
+    int32_t lastDrawOffsetY = -10000000;
+    int32_t composeTimeMs = 0;
+    int32_t transformTimeMs = 0;
+    int32_t bufferOriginX = 0;
+    int32_t bufferOriginY = 0;
+    bool extentValid = false;
+    std::unique_ptr<CImage32> composite;
+    std::unique_ptr<CImage32> clipGroup;
+    std::unique_ptr<CImage32> spareImage;
+    CImage32 cursorImage;
+    bool cursorEnabled = true;
+    NRECT cursorRect;
+    bool cursorVisible = false;
+    bool snapMarkVisible = false;
+    std::unique_ptr<CImageView> hRuler;
+    std::unique_ptr<CImageView> vRuler;
 
-    // The requests of the document (see CDocumentView).
-    void RefreshViewCaches(bool rebuildLayers, int32_t scrollMargin, int32_t layer) override;
-    void Redraw(platform::HWND window, bool present, bool scrolling, bool force) override;
-    void RedrawCanvasRect(platform::HWND window, int32_t x, int32_t y, int32_t w, int32_t h) override;
+    // Filter preview: a copy of the visible part of the active layer at the display's mip level.
+    CImageTile32 previewTiles32;
+    CImageTile8 previewTiles8;
+    CImageTile1 previewTiles1;
+    CImageTile8* previewMask = nullptr;
+    double previewScale = 1.0;
+    bool previewActive = false;
+
+    // Move and free transform: the unmasked area, and the floating pixels with their levels.
+    CImageTile32 sourceTiles32;
+    CImageTile8 sourceTiles8;
+    CImageTile1 sourceTiles1;
+    CImageTile32 floatTiles32;
+    CImageTile8 floatTiles8;
+    CImageTile1 floatTiles1;
+    CMangaMipmap32 floatMip32;
+    CMangaMipmap8 floatMip8;
+    CMangaMipmap1 floatMip1;
+    bool moveActive = false;
+    bool transformActive = false;
+    NRECT transformBounds;
+    bool transformCut = false;
+    int32_t moveOriginX = 0;
+    int32_t moveOriginY = 0;
+    double moveDeltaX = 0;
+    double moveDeltaY = 0;
+    double transformOffsetX = 0;
+    double transformOffsetY = 0;
+    double transformAngle = 0;
+    double transformScaleX = 1.0;
+    double transformScaleY = 1.0;
+
+    // Bitmap-priority display: the last whole composition's factors and where the canvas origin
+    // lies in the picture the grid and snap overlays are drawn on.
+    double residualZoom = 1.0;
+    double levelScale = 1.0;
+    double overlayOriginX = 0;
+    double overlayOriginY = 0;
+    int32_t layerCacheX = 0;
+    int32_t layerCacheY = 0;
+    int32_t overlayOffsetX = 0;
+    int32_t overlayOffsetY = 0;
+    int32_t cursorX = 0;
+    int32_t cursorY = 0;
+    bool drawOutlines = true;
+
+    std::vector<TViewTileCacheEntry> tileCache;
+    int32_t tileCacheCount = 0;
+    int32_t tileCacheClock = 0;
+    int32_t tileCacheHitPercent = 0;
+
+    CMangaView();
+    ~CMangaView() override;
+    CMangaView(const CMangaView&) = delete;
+    CMangaView& operator=(const CMangaView&) = delete;
+
+    // The scroll bars of the window, filled in by the window's own view.
+    virtual void UpdateScrollRanges() {}
+    virtual void UpdateScrollPositions() {}
+    virtual void ScrollBarsChanged() {}
+
+    // --- document, sizes, memory (manga_view.cpp)
+    void SetDocument(CMangaEngine* doc) { document = doc; }
+    void ResizeBuffers(int32_t w, int32_t h);
+    void SetViewSize(int32_t w, int32_t h);
+    int32_t GetMemoryUsage() const;
+    int32_t GetWidth() const { return width; }
+    int32_t GetHeight() const { return height; }
+    // The settings record of the document, or defaults when it has none.
+    const CMangaSystem& Settings() const;
+    CMangaAlign* Align() const;
+    bool IsBitmapPriority() const;
+    int32_t CanvasWidth() const;
+    int32_t CanvasHeight() const;
+
+    // --- coordinates (view_coords.cpp)
+    void ResetLastDrawOffset() { lastDrawOffsetX = lastDrawOffsetY = -10000000; }
+    void GetCenterCanvasPoint(double* cx, double* cy) const;
+    void CenterOn(double cx, double cy);
     void CenterDocument() override;
+    void PlaceCanvasPointAt(double cx, double cy, int32_t wx, int32_t wy);
+    void CanvasToWindow(double cx, double cy, double* wx, double* wy) const;
+    void WindowToCanvas(double wx, double wy, double* cx, double* cy) const;
 
-    // The same for a view that may be null, which does nothing.
+    // --- caches (view_caches.cpp)
+    void RefreshViewCaches(bool rebuildLayers, int32_t scrolling, int32_t layerIndex) override;
+    void RefreshLayerCaches(bool scrolling, int32_t layerIndex);
+    void RefreshLayerCache(int32_t layerIndex, bool scrolling);
+
+    // --- bitmap-priority layer compositor (view_compositor.cpp)
+    void CompositeLayers(CImage32* target, int32_t originX, int32_t originY, bool showFloating,
+                         const NRECT& originRect, int32_t level, double scale, bool skipVector,
+                         bool allowEmphasis);
+    void SaveLayerClipFlags(std::vector<int32_t>* flags) const;
+    void ClearLayerClipFlags();
+    void RestoreLayerClipFlags(const std::vector<int32_t>& flags);
+    NRECT CanvasRectToWindowSquare(int32_t x, int32_t y, int32_t w, int32_t h, double angle, double zoom) const;
+
+    // --- grid and snap overlays (view_grid.cpp, view_snap_overlay.cpp)
+    void DrawGrid(CImage32* target, const NRECT& clip, bool scrolling);
+    void DrawSnapOverlay(CImage32* target, const NRECT& clip, bool scrolling);
+    void DrawCurveGuide(CImage32* target, const NRECT& clip, bool scrolling);
+
+    // --- filter preview (view_filter_preview.cpp)
+    NRECT GetVisibleCanvasRect() const;
+    NRECT GetPreviewLayerRect();
+    NRECT GetPreviewLayerRectInSelection();
+    void GetPreviewLayerOffset(int32_t* x, int32_t* y) const;
+    void BeginFilterPreview();
+    void EndFilterPreview();
+
+    // --- move and free transform (view_move_preview.cpp)
+    void BeginTransformPreview(bool cut, bool growAndAlign);
+    void BeginMovePreview(bool cut);
+    void AddMoveDelta(double dx, double dy) {
+        moveDeltaX += dx;
+        moveDeltaY += dy;
+    }
+    double GetMoveDeltaX() const;
+    double GetMoveDeltaY() const;
+    NRECT GetMoveAffectedRect() const;
+    void ApplyMovePreview();
+    void BeginFreeTransform();
+    void EndFreeTransform();
+    void RestoreTransformSource();
+    void ClearTransformTiles();
+    bool IsTransformPreviewChanged() const;
+    double GetTransformOffsetX() const { return transformOffsetX; }
+    double GetTransformOffsetY() const { return transformOffsetY; }
+    double GetTransformAngle() const { return transformAngle; }
+    void SetTransformAngle(double angle);
+
+    // --- editing marks, rulers, brush cursor (view_marks.cpp, view_rulers.cpp, view_cursor.cpp)
+    void CanvasToDisplay(double* x, double* y) const;
+    void DrawAnchorMark(CImage32* image, double x, double y, bool inverted) const;
+    void DrawMarkLine(CImage32* image, double x0, double y0, double x1, double y1) const;
+    void DrawObjectMarks(const CMangaVector* object, bool several);
+    void DrawSelectedObjectMarks(CMangaLayer* layer);
+    void DrawGradientHandles(const CMangaVector* object);
+    void DrawTransformFrame();
+    void DrawRulers();
+    void PresentWithRulers(platform::HWND window);
+    void SetBrushCursorSize(int32_t size);
+    void DrawBrushCircle(CImage32* image, int32_t cx, int32_t cy, double radius) const;
+    void SetCursorEnabled(bool enabled) {
+        cursorEnabled = enabled;
+        cursorRect.Clear();
+    }
+    bool IsCursorEnabled() const { return cursorEnabled; }
+
+    // --- redraw (view_redraw.cpp, view_rect_redraw.cpp)
+    void Redraw(platform::HWND window, bool complete, bool scrolling, bool force) override;
+    void RedrawCanvasRect(platform::HWND window, int32_t x, int32_t y, int32_t w, int32_t h) override;
+
+    // --- bitmap-priority compositor (view_bitmap_compose.cpp, view_tile_cache.cpp)
+    void ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, int32_t w, int32_t h, bool scrolling,
+                           bool force, bool presentOnly);
+    void ComposeAndPresentAll(platform::HWND window, bool scrolling, bool force, bool presentOnly) {
+        ComposeAndPresent(window, 0, 0, 0, 0, scrolling, force, presentOnly);
+    }
+    void SetTileCacheSize(int32_t count);
+    void ClearTileCache();
+    CImage32* GetCachedTile(int32_t x, int32_t y, const NRECT& originRect, int32_t level, double scale, bool* hit);
+    static bool IsObliqueAngle(double angle);
+
+    // --- presenting (view_present.cpp, view_cursor.cpp, view_layer_preview.cpp)
+    CImageView* PresentedPicture() const;
+    void Present(platform::HWND window, bool complete);
+    void PresentScrolled(platform::HWND window);
+    void PresentWithoutComposite(platform::HWND window);
+    void PresentRulers(platform::HWND window);
+    bool CopyToCursorScreen();
+    void SetCursorPosition(int32_t x, int32_t y) {
+        cursorX = x;
+        cursorY = y;
+    }
+    void DrawBrushCursor(platform::HWND window, bool incremental, bool ghost, int32_t ghostDX, int32_t ghostDY);
+    void ShowBrushSizePreview(platform::HWND window, double size);
+    void DrawLayerPreview(platform::HWND window, int32_t layerIndex);
+
+    // --- view commands (view_commands.cpp)
+    void CenterOnAndRedraw(platform::HWND window, double cx, double cy, bool complete);
+    void PlacePointAndRedraw(platform::HWND window, double cx, double cy, int32_t wx, int32_t wy);
+    void ZoomInAtCenter(platform::HWND window);
+    void ZoomOutAtCenter(platform::HWND window);
+    void ZoomInAtPoint(platform::HWND window, int32_t wx, int32_t wy);
+    void ZoomOutAtPoint(platform::HWND window, int32_t wx, int32_t wy);
+    void SetZoomAtCenter(platform::HWND window, double zoom);
+    void SetRotation(platform::HWND window, double angle, int32_t complete, bool full);
+    void RotateBy(platform::HWND window, double delta, int32_t complete);
+    void ResetRotation(platform::HWND window);
+    void FlipHorizontal(platform::HWND window);
+
+    // --- selection outline (view_selection_outline.cpp)
+    void DrawSelectionOutline(platform::HWND window, int32_t phase, int32_t dx, int32_t dy, bool force,
+                              bool overPreview);
+
+    // The same requests for a view that may be null, which does nothing.
     static void RefreshViewCaches(CMangaView* view, bool rebuildLayers, int32_t scrollMargin, int32_t layer);
     static void Redraw(CMangaView* view, platform::HWND window, bool present, bool scrolling, bool force);
     static void RedrawCanvasRect(CMangaView* view, platform::HWND window, int32_t x, int32_t y, int32_t w,
                                  int32_t h);
     static void CenterDocument(CMangaView* view);
+
+private:
+    // The canvas point under the view centre, clamped to the document.
+    void ClampedCenterPoint(double* cx, double* cy) const;
+    void ZoomAtPoint(platform::HWND window, int32_t wx, int32_t wy, bool in);
+    // Pieces of the vector-priority redraws (view_redraw.cpp); (vx, vy) is the truncated view
+    // offset, plus the margin while scrolling through the margin picture.
+    void ComposeLayersAtZoom(int32_t vx, int32_t vy, bool complete, bool emphasis);
+    void DrawSelectionTint(int32_t vx, int32_t vy, const NRECT& rect);
+    void DrawOverlayImages(int32_t vx, int32_t vy, const NRECT& rect);
+    bool DrawCompositeRect(const TLayerSource& source, const TBltInfo32& op, int32_t vx, int32_t vy,
+                           int32_t canvasX, int32_t canvasY, const NRECT& rect);
+    void DrawEditingMarks();
+    // Composes the canvas rectangle into screen (and the turned picture) and answers the picture
+    // to present with the window rectangle to blit; null when there is nothing to show.
+    CImageView* ComposeRectAtZoom(int32_t x, int32_t y, int32_t w, int32_t h, NRECT* windowRect);
+    void DrawRulerOverlay(CImage32* picture);
+    bool ClipRectToLevel(NRECT& rect) const;
+    // Takes the lifted pixels out of the layer: through the selection, or the whole floating area.
+    void EraseLifted(CMangaLayer& layer, class CMangaSelect* select);
 };
 
 }  // namespace tavu

@@ -1,33 +1,245 @@
+// The view composing a document into its pictures: both display modes against each other's
+// invariants (a rectangle redraw equals a full redraw, blocks through the cache equal a direct
+// composite, flipping twice restores the view), the scroll margin, the buffers and the memory
+// read-out, and a document shown in a real window whose pixels are read back.
 #include "view/manga_view.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "platform/forms_form.h"
+#include "platform/gdi_device_context.h"
+#include "platform/test_app.h"
+#include "platform/test_driver.h"
+#include "view/view_scale.h"
+#include "view/view_test_util.h"
+
 namespace tavu {
 namespace {
 
-// Until the view draws, the document's requests are noted: rectangles join, a whole redraw and a
-// centring are flags, and a null view takes nothing.
-TEST(MangaView, NotesTheRequestsOfTheDocument) {
-    CMangaView view;
-    CDocumentView& asked = view;
-    asked.RedrawCanvasRect(nullptr, 10, 20, 5, 5);
-    asked.RedrawCanvasRect(nullptr, 30, 20, 5, 0);  // empty: nothing to show
-    CMangaView::RedrawCanvasRect(&view, nullptr, 30, 40, 10, 10);
-    EXPECT_EQ(view.pendingRect, NRECT(10, 20, 30, 30));
-    EXPECT_FALSE(view.pendingAll);
-    EXPECT_FALSE(view.pendingCenter);
+using testing_util::TViewFixture;
 
-    asked.RefreshViewCaches(true, 0, -1);
-    EXPECT_FALSE(view.pendingAll);
-    asked.Redraw(nullptr, true, false, false);
-    EXPECT_TRUE(view.pendingAll);
-    CMangaView::CenterDocument(&view);
-    EXPECT_TRUE(view.pendingCenter);
+constexpr double kPi = 3.14159265358979323846;
 
-    CMangaView::Redraw(nullptr, nullptr, true, false, false);
-    CMangaView::RedrawCanvasRect(nullptr, nullptr, 0, 0, 1, 1);
-    CMangaView::CenterDocument(nullptr);
-    CMangaView::RefreshViewCaches(nullptr, true, 0, -1);
+// The first differing pixel of two pictures of one size, or -1.
+int64_t FirstDifference(const CImage32& a, const CImage32& b) {
+    if (a.width != b.width || a.height != b.height) return -2;
+    for (int64_t i = 0; i < int64_t(a.width) * a.height; ++i)
+        if (a.pixels[i] != b.pixels[i]) return i;
+    return -1;
+}
+
+TEST(MangaView, EnlargementOfTheLevelPicture) {
+    const struct {
+        double zoom, e, r;
+        int level;
+    } cases[] = {{1, 1, 1, 0}, {2, 2, 1, 0}, {64, 64, 1, 0}, {1.5, 2, 0.75, 0}, {3, 4, 0.75, 0},
+                 {0.5, 0.5, 1, 1}, {0.3, 0.5, 0.6, 1}, {100, 128, 100.0 / 128, 0}};
+    for (const auto& c : cases) {
+        const TViewScale s = ComputeViewScale(c.zoom);
+        EXPECT_EQ(s.enlargement, c.e) << c.zoom;
+        EXPECT_DOUBLE_EQ(s.remaining, c.r) << c.zoom;
+        EXPECT_EQ(s.level, c.level) << c.zoom;
+    }
+    EXPECT_TRUE(CMangaView::IsObliqueAngle(0.05 * kPi / 180));
+    EXPECT_FALSE(CMangaView::IsObliqueAngle(90.05 * kPi / 180));
+    EXPECT_FALSE(CMangaView::IsObliqueAngle(0));
+}
+
+TEST(MangaView, BuffersFollowTheDisplayModeAndTurn) {
+    TViewFixture f(300, 200, 1);
+    f.view.SetViewSize(101, 51);
+    EXPECT_EQ(f.view.width, 102);  // bitmap-priority sizes are even
+    EXPECT_EQ(f.view.marginScreen->width, 102 + 512);
+    EXPECT_EQ(f.view.tileCacheCount, (614 / 256 + 2) * (563 / 256 + 2) * 6);
+    f.settings.newView = 0;
+    f.view.info->SetRotation(0.3);
+    f.view.SetViewSize(300, 400);
+    EXPECT_EQ(f.view.screen->width, 508);  // the diagonal and 8
+    EXPECT_EQ(f.view.rotatedScreen->width, 300);
+    EXPECT_EQ(f.view.marginScreen->width, 1020);
+    f.view.info->SetRotation(0);
+    f.view.SetViewSize(300, 400);
+    EXPECT_EQ(f.view.rotatedScreen->width, 1);
+
+    // The memory read-out counts the preview tiles but not the margin picture or the group image.
+    const int32_t before = f.view.GetMemoryUsage();
+    f.view.marginScreen->Resize(900, 900);
+    f.view.clipGroup->Resize(500, 500);
+    EXPECT_EQ(f.view.GetMemoryUsage(), before);
+    f.view.previewTiles32.Resize(300, 200);
+    f.view.previewTiles32.GetOrCreateTile(1, 1);
+    EXPECT_EQ(f.view.GetMemoryUsage(), before + 65536);
+}
+
+// After a full redraw, a painted rectangle redrawn alone gives the picture a second full redraw
+// gives, in both display modes, at zooms served from whole levels, turned or not.
+TEST(MangaView, RectangleRedrawEqualsAFullRedraw) {
+    for (uint8_t mode : {0, 1})
+        for (double zoom : {1.0, 0.5, 2.0})
+            for (double angle : {0.0, kPi / 2}) {
+                if (mode == 0 && angle != 0 && zoom != 1.0) continue;
+                TViewFixture f(300, 220, mode);
+                f.settings.checkerBG = 1;
+                f.view.info->zoom = zoom;
+                f.view.info->SetRotation(angle);
+                f.view.SetViewSize(200, 160);
+                f.view.CenterOn(120, 90);
+                f.view.RefreshViewCaches(true, false, -1);
+                f.view.Redraw(nullptr, true, false, false);
+                CMangaLayer* layer = f.doc->GetLayerAt(0);
+                for (int32_t y = 80; y < 96; ++y)
+                    for (int32_t x = 100; x < 132; ++x) layer->tiles32.SetPixel(x, y, 0xFF00FF00u + x);
+                layer->UpdateMipmapRect(100, 80, 32, 16);
+                f.view.RedrawCanvasRect(nullptr, 100, 80, 32, 16);
+                CImage32 partial;
+                partial.Copy(*f.view.PresentedPicture());
+                f.view.Redraw(nullptr, true, false, false);
+                EXPECT_EQ(FirstDifference(partial, *f.view.PresentedPicture()), -1)
+                    << "mode " << int(mode) << " zoom " << zoom << " angle " << angle;
+            }
+}
+
+TEST(MangaView, BlocksThroughTheCacheEqualADirectComposite) {
+    TViewFixture f(700, 600, 1);
+    f.view.SetViewSize(400, 300);
+    for (int32_t level : {0, 1}) {
+        const double scale = level == 0 ? 1.0 : 0.5;
+        CImage32 direct(512, 512);
+        f.view.CompositeLayers(&direct, 256, 0, true, NRECT(256, 0, 512, 512), level, scale, true, true);
+        CImage32 blocks(512, 512);
+        const int32_t step = int32_t(256 / scale);
+        for (int32_t i = 0; i < 2; ++i)
+            for (int32_t j = 0; j < 2; ++j) {
+                bool hit = true;
+                const int32_t x = 256 + j * step, y = i * step;
+                CImage32* block = f.view.GetCachedTile(x, y, NRECT(x, y, 256, 256), level, scale, &hit);
+                ASSERT_NE(block, nullptr);
+                EXPECT_FALSE(hit);
+                blocks.CopyFrom(j * 256, i * 256, *block);
+            }
+        EXPECT_EQ(FirstDifference(direct, blocks), -1) << level;
+        bool hit = false;
+        f.view.GetCachedTile(256, 0, NRECT(256, 0, 256, 256), level, scale, &hit);
+        EXPECT_TRUE(hit);
+        f.view.ClearTileCache();
+        EXPECT_EQ(f.view.tileCacheClock, 0);
+    }
+    // With every entry in use the least recently used block goes.
+    f.view.SetTileCacheSize(2);
+    bool hit = false;
+    f.view.GetCachedTile(0, 0, NRECT(0, 0, 256, 256), 0, 1, &hit);
+    f.view.GetCachedTile(256, 0, NRECT(256, 0, 256, 256), 0, 1, &hit);
+    f.view.GetCachedTile(0, 0, NRECT(0, 0, 256, 256), 0, 1, &hit);
+    f.view.GetCachedTile(0, 256, NRECT(0, 256, 256, 256), 0, 1, &hit);
+    f.view.GetCachedTile(0, 0, NRECT(0, 0, 256, 256), 0, 1, &hit);
+    EXPECT_TRUE(hit);
+    f.view.GetCachedTile(256, 0, NRECT(256, 0, 256, 256), 0, 1, &hit);
+    EXPECT_FALSE(hit);
+}
+
+TEST(MangaView, FlippingTwiceRestoresTheView) {
+    for (uint8_t mode : {0, 1}) {
+        TViewFixture f(400, 300, mode);
+        f.view.info->zoom = 1.5;
+        f.view.SetViewSize(250, 180);
+        f.view.info->SetOffsetRaw(-37.25, 12.5);
+        double cx, cy;
+        f.view.GetCenterCanvasPoint(&cx, &cy);
+        f.view.FlipHorizontal(nullptr);
+        EXPECT_TRUE(f.view.info->IsMirrored());
+        f.view.FlipHorizontal(nullptr);
+        EXPECT_FALSE(f.view.info->IsMirrored());
+        EXPECT_NEAR(f.view.info->offsetX, -37.25, 1e-9);
+        EXPECT_NEAR(f.view.info->offsetY, 12.5, 1e-9);
+        double cx2, cy2;
+        f.view.GetCenterCanvasPoint(&cx2, &cy2);
+        EXPECT_NEAR(cx2, cx, 1e-9);
+        EXPECT_NEAR(cy2, cy, 1e-9);
+    }
+}
+
+TEST(MangaView, ScrollStepsWithinTheMarginReuseItsPicture) {
+    TViewFixture f(400, 300, 0);
+    f.view.SetViewSize(200, 150);
+    f.view.Redraw(nullptr, true, true, true);
+    EXPECT_EQ(f.view.lastDrawOffsetX, 0);
+    f.view.info->SetOffsetRaw(-255, 0);
+    f.view.Redraw(nullptr, true, true, false);
+    EXPECT_EQ(f.view.lastDrawOffsetX, 0);  // served from the margin picture
+    CImage32 scrolled;
+    scrolled.Copy(*f.view.screen);
+    f.view.RefreshViewCaches(true, false, -1);
+    f.view.Redraw(nullptr, true, false, false);
+    EXPECT_EQ(FirstDifference(scrolled, *f.view.screen), -1);
+    f.view.info->SetOffsetRaw(-256, 0);
+    f.view.Redraw(nullptr, true, true, false);
+    EXPECT_EQ(f.view.lastDrawOffsetX, -256);  // recomposed
+}
+
+TEST(MangaView, EmphasisDimsTheOtherLayersOnlyInQuickRedraws) {
+    TViewFixture f(120, 90, 0);
+    f.settings.activeEmphasis = 1;
+    f.view.SetViewSize(120, 90);
+    f.view.RefreshViewCaches(true, false, -1);
+    f.view.Redraw(nullptr, true, false, false);
+    CImage32 normal;
+    normal.Copy(*f.view.screen);
+    f.view.Redraw(nullptr, false, false, false);
+    EXPECT_NE(FirstDifference(normal, *f.view.screen), -1);
+    EXPECT_TRUE(f.doc->GetLayerAt(1)->prop.clipping);  // flags restored
+    f.view.Redraw(nullptr, true, false, false);
+    EXPECT_EQ(FirstDifference(normal, *f.view.screen), -1);
+}
+
+class ViewWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::EnsureTestApp();
+        form = std::make_unique<platform::TForm>("TFormViewTest");
+        form->SetClientSize(160, 120);
+        form->Show();
+        platform::test::Pump();
+    }
+    uint32_t WindowPixel(int x, int y) {
+        uint32_t v = 0;
+        EXPECT_TRUE(platform::ReadWindowPixels(form.get(), x, y, 1, 1, &v));
+        return v;
+    }
+    std::unique_ptr<platform::TForm> form;
+};
+
+// A document shown in a window: grey around it, its pixels where the transform puts them, in
+// both display modes, straight and turned.
+TEST_F(ViewWindowTest, ShowsTheDocumentWhereTheTransformPutsIt) {
+    for (uint8_t mode : {0, 1})
+        for (double angle : {0.0, 0.6}) {
+            testing_util::TViewFixture f(60, 40, mode);
+            f.doc->GetLayerAt(1)->prop.visible = false;
+            f.doc->GetLayerAt(2)->prop.visible = false;
+            CMangaLayer* layer = f.doc->GetLayerAt(0);
+            layer->tiles32.Fill(0);
+            for (int32_t y = 10; y < 20; ++y)
+                for (int32_t x = 30; x < 40; ++x) layer->tiles32.SetPixel(x, y, 0xFFFF0000u);
+            layer->UpdateMipmapRect(0, 0, 60, 40);
+            f.settings.checkerBG = 0;
+            f.view.info->zoom = 2;
+            f.view.info->SetRotation(angle);
+            f.view.SetViewSize(160, 120);
+            f.view.CenterDocument();
+            f.view.RefreshViewCaches(true, false, -1);
+            f.view.Redraw(form.get(), true, false, false);
+            form->Repaint();
+            platform::test::Pump();
+            double wx, wy;
+            f.view.CanvasToWindow(35, 15, &wx, &wy);
+            EXPECT_EQ(WindowPixel(int(wx), int(wy)), 0xFFFF0000u) << int(mode) << " " << angle;
+            f.view.CanvasToWindow(5, 30, &wx, &wy);
+            EXPECT_EQ(WindowPixel(int(wx), int(wy)), 0xFFFFFFFFu) << int(mode) << " " << angle;
+            EXPECT_EQ(WindowPixel(1, 1), 0xFF707070u) << int(mode) << " " << angle;
+        }
 }
 
 }  // namespace

@@ -1,0 +1,221 @@
+// The bitmap-priority redraw, in two stages: the visible document composed unrotated at the
+// scale of one mip level (with the grid and snap overlays at that scale) into levelScreen, then
+// levelScreen turned, mirrored and scaled by what remains of the zoom into screen (or into the
+// margin picture of a scroll gesture), the editing overlays drawn, and the picture presented.
+// The whole-view form serves Redraw and Present, the rectangle form RedrawCanvasRect.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "document/manga_engine.h"
+#include "image/size_fit.h"
+#include "image/time_ms.h"
+#include "support/manga_system.h"
+#include "view/manga_view.h"
+#include "view/view_scale.h"
+
+namespace tavu {
+
+namespace {
+
+// The scroll delta (dx, dy) in window axes: turned back by the view angle, x negated when mirrored.
+void ToWindowAxes(const CMangaViewInfo& info, double dx, double dy, double* x, double* y) {
+    const double c = std::cos(-info.angle), s = std::sin(-info.angle);
+    *x = dx * c - dy * s;
+    *y = dx * s + dy * c;
+    if (info.IsMirrored()) *x = -*x;
+}
+
+}  // namespace
+
+void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, int32_t w, int32_t h,
+                                   bool scrolling, bool force, bool presentOnly) {
+    if (!document) return;
+    bool whole = x == 0 && y == 0 && w == 0 && h == 0;
+    const double z = info->zoom;
+    const TViewScale vs = ComputeViewScale(z);
+    const double s = vs.levelScale, r = vs.remaining, e = vs.enlargement;
+    if (!whole && double(w) * s * h * s >= 4194304) whole = true;
+    residualZoom = r;
+    levelScale = e;
+    const double a = info->angle;
+    const bool mirrored = info->IsMirrored();
+    const double offX = info->offsetX, offY = info->offsetY;
+    const int32_t docW = CanvasWidth(), docH = CanvasHeight();
+    const int32_t hx = (screen->width - marginScreen->width) / 2;
+    const int32_t hy = (screen->height - marginScreen->height) / 2;
+
+    CImageView* target = screen.get();
+    if (scrolling && !presentOnly) {
+        double dx, dy;
+        ToWindowAxes(*info, int32_t(lastDrawOffsetX - offX), int32_t(lastDrawOffsetY - offY), &dx, &dy);
+        if (std::fabs(dx) < kMargin && std::fabs(dy) < kMargin && !force) {
+            screen->CopyFrom(int32_t(hx - dx), int32_t(hy - dy), *marginScreen);
+            PresentWithRulers(window);
+            return;
+        }
+        target = marginScreen.get();
+        lastDrawOffsetX = int32_t(offX);
+        lastDrawOffsetY = int32_t(offY);
+    }
+
+    if (whole) {
+        int32_t W = target->width + 4, H = target->height + 4;
+        if (r != 1 || a != 0) {
+            double ew = 0, eh = 0;
+            GetRotatedExtent(NRECT(0, 0, W, H), a, &ew, &eh);
+            W = int32_t(ew / r + 1);
+            H = int32_t(eh / r + 1);
+            W += W & 1;
+            H += H & 1;
+        }
+        levelScreen->Resize(W, H);
+        levelScreen->Fill(kBackgroundGrey);
+    }
+    const int32_t W = levelScreen->width, H = levelScreen->height;
+
+    int32_t left, top, right, bottom;
+    if (whole) {
+        const double cw = W / e, ch = H / e;
+        left = int32_t(std::floor(docW / 2.0 - cw / 2 - (offX / r) / e));
+        top = int32_t(std::floor(docH / 2.0 - ch / 2 - (offY / r) / e));
+        right = int32_t(left + cw + 2);
+        bottom = int32_t(top + ch + 2);
+    } else {
+        left = x;
+        top = y;
+        right = x + w;
+        bottom = y + h;
+    }
+    const double factors[2] = {info->scaleX, info->scaleY};
+    NRECT square;
+    const bool nothing = left >= docW || top >= docH || right < 0 || bottom < 0 || right - left < 1 ||
+                         bottom - top < 1;
+    if (nothing && !whole) return;
+    if (nothing) {
+        target->Fill(kBackgroundGrey);
+    } else {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, docW);
+        bottom = std::min(bottom, docH);
+        NRECT R(left, top, right - left, bottom - top);
+        if (z < 1) R.AlignToGrid(int32_t(1 / s));
+        CImage32 work;
+        if (!work.Resize(std::max(int32_t(R.width * s), 1), std::max(int32_t(R.height * s), 1))) return;
+
+        uint32_t t0 = GetTimeMs();
+        if (whole && !scrolling) RefreshViewCaches(true, false, -1);
+        if (scrolling) {
+            const int32_t nx = work.width / kBlock + 2, ny = work.height / kBlock + 2;
+            const int32_t L = int32_t(kBlock / s);
+            const int32_t bx = (R.x / L) * L, by = (R.y / L) * L;
+            const int32_t sx = int32_t(-(R.x % L) * s), sy = int32_t((by - R.y) * s);
+            int32_t hits = 0;
+            for (int32_t i = 0; i < ny; ++i)
+                for (int32_t j = 0; j < nx; ++j) {
+                    const int32_t cx = int32_t(bx + j * kBlock / s), cy = int32_t(by + i * kBlock / s);
+                    bool hit = false;
+                    CImage32* block = GetCachedTile(cx, cy, NRECT(cx, cy, kBlock, kBlock), vs.level, s, &hit);
+                    if (hit) ++hits;
+                    if (block) work.CopyFrom(j * kBlock + sx, i * kBlock + sy, *block);
+                }
+            tileCacheHitPercent = hits * 100 / (nx * ny);
+        } else {
+            ClearTileCache();
+            CompositeLayers(&work, R.x, R.y, whole, R, vs.level, s, false, false);
+        }
+        composeTimeMs = int32_t(GetTimeMs() - t0);
+
+        overlayOriginX = W / 2.0 - docW / 2.0 * e;
+        overlayOriginY = H / 2.0 - docH / 2.0 * e;
+        const int32_t px = int32_t(std::floor(R.x * e + overlayOriginX + offX / r));
+        const int32_t py = int32_t(std::floor(R.y * e + overlayOriginY + offY / r));
+        overlayOriginX += offX / r;
+        overlayOriginY += offY / r;
+        overlayOffsetX = overlayOffsetY = 0;
+
+        // The grid and snap overlays drawn at the level picture's scale, on a copy of the part
+        // just placed when that part is not the whole picture.
+        auto overlaysOnCopy = [&](const NRECT& placed) {
+            const NRECT part = [&] {
+                NRECT p = placed;
+                return ClipRectToLevel(p) ? p : NRECT();
+            }();
+            if (part.width <= 0 || part.height <= 0) return;
+            CImage32 copy(part.width, part.height);
+            copy.CopyRectFrom(0, 0, *levelScreen, part.x, part.y, part.width, part.height);
+            overlayOriginX -= part.x;
+            overlayOriginY -= part.y;
+            overlayOffsetX = part.x;
+            overlayOffsetY = part.y;
+            DrawGrid(&copy, NRECT(0, 0, copy.width, copy.height), scrolling);
+            DrawSnapOverlay(&copy, NRECT(0, 0, copy.width, copy.height), scrolling);
+            levelScreen->CopyFrom(part.x, part.y, copy);
+        };
+        if (z > 1) {
+            const int32_t ew = int32_t(work.width * e), eh = int32_t(work.height * e);
+            levelScreen->StretchCopyTo(px, py, ew, eh, work);
+            overlaysOnCopy(NRECT(px, py, ew, eh));
+        } else if (whole) {
+            levelScreen->CopyFrom(px, py, work);
+            DrawGrid(levelScreen.get(), NRECT(px, py, work.width, work.height), scrolling);
+            DrawSnapOverlay(levelScreen.get(), NRECT(px, py, work.width, work.height), scrolling);
+        } else {
+            levelScreen->CopyFrom(px, py, work);
+            overlaysOnCopy(NRECT(px, py, work.width, work.height));
+        }
+
+        bool smooth = r != 1 || IsObliqueAngle(a);
+        if (presentOnly) smooth = false;
+        if (scrolling && IsObliqueAngle(a)) smooth = false;
+        t0 = GetTimeMs();
+        if (whole) {
+            if (scrolling && !smooth && a == 0 && !mirrored) {
+                if (r != 1)
+                    target->StretchCopyTo(int32_t(std::floor(target->width / 2.0 - r * W / 2)),
+                                          int32_t(std::floor(target->height / 2.0 - r * H / 2)), int32_t(W * r),
+                                          int32_t(H * r), *levelScreen);
+                else
+                    target->CopyFrom(int32_t(std::floor(target->width / 2.0 - W / 2.0)),
+                                     int32_t(std::floor(target->height / 2.0 - H / 2.0)), *levelScreen);
+            } else {
+                target->DrawRotated(*levelScreen, a, r, smooth, factors, W / 2, H / 2);
+            }
+            DrawCurveGuide(target, NRECT(0, 0, target->width, target->height), scrolling);
+        } else {
+            square = CanvasRectToWindowSquare(x, y, w, h, a, e);
+            target->DrawRotatedRect(*levelScreen, a, r, smooth, factors, square.x, square.y, square.width,
+                                    square.height, W / 2, H / 2);
+            DrawCurveGuide(target, square, scrolling);
+        }
+        transformTimeMs = int32_t(GetTimeMs() - t0);
+
+        if (!scrolling && (whole || Settings().quickMask)) {
+            DrawEditingMarks();
+            if (transformActive) DrawTransformFrame();
+        }
+    }
+    if (target == marginScreen.get()) screen->CopyFrom(hx, hy, *marginScreen);
+    if (whole) {
+        PresentWithRulers(window);
+        return;
+    }
+    if (Settings().rulerShow) {
+        screen->CopyRectFrom(square.x, square.y, *hRuler, square.x, square.y, square.width, square.height);
+        screen->CopyRectFrom(square.x, square.y, *vRuler, square.x, square.y, square.width, square.height);
+    }
+    screen->DrawRectToWindow(window, originX + square.x, originY + square.y, square.x, square.y, square.width,
+                             square.height);
+}
+
+bool CMangaView::ClipRectToLevel(NRECT& rect) const {
+    const int64_t x0 = std::max<int64_t>(rect.x, 0), y0 = std::max<int64_t>(rect.y, 0);
+    const int64_t x1 = std::min<int64_t>(rect.Right(), levelScreen->width);
+    const int64_t y1 = std::min<int64_t>(rect.Bottom(), levelScreen->height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    rect = NRECT(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
+    return true;
+}
+
+}  // namespace tavu

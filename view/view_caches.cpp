@@ -1,0 +1,141 @@
+// Where the zoomed document lies in the view's buffers, and the view caches of vector layers:
+// each vector layer's objects drawn once per refresh for the current zoom and position, so that
+// a repaint only blits them. Nothing here tracks validity: whoever changes the document or the
+// view asks for a refresh, of one layer or of all.
+#include <algorithm>
+#include <cmath>
+
+#include "document/manga_engine.h"
+#include "image/blit_clip.h"
+#include "image/units.h"
+#include "support/manga_system.h"
+#include "vector/render_params.h"
+#include "view/manga_view.h"
+#include "view/view_scale.h"
+
+namespace tavu {
+
+void CMangaView::RefreshViewCaches(bool rebuildLayers, int32_t scrollingArg, int32_t layerIndex) {
+    if (!document) return;
+    const bool scrolling = scrollingArg != 0;
+    if (!IsBitmapPriority()) {
+        const bool margin = scrolling && Settings().marginScroll;
+        double ox = info->offsetX, oy = info->offsetY;
+        if (margin) {
+            ox += kMargin;
+            oy += kMargin;
+        }
+        const double z = info->zoom;
+        int32_t w = int32_t(std::floor(CanvasWidth() * z));
+        int32_t h = int32_t(std::floor(CanvasHeight() * z));
+        if (z < 1) {
+            w -= w & 1;
+            h -= h & 1;
+        }
+        const CImage32& dest = margin ? *marginScreen : *screen;
+        const int32_t fx = int32_t(std::floor(ox)), fy = int32_t(std::floor(oy));
+        bufferOriginX = std::max(fx, 0);
+        bufferOriginY = std::max(fy, 0);
+        extentValid = true;
+        TBltRect blt;
+        blt.width = w;
+        blt.height = h;
+        blt.dstX = fx;
+        blt.dstY = fy;
+        if (!ClipBltRect(w, h, dest.width, dest.height, &blt)) return;
+        composite->Resize(blt.width, blt.height);
+        clipGroup->Resize(blt.width, blt.height);
+    }
+    if (rebuildLayers) RefreshLayerCaches(scrolling, layerIndex);
+}
+
+void CMangaView::RefreshLayerCaches(bool scrolling, int32_t layerIndex) {
+    if (!document) return;
+    for (int32_t i = 0; i < document->GetLayerCount(); ++i)
+        if (layerIndex == -1 || i == layerIndex) RefreshLayerCache(i, scrolling);
+}
+
+void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
+    CMangaLayer* layer = document ? document->GetLayerAt(layerIndex) : nullptr;
+    if (!layer) return;
+    const CMangaLayer* active = document->GetActiveLayer();
+    if (layer->IsVector())
+        for (int32_t k = 0; k < layer->objects.Count(); ++k) layer->objects.Get(k)->outline.clear();
+    if (!layer->IsVector() || !layer->prop.visible) return;
+
+    const CMangaSystem& settings = Settings();
+    const double z = info->zoom;
+    TRenderParams base;
+    base.aaMode = layer->prop.aa ? 1 : 0;
+    base.viewFlag = 1;
+    double f = z;
+    if (IsBitmapPriority()) {
+        const TViewScale vs = ComputeViewScale(z);
+        const double e = vs.enlargement, r = vs.remaining;
+        const double ew = levelScreen->width / e, eh = levelScreen->height / e;
+        const int32_t W = CanvasWidth(), H = CanvasHeight();
+        int32_t x0 = int32_t(std::floor(W / 2.0 - ew / 2 - (info->offsetX / r) / e));
+        int32_t y0 = int32_t(std::floor(H / 2.0 - eh / 2 - (info->offsetY / r) / e));
+        int32_t x1 = int32_t(x0 + ew + 2), y1 = int32_t(y0 + eh + 2);
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, W);
+        y1 = std::min(y1, H);
+        NRECT rect(x0, y0, x1 - x0, y1 - y0);
+        if (z < 1) rect.AlignToGrid(int32_t(1 / vs.levelScale));
+        layerCacheX = rect.x;
+        layerCacheY = rect.y;
+        const double ls = vs.levelScale;
+        layer->viewCache.Resize(int32_t(rect.width * ls), int32_t(rect.height * ls));
+        layer->viewCache.Fill(0);
+        base.offsetX = -rect.x * ls;
+        base.offsetY = -rect.y * ls;
+        base.scaleX = base.scaleY = ls;
+        if (scrolling) base.aaMode = 2;
+        f = ls;
+    } else {
+        layer->viewCache.Resize(composite->width, composite->height);
+        layer->viewCache.Fill(0);
+        int32_t ox = int32_t(info->offsetX), oy = int32_t(info->offsetY);
+        if (scrolling && settings.marginScroll) {
+            ox += kMargin;
+            oy += kMargin;
+            base.aaMode = 2;
+        }
+        base.offsetX = ox < 0 ? ox : 0;
+        base.offsetY = oy < 0 ? oy : 0;
+        base.scaleX = base.scaleY = z;
+    }
+    int32_t marginX = 0, marginY = 0;
+    if (dragging) {
+        if (settings.frameMarginUnit == 1) {
+            marginX = int32_t(settings.frameMarginX * f);
+            marginY = int32_t(settings.frameMarginY * f);
+        } else {
+            marginX = int32_t(CmToPixel(settings.frameMarginX * 0.1 * f, document->GetDpi())) + 1;
+            marginY = int32_t(CmToPixel(settings.frameMarginY * 0.1 * f, document->GetDpi())) + 1;
+        }
+    }
+    const bool inActiveGroup = active && layer->group != -1 && layer->group == active->group;
+    const double moveX = std::floor(layer->GetMoveOffsetX() + 0.5), moveY = std::floor(layer->GetMoveOffsetY() + 0.5);
+    for (int32_t k = 0; k < layer->objects.Count(); ++k) {
+        const CMangaVector* object = layer->objects.Get(k);
+        if (!object->prop.visible) continue;
+        TRenderParams params = base;
+        if (layer->objects.IsSelected(k) || inActiveGroup) {
+            params.moveX = moveX;
+            params.moveY = moveY;
+        }
+        if (dragging) {
+            params.frameMarginX = marginX;
+            params.frameMarginY = marginY;
+            if (layer == active && k == layer->objects.GetCurrentIndex()) {
+                params.activeObject = true;
+                params.activeIndex = dragPart;
+            }
+        }
+        object->Render(&layer->viewCache, params);
+    }
+}
+
+}  // namespace tavu

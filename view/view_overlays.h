@@ -1,0 +1,23 @@
+// Small drawings the view's compositions share.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image32.h"
+#include "image/rect.h"
+
+namespace tavu {
+
+class CMangaSystem;
+
+// The document's background under the layers: a checkerboard of 8 x 8 picture pixels in two light
+// greys with a light square starting at (originX, originY), or opaque white without "CheckerBG".
+void FillDocumentBackground(CImage32& target, const CMangaSystem& settings, const NRECT& rect, int32_t originX,
+                            int32_t originY);
+
+// A guide line in a colour and beside it, one pixel lower (flat lines) or to the right (steep
+// ones), in a contrasting colour, so it shows on any background.
+void DrawLinePair(CImage32* target, double x0, double y0, double x1, double y1, uint32_t first, uint32_t second,
+                  uint8_t opacity);
+
+}  // namespace tavu

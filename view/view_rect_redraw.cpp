@@ -1,0 +1,110 @@
+// Recomposing and presenting one canvas rectangle: the road of every brush segment, undo and redo.
+// Vector-priority display repeats the layer pass inside the rectangle only, on the buffers the last
+// full redraw left, and blits only that part of the window; bitmap-priority display hands over to
+// its own compositor.
+#include <cmath>
+
+#include "document/manga_engine.h"
+#include "image/mip_level.h"
+#include "support/manga_system.h"
+#include "vector/manga_align.h"
+#include "view/clip_group_pass.h"
+#include "view/layer_source.h"
+#include "view/manga_view.h"
+#include "view/view_overlays.h"
+
+namespace tavu {
+
+void CMangaView::RedrawCanvasRect(platform::HWND window, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!document) return;
+    if (IsBitmapPriority()) {
+        ComposeAndPresent(window, x, y, w, h, false, false, false);
+        return;
+    }
+    if (!extentValid) return;
+    NRECT windowRect;
+    CImageView* picture = ComposeRectAtZoom(x, y, w, h, &windowRect);
+    if (!picture) return;
+    picture->DrawRectToWindow(window, originX + windowRect.x, originY + windowRect.y, windowRect.x, windowRect.y,
+                              windowRect.width, windowRect.height);
+}
+
+CImageView* CMangaView::ComposeRectAtZoom(int32_t x, int32_t y, int32_t w, int32_t h, NRECT* windowRect) {
+    if (w <= 0 || h <= 0) return nullptr;
+    const CMangaSystem& settings = Settings();
+    const int32_t vx = int32_t(info->offsetX), vy = int32_t(info->offsetY);
+    const double z = info->zoom;
+    double fx, fy;
+    info->CanvasToBufferAt(vx, vy, x, y, &fx, &fy);
+    const int32_t bx = int32_t(std::floor(fx)), by = int32_t(std::floor(fy));
+    const double bw = w * z, bh = h * z;
+    const NRECT rect(bx, by, int32_t(bw), int32_t(bh));
+    info->CanvasToBufferAt(vx, vy, 0, 0, &fx, &fy);
+    FillDocumentBackground(*composite, settings, rect, int32_t(std::floor(fx)), int32_t(std::floor(fy)));
+
+    double ls = 1, residual = 1;
+    const int32_t level = SelectMipLevel(z, &ls, &residual);
+    CClipGroupPass pass(composite.get(), clipGroup.get(), rect);
+    const NRECT clipped = PlacedRect(*composite, rect.x, rect.y, rect.width, rect.height);
+    const int32_t count = document->GetLayerCount();
+    for (int32_t i = 0; i < count; ++i) {
+        CMangaLayer& layer = *document->GetLayerAt(i);
+        const TMangaLayerProp& p = layer.prop;
+        const CClipGroupPass::ERole role = pass.Begin(*document, i, layer);
+        CImage32* onto = pass.Onto(role);
+        const TBltInfo32 op = pass.Op(role, CClipGroupPass::LayerOp(layer), CClipGroupPass::MaskOp(layer));
+        if (p.visible && layer.IsRaster()) {
+            const TLayerSource source = LayerLevelSource(layer, LayerDepth(layer, true), level);
+            if (!source.IsEmpty()) {
+                // The source pixel under (bx, by), measured from where the full redraw places the
+                // layer, so that both agree to the pixel also for offsets that fall between level
+                // pixels.
+                double lx, ly;
+                info->CanvasToBufferAt(vx, vy, p.ofsx, p.ofsy, &lx, &ly);
+                const double sx = (bx - std::floor(lx)) / residual, sy = (by - std::floor(ly)) / residual;
+                if (residual != 1)
+                    source.DrawScaled(op, onto, bx, by, bw, bh, sx, sy, w * ls, h * ls);
+                else
+                    source.DrawRect(op, onto, bx, by, int32_t(sx), int32_t(sy), int32_t(w * ls), int32_t(h * ls));
+                pass.Drawn(role, clipped);
+            }
+        } else if (p.visible && layer.IsVector()) {
+            onto->BltRect(op, rect.x, rect.y, layer.viewCache, rect.x, rect.y, rect.width, rect.height);
+            pass.Drawn(role, clipped);
+        }
+        pass.End(i, count, role);
+    }
+    if (!transformActive) DrawSelectionTint(vx, vy, clipped);
+    DrawOverlayImages(vx, vy, clipped);
+
+    info->CanvasToOffsetSpaceAt(vx, vy, x, y, &fx, &fy);
+    const int32_t sx = int32_t(std::floor(fx)), sy = int32_t(std::floor(fy));
+    const CMangaAlign* align = Align();
+    if (align && align->GetSnapMode() == 6) screen->FillRect(sx, sy, rect.width, rect.height, kBackgroundGrey);
+    DrawGrid(composite.get(), rect, false);
+    DrawSnapOverlay(composite.get(), rect, false);
+    screen->CopyRectFrom(sx, sy, *composite, rect.x, rect.y, rect.width, rect.height);
+    DrawCurveGuide(screen.get(), NRECT(sx, sy, rect.width, rect.height), false);
+
+    CImageView* picture = screen.get();
+    *windowRect = NRECT(sx, sy, rect.width, rect.height);
+    if (info->IsTransformed()) {
+        double cx, cy;
+        CanvasToWindow(x + w / 2, y + h / 2, &cx, &cy);
+        const int32_t k = int32_t(std::sqrt(bw * bw + bh * bh) * 0.5);
+        *windowRect = NRECT(int32_t(cx - k), int32_t(cy - k), 2 * k, 2 * k);
+        const double factors[2] = {info->scaleX, info->scaleY};
+        const bool smooth = settings.rotAA && IsObliqueAngle(info->angle);
+        rotatedScreen->DrawRotatedRect(*screen, info->angle, 1.0, smooth, factors, windowRect->x, windowRect->y,
+                                       windowRect->width, windowRect->height, int32_t(screen->width * 0.5),
+                                       int32_t(screen->height * 0.5));
+        picture = rotatedScreen.get();
+    }
+    if (settings.rulerShow) {
+        picture->CopyFrom(0, 0, *hRuler);
+        picture->CopyFrom(0, 0, *vRuler);
+    }
+    return picture;
+}
+
+}  // namespace tavu
