@@ -14,6 +14,7 @@
 #include "document/manga_undo.h"
 #include "document/undo_redo.h"
 #include "input/manga_event.h"
+#include "platform/test_app.h"
 #include "view/manga_view.h"
 
 namespace tavu::testing_util {
@@ -26,7 +27,8 @@ struct TCommandBench {
     CMangaEvent ev;
 
     TCommandBench(int32_t w, int32_t h, uint8_t kind) : doc(MakeDocument(w, h, kind)) {
-        view.document = doc.get();
+        platform::EnsureTestApp();  // the view draws its rulers with the platform's fonts
+        view.SetDocument(doc.get());
         ev.view = &view;
         ev.undo = &undo;
         ev.control = &control;

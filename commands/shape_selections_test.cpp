@@ -173,3 +173,27 @@ TEST(SelectMove, MovesTheMaskAndDropsWhatLeavesTheCanvas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShapeSelections, TurnedViewTurnsTheShapeAboutItsCentre) {
+    TCommandBench b(300, 300, CMangaLayer::kKind8);
+    b.view.info->angle = 3.14159265358979323846 / 6;
+    b.control.SelectAA = false;
+    // A 100 x 20 box about (150, 150), turned by 30 degrees.
+    b.ev.CmdSelectRect(nullptr, 100, 140, 100, 20, 100, 20, 0);
+    EXPECT_EQ(b.Select()->shapeKind, CMangaSelect::kShapeOther);
+    EXPECT_EQ(b.Mask().GetPixel(150, 150), 255);
+    EXPECT_EQ(b.Mask().GetPixel(190, 173), 255);  // along the turned long axis
+    EXPECT_EQ(b.Mask().GetPixel(190, 150), 0);    // where the unturned box would be
+    // The raster rectangle turns the same way; a vector one stays upright with the view's size.
+    b.Select()->Clear();
+    b.ev.CmdFillRect(nullptr, 100, 140, 100, 20, 100, 20, 0xff000000, 255);
+    EXPECT_EQ(b.Layer()->tiles8.GetPixel(190, 173), 255);
+    EXPECT_EQ(b.Layer()->tiles8.GetPixel(190, 150), 0);
+    CMangaLayer* layer = testing_util::AddLayer(b.doc.get(), CMangaLayer::kKindVector);
+    b.ev.CmdFillRect(nullptr, 100, 140, 100, 20, 100, 20, 0xff000000, 255);
+    EXPECT_EQ(layer->objects.Get(0)->rect, NRECT(100, 140, 100, 20));
+}
+
+}  // namespace
