@@ -10,7 +10,6 @@ namespace tavu {
 
 namespace {
 
-constexpr int32_t kTile = CImageTile8::kTileSize;
 constexpr int32_t kShift = CImageTile8::kTileShift;
 constexpr int32_t kMask = CImageTile8::kTileMask;
 
