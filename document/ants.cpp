@@ -19,6 +19,23 @@ void CAnts<TTile>::Free() {
 }
 
 template <class TTile>
+void CAnts<TTile>::BuildRect(const TTile& mask, int32_t x, int32_t y, int32_t w, int32_t h) {
+    Free();
+    maskWidth = int32_t(mask.width);
+    maskHeight = int32_t(mask.height);
+    if (w <= 0 || h <= 0) return;
+    runs.reserve(size_t(w) * 2 + size_t(h) * 2);
+    for (int32_t i = x; i < x + w; ++i) {
+        runs.push_back(TAntsData{i, y, 0});
+        runs.push_back(TAntsData{i, y + h, 0});
+    }
+    for (int32_t j = y; j < y + h; ++j) {
+        runs.push_back(TAntsData{x, j, 1});
+        runs.push_back(TAntsData{x + w, j, 1});
+    }
+}
+
+template <class TTile>
 void CAnts<TTile>::Build(const TTile& mask) {
     static_assert(TTile::kIs8 && TTile::kTileSize == kTile,
                   "the outline reads 8-bit masks of 128-pixel tiles");

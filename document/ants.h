@@ -53,6 +53,10 @@ public:
     // the tiles, once from the border pass); those on the right and bottom border come from the
     // border pass alone. Values a tile holds beyond the canvas are not looked at.
     void Build(const TTile& mask);
+    // Replaces the runs by the outline of the rectangle and records the mask's size: the top and
+    // bottom edge of every column, then the left and right edge of every row. An empty rectangle
+    // gives no runs.
+    void BuildRect(const TTile& mask, int32_t x, int32_t y, int32_t w, int32_t h);
 
     // Paints the edges dashed (4 pixels of each colour, moving with the phase) onto a window's
     // device context or into a picture, (x, y) being the position of the canvas origin there.

@@ -35,7 +35,7 @@ bool Plan(CImageTile8* mask, CMangaEngine* document, uint8_t kind, TMaskPlan* pl
     plan->u = NRECT(plan->r.x - ox, plan->r.y - oy, plan->r.width, plan->r.height);
     if (plan->r.IsEmpty()) plan->u.Clear();
     CMangaSelect* select = document->GetActiveSelect();
-    if (select && select->mask.HasTiles()) {
+    if (select && !select->IsEmpty()) {
         plan->selection = &select->mask;
         NRECT s = select->mask.GetTileBounds();
         s.x -= ox;

@@ -99,6 +99,12 @@ void CMangaSelect::KeepShapeTrueToMask() {
     }
 }
 
+bool CMangaSelect::IsEmpty() const {
+    for (int32_t i = 0; i < mask.tileSlots; ++i)
+        if (mask.tiles[i] && !mask.tiles[i]->IsEmpty()) return false;
+    return true;
+}
+
 bool CMangaSelect::IsShapeTrueToMask() const {
     const NRECT bounds = mask.GetPixelBounds();
     switch (shapeKind) {

@@ -61,6 +61,9 @@ public:
     // or rectangle state over a mask that is no longer that becomes the rectangle state when the
     // mask is one fully selected rectangle, else the state of any other mask.
     void KeepShapeTrueToMask();
+    // Nothing is selected: no pixel of the mask is above 0. Tiles may be present and all 0 (an
+    // inverted whole-canvas selection keeps its tiles), so presence of tiles is not the test.
+    bool IsEmpty() const;
     // Whether the state byte says what the mask holds: nothing for state 0, one rectangle of 255
     // for state 1, 255 over the whole canvas for state 3; state 2 stands for any mask.
     bool IsShapeTrueToMask() const;

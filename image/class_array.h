@@ -144,6 +144,19 @@ public:
         NormalizeSelection();
     }
 
+    // With select the flag is set, otherwise it is inverted; an item left selected becomes current
+    // in both arrays. Then NormalizeSelection. Ignored for an index outside the items.
+    void SelectOrToggle(int32_t index, bool select) {
+        if (!items.IsValidIndex(index) || !selected.IsValidIndex(index)) return;
+        const bool value = select || !IsSelected(index);
+        selected.SetAt(index, value);
+        if (value) {
+            items.SetCurrent(index);
+            selected.SetCurrent(index);
+        }
+        NormalizeSelection();
+    }
+
     // Sets one flag, then restores the rule that the current item is selected.
     void SetSelected(int32_t index, bool value) {
         if (!selected.IsValidIndex(index)) return;

@@ -1,6 +1,7 @@
 #include "input/manga_event.h"
 
 #include "support/key_down.h"
+#include "view/manga_view.h"
 
 namespace tavu {
 
@@ -29,6 +30,19 @@ uint32_t CMangaEvent::KeyUp(platform::HWND, uint16_t key) {
     if (!keySequence_.KeyUp(key)) return 0;
     if (NoShortcutKeyDown()) keySequence_.Clear();
     return 0;
+}
+
+double CMangaEvent::GetViewRotation() const {
+    return view && view->info ? view->info->angle : 0.0;
+}
+
+void CMangaEvent::CanvasToView(double x, double y, double* wx, double* wy) const {
+    if (view && view->info) {
+        view->info->CanvasToView(x, y, wx, wy);
+    } else {
+        *wx = x;
+        *wy = y;
+    }
 }
 
 }  // namespace tavu

@@ -4,13 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "image/progress.h"
+#include "image/vector2.h"
 #include "platform/forms_types.h"
 #include "shortcuts/manga_key_state.h"
 #include "support/key_sequence.h"
 
 namespace tavu {
 
+class CMangaControl;
+class CMangaUndo;
 class CMangaView;
 
 class CMangaEvent {
@@ -18,6 +23,9 @@ public:
     // The window's view, first so that a controller always leads to its view and document; not
     // owned.
     CMangaView* view = nullptr;
+    // The window's undo history and the shared paint state; not owned.
+    CMangaUndo* undo = nullptr;
+    CMangaControl* control = nullptr;
 
     // Starts with an empty key sequence.
     CMangaEvent();
@@ -39,6 +47,67 @@ public:
     uint32_t KeyUp(platform::HWND window, uint16_t key);
 
     const CKeySequence& KeySequence() const { return keySequence_; }
+
+    // The rotation of the window's view in radians, 0 when it is not rotated; and a canvas point
+    // in window pixels relative to the view's origin (zoom and scroll, without the rotation).
+    double GetViewRotation() const;
+    void CanvasToView(double x, double y, double* wx, double* wy) const;
+
+    // --- Editing commands (their bodies are in commands/). Each works on the document of the
+    // controller's view, its active layer and its active selection; the window handle is only
+    // passed on. ---
+
+    using Points = std::vector<CVector2<double>>;
+
+    // Shapes: filled with the colour through a coverage mask into a raster layer, or added as an
+    // object to a vector layer (commands/shape_fill_commands.cpp). x, y, w, h: the rectangle in
+    // canvas pixels; e, f: its size along the view's axes. The point-list forms empty the list
+    // unless the document is busy.
+    void CmdFillRect(platform::HWND window, double x, double y, double w, double h, double e, double f,
+                     uint32_t colour, uint8_t alpha);
+    void CmdFillEllipse(platform::HWND window, double x, double y, double w, double h, double e, double f,
+                        uint32_t colour, uint8_t alpha);
+    void CmdFillRectFrame(platform::HWND window, double x, double y, double w, double h, double e, double f,
+                          uint32_t colour, uint8_t alpha);
+    void CmdFillPolygon(platform::HWND window, Points& points, uint32_t colour, uint8_t alpha);
+    void CmdFillLine(platform::HWND window, Points& points, uint32_t colour, uint8_t alpha);
+    void CmdFillFrame(platform::HWND window, Points& points, uint32_t colour, uint8_t alpha);
+    // The bucket at a canvas pixel (commands/bucket_fill.cpp).
+    void CmdFillBucket(int32_t x, int32_t y, uint32_t colour, int32_t extend, TProgressCallback progress);
+
+    // The Select menu (commands/selection_commands.cpp).
+    void CmdSelectClear(platform::HWND window);
+    void CmdSelectAll(platform::HWND window);
+    void CmdSelectInverse(platform::HWND window);
+    void CmdSelectExtend(platform::HWND window, int32_t r, TProgressCallback progress);
+    void CmdSelectShrink(platform::HWND window, int32_t r, TProgressCallback progress);
+    void CmdSelectGauss(platform::HWND window, int32_t s, TProgressCallback progress);
+    void CmdSelectToRect(platform::HWND window, TProgressCallback progress);
+    void CmdSelectPixels(platform::HWND window, int32_t layerIndex, bool add, TProgressCallback progress);
+    // The selection tools; mode 0 replace, 1 add, 2 subtract (commands/shape_selections.cpp,
+    // commands/magic_wand.cpp, commands/select_move.cpp).
+    void CmdSelectRect(platform::HWND window, double x, double y, double w, double h, double vw, double vh,
+                       uint8_t mode);
+    void CmdSelectEllipse(platform::HWND window, double x, double y, double w, double h, double vw, double vh,
+                          uint8_t mode);
+    void CmdSelectPolygon(platform::HWND window, Points& points, uint8_t mode);
+    void CmdSelectAuto(platform::HWND window, int32_t x, int32_t y, uint8_t mode, int32_t extend,
+                       TProgressCallback progress);
+    void CmdSelectMove(platform::HWND window, int32_t dx, int32_t dy);
+    // Objects of the active vector layer caught by a window rectangle; mode 0 replace, 1 add,
+    // 2 toggle (commands/object_rect_select.cpp).
+    void CmdSelectObjectsInRect(platform::HWND window, int32_t x, int32_t y, int32_t width, int32_t height,
+                                int32_t mode);
+    // Painting through the selection; each answers the event flags (commands/selection_fill.cpp).
+    uint32_t CmdFillSelected(platform::HWND window, uint32_t colour);
+    uint32_t CmdFillForeground(platform::HWND window);
+    uint32_t CmdFillBorder(platform::HWND window, uint32_t colour, int32_t mode, int32_t width,
+                           TProgressCallback progress);
+    uint32_t CmdClearSelected(platform::HWND window);
+    // The colour range and trimming (commands/color_range.cpp).
+    void PickColorRange(platform::HWND window, int32_t x, int32_t y, TProgressCallback progress);
+    void CmdSelectRange(platform::HWND window);
+    uint32_t TrimToSelection(platform::HWND window, TProgressCallback progress);
     const CMangaKeyState& KeyState() const { return *keyState_; }
 
 private:

@@ -1,0 +1,182 @@
+// The Select menu: clear, all, inverse, extend, shrink, blur, to rectangle and a layer's pixels as
+// the selection. Each records the whole mask with the selection's state byte under its caption
+// before it changes anything, then rebuilds the outline, sets the state and notifies.
+#include <algorithm>
+#include <cstring>
+
+#include "commands/command_context.h"
+#include "document/manga_undo.h"
+#include "filters/gaussian_blur_tiles8.h"
+#include "image/mask_invert.h"
+#include "image/mask_morphology.h"
+#include "support/filter_target.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr int32_t kTile = CImageTile8::kTileSize;
+
+// The active selection, recorded whole under the caption; null without one.
+CMangaSelect* RecordSelection(CMangaEvent& controller, const char* caption) {
+    CMangaEngine* doc = DocumentOf(controller);
+    CMangaSelect* select = doc ? doc->GetActiveSelect() : nullptr;
+    if (!select) return nullptr;
+    if (controller.undo)
+        controller.undo->PushSelection(&select->mask,
+                                       NRECT(0, 0, int32_t(select->mask.width), int32_t(select->mask.height)),
+                                       doc->GetActiveSelectIndex(), select->shapeKind, caption);
+    return select;
+}
+
+void NotifyRect(CMangaEngine* doc, CMangaSelect* select, const NRECT& r) {
+    NotifySelectionRectChanged(doc, select, r.x, r.y, r.width, r.height);
+}
+
+// The layer's pixels as selection values, tile by tile: its grid is aligned to the canvas's tiles
+// (its offset a multiple of 128).
+template <class TGrid>
+void SelectLayerTiles(const TGrid& grid, const TMangaLayerProp& prop, CImageTile8* mask, bool add) {
+    const int32_t ox = prop.ofsx / kTile, oy = prop.ofsy / kTile;
+    uint8_t values[kTile];
+    for (int32_t p = 0; p < mask->tilesDown; ++p)
+        for (int32_t q = 0; q < mask->tilesAcross; ++q) {
+            const typename TGrid::Image* source = grid.GetTile(q - ox, p - oy);
+            if (!source) continue;
+            CImage8* tile = mask->GetOrCreateTile(q, p);
+            if (!tile) return;
+            for (int32_t j = 0; j < kTile; ++j) {
+                const auto* row = TGrid::TileRow(source, j);
+                for (int32_t i = 0; i < kTile; ++i) {
+                    if constexpr (TGrid::kIs32)
+                        values[i] = uint8_t(row[i] >> 24);
+                    else if constexpr (TGrid::kIs8)
+                        values[i] = row[i];
+                    else
+                        values[i] = ((row[i >> 3] >> (i & 7)) & 1) ? 255 : 0;
+                }
+                uint8_t* out = CImageTile8::TileRow(tile, j);
+                if (add) {
+                    for (int32_t i = 0; i < kTile; ++i) out[i] = std::max(out[i], values[i]);
+                } else {
+                    std::memcpy(out, values, kTile);
+                }
+            }
+        }
+}
+
+}  // namespace
+
+void CMangaEvent::CmdSelectClear(platform::HWND) {
+    if (IsDocumentBusy()) return;
+    CMangaSelect* select = RecordSelection(*this, "Select (Clear)");
+    if (!select) return;
+    select->Clear();
+    NotifySelectionCleared(DocumentOf(*this), select);
+}
+
+void CMangaEvent::CmdSelectAll(platform::HWND) {
+    if (IsDocumentBusy()) return;
+    CMangaSelect* select = RecordSelection(*this, "Select (All)");
+    if (!select) return;
+    select->mask.Fill(255);
+    select->ants.BuildRect(select->mask, 0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
+    select->shapeKind = CMangaSelect::kShapeAll;
+    NotifySelectionFilled(DocumentOf(*this), select);
+}
+
+void CMangaEvent::CmdSelectInverse(platform::HWND) {
+    if (IsDocumentBusy()) return;
+    CMangaSelect* select = RecordSelection(*this, "Select (Inverse)");
+    if (!select) return;
+    InvertMaskTiles(&select->mask);
+    select->ants.Build(select->mask);
+    select->shapeKind = CMangaSelect::kShapeOther;
+    NotifyRect(DocumentOf(*this), select, NRECT(0, 0, int32_t(select->mask.width), int32_t(select->mask.height)));
+}
+
+void CMangaEvent::CmdSelectExtend(platform::HWND, int32_t r, TProgressCallback progress) {
+    if (IsDocumentBusy()) return;
+    CBusyScope busy;
+    CMangaSelect* select = RecordSelection(*this, "Select (Extend)");
+    if (!select) return;
+    DilateMask(&select->mask, r, progress);  // a cancel leaves what it left; the step can undo it
+    select->ants.Build(select->mask);
+    select->shapeKind = CMangaSelect::kShapeOther;
+    NotifyRect(DocumentOf(*this), select, select->mask.GetTileBounds());
+}
+
+void CMangaEvent::CmdSelectShrink(platform::HWND, int32_t r, TProgressCallback progress) {
+    if (IsDocumentBusy()) return;
+    CBusyScope busy;
+    CMangaSelect* select = RecordSelection(*this, "Select (Shrink)");
+    if (!select) return;
+    NRECT area = select->mask.GetTileBounds();
+    ErodeMask(&select->mask, r, progress);
+    select->ants.Build(select->mask);
+    select->shapeKind = CMangaSelect::kShapeOther;
+    area.Union(select->mask.GetTileBounds());
+    NotifyRect(DocumentOf(*this), select, area);
+}
+
+void CMangaEvent::CmdSelectGauss(platform::HWND, int32_t s, TProgressCallback progress) {
+    if (IsDocumentBusy()) return;
+    CBusyScope busy;
+    CMangaSelect* select = RecordSelection(*this, "Select (Gauss)");
+    if (!select) return;
+    CImageTile8 copy;
+    copy.Copy(select->mask);
+    TFilterTarget target;
+    target.progress = progress;
+    target.rect = NRECT(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
+    GaussianBlurTiles8(target, copy, &select->mask, double(s));
+    select->ants.Build(select->mask);
+    select->shapeKind = CMangaSelect::kShapeOther;
+    NotifyRect(DocumentOf(*this), select, select->mask.GetTileBounds());
+}
+
+void CMangaEvent::CmdSelectToRect(platform::HWND, TProgressCallback) {
+    if (IsDocumentBusy()) return;
+    CBusyScope busy;
+    CMangaSelect* select = RecordSelection(*this, "Select (to Rect)");
+    if (!select) return;
+    const NRECT b = select->mask.GetPixelBounds();
+    select->mask.DeleteTiles();
+    TFillInfo8 info;
+    info.mode = 1;
+    info.opacity = 255;
+    info.value = 255;
+    if (!b.IsEmpty()) select->mask.FillRectOp(info, b.x, b.y, b.width, b.height);
+    select->ants.BuildRect(select->mask, b.x, b.y, b.width, b.height);
+    select->shapeKind = CMangaSelect::kShapeRect;
+    NotifyRect(DocumentOf(*this), select, b);
+}
+
+void CMangaEvent::CmdSelectPixels(platform::HWND, int32_t layerIndex, bool add, TProgressCallback) {
+    if (IsDocumentBusy()) return;
+    CBusyScope busy;
+    CMangaEngine* doc = DocumentOf(*this);
+    CMangaLayer* layer = doc ? doc->GetLayerAt(layerIndex) : nullptr;
+    if (!layer || layer->IsVector()) return;
+    CMangaSelect* select = RecordSelection(*this, "Select Pixels");
+    if (!select) return;
+    NRECT area = select->mask.GetTileBounds();
+    if (!add) select->mask.DeleteTiles();
+    switch (layer->kind) {
+        case CMangaLayer::kKind32:
+            SelectLayerTiles(layer->tiles32, layer->prop, &select->mask, add);
+            break;
+        case CMangaLayer::kKind8:
+            SelectLayerTiles(layer->tiles8, layer->prop, &select->mask, add);
+            break;
+        default:
+            SelectLayerTiles(layer->tiles1, layer->prop, &select->mask, add);
+            break;
+    }
+    select->ants.Build(select->mask);
+    select->shapeKind = CMangaSelect::kShapeOther;
+    area.Union(select->mask.GetTileBounds());
+    NotifyRect(doc, select, area);
+}
+
+}  // namespace tavu
