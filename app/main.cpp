@@ -1,13 +1,12 @@
 // Program start. One instance runs per user and display: a second start hands its document path to
 // the first and ends. The first creates every form in order, runs the message loop until the main
 // window closes, and releases the instance lock.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
 
+#include "app/command_line.h"
 #include "app/main_form.h"
 #include "app/progress_window.h"
 #include "app/start_forms.h"
@@ -16,22 +15,9 @@
 #include "platform/app_application.h"
 #include "platform/app_single_instance.h"
 #include "platform/display_probe.h"
-#include "platform/fs_path.h"
 #include "support/message_box.h"
 
 namespace {
-
-// A relative path names a file of the folder the program was started in: made whole before the
-// main window changes the working folder, or before it travels to another instance.
-std::string WholePath(const std::string& sjis) {
-    if (sjis.empty() || sjis[0] == platform::kPathSeparator) return sjis;
-    char buffer[4096];
-    if (!getcwd(buffer, sizeof buffer)) return sjis;
-    std::string folder;
-    if (!platform::SystemNameToSjis(buffer, &folder)) return sjis;
-    if (folder.empty() || folder.back() != platform::kPathSeparator) folder += platform::kPathSeparator;
-    return folder + sjis;
-}
 
 // A second start that could not pass its path waits no longer than this for the first instance.
 constexpr int kHandOffTimeoutMs = 5000;
@@ -51,9 +37,14 @@ int main(int argc, char** argv) {
     tavu::DetectCpuLevel(&tavu::GetRuntimeInfo().cpuLevel);
     platform::TApplication& app = platform::Application();
     app.Initialize(argc, argv);
-    const std::string path = WholePath(app.ParamStr(1));
+    const std::string path = tavu::WholePath(app.ParamStr(1), tavu::CurrentFolder());
     platform::TSingleInstance instance;
     if (!instance.Acquire("sorvel_app")) {
+        if (argc > 1 && argv[1][0] && path.empty()) {
+            // The name has no form the program can use; it is shown as the system gave it.
+            std::fprintf(stderr, "%s : this file name cannot be used by the program.\n", argv[1]);
+            return 3;
+        }
         if (!platform::TSingleInstance::HandOff("sorvel_app", path, platform::kHandOffTag, kHandOffTimeoutMs)) {
             std::fprintf(stderr,
                          "Sorvel is already running but did not answer; the document was not handed over.\n");
