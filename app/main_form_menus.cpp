@@ -6,6 +6,9 @@
 #include "app/main_form.h"
 #include "app/main_menu_table.h"
 #include "app/progress_window.h"
+#include "app/selection_dialogs.h"
+#include "platform/forms_combo_box.h"
+#include "platform/forms_up_down.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
@@ -202,6 +205,43 @@ void TMainForm::AttachHandlers() {
         });
         RefreshAfterCommand();
     };
+    // Extend, shrink and blur ask for a pixel count, the border for its side and width.
+    auto selectionAmount = [this](uint8_t caption, auto command) {
+        TMDIChild* child = GetActiveChild();
+        auto* form = dynamic_cast<TFormSelectExtend*>(FindFormByClass("TFormSelectExtend"));
+        if (!child || !form) return;
+        form->SetCaption(GetMessageText(caption));
+        form->UpdateMmLabel(child->document ? child->document->dpi : 0);
+        if (form->ShowModal() == mrOk) {
+            ProgressBegin(false);
+            command(*child, int32_t(form->UpDownPixel->Position()));
+            child->FormResize(nullptr);
+            ProgressEnd();
+        }
+        RefreshAfterCommand();
+    };
+    Bind("SelectExtendItem", [selectionAmount] {
+        selectionAmount(93, [](TMDIChild& c, int32_t r) { c.event.CmdSelectExtend(&c, r, GetProgramProgress()); });
+    });
+    Bind("SelectShrinkItem", [selectionAmount] {
+        selectionAmount(94, [](TMDIChild& c, int32_t r) { c.event.CmdSelectShrink(&c, r, GetProgramProgress()); });
+    });
+    Bind("SelectGaussItem", [selectionAmount] {
+        selectionAmount(95, [](TMDIChild& c, int32_t r) { c.event.CmdSelectGauss(&c, r, GetProgramProgress()); });
+    });
+    Bind("SelectBorderItem", [this] {
+        TMDIChild* child = GetActiveChild();
+        auto* form = dynamic_cast<TFormSelectBorder*>(FindFormByClass("TFormSelectBorder"));
+        if (!child || !form || !paintState) return;
+        form->SetCaption(GetMessageText(96));
+        form->UpdateMmLabel(child->document ? child->document->dpi : 0);
+        if (form->ShowModal() != mrOk) return;
+        ProgressBegin(false);
+        ApplyEventFlags(child->event.CmdFillBorder(child, paintState->GetForeColor(), form->ComboBox->ItemIndex(),
+                                                   form->UpDownPixel->Position(), GetProgramProgress()));
+        child->RedrawCanvas();
+        ProgressEnd();
+    });
     Bind("SelectConvertItem", [layerToSelection] { layerToSelection(false); });
     Bind("SelectConvertAddItem", [layerToSelection] { layerToSelection(true); });
     Bind("SelectAntsItem", [this] {

@@ -11,6 +11,9 @@
 #include "app/main_form.h"
 #include "app/mru.h"
 #include "app/progress_window.h"
+#include "app/selection_dialogs.h"
+#include "platform/forms_label.h"
+#include "platform/forms_up_down.h"
 #include "app/start_forms.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
@@ -129,6 +132,28 @@ TEST_F(Shell, SelectAllThenFillThroughTheMenusPaintsTheLayerAndUndoTakesItBack) 
     test::OpenMenu(main_->Item("SelectItem"));
     EXPECT_FALSE(main_->Item("SelectRectItem")->Enabled());
     EXPECT_TRUE(main_->Item("SelectClearItem")->Enabled());
+}
+
+TEST_F(Shell, SelectShrinkAsksForItsWidthAndNarrowsTheSelection) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(main_->ChooseMenuItem("SelectAllItem"));
+    auto* form = dynamic_cast<TFormSelectExtend*>(FindFormByClass("TFormSelectExtend"));
+    ASSERT_NE(form, nullptr);
+    test::RunSoon([form] {
+        form->UpDownPixel->SetPosition(12);
+        form->UpdateMmLabel(600);
+        form->BitBtnOk->Click();
+    });
+    ASSERT_TRUE(main_->ChooseMenuItem("SelectShrinkItem"));
+    EXPECT_EQ(form->Caption(), GetMessageText(94));
+    EXPECT_EQ(form->LabelMm->Caption(), "( 0.51 mm )");
+    CImageTile8& mask = child->document->GetActiveSelect()->mask;
+    const CImage8* corner = mask.GetTile(0, 0);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->pixels[5 * corner->width + 5], 0);
+    EXPECT_EQ(corner->pixels[20 * corner->width + 20], 255);
+    EXPECT_EQ(MillimetreText(1, 600), "( 0.04 mm )");
 }
 
 TEST_F(Shell, ClosingAskWhenTheDocumentDiffersFromWhatWasSaved) {

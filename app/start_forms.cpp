@@ -5,6 +5,7 @@
 #include "app/display_list.h"
 #include "app/main_form.h"
 #include "app/progress_window.h"
+#include "app/selection_dialogs.h"
 #include "document_objects/form_object_img.h"
 #include "document_objects/form_object_text.h"
 #include "platform/app_application.h"
@@ -104,6 +105,8 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormObjectImg") app.CreateForm<TFormObjectImg>();
         else if (name == "TFormEnv") app.CreateForm<TFormEnv>();
         else if (name == "TFormTab") app.CreateForm<TFormTab>();
+        else if (name == "TFormSelectExtend") app.CreateForm<TFormSelectExtend>();
+        else if (name == "TFormSelectBorder") app.CreateForm<TFormSelectBorder>();
         else if (name == "TFormLast") app.CreateForm<TFormLast>();
         else app.CreateForm<TFormPending>(name);
     }
