@@ -15,6 +15,7 @@
 #include "platform/forms_timer.h"
 #include "platform/fs_file.h"
 #include "platform/fs_path.h"
+#include "platform/app_post.h"
 #include "platform/app_single_instance.h"
 #include "platform/services_drop_files.h"
 #include "support/file_services.h"
@@ -202,7 +203,10 @@ void TMainForm::WMCopyData(TMessage& message) {
     std::memset(buffer, 0, sizeof buffer);
     const uint32_t n = data->cbData < 259 ? data->cbData : 259;
     if (data->lpData && n) std::memcpy(buffer, data->lpData, n);
-    OpenDocument(buffer, true);
+    // Opened from the loop, so the second start is answered at once and never waits behind a
+    // message the opening shows.
+    const std::string path = buffer;
+    PostToLoop([this, path] { OpenDocument(path, true); });
 }
 
 void TMainForm::WMDropFiles(TMessage& message) {
