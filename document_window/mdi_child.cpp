@@ -405,7 +405,10 @@ void TMDIChild::GetFilterPreviewArea(TFilterTarget& target) {
     view.GetPreviewLayerOffset(&target.offsetX, &target.offsetY);
 }
 
-void TMDIChild::ScrollBarXScroll(TObject*, TScrollCode, int&) {
+void TMDIChild::ScrollBarXScroll(TObject* sender, TScrollCode, int& scrollPos) {
+    // The bar reports the position it is moving to before it takes it; the view follows that one,
+    // not the one it leaves.
+    if (auto* bar = dynamic_cast<TScrollBar*>(sender)) bar->SetPosition(scrollPos);
     view.ScrollBarsChanged();
     RedrawCanvas();
     TDocumentWindowHost& host = DocumentWindowHost();
