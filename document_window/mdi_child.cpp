@@ -16,6 +16,7 @@
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_label.h"
+#include "platform/forms_menus.h"
 #include "platform/forms_panel.h"
 #include "platform/forms_scroll_bar.h"
 #include "platform/services_screen.h"
@@ -33,6 +34,8 @@ TDocumentWindowHost& DocumentWindowHost() {
     static TDocumentWindowHost host;
     return host;
 }
+
+void BuildDocumentWindowPopups(TMDIChild* window);
 
 namespace {
 
@@ -97,6 +100,11 @@ TMDIChild::TMDIChild() : TForm("TMDIChild", TFormStyle::MDIChild) {
     SpeedButtonLeft->OnClick = [this](TObject*) { StepTransformAngle(false); };
     SpeedButtonRight->OnClick = [this](TObject*) { StepTransformAngle(true); };
 
+    PopupMenu = new TPopupMenu(this, "PopupMenu");
+    PopupMenuBrush = new TPopupMenu(this, "PopupMenuBrush");
+    PopupMenuShape = new TPopupMenu(this, "PopupMenuShape");
+    PopupMenuDiv = new TPopupMenu(this, "PopupMenuDiv");
+
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
@@ -138,6 +146,7 @@ void TMDIChild::FormCreate(TObject*) {
     const int n = frame ? std::max(1, frame->MDIChildCount()) : 1;
     SetBounds(host.childLeft + (n - 1) * 25, host.childTop + (n - 1) * 25, host.childWidth, host.childHeight);
     FormResize(this);
+    BuildDocumentWindowPopups(this);
 }
 
 void TMDIChild::FormClose(TObject*, TCloseAction& action) {
@@ -270,6 +279,7 @@ void TMDIChild::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
     if (IsBusy() || InPreview()) return;
     if (PanelTransform->Visible()) BitBtnOk->SetEnabled(view.IsTransformPreviewChanged());
     ApplyFlags(controller::MouseUp(event, this, buttonState, x, y));
+    PopupOnRelease(x, y);
     UpdateCaptionAndStatus();
     SetCanvasCursor(controller::ChooseCursor(event));
 }

@@ -19,6 +19,8 @@
 
 namespace platform {
 class TBitBtn;
+class TMenuItem;
+class TPopupMenu;
 class TCheckBox;
 class TLabel;
 class TPanel;
@@ -45,6 +47,12 @@ public:
     platform::TBitBtn* BitBtnOk;
     platform::TBitBtn* BitBtnCancel;
     platform::TCheckBox* CheckBoxFilter;
+    // The canvas popups (opened by a right click released in place, or a short middle click) and the
+    // small undo popup.
+    platform::TPopupMenu* PopupMenu;
+    platform::TPopupMenu* PopupMenuBrush;
+    platform::TPopupMenu* PopupMenuShape;
+    platform::TPopupMenu* PopupMenuDiv;
 
     // The document shown; owned.
     CMangaEngine* document = nullptr;
@@ -123,6 +131,12 @@ public:
     void CopyActiveLayer32(CImageTile32& grid);
     void CopyActiveLayer8(CImageTile8& grid);
     void CopyActiveLayer1(CImageTile1& grid);
+
+    // The popups: which one a release opens, and the snap items.
+    void PopupOnRelease(int32_t x, int32_t y);
+    platform::TMenuItem* PopupItem(const std::string& name) const;
+    // The press point in canvas pixels.
+    void PressPointOnCanvas(double* x, double* y);
 
     // The screen cursor number that a controller cursor code stands for.
     static int CursorForCode(uint8_t code);

@@ -6,6 +6,9 @@
 
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "document/tool_state.h"
+#include "platform/forms_menus.h"
+#include "vector/manga_align.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
 #include "platform/app_application.h"
@@ -35,6 +38,7 @@ protected:
             frame->Show();
         }
         DocumentWindowHost().settings = &settings_;
+        DocumentWindowHost().align = &align_;
     }
     void SetUp() override {
         settings_ = CMangaSystem();
@@ -53,10 +57,12 @@ protected:
         child_->FormResize(nullptr);
     }
     static CMangaSystem settings_;
+    static CMangaAlign align_;
     TMDIChild* child_ = nullptr;
 };
 
 CMangaSystem DocumentWindow::settings_;
+CMangaAlign DocumentWindow::align_;
 
 TEST_F(DocumentWindow, CaptionAndStatusShowZoomSizeAndResolution) {
     NewPage(1000, 800);
@@ -126,6 +132,35 @@ TEST_F(DocumentWindow, WheelZoomsAboutTheCentreWhenThePointerIsOutside) {
     EXPECT_GT(child_->view.info->zoom, z);
     child_->FormMouseWheelUp(child_, 0, TPoint{}, handled);
     EXPECT_DOUBLE_EQ(child_->view.info->zoom, z);
+}
+
+TEST_F(DocumentWindow, ARightClickReleasedInPlaceOpensTheSnapPopupOfTheBrush) {
+    NewPage(400, 300);
+    GetCurrentTool().group = TToolState::kBrush;
+    align_.snapMode = 0;
+    // Released one pixel away: no popup.
+    PushScriptedPopupChoice("ItemSnapXY");
+    test::MouseDown(child_, 100, 100, mbRight);
+    test::MouseUp(child_, 101, 100, mbRight);
+    test::Pump();
+    EXPECT_EQ(align_.snapMode, 0);
+    // Released in place: the popup opens with the current mode checked, and its choice applies.
+    test::MouseDown(child_, 100, 100, mbRight);
+    test::MouseUp(child_, 100, 100, mbRight);
+    test::Pump();
+    EXPECT_EQ(align_.snapMode, 2);
+    EXPECT_TRUE(child_->PopupItem("ItemSnapNone")->Checked());
+    EXPECT_FALSE(child_->PopupItem("ItemSnapCenter")->Enabled());
+    // The view tools open nothing; the shape tools open the overlay popup.
+    GetCurrentTool().group = TToolState::kSelect;
+    GetCurrentTool().selectTool = 0;
+    PushScriptedPopupChoice("ItemShapeGrid");
+    test::MouseDown(child_, 50, 50, mbRight);
+    test::MouseUp(child_, 50, 50, mbRight);
+    test::Pump();
+    EXPECT_EQ(align_.shapeMode, 1);
+    GetCurrentTool().group = TToolState::kBrush;
+    align_ = CMangaAlign();
 }
 
 }  // namespace
