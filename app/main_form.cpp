@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "app/program_cursors.h"
 #include "app/progress_window.h"
 #include "app/settings_folder.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "document_objects/object_dialog_host.h"
 #include "document_window/document_window_host.h"
+#include "platform/gdi_device_context.h"
 #include "document_window/mdi_child.h"
 #include "image/time_ms.h"
 #include "platform/forms_menus.h"
@@ -92,14 +95,15 @@ TMainForm::~TMainForm() {
     delete paintState;
     paintState = nullptr;
     if (g_mainForm == this) g_mainForm = nullptr;
-    TDocumentWindowHost& host = DocumentWindowHost();
-    host = TDocumentWindowHost();
+    DocumentWindowHost() = TDocumentWindowHost();
+    ObjectDialogHost() = TObjectDialogHost();
 }
 
 void TMainForm::FormCreate(TObject*) {
     Application().OnMessage = [this](TMsg& msg, bool& handled) { ApplicationMessage(msg, handled); };
     Application().OnRestore = [this](TObject* s) { ApplicationRestore(s); };
     SetMessageBoxCaption("Sorvel");
+    if (auto dc = GetWindowDC(this)) fontList.Enumerate(dc.get(), true);
     SetAcceptFiles(true);
 
     const std::string programFolder =
@@ -122,6 +126,7 @@ void TMainForm::FormCreate(TObject*) {
     mruFolders.Load();
 
     paintState = new CMangaControl();
+    RegisterProgramCursors();
 
     tablet = new CTablet();
     tablet->LoadWintab(this, 0);
@@ -148,6 +153,23 @@ void TMainForm::FormCreate(TObject*) {
     };
     host.undo = [this] { EditUndoItemClick(this); };
     host.redo = [this] { EditRedoItemClick(this); };
+
+    TObjectDialogHost& objects = ObjectDialogHost();
+    objects.config = &config;
+    objects.fonts = &fontList;
+    objects.recentFont = [this](int index) {
+        return index >= 0 && index < 10 ? recentFonts[index] : std::string();
+    };
+    objects.activeDocument = [this]() -> CMangaEngine* {
+        TMDIChild* child = GetActiveChild();
+        return child ? child->document : nullptr;
+    };
+    objects.redrawDocument = [this] {
+        if (TMDIChild* child = GetActiveChild()) {
+            child->view.RefreshViewCaches(true, 0, -1);
+            child->FormResize(nullptr);
+        }
+    };
 }
 
 void TMainForm::FormCloseQuery(TObject*, bool& canClose) {

@@ -15,6 +15,7 @@
 #include "platform/forms_form.h"
 #include "support/config_file.h"
 #include "support/manga_system.h"
+#include "vector/font_list.h"
 #include "vector/manga_align.h"
 
 namespace platform {
@@ -54,6 +55,8 @@ public:
     CMRU mruFolders;
     // The snap and guide record every document refers to.
     CMangaAlign align;
+    // The installed fonts, Shift-JIS faces first.
+    CFontList fontList;
 
     std::string settingsFolder;
     std::string templateFolder;

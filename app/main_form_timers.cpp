@@ -3,6 +3,7 @@
 // the selection outline at an interval that follows the drawing time, and the hook hands tablet
 // packets to the pen and Alt and Space to the active canvas.
 #include <cmath>
+#include <cstdio>
 
 #include "app/main_form.h"
 #include "app/progress_window.h"
@@ -12,6 +13,8 @@
 #include "image/time_ms.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
+#include "support/key_down.h"
+#include "support/message_catalogue.h"
 #include "support/tablet.h"
 #include "support/wait_cursor.h"
 
@@ -66,10 +69,24 @@ void TMainForm::ApplicationMessage(TMsg& msg, bool& handled) {
     if (!tablet) return;
     TMDIChild* child = GetActiveChild();
     if (!child) {
-        tablet->OnPacket(msg.message, msg.wParam, msg.lParam);
+        if (tablet->OnPacket(msg.message, msg.wParam, msg.lParam) && tablet->open) {
+            // The pen's state in the status bar while no document is open.
+            std::string text;
+            if (tablet->penActive) {
+                char alt[32];
+                std::snprintf(alt, sizeof alt, "%.3f", tablet->altitude);
+                text = GetMessageText(29) + " : " + " p " + std::to_string(tablet->rawPressure) + "/" +
+                       std::to_string(tablet->pressureMax) + " x " + std::to_string(int(tablet->x)) + " y " +
+                       std::to_string(int(tablet->y)) + " alt " + alt;
+            } else {
+                text = GetMessageText(30);
+            }
+            if (StatusBar->PanelText(1) != text) StatusBar->SetPanelText(1, text);
+        }
         return;
     }
-    if (msg.message == WM_SYSKEYDOWN && (msg.wParam == 18 || msg.wParam == 32)) {
+    if (msg.message == WM_SYSKEYDOWN && (msg.wParam == 18 || msg.wParam == 32) && IsKeyDown(18) &&
+        IsKeyDown(32)) {
         ApplyEventFlags(child->event.KeyDown(child, uint16_t(msg.wParam)));
         child->SetCanvasCursor(controller::ChooseCursor(child->event));
         handled = true;

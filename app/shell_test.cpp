@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/main_form.h"
 #include "app/mru.h"
+#include "app/program_cursors.h"
 #include "app/progress_window.h"
 #include "app/selection_dialogs.h"
 #include "platform/forms_label.h"
@@ -297,6 +298,17 @@ TEST_F(Shell, ASecondStartHandsItsPathToTheFirst) {
     msg.LParam = reinterpret_cast<intptr_t>(&data);
     main_->Dispatch(msg);
     EXPECT_TRUE(ShownMessageBoxes().empty());
+}
+
+TEST(ProgramCursors, SixtyCursorsUnderTheirFixedIds) {
+    int count = 0;
+    const TCursorName* names = ProgramCursorNames(&count);
+    EXPECT_EQ(count, 60);
+    EXPECT_EQ(names[0].id, 5);
+    EXPECT_EQ(names[count - 1].id, 66);
+    for (int i = 0; i < count; ++i) EXPECT_TRUE(names[i].id != 7 && names[i].id != 59);
+    EnsureTestApp();
+    EXPECT_EQ(RegisterProgramCursors(), 60);
 }
 
 TEST(CommandLine, RelativePathsAreTakenInTheFolderTheyWereGivenIn) {
