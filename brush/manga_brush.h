@@ -191,6 +191,11 @@ public:
     // reports the changed rectangle in layer coordinates. True when anything was drawn.
     bool DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrushDrawInfo& info, int32_t first, int32_t last);
 
+    // Shapes into the current target in a colour and opacity, honouring the selection mask and
+    // alpha protection; each grows dabRect.
+    void FillPolygon(const std::vector<CVector2<double>>& points, uint32_t colour, uint8_t opacity);
+    void FillOutlines(const std::vector<std::vector<CVector2<double>>>& outlines, uint32_t colour, uint8_t opacity);
+    void FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, uint8_t opacity);
     // One round dab into the current target.
     void DrawDab(double x, double y, double r, uint32_t colour, uint8_t opacity, bool hardEdge, double hardness);
 
