@@ -96,6 +96,20 @@ inline std::unique_ptr<CMangaEngine> MakeRichDocument() {
     v->prop.zoomx = 1.5;
     v->prop.repeaty = 3;
     v = AddObject(lv);
+    v->InitText("");
+    v->text.AddLine("Ab");
+    v->text.AddLine("");
+    v->text.AddLine("\x82\xa0");  // a Japanese line
+    v->text.cs = 24;
+    v->text.bold = true;
+    v->text.align = 2;
+    v->text.edgePixel = 2;
+    v->text.edgeColor = 0xff00ff00;
+    v->text.rotRad = 0.25;
+    v->prop.aa = true;
+    v->RenderText();
+    v->SetPosition(40, 50);
+    v = AddObject(lv);
     v->InitComicPage("page");
     v->prop.comicPage.SetDoujinshiSize();
     v->prop.comicPage.open = true;
@@ -194,6 +208,18 @@ inline void ExpectSameObject(const CMangaVector& a, const CMangaVector& b, int32
         EXPECT_EQ(p.repeaty, q.repeaty) << what;
         EXPECT_EQ(a.rasterDepth, b.rasterDepth) << what;
         if (a.rasterDepth == 8 && b.rasterDepth == 8) ExpectSameGrid(a.tiles8, b.tiles8, what);
+    }
+    if (p.kind == TMangaVectorProp::kText) {
+        EXPECT_EQ(a.text.lines, b.text.lines);
+        EXPECT_EQ(q.name, a.text.lines.empty() ? "" : a.text.lines[0]);
+        EXPECT_DOUBLE_EQ(a.text.cs, b.text.cs);
+        EXPECT_EQ(a.text.bold, b.text.bold);
+        EXPECT_EQ(a.text.align, b.text.align);
+        EXPECT_EQ(a.text.edgePixel, b.text.edgePixel);
+        EXPECT_EQ(a.text.edgeColor, b.text.edgeColor);
+        EXPECT_DOUBLE_EQ(a.text.rotRad, b.text.rotRad);
+        EXPECT_EQ(a.rasterDepth, b.rasterDepth);
+        if (a.rasterDepth == 32 && b.rasterDepth == 32) ExpectSameGrid(a.tiles32, b.tiles32, what);
     }
     if (p.kind == TMangaVectorProp::kComicPage) {
         EXPECT_DOUBLE_EQ(p.comicPage.innerWidth, q.comicPage.innerWidth) << what;
