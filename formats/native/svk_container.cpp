@@ -7,6 +7,7 @@
 
 #include "formats/native/svl_document.h"
 #include "image/file_read.h"
+#include "platform/fs_file.h"
 #include "platform/fs_save_file.h"
 #include "support/file_services.h"
 #include "support/number_text.h"
@@ -26,15 +27,15 @@ void PutU32(uint8_t* p, uint32_t v) {
 }
 
 bool WritePlainFile(const std::string& path, const uint8_t* data, int64_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = platform::OpenFile(path, "wb");
     if (!file) return false;
     const bool ok = size == 0 || std::fwrite(data, 1, size_t(size), file) == size_t(size);
     return std::fclose(file) == 0 && ok;
 }
 
 void RemoveParts(const std::string& xmlName, const std::string& binName) {
-    std::remove(xmlName.c_str());
-    std::remove(binName.c_str());
+    platform::RemoveFile(xmlName);
+    platform::RemoveFile(binName);
 }
 
 }  // namespace
