@@ -56,13 +56,21 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    start=$SECONDS
     configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEL_SANITIZE=ON \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g"
+    configured=$SECONDS
     cmake --build build/test -j "$jobs"
+    built=$SECONDS
     export QT_QPA_PLATFORM=offscreen
     # Tests compare our encoders with the system's own tools (Python with Pillow, xmllint, iconv).
     export PATH="/usr/bin:/bin:$PATH"
-    ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+    status=0
+    ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600 || status=$?
+    # The times of the three steps, to keep an eye on what CI spends.
+    echo "configure $((configured - start))s, build $((built - configured))s," \
+      "tests $((SECONDS - built))s on $jobs jobs"
+    exit $status
     ;;
   *)
     echo "usage: ./build.sh run | ./build.sh test" >&2
