@@ -78,7 +78,6 @@ TMainForm::TMainForm() : TForm("TMainForm", TFormStyle::MDIForm), lastActiveCanv
     lastShortcutTime = 0;
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
-    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnDblClick = [this](TObject* s) { FormDblClick(s); };
 }
@@ -170,16 +169,6 @@ void TMainForm::FormCreate(TObject*) {
             child->FormResize(nullptr);
         }
     };
-}
-
-void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
-    // Every document window is asked, most recent first; one that refuses keeps the program open.
-    for (int i = 0; i < MDIChildCount() && canClose; ++i) {
-        TForm* child = MDIChildren(i);
-        child->Show();
-        child->BringToFront();
-        if (!child->CloseQuery()) canClose = false;
-    }
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {

@@ -179,21 +179,23 @@ TEST_F(Shell, ClosingAskWhenTheDocumentDiffersFromWhatWasSaved) {
     main_->ChooseMenuItem("EditUndoItem");
     main_->ChooseMenuItem("EditUndoItem");
     ClearShownMessageBoxes();
-    PushScriptedMessageBoxAnswer(2);
     main_->ChooseMenuItem("FileCloseItem");
     test::Pump();
     EXPECT_EQ(main_->MDIChildCount(), 0);
     EXPECT_TRUE(ShownMessageBoxes().empty());
     ClearShownMessageBoxes();
-    // Closing the main window asks every document window; a Cancel keeps the program open.
+    // Closing the main window asks every document window once; a Cancel keeps the program open.
     NewWindow();
     main_->ChooseMenuItem("SelectAllItem");
     main_->ChooseMenuItem("EditFillItem");
-    PushScriptedMessageBoxAnswer(2);
-    bool canClose = true;
-    main_->FormCloseQuery(main_, canClose);
-    EXPECT_FALSE(canClose);
-    EXPECT_EQ(ShownMessageBoxes().size(), 1u);
+    NewWindow();
+    main_->ChooseMenuItem("SelectAllItem");
+    main_->ChooseMenuItem("EditFillItem");
+    PushScriptedMessageBoxAnswer(4);  // No for the first
+    PushScriptedMessageBoxAnswer(2);  // Cancel for the second
+    EXPECT_FALSE(main_->CloseQuery());
+    EXPECT_EQ(ShownMessageBoxes().size(), 2u);
+    EXPECT_EQ(ScriptedMessageBoxAnswersLeft(), 0);
 }
 
 TEST_F(Shell, SettingsWrittenAtCloseAreWellFormedAndReadBack) {
