@@ -106,6 +106,20 @@ TEST_F(Shell, FileNewOpensADocumentWindowThatShowsItsCanvas) {
     EXPECT_LT(child->view.info->zoom, 1.0);
 }
 
+TEST_F(Shell, TheWatchTimerNoticesTheActiveWindowChanging) {
+    TMDIChild* child = NewWindow();
+    main_->TimerWatch->Tick();
+    EXPECT_EQ(main_->lastActiveCanvas, child);
+    main_->StatusBar->SetPanelText(0, "hint");
+    main_->TimerWatch->Tick();
+    EXPECT_EQ(main_->StatusBar->PanelText(0), "hint");  // only a change clears it
+    main_->ChooseMenuItem("FileCloseItem");
+    test::Pump();
+    main_->TimerWatch->Tick();
+    EXPECT_EQ(main_->lastActiveCanvas, nullptr);
+    EXPECT_EQ(main_->StatusBar->PanelText(0), "");
+}
+
 TEST_F(Shell, NewWindowsCascadeBy25Pixels) {
     TMDIChild* a = NewWindow();
     TMDIChild* b = NewWindow();
