@@ -23,6 +23,7 @@
 #include "image/progress_display.h"
 #include "platform/app_single_instance.h"
 #include "platform/forms_button.h"
+#include "platform/services_drop_files.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
@@ -325,6 +326,32 @@ TEST(ProgramCursors, SixtyCursorsUnderTheirFixedIds) {
     for (int i = 0; i < count; ++i) EXPECT_TRUE(names[i].id != 7 && names[i].id != 59);
     EnsureTestApp();
     EXPECT_EQ(RegisterProgramCursors(), 60);
+}
+
+TEST_F(Shell, DroppedFilesOpenInDropOrderAndLongPathsArriveWhole) {
+    const std::string longPath = "/no/" + std::string(300, 'a') + ".svk";
+    PushScriptedMessageBoxAnswer(1);
+    PushScriptedMessageBoxAnswer(1);
+    PushScriptedMessageBoxAnswer(1);
+    SendDropFiles(main_, {"/no/first.svk", longPath, "/no/third.svk"});
+    test::Pump();
+    ASSERT_EQ(ShownMessageBoxes().size(), 3u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text.rfind("/no/first.svk\n", 0), 0u);
+    EXPECT_EQ(ShownMessageBoxes()[1].text.rfind(longPath + "\n", 0), 0u);
+    EXPECT_EQ(ShownMessageBoxes()[2].text.rfind("/no/third.svk\n", 0), 0u);
+    ClearShownMessageBoxes();
+    PushScriptedMessageBoxAnswer(1);
+    TCopyDataStruct data;
+    data.dwData = kHandOffTag;
+    data.cbData = uint32_t(longPath.size());
+    data.lpData = longPath.data();
+    TMessage msg;
+    msg.Msg = WM_COPYDATA;
+    msg.LParam = reinterpret_cast<intptr_t>(&data);
+    main_->Dispatch(msg);
+    test::Pump();
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text.rfind(longPath + "\n", 0), 0u);
 }
 
 TEST(CommandLine, RelativePathsAreTakenInTheFolderTheyWereGivenIn) {

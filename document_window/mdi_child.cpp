@@ -180,6 +180,11 @@ void TMDIChild::FormCloseQuery(TObject*, bool& canClose) {
 }
 
 void TMDIChild::FormDestroy(TObject*) {
+    // A paste must not take its origin from a document that no longer exists, nor from a new one
+    // that happens to take its place in memory.
+    if (document && document->system && document->system->copySource == document) {
+        document->system->copySource = nullptr;
+    }
     view.SetDocument(nullptr);
     delete document;
     document = nullptr;
