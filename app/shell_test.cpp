@@ -317,6 +317,20 @@ TEST_F(Shell, ASecondStartHandsItsPathToTheFirst) {
     EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
+TEST_F(Shell, TheDocumentCannotBeClosedWhileTheProgressWindowIsUp) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    ProgressBegin(false);
+    ASSERT_TRUE(FormProgress()->Visible());
+    EXPECT_FALSE(child->CloseQuery());
+    // The menus keep the document's commands away meanwhile.
+    test::OpenMenu(main_->Item("EditItem"));
+    EXPECT_FALSE(main_->Item("EditUndoItem")->Enabled());
+    EXPECT_FALSE(main_->Item("EditFillItem")->Enabled());
+    ProgressEnd();
+    EXPECT_TRUE(child->CloseQuery());
+}
+
 TEST(ProgramCursors, SixtyCursorsUnderTheirFixedIds) {
     int count = 0;
     const TCursorName* names = ProgramCursorNames(&count);
