@@ -1,5 +1,5 @@
-// One named snap guide of a document; the document holds a list of them (newest first, at most
-// 10) and writes them into its XML part.
+// One named perspective snap guide of a document; the document holds a list of them and
+// destroys them with itself, and the two-file format stores them as "Snaps".
 #pragma once
 
 #include <cstdint>
@@ -14,19 +14,27 @@ class CMangaAlign;
 
 class CSnapData {
 public:
+    static constexpr int32_t kParallel = 0;
+    static constexpr int32_t kRadial = 1;  // radial lines or vanishing points, by radialKind
+    static constexpr int32_t kCircle = 2;
+    static constexpr int32_t kCurve = 3;
+
     // Shift-JIS.
     std::string name;
-    // 0 parallel, 1 radial or vanishing point, 2 circle, 3 curve.
-    int32_t kind = 0;
-    double angle = 0;
+    int32_t kind = kParallel;
+    // Angle of the parallel lines in radians.
+    double angle = 0.0;
+    // Control points of a curve guide.
     std::vector<CVector2<double>> curvePoints;
-    uint8_t ellipse = 0;
+    bool ellipse = false;
+    // Centre of a radial or circle guide.
     int32_t centerX = 0;
     int32_t centerY = 0;
-    // 0 radial, 1 vanishing point made of the four defining points.
+    // Of kind 1: 0 radial lines, 1 vanishing points.
     int32_t radialKind = 0;
-    CVector2<double> definePoints[4];
-    int32_t defineCount = 0;
+    // The four points of a vanishing-point guide and how many of them are set.
+    CVector2<double> points[4] = {};
+    int32_t pointCount = 0;
 
     // Captures the guide of the snap mode in use (parallel, radial, circle or curve); other modes
     // capture nothing.

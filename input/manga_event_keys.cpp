@@ -78,7 +78,7 @@ uint32_t CMangaEvent::RunKeyShortcuts(platform::HWND window) {
     uint32_t flags = 0;
     if (!view || !view->info) return 0;
     const CMangaSystem* settings = Settings();
-    const int32_t step = settings ? settings->ViewRotDeg : 30;
+    const int32_t step = settings ? settings->viewRotationStep : 30;
     auto act = [&](auto&& body) {
         CWaitCursorScope wait;
         body();

@@ -72,7 +72,7 @@ uint32_t CMangaEvent::MouseMove(platform::HWND window, uint8_t moveButton, int32
     }
 
     CBrushInfo* brush = StrokeBrush();
-    if ((settings && settings->brushsizeShow) || sizeDragActive) {
+    if ((settings && settings->brushSizeShow) || sizeDragActive) {
         const bool stampGhost = t.group == TToolState::kBrush && t.brushTool == 2 && !stampTargetPending &&
                                 control && control->BrushStampMode != 1;
         const bool brushTool = (t.group == TToolState::kBrush && t.brushTool != 1) || t.IsSelectPen() ||

@@ -50,15 +50,23 @@ public:
     uint8_t gridSnap = 0;
     uint8_t gridZoomEnabled = 1;
     int32_t gridZoom = 8;
+    // Preferences of the main window's menus ("FitZoom", "LayerPreview", "BrushsizeShow",
+    // "ViewRotDeg"): a new document larger than its window is shown reduced to fit, the layer
+    // window previews the layer under the pointer, the brush outline follows the pointer, and the
+    // rotation keys turn the view by this many degrees.
+    uint8_t fitZoom = 0;
+    uint8_t layerPreview = 0;
+    uint8_t brushSizeShow = 0;
+    int32_t viewRotationStep = 30;
+    // Resolution of the document of the last clipboard copy; never 0.
+    int32_t copyDpi = 600;
+
+    void SetDpi(int32_t dpi) { copyDpi = dpi != 0 ? dpi : 600; }
 
     // The brush tools paint into the active selection's mask (the tool palette sets it for the
     // selection pen and eraser): mode 0 pen, 1 eraser.
     uint8_t selectPen = 0;
     int32_t selectPenMode = 0;
-    // Degrees of one view-rotation step ("ViewRotDeg").
-    int32_t ViewRotDeg = 30;
-    // The brush cursor shows the brush size ("BrushsizeShow").
-    uint8_t brushsizeShow = 0;
 
     // Where a paste into the document lands: the copied position when the document is the one
     // copied from, so a block pasted back lands where it was taken; else the top-left corner.
