@@ -15,8 +15,8 @@ void CSnapData::FromAlign(const CMangaAlign& align) {
             radialKind = align.radialKind;
             centerX = align.centerX;
             centerY = align.centerY;
-            for (int i = 0; i < 4; ++i) definePoints[i] = align.constructPoints[i];
-            defineCount = align.constructCount;
+            for (int i = 0; i < 4; ++i) points[i] = align.constructPoints[i];
+            pointCount = align.constructCount;
             break;
         case 5:
             kind = 2;
@@ -26,7 +26,7 @@ void CSnapData::FromAlign(const CMangaAlign& align) {
         case 6:
             kind = 3;
             curvePoints = align.curvePoints;
-            ellipse = align.ellipse;
+            ellipse = align.ellipse != 0;
             break;
         default:
             break;
@@ -45,8 +45,8 @@ void CSnapData::ApplyToAlign(CMangaAlign& align) const {
             align.radialKind = radialKind;
             align.centerX = centerX;
             align.centerY = centerY;
-            for (int i = 0; i < 4; ++i) align.constructPoints[i] = definePoints[i];
-            align.constructCount = defineCount;
+            for (int i = 0; i < 4; ++i) align.constructPoints[i] = points[i];
+            align.constructCount = pointCount;
             break;
         case 2:
             align.SetSnapMode(5);
@@ -57,7 +57,7 @@ void CSnapData::ApplyToAlign(CMangaAlign& align) const {
             align.SetSnapMode(6);
             align.curvePoints = curvePoints;
             align.curveWork = curvePoints;
-            align.ellipse = ellipse;
+            align.ellipse = ellipse ? 1 : 0;
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "brush/manga_brush.h"
 #include "document/brush_info.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
@@ -28,7 +29,7 @@ void CAnchorInfo::Reset() {
     insertPoint = CVector2<double>();
 }
 
-CMangaEvent::CMangaEvent() : keyState(new CMangaKeyState(&keys)) {
+CMangaEvent::CMangaEvent() : brush(new CMangaBrush), keyState(new CMangaKeyState(&keys)) {
     Reset(true);
     InitNoiseImage();
 }
@@ -137,11 +138,14 @@ void CMangaEvent::Reset(bool clearKeys) {
     buttonDown = false;
     button = 0;
     stampSourceSet = false;
+    // A stroke under way is taken back: nothing stays painted without its undo step.
+    if (strokeDirty) DiscardStroke(nullptr);
     strokeDirty = false;
     workGridsInUse = false;
     pointListClosed = false;
     Points().swap(clickPoints);
     Points().swap(releasePoints);
+    if (control) control->stroke.Clear();
     ResetGesture(clearKeys);
 }
 

@@ -11,9 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "document/stroke.h"
 #include "image/progress.h"
 #include "image/vector2.h"
 #include "platform/forms_types.h"
@@ -34,6 +36,8 @@ class CMangaView;
 class CStrokeAnalyzer;
 class CTablet;
 class CBrushInfo;
+class CMangaBrush;
+struct TBrushDrawInfo;
 struct TToolState;
 
 // The hover and drag state of the points of vector objects.
@@ -62,18 +66,6 @@ struct CAnchorInfo {
     bool IsDragging() const { return vertexDrag || transformDrag || objectGrab || widthDrag; }
 };
 
-// One sample of the live brush stroke: position, pressure, the pen's orientation values (altitude
-// below 0: the eraser end, or a right-button drag) and the millisecond clock.
-struct TLiveSample {
-    double x = 0;
-    double y = 0;
-    double pressure = 1.0;
-    double orientation1 = 0;
-    double altitude = 0;
-    double orientation2 = 0;
-    int32_t time = 0;
-};
-
 class CMangaEvent {
 public:
     using Point = CVector2<double>;
@@ -90,6 +82,9 @@ public:
     CStrokeAnalyzer* strokeAnalyzer = nullptr;
     // The main window's pen-tablet reader; may be null.
     CTablet* tablet = nullptr;
+
+    // The renderer of the live stroke.
+    std::unique_ptr<CMangaBrush> brush;
 
     // --- Texts the window shows.
     std::string statusText;
@@ -250,10 +245,14 @@ public:
     // --- The live stroke (live_stroke.cpp).
     void StrokeStep(platform::HWND window, uint8_t button, double x, double y, bool allowWithPen);
     uint32_t TabletStrokeStep(platform::HWND window, double x, double y);
-    void DrawLiveStroke(platform::HWND window, TLiveSample sample, bool force);
+    void DrawLiveStroke(platform::HWND window, TStrokePoint sample, bool force);
+    // The stroke's sampling settings for the next sample.
+    void PrepareStrokeSampling();
+    // The renderer kind for the stroke, chosen at its first sample; true when one was set.
+    bool ChooseBrushKind(const TStrokePoint& sample);
     bool AddVectorStrokePoint(double x, double y, double pressure, bool force);
     // Ends the stroke: one undo step, or a stroke object on a vector layer (stroke_commit.cpp).
-    uint32_t CommitStroke(platform::HWND window, TLiveSample release);
+    uint32_t CommitStroke(platform::HWND window, TStrokePoint release);
     // Takes a stroke whose commit was refused back out of the layer (or the selection) from the
     // shadow copy and forgets it, so no paint is left without an undo step.
     void DiscardStroke(platform::HWND window);
@@ -264,7 +263,13 @@ public:
     void SnapPoint3D(double x, double y, double* outX, double* outY) const;
     // The rule of the current snap mode for one sample (canvas pixels).
     void SnapSample(double* x, double* y) const;
+    // Decides the guide of the parallel, XY and 3D modes from the stroke's direction, moves the
+    // kept samples onto it and repaints the stroke from the shadow copy.
     void RedrawSnappedStroke(platform::HWND window);
+    // Every kept sample through the parallel, XY or perspective rule.
+    void SnapStrokePointsParallel();
+    void SnapStrokePointsXY();
+    void SnapStrokePoints3D();
 
     // --- Parts of the gesture that belong to the object, guide and feedback tools; they draw or
     // pick nothing yet.
@@ -377,8 +382,9 @@ public:
     static void SetBrushSize(CBrushInfo* brush, double size);
     // Samples the current stroke has kept.
     size_t StrokeSampleCount() const;
-    int32_t StampOffsetX() const { return stampOffsetX_; }
-    int32_t StampOffsetY() const { return stampOffsetY_; }
+    // The stamp brush's offset from target to source.
+    int32_t StampOffsetX() const;
+    int32_t StampOffsetY() const;
 
 private:
     // The stamp brush paints from its source: source minus target.
@@ -387,10 +393,15 @@ private:
     uint32_t RunKeyShortcuts(platform::HWND window);
     void ShapeGeometry(bool aspect, bool centre, double* x, double* y, double* w, double* h, double* e,
                        double* f) const;
-    void PaintStrokeSegment(platform::HWND window, CMangaLayer* layer);
-
-    int32_t stampOffsetX_ = 0;
-    int32_t stampOffsetY_ = 0;
+    // The drawing parameters of the live stroke.
+    TBrushDrawInfo LiveDrawInfo() const;
+    // Points the renderer at the active layer's grids of its depth (or the selection's mask).
+    void SetStrokeTarget(CMangaLayer* layer, bool selectPen);
+    // Renders the newest finished segment and redraws what it changed.
+    void PaintStrokeSegment(platform::HWND window, CMangaLayer* layer, const TBrushDrawInfo& info);
+    // The preview dab of a vector-layer stroke, straight into the picture on show.
+    void SnapStrokePoints(int32_t rule);
+    void DrawVectorStrokeDab(platform::HWND window, double wx, double wy, double width, double pressure);
 };
 
 // Both components take the larger magnitude of the two, each keeping its own sign; a component

@@ -108,12 +108,11 @@ uint32_t CMangaEvent::MouseUp(platform::HWND window, uint8_t releaseButton, int3
 
     if (strokeDirty) {
         if (layerUsable && (!IsTabletPenActive() || NeedsBufferedStroke())) {
-            TLiveSample release;
-            release.x = x;
-            release.y = y;
+            TStrokePoint release;
+            release.pos = Point(x, y);
             release.pressure = 1.0;
             release.altitude = releaseButton == 1 ? -1.0 : 0.0;
-            release.time = int32_t(GetTimeMs());
+            release.time = GetTimeMs();
             flags |= CommitStroke(window, release);
         }
         // A stroke that could not be committed (the layer was hidden or locked meanwhile, or the

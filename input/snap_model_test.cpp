@@ -172,3 +172,46 @@ TEST(SnapModel, SampleRulesOfEachMode) {
 
 }  // namespace
 }  // namespace tavu
+
+namespace tavu {
+namespace {
+
+TEST(SnapModel, CurveDefinitionEndsWithDoubleClickOrCtrlDrag) {
+    testing_util::TInputBench b(200, 200, CMangaLayer::kKind32);
+    b.align.SetSnapMode(6);
+    b.align.curveWork = {{1, 1}, {2, 2}, {3, 3}};
+    b.align.active = true;
+    b.align.curvePoints = {{5, 5}, {9, 9}};
+    // Two points are too few: the previous curve comes back.
+    EXPECT_EQ(b.ev.DoubleClick(nullptr) & 0x40u, 0x40u);
+    EXPECT_FALSE(b.align.active);
+    EXPECT_EQ(b.align.curvePoints.size(), 3u);
+
+    b.align.active = true;
+    b.align.curvePoints = {{5, 5}, {9, 9}, {20, 4}, {30, 8}};
+    b.ev.DoubleClick(nullptr);
+    EXPECT_EQ(b.align.curveWork.size(), 4u);
+    EXPECT_EQ(b.align.ellipse, 0);
+
+    // Ctrl + drag in definition mode makes the 33-point ellipse.
+    b.align.active = true;
+    b.Press(0x11);
+    EXPECT_EQ(b.Drag(40, 40, 80, 70) & 0x40u, 0x40u);
+    b.Release(0x11);
+    EXPECT_FALSE(b.align.active);
+    EXPECT_EQ(b.align.curvePoints.size(), 33u);
+    EXPECT_EQ(b.align.ellipse, 1);
+    EXPECT_EQ(b.align.ellipsePending, 1);
+}
+
+TEST(SnapModel, HandRotateDoubleClickTurnsTheViewBack) {
+    testing_util::TInputBench b(200, 200, CMangaLayer::kKind32);
+    b.tool.group = TToolState::kView;
+    b.tool.viewTool = 1;
+    b.view.info->SetRotation(30 * 3.141592653589793 / 180);
+    EXPECT_EQ(b.ev.DoubleClick(nullptr), 0x10u);
+    EXPECT_EQ(b.view.info->angle, 0);
+}
+
+}  // namespace
+}  // namespace tavu
