@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "image/progress.h"
@@ -14,7 +15,11 @@
 
 namespace tavu {
 
+class CImage1;
+class CImage32;
+class CImage8;
 class CMangaControl;
+struct TTextureFillParams;
 class CMangaUndo;
 class CMangaView;
 
@@ -108,6 +113,45 @@ public:
     void PickColorRange(platform::HWND window, int32_t x, int32_t y, TProgressCallback progress);
     void CmdSelectRange(platform::HWND window);
     uint32_t TrimToSelection(platform::HWND window, TProgressCallback progress);
+    // --- Canvas, transform and clipboard commands (commands/: copy_cut.cpp, paste.cpp,
+    // layer_mirror.cpp, move_commands.cpp, layer_transform_command.cpp, layer_region.cpp,
+    // filter_frame.cpp, gradient_fill.cpp, texture_fill.cpp, panel_division.cpp,
+    // straight_brush.cpp). Those answering a word answer the event flags, 0 when refused. ---
+    void CmdCopy(platform::HWND window);
+    void CmdCopyCombined(platform::HWND window);
+    uint32_t CmdCut(platform::HWND window);
+    uint32_t CmdPaste(platform::HWND window);
+    uint32_t PasteImage32(const CImage32& picture, const std::string& caption);
+    uint32_t PasteImage8(const CImage8& picture, const std::string& caption);
+    uint32_t PasteImage1(const CImage1& picture, const std::string& caption);
+    uint32_t CmdMirrorLayer(platform::HWND window);
+    uint32_t CmdUpsideDownLayer(platform::HWND window);
+    uint32_t CmdMove(platform::HWND window, bool snap);
+    uint32_t CmdCommitMove(platform::HWND window, bool snap);
+    void ClearMoveOffsets();
+    uint32_t CmdMoveSelected(platform::HWND window);
+    // The angle (radians) by which a rotation drag has turned the selected objects, until
+    // CmdRotateLayer records it.
+    double pendingObjectAngle = 0;
+    uint32_t CmdRotateLayer(platform::HWND window, double cx, double cy);
+    uint32_t CmdVectorCentering(platform::HWND window);
+    uint32_t CmdLayerTransform(platform::HWND window, bool filtering);
+    void CmdLayerExtend(platform::HWND window, int32_t r, TProgressCallback progress);
+    void CmdLayerShrink(platform::HWND window, int32_t r, TProgressCallback progress);
+    void CmdLayerHomogenize(platform::HWND window, uint8_t h, TProgressCallback progress);
+    void BeginFilter(platform::HWND window, const std::string& caption);
+    void EndFilter();
+    void CmdGradation(platform::HWND window, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                      TProgressCallback progress);
+    void CmdFillTexture(platform::HWND window, const CImage32* pattern32, const CImage8* pattern8,
+                        const CImage1* pattern1, TTextureFillParams& params);
+    bool FindFrameRectAt(int32_t x, int32_t y, int32_t* index);
+    void CmdDivFrame(platform::HWND window, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool noGap);
+    void CmdDivFrameAtPoint(platform::HWND window, int32_t x, int32_t y, bool horizontal);
+    void CmdDivFrameGrid(platform::HWND window, int32_t x, int32_t y, int32_t rows, int32_t columns,
+                         int32_t marginX, int32_t marginY, int32_t unit);
+    void CmdBrushStraight(platform::HWND window, double x0, double y0, double x1, double y1);
+
     const CMangaKeyState& KeyState() const { return *keyState_; }
 
 private:
