@@ -29,7 +29,7 @@ bool DrawQuad(Grid* target, const TQuadVertices& quad, bool filtering, Sample sa
         double xs[2], us[2], vs[2];
         int32_t found = 0;
         for (int32_t e = 0; e < edges.count && found < 2; ++e)
-            if (GetQuadEdgeAtScanline(edges, e, y, &xs[found], &us[found], &vs[found])) ++found;
+            if (GetQuadEdgeAtScanline(edges, e, y + 0.5, &xs[found], &us[found], &vs[found])) ++found;
         if (found < 2) continue;
         const int32_t a = xs[0] <= xs[1] ? 0 : 1, b = 1 - a;
         double xa = xs[a], xb = xs[b];
