@@ -4,6 +4,7 @@
 #include "commands/layer_mirror.h"
 #include "commands/tile_transform.h"
 #include "vector/manga_vector.h"
+#include "vector/stroke_point.h"
 
 using namespace tavu;
 using testing_util::TCommandBench;
@@ -188,6 +189,33 @@ TEST(LayerTransform, QuarterTurnOfAWideAreaStandsUpright) {
     EXPECT_EQ(r.height, 4);
     EXPECT_EQ(r.x, 9);
     EXPECT_EQ(r.y, 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BrushObject, StrokesBecomeNamedObjectsAndTheListIsEmptied) {
+    TCommandBench b(300, 200, CMangaLayer::kKindVector);
+    const std::string before = b.State();
+    for (int n = 1; n <= 2; ++n) {
+        std::vector<CStrokePoint> points(3);
+        for (int i = 0; i < 3; ++i) {
+            points[i].x = 10 + 20 * i;
+            points[i].y = 30;
+        }
+        b.ev.CmdAddBrush(nullptr, points, 0xff0000ff, 128);
+        EXPECT_TRUE(points.empty());
+        EXPECT_EQ(b.LastCaption(), "Add (Brush)");
+    }
+    const CMangaVector* o = b.Layer()->objects.GetCurrent();
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->prop.kind, TMangaVectorProp::kStroke);
+    EXPECT_EQ(o->prop.alpha, 128);
+    EXPECT_EQ(o->prop.name.substr(0, 2), "2 ");
+    b.Undo();
+    b.Undo();
+    EXPECT_EQ(b.Layer()->objects.Count(), 0);
 }
 
 }  // namespace

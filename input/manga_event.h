@@ -22,6 +22,7 @@ class CMangaControl;
 struct TTextureFillParams;
 class CMangaUndo;
 class CMangaView;
+struct CStrokePoint;
 
 class CMangaEvent {
 public:
@@ -116,7 +117,7 @@ public:
     // --- Canvas, transform and clipboard commands (commands/: copy_cut.cpp, paste.cpp,
     // layer_mirror.cpp, move_commands.cpp, layer_transform_command.cpp, layer_region.cpp,
     // filter_frame.cpp, gradient_fill.cpp, texture_fill.cpp, panel_division.cpp,
-    // straight_brush.cpp). Those answering a word answer the event flags, 0 when refused. ---
+    // brush_object.cpp). Those answering a word answer the event flags, 0 when refused. ---
     void CmdCopy(platform::HWND window);
     void CmdCopyCombined(platform::HWND window);
     uint32_t CmdCut(platform::HWND window);
@@ -150,7 +151,8 @@ public:
     void CmdDivFrameAtPoint(platform::HWND window, int32_t x, int32_t y, bool horizontal);
     void CmdDivFrameGrid(platform::HWND window, int32_t x, int32_t y, int32_t rows, int32_t columns,
                          int32_t marginX, int32_t marginY, int32_t unit);
-    void CmdBrushStraight(platform::HWND window, double x0, double y0, double x1, double y1);
+    // A finished stroke kept as a stroke object of the active vector layer; the list is emptied.
+    void CmdAddBrush(platform::HWND window, std::vector<CStrokePoint>& points, uint32_t colour, uint8_t alpha);
 
     const CMangaKeyState& KeyState() const { return *keyState_; }
 
