@@ -14,6 +14,9 @@ public:
     int32_t copyX = 0;
     int32_t copyY = 0;
     const CMangaEngine* copySource = nullptr;
+    // The copied document's resolution, which a document made from the clipboard takes.
+    int32_t copyDpi = 600;
+    void SetClipboardDpi(int32_t dpi) { copyDpi = dpi > 0 ? dpi : 600; }
     // Side in pixels of the square box layer thumbnails are fitted into; fixed for the run.
     int32_t layerThumbSize = 50;
 
