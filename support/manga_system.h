@@ -48,6 +48,18 @@ public:
     double gridCmY = 1.0;
     uint8_t gridZoomEnabled = 1;
     int32_t gridZoom = 8;
+    // Preferences of the main window's menus ("FitZoom", "LayerPreview", "BrushsizeShow",
+    // "ViewRotDeg"): a new document larger than its window is shown reduced to fit, the layer
+    // window previews the layer under the pointer, the brush outline follows the pointer, and the
+    // rotation keys turn the view by this many degrees.
+    uint8_t fitZoom = 0;
+    uint8_t layerPreview = 0;
+    uint8_t brushSizeShow = 0;
+    int32_t viewRotationStep = 30;
+    // Resolution of the document of the last clipboard copy; never 0.
+    int32_t copyDpi = 600;
+
+    void SetDpi(int32_t dpi) { copyDpi = dpi != 0 ? dpi : 600; }
 
     // Where a paste into the document lands: the copied position when the document is the one
     // copied from, so a block pasted back lands where it was taken; else the top-left corner.
