@@ -123,6 +123,9 @@ TFormColor::TFormColor() : TForm("TFormColor", TFormStyle::StayOnTop, TBorderSty
 
 TFormColor::~TFormColor() {
     if (FormColor == this) FormColor = nullptr;
+    // Destroying the components resizes the window; nothing of it may be drawn any more.
+    OnResize = nullptr;
+    OnPaint = nullptr;
     DestroyComponents();
 }
 

@@ -336,6 +336,9 @@ TFormControl::TFormControl() : TForm("TFormControl", TFormStyle::StayOnTop, TBor
 
 TFormControl::~TFormControl() {
     if (FormControl == this) FormControl = nullptr;
+    // Destroying the components resizes the window; nothing of it may be drawn any more.
+    OnResize = nullptr;
+    OnPaint = nullptr;
     DestroyComponents();
 }
 
@@ -519,11 +522,11 @@ void TFormControl::UpdateControlStates() {
     CMangaControl* paint = HostPaintState();
     if (tool.group == TToolState::kBrush && tool.brushTool == 0) {
         const CBrushInfo* brush = paint ? paint->GetBrushInfo() : nullptr;
-        const bool correction = !brush || brush->type == 0 || brush->type == 4;
+        const bool correction = !brush || brush->SupportsCorrection();
         LabelRedraw->SetEnabled(correction);
         TrackBarBrushRedraw->SetEnabled(correction);
         LabelRedrawValue->SetEnabled(correction);
-        CheckBoxBrushDither->SetEnabled(!brush || brush->type != 14);
+        CheckBoxBrushDither->SetEnabled(!brush || brush->SupportsDither());
     } else if (tool.group == TToolState::kFill) {
         const bool width = tool.IsFillLine() || tool.IsFillFrame() || tool.IsFillRectFrame();
         EditFillWidth->SetEnabled(width);

@@ -176,6 +176,9 @@ TFormPalette::TFormPalette() : TForm("TFormPalette", TFormStyle::StayOnTop, TBor
 
 TFormPalette::~TFormPalette() {
     if (FormPalette == this) FormPalette = nullptr;
+    // Destroying the components resizes the window; nothing of it may be drawn any more.
+    OnResize = nullptr;
+    OnPaint = nullptr;
     DestroyComponents();
 }
 

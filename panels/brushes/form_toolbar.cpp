@@ -62,6 +62,9 @@ TFormToolbar::TFormToolbar() : TForm("TFormToolbar", TFormStyle::StayOnTop, TBor
 
 TFormToolbar::~TFormToolbar() {
     if (FormToolbar == this) FormToolbar = nullptr;
+    // Destroying the components resizes the window; nothing of it may be drawn any more.
+    OnResize = nullptr;
+    OnPaint = nullptr;
     DestroyComponents();
 }
 
