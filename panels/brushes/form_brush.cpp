@@ -224,9 +224,12 @@ bool TFormBrush::SaveBrushSets() {
 
 void TFormBrush::ResetPosition() {
     int left = Left(), top = Top();
-    if (TForm* object = FindFormByClass("TFormObject")) {
+    if (TForm* object = ShownForm("TFormObject")) {
         left = object->Left();
         top = object->Top() - 220;
+    } else if (TForm* palette = ShownForm("TFormPalette")) {  // without the object window: beside the palettes
+        left = palette->Left() - 214;
+        top = palette->Top() + palette->Height() - 220;
     }
     SetBounds(left, top, 212, 220);
     ShowToolWindow(this, &visibleFlag);

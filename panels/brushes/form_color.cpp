@@ -155,7 +155,10 @@ void TFormColor::FormCreate(TObject*) {
 }
 
 void TFormColor::PlaceDefault() {
-    if (TForm* navi = FindFormByClass("TFormNavi")) SetBounds(navi->Left() - Width(), navi->Top(), Width(), Height());
+    if (TForm* navi = ShownForm("TFormNavi"))
+        SetBounds(navi->Left() - Width(), navi->Top(), Width(), Height());
+    else  // without the navigator: at the right edge of the screen, below the main menu
+        SetBounds(GetSystemMetrics(SM_CXVIRTUALSCREEN) - Width(), 40, Width(), Height());
     ShowToolWindow(this, &visibleFlag);
 }
 

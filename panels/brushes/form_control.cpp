@@ -411,7 +411,8 @@ void TFormControl::ShowPaintState() {
 }
 
 void TFormControl::PlaceDefault() {
-    if (TForm* snap = FindFormByClass("TFormAlign")) SetBounds(snap->Left(), snap->Top() + snap->Height(), Width(), Height());
+    if (TForm* snap = ShownForm("TFormAlign"))
+        SetBounds(snap->Left(), snap->Top() + snap->Height(), Width(), Height());
     else if (FormToolbar) SetBounds(FormToolbar->Left() - Width() - 2, FormToolbar->Top(), Width(), Height());
     ShowToolWindow(this, &visibleFlag);
 }

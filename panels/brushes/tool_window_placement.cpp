@@ -1,6 +1,9 @@
 #include "panels/brushes/tool_window_placement.h"
 
+#include <algorithm>
+
 #include "platform/forms_form.h"
+#include "platform/services_screen.h"
 #include "support/config_file.h"
 
 namespace tavu {
@@ -36,8 +39,25 @@ void SaveToolWindowPlacement(CConfigFile* config, const std::string& section, co
 }
 
 void ShowToolWindow(platform::TForm* form, bool* visibleFlag) {
+    using namespace platform;
+    const int x0 = GetSystemMetrics(SM_XVIRTUALSCREEN), y0 = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (w > 0 && h > 0) {
+        const int left = std::max(x0, std::min(form->Left(), x0 + w - form->Width()));
+        const int top = std::max(y0, std::min(form->Top(), y0 + h - form->Height()));
+        if (left != form->Left() || top != form->Top()) form->SetBounds(left, top, form->Width(), form->Height());
+    }
     *visibleFlag = true;
     if (!form->Visible()) form->Show();
+}
+
+}  // namespace tavu
+
+namespace tavu {
+
+platform::TForm* ShownForm(const char* className) {
+    platform::TForm* form = platform::FindFormByClass(className);
+    return form && form->Visible() ? form : nullptr;
 }
 
 }  // namespace tavu

@@ -22,7 +22,11 @@ bool LoadToolWindowPlacement(const CConfigFile* config, const std::string& secti
 // Writes "Left", "Top", ("Width", "Height") and "Visible".
 void SaveToolWindowPlacement(CConfigFile* config, const std::string& section, const platform::TForm* form,
                              bool sized, bool visibleFlag);
-// Shows a hidden tool window and sets its flag: the end of every default placement.
+// Shows a hidden tool window and sets its flag: the end of every default placement. A default place
+// that would put the window partly off the screens (its neighbour missing or near an edge) is moved
+// inside them.
 void ShowToolWindow(platform::TForm* form, bool* visibleFlag);
+// The form of that class when it is shown, else null: the neighbour a default place is taken from.
+platform::TForm* ShownForm(const char* className);
 
 }  // namespace tavu
