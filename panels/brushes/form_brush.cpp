@@ -351,7 +351,7 @@ void TFormBrush::UpdateLabels() {
     }
     const int32_t h = brushView->hover;
     if (h == -1)
-        StatusBar->SetSimpleText("");
+        StatusBar->SetSimpleText(brushNotice);
     else if (brushView->GetViewMode() == 0 && h < int32_t(list.size()))
         StatusBar->SetSimpleText(list[size_t(h)].name);
 }
@@ -470,6 +470,7 @@ void TFormBrush::ApplyCurrentBrush() {
     if (!paint) return;
     CBrushList& list = CurrentList();
     const int32_t s = brushView->selected;
+    brushNotice.clear();
     if (!list.empty() && s >= 0 && s < int32_t(list.size())) {
         CBrushInfo& brush = list[size_t(s)];
         paint->SetBrushInfo(&brush);
@@ -477,7 +478,7 @@ void TFormBrush::ApplyCurrentBrush() {
             // A tip picture that does not load must not leave the previous brush's picture in use.
             if (!LoadBrushBitmap(GetBrushBitmapFolder() + brush.bitmapFile)) {
                 brushBitmap.Clear();
-                StatusBar->SetSimpleText(Sjis(u8"ブラシ画像を読み込めません: ") + brush.bitmapFile);
+                brushNotice = Sjis(u8"ブラシ画像を読み込めません: ") + brush.bitmapFile;
             }
             brush.tipBitmap = &brushBitmap;
             FormResize(this);

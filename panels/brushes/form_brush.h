@@ -65,6 +65,9 @@ public:
     BrushSetSelection brushPositions[6];
     CMangaBrushBitmap brushBitmap;
     bool rightButton = false;
+    // Why the current brush cannot paint as defined (its tip picture did not load); shown in the status
+    // bar while no brush is hovered.
+    std::string brushNotice;
     bool visibleFlag = false;
     bool pointerInside = false;
 

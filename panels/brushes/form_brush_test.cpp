@@ -233,5 +233,32 @@ TEST_F(BrushWindowTest, ToolsChoosePagesAndTheBrushTheSizeWindowEdits) {
     EXPECT_EQ(brush_->brushView->selected, 0);
 }
 
+TEST_F(BrushWindowTest, ABitmapBrushWithoutItsPictureDoesNotPaintWithTheLastOne) {
+    Start();
+    CImage32 previous(4, 4);
+    previous.Fill(0xFF000000);
+    brush_->brushBitmap.SetFromImage(previous);  // the picture of the bitmap brush used before
+    ASSERT_EQ(brush_->brushBitmap.coverage.width, 4);
+    CBrushList& setA = brush_->brushSets.lists[1];
+    setA.emplace_back();
+    setA.back().SetTypeBitmap();
+    setA.back().name = "leaf";
+    setA.back().bitmapFile = "missing.png";
+    test::ChooseComboItem(brush_->ComboBoxBrush, 1);
+    ASSERT_EQ(paint_->GetBrushInfo(), &setA[0]);
+    EXPECT_EQ(brush_->brushBitmap.coverage.width, 1);
+    EXPECT_EQ(brush_->brushBitmap.coverage.pixels[0], 0);
+    EXPECT_EQ(setA[0].tipBitmap, &brush_->brushBitmap);
+    EXPECT_NE(brush_->StatusBar->SimpleText().find("missing.png"), std::string::npos);
+
+    // Back on set "--" the brush remembered there is current again; an empty set falls back to the
+    // paint state's own brush.
+    test::ChooseComboItem(brush_->ComboBoxBrush, 0);
+    EXPECT_EQ(paint_->GetBrushInfo(), &brush_->brushSets.lists[0][0]);
+    test::ChooseComboItem(brush_->ComboBoxBrush, 2);
+    EXPECT_EQ(paint_->GetBrushInfo(), &paint_->brushes[0]);
+    EXPECT_EQ(brush_->LabelBrushName->Caption(), "");
+}
+
 }  // namespace
 }  // namespace tavu
