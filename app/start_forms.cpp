@@ -16,6 +16,7 @@
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
 #include "panels/brushes/form_control.h"
+#include "panels/brushes/form_material.h"
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/form_resource.h"
 #include "panels/brushes/form_toolbar.h"
@@ -197,6 +198,7 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormBrush") app.CreateForm<TFormBrush>();
         else if (name == "TFormBrushControl") app.CreateForm<TFormBrushControl>();
         else if (name == "TFormPaletteProp") app.CreateForm<TFormPaletteProp>();
+        else if (name == "TFormMaterial") app.CreateForm<TFormMaterial>();
         else if (name == "TFormLast") {
             FinishBrushPanels(main->tablet && main->tablet->open);
             app.CreateForm<TFormLast>();
