@@ -107,7 +107,10 @@ void ConnectBrushPanels(TMainForm* main) {
         else child->FormMouseWheelUp(child, shift, pos, handled);
     };
     host.rebuildToolHint = [main] {
-        if (TMDIChild* child = main->GetActiveChild()) child->UpdateCaptionAndStatus();
+        if (TMDIChild* child = main->GetActiveChild()) {
+            child->event.BuildToolHint();
+            child->UpdateCaptionAndStatus();
+        }
     };
     auto close = main->OnClose;
     main->OnClose = [close](TObject* sender, TCloseAction& action) {

@@ -257,7 +257,7 @@ CBrushList& TFormBrush::CurrentList() { return brushSets.lists[CurrentSet()]; }
 void TFormBrush::FollowCurrentTool() {
     const TToolState& tool = GetCurrentTool();
     CMangaSystem* system = BrushPanelHost().system;
-    const bool penMode = system && system->quickMask;
+    const bool penMode = system && system->selectPen;
     if ((tool.group == TToolState::kSelect || (tool.group == TToolState::kBrush && tool.brushTool == 2)) && !penMode)
         SetPage(1);
     else if (tool.group == TToolState::kBrush || penMode)

@@ -158,11 +158,13 @@ TEST_F(PanelFormsTest, ToolPaletteChoosesToolsAndTheOptionsFollow) {
 
     ClickTool(23);
     EXPECT_TRUE(GetCurrentTool().IsSelectErase());
+    EXPECT_EQ(system_.selectPen, 1);
+    EXPECT_EQ(system_.selectPenMode, 1);
     EXPECT_EQ(system_.quickMask, 1);
-    EXPECT_EQ(toolbar_->selectPenErase, 1);
     EXPECT_TRUE(control_->PanelSelectPen->Visible());
     ClickTool(10);
     EXPECT_TRUE(GetCurrentTool().IsText());
+    EXPECT_EQ(system_.selectPen, 0);
     EXPECT_EQ(system_.quickMask, 0);
     EXPECT_TRUE(control_->PanelNone->Visible());
 
