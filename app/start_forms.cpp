@@ -90,6 +90,10 @@ void ConnectBrushPanels(TMainForm* main) {
         TMDIChild* child = main->GetActiveChild();
         return child ? &child->view : nullptr;
     };
+    host.activeController = [main]() -> CMangaEvent* {
+        TMDIChild* child = main->GetActiveChild();
+        return child ? &child->event : nullptr;
+    };
     host.activeCanvasWindow = [main]() -> HWND { return main->GetActiveChild(); };
     host.redrawActiveCanvas = [main] {
         if (TMDIChild* child = main->GetActiveChild()) child->RedrawCanvas();
