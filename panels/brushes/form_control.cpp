@@ -575,7 +575,7 @@ void TFormControl::RefreshPreviews() {
         stampTargetPreview.FillChecker(0xFFFFFFFF, 0xFFD0D0D0, 8);
         auto& host = BrushPanelHost();
         CMangaEvent* controller = host.activeController ? host.activeController() : nullptr;
-        if (paint && paint->BrushStampMode == 0 && controller && controller->stampSourceSet) {
+        if (ComboBoxStampMode->ItemIndex() == 0 && controller && controller->stampSourceSet) {
             const int32_t sx = controller->stampSourceX, sy = controller->stampSourceY;
             DrawStampSource(&stampSourcePreview, sx, sy);
             if (!controller->stampTargetPending) {
