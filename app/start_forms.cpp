@@ -16,6 +16,7 @@
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
 #include "panels/brushes/form_control.h"
+#include "panels/brushes/form_material.h"
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/form_resource.h"
 #include "panels/brushes/form_toolbar.h"
@@ -89,6 +90,10 @@ void ConnectBrushPanels(TMainForm* main) {
         TMDIChild* child = main->GetActiveChild();
         return child ? &child->view : nullptr;
     };
+    host.activeController = [main]() -> CMangaEvent* {
+        TMDIChild* child = main->GetActiveChild();
+        return child ? &child->event : nullptr;
+    };
     host.activeCanvasWindow = [main]() -> HWND { return main->GetActiveChild(); };
     host.redrawActiveCanvas = [main] {
         if (TMDIChild* child = main->GetActiveChild()) child->RedrawCanvas();
@@ -106,7 +111,10 @@ void ConnectBrushPanels(TMainForm* main) {
         else child->FormMouseWheelUp(child, shift, pos, handled);
     };
     host.rebuildToolHint = [main] {
-        if (TMDIChild* child = main->GetActiveChild()) child->UpdateCaptionAndStatus();
+        if (TMDIChild* child = main->GetActiveChild()) {
+            child->event.BuildToolHint();
+            child->UpdateCaptionAndStatus();
+        }
     };
     auto close = main->OnClose;
     main->OnClose = [close](TObject* sender, TCloseAction& action) {
@@ -197,6 +205,7 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormBrush") app.CreateForm<TFormBrush>();
         else if (name == "TFormBrushControl") app.CreateForm<TFormBrushControl>();
         else if (name == "TFormPaletteProp") app.CreateForm<TFormPaletteProp>();
+        else if (name == "TFormMaterial") app.CreateForm<TFormMaterial>();
         else if (name == "TFormLast") {
             FinishBrushPanels(main->tablet && main->tablet->open);
             app.CreateForm<TFormLast>();

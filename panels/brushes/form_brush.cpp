@@ -15,6 +15,7 @@
 #include "platform/forms_scroll_bar.h"
 #include "platform/forms_status_bar.h"
 #include "platform/fs_file.h"
+#include "platform/input_cursors.h"
 #include "platform/gdi_canvas.h"
 #include "platform/services_screen.h"
 #include "support/config_file.h"
@@ -136,6 +137,7 @@ TFormBrush::TFormBrush() : TForm("TFormBrush", TFormStyle::StayOnTop, TBorderSty
     ScrollBarY->OnScroll = [this](TObject*, TScrollCode, int&) { SaveBrushListPosition(); };
     ComboBoxBrush->OnSelect = [this](TObject* s) { ComboBoxBrushSelect(s); };
     PaintBoxBrush->OnPaint = [this](TObject*) { RedrawView(); };
+    PaintBoxBrush->OnMouseMove = [this](TObject*, TShiftState, int, int) { UpdatePreviewCursor(); };
     ViewBrushItem->OnClick = [this](TObject* s) { ViewBrushItemClick(s); };
     ViewBrushNormalItem->OnClick = [this](TObject*) {
         brushView->SetViewMode(0);
@@ -255,7 +257,7 @@ CBrushList& TFormBrush::CurrentList() { return brushSets.lists[CurrentSet()]; }
 void TFormBrush::FollowCurrentTool() {
     const TToolState& tool = GetCurrentTool();
     CMangaSystem* system = BrushPanelHost().system;
-    const bool penMode = system && system->quickMask;
+    const bool penMode = system && system->selectPen;
     if ((tool.group == TToolState::kSelect || (tool.group == TToolState::kBrush && tool.brushTool == 2)) && !penMode)
         SetPage(1);
     else if (tool.group == TToolState::kBrush || penMode)
@@ -421,8 +423,14 @@ void TFormBrush::ComboBoxBrushSelect(TObject*) {
     brushView->SelectBrush(brushPositions[i].selected);
     ApplyCurrentBrush();
     UpdateLabels();
+    UpdatePreviewCursor();
     FormResize(this);
     SetScrollBarPosition(ScrollBarY, brushPositions[i].scroll);
+}
+
+void TFormBrush::UpdatePreviewCursor() {
+    const bool selected = brushView && brushView->selected >= 0 && brushView->selected < int32_t(CurrentList().size());
+    PaintBoxBrush->SetCursor(selected ? crHandPoint : crNo);
 }
 
 void TFormBrush::UpdateSetCombos() {

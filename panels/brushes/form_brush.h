@@ -101,6 +101,8 @@ public:
     void ApplyBrushPreview();
     void SaveBrushListPosition();
     void HandleBrushViewResult(const TBrushListEvent& result);
+    // The preview box shows the no-entry cursor without a selected brush and the hand with one.
+    void UpdatePreviewCursor();
     std::string GetBrushScriptFolder() const;
     std::string GetBrushBitmapFolder() const;
     bool LoadBrushBitmap(const std::string& path);

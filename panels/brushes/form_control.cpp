@@ -5,6 +5,11 @@
 
 #include "document/control_options.h"
 #include "document/manga_control.h"
+#include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "image/blend_pixel.h"
+#include "image/blt_info.h"
+#include "input/manga_event.h"
 #include "document/tool_state.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_toolbar.h"
@@ -568,6 +573,17 @@ void TFormControl::RefreshPreviews() {
     if (tool.group == TToolState::kBrush && tool.brushTool == 2) {
         stampSourcePreview.FillChecker(0xFFFFFFFF, 0xFFD0D0D0, 8);
         stampTargetPreview.FillChecker(0xFFFFFFFF, 0xFFD0D0D0, 8);
+        auto& host = BrushPanelHost();
+        CMangaEvent* controller = host.activeController ? host.activeController() : nullptr;
+        if (ComboBoxStampMode->ItemIndex() == 0 && controller && controller->stampSourceSet) {
+            const int32_t sx = controller->stampSourceX, sy = controller->stampSourceY;
+            DrawStampSource(&stampSourcePreview, sx, sy);
+            if (!controller->stampTargetPending) {
+                const int32_t dx = int32_t(controller->pointerCanvas.x - controller->stampTargetX);
+                const int32_t dy = int32_t(controller->pointerCanvas.y - controller->stampTargetY);
+                DrawStampSource(&stampTargetPreview, sx + dx, sy + dy);
+            }
+        }
         stampSourcePreview.DrawRectOutline(0, 0, stampSourcePreview.width, stampSourcePreview.height, 0xFF000000, 128);
         stampTargetPreview.DrawRectOutline(0, 0, stampTargetPreview.width, stampTargetPreview.height, 0xFF000000, 128);
         if (TCanvas* canvas = PaintBoxStamp->Canvas()) stampSourcePreview.BltToDC(canvas->Handle(), 0, 0);
@@ -585,6 +601,38 @@ void TFormControl::RefreshPreviews() {
         DrawGradientSample(&gradientPreview, sample);
         if (TCanvas* canvas = PaintBoxGrad->Canvas()) gradientPreview.BltToDC(canvas->Handle(), 0, 0);
     }
+}
+
+void TFormControl::DrawStampSource(CImageView* preview, int32_t cx, int32_t cy) {
+    CMangaEngine* document = HostActiveDocument();
+    const CMangaLayer* layer = document ? document->GetActiveLayer() : nullptr;
+    if (!layer) return;
+    const int32_t w = preview->width, h = preview->height;
+    const int32_t x0 = cx - w / 2 - layer->prop.ofsx, y0 = cy - h / 2 - layer->prop.ofsy;
+    CImage32 scratch(w, h);
+    TBltInfo32 blit;
+    if (layer->kind == CMangaLayer::kKind32) {
+        scratch.Fill(0xFFFFFFFF);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                uint32_t p = 0xFFFFFFFF;
+                BlendPixelOver(p, layer->tiles32.GetPixel(x0 + x, y0 + y), 255);
+                scratch.SetPixelFast(x, y, p);
+            }
+        blit.mode = 12;
+        preview->BltImage(blit, 0, 0, scratch);
+        return;
+    }
+    // Ink of 8-bit and 1-bit layers is drawn in the layer's colour by its coverage.
+    const uint32_t ink = layer->prop.color & 0x00FFFFFFu;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t level = layer->kind == CMangaLayer::kKind8 ? layer->tiles8.GetPixel(x0 + x, y0 + y)
+                                                                      : layer->tiles1.GetPixel(x0 + x, y0 + y) ? 255u : 0u;
+            scratch.SetPixelFast(x, y, (level << 24) | ink);
+        }
+    blit.mode = 12;
+    preview->BltImage(blit, 0, 0, scratch);
 }
 
 void TFormControl::FormPaint(TObject*) {

@@ -185,6 +185,9 @@ private:
     // The paint state's options shown in the controls (after loading them).
     void ShowPaintState();
     void RedrawOpacitySlider();
+    // The copy stamp's pictures: the active layer around the source point, and around the point the
+    // pointer would take from.
+    void DrawStampSource(CImageView* preview, int32_t cx, int32_t cy);
     void SetFillAlphaPercent(int32_t percent);
     platform::TPanel* panels_[14] = {};
 };

@@ -186,17 +186,20 @@ void TFormToolbar::ShowToolPicture(int32_t index) {
 
 void TFormToolbar::SelectTool(int32_t index, bool quiet) {
     if (index < 0 || index >= iconCount) return;
-    CMangaSystem* system = BrushPanelHost().system;
-    uint8_t penModeOff = 0;
-    uint8_t& penMode = system ? system->quickMask : penModeOff;
-    const uint8_t wasPenMode = penMode;
-    penMode = 0;
+    // The selection-pen mode: the brush tools paint the selection's mask, which the canvas shows as a
+    // tinted quick mask.
+    CMangaSystem noSystem;
+    CMangaSystem& system = BrushPanelHost().system ? *BrushPanelHost().system : noSystem;
+    const uint8_t wasPenMode = system.selectPen;
+    uint8_t penMode = 0;
     TToolState& tool = GetCurrentTool();
     ApplyToolRow(index, &tool);
     if (index == 22 || index == 23) {
         penMode = 1;
-        selectPenErase = index == 23 ? 1 : 0;
+        system.selectPenMode = index == 23 ? 1 : 0;
     }
+    system.selectPen = penMode;
+    system.quickMask = penMode;
     if (penMode != wasPenMode) {
         if (CMangaEngine* document = HostActiveDocument()) {
             if (!penMode) {

@@ -38,8 +38,6 @@ public:
     CImageView toolPicture;
     CImageView icons[32];
     bool pointerInside = false;
-    // While the selection pen or eraser is current: 0 the pen, 1 the eraser.
-    int32_t selectPenErase = 0;
 
     void FormCreate(platform::TObject* sender);
     void FormPaint(platform::TObject* sender);

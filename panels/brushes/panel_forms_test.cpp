@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "document/manga_control.h"
+#include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "input/manga_event.h"
 #include "document/tool_state.h"
 #include "panels/brushes/form_color.h"
 #include "panels/brushes/form_control.h"
@@ -158,11 +161,13 @@ TEST_F(PanelFormsTest, ToolPaletteChoosesToolsAndTheOptionsFollow) {
 
     ClickTool(23);
     EXPECT_TRUE(GetCurrentTool().IsSelectErase());
+    EXPECT_EQ(system_.selectPen, 1);
+    EXPECT_EQ(system_.selectPenMode, 1);
     EXPECT_EQ(system_.quickMask, 1);
-    EXPECT_EQ(toolbar_->selectPenErase, 1);
     EXPECT_TRUE(control_->PanelSelectPen->Visible());
     ClickTool(10);
     EXPECT_TRUE(GetCurrentTool().IsText());
+    EXPECT_EQ(system_.selectPen, 0);
     EXPECT_EQ(system_.quickMask, 0);
     EXPECT_TRUE(control_->PanelNone->Visible());
 
@@ -271,6 +276,32 @@ TEST_F(PanelFormsTest, PalettesPickAddAndSurviveARestart) {
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].color, 0xFF336699u);
     EXPECT_EQ(back[0].name, "sky");
+}
+
+TEST_F(PanelFormsTest, CopyStampPreviewsShowTheSourceAndWhereThePointerTakesFrom) {
+    CMangaEngine document(nullptr, nullptr);
+    ASSERT_TRUE(document.NewDocument(200, 200, CMangaLayer::kKind32));
+    CMangaLayer* layer = document.GetActiveLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->tiles32.SetPixel(100, 100, 0xFFFF0000);
+    layer->tiles32.SetPixel(110, 110, 0xFF00FF00);
+    CMangaEvent controller;
+    BrushPanelHost().activeDocument = [&document] { return &document; };
+    BrushPanelHost().activeController = [&controller] { return &controller; };
+    ClickTool(3);  // stamp
+    test::ChooseComboItem(control_->ComboBoxStampMode, 0);
+    controller.stampSourceSet = true;
+    controller.stampSourceX = controller.stampSourceY = 100;
+    controller.stampTargetPending = true;  // no click since the source was set
+    control_->RefreshPreviews();
+    EXPECT_EQ(control_->stampSourcePreview.GetPixel(25, 25), 0xFFFF0000u);
+    const uint32_t checker = control_->stampTargetPreview.GetPixel(25, 25);
+    EXPECT_TRUE(checker == 0xFFFFFFFFu || checker == 0xFFD0D0D0u);
+    controller.stampTargetPending = false;
+    controller.stampTargetX = controller.stampTargetY = 50;
+    controller.pointerCanvas = {60.0, 60.0};
+    control_->RefreshPreviews();
+    EXPECT_EQ(control_->stampTargetPreview.GetPixel(25, 25), 0xFF00FF00u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace tavu {
 class CConfigFile;
 class CMangaControl;
 class CMangaEngine;
+class CMangaEvent;
 class CMangaSystem;
 class CMangaView;
 
@@ -39,6 +40,7 @@ struct TBrushPanelHost {
     // The active document window's document, view and window, or null.
     std::function<CMangaEngine*()> activeDocument;
     std::function<CMangaView*()> activeView;
+    std::function<CMangaEvent*()> activeController;
     std::function<platform::HWND()> activeCanvasWindow;
     // Redraws the active document window's canvas (nothing while its document is busy).
     std::function<void()> redrawActiveCanvas;
