@@ -1,3 +1,4 @@
+#include "panels/brushes/brush_panels.h"
 #include "app/main_form.h"
 
 #include <cstring>
@@ -307,8 +308,9 @@ void TMainForm::ApplyEventFlags(uint32_t flags) {
             child->view.UpdateScrollPositions();
         }
     }
-    // The layer, object, brush, colour, navigator and tool windows take the other bits once they
-    // are part of the program.
+    // The brush, colour and tool windows take their bits; the layer, object and navigator windows
+    // take theirs once they are part of the program.
+    ApplyBrushPanelFlags(flags);
 }
 
 TMDIChild* TMainForm::NewDocument(int32_t width, int32_t height, uint8_t kind, int32_t dpi) {

@@ -133,11 +133,6 @@ void ConnectBrushPanels(TMainForm* main) {
         if (child != last) BrushPanelsFollowActiveDocument();
         last = child;
     };
-    auto flags = DocumentWindowHost().applyEventFlags;
-    DocumentWindowHost().applyEventFlags = [flags](uint32_t bits) {
-        if (flags) flags(bits);
-        ApplyBrushPanelFlags(bits);
-    };
 }
 
 }  // namespace
