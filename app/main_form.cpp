@@ -78,7 +78,6 @@ TMainForm::TMainForm() : TForm("TMainForm", TFormStyle::MDIForm), lastActiveCanv
     lastShortcutTime = 0;
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
-    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnDblClick = [this](TObject* s) { FormDblClick(s); };
 }
@@ -172,20 +171,12 @@ void TMainForm::FormCreate(TObject*) {
     };
 }
 
-void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
-    // Every document window is asked, most recent first; one that refuses keeps the program open.
-    for (int i = 0; i < MDIChildCount() && canClose; ++i) {
-        TForm* child = MDIChildren(i);
-        child->Show();
-        child->BringToFront();
-        if (!child->CloseQuery()) canClose = false;
-    }
-}
-
 void TMainForm::FormClose(TObject*, TCloseAction&) {
+    // Every timer stops before anything is saved or released, the capture timer too.
     TimerWatch->SetEnabled(false);
     TimerAnt->SetEnabled(false);
     TimerTablet->SetEnabled(false);
+    TimerCapture->SetEnabled(false);
     SaveMainSettings();
     SaveSetLabels();
     mruFiles.Save();
@@ -220,27 +211,22 @@ void TMainForm::Dispatch(TMessage& message) {
 void TMainForm::WMCopyData(TMessage& message) {
     const auto* data = reinterpret_cast<const TCopyDataStruct*>(message.LParam);
     if (!data || data->dwData != kHandOffTag) return;
-    // Paths longer than the receiving buffer are cut at 259 bytes, never copied beyond it.
-    char buffer[260];
-    std::memset(buffer, 0, sizeof buffer);
-    const uint32_t n = data->cbData < 259 ? data->cbData : 259;
-    if (data->lpData && n) std::memcpy(buffer, data->lpData, n);
+    // The path is taken whole, up to its first zero byte: a cut path could name another file.
+    std::string path;
+    if (data->lpData && data->cbData) {
+        const char* bytes = static_cast<const char*>(data->lpData);
+        path.assign(bytes, strnlen(bytes, data->cbData));
+    }
     // Opened from the loop, so the second start is answered at once and never waits behind a
     // message the opening shows.
-    const std::string path = buffer;
     PostToLoop([this, path] { OpenDocument(path, true); });
 }
 
 void TMainForm::WMDropFiles(TMessage& message) {
     const auto* drop = reinterpret_cast<const TDropFiles*>(message.WParam);
     if (!drop) return;
-    const uint32_t count = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
-    for (uint32_t i = 0; i < count; ++i) {
-        char buffer[260];
-        std::memset(buffer, 0, sizeof buffer);
-        DragQueryFile(drop, i, buffer, sizeof buffer);
-        OpenDocument(buffer, true);
-    }
+    // Each file in drop order, whole; one that cannot be opened does not stop the others.
+    for (const std::string& name : DroppedFileNames(drop)) OpenDocument(name, true);
 }
 
 void TMainForm::ResetChildPlacement() {

@@ -111,7 +111,6 @@ public:
 
     void FormCreate(platform::TObject* sender);
     void FormClose(platform::TObject* sender, platform::TCloseAction& action);
-    void FormCloseQuery(platform::TObject* sender, bool& canClose);
     void FormActivate(platform::TObject* sender);
     void FormDblClick(platform::TObject* sender);
     void Dispatch(platform::TMessage& message) override;

@@ -119,6 +119,8 @@ void TMainForm::LoadMainSettings() {
     }
     jpegQuality = 80;
     c.GetNum(kSection, "JpegQuality", jpegQuality);
+    // Values the dialogs could never give fall back to their defaults.
+    if (jpegQuality < 5 || jpegQuality > 95) jpegQuality = 80;
     thumbSave = false;
     thumbFolder = true;
     thumbFolderName = "_thumb_";
@@ -130,6 +132,7 @@ void TMainForm::LoadMainSettings() {
     c.GetBool(kSection, "ThumbFolder", thumbFolder);
     c.GetStr(kSection, "ThumbFolderName", thumbFolderName);
     c.GetNum(kSection, "ThumbWidth", thumbWidth);
+    if (thumbWidth < 1 || thumbWidth > 2048) thumbWidth = 256;
     c.GetBool(kSection, "TextSave", textSave);
     c.GetBool(kSection, "AutoBackup", autoBackup);
     c.GetStr(kSection, "AutoBackupFolderName", autoBackupFolderName);
@@ -151,6 +154,7 @@ void TMainForm::LoadMainSettings() {
     }
     tailMode = 0;
     c.GetNum(kSection, "TailMode", tailMode);
+    if (tailMode != 0 && tailMode != 1) tailMode = 0;
     c.GetNum(kSection, "FrameMarginX", system.frameMarginX);
     c.GetNum(kSection, "FrameMarginY", system.frameMarginY);
     c.GetNum(kSection, "FrameMarginUnit", system.frameMarginUnit);

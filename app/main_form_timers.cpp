@@ -7,7 +7,10 @@
 
 #include "app/main_form.h"
 #include "app/progress_window.h"
+#include "document/document_busy.h"
 #include "document/manga_engine.h"
+#include "document/tool_state.h"
+#include "platform/services_screen.h"
 #include "document_window/controller_calls.h"
 #include "document_window/mdi_child.h"
 #include "image/time_ms.h"
@@ -32,6 +35,7 @@ void TMainForm::TimerWatchTimer(TObject*) {
     TMDIChild* child = GetActiveChild();
     if (child) {
         if (!child->viewReady || (child->document && child->document->busy)) return;
+        ApplyEventFlags(controller::OnTimer(child->event));
     }
     if (child != lastActiveCanvas) {
         const int32_t cursor = BeginWaitCursor();
@@ -44,10 +48,41 @@ void TMainForm::TimerWatchTimer(TObject*) {
         lastActiveCanvas = child;
         RestoreCursor(cursor);
     }
+    if (!child || !child->document) return;
+    CMangaEngine* doc = child->document;
+    CMangaLayer* layer = doc->GetActiveLayer();
+    if (!layer) return;
+    const uint32_t now = GetTimeMs();
+    const bool quiet = !IsDocumentBusy() && !controller::ButtonDown(child->event);
+    // Histograms of a layer are counted again once it has been left alone for 5 seconds, so that
+    // painting is never slowed by them.
+    if (now - layer->GetChangeTime() > 5000 && layer->IsChanged() && quiet) {
+        const int32_t cursor = BeginWaitCursor();
+        layer->ComputeHistograms();
+        RestoreCursor(cursor);
+    }
+    CMangaSelect* select = doc->GetActiveSelect();
+    if (select && now - select->GetChangeTime() > 5000 && select->IsChanged() && quiet) select->SetChanged(0);
 }
 
 void TMainForm::TimerTabletTimer(TObject*) {
-    if (TMDIChild* child = GetActiveChild()) child->TrackPointer();
+    TMDIChild* child = GetActiveChild();
+    if (!child || !child->document || !child->view.info) return;
+    child->TrackPointer();
+    // While a rectangle, ruler or gradation drag holds the pointer at the canvas's edge, the view
+    // scrolls 40 pixels toward it every tick.
+    const TToolState& tool = GetCurrentTool();
+    const bool held = controller::ButtonDown(child->event);
+    const bool dragging = (tool.IsRectDragTool() && held) || (tool.IsRuler() && held) ||
+                          (tool.IsGradation() && held);
+    if (!dragging || child->view.transformActive || child->pointerInView) return;
+    const TPoint p = child->ScreenToClient(GetCursorPos());
+    const int w = child->ClientWidth(), h = child->ClientHeight();
+    const int dx = p.x <= 2 ? -40 : p.x >= w - 2 ? 40 : 0;
+    const int dy = p.y <= 2 ? -40 : p.y >= h - 2 ? 40 : 0;
+    child->view.info->ScrollBy(-dx, -dy);
+    child->view.RefreshViewCaches(true, 0, -1);
+    child->view.Redraw(child, true, false, false);
 }
 
 void TMainForm::TimerAntTimer(TObject*) {

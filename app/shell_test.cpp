@@ -23,6 +23,7 @@
 #include "image/progress_display.h"
 #include "platform/app_single_instance.h"
 #include "platform/forms_button.h"
+#include "platform/services_drop_files.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
@@ -106,6 +107,20 @@ TEST_F(Shell, FileNewOpensADocumentWindowThatShowsItsCanvas) {
     EXPECT_LT(child->view.info->zoom, 1.0);
 }
 
+TEST_F(Shell, TheWatchTimerNoticesTheActiveWindowChanging) {
+    TMDIChild* child = NewWindow();
+    main_->TimerWatch->Tick();
+    EXPECT_EQ(main_->lastActiveCanvas, child);
+    main_->StatusBar->SetPanelText(0, "hint");
+    main_->TimerWatch->Tick();
+    EXPECT_EQ(main_->StatusBar->PanelText(0), "hint");  // only a change clears it
+    main_->ChooseMenuItem("FileCloseItem");
+    test::Pump();
+    main_->TimerWatch->Tick();
+    EXPECT_EQ(main_->lastActiveCanvas, nullptr);
+    EXPECT_EQ(main_->StatusBar->PanelText(0), "");
+}
+
 TEST_F(Shell, NewWindowsCascadeBy25Pixels) {
     TMDIChild* a = NewWindow();
     TMDIChild* b = NewWindow();
@@ -179,21 +194,23 @@ TEST_F(Shell, ClosingAskWhenTheDocumentDiffersFromWhatWasSaved) {
     main_->ChooseMenuItem("EditUndoItem");
     main_->ChooseMenuItem("EditUndoItem");
     ClearShownMessageBoxes();
-    PushScriptedMessageBoxAnswer(2);
     main_->ChooseMenuItem("FileCloseItem");
     test::Pump();
     EXPECT_EQ(main_->MDIChildCount(), 0);
     EXPECT_TRUE(ShownMessageBoxes().empty());
     ClearShownMessageBoxes();
-    // Closing the main window asks every document window; a Cancel keeps the program open.
+    // Closing the main window asks every document window once; a Cancel keeps the program open.
     NewWindow();
     main_->ChooseMenuItem("SelectAllItem");
     main_->ChooseMenuItem("EditFillItem");
-    PushScriptedMessageBoxAnswer(2);
-    bool canClose = true;
-    main_->FormCloseQuery(main_, canClose);
-    EXPECT_FALSE(canClose);
-    EXPECT_EQ(ShownMessageBoxes().size(), 1u);
+    NewWindow();
+    main_->ChooseMenuItem("SelectAllItem");
+    main_->ChooseMenuItem("EditFillItem");
+    PushScriptedMessageBoxAnswer(4);  // No for the first
+    PushScriptedMessageBoxAnswer(2);  // Cancel for the second
+    EXPECT_FALSE(main_->CloseQuery());
+    EXPECT_EQ(ShownMessageBoxes().size(), 2u);
+    EXPECT_EQ(ScriptedMessageBoxAnswersLeft(), 0);
 }
 
 TEST_F(Shell, SettingsWrittenAtCloseAreWellFormedAndReadBack) {
@@ -300,6 +317,20 @@ TEST_F(Shell, ASecondStartHandsItsPathToTheFirst) {
     EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
+TEST_F(Shell, TheDocumentCannotBeClosedWhileTheProgressWindowIsUp) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    ProgressBegin(false);
+    ASSERT_TRUE(FormProgress()->Visible());
+    EXPECT_FALSE(child->CloseQuery());
+    // The menus keep the document's commands away meanwhile.
+    test::OpenMenu(main_->Item("EditItem"));
+    EXPECT_FALSE(main_->Item("EditUndoItem")->Enabled());
+    EXPECT_FALSE(main_->Item("EditFillItem")->Enabled());
+    ProgressEnd();
+    EXPECT_TRUE(child->CloseQuery());
+}
+
 TEST(ProgramCursors, SixtyCursorsUnderTheirFixedIds) {
     int count = 0;
     const TCursorName* names = ProgramCursorNames(&count);
@@ -309,6 +340,32 @@ TEST(ProgramCursors, SixtyCursorsUnderTheirFixedIds) {
     for (int i = 0; i < count; ++i) EXPECT_TRUE(names[i].id != 7 && names[i].id != 59);
     EnsureTestApp();
     EXPECT_EQ(RegisterProgramCursors(), 60);
+}
+
+TEST_F(Shell, DroppedFilesOpenInDropOrderAndLongPathsArriveWhole) {
+    const std::string longPath = "/no/" + std::string(300, 'a') + ".svk";
+    PushScriptedMessageBoxAnswer(1);
+    PushScriptedMessageBoxAnswer(1);
+    PushScriptedMessageBoxAnswer(1);
+    SendDropFiles(main_, {"/no/first.svk", longPath, "/no/third.svk"});
+    test::Pump();
+    ASSERT_EQ(ShownMessageBoxes().size(), 3u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text.rfind("/no/first.svk\n", 0), 0u);
+    EXPECT_EQ(ShownMessageBoxes()[1].text.rfind(longPath + "\n", 0), 0u);
+    EXPECT_EQ(ShownMessageBoxes()[2].text.rfind("/no/third.svk\n", 0), 0u);
+    ClearShownMessageBoxes();
+    PushScriptedMessageBoxAnswer(1);
+    TCopyDataStruct data;
+    data.dwData = kHandOffTag;
+    data.cbData = uint32_t(longPath.size());
+    data.lpData = longPath.data();
+    TMessage msg;
+    msg.Msg = WM_COPYDATA;
+    msg.LParam = reinterpret_cast<intptr_t>(&data);
+    main_->Dispatch(msg);
+    test::Pump();
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text.rfind(longPath + "\n", 0), 0u);
 }
 
 TEST(CommandLine, RelativePathsAreTakenInTheFolderTheyWereGivenIn) {

@@ -6,15 +6,30 @@
 #include "app/main_form.h"
 #include "app/progress_window.h"
 #include "app/selection_dialogs.h"
+#include "document/manga_engine.h"
 #include "document_objects/form_object_img.h"
 #include "document_objects/form_object_text.h"
+#include "document_window/document_window_host.h"
+#include "document_window/mdi_child.h"
+#include "panels/brushes/brush_panels.h"
+#include "panels/brushes/form_brush.h"
+#include "panels/brushes/form_brush_control.h"
+#include "panels/brushes/form_color.h"
+#include "panels/brushes/form_control.h"
+#include "panels/brushes/form_palette.h"
+#include "panels/brushes/form_resource.h"
+#include "panels/brushes/form_toolbar.h"
+#include "panels/brushes/panel_host.h"
 #include "platform/app_application.h"
 #include "platform/forms_menus.h"
+#include "platform/forms_timer.h"
 #include "platform/services_screen.h"
+#include "platform/user_locale.h"
 #include "shortcuts/form_env.h"
 #include "shortcuts/form_tab.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
+#include "support/tablet.h"
 
 namespace tavu {
 
@@ -50,6 +65,72 @@ class TFormPending : public TForm {
 public:
     explicit TFormPending(const std::string& className) : TForm(className) { SetVisible(false); }
 };
+
+// The brush, colour and tool windows reach the main window through their host; the main window's
+// close, timers and event flags reach them.
+void ConnectBrushPanels(TMainForm* main) {
+    TBrushPanelHost& host = BrushPanelHost();
+    host.config = &main->config;
+    host.settingsFolder = main->settingsFolder;
+    host.paintState = main->paintState;
+    host.system = &main->system;
+    host.localeLanguage = GetUserLanguageAbbreviation();
+    host.setLabel = [main](int32_t kind, int32_t set) {
+        const std::string* labels = kind == kBrushSets ? main->brushSetLabels
+                                    : kind == kPatternSets ? main->patternSetLabels
+                                                           : main->paletteSetLabels;
+        return set >= 0 && set < 6 ? labels[set] : std::string();
+    };
+    host.activeDocument = [main]() -> CMangaEngine* {
+        TMDIChild* child = main->GetActiveChild();
+        return child ? child->document : nullptr;
+    };
+    host.activeView = [main]() -> CMangaView* {
+        TMDIChild* child = main->GetActiveChild();
+        return child ? &child->view : nullptr;
+    };
+    host.activeCanvasWindow = [main]() -> HWND { return main->GetActiveChild(); };
+    host.redrawActiveCanvas = [main] {
+        if (TMDIChild* child = main->GetActiveChild()) child->RedrawCanvas();
+    };
+    host.forwardKeyDown = [main](uint16_t key, TShiftState shift) {
+        if (TMDIChild* child = main->GetActiveChild()) child->FormKeyDown(child, key, shift);
+    };
+    host.forwardKeyUp = [main](uint16_t key, TShiftState shift) {
+        if (TMDIChild* child = main->GetActiveChild()) child->FormKeyUp(child, key, shift);
+    };
+    host.forwardWheel = [main](bool down, TShiftState shift, TPoint pos, bool& handled) {
+        TMDIChild* child = main->GetActiveChild();
+        if (!child) return;
+        if (down) child->FormMouseWheelDown(child, shift, pos, handled);
+        else child->FormMouseWheelUp(child, shift, pos, handled);
+    };
+    host.rebuildToolHint = [main] {
+        if (TMDIChild* child = main->GetActiveChild()) child->UpdateCaptionAndStatus();
+    };
+    auto close = main->OnClose;
+    main->OnClose = [close](TObject* sender, TCloseAction& action) {
+        SaveBrushPanels();
+        if (close) close(sender, action);
+    };
+    auto tablet = main->TimerTablet->OnTimer;
+    main->TimerTablet->OnTimer = [tablet](TObject* sender) {
+        if (tablet) tablet(sender);
+        TrackBrushPanelPointers();
+    };
+    auto watch = main->TimerWatch->OnTimer;
+    main->TimerWatch->OnTimer = [watch, main, last = static_cast<TForm*>(nullptr)](TObject* sender) mutable {
+        if (watch) watch(sender);
+        TForm* child = main->GetActiveChild();
+        if (child != last) BrushPanelsFollowActiveDocument();
+        last = child;
+    };
+    auto flags = DocumentWindowHost().applyEventFlags;
+    DocumentWindowHost().applyEventFlags = [flags](uint32_t bits) {
+        if (flags) flags(bits);
+        ApplyBrushPanelFlags(bits);
+    };
+}
 
 }  // namespace
 
@@ -96,6 +177,7 @@ void TFormLast::FormCreate(TObject*) {
 TMainForm* CreateStartForms() {
     TApplication& app = Application();
     TMainForm* main = app.CreateForm<TMainForm>();
+    ConnectBrushPanels(main);
     int count = 0;
     const char* const* names = StartFormNames(&count);
     for (int i = 1; i < count; ++i) {
@@ -107,7 +189,18 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormTab") app.CreateForm<TFormTab>();
         else if (name == "TFormSelectExtend") app.CreateForm<TFormSelectExtend>();
         else if (name == "TFormSelectBorder") app.CreateForm<TFormSelectBorder>();
-        else if (name == "TFormLast") app.CreateForm<TFormLast>();
+        else if (name == "TFormResource") app.CreateForm<TFormResource>();
+        else if (name == "TFormColor") app.CreateForm<TFormColor>();
+        else if (name == "TFormPalette") app.CreateForm<TFormPalette>();
+        else if (name == "TFormToolbar") app.CreateForm<TFormToolbar>();
+        else if (name == "TFormControl") app.CreateForm<TFormControl>();
+        else if (name == "TFormBrush") app.CreateForm<TFormBrush>();
+        else if (name == "TFormBrushControl") app.CreateForm<TFormBrushControl>();
+        else if (name == "TFormPaletteProp") app.CreateForm<TFormPaletteProp>();
+        else if (name == "TFormLast") {
+            FinishBrushPanels(main->tablet && main->tablet->open);
+            app.CreateForm<TFormLast>();
+        }
         else app.CreateForm<TFormPending>(name);
     }
     return main;

@@ -186,19 +186,27 @@ bool CMangaBrush::CopyDab(const TBrushDrawInfo& info, const CBrushInfo& brush, c
     const int32_t dx = brush.textureOffsetX;
     const int32_t dy = brush.textureOffsetY;
     if (depth == 8 && layer8) {
-        CImageTile8* layer = layer8;
-        DrawCopyDab(layer, mask8, layerOffsetX, layerOffsetY, step.x, step.y, step.r, dx, dy, param,
-                    [layer](int32_t x, int32_t y, uint8_t v, uint8_t opacity) {
-                        PlotTilePixelNormal8(layer, x, y, v, opacity);
-                    });
+        DrawCopyDab8(layer8, mask8, layerOffsetX, layerOffsetY, step.x, step.y, step.r, dx, dy, param);
     } else if (depth == 1 && layer1) {
-        CImageTile1* layer = layer1;
-        DrawCopyDab(layer, mask1, layerOffsetX, layerOffsetY, step.x, step.y, step.r, dx, dy, param,
-                    [layer](int32_t x, int32_t y, uint8_t v, uint8_t opacity) {
-                        if (opacity >= 128) layer->SetPixel(x, y, v);
-                    });
+        DrawCopyDab1(layer1, mask1, layerOffsetX, layerOffsetY, step.x, step.y, step.r, dx, dy, param);
     }
     return true;
+}
+
+void DrawCopyDab8(CImageTile8* layer, CImageTile8* mask, int32_t ox, int32_t oy, double x, double y, double r,
+                  int32_t dx, int32_t dy, const TDabParam8& param) {
+    if (!layer) return;
+    DrawCopyDab(layer, mask, ox, oy, x, y, r, dx, dy, param, [layer](int32_t px, int32_t py, uint8_t v, uint8_t a) {
+        PlotTilePixelNormal8(layer, px, py, v, a);
+    });
+}
+
+void DrawCopyDab1(CImageTile1* layer, CImageTile8* mask, int32_t ox, int32_t oy, double x, double y, double r,
+                  int32_t dx, int32_t dy, const TDabParam8& param) {
+    if (!layer) return;
+    DrawCopyDab(layer, mask, ox, oy, x, y, r, dx, dy, param, [layer](int32_t px, int32_t py, uint8_t v, uint8_t a) {
+        if (a >= 128) layer->SetPixel(px, py, v);
+    });
 }
 
 void CMangaBrush::CompositeCopyStroke32(const CBrushInfo& brush, const NRECT& rc) {

@@ -1,5 +1,7 @@
 #include "brush/manga_brush.h"
 
+#include <lua.hpp>
+
 #include <cstring>
 
 #include "image/safe_math.h"
@@ -25,10 +27,13 @@ bool TPixelLineState::EnoughHits() const {
 }
 
 CMangaBrush::~CMangaBrush() {
-    ReleaseScratch();
+    EndScript();
 }
 
-void CMangaBrush::ReleaseScratch() {
+void CMangaBrush::EndScript() {
+    if (script) lua_close(script);
+    script = nullptr;
+    scriptReady = 0;
     delete scratch32;
     delete scratch8;
     delete scratch1;

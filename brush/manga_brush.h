@@ -16,8 +16,12 @@
 #include "image/image_tile.h"
 #include "image/param3.h"
 #include "image/rect.h"
+#include "image/round_dab.h"
 #include "image/string_merge.h"
 #include "image/vector2.h"
+#include "vector/bezier_path.h"
+
+struct lua_State;
 
 namespace tavu {
 
@@ -131,6 +135,11 @@ public:
     int32_t lastSegmentEnd = 0;
     uint8_t newStroke = 1;
 
+    // Interpreter of the brush script of the current stroke (owned), and whether its file loaded
+    // and its top level ran.
+    lua_State* script = nullptr;
+    uint8_t scriptReady = 0;
+
     // Shape drawing into the target (the polygon fills and DrawDab): the rectangle touched, the
     // anti-aliasing, and scratch grids for targets with a mask or alpha protection (owned).
     NRECT dabRect;
@@ -142,6 +151,7 @@ public:
     CVector2<double> direction;
     CVector2<double> normal;
     std::vector<CVector2<double>> polygon;
+    CBezierPath path;
     uint32_t foreColor = 0xFF000000u;
     uint32_t backColor = 0xFFFFFFFFu;
     int32_t canvasWidth = 1;
@@ -149,6 +159,15 @@ public:
     int32_t canvasDpi = 600;
     // Rotation of the view the stroke is drawn in, radians.
     double canvasAngle = 0.0;
+    // What a brush script reads at each dab: the brush width there, its largest and smallest width,
+    // the opacity, the values of its ten parameters and the layer offset.
+    double scriptWidth = 1.0;
+    double scriptWidthMax = 1.0;
+    double scriptWidthMin = 0.5;
+    double scriptOpaque = 1.0;
+    int32_t scriptParams[10] = {};
+    int32_t scriptOffsetX = 0;
+    int32_t scriptOffsetY = 0;
     // Base point in canvas coordinates; (-1, -1) is none.
     double baseX = -1.0;
     double baseY = -1.0;
@@ -180,6 +199,8 @@ public:
     void SetTarget1(CImageTile1* layer, CImageTile1* backup, CImageTile8* coverage, CImageTile8* coverageB,
                     CImageTile8* mask);
     void SetCanvasInfo(int32_t width, int32_t height, int32_t dpi, double angle);
+    // Closes the brush script's interpreter and frees the scratch grids.
+    void EndScript();
 
     // Stroke-begin work: the watercolour takes up the colour under the first dab; the last dab
     // position becomes the first point.
@@ -217,8 +238,6 @@ private:
     bool WatercolorDab(const TBrushDrawInfo& info, CBrushInfo& brush, const TDabStep& step, bool buffered);
     bool TextureDab(const TBrushDrawInfo& info, const CBrushInfo& brush, const TDabStep& step);
 
-    // Frees the scratch grids.
-    void ReleaseScratch();
 };
 
 // value at pressure, between its minimum share and its whole.
@@ -229,5 +248,13 @@ void AddSampleGrid(std::vector<CVector2<double>>& points, double cx, double cy, 
 // outside or in absent tiles read 0. 0 when the alphas sum to 0.
 uint32_t AverageTileColor32(const CImageTile32& tiles, const std::vector<CVector2<double>>& points);
 uint8_t AverageTileValue8(const CImageTile8& tiles, const std::vector<CVector2<double>>& points);
+
+// A copy dab straight into an 8-bit or 1-bit layer that is also its source: every pixel of the disc
+// is repainted from the pixel (dx, dy) away, wrapped into the layer, so a stroke can pick up what
+// it has just copied. The mask is read at the pixel plus (ox, oy).
+void DrawCopyDab8(CImageTile8* layer, CImageTile8* mask, int32_t ox, int32_t oy, double x, double y, double r,
+                  int32_t dx, int32_t dy, const TDabParam8& param);
+void DrawCopyDab1(CImageTile1* layer, CImageTile8* mask, int32_t ox, int32_t oy, double x, double y, double r,
+                  int32_t dx, int32_t dy, const TDabParam8& param);
 
 }  // namespace tavu

@@ -202,6 +202,30 @@ TEST(MangaBrush, CopyBrushOffsets) {
     EXPECT_EQ(d.layer32.GetPixel(32, 50), 0u);
 }
 
+TEST(MangaBrush, CopyDabsIntoTheSameLayer) {
+    CImageTile8 layer;
+    layer.Resize(40, 40);
+    for (int y = 0; y < 40; ++y) layer.SetPixel(20, y, 200);
+    TDabParam8 p;
+    p.opacity = 128;
+    p.grid = TParam3(4, 1, 1);
+    // A whole source width to the left wraps to the same column: each pixel repaints itself.
+    DrawCopyDab8(&layer, nullptr, 0, 0, 20.5, 20.5, 6, -40, 0, p);
+    EXPECT_EQ(layer.GetPixel(20, 20), 200);
+    EXPECT_EQ(layer.GetPixel(18, 20), 0);
+    // From 2 pixels right: the dark column lands 2 pixels left, at 128 x 128 / 255.
+    DrawCopyDab8(&layer, nullptr, 0, 0, 20.5, 20.5, 6, 2, 0, p);
+    EXPECT_EQ(layer.GetPixel(18, 20), 200 * 64 / 255);
+
+    CImageTile1 bits;
+    bits.Resize(40, 40);
+    for (int y = 0; y < 40; ++y) bits.SetPixel(30, y, 1);
+    p.opacity = 255;
+    DrawCopyDab1(&bits, nullptr, 0, 0, 20.5, 20.5, 6, 10, 0, p);
+    EXPECT_EQ(bits.GetPixel(20, 20), 1);
+    EXPECT_EQ(bits.GetPixel(21, 20), 0);
+}
+
 TEST(MangaBrush, HelpersAndPickUpAtTheEdge) {
     EXPECT_DOUBLE_EQ(MixByPressure(10, 0.2, 0.5), 6.0);
     std::vector<CVector2<double>> points;

@@ -82,6 +82,20 @@ bool HasPendingPoints(const E& e) {
     return false;
 }
 
+// A mouse button is held on the canvas.
+template <class E = CMangaEvent>
+bool ButtonDown(const E& e) {
+    if constexpr (requires { e.buttonDown; }) return e.buttonDown;
+    return false;
+}
+
+// The periodic hook of the watch timer; answers the flags.
+template <class E = CMangaEvent>
+uint32_t OnTimer(E& e) {
+    if constexpr (requires { e.OnTimer(); }) return uint32_t(e.OnTimer());
+    return 0;
+}
+
 template <class E = CMangaEvent>
 void ResetInputState(E& e, int32_t mode) {
     if constexpr (requires { e.ResetInputState(mode); }) {

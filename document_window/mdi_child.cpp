@@ -95,10 +95,10 @@ TMDIChild::TMDIChild() : TForm("TMDIChild", TFormStyle::MDIChild) {
     // Unlike the window's design, the bars are enabled, so the user can drag the canvas with them.
     ScrollBarX->OnScroll = [this](TObject* s, TScrollCode c, int& p) { ScrollBarXScroll(s, c, p); };
     ScrollBarY->OnScroll = [this](TObject* s, TScrollCode c, int& p) { ScrollBarYScroll(s, c, p); };
-    BitBtnOk->OnClick = [this](TObject*) { ApplyTransform(); };
-    BitBtnCancel->OnClick = [this](TObject*) { CancelTransform(); };
-    SpeedButtonLeft->OnClick = [this](TObject*) { StepTransformAngle(false); };
-    SpeedButtonRight->OnClick = [this](TObject*) { StepTransformAngle(true); };
+    BitBtnOk->OnClick = [this](TObject* s) { BitBtnOkClick(s); };
+    BitBtnCancel->OnClick = [this](TObject* s) { BitBtnCancelClick(s); };
+    SpeedButtonLeft->OnClick = [this](TObject* s) { SpeedButtonLeftClick(s); };
+    SpeedButtonRight->OnClick = [this](TObject* s) { SpeedButtonRightClick(s); };
 
     PopupMenu = new TPopupMenu(this, "PopupMenu");
     PopupMenuBrush = new TPopupMenu(this, "PopupMenuBrush");
@@ -179,6 +179,11 @@ void TMDIChild::FormCloseQuery(TObject*, bool& canClose) {
 }
 
 void TMDIChild::FormDestroy(TObject*) {
+    // A paste must not take its origin from a document that no longer exists, nor from a new one
+    // that happens to take its place in memory.
+    if (document && document->system && document->system->copySource == document) {
+        document->system->copySource = nullptr;
+    }
     view.SetDocument(nullptr);
     delete document;
     document = nullptr;
@@ -440,6 +445,22 @@ bool TMDIChild::SaveAs() {
     TDocumentWindowHost& host = DocumentWindowHost();
     if (host.saveAs) return host.saveAs(this);
     return SaveToFile(document ? document->GetName() : std::string());
+}
+
+void TMDIChild::BitBtnOkClick(TObject*) {
+    ApplyTransform();
+}
+
+void TMDIChild::BitBtnCancelClick(TObject*) {
+    CancelTransform();
+}
+
+void TMDIChild::SpeedButtonLeftClick(TObject*) {
+    StepTransformAngle(false);
+}
+
+void TMDIChild::SpeedButtonRightClick(TObject*) {
+    StepTransformAngle(true);
 }
 
 void TMDIChild::EndTransform() {

@@ -132,8 +132,29 @@ public:
     void CopyActiveLayer8(CImageTile8& grid);
     void CopyActiveLayer1(CImageTile1& grid);
 
-    // The popups: which one a release opens, and the snap items.
+    // The popups: which one a release opens, and their items.
     void PopupOnRelease(int32_t x, int32_t y);
+    void PopUndoItemClick(platform::TObject* sender);
+    void PopRedoItemClick(platform::TObject* sender);
+    void ItemSnapNoneClick(platform::TObject* sender);
+    void ItemSnapParaClick(platform::TObject* sender);
+    void ItemSnapXYClick(platform::TObject* sender);
+    void ItemSnap3DClick(platform::TObject* sender);
+    void ItemSnapRadClick(platform::TObject* sender);
+    void ItemSnapCircleClick(platform::TObject* sender);
+    void ItemSnapCurveClick(platform::TObject* sender);
+    void ItemSnapCenterClick(platform::TObject* sender);
+    void ItemCurveSnapCenterClick(platform::TObject* sender);
+    void ItemCurveSnapCenterEndClick(platform::TObject* sender);
+    void ItemShapeNoneClick(platform::TObject* sender);
+    void ItemShapeGridClick(platform::TObject* sender);
+    void ItemShapeRulerClick(platform::TObject* sender);
+    void ItemShapeRuler2Click(platform::TObject* sender);
+    // The transform panel's buttons.
+    void BitBtnOkClick(platform::TObject* sender);
+    void BitBtnCancelClick(platform::TObject* sender);
+    void SpeedButtonLeftClick(platform::TObject* sender);
+    void SpeedButtonRightClick(platform::TObject* sender);
     platform::TMenuItem* PopupItem(const std::string& name) const;
     // The press point in canvas pixels.
     void PressPointOnCanvas(double* x, double* y);
@@ -142,6 +163,8 @@ public:
     static int CursorForCode(uint8_t code);
 
 private:
+    void SetSnapMode(int8_t mode);
+    void SetShapeMode(int8_t mode);
     bool IsBusy() const;
     bool InPreview() const { return view.previewActive; }
     void ApplyFlags(uint32_t flags);

@@ -79,8 +79,13 @@ bool TMDIChild::RenderToTiles32(CImageTile32& grid, bool alphaAvailable, bool& k
     int32_t w = 0, h = 0;
     if (!AskExportOptions(w, h, alphaAvailable, keepAlpha, quality)) return false;
     if (!document) return false;
+    if (!grid.Resize(w, h)) {
+        const int64_t mb = int64_t(w) * int64_t(h) * 4 / 1024 / 1024;
+        ShowMessageBox(this, Utf8ToSjis("ラスタライズ用のメモリが足りません\n\n") + std::to_string(mb) + " MB",
+                       kMessageIconWarning, kMessageButtonsOk);
+        return false;
+    }
     ProgressBegin(false);
-    grid.Resize(w, h);
     TCompositeOptions options;
     if (keepAlpha) options.background = 0;
     document->FlattenToTiles32(&grid, options, 0, document->height, GetProgramProgress());

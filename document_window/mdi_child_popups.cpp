@@ -77,49 +77,25 @@ void BuildDocumentWindowPopups(TMDIChild* w) {
     for (const TPopupRow& row : kPopupRows) new TMenuItem(menus[row.menu]->Items(), row.name, Utf8ToSjis(row.caption));
     w->PopupItem("ItemSnapNone")->SetChecked(true);
     w->PopupItem("ItemShapeNone")->SetChecked(true);
-    auto bind = [w](const char* name, std::function<void()> action) {
-        w->PopupItem(name)->OnClick = [action](TObject*) { action(); };
+    auto bind = [w](const char* name, void (TMDIChild::*handler)(TObject*)) {
+        w->PopupItem(name)->OnClick = [w, handler](TObject* sender) { (w->*handler)(sender); };
     };
-    bind("PopUndoItem", [] {
-        if (DocumentWindowHost().undo) DocumentWindowHost().undo();
-    });
-    bind("PopRedoItem", [] {
-        if (DocumentWindowHost().redo) DocumentWindowHost().redo();
-    });
-    for (int mode = 0; mode < 7; ++mode) {
-        bind(kSnapItems[mode], [w, mode] {
-            if (CMangaAlign* align = DocumentWindowHost().align) align->SetSnapMode(int8_t(mode));
-            w->RedrawCanvas();
-        });
-    }
-    for (int mode = 0; mode < 4; ++mode) {
-        bind(kShapeItems[mode], [w, mode] {
-            if (CMangaAlign* align = DocumentWindowHost().align) align->SetShapeMode(int8_t(mode));
-            w->RedrawCanvas();
-        });
-    }
-    bind("ItemSnapCenter", [w] {
-        double x = 0, y = 0;
-        w->PressPointOnCanvas(&x, &y);
-        if (CMangaAlign* align = DocumentWindowHost().align) {
-            align->centerX = int32_t(x);
-            align->centerY = int32_t(y);
-        }
-        w->RedrawCanvas();
-    });
-    bind("ItemCurveSnapCenter", [w] {
-        double x = 0, y = 0;
-        w->PressPointOnCanvas(&x, &y);
-        if (CMangaAlign* align = DocumentWindowHost().align) {
-            align->hasFixedCenter = true;
-            align->fixedCenter = CVector2<double>(x, y);
-        }
-        w->RedrawCanvas();
-    });
-    bind("ItemCurveSnapCenterEnd", [w] {
-        if (CMangaAlign* align = DocumentWindowHost().align) align->hasFixedCenter = false;
-        w->RedrawCanvas();
-    });
+    bind("PopUndoItem", &TMDIChild::PopUndoItemClick);
+    bind("PopRedoItem", &TMDIChild::PopRedoItemClick);
+    bind("ItemSnapNone", &TMDIChild::ItemSnapNoneClick);
+    bind("ItemSnapPara", &TMDIChild::ItemSnapParaClick);
+    bind("ItemSnapXY", &TMDIChild::ItemSnapXYClick);
+    bind("ItemSnap3D", &TMDIChild::ItemSnap3DClick);
+    bind("ItemSnapRad", &TMDIChild::ItemSnapRadClick);
+    bind("ItemSnapCircle", &TMDIChild::ItemSnapCircleClick);
+    bind("ItemSnapCurve", &TMDIChild::ItemSnapCurveClick);
+    bind("ItemSnapCenter", &TMDIChild::ItemSnapCenterClick);
+    bind("ItemCurveSnapCenter", &TMDIChild::ItemCurveSnapCenterClick);
+    bind("ItemCurveSnapCenterEnd", &TMDIChild::ItemCurveSnapCenterEndClick);
+    bind("ItemShapeNone", &TMDIChild::ItemShapeNoneClick);
+    bind("ItemShapeGrid", &TMDIChild::ItemShapeGridClick);
+    bind("ItemShapeRuler", &TMDIChild::ItemShapeRulerClick);
+    bind("ItemShapeRuler2", &TMDIChild::ItemShapeRuler2Click);
     if (GetRuntimeInfo().language == 1) {
         w->PopupItem("ItemSnapCenter")->SetCaption("Set Snap Center");
         w->PopupItem("ItemCurveSnapCenter")->SetCaption("Set CurveSnap Rotate's Center");
@@ -129,6 +105,61 @@ void BuildDocumentWindowPopups(TMDIChild* w) {
             w->PopupItem(kDivItems[i])->SetCaption(i % 3 == 0 ? "Divide &Row" : i % 3 == 1 ? "Divide &Column" : "&Divide...");
         }
     }
+}
+
+void TMDIChild::PopUndoItemClick(TObject*) {
+    if (DocumentWindowHost().undo) DocumentWindowHost().undo();
+}
+
+void TMDIChild::PopRedoItemClick(TObject*) {
+    if (DocumentWindowHost().redo) DocumentWindowHost().redo();
+}
+
+void TMDIChild::SetSnapMode(int8_t mode) {
+    if (CMangaAlign* align = DocumentWindowHost().align) align->SetSnapMode(mode);
+    RedrawCanvas();
+}
+
+void TMDIChild::SetShapeMode(int8_t mode) {
+    if (CMangaAlign* align = DocumentWindowHost().align) align->SetShapeMode(mode);
+    RedrawCanvas();
+}
+
+void TMDIChild::ItemSnapNoneClick(TObject*) { SetSnapMode(0); }
+void TMDIChild::ItemSnapParaClick(TObject*) { SetSnapMode(1); }
+void TMDIChild::ItemSnapXYClick(TObject*) { SetSnapMode(2); }
+void TMDIChild::ItemSnap3DClick(TObject*) { SetSnapMode(3); }
+void TMDIChild::ItemSnapRadClick(TObject*) { SetSnapMode(4); }
+void TMDIChild::ItemSnapCircleClick(TObject*) { SetSnapMode(5); }
+void TMDIChild::ItemSnapCurveClick(TObject*) { SetSnapMode(6); }
+void TMDIChild::ItemShapeNoneClick(TObject*) { SetShapeMode(0); }
+void TMDIChild::ItemShapeGridClick(TObject*) { SetShapeMode(1); }
+void TMDIChild::ItemShapeRulerClick(TObject*) { SetShapeMode(2); }
+void TMDIChild::ItemShapeRuler2Click(TObject*) { SetShapeMode(3); }
+
+void TMDIChild::ItemSnapCenterClick(TObject*) {
+    double x = 0, y = 0;
+    PressPointOnCanvas(&x, &y);
+    if (CMangaAlign* align = DocumentWindowHost().align) {
+        align->centerX = int32_t(x);
+        align->centerY = int32_t(y);
+    }
+    RedrawCanvas();
+}
+
+void TMDIChild::ItemCurveSnapCenterClick(TObject*) {
+    double x = 0, y = 0;
+    PressPointOnCanvas(&x, &y);
+    if (CMangaAlign* align = DocumentWindowHost().align) {
+        align->hasFixedCenter = true;
+        align->fixedCenter = CVector2<double>(x, y);
+    }
+    RedrawCanvas();
+}
+
+void TMDIChild::ItemCurveSnapCenterEndClick(TObject*) {
+    if (CMangaAlign* align = DocumentWindowHost().align) align->hasFixedCenter = false;
+    RedrawCanvas();
 }
 
 TMenuItem* TMDIChild::PopupItem(const std::string& name) const {

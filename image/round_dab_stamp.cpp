@@ -25,6 +25,7 @@ struct TDabRows {
     const int32_t* distance = nullptr;
     // A soft pixel farther than r + 1 from the centre pixel is skipped (distance table units).
     int64_t softLimit = 0;
+    double softRadius = 0.0;
     bool soft = false;
 
     bool Setup(double x, double y, double r, const TDabOptions& p, int32_t width, int32_t height) {
@@ -34,6 +35,7 @@ struct TDabRows {
             BuildSoftDabTable(r, p.opacity, p.hardness, &falloff);
             distance = GetBltTable().distanceTable;
             softLimit = int64_t(TruncToInt32((r + 1.0) * 256.0)) * 256;
+            softRadius = r + 1.01;
         }
         return true;
     }
@@ -42,8 +44,14 @@ struct TDabRows {
     bool Row(int32_t py, int32_t* first, int32_t* last) {
         cover.BeginRow(py);
         if (soft) {
-            *first = cover.left;
-            *last = cover.right - 1;
+            // Only pixels within r + 1 of the centre pixel pass the falloff's distance test; the
+            // range is taken a pixel wider, and the test still decides.
+            const double dy = std::abs(py - cover.centreY);
+            const double reach = softRadius * softRadius - dy * dy;
+            if (reach < 0.0) return false;
+            const int32_t dx = int32_t(std::sqrt(reach)) + 1;
+            *first = std::max(cover.left, cover.centreX - dx);
+            *last = std::min(cover.right - 1, cover.centreX + dx);
         } else {
             *first = cover.edgeFirst;
             *last = cover.edgeLast;
@@ -101,10 +109,18 @@ inline void CompositeOnto32(uint32_t& d, uint32_t s, uint32_t a) {
     if (T == 0) return;
     const uint32_t m = (255u - p) * q;
     uint32_t out = Round255(T) << 24;
+    // One reciprocal for the three quotients; each is then made exact.
+    const double inverse = 1.0 / double(T);
     for (int shift = 0; shift < 24; shift += 8) {
         const uint32_t sc = (s >> shift) & 0xFFu;
         uint32_t dc = (d >> shift) & 0xFFu;
-        if (dc != sc) dc = uint32_t((uint64_t(dc) * m + uint64_t(sc) * P) / T);
+        if (dc != sc) {
+            // Both products stay below 2^25, so the sum fits 32 bits.
+            const uint32_t num = dc * m + sc * P;
+            dc = uint32_t(double(num) * inverse);
+            if (dc * T > num) --dc;
+            if ((dc + 1) * T <= num) ++dc;
+        }
         out |= std::min<uint32_t>(dc, 255u) << shift;
     }
     d = out;

@@ -152,3 +152,44 @@ TEST(StampRoundDab, TexturesGiveTheLevel) {
 
 }  // namespace
 }  // namespace tavu
+
+namespace tavu {
+namespace {
+
+// Source-over onto a partly transparent pixel, written out as the rule states it.
+uint32_t LiteralOver(uint32_t d, uint32_t s, uint32_t a) {
+    auto round = [](uint32_t v) { return ((v + 1) + ((v + 1) >> 8)) >> 8; };
+    const uint32_t P = (s >> 24) * a, Q = (d >> 24) * 255;
+    const uint32_t p = round(P), q = round(Q);
+    const uint32_t T = P + Q - p * q;
+    const uint32_t m = (255 - p) * q;
+    uint32_t out = round(T) << 24;
+    for (int sh = 0; sh < 24; sh += 8) {
+        const uint64_t sc = (s >> sh) & 255, dc = (d >> sh) & 255;
+        out |= uint32_t(dc == sc ? dc : (dc * m + sc * P) / T) << sh;
+    }
+    return out;
+}
+
+TEST(StampRoundDab, SourceOverPartlyTransparentPixels) {
+    const uint32_t under[] = {0x40FF0000u, 0x80123456u, 0x01FFFFFFu, 0xFE000000u, 0x7F7F7F7Fu};
+    const uint32_t colours[] = {0xFF0000FFu, 0x80ABCDEFu, 0x10FFFFFFu};
+    for (uint32_t d : under) {
+        for (uint32_t c : colours) {
+            for (int opacity : {1, 77, 128, 254, 255}) {
+                CImageTile32 grid;
+                grid.Resize(16, 16);
+                grid.Fill(d);
+                TDabParam p;
+                p.color = c;
+                p.opacity = uint8_t(opacity);
+                StampRoundDab32(&grid, nullptr, 0, 0, 8, 8, 5, &p);
+                const uint32_t expected = (c >> 24) == 255 && opacity == 255 ? c : LiteralOver(d, c, uint32_t(opacity));
+                EXPECT_EQ(grid.GetPixel(8, 8), expected) << std::hex << d << " " << c << " " << opacity;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavu

@@ -65,6 +65,11 @@ struct CAnchorInfo {
     void Reset();
     bool IsDragging() const { return vertexDrag || transformDrag || objectGrab || widthDrag; }
 };
+class CImage1;
+class CImage32;
+class CImage8;
+struct TTextureFillParams;
+struct CStrokePoint;
 
 class CMangaEvent {
 public:
@@ -346,17 +351,9 @@ public:
     void CmdSelectRange(platform::HWND window);
     uint32_t TrimToSelection(platform::HWND window, TProgressCallback progress);
 
-    // Commands of the straight stroke, the gradient, panel division, moves and rotation, and the
-    // stroke objects of vector layers. Until their own bodies are linked in (commands/), the
-    // placeholders in pending_commands.cpp do nothing and answer 0.
+    // The straight stroke between two canvas points. Until its own body is linked in
+    // (commands/), the placeholder in pending_commands.cpp does nothing.
     void CmdBrushStraight(platform::HWND window, double x0, double y0, double x1, double y1);
-    void CmdGradation(platform::HWND window, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                      TProgressCallback progress);
-    void CmdDivFrame(platform::HWND window, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool ctrl);
-    uint32_t CmdCommitMove(platform::HWND window, int32_t flag);
-    uint32_t CmdMoveSelected(platform::HWND window);
-    uint32_t CmdRotateLayer(platform::HWND window, double cx, double cy);
-    void CmdAddBrush(platform::HWND window, std::vector<CStrokePoint>& points, uint32_t colour, uint8_t alpha);
 
     // --- Context shared by the handlers.
     CMangaEngine* Document() const;
@@ -385,6 +382,46 @@ public:
     // The stamp brush's offset from target to source.
     int32_t StampOffsetX() const;
     int32_t StampOffsetY() const;
+    // --- Canvas, transform and clipboard commands (commands/: copy_cut.cpp, paste.cpp,
+    // layer_mirror.cpp, move_commands.cpp, layer_transform_command.cpp, layer_region.cpp,
+    // filter_frame.cpp, gradient_fill.cpp, texture_fill.cpp, panel_division.cpp,
+    // brush_object.cpp). Those answering a word answer the event flags, 0 when refused. ---
+    void CmdCopy(platform::HWND window);
+    void CmdCopyCombined(platform::HWND window);
+    uint32_t CmdCut(platform::HWND window);
+    uint32_t CmdPaste(platform::HWND window);
+    uint32_t PasteImage32(const CImage32& picture, const std::string& caption);
+    uint32_t PasteImage8(const CImage8& picture, const std::string& caption);
+    uint32_t PasteImage1(const CImage1& picture, const std::string& caption);
+    uint32_t CmdMirrorLayer(platform::HWND window);
+    uint32_t CmdUpsideDownLayer(platform::HWND window);
+    uint32_t CmdMove(platform::HWND window, bool snap);
+    uint32_t CmdCommitMove(platform::HWND window, bool snap);
+    void ClearMoveOffsets();
+    uint32_t CmdMoveSelected(platform::HWND window);
+    // The angle (radians) by which a rotation drag has turned the selected objects, until
+    // CmdRotateLayer records it.
+    double pendingObjectAngle = 0;
+    uint32_t CmdRotateLayer(platform::HWND window, double cx, double cy);
+    uint32_t CmdVectorCentering(platform::HWND window);
+    uint32_t CmdLayerTransform(platform::HWND window, bool filtering);
+    void CmdLayerExtend(platform::HWND window, int32_t r, TProgressCallback progress);
+    void CmdLayerShrink(platform::HWND window, int32_t r, TProgressCallback progress);
+    void CmdLayerHomogenize(platform::HWND window, uint8_t h, TProgressCallback progress);
+    void BeginFilter(platform::HWND window, const std::string& caption);
+    void EndFilter();
+    void CmdGradation(platform::HWND window, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                      TProgressCallback progress);
+    void CmdFillTexture(platform::HWND window, const CImage32* pattern32, const CImage8* pattern8,
+                        const CImage1* pattern1, TTextureFillParams& params);
+    bool FindFrameRectAt(int32_t x, int32_t y, int32_t* index);
+    void CmdDivFrame(platform::HWND window, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool noGap);
+    void CmdDivFrameAtPoint(platform::HWND window, int32_t x, int32_t y, bool horizontal);
+    void CmdDivFrameGrid(platform::HWND window, int32_t x, int32_t y, int32_t rows, int32_t columns,
+                         int32_t marginX, int32_t marginY, int32_t unit);
+    // A finished stroke kept as a stroke object of the active vector layer; the list is emptied.
+    void CmdAddBrush(platform::HWND window, std::vector<CStrokePoint>& points, uint32_t colour, uint8_t alpha);
+
 
 private:
     // The stamp brush paints from its source: source minus target.

@@ -14,6 +14,9 @@ public:
     int32_t copyX = 0;
     int32_t copyY = 0;
     const CMangaEngine* copySource = nullptr;
+    // The copied document's resolution, which a document made from the clipboard takes.
+    int32_t copyDpi = 600;
+    void SetClipboardDpi(int32_t dpi) { copyDpi = dpi > 0 ? dpi : 600; }
     // Side in pixels of the square box layer thumbnails are fitted into; fixed for the run.
     int32_t layerThumbSize = 50;
 
@@ -58,11 +61,6 @@ public:
     uint8_t layerPreview = 0;
     uint8_t brushSizeShow = 0;
     int32_t viewRotationStep = 30;
-    // Resolution of the document of the last clipboard copy; never 0.
-    int32_t copyDpi = 600;
-
-    void SetDpi(int32_t dpi) { copyDpi = dpi != 0 ? dpi : 600; }
-
     // The brush tools paint into the active selection's mask (the tool palette sets it for the
     // selection pen and eraser): mode 0 pen, 1 eraser.
     uint8_t selectPen = 0;

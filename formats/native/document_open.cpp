@@ -9,6 +9,7 @@
 #include "formats/native/vector_layer_file.h"
 #include "formats/native/xml_values.h"
 #include "image/progress.h"
+#include "platform/services_file_dialog.h"
 #include "support/file_services.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
@@ -152,6 +153,19 @@ bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTempla
 }
 
 }  // namespace
+
+bool ShowOpenDialog(COpenHost* host, const std::string& folder, const std::string& filter, int32_t* filterIndex) {
+    platform::TFileDialog dialog;
+    dialog.multiSelect = true;
+    dialog.filter = filter;
+    dialog.filterIndex = filterIndex ? *filterIndex : 1;
+    dialog.initialDir = folder;
+    if (!dialog.Execute(host->GetForm())) return false;
+    bool result = false;
+    for (const std::string& file : dialog.files) result = OpenDocument(host, file, true);
+    if (result && filterIndex) *filterIndex = dialog.filterIndex;
+    return result;
+}
 
 bool IsDocumentOpen(COpenHost* host, const std::string& path) {
     const std::string name = LowerExtension(path) == ".svlbin" ? ReplacePathExtension(path, ".svl") : path;

@@ -58,6 +58,10 @@ bool OpenDocument(COpenHost* host, const std::string& path, bool recent);
 // A template of File > New: opened, then named "Untitled" with no creation time or revision, so its
 // first save stamps new ones. The template file itself is not locked.
 bool OpenTemplateDocument(COpenHost* host, const std::string& path);
+// File > Open: the open dialog (several files, the filter and its index, the folder); each chosen file
+// goes to OpenDocument. The result of the last open; filterIndex takes the dialog's index when it
+// was true.
+bool ShowOpenDialog(COpenHost* host, const std::string& folder, const std::string& filter, int32_t* filterIndex);
 // A window holds a document named exactly path (a ".svlbin" path counts as its ".svl" part).
 bool IsDocumentOpen(COpenHost* host, const std::string& path);
 // Tells the user which fonts of the document's text objects this computer lacks.

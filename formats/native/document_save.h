@@ -7,6 +7,7 @@
 
 #include "formats/native/document_locks.h"
 #include "formats/native/native_save.h"
+#include "image/image_tile.h"
 
 namespace platform {
 class TForm;
@@ -42,6 +43,18 @@ public:
     virtual void DocumentSaved(const std::string& path) { (void)path; }
 };
 
+// Options handed to the PSD writer: PackBits compression, layer colours forced to black or white,
+// halftone information ignored.
+struct TPsdSaveOptions {
+    uint8_t compress = 1;
+    uint8_t forceMonoColors = 0;
+    uint8_t ignoreHalftone = 0;
+};
+
+// True when some pixel of the grid (an absent tile counting as 0) has an alpha below 255: the picture
+// writers then offer to keep transparency.
+bool HasTransparentPixel(const CImageTile32& tiles);
+
 // The filter of the save dialog and the filter index of a lower-case extension (1 for ".svk" and
 // everything unknown).
 extern const char* const kSaveDialogFilter;
@@ -61,6 +74,8 @@ bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::str
 // Save under a given path: message 4 for an extension that cannot be written, message 12 for a save
 // that failed without a message of its own.
 bool SaveToFile(CSaveWindow* window, const std::string& path);
+// Save As starting in the folder of the document's name (that of lastSaveFile for "Untitled").
+bool SaveAs(CSaveWindow* window, std::string* lastSaveFile);
 // Save As: the save dialog in the folder (or that of lastSaveFile), then SaveDocumentAs with the
 // chosen name's extension; message 12 for a failed save. lastSaveFile takes the path on success.
 bool SaveAsInFolder(CSaveWindow* window, const std::string& folder, std::string* lastSaveFile);

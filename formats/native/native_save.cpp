@@ -78,7 +78,8 @@ bool SaveTextCopy(const TNativeSaveSettings& settings, const CMangaEngine& docum
         for (int32_t k = 0; k < layer->objects.Count(); ++k) {
             const CMangaVector* v = layer->objects.Get(k);
             if (!v || v->prop.kind != TMangaVectorProp::kText) continue;
-            for (const std::string& line : v->text.lines) {
+            for (size_t n = 0; n < v->text.lines.size(); ++n) {
+                const std::string line = v->text.GetLine(n);
                 if (line.empty()) continue;
                 text += line + "\n";
                 found = true;

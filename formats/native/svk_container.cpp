@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/native/pack_chunk.h"
 #include "formats/native/svl_document.h"
 #include "image/file_read.h"
 #include "platform/fs_file.h"
 #include "platform/fs_save_file.h"
 #include "support/file_services.h"
 #include "support/number_text.h"
+#include "support/xml_load_file.h"
 
 namespace tavu {
 
@@ -102,18 +104,37 @@ bool SplitSvk(const std::string& path, std::string* xmlName, std::string* binNam
     return xmlOk && binOk;
 }
 
+namespace {
+
+// The two parts of a container read into memory: the XML part parsed, the binary part loaded.
+bool ReadContainer(const std::string& path, TiXmlDocument* xml, CPackerDecode* chunks) {
+    CFileRead file;
+    if (!file.Load(path)) return false;
+    int64_t xo, xs, bo, bs;
+    if (!ParseSvkContainer(file.GetData(), file.GetSize(), &xo, &xs, &bo, &bs)) return false;
+    if (!ParseXmlText(xml, file.GetData() + xo, size_t(xs))) return false;
+    // An empty binary part holds no chunk; the reader then finds none.
+    if (bs > 0 && !chunks->LoadFromMemory(file.GetData() + bo, bs)) return false;
+    return true;
+}
+
+}  // namespace
+
+// The parts are read straight from the container in memory: the temporary files of SplitSvk are not
+// needed for reading.
 bool LoadSvk(CMangaEngine* document, const std::string& path, const CFontList* fonts, TProgressCallback progress) {
-    std::string xmlName, binName;
-    const bool ok = SplitSvk(path, &xmlName, &binName) && LoadSvl(document, xmlName, fonts, progress);
-    RemoveParts(xmlName, binName);
-    return ok;
+    TiXmlDocument xml;
+    CPackerDecode chunks;
+    if (!ReadContainer(path, &xml, &chunks)) return false;
+    ReadSvlDocument(document, xml, &chunks, fonts, progress);
+    return true;
 }
 
 bool LoadSvkThumbnail(CImage32* image, const std::string& path, int32_t* width, int32_t* height) {
-    std::string xmlName, binName;
-    const bool ok = SplitSvk(path, &xmlName, &binName) && LoadSvlThumbnail(image, xmlName, width, height);
-    RemoveParts(xmlName, binName);
-    return ok;
+    TiXmlDocument xml;
+    CPackerDecode chunks;
+    if (!ReadContainer(path, &xml, &chunks)) return false;
+    return ReadSvlThumbnail(xml, &chunks, image, width, height);
 }
 
 }  // namespace tavu

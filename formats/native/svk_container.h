@@ -1,7 +1,8 @@
 // The single-file document (".svk"): a 20-byte header ("svlpack", a zero byte, a reserved word 0, the
 // sizes X and B of the two parts, unsigned 32-bit little-endian), then the XML part and the binary part
-// of a two-file document. Its parts pass through temporary files of the program's private temporary
-// folder, named for each operation so that two operations or two running copies never share them.
+// of a two-file document. Saving passes the parts through temporary files of the program's private
+// temporary folder, named for each operation so that two operations or two running copies never share
+// them; reading takes them from the container in memory.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +32,8 @@ bool ParseSvkContainer(const uint8_t* data, int64_t size, int64_t* xmlOffset, in
 // case. False, writing nothing, for a file that is not a whole container.
 bool SplitSvk(const std::string& path, std::string* xmlName, std::string* binName);
 
-// Reads a container into an empty document through SplitSvk and LoadSvl, removing the temporary
-// parts before returning.
+// Reads a container into an empty document as LoadSvl reads the two parts; false, the document
+// untouched, for a file that is not a whole container or whose XML part is not well-formed.
 bool LoadSvk(CMangaEngine* document, const std::string& path, const CFontList* fonts, TProgressCallback progress);
 bool LoadSvkThumbnail(CImage32* image, const std::string& path, int32_t* width, int32_t* height);
 
