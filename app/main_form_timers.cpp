@@ -132,7 +132,11 @@ void TMainForm::ApplicationMessage(TMsg& msg, bool& handled) {
             handled = true;
         }
     }
-    tablet->OnPacket(msg.message, msg.wParam, msg.lParam);
+    // Pen packets feed the active window's stroke, with the pen in that window's client pixels.
+    if (tablet->OnPacket(msg.message, msg.wParam, msg.lParam) && tablet->open) {
+        const platform::TPoint origin = child->ScreenToClient(platform::TPoint{0, 0});
+        ApplyEventFlags(child->event.TabletStrokeStep(child, tablet->x + origin.x, tablet->y + origin.y));
+    }
 }
 
 void TMainForm::ApplicationRestore(TObject*) {

@@ -13,6 +13,7 @@
 #include "document/manga_undo.h"
 #include "document/tool_state.h"
 #include "input/manga_event.h"
+#include "platform/test_app.h"
 #include "support/manga_system.h"
 #include "vector/manga_align.h"
 #include "view/manga_view.h"
@@ -36,6 +37,7 @@ struct TPage {
     CMangaEvent ev;
 
     explicit TPage(double radius) {
+        platform::EnsureTestApp();
         settings.rulerShow = 0;
         doc.NewDocument(kPageW, kPageH, CMangaLayer::kKind32);
         int32_t index = 0;

@@ -135,9 +135,8 @@ void TMDIChild::FormCreate(TObject*) {
     view.SetDocument(document);
     view.hScrollBar = ScrollBarX;
     view.vScrollBar = ScrollBarY;
-    event.view = &view;
-    event.undo = &undo;
-    event.control = host.paintState;
+    event.Attach(&view, nullptr, &undo, host.paintState, host.tablet, nullptr);
+    event.SetSettingsFolder(host.settingsFolder);
     // Cascade: each further window 25 pixels right of and below the one before.
     TForm* frame = nullptr;
     for (TForm* f : LiveForms()) {

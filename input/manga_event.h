@@ -436,8 +436,8 @@ private:
     void SetStrokeTarget(CMangaLayer* layer, bool selectPen);
     // Renders the newest finished segment and redraws what it changed.
     void PaintStrokeSegment(platform::HWND window, CMangaLayer* layer, const TBrushDrawInfo& info);
-    // The preview dab of a vector-layer stroke, straight into the picture on show.
     void SnapStrokePoints(int32_t rule);
+    // The preview dab of a vector-layer stroke, straight into the picture on show.
     void DrawVectorStrokeDab(platform::HWND window, double wx, double wy, double width, double pressure);
 };
 

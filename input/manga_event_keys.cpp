@@ -53,22 +53,15 @@ void CMangaEvent::UpdateKeyMode(platform::HWND window) {
     if (pointerOverCanvas && k.IsShiftHeld()) mode = 10;
     if (mode == keyMode) return;
 
-    if (keyMode == 1) {
-        if (buttonDown) {
-            CWaitCursorScope wait;
-            CMangaView::RefreshViewCaches(view, true, false, -1);
-            Redraw(window);
-        }
-        handScrollEntered = false;
+    // Leaving the hand scroll or rotation in the middle of a drag: the whole view is composed
+    // again with fresh caches.
+    if ((keyMode == 1 || keyMode == 2) && buttonDown) {
+        CWaitCursorScope wait;
+        CMangaView::RefreshViewCaches(view, true, false, -1);
+        Redraw(window);
     }
-    if (keyMode == 2) {
-        if (buttonDown) {
-            CWaitCursorScope wait;
-            CMangaView::RefreshViewCaches(view, true, false, -1);
-            Redraw(window);
-        }
-        handRotateEntered = false;
-    }
+    if (keyMode == 1) handScrollEntered = false;
+    if (keyMode == 2) handRotateEntered = false;
     if (mode == 1) handScrollEntered = true;
     if (mode == 2) handRotateEntered = true;
     keyMode = mode;
