@@ -35,7 +35,7 @@ void TMainForm::TimerWatchTimer(TObject*) {
     TMDIChild* child = GetActiveChild();
     if (child) {
         if (!child->viewReady || (child->document && child->document->busy)) return;
-        ApplyEventFlags(controller::OnTimer(child->event));
+        ApplyEventFlags(controller::OnTimer(child->event, child));
     }
     if (child != lastActiveCanvas) {
         const int32_t cursor = BeginWaitCursor();

@@ -183,6 +183,14 @@ bool CMangaEvent::IsIdle() const {
     return !layerMoveActive && !pixelMoveActive && !layerRotateActive && !selectionDrag;
 }
 
+bool CMangaEvent::IsZoomInMode() const {
+    return keyMode == 6 || (keyMode == 0 && Tool().IsZoomIn());
+}
+
+bool CMangaEvent::IsZoomOutMode() const {
+    return keyMode == 7 || (keyMode == 0 && Tool().IsZoomOut());
+}
+
 bool CMangaEvent::IsHandScrolling() const {
     const TToolState& t = Tool();
     if (!IsIdle() || t.IsHandRotate()) return false;

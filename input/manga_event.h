@@ -221,6 +221,9 @@ public:
     double SelectionDragDX() const;
     double SelectionDragDY() const;
     bool IsIdle() const;
+    // A click would zoom in or out: the zoom keys are held (key modes 6 and 7) or a zoom tool is on.
+    bool IsZoomInMode() const;
+    bool IsZoomOutMode() const;
     bool IsHandScrolling() const;
     bool IsHandRotating() const;
     bool IsNoKeyHeld() const { return keys.NoKeyHeld(); }
