@@ -70,7 +70,8 @@ test_compiler() {
   case "$("$cxx" --version 2>/dev/null | head -n 1)" in
     *clang*) ;;
     *)
-      echo "-DSORVEL_FUZZ=OFF"
+      echo "-DCMAKE_CXX_COMPILER=$(command -v "$cxx") -DCMAKE_C_COMPILER=$(command -v "${CC:-gcc}")" \
+        "-DSORVEL_FUZZ=OFF"
       return 0
       ;;
   esac
