@@ -1,0 +1,101 @@
+// Painting in a document window as a user does: mouse drags sent to the window reach its input
+// controller, paint the active layer live, show in the window's picture and leave one undo step.
+#include <gtest/gtest.h>
+
+#include "document/manga_control.h"
+#include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "document/tool_state.h"
+#include "document/undo_redo.h"
+#include "document_window/document_window_host.h"
+#include "document_window/mdi_child.h"
+#include "platform/app_application.h"
+#include "platform/test_app.h"
+#include "platform/test_driver.h"
+#include "support/manga_system.h"
+#include "vector/manga_align.h"
+
+using namespace tavu;
+using namespace platform;
+
+namespace {
+
+class StrokeFrame : public TForm {
+public:
+    StrokeFrame() : TForm("TStrokeFrameForTest", TFormStyle::MDIForm) { SetClientSize(900, 800); }
+};
+
+class DocumentWindowStroke : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        EnsureTestApp();
+        if (!Application().MainForm()) Application().CreateForm<StrokeFrame>()->Show();
+    }
+    void SetUp() override {
+        settings_.newView = 0;
+        settings_.rulerShow = 0;
+        DocumentWindowHost().settings = &settings_;
+        DocumentWindowHost().align = &align_;
+        DocumentWindowHost().paintState = &control_;
+        GetCurrentTool().Clear();  // the brush
+        control_.brushes[0].size = 8;
+        child_ = Application().CreateForm<TMDIChild>();
+        child_->Show();
+        test::Pump();
+        ASSERT_TRUE(child_->document->NewDocument(300, 200, CMangaLayer::kKind32));
+        child_->document->GetActiveLayer()->prop.name = "Layer 1";
+        child_->document->SetActiveLayer(0);
+        child_->view.RefreshViewCaches(true, 0, -1);
+        child_->FormResize(nullptr);
+        test::Pump();
+    }
+    void TearDown() override {
+        // Nothing to save: the window closes without asking.
+        child_->undo.MarkSaved();
+        child_->document->modified = false;
+        child_->Close();
+        test::Pump();
+        DocumentWindowHost().paintState = nullptr;
+    }
+    // The canvas pixel under a window point.
+    void CanvasAt(int x, int y, int* cx, int* cy) {
+        double dx, dy;
+        child_->view.WindowToCanvas(x, y, &dx, &dy);
+        *cx = int(dx);
+        *cy = int(dy);
+    }
+    CMangaSystem settings_;
+    CMangaAlign align_;
+    CMangaControl control_;
+    TMDIChild* child_ = nullptr;
+};
+
+TEST_F(DocumentWindowStroke, DragPaintsLiveAndUndoesAsOneStep) {
+    CMangaLayer* layer = child_->document->GetActiveLayer();
+    const int x0 = 40, y = 60;
+    int cx = 0, cy = 0;
+    CanvasAt(x0 + 60, y, &cx, &cy);
+    ASSERT_TRUE(cx > 0 && cx < 300 && cy > 0 && cy < 200) << cx << "," << cy << " view " << child_->view.GetWidth() << "x" << child_->view.GetHeight() << " zoom " << child_->view.info->zoom << " ofs " << child_->view.info->offsetX << "," << child_->view.info->offsetY;
+
+    test::MouseMove(child_, x0, y);
+    test::MouseDown(child_, x0, y);
+    for (int i = 1; i <= 30; ++i) test::MouseMove(child_, x0 + 4 * i, y);
+    // Painted while the button is still down, and shown in the window's picture.
+    EXPECT_EQ(layer->tiles32.GetPixel(cx, cy), 0xff000000u);
+    const CImageView* picture = child_->view.PresentedPicture();
+    ASSERT_NE(picture, nullptr);
+    double wx = 0, wy = 0;
+    child_->view.CanvasToWindow(cx, cy, &wx, &wy);
+    EXPECT_EQ(picture->GetPixel(int(wx), int(wy)) & 0xffffffu, 0u);
+    test::MouseUp(child_, x0 + 120, y);
+
+    EXPECT_EQ(child_->undo.count, 1);
+    ASSERT_NE(child_->undo.PeekUndo(), nullptr);
+    EXPECT_EQ(child_->undo.PeekUndo()->caption, "Brush (Layer 1)");
+    UndoRedo(kUndoModeUndo, child_, child_->document, &child_->view, &child_->undo);
+    EXPECT_EQ(layer->tiles32.GetPixel(cx, cy), 0u);
+    UndoRedo(kUndoModeRedo, child_, child_->document, &child_->view, &child_->undo);
+    EXPECT_EQ(layer->tiles32.GetPixel(cx, cy), 0xff000000u);
+}
+
+}  // namespace
