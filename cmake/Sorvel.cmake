@@ -11,6 +11,11 @@ if(SORVEL_SANITIZE)
   target_link_options(sorvel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The tests' own files are compiled without optimisation: their expanded GoogleTest assertions
+# under the sanitizers take most of a build's compile time, twice as long at -O1 as at -O0. The
+# code they test is still built as configured.
+set(SORVEL_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options added to the test programs' own files")
+
 # sorvel_subsystem(<name> [QT] [LIBS ...])
 # Builds every .cpp of the calling folder except *_test.cpp, *_fuzz.cpp and main.cpp into the object
 # library sorvel_<name>, and the *_test.cpp files into the test program <name>_tests. The *_fuzz.cpp
@@ -48,6 +53,7 @@ function(sorvel_subsystem name)
   if(SORVEL_TESTS AND tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE sorvel_core GTest::gtest sorvel_test_main ${ARG_LIBS})
+    target_compile_options(${name}_tests PRIVATE ${SORVEL_TEST_COMPILE_OPTIONS})
     if(ARG_QT)
       set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
     endif()
