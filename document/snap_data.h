@@ -10,6 +10,8 @@
 
 namespace tavu {
 
+class CMangaAlign;
+
 class CSnapData {
 public:
     static constexpr int32_t kParallel = 0;
@@ -33,6 +35,12 @@ public:
     // The four points of a vanishing-point guide and how many of them are set.
     CVector2<double> points[4] = {};
     int32_t pointCount = 0;
+
+    // Captures the guide of the snap mode in use (parallel, radial, circle or curve); other modes
+    // capture nothing.
+    void FromAlign(const CMangaAlign& align);
+    // Makes this guide the current one and ends any definition under way.
+    void ApplyToAlign(CMangaAlign& align) const;
 };
 
 }  // namespace tavu

@@ -1,0 +1,286 @@
+// The Edit menu's document-wide commands. Each records the whole document under its caption before
+// it changes anything (a resolution alone records only the two resolutions), and ends with the
+// refresh of the view, the window and the panels.
+#include "commands/canvas_commands.h"
+
+#include <string>
+
+#include "commands/canvas_dialogs.h"
+#include "commands/command_context.h"
+#include "commands/command_host.h"
+#include "document/manga_undo.h"
+#include "image/blt_info.h"
+#include "image/progress_display.h"
+#include "image/safe_math.h"
+#include "image/tile_blit.h"
+#include "support/manga_system.h"
+#include "support/message_box.h"
+#include "support/message_catalogue.h"
+#include "support/wait_cursor.h"
+
+namespace tavu {
+
+namespace {
+
+// The dialogs' pixel sizes as a canvas size: rounded half away from zero, then clamped.
+void RoundCanvasSize(double width, double height, int32_t* w, int32_t* h) {
+    *w = int32_t(RoundHalfAway(width < -1e9 ? -1e9 : width > 1e9 ? 1e9 : width));
+    *h = int32_t(RoundHalfAway(height < -1e9 ? -1e9 : height > 1e9 ? 1e9 : height));
+    ClampCanvasSize(*w, *h);
+}
+
+// The enlargement question when the new area is larger; true when the work may go on.
+bool ConfirmEnlargement(CCommandHost& host, const CMangaEngine* doc, int32_t w, int32_t h) {
+    if (int64_t(w) * h <= int64_t(doc->width) * doc->height) return true;
+    const std::string text = GetMessageText(102) + "\n\n" + std::to_string(w) + " px * " + std::to_string(h) + " px";
+    return ShowMessageBox(host.GetActiveWindow(), text, kMessageIconInformation, kMessageButtonsOkCancel) ==
+           kMessageAnswerOk;
+}
+
+// The switch that lets the canvas draw the selection's outline.
+void SetAnts(CMangaEngine* doc, bool on) {
+    if (doc->system) doc->system->selectOutline = on ? 1 : 0;
+}
+
+}  // namespace
+
+bool CanDeleteDraftLayers(const CMangaEngine* doc) {
+    if (!doc) return false;
+    bool draft = false, plain = false;
+    for (int32_t i = 0; i < doc->GetLayerCount(); ++i) (doc->GetLayerAt(i)->prop.draft ? draft : plain) = true;
+    return draft && plain;
+}
+
+bool CanDeleteDraftLayers() {
+    CMangaEvent* c = ActiveCommandController();
+    return c && CanDeleteDraftLayers(DocumentOf(*c));
+}
+
+void RefreshAfterDocumentChange(CCommandHost& host, CMangaEvent& controller, bool center) {
+    CMangaEngine* doc = DocumentOf(controller);
+    if (controller.view) {
+        controller.view->RefreshViewCaches(true, 0, -1);
+        if (center) controller.view->CenterDocument();
+    }
+    host.LayoutDocumentWindow();
+    if (doc) doc->SetModified();
+    host.RefreshPanels(kPanelNaviResize | kPanelLayerUpdate | kPanelLayerResize | kPanelObjectResize);
+}
+
+void ApplyResolution(CCommandHost& host, CMangaEvent& controller, double width, double height, int32_t dpi) {
+    CMangaEngine* doc = DocumentOf(controller);
+    if (!doc) return;
+    int32_t w, h;
+    RoundCanvasSize(width, height, &w, &h);
+    const bool declined = !ConfirmEnlargement(host, doc, w, h);
+    if ((w != doc->width || h != doc->height) && !declined) {
+        {
+            CWaitCursorScope wait;
+            if (controller.undo) controller.undo->PushDocument(doc, "Resolution");
+            doc->SetDpi(dpi);
+        }
+        {
+            CProgressScope progress(false);
+            doc->ResampleCanvas(w, h, GetProgramProgress());
+        }
+        if (controller.view) {
+            controller.view->RefreshViewCaches(true, 0, -1);
+            controller.view->CenterDocument();
+        }
+        host.LayoutDocumentWindow();
+        host.RefreshPanels(kPanelNaviResize | kPanelLayerResize);
+    } else if (dpi != doc->GetDpi()) {
+        CWaitCursorScope wait;
+        if (controller.undo) {
+            if (host.HasMissingFonts(doc))
+                controller.undo->PushDocument(doc, "dpi*");
+            else
+                controller.undo->PushDpi(doc->GetDpi(), dpi, "dpi");
+        }
+        doc->SetDpi(dpi);
+        doc->RefreshResolutionDependents();
+        host.LayoutDocumentWindow();
+    }
+    doc->SetModified();
+    host.RefreshPanels(kPanelNaviUpdate | kPanelDitherStyle | kPanelObjectResize);
+}
+
+void ApplyCanvasSize(CCommandHost& host, CMangaEvent& controller, double width, double height, int32_t anchor) {
+    CMangaEngine* doc = DocumentOf(controller);
+    if (!doc) return;
+    int32_t w, h;
+    RoundCanvasSize(width, height, &w, &h);
+    if (w == doc->width && h == doc->height) return;
+    if (!ConfirmEnlargement(host, doc, w, h)) return;
+    {
+        CWaitCursorScope wait;
+        if (controller.undo) controller.undo->PushDocument(doc, "Resize");
+    }
+    {
+        CProgressScope progress(false);
+        doc->ResizeCanvasAnchored(w, h, anchor, GetProgramProgress());
+    }
+    if (controller.view) {
+        controller.view->RefreshViewCaches(true, 0, -1);
+        controller.view->CenterDocument();
+    }
+    host.LayoutDocumentWindow();
+    doc->SetModified();
+    host.RefreshPanels(kPanelNaviResize | kPanelLayerResize);
+}
+
+void TrimDocument(CCommandHost& host, CMangaEvent& controller) {
+    CMangaEngine* doc = DocumentOf(controller);
+    CMangaSelect* select = doc ? doc->GetActiveSelect() : nullptr;
+    // Nothing selected (the menu item is disabled then): no step that would change nothing.
+    if (!select || select->mask.GetPixelBounds().IsEmpty() || IsDocumentBusy()) return;
+    {
+        CWaitCursorScope wait;
+        if (controller.undo) controller.undo->PushDocument(doc, "Trimming");
+    }
+    CProgressScope progress(false);
+    SetAnts(doc, false);
+    controller.TrimToSelection(nullptr, GetProgramProgress());
+    RefreshAfterDocumentChange(host, controller, true);
+    SetAnts(doc, true);
+}
+
+int32_t RasterizeWithOptions(CMangaEngine* doc, int32_t depthItem, bool monoColors, bool ignoreHalftone,
+                             CImageTile32* image32, CImageTile8* image8) {
+    if (!doc) return -1;
+    CProgressScope progress(false);
+    TCompositeOptions options;
+    options.background = 0;
+    options.monoColors = monoColors;
+    options.ignoreHalftone = ignoreHalftone;
+    CMangaSelect* select = doc->GetActiveSelect();
+    const bool selected = select && select->mask.HasTiles();
+    const NRECT b = selected ? select->mask.GetPixelBounds() : NRECT();
+    if (depthItem == 0) {
+        if (selected) {
+            CImageTile32 whole;
+            whole.Resize(doc->width, doc->height);
+            doc->FlattenToTiles32(&whole, options, b.y, b.height, GetProgramProgress());
+            image32->Resize(b.width, b.height);
+            TBltInfo32 copy;
+            copy.mode = 0;
+            BltTileRect32ToTile32(image32, copy, -b.x, -b.y, &whole, 0, 0, whole.width, whole.height);
+            TBltInfo32 fade;
+            fade.mode = 22;
+            BltTile8ToTile32(fade, image32, -b.x, -b.y, &select->mask);
+        } else {
+            image32->Resize(doc->width, doc->height);
+            doc->FlattenToTiles32(image32, options, 0, doc->height, GetProgramProgress());
+        }
+        return 32;
+    }
+    if (selected) {
+        CImageTile8 whole;
+        whole.Resize(doc->width, doc->height);
+        doc->FlattenToTiles8(&whole, options, b.y, b.height, GetProgramProgress());
+        image8->Resize(b.width, b.height);
+        TBltInfo8 copy;
+        copy.mode = 0;
+        BltTileRect8ToTile8(image8, copy, -b.x, -b.y, &whole, 0, 0, whole.width, whole.height);
+        TBltInfo8 fade;
+        fade.mode = 11;
+        BltTile8ToTile8Tracked(fade, image8, -b.x, -b.y, &select->mask);
+    } else {
+        image8->Resize(doc->width, doc->height);
+        doc->FlattenToTiles8(image8, options, 0, doc->height, GetProgramProgress());
+    }
+    return 8;
+}
+
+int32_t RasterizeDocument(CImageTile32* image32, CImageTile8* image8, int32_t* dpi) {
+    CMangaEvent* c = ActiveCommandController();
+    CMangaEngine* doc = c ? DocumentOf(*c) : nullptr;
+    if (!doc) return -1;
+    if (dpi) *dpi = doc->GetDpi();
+    TFormRasterizeOption& form = RasterizeOptionForm();
+    form.Prepare(doc->GetRequiredDepth(), doc->HasHalftoneLayer(), doc->HasColoredMonoLayer());
+    if (form.ShowModal() != platform::mrOk) return -1;
+    return RasterizeWithOptions(doc, form.DepthItem(), form.ForceColor(), form.IgnoreHalftone(), image32, image8);
+}
+
+void CombineLayers(CCommandHost& host, CMangaEvent& controller, int32_t depth, const CImageTile32& image32,
+                   const CImageTile8& image8) {
+    CMangaEngine* doc = DocumentOf(controller);
+    if (!doc || (depth != 32 && depth != 8)) return;
+    CWaitCursorScope wait;
+    if (controller.undo) controller.undo->PushDocument(doc, "Combine Layers");
+    SetAnts(doc, false);
+    const int32_t dpi = doc->GetDpi();
+    if (depth == 32)
+        doc->NewFromTiles32(image32);
+    else
+        doc->NewFromTiles8(image8);
+    doc->SetDpi(dpi);
+    RefreshAfterDocumentChange(host, controller, false);
+    SetAnts(doc, true);
+}
+
+void DeleteDraftLayers(CCommandHost& host, CMangaEvent& controller) {
+    CMangaEngine* doc = DocumentOf(controller);
+    if (!doc) return;
+    {
+        CWaitCursorScope wait;
+        if (controller.undo) controller.undo->PushDocument(doc, "Delete Draft");
+    }
+    CProgressScope progress(false);
+    SetAnts(doc, false);
+    for (int32_t i = 0; i < doc->GetLayerCount();) {
+        if (doc->GetLayerAt(i)->prop.draft) {
+            doc->DeleteLayer(i);
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    doc->SetActiveLayer(doc->GetLayerCount() - 1);
+    RefreshAfterDocumentChange(host, controller, false);
+    SetAnts(doc, true);
+}
+
+void CmdChangeResolution() {
+    CCommandHost* host = GetCommandHost();
+    CMangaEvent* c = ActiveCommandController();
+    CMangaEngine* doc = c ? DocumentOf(*c) : nullptr;
+    if (!doc) return;
+    TFormResample& form = ResampleForm();
+    form.PrepareForDocument(doc, GetMessageText(25));
+    if (form.ShowModal() != platform::mrOk) return;
+    ApplyResolution(*host, *c, form.size.widthPixels, form.size.heightPixels, form.GetDpi());
+}
+
+void CmdResizeCanvas() {
+    CCommandHost* host = GetCommandHost();
+    CMangaEvent* c = ActiveCommandController();
+    CMangaEngine* doc = c ? DocumentOf(*c) : nullptr;
+    if (!doc) return;
+    TFormResize2& form = Resize2Form();
+    form.PrepareForDocument(doc, GetMessageText(24));
+    if (form.ShowModal() != platform::mrOk) return;
+    ApplyCanvasSize(*host, *c, form.size.widthPixels, form.size.heightPixels, form.anchor);
+}
+
+void CmdTrimming() {
+    CMangaEvent* c = ActiveCommandController();
+    if (c) TrimDocument(*GetCommandHost(), *c);
+}
+
+void CmdCombineLayers() {
+    CMangaEvent* c = ActiveCommandController();
+    if (!c) return;
+    CImageTile32 image32;
+    CImageTile8 image8;
+    const int32_t depth = RasterizeDocument(&image32, &image8, nullptr);
+    if (depth != -1) CombineLayers(*GetCommandHost(), *c, depth, image32, image8);
+}
+
+void CmdDeleteDraftLayers() {
+    CMangaEvent* c = ActiveCommandController();
+    if (c) DeleteDraftLayers(*GetCommandHost(), *c);
+}
+
+}  // namespace tavu

@@ -1,0 +1,491 @@
+#include "commands/canvas_dialogs.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+
+#include "document/manga_engine.h"
+#include "image/blt_info.h"
+#include "image/safe_math.h"
+#include "image/size_fit.h"
+#include "platform/app_application.h"
+#include "platform/forms_button.h"
+#include "platform/forms_check_box.h"
+#include "platform/forms_combo_box.h"
+#include "platform/forms_edit.h"
+#include "platform/forms_label.h"
+#include "platform/forms_paint_box.h"
+#include "platform/forms_status_bar.h"
+#include "platform/gdi_device_context.h"
+#include "support/form_texts.h"
+#include "view/render_document.h"
+
+namespace tavu {
+
+using namespace platform;
+
+namespace {
+
+template <class T>
+T* Place(T* control, int left, int top, int width, int height) {
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+// The whole text as an integer or a real; false for anything else (no exception leaves here).
+bool TryInt(const std::string& text, int32_t* out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno || *end || v < INT32_MIN || v > INT32_MAX) return false;
+    *out = int32_t(v);
+    return true;
+}
+
+bool TryReal(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+void DrawImageAt(TForm* form, const CImage32& image, int x, int y) {
+    if (!image.pixels) return;
+    if (auto dc = GetWindowDC(form)) dc->DrawPixels(x, y, image.pixels, image.width, image.height, image.width);
+}
+
+// clang-format off
+const TFormTextRow kResize2Texts[] = {
+    {"LabelWidth", u8"幅", nullptr},
+    {"LabelHeight", u8"高さ", nullptr},
+    {"EditWidth", u8"512", nullptr},
+    {"EditHeight", u8"512", nullptr},
+    {"ComboBoxX", nullptr, u8"pixel\ncm\ninch\n%"},
+    {"ComboBoxY", nullptr, u8"pixel\ncm\ninch\n%"},
+    {"CheckBoxAspect", u8"縦横比を固定", nullptr},
+    {"LabelDatums", u8"基準", nullptr},
+};
+const TFormTextRow kResampleTexts[] = {
+    {"LabelWidth", u8"幅", nullptr},
+    {"LabelHeight", u8"高さ", nullptr},
+    {"EditWidth", u8"512", nullptr},
+    {"EditHeight", u8"512", nullptr},
+    {"ComboBoxX", nullptr, u8"pixel\ncm\ninch\n%"},
+    {"ComboBoxY", nullptr, u8"pixel\ncm\ninch\n%"},
+    {"CheckBoxAspect", u8"縦横比を固定", nullptr},
+    {"LabelReso", u8"解像度", nullptr},
+    {"Label3", u8"dpi", nullptr},
+    {"EditDpi", u8"600", nullptr},
+};
+const TFormTextRow kRasterizeTexts[] = {
+    {"", u8"ラスタライズオプション", nullptr},
+    {"LabelDepth", u8"色深度", nullptr},
+    {"ComboBoxBpp", nullptr, u8"32bpp (カラー)\n8bpp (グレースケール)"},
+    {"CheckBoxColor", u8"レイヤーカラーを黒か白に強制する", nullptr},
+    {"CheckBoxHalftone", u8"ハーフトーン情報を無視する", nullptr},
+};
+const TFormTextRow kRotTexts[] = {
+    {"", u8"指定角回転", nullptr},
+    {"LabelRot", u8"角度", nullptr},
+    {"LabelDeg", u8"度", nullptr},
+    {"EditDeg", u8"0", nullptr},
+    {"CheckBoxClock", u8"時計周り", nullptr},
+    {"CheckBoxAA", u8"高品質処理", nullptr},
+};
+// clang-format on
+
+template <size_t N>
+void ApplyTexts(TForm* form, const TFormTextRow (&rows)[N]) {
+    ApplyFormTexts(form, rows, int(N));
+}
+
+}  // namespace
+
+// Each dialog is made once, by the application, which destroys it at exit; the pointer follows
+// the form's life.
+namespace {
+TFormResize2* g_resize2 = nullptr;
+TFormResample* g_resample = nullptr;
+TFormRasterizeOption* g_rasterize = nullptr;
+TFormRot* g_rot = nullptr;
+}  // namespace
+
+// --- canvas size ---
+
+TFormResize2::TFormResize2() : TForm("TFormResize2", TFormStyle::Normal, TBorderStyle::Single) {
+    SetBorderIcons(0);
+    SetFormPosition(TPosition::ScreenCenter);
+    SetClientSize(395, 169);
+    StatusBar = new TStatusBar(this, "StatusBar");
+    StatusBar->SetAlign(TAlign::Bottom);
+    StatusBar->SetSimplePanel(true);
+    PaintBox2 = Place(new TPaintBox(this, "PaintBox2"), 8, 8, 125, 137);
+    PaintBox = Place(new TPaintBox(this, "PaintBox"), 144, 24, 60, 60);
+    LabelDatums = Place(new TLabel(this, "LabelDatums"), 144, 8, 60, 13);
+    LabelWidth = Place(new TLabel(this, "LabelWidth"), 216, 12, 40, 13);
+    EditWidth = Place(new TEdit(this, "EditWidth"), 256, 8, 64, 21);
+    ComboBoxX = Place(new TComboBox(this, "ComboBoxX"), 324, 8, 64, 21);
+    LabelHeight = Place(new TLabel(this, "LabelHeight"), 216, 40, 40, 13);
+    EditHeight = Place(new TEdit(this, "EditHeight"), 256, 36, 64, 21);
+    ComboBoxY = Place(new TComboBox(this, "ComboBoxY"), 324, 36, 64, 21);
+    CheckBoxAspect = Place(new TCheckBox(this, "CheckBoxAspect"), 216, 68, 170, 17);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 224, 112, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 308, 112, 75, 25);
+    ApplyTexts(this, kResize2Texts);
+
+    size.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
+    anchorImage.Resize(60, 60);
+    preview.Resize(125, 137);
+    EditWidth->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditWidthKeyUp(s, k, sh); };
+    EditHeight->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditHeightKeyUp(s, k, sh); };
+    EditWidth->OnChange = [this](TObject*) { Redraw(); };
+    EditHeight->OnChange = [this](TObject*) { Redraw(); };
+    ComboBoxX->OnSelect = [this](TObject*) {
+        if (document) size.OnWidthUnitChange(document->GetDpi());
+    };
+    ComboBoxY->OnSelect = [this](TObject*) {
+        if (document) size.OnHeightUnitChange(document->GetDpi());
+    };
+    PaintBox->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        PaintBoxMouseDown(s, b, sh, x, y);
+    };
+    OnPaint = [this](TObject*) { Redraw(); };
+    OnShow = [this](TObject*) { EditWidth->SetFocus(); };
+    OnActivate = [this](TObject*) {
+        EditWidth->SetFocus();
+        EditWidth->SelectAll();
+    };
+}
+
+TFormResize2::~TFormResize2() {
+    if (g_resize2 == this) g_resize2 = nullptr;
+    DestroyComponents();
+}
+
+void TFormResize2::PrepareForDocument(CMangaEngine* doc, const std::string& caption) {
+    SetCaption(caption);
+    document = doc;
+    size.SetSize(kUnitPixel, kUnitPixel, doc->width, doc->height, doc->GetDpi());
+    PrepareThumbnail();
+}
+
+void TFormResize2::PrepareThumbnail() {
+    if (!document) return;
+    NRECT fit;
+    FitSizeKeepAspect(preview.width, preview.height, document->width, document->height, &fit);
+    thumbnail.Resize(fit.width, fit.height);
+    scaleX = double(fit.width) / document->width;
+    scaleY = double(fit.height) / document->height;
+    RenderDocumentImage(document, &thumbnail);
+}
+
+void TFormResize2::Redraw() {
+    const int32_t cell = anchorImage.width / 3;
+    anchorImage.Fill(0xffffffff);
+    anchorImage.DrawRectOutline(anchor % 3 * cell, anchor / 3 * cell, cell, cell, 0xffff0000, 128);
+    DrawImageAt(this, anchorImage, PaintBox->Left(), PaintBox->Top());
+    preview.Fill(0xff808080);
+    const int32_t x0 = preview.width / 2 - thumbnail.width / 2;
+    const int32_t y0 = preview.height / 2 - thumbnail.height / 2;
+    if (thumbnail.pixels) {
+        TBltInfo32 copy;
+        copy.mode = 0;
+        preview.BltImage(copy, x0, y0, thumbnail);
+    }
+    if (document) {
+        const int32_t w = int32_t(std::clamp(size.widthPixels, -1e6, 1e6));
+        const int32_t h = int32_t(std::clamp(size.heightPixels, -1e6, 1e6));
+        int32_t ox = 0, oy = 0;
+        document->GetAnchorOffset(w, h, anchor, &ox, &oy);
+        preview.DrawRectOutline(int32_t(ox * scaleX + x0), int32_t(oy * scaleY + y0), int32_t(w * scaleX),
+                                int32_t(h * scaleY), 0xffff0000, 255);
+    }
+    DrawImageAt(this, preview, PaintBox2->Left(), PaintBox2->Top());
+}
+
+void TFormResize2::ApplyAspectToWidth() {
+    if (!CheckBoxAspect->Checked() || !document) return;
+    size.SetWidthPixels(size.heightPixels * (double(document->width) / document->height), document->GetDpi());
+}
+
+void TFormResize2::ApplyAspectToHeight() {
+    if (!CheckBoxAspect->Checked() || !document) return;
+    size.SetHeightPixels(size.widthPixels * (double(document->height) / document->width), document->GetDpi());
+}
+
+void TFormResize2::EditWidthKeyUp(TObject*, uint16_t&, TShiftState) {
+    if (!document) return;
+    size.OnWidthEdit(document->GetDpi());
+    ApplyAspectToHeight();
+    Redraw();
+}
+
+void TFormResize2::EditHeightKeyUp(TObject*, uint16_t&, TShiftState) {
+    if (!document) return;
+    size.OnHeightEdit(document->GetDpi());
+    ApplyAspectToWidth();
+    Redraw();
+}
+
+void TFormResize2::PaintBoxMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+    const int32_t cell = anchorImage.width / 3;
+    if (cell <= 0) return;
+    anchor = std::clamp(y / cell, 0, 2) * 3 + std::clamp(x / cell, 0, 2);
+    Redraw();
+}
+
+// --- resolution ---
+
+TFormResample::TFormResample() : TForm("TFormResample", TFormStyle::Normal, TBorderStyle::Dialog) {
+    SetFormPosition(TPosition::ScreenCenter);
+    SetClientSize(207, 175);
+    StatusBar = new TStatusBar(this, "StatusBar");
+    StatusBar->SetAlign(TAlign::Bottom);
+    StatusBar->SetSimplePanel(true);
+    LabelWidth = Place(new TLabel(this, "LabelWidth"), 8, 12, 40, 13);
+    EditWidth = Place(new TEdit(this, "EditWidth"), 52, 8, 72, 21);
+    ComboBoxX = Place(new TComboBox(this, "ComboBoxX"), 128, 8, 72, 21);
+    LabelHeight = Place(new TLabel(this, "LabelHeight"), 8, 40, 40, 13);
+    EditHeight = Place(new TEdit(this, "EditHeight"), 52, 36, 72, 21);
+    ComboBoxY = Place(new TComboBox(this, "ComboBoxY"), 128, 36, 72, 21);
+    CheckBoxAspect = Place(new TCheckBox(this, "CheckBoxAspect"), 52, 64, 150, 17);
+    LabelReso = Place(new TLabel(this, "LabelReso"), 8, 92, 40, 13);
+    EditDpi = Place(new TEdit(this, "EditDpi"), 52, 88, 72, 21);
+    Label3 = Place(new TLabel(this, "Label3"), 128, 92, 30, 13);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 24, 120, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 108, 120, 75, 25);
+    ApplyTexts(this, kResampleTexts);
+    CheckBoxAspect->SetChecked(true);
+
+    size.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
+    EditWidth->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditWidthKeyUp(s, k, sh); };
+    EditHeight->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditHeightKeyUp(s, k, sh); };
+    EditDpi->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditDpiKeyUp(s, k, sh); };
+    // One unit for both sides.
+    ComboBoxX->OnSelect = [this](TObject*) {
+        size.OnWidthUnitChange(GetDpi());
+        ComboBoxY->SetItemIndex(ComboBoxX->ItemIndex());
+        size.OnHeightUnitChange(GetDpi());
+    };
+    ComboBoxY->OnSelect = [this](TObject*) {
+        size.OnHeightUnitChange(GetDpi());
+        ComboBoxX->SetItemIndex(ComboBoxY->ItemIndex());
+        size.OnWidthUnitChange(GetDpi());
+    };
+    OnShow = [this](TObject*) { EditWidth->SetFocus(); };
+    OnActivate = [this](TObject*) {
+        EditWidth->SetFocus();
+        EditWidth->SelectAll();
+    };
+}
+
+TFormResample::~TFormResample() {
+    if (g_resample == this) g_resample = nullptr;
+    DestroyComponents();
+}
+
+void TFormResample::PrepareForDocument(CMangaEngine* doc, const std::string& caption) {
+    updating = 1;
+    document = doc;
+    size.SetSize(kUnitPixel, kUnitPixel, doc->width, doc->height, doc->GetDpi());
+    updating = 0;
+    mode = 0;
+    SetCaption(caption);
+    EditDpi->SetText(std::to_string(doc->GetDpi()));
+    EditDpi->SetEnabled(true);
+}
+
+int32_t TFormResample::GetDpi() const {
+    int32_t dpi;
+    return TryInt(EditDpi->Text(), &dpi) ? dpi : 600;
+}
+
+void TFormResample::ReferenceSize(double* w, double* h) const {
+    *w = *h = 1.0;
+    if (!document) return;
+    if (mode == 1) {
+        if (const CMangaLayer* layer = document->GetActiveLayer()) {
+            *w = layer->GetWidth();
+            *h = layer->GetHeight();
+            return;
+        }
+    }
+    *w = document->width;
+    *h = document->height;
+}
+
+void TFormResample::ApplyAspectToWidth() {
+    if (!CheckBoxAspect->Checked() || updating) return;
+    double rw, rh;
+    ReferenceSize(&rw, &rh);
+    size.SetWidthPixels(size.heightPixels * (rw / rh), GetDpi());
+}
+
+void TFormResample::ApplyAspectToHeight() {
+    if (!CheckBoxAspect->Checked() || updating) return;
+    double rw, rh;
+    ReferenceSize(&rw, &rh);
+    size.SetHeightPixels(size.widthPixels * (rh / rw), GetDpi());
+}
+
+void TFormResample::EditWidthKeyUp(TObject*, uint16_t&, TShiftState) {
+    size.OnWidthEdit(GetDpi());
+    ApplyAspectToHeight();
+}
+
+void TFormResample::EditHeightKeyUp(TObject*, uint16_t&, TShiftState) {
+    size.OnHeightEdit(GetDpi());
+    ApplyAspectToWidth();
+}
+
+void TFormResample::EditDpiKeyUp(TObject*, uint16_t&, TShiftState) {
+    size.ReadEdits(GetDpi());
+}
+
+// --- rasterize options ---
+
+TFormRasterizeOption::TFormRasterizeOption()
+    : TForm("TFormRasterizeOption", TFormStyle::Normal, TBorderStyle::Dialog) {
+    SetBorderIcons(0);
+    SetFormPosition(TPosition::ScreenCenter);
+    SetClientSize(222, 140);
+    StatusBar = new TStatusBar(this, "StatusBar");
+    StatusBar->SetAlign(TAlign::Bottom);
+    LabelDepth = Place(new TLabel(this, "LabelDepth"), 8, 12, 60, 13);
+    ComboBoxBpp = Place(new TComboBox(this, "ComboBoxBpp"), 72, 8, 140, 21);
+    CheckBoxColor = Place(new TCheckBox(this, "CheckBoxColor"), 8, 40, 206, 17);
+    CheckBoxHalftone = Place(new TCheckBox(this, "CheckBoxHalftone"), 8, 62, 206, 17);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 32, 88, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 116, 88, 75, 25);
+    ApplyTexts(this, kRasterizeTexts);
+    ComboBoxBpp->SetItemIndex(0);
+    OnActivate = [this](TObject*) {
+        if (BitBtnOk->Enabled()) BitBtnOk->SetFocus();
+    };
+}
+
+TFormRasterizeOption::~TFormRasterizeOption() {
+    if (g_rasterize == this) g_rasterize = nullptr;
+    DestroyComponents();
+}
+
+void TFormRasterizeOption::Prepare(int32_t requiredDepth, bool hasHalftone, bool hasColoredMono) {
+    ComboBoxBpp->SetEnabled(true);
+    ComboBoxBpp->SetItemIndex(requiredDepth == 8 ? 1 : 0);
+    CheckBoxHalftone->SetEnabled(hasHalftone);
+    CheckBoxColor->SetEnabled(hasColoredMono);
+}
+
+int32_t TFormRasterizeOption::DepthItem() const {
+    return ComboBoxBpp->ItemIndex() == 1 ? 1 : 0;
+}
+
+bool TFormRasterizeOption::ForceColor() const {
+    return CheckBoxColor->Checked();
+}
+
+bool TFormRasterizeOption::IgnoreHalftone() const {
+    return CheckBoxHalftone->Checked();
+}
+
+// --- rotation by an angle ---
+
+TFormRot::TFormRot() : TForm("TFormRot", TFormStyle::Normal, TBorderStyle::Dialog) {
+    SetFormPosition(TPosition::ScreenCenter);
+    SetClientSize(314, 382);
+    LabelRot = Place(new TLabel(this, "LabelRot"), 8, 14, 40, 13);
+    EditDeg = Place(new TEdit(this, "EditDeg"), 52, 10, 72, 21);
+    LabelDeg = Place(new TLabel(this, "LabelDeg"), 128, 14, 20, 13);
+    CheckBoxClock = Place(new TCheckBox(this, "CheckBoxClock"), 156, 4, 150, 17);
+    CheckBoxAA = Place(new TCheckBox(this, "CheckBoxAA"), 156, 22, 150, 17);
+    PaintBox = Place(new TPaintBox(this, "PaintBox"), 8, 44, 300, 300);
+    BitBtn1 = Place(new TBitBtn(this, "BitBtn1", TBitBtnKind::OK), 144, 350, 75, 25);
+    BitBtn2 = Place(new TBitBtn(this, "BitBtn2", TBitBtnKind::Cancel), 228, 350, 75, 25);
+    ApplyTexts(this, kRotTexts);
+    CheckBoxClock->SetChecked(true);
+    CheckBoxAA->SetChecked(true);
+    surface.Resize(300, 300);
+    EditDeg->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) {
+        ReadAngle();
+        Redraw();
+    };
+    CheckBoxClock->OnClick = [this](TObject*) {
+        ReadAngle();
+        Redraw();
+    };
+    CheckBoxAA->OnClick = [this](TObject*) { Redraw(); };
+    PaintBox->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { PaintBoxMouseMove(s, sh, x, y); };
+    OnPaint = [this](TObject*) { Redraw(); };
+    OnActivate = [this](TObject*) {
+        EditDeg->SetFocus();
+        EditDeg->SelectAll();
+    };
+}
+
+TFormRot::~TFormRot() {
+    if (g_rot == this) g_rot = nullptr;
+    DestroyComponents();
+}
+
+void TFormRot::ReadAngle() {
+    double d;
+    if (!TryReal(EditDeg->Text(), &d)) return;
+    angle = d * (1.0 / 360.0) * 2.0 * M_PI;
+    if (CheckBoxClock->Checked()) angle = -angle;
+}
+
+void TFormRot::Redraw() {
+    surface.FillChecker(0xfff0f0f0, 0xffe0e0e0, 16);
+    const bool quality = CheckBoxAA->Checked() && angle != 0.0;
+    const double factors[2] = {1.0, 1.0};
+    if (picture.pixels)
+        surface.DrawRotated(picture, angle, 1.0, quality ? 1 : 0, factors, picture.width / 2, picture.height / 2);
+    DrawImageAt(this, surface, PaintBox->Left(), PaintBox->Top());
+}
+
+void TFormRot::PaintBoxMouseMove(TObject*, TShiftState shift, int x, int y) {
+    if (shift & ssLeft) {
+        const int32_t cx = PaintBox->Width() / 2, cy = PaintBox->Height() / 2;
+        const double a0 = SafeAtan2(lastY - cy, lastX - cx);
+        const double a1 = SafeAtan2(y - cy, x - cx);
+        angle -= a1 - a0;
+        const double degrees = (CheckBoxClock->Checked() ? -angle : angle) * 180.0 / M_PI;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f", degrees);
+        EditDeg->SetText(text);
+        Redraw();
+    }
+    lastX = x;
+    lastY = y;
+}
+
+namespace {
+template <class T>
+T& Once(T*& slot) {
+    if (!slot) slot = Application().CreateForm<T>();
+    return *slot;
+}
+}  // namespace
+
+TFormResize2& Resize2Form() {
+    return Once(g_resize2);
+}
+
+TFormResample& ResampleForm() {
+    return Once(g_resample);
+}
+
+TFormRasterizeOption& RasterizeOptionForm() {
+    return Once(g_rasterize);
+}
+
+TFormRot& RotForm() {
+    return Once(g_rot);
+}
+
+}  // namespace tavu

@@ -1,0 +1,80 @@
+// The program's traffic with the system clipboard. Images leave as a device-independent bitmap of
+// 32, 8 or 1 bits per pixel beside a small private block (under format number 5, opened by the
+// magic "TAVU") that marks them as the program's own, so their fourth byte is known to be alpha; the
+// same block with a payload carries references to vector objects. Images come back from any
+// program's bitmap. Everything read is checked against its size before use: a block or bitmap that
+// does not fit is refused.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "image/image1.h"
+#include "image/image32.h"
+#include "image/image8.h"
+#include "image/image_tile.h"
+
+namespace tavu {
+
+constexpr int32_t kClipTagEmpty = 0;
+constexpr int32_t kClipTagCopyObjects = 100;
+constexpr int32_t kClipTagCutObjects = 101;
+constexpr int32_t kClipTagImage = 0x00FF0000;
+
+// The 12-byte header of the private block: magic, tag, payload length (little-endian).
+struct TClipHeader {
+    char magic[4];
+    int32_t tag = kClipTagEmpty;
+    uint32_t length = 0;
+    TClipHeader();
+};
+constexpr size_t kClipHeaderSize = 12;
+
+// Opens the clipboard (false when it cannot), empties it when asked, and puts the header and the
+// payload (length bytes; none when null) under format 5.
+bool SetClipboardBlock(const TClipHeader& header, const uint8_t* payload, bool emptyFirst);
+// True when format 5 holds the program's block; its payload (when asked for) only when the block
+// is as long as its header says.
+bool GetClipboardBlock(TClipHeader* header, std::vector<uint8_t>* payload);
+void ClearClipboard();
+
+// Packed bitmaps of a tile grid (header, palette, bottom-up rows). 8 bits: value v is palette
+// index v, grey 255 - v. 1 bit: leftmost pixel in the most significant bit, a set pixel written 0
+// (black).
+std::vector<uint8_t> MakeDib32FromTiles(const CImageTile32& grid);
+std::vector<uint8_t> MakeDib8FromTiles(const CImageTile8& grid);
+std::vector<uint8_t> MakeDib1FromTiles(const CImageTile1& grid);
+// Empty the clipboard, put the bitmap and, only when that worked, the image marker; false when
+// the bitmap could not be put.
+bool CopyTile32ToClipboard(const CImageTile32& grid);
+bool CopyTile8ToClipboard(const CImageTile8& grid);
+bool CopyTile1ToClipboard(const CImageTile1& grid);
+// The bytes and a closing zero as text; 1, or 0 when the clipboard cannot be opened.
+int32_t CopyTextToClipboard(const std::string& text);
+
+// The clipboard's bitmap into the image of its depth (any of the three may be null): 1 bit into
+// image1, 8 bits into image8, 16, 24 and 32 bits into image32; *depth takes 1, 8 or 32. False when
+// there is no bitmap, or it is of another depth or does not fit its block.
+bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth);
+// The same from a packed bitmap in memory.
+bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CImage8* image8, CImage1* image1,
+                      int32_t* depth);
+bool IsDibOnClipboard();
+// The clipboard's bitmap was put by this program (its marker is there).
+bool IsOwnImageOnClipboard();
+
+// References to the objects of a vector layer of a document window of this program: the window,
+// the layer's index and object count at copy time, and the selected objects' indices (ascending).
+struct TClipObjectRef {
+    uint32_t window = 0;
+    int32_t layerIndex = -1;
+    int32_t objectCount = 0;
+    std::vector<int32_t> objects;
+};
+std::vector<uint8_t> EncodeObjectRef(const TClipObjectRef& ref);
+// False when the payload is not exactly 16 + 4 x n bytes for its n, or an index is out of the
+// count it states.
+bool DecodeObjectRef(const std::vector<uint8_t>& payload, TClipObjectRef* ref);
+
+}  // namespace tavu

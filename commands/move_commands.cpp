@@ -1,0 +1,199 @@
+// The commands that finish a move: a layer's pending offset (its objects, its pixels, or every
+// layer of its group), a drag of selected pixels (moved or copied), a rotation drag of objects, and
+// the centring of the selected objects on the canvas. Each records one step before it changes
+// anything; none tests the busy flag.
+#include <cmath>
+#include <vector>
+
+#include "commands/command_context.h"
+#include "document/event_flags.h"
+#include "document/manga_undo.h"
+#include "image/blt_info.h"
+#include "image/tile_blit.h"
+#include "input/vector_notify.h"
+#include "vector/manga_vector.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr uint32_t kMovedFlags =
+    kEventLayerList | 0x2 /* object list */ | kEventNaviLayout | kEventCanvasRedraw;  // 0x123
+
+int32_t RoundDistance(double v) {
+    return int32_t(std::floor(v + 0.5));
+}
+
+void SnapObject(CMangaEngine* doc, CMangaVector* object) {
+    object->SnapToAlignment(doc->align, doc->system, doc);
+}
+
+bool AnySelected(const CMangaLayer* layer) {
+    for (int32_t i = 0; i < layer->objects.Count(); ++i)
+        if (layer->objects.IsSelected(i)) return true;
+    return false;
+}
+
+}  // namespace
+
+void CMangaEvent::ClearMoveOffsets() {
+    CMangaEngine* doc = DocumentOf(*this);
+    if (!doc) return;
+    for (int32_t i = 0; i < doc->GetLayerCount(); ++i) doc->GetLayerAt(i)->SetMoveOffset(0, 0);
+}
+
+uint32_t CMangaEvent::CmdMove(platform::HWND, bool snap) {
+    CMangaEngine* doc = DocumentOf(*this);
+    CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
+    if (!layer) return 0;
+    const int32_t index = doc->GetActiveLayerIndex();
+    const int32_t dx = RoundDistance(layer->GetMoveOffsetX()), dy = RoundDistance(layer->GetMoveOffsetY());
+    if (dx == 0 && dy == 0) return 0;
+    ClearMoveOffsets();
+    if (layer->group < 0) {
+        if (!IsLayerEditable(layer)) return 0;
+        CMangaVector* active = layer->IsVector() ? layer->objects.GetCurrent() : nullptr;
+        if (active) {
+            if (!layer->CanMove()) return 0;
+            if (AnySelected(layer)) {
+                if (undo) undo->PushVectorsOffset(layer, index, dx, dy, "Move Vector");
+                for (int32_t i = 0; i < layer->objects.Count(); ++i) {
+                    CMangaVector* o = layer->objects.Get(i);
+                    if (!layer->objects.IsSelected(i) || !o->prop.visible) continue;
+                    o->Offset(dx, dy);
+                    if (snap) SnapObject(doc, o);
+                    o->UpdateThumbnail();
+                }
+            }
+            NotifyVectorLayerChanged(this, layer, active);
+        } else if (layer->IsRaster()) {
+            if (undo) undo->PushLayerOffset(layer, index, dx, dy, "Move Layer");
+            layer->Offset(dx, dy);
+            NotifyLayerChanged(doc, layer);
+        }
+    } else {
+        std::vector<int32_t> moved;
+        for (int32_t k = 0; k < doc->GetLayerCount(); ++k)
+            if (doc->GetLayerAt(k)->group == layer->group) moved.push_back(k);
+        // Recorded before the move so that the step keeps the grids' frames as they were.
+        if (!moved.empty() && undo) undo->PushLayersOffset(doc, moved, dx, dy, "Move Layers");
+        for (int32_t k : moved) {
+            CMangaLayer* l = doc->GetLayerAt(k);
+            if (l->IsVector()) {
+                for (int32_t i = 0; i < l->objects.Count(); ++i) {
+                    l->objects.Get(i)->Offset(dx, dy);
+                    l->objects.Get(i)->UpdateThumbnail();
+                }
+                NotifyLayerChanged(doc, l);
+            } else {
+                l->Offset(dx, dy);
+                NotifyLayerChanged(doc, l);
+            }
+        }
+        if (!moved.empty()) NotifyLayerChanged(doc, layer);
+    }
+    return kMovedFlags;
+}
+
+uint32_t CMangaEvent::CmdCommitMove(platform::HWND window, bool snap) {
+    const uint32_t result = CmdMove(window, snap);
+    ClearMoveOffsets();
+    return result;
+}
+
+uint32_t CMangaEvent::CmdMoveSelected(platform::HWND) {
+    CMangaEngine* doc = DocumentOf(*this);
+    CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
+    if (!IsLayerEditable(layer) || !layer->IsRaster() || !view) return 0;
+    CMangaSelect* select = doc->GetActiveSelect();
+    const int32_t index = doc->GetActiveLayerIndex();
+    const int32_t dx = RoundDistance(view->GetMoveDeltaX()), dy = RoundDistance(view->GetMoveDeltaY());
+    view->RestoreTransformSource();
+    const bool moveMode = view->transformCut;
+    if (dx != 0 || dy != 0) {
+        const NRECT u = view->GetMoveAffectedRect();
+        if (undo) {
+            if (moveMode)
+                undo->PushMoveSelected(layer, index, select, u, "Move Selected");
+            else
+                undo->PushCopySelected(layer, index, u, "Copy Selected");
+        }
+        view->ApplyMovePreview();
+        if (moveMode && select && select->mask.HasTiles()) {
+            CImageTile8 copy;
+            copy.Copy(select->mask);
+            select->mask.DeleteTiles();
+            TBltInfo8 add;
+            add.mode = 6;
+            BltTileRect8ToTile8(&select->mask, add, dx, dy, &copy, 0, 0, copy.width, copy.height);
+            select->mask.ReleaseEmptyTiles();
+            select->ants.Build(select->mask);
+            const NRECT b = select->mask.GetTileBounds();
+            NotifySelectionChanged(doc, select, b.x, b.y, b.width, b.height);
+        }
+    } else {
+        view->ApplyMovePreview();
+    }
+    NotifyLayerChanged(doc, layer);
+    return kMovedFlags;
+}
+
+uint32_t CMangaEvent::CmdRotateLayer(platform::HWND, double cx, double cy) {
+    CMangaEngine* doc = DocumentOf(*this);
+    CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
+    if (!IsLayerEditable(layer)) return 0;
+    CMangaVector* active = layer->IsVector() ? layer->objects.GetCurrent() : nullptr;
+    if (active) {
+        const double a = pendingObjectAngle;
+        pendingObjectAngle = 0;
+        if (a == 0) return 0;
+        if (AnySelected(layer)) {
+            bool anyPath = false;
+            for (int32_t i = 0; i < layer->objects.Count(); ++i)
+                if (layer->objects.IsSelected(i) && layer->objects.Get(i)->prop.IsPathKind()) anyPath = true;
+            if (!anyPath) return 0;
+            if (undo) undo->PushVectorsRotate(layer, doc->GetActiveLayerIndex(), a, cx, cy, "Rotate Layer");
+            for (int32_t i = 0; i < layer->objects.Count(); ++i) {
+                if (!layer->objects.IsSelected(i)) continue;
+                SnapObject(doc, layer->objects.Get(i));
+                layer->objects.Get(i)->UpdateThumbnail();
+            }
+        }
+        NotifyVectorLayerChanged(this, layer, active);
+    }
+    return kMovedFlags;
+}
+
+uint32_t CMangaEvent::CmdVectorCentering(platform::HWND) {
+    CMangaEngine* doc = DocumentOf(*this);
+    CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
+    if (!IsLayerEditable(layer)) return 0;
+    CMangaVector* active = layer->IsVector() ? layer->objects.GetCurrent() : nullptr;
+    if (!active) return kMovedFlags;
+    if (AnySelected(layer)) {
+        double sx = 0, sy = 0;
+        int32_t n = 0;
+        for (int32_t i = 0; i < layer->objects.Count(); ++i) {
+            if (!layer->objects.IsSelected(i)) continue;
+            double x, y;
+            layer->objects.Get(i)->GetCenter(&x, &y);
+            sx += x;
+            sy += y;
+            ++n;
+        }
+        const double dx = double(doc->width / 2) - sx / n, dy = double(doc->height / 2) - sy / n;
+        // The objects move by whole pixels, and the step records that same distance, so undo puts
+        // them back exactly.
+        const int32_t mx = int32_t(dx), my = int32_t(dy);
+        if (undo) undo->PushVectorsOffset(layer, doc->GetActiveLayerIndex(), mx, my, "Vector Centering");
+        for (int32_t i = 0; i < layer->objects.Count(); ++i) {
+            if (!layer->objects.IsSelected(i)) continue;
+            layer->objects.Get(i)->Offset(mx, my);
+            layer->objects.Get(i)->UpdateThumbnail();
+        }
+    }
+    NotifyVectorLayerChanged(this, layer, active);
+    return kMovedFlags;
+}
+
+}  // namespace tavu

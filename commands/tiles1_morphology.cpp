@@ -1,0 +1,138 @@
+#include "commands/tiles1_morphology.h"
+
+#include <algorithm>
+
+#include "image/mask_morphology.h"
+#include "support/filter_target.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr int32_t kTile = CImageTile1::kTileSize;
+
+// One pass of the grow, along rows (horizontal) or columns, from src into an empty dst.
+bool SpreadPass(const CImageTile1& src, CImageTile1* dst, int32_t r, bool horizontal, TProgressCallback progress,
+                double base) {
+    for (int32_t p = 0; p < src.tilesDown; ++p) {
+        for (int32_t q = 0; q < src.tilesAcross; ++q) {
+            const CImage1* tile = src.GetTile(q, p);
+            if (!tile) continue;  // nothing set here
+            const int32_t x0 = q * kTile, y0 = p * kTile;
+            if (tile->IsFilledWith(1)) {
+                if (CImage1* t = dst->GetOrCreateTile(q, p)) t->Fill(1);
+                // The full tile also reaches r pixels beyond its sides along the pass.
+                for (int32_t i = 0; i < kTile; ++i)
+                    for (int32_t d = 1; d <= r; ++d) {
+                        if (horizontal) {
+                            dst->SetPixel(x0 - d, y0 + i, 1);
+                            dst->SetPixel(x0 + kTile - 1 + d, y0 + i, 1);
+                        } else {
+                            dst->SetPixel(x0 + i, y0 - d, 1);
+                            dst->SetPixel(x0 + i, y0 + kTile - 1 + d, 1);
+                        }
+                    }
+                continue;
+            }
+            for (int32_t y = y0; y < y0 + kTile; ++y)
+                for (int32_t x = x0; x < x0 + kTile; ++x) {
+                    if (!src.GetPixel(x, y)) continue;
+                    for (int32_t d = -r; d <= r; ++d) {
+                        if (horizontal)
+                            dst->SetPixel(x + d, y, 1);
+                        else
+                            dst->SetPixel(x, y + d, 1);
+                    }
+                }
+        }
+        if (!ReportProgressPercent(progress, base + (double(p) / src.tilesDown * 100) * 0.5)) return false;
+    }
+    return true;
+}
+
+// One pass of the shrink: a pixel stays set when every pixel within r along the pass is set.
+bool ShrinkPass(const CImageTile1& src, CImageTile1* dst, int32_t r, bool horizontal, TProgressCallback progress,
+                double base) {
+    const int32_t c = TileReachOfRadius(r);
+    for (int32_t p = 0; p < src.tilesDown; ++p) {
+        for (int32_t q = 0; q < src.tilesAcross; ++q) {
+            if (!src.GetTile(q, p)) continue;
+            if (AreTilesAroundFilled(src, q, p, c, 1)) {
+                if (CImage1* t = dst->GetOrCreateTile(q, p)) t->Fill(1);
+                continue;
+            }
+            const int32_t x0 = q * kTile, y0 = p * kTile;
+            for (int32_t y = y0; y < y0 + kTile; ++y)
+                for (int32_t x = x0; x < x0 + kTile; ++x) {
+                    bool m = src.GetPixel(x, y) != 0;
+                    for (int32_t d = -r; m && d <= r; ++d) m = (horizontal ? src.GetPixel(x + d, y) : src.GetPixel(x, y + d)) != 0;
+                    if (m) dst->SetPixel(x, y, 1);
+                }
+        }
+        if (!ReportProgressPercent(progress, base + (double(p) / src.tilesDown * 100) * 0.5)) return false;
+    }
+    return true;
+}
+
+template <class Pass>
+bool TwoPasses(CImageTile1* grid, int32_t r, TProgressCallback progress, Pass pass) {
+    CImageTile1 t;
+    if (!t.Resize(int32_t(grid->width), int32_t(grid->height))) return false;
+    if (!pass(*grid, &t, r, true, progress, 0.0)) return false;
+    grid->DeleteTiles();
+    return pass(t, grid, r, false, progress, 50.0);
+}
+
+}  // namespace
+
+int32_t CountTilesAround(const CImageTile1& grid, int32_t column, int32_t row, int32_t c) {
+    int32_t n = 0;
+    for (int32_t p = row - c; p <= row + c; ++p)
+        for (int32_t q = column - c; q <= column + c; ++q)
+            if (grid.GetTile(q, p)) ++n;
+    return n;
+}
+
+bool AreTilesAroundFilled(const CImageTile1& grid, int32_t column, int32_t row, int32_t c, uint8_t bit) {
+    for (int32_t p = row - c; p <= row + c; ++p)
+        for (int32_t q = column - c; q <= column + c; ++q) {
+            const CImage1* tile = grid.GetTile(q, p);
+            if (!tile || !tile->IsFilledWith(bit)) return false;
+        }
+    return true;
+}
+
+bool DilateTiles1(CImageTile1* grid, int32_t r, TProgressCallback progress) {
+    return TwoPasses(grid, r, progress, SpreadPass);
+}
+
+bool ErodeTiles1(CImageTile1* grid, int32_t r, TProgressCallback progress) {
+    return TwoPasses(grid, r, progress, ShrinkPass);
+}
+
+bool HomogenizeTiles8(const TFilterTarget& target, CImageTile8* grid, uint8_t h) {
+    const NRECT& r = target.rect;
+    for (int32_t p = 0; p < grid->tilesDown; ++p) {
+        for (int32_t q = 0; q < grid->tilesAcross; ++q) {
+            CImage8* tile = grid->GetTile(q, p);
+            if (!tile) continue;
+            const int32_t x0 = q * kTile, y0 = p * kTile;
+            for (int32_t y = std::max(y0, r.y); y < std::min(y0 + kTile, r.y + r.height); ++y)
+                for (int32_t x = std::max(x0, r.x); x < std::min(x0 + kTile, r.x + r.width); ++x) {
+                    const uint8_t old = grid->GetPixel(x, y);
+                    if (!old) continue;
+                    if (!target.mask) {
+                        grid->SetPixel(x, y, h);
+                        continue;
+                    }
+                    const uint32_t m = target.mask->GetPixel(x + target.offsetX, y + target.offsetY);
+                    grid->SetPixel(x, y, uint8_t((h * m + old * (255 - m)) / 255));
+                }
+            if (tile->IsEmpty()) grid->DeleteTile(q, p);
+        }
+        if (!ReportProgressRatio(target.progress, p + 1, grid->tilesDown)) return false;
+    }
+    return true;
+}
+
+}  // namespace tavu

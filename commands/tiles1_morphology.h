@@ -1,0 +1,27 @@
+// Growing and shrinking the drawn area of a 1-bit tile grid by r pixels, in place: afterwards each
+// pixel is the OR (grow) or the AND (shrink) of the square of (2r + 1) x (2r + 1) pixels around it,
+// pixels outside the grid counting as clear. Two passes (rows, then columns) visit tiles, not pixels:
+// tiles with nothing in reach are skipped, and full tiles are written whole.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image_tile.h"
+#include "image/progress.h"
+
+namespace tavu {
+
+// False when the progress callback stopped the work: in the first pass the grid is as it was; in
+// the second it keeps the tile rows rebuilt so far.
+bool DilateTiles1(CImageTile1* grid, int32_t r, TProgressCallback progress);
+bool ErodeTiles1(CImageTile1* grid, int32_t r, TProgressCallback progress);
+
+int32_t CountTilesAround(const CImageTile1& grid, int32_t column, int32_t row, int32_t c);
+bool AreTilesAroundFilled(const CImageTile1& grid, int32_t column, int32_t row, int32_t c, uint8_t bit);
+
+// Every non-zero value of an 8-bit grid becomes h inside the target's rectangle, blended over the
+// old value by the target's mask (read at the pixel plus the target's offset) when there is one;
+// tiles that end all 0 are freed. False when the progress callback stopped it.
+bool HomogenizeTiles8(const struct TFilterTarget& target, CImageTile8* grid, uint8_t h);
+
+}  // namespace tavu
