@@ -27,6 +27,9 @@ public:
     std::vector<CFace3D> faces;
 
     void Clear();
+    // A 3-corner and a 4-corner face of the given vertex indices.
+    void AddTriangle(int32_t i0, int32_t i1, int32_t i2);
+    void AddQuad(int32_t i0, int32_t i1, int32_t i2, int32_t i3);
     void AddCopy(const CFace3D& face) { faces.push_back(face); }
     int32_t Count() const { return int32_t(faces.size()); }
     // Null outside 0 .. count - 1.

@@ -114,6 +114,15 @@ public:
 
     // Every parameter and the geometry, so the copy is wholly independent; nothing for null.
     void Assign(const CObject3D* source);
+    // The kinds and their sizes (object_builders.cpp). SetCamera copies the viewpoint and clears
+    // the default-camera flag. SetMesh copies both lists, takes their bounding box and sets each
+    // axis's scale to target size / extent (1 for an axis of no extent).
+    void SetBox(double x, double y, double z);
+    void SetCamera(const TCamera3DBlock& block);
+    void SetMesh(const CVertices3D& list, const CMesh3D& faceList, double x, double y, double z);
+    void SetPlane(double x, double z, int32_t divX, int32_t divZ);
+    void SetRoof(double x, double y, double z, double m);
+    void SetStairway(double x, double y, double z, int32_t n);
 };
 
 }  // namespace tavu

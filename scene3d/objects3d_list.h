@@ -38,6 +38,9 @@ public:
     // A new empty object at the end, current and the only one selected; null, adding nothing,
     // when the list holds 1024 objects.
     CObject3D* AddObject(int32_t* index);
+    CObject3D* AddNew(int32_t* index) { return AddObject(index); }
+    // A camera is never left current: object 0 becomes current instead.
+    void LeaveCamera();
     // Clears the list, then deep copies of the source's objects and its counters; the copy has
     // the source's current object current and alone selected. A null source leaves it empty.
     void Assign(const CObjects3DList* source);

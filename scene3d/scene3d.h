@@ -10,6 +10,7 @@
 #include "image/rect.h"
 #include "image/vector2.h"
 #include "scene3d/camera3d.h"
+#include "scene3d/object3d.h"
 
 namespace tavu {
 
@@ -49,6 +50,11 @@ public:
     void SetObjectList(CObjects3DList* list) { objects = list; }
     // The camera (its eye worked out again) and the two scene switches; nothing else.
     void CopyCamera(const CScene3D& other);
+    // The viewpoint of a new scene: target (0, 0, 0), distance 600, rx -30 degrees, ry 0, rz 0,
+    // field of view 90.
+    static TCamera3DBlock InitCamera();
+    // The eye position again from target, distance and rotations.
+    void UpdateCamera() { camera.UpdateEye(); }
 };
 
 }  // namespace tavu

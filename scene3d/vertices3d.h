@@ -31,6 +31,8 @@ public:
     int32_t flatAxis = -1;
 
     void Clear();
+    // Appends a vertex at (x, y, z) with its direction.
+    void Add(double x, double y, double z);
     void AddCopy(const CVertex3D& vertex) { vertices.push_back(vertex); }
     int32_t Count() const { return int32_t(vertices.size()); }
     // Null outside 0 .. count - 1.

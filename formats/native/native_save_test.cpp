@@ -21,12 +21,8 @@ namespace tavu {
 namespace {
 
 namespace fs = std::filesystem;
+using native_test::ReadFile;
 using native_test::TempPath;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::string Folder(const char* name) {
     const std::string folder = TempPath(name);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,11 @@
 namespace tavu::native_test {
 
 inline std::string TempPath(const std::string& name) { return GetTempFolder() + name; }
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 template <class Grid>
 void ExpectSameGrid(const Grid& a, const Grid& b, const std::string& what) {

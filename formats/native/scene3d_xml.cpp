@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "formats/native/vector_xml.h"
 #include "formats/native/xml_values.h"
 #include "scene3d/objects3d_list.h"
@@ -97,47 +95,30 @@ void WriteObject(const CObject3D& o, TiXmlElement* e) {
     }
 }
 
-// The mesh scaled to the wanted sizes: its extent, and size / extent per axis (1 for an axis of no
-// extent). Faces whose corners lie outside the vertex list are dropped.
-void SetMesh(CObject3D* o, const TiXmlElement* e, double x, double y, double z) {
-    o->type = CObject3D::kMesh;
-    o->vertices.Clear();
-    o->faces.Clear();
-    if (const TiXmlElement* list = e->FirstChildElement("Vertices")) {
-        for (const TiXmlElement* v = list->FirstChildElement("Vertex"); v; v = v->NextSiblingElement("Vertex")) {
-            CVertex3D vertex;
-            vertex.x = XmlReal(v, "x", 0);
-            vertex.y = XmlReal(v, "y", 0);
-            vertex.z = XmlReal(v, "z", 0);
-            const double length = std::sqrt(vertex.x * vertex.x + vertex.y * vertex.y + vertex.z * vertex.z);
-            if (length > 0) vertex.direction.Set(vertex.x / length, vertex.y / length, vertex.z / length);
-            o->vertices.AddCopy(vertex);
-        }
-    }
-    const int32_t count = o->vertices.Count();
+// The mesh of an "obj" object; faces whose corners lie outside the vertex list are dropped.
+void ReadMesh(CObject3D* o, const TiXmlElement* e, double x, double y, double z) {
+    CVertices3D vertices;
+    CMesh3D faces;
+    if (const TiXmlElement* list = e->FirstChildElement("Vertices"))
+        for (const TiXmlElement* v = list->FirstChildElement("Vertex"); v; v = v->NextSiblingElement("Vertex"))
+            vertices.Add(XmlReal(v, "x", 0), XmlReal(v, "y", 0), XmlReal(v, "z", 0));
+    const int32_t count = vertices.Count();
+    auto inside = [count](int32_t i) { return i >= 0 && i < count; };
     if (const TiXmlElement* list = e->FirstChildElement("Mesh")) {
         for (const TiXmlElement* f = list->FirstChildElement("Face"); f; f = f->NextSiblingElement("Face")) {
-            CFace3D face;
-            face.num = XmlInt(f, "num", 0);
-            if (face.num != 3 && face.num != 4) continue;
-            face.idx0 = XmlInt(f, "idx0", 0);
-            face.idx1 = XmlInt(f, "idx1", 0);
-            face.idx2 = XmlInt(f, "idx2", 0);
-            face.idx3 = face.num == 4 ? XmlInt(f, "idx3", 0) : 0;
-            auto inside = [count](int32_t i) { return i >= 0 && i < count; };
-            if (!inside(face.idx0) || !inside(face.idx1) || !inside(face.idx2) || !inside(face.idx3)) continue;
-            o->faces.AddCopy(face);
+            const int32_t num = XmlInt(f, "num", 0);
+            const int32_t i0 = XmlInt(f, "idx0", 0), i1 = XmlInt(f, "idx1", 0), i2 = XmlInt(f, "idx2", 0);
+            if (!inside(i0) || !inside(i1) || !inside(i2)) continue;
+            if (num == 3) {
+                faces.AddTriangle(i0, i1, i2);
+            } else if (num == 4) {
+                const int32_t i3 = XmlInt(f, "idx3", 0);
+                if (inside(i3)) faces.AddQuad(i0, i1, i2, i3);
+            }
         }
     }
-    TMesh3DBlock& m = o->mesh;
-    o->vertices.GetBounds(&m.minX, &m.maxX, &m.minY, &m.maxY, &m.minZ, &m.maxZ);
+    o->SetMesh(vertices, faces, x, y, z);
     o->vertices.UpdateAxes();
-    m.sizeX = x;
-    m.sizeY = y;
-    m.sizeZ = z;
-    m.scaleX = m.maxX > m.minX ? x / (m.maxX - m.minX) : 1.0;
-    m.scaleY = m.maxY > m.minY ? y / (m.maxY - m.minY) : 1.0;
-    m.scaleZ = m.maxZ > m.minZ ? z / (m.maxZ - m.minZ) : 1.0;
 }
 
 void ReadCamera(const TiXmlElement* e, CCamera3D* camera) {
@@ -164,27 +145,22 @@ void ReadObject(const TiXmlElement* e, CObject3D* o) {
     if (type == "camera") {
         CCamera3D camera;
         ReadCamera(e, &camera);
-        o->type = CObject3D::kCamera;
-        o->camera = {camera.ax, camera.ay, camera.az, camera.distance, camera.rx, camera.ry, camera.rz,
-                     camera.angle, false};
+        o->SetCamera({camera.ax, camera.ay, camera.az, camera.distance, camera.rx, camera.ry, camera.rz,
+                      camera.angle, false});
         o->camera.defaultCamera = XmlBool(e, "defaultCamera");
         return;
     }
     if (type == "box") {
-        o->type = CObject3D::kBox;
-        o->box = {x, y, z};
+        o->SetBox(x, y, z);
     } else if (type == "roof") {
-        o->type = CObject3D::kRoof;
-        o->roof = {x, y, z, XmlReal(e, "m", 0)};
+        o->SetRoof(x, y, z, XmlReal(e, "m", 0));
     } else if (type == "stairway") {
-        o->type = CObject3D::kStairway;
-        o->stairway = {x, y, z, XmlInt(e, "n", 0)};
+        o->SetStairway(x, y, z, XmlInt(e, "n", 0));
     } else if (type == "plane_xz") {
-        o->type = CObject3D::kPlane;
-        o->plane = {x, z, 1, 1};
+        o->SetPlane(x, z, 1, 1);
         if (XmlHas(e, "stage")) o->stage = XmlBool(e, "stage");
     } else if (type == "obj") {
-        SetMesh(o, e, x, y, z);
+        ReadMesh(o, e, x, y, z);
     }
     o->px = XmlReal(e, "px", 0);
     o->py = XmlReal(e, "py", 0);
@@ -234,14 +210,12 @@ void ReadScene3DXml(const TiXmlElement* element, CScene3D* scene, CObjects3DList
     if (const TiXmlElement* list = element->FirstChildElement("Objects")) {
         for (const TiXmlElement* e = list->FirstChildElement("Object"); e; e = e->NextSiblingElement("Object")) {
             int32_t index = 0;
-            CObject3D* o = objects->AddObject(&index);
+            CObject3D* o = objects->AddNew(&index);
             if (!o) break;
             ReadObject(e, o);
         }
     }
-    // A camera is never the current object of a scene shown in a document.
-    const CObject3D* current = objects->objects.GetCurrent();
-    if (current && current->type == CObject3D::kCamera) objects->objects.SetCurrent(0);
+    objects->LeaveCamera();
 }
 
 }  // namespace tavu

@@ -159,16 +159,24 @@ void ReadSvlDocument(CMangaEngine* document, const TiXmlDocument& xml, CPackerDe
     document->SetActiveLayer(std::max(active, 0));
 }
 
-bool LoadSvl(CMangaEngine* document, const std::string& path, const CFontList* fonts, TProgressCallback progress) {
+namespace {
+
+// Both parts of a two-file document; a missing binary part is said to the user.
+bool LoadParts(const std::string& path, TiXmlDocument* xml, CPackerDecode* chunks) {
     const std::string binPath = SvlBinaryPath(path);
     if (!PathExists(binPath)) {
         ShowMessageBox(nullptr, "BINARY part not found! \n\n" + binPath, kMessageIconWarning, kMessageButtonsOk);
         return false;
     }
-    CPackerDecode chunks;
-    if (!chunks.Load(binPath)) return false;
+    return chunks->Load(binPath) && LoadXmlFile(xml, path);
+}
+
+}  // namespace
+
+bool LoadSvl(CMangaEngine* document, const std::string& path, const CFontList* fonts, TProgressCallback progress) {
     TiXmlDocument xml;
-    if (!LoadXmlFile(&xml, path)) return false;
+    CPackerDecode chunks;
+    if (!LoadParts(path, &xml, &chunks)) return false;
     ReadSvlDocument(document, xml, &chunks, fonts, progress);
     return true;
 }
@@ -194,15 +202,9 @@ bool ReadSvlThumbnail(const TiXmlDocument& xml, CPackerDecode* chunks, CImage32*
 }
 
 bool LoadSvlThumbnail(CImage32* image, const std::string& path, int32_t* width, int32_t* height) {
-    const std::string binPath = SvlBinaryPath(path);
-    if (!PathExists(binPath)) {
-        ShowMessageBox(nullptr, "BINARY part not found! \n\n" + binPath, kMessageIconWarning, kMessageButtonsOk);
-        return false;
-    }
-    CPackerDecode chunks;
-    if (!chunks.Load(binPath)) return false;
     TiXmlDocument xml;
-    if (!LoadXmlFile(&xml, path)) return false;
+    CPackerDecode chunks;
+    if (!LoadParts(path, &xml, &chunks)) return false;
     return ReadSvlThumbnail(xml, &chunks, image, width, height);
 }
 
