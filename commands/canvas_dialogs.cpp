@@ -1,5 +1,7 @@
 #include "commands/canvas_dialogs.h"
 
+#include "commands/dialog_util.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -27,37 +29,6 @@ namespace tavu {
 using namespace platform;
 
 namespace {
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-// The whole text as an integer or a real; false for anything else (no exception leaves here).
-bool TryInt(const std::string& text, int32_t* out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno || *end || v < INT32_MIN || v > INT32_MAX) return false;
-    *out = int32_t(v);
-    return true;
-}
-
-bool TryReal(const std::string& text, double* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (*end || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
-void DrawImageAt(TForm* form, const CImage32& image, int x, int y) {
-    if (!image.pixels) return;
-    if (auto dc = GetWindowDC(form)) dc->DrawPixels(x, y, image.pixels, image.width, image.height, image.width);
-}
 
 // clang-format off
 const TFormTextRow kResize2Texts[] = {
@@ -98,11 +69,6 @@ const TFormTextRow kRotTexts[] = {
     {"CheckBoxAA", u8"高品質処理", nullptr},
 };
 // clang-format on
-
-template <size_t N>
-void ApplyTexts(TForm* form, const TFormTextRow (&rows)[N]) {
-    ApplyFormTexts(form, rows, int(N));
-}
 
 }  // namespace
 
@@ -302,7 +268,7 @@ void TFormResample::PrepareForDocument(CMangaEngine* doc, const std::string& cap
 
 int32_t TFormResample::GetDpi() const {
     int32_t dpi;
-    return TryInt(EditDpi->Text(), &dpi) ? dpi : 600;
+    return ParseWholeInt(EditDpi->Text(), &dpi) ? dpi : 600;
 }
 
 void TFormResample::ReferenceSize(double* w, double* h) const {
@@ -434,7 +400,7 @@ TFormRot::~TFormRot() {
 
 void TFormRot::ReadAngle() {
     double d;
-    if (!TryReal(EditDeg->Text(), &d)) return;
+    if (!ParseWholeReal(EditDeg->Text(), &d)) return;
     angle = d * (1.0 / 360.0) * 2.0 * M_PI;
     if (CheckBoxClock->Checked()) angle = -angle;
 }
@@ -464,28 +430,21 @@ void TFormRot::PaintBoxMouseMove(TObject*, TShiftState shift, int x, int y) {
     lastY = y;
 }
 
-namespace {
-template <class T>
-T& Once(T*& slot) {
-    if (!slot) slot = Application().CreateForm<T>();
-    return *slot;
-}
-}  // namespace
 
 TFormResize2& Resize2Form() {
-    return Once(g_resize2);
+    return FormOnce(g_resize2);
 }
 
 TFormResample& ResampleForm() {
-    return Once(g_resample);
+    return FormOnce(g_resample);
 }
 
 TFormRasterizeOption& RasterizeOptionForm() {
-    return Once(g_rasterize);
+    return FormOnce(g_rasterize);
 }
 
 TFormRot& RotForm() {
-    return Once(g_rot);
+    return FormOnce(g_rot);
 }
 
 }  // namespace tavu

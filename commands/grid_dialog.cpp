@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "commands/dialog_util.h"
 #include "commands/output_commands.h"
 #include "platform/app_application.h"
 #include "platform/forms_button.h"
@@ -19,12 +20,6 @@ using namespace platform;
 namespace {
 
 TFormGridSet* g_form = nullptr;
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 // clang-format off
 const TFormTextRow kTexts[] = {
@@ -82,8 +77,7 @@ void TFormGridSet::Store(CMangaSystem* s) {
 }
 
 TFormGridSet& GridSetForm() {
-    if (!g_form) g_form = Application().CreateForm<TFormGridSet>();
-    return *g_form;
+    return FormOnce(g_form);
 }
 
 }  // namespace tavu

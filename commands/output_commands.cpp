@@ -11,6 +11,7 @@
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
 #include "commands/command_host.h"
+#include "commands/dialog_util.h"
 #include "commands/grid_dialog.h"
 #include "image/blit_clip.h"
 #include "image/blt_info.h"
@@ -44,25 +45,6 @@ bool IsAllWhite(const CImage32& image) {
     const int64_t n = int64_t(image.width) * image.height;
     for (int64_t i = 0; i < n; ++i)
         if (image.pixels[i] != 0xffffffffu) return false;
-    return true;
-}
-
-bool ParseInt(const std::string& text, int32_t* out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno || *end || v < INT32_MIN || v > INT32_MAX) return false;
-    *out = int32_t(v);
-    return true;
-}
-
-bool ParseReal(const std::string& text, double* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (*end || !std::isfinite(v)) return false;
-    *out = v;
     return true;
 }
 
@@ -213,14 +195,14 @@ void ApplyGridSettings(CMangaSystem* s, int32_t page, const std::string& width, 
                        int32_t emphasis) {
     if (page == 0) {
         int32_t w, h;
-        if (ParseInt(width, &w) && ParseInt(height, &h)) {
+        if (ParseWholeInt(width, &w) && ParseWholeInt(height, &h)) {
             s->gridUnit = 0;
             s->gridPixelX = std::clamp(w, 5, 1000);
             s->gridPixelY = std::clamp(h, 5, 1000);
         }
     } else {
         double w, h;
-        if (ParseReal(width, &w) && ParseReal(height, &h)) {
+        if (ParseWholeReal(width, &w) && ParseWholeReal(height, &h)) {
             s->gridUnit = 1;
             s->gridCmX = std::clamp(w, 0.1, 100.0);
             s->gridCmY = std::clamp(h, 0.1, 100.0);

@@ -5,6 +5,7 @@
 
 #include "commands/command_context.h"
 #include "commands/command_host.h"
+#include "commands/dialog_util.h"
 #include "platform/app_application.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
@@ -23,18 +24,9 @@ namespace {
 
 TFormKomaDiv* g_form = nullptr;
 
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 int32_t NumberOf(const TEdit* edit, int32_t fallback) {
-    const std::string text = edit->Text();
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    return text.empty() || *end || errno || v < -1000000 || v > 1000000 ? fallback : int32_t(v);
+    int32_t v;
+    return ParseWholeInt(edit->Text(), &v) ? v : fallback;
 }
 
 // clang-format off
@@ -132,8 +124,7 @@ int32_t TFormKomaDiv::Unit() const {
 }
 
 TFormKomaDiv& KomaDivForm() {
-    if (!g_form) g_form = Application().CreateForm<TFormKomaDiv>();
-    return *g_form;
+    return FormOnce(g_form);
 }
 
 void CmdDivideFrameGrid(int32_t x, int32_t y) {

@@ -10,6 +10,7 @@
 #include "platform/forms_track_bar.h"
 #include "platform/forms_up_down.h"
 #include "platform/services_message_box.h"
+#include "platform/test_app.h"
 #include "platform/test_driver.h"
 #include "support/manga_system.h"
 
@@ -49,6 +50,7 @@ TEST(SelectMenu, AmountDialogRunsTheSelectionCommandsWithUndo) {
 }
 
 TEST(SelectMenu, HomogenizeAndDisplayDialogsClampTheirValues) {
+    platform::EnsureTestApp();
     TFormHomogenize& h = HomogenizeForm();
     const struct {
         const char* text;

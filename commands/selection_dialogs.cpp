@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "commands/command_context.h"
+#include "commands/dialog_util.h"
 #include "commands/command_host.h"
 #include "image/blt_info.h"
 #include "image/size_fit.h"
@@ -38,25 +39,9 @@ TFormHomogenize* g_homogenize = nullptr;
 TFormSelectMode* g_mode = nullptr;
 TFormSelectRange* g_range = nullptr;
 
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-template <size_t N>
-void ApplyTexts(TForm* form, const TFormTextRow (&rows)[N]) {
-    ApplyFormTexts(form, rows, int(N));
-}
-
 CMangaEngine* ActiveDocument() {
     CMangaEvent* c = ActiveCommandController();
     return c ? DocumentOf(*c) : nullptr;
-}
-
-void DrawImageAt(TForm* form, const CImage32& image, int x, int y) {
-    if (!image.pixels) return;
-    if (auto dc = GetWindowDC(form)) dc->DrawPixels(x, y, image.pixels, image.width, image.height, image.width);
 }
 
 // Colour words go to the chooser as 0x00BBGGRR.
@@ -200,12 +185,9 @@ TFormHomogenize::~TFormHomogenize() {
 }
 
 uint8_t TFormHomogenize::Level() const {
-    const std::string text = Edit->Text();
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || errno) return 255;
-    return uint8_t(std::clamp<long>(v, 1, 255));
+    int32_t v;
+    if (!ParseWholeInt(Edit->Text(), &v)) return 255;
+    return uint8_t(std::clamp<int32_t>(v, 1, 255));
 }
 
 // --- selection display ---
@@ -300,7 +282,7 @@ TFormSelectRange::TFormSelectRange() : TForm("TFormSelectRange", TFormStyle::Sta
     ApplyTexts(this, kRangeTexts);
     preview.Resize(kPreviewSize, kPreviewSize);
     BitBtnOk->OnClick = [this](TObject*) { Apply(); };
-    BitBtnCancel->OnClick = [this](TObject*) { Close(); };
+    BitBtnCancel->OnClick = [this](TObject*) { Hide(); };
     OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) { PickAt(x, y); };
     OnMouseMove = [this](TObject*, TShiftState, int x, int y) { ShowColourAt(x, y); };
     OnPaint = [this](TObject*) { DrawPreview(); };
@@ -391,29 +373,23 @@ void TFormSelectRange::Apply() {
     CWaitCursorScope wait;
     c->CmdSelectRange(nullptr);
     if (CCommandHost* host = GetCommandHost()) host->LayoutDocumentWindow();
-    Close();
-}
-
-template <class T>
-static T& Once(T*& slot) {
-    if (!slot) slot = Application().CreateForm<T>();
-    return *slot;
+    Hide();
 }
 
 TFormSelectExtend& SelectExtendForm() {
-    return Once(g_extend);
+    return FormOnce(g_extend);
 }
 TFormSelectBorder& SelectBorderForm() {
-    return Once(g_border);
+    return FormOnce(g_border);
 }
 TFormHomogenize& HomogenizeForm() {
-    return Once(g_homogenize);
+    return FormOnce(g_homogenize);
 }
 TFormSelectMode& SelectModeForm() {
-    return Once(g_mode);
+    return FormOnce(g_mode);
 }
 TFormSelectRange& SelectRangeForm() {
-    return Once(g_range);
+    return FormOnce(g_range);
 }
 
 }  // namespace tavu
