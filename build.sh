@@ -10,7 +10,8 @@ cd "$root"
 
 packages=(g++ cmake ninja-build ccache pkg-config libgtest-dev libbenchmark-dev libpixman-1-dev
   zlib1g-dev libpng-dev libjpeg-dev liblua5.1-0-dev libtinyxml-dev libboost-dev qt6-base-dev
-  libgl-dev libharfbuzz-dev fonts-ipafont-gothic fonts-ipafont-mincho python3 python3-pil libxml2-utils libsane-dev)
+  libgl-dev libharfbuzz-dev fonts-ipafont-gothic fonts-ipafont-mincho python3 python3-pil libxml2-utils libsane-dev
+  libmypaint-dev)
 
 install_missing() {
   local missing=()
@@ -46,6 +47,48 @@ configure() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# True when the compiler can build libFuzzer programs (clang with its runtime, Debian's
+# libclang-rt-14-dev).
+links_libfuzzer() {
+  local probe
+  probe=$(mktemp -d)
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+    > "$probe/probe.cpp"
+  local status=0
+  "$1" -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1 || status=1
+  rm -rf "$probe"
+  return $status
+}
+
+# The test build uses clang when it is there (or CXX names it) and fuzzes each fuzz target for a
+# few seconds; with g++ the fuzz targets only run over their seed inputs.
+test_compiler() {
+  local cxx=${CXX:-}
+  if [ -z "$cxx" ]; then
+    command -v clang++ >/dev/null 2>&1 || return 0
+    cxx=clang++
+  fi
+  case "$("$cxx" --version 2>/dev/null | head -n 1)" in
+    *clang*) ;;
+    *)
+      echo "-DSORVEL_FUZZ=OFF"
+      return 0
+      ;;
+  esac
+  # Full paths, so that a second configure sees the compilers it cached.
+  local cc
+  cc=$(command -v "${CC:-${cxx%++}}" || echo "${CC:-${cxx%++}}")
+  cxx=$(command -v "$cxx")
+  if links_libfuzzer "$cxx"; then
+    echo "-DCMAKE_CXX_COMPILER=$cxx -DCMAKE_C_COMPILER=$cc -DSORVEL_FUZZ=ON"
+  else
+    echo "Note: $cxx cannot link libFuzzer (libclang-rt-14-dev): the fuzz targets only run their seeds." >&2
+    # clang was asked for by name; otherwise g++ builds.
+    [ -n "${CXX:-}" ] && echo "-DCMAKE_CXX_COMPILER=$cxx -DCMAKE_C_COMPILER=$cc -DSORVEL_FUZZ=OFF"
+  fi
+  return 0
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -56,13 +99,22 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEL_SANITIZE=ON \
+    start=$SECONDS
+    read -r -a compiler <<< "$(test_compiler)"
+    configure build/test "${compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEL_SANITIZE=ON \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g"
+    configured=$SECONDS
     cmake --build build/test -j "$jobs"
+    built=$SECONDS
     export QT_QPA_PLATFORM=offscreen
     # Tests compare our encoders with the system's own tools (Python with Pillow, xmllint, iconv).
     export PATH="/usr/bin:/bin:$PATH"
-    ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+    status=0
+    ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600 || status=$?
+    # The times of the three steps, to keep an eye on what CI spends.
+    echo "configure $((configured - start))s, build $((built - configured))s," \
+      "tests $((SECONDS - built))s on $jobs jobs"
+    exit $status
     ;;
   *)
     echo "usage: ./build.sh run | ./build.sh test" >&2

@@ -5,8 +5,8 @@
 
 namespace tavu {
 
-// The callback answers whether the running operation may go on. No progress window is shown yet,
-// so nothing can be cancelled: it always answers true.
+// The callback drives the progress window (app/progress_window.h) and answers whether the running
+// operation may go on: false once the user pressed Cancel. Without the window it answers true.
 TProgressCallback GetProgressCallback();
 
 }  // namespace tavu

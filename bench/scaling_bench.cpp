@@ -113,12 +113,11 @@ double Seconds(const std::function<void()>& run) {
 void RunSideBySide(benchmark::State& state, const std::function<void()>& ours,
                    const std::function<void()>& theirs, double pixels) {
     SetWorkerThreadCount(1);
-    double oursBest = 1e9, theirsBest = 1e9, oursTotal = 0;
+    double oursBest = 1e9, theirsBest = 1e9;
     for (auto _ : state) {
         const double a = Seconds(ours), b = Seconds(theirs);
         oursBest = std::min(oursBest, a);
         theirsBest = std::min(theirsBest, b);
-        oursTotal += a;
         state.SetIterationTime(a);
     }
     state.counters["ours_ms"] = oursBest * 1e3;

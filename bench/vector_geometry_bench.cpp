@@ -71,7 +71,7 @@ BENCHMARK(BM_StrokeProfileOutline)->Unit(benchmark::kMillisecond);
 void BM_TracedContourCleanup(benchmark::State& state) {
     const int r = 2000;
     // Column x of the disc covers the rows -h(x) .. h(x) - 1.
-    auto h = [r](int x) {
+    auto h = [](int x) {
         const double c = x + 0.5;
         return int(std::floor(std::sqrt(double(r) * r - c * c) + 0.5));
     };

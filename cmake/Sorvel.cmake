@@ -13,7 +13,8 @@ endif()
 
 # sorvel_subsystem(<name> [QT] [LIBS ...])
 # Builds every .cpp of the calling folder except *_test.cpp, *_fuzz.cpp and main.cpp into the object
-# library sorvel_<name>, and the *_test.cpp files into the test program <name>_tests.
+# library sorvel_<name>, and the *_test.cpp files into the test program <name>_tests. The *_fuzz.cpp
+# files become fuzz targets (cmake/Fuzz.cmake).
 # QT: the folder may include Qt headers (only platform/ and the form-facing folders).
 function(sorvel_subsystem name)
   cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
@@ -23,7 +24,10 @@ function(sorvel_subsystem name)
   foreach(src IN LISTS all_sources)
     if(src MATCHES "_test\\.cpp$")
       list(APPEND tests ${src})
-    elseif(NOT src MATCHES "(_fuzz|/main)\\.cpp$")
+    elseif(src MATCHES "_fuzz\\.cpp$")
+      # Built into programs of their own once the core library exists (cmake/Fuzz.cmake).
+      set_property(GLOBAL APPEND PROPERTY SORVEL_FUZZ_SOURCES ${src})
+    elseif(NOT src MATCHES "/main\\.cpp$")
       list(APPEND sources ${src})
     endif()
   endforeach()

@@ -47,7 +47,7 @@ Points WorkingPolygon(const CMangaVector* panel) {
             {double(r.x), double(r.y + r.height)}};
 }
 
-void Redraw(CMangaVector* object) {
+void RefreshThumbnail(CMangaVector* object) {
     object->ResetThumbnail();
     object->UpdateThumbnail();
 }
@@ -128,7 +128,7 @@ void CMangaEvent::CmdDivFrame(platform::HWND, int32_t x0, int32_t y0, int32_t x1
                 panel->rect = NRECT(r.x, r.y, xc - r.x - gapX, r.height);
                 piece = NRECT(xc + gapX, r.y, r.x + r.width - xc - gapX, r.height);
             }
-            Redraw(panel);
+            RefreshThumbnail(panel);
         } else {
             CVector2<double> a0, a1, b0, b1;
             if (steep) {
@@ -152,7 +152,7 @@ void CMangaEvent::CmdDivFrame(platform::HWND, int32_t x0, int32_t y0, int32_t x1
             pieceB.insert(pieceB.end(), p.begin() + c0.edge + 1, p.begin() + c1.edge + 1);
             pieceB.push_back(b1);
             panel->SetFrame(pieceA, lw);
-            Redraw(panel);
+            RefreshThumbnail(panel);
         }
         CMangaVector* added = InsertAt(doc, layer, layer->objects.Count());
         if (!added) break;
@@ -165,7 +165,7 @@ void CMangaEvent::CmdDivFrame(platform::HWND, int32_t x0, int32_t y0, int32_t x1
         const int8_t addedKind = added->prop.kind;
         added->prop = panel->prop;
         added->prop.kind = addedKind;
-        Redraw(added);
+        RefreshThumbnail(added);
     }
 }
 
@@ -198,13 +198,13 @@ void CMangaEvent::CmdDivFrameAtPoint(platform::HWND, int32_t x, int32_t y, bool 
         panel->rect = NRECT(r.x, r.y, r.width, top - gapY);
     else
         panel->rect = NRECT(r.x, r.y, left - gapX, r.height);
-    Redraw(panel);
+    RefreshThumbnail(panel);
     added->Assign(*panel, doc);
     if (horizontal)
         added->SetFrameRect(r.x, y + gapY, r.width, bottom - gapY, lw);
     else
         added->SetFrameRect(x + gapX, r.y, right - gapX, r.height, lw);
-    Redraw(added);
+    RefreshThumbnail(added);
     NotifyLayerChanged(doc, layer);
 }
 
@@ -240,7 +240,7 @@ void CMangaEvent::CmdDivFrameGrid(platform::HWND, int32_t x, int32_t y, int32_t 
                 target->Assign(*panel, doc);
             }
             target->SetFrameRect(r.x + column * (marginX + cellW), r.y + row * (marginY + cellH), cellW, cellH, lw);
-            Redraw(target);
+            RefreshThumbnail(target);
         }
     NotifyLayerChanged(doc, layer);
 }

@@ -3,15 +3,14 @@
 #pragma once
 
 #include "document/brush_info.h"
+#include "document/stroke.h"
 
 namespace tavu {
 
-class CBrushStroke {
+class CBrushStroke : public CStroke {
 public:
     CBrushStroke() = default;
-    ~CBrushStroke() = default;
-    CBrushStroke(const CBrushStroke&) = delete;
-    CBrushStroke& operator=(const CBrushStroke&) = delete;
+    ~CBrushStroke() override = default;
 
     void SetBrushInfo(CBrushInfo* brush) { brushInfo = brush; }
     CBrushInfo* GetBrushInfo() const { return brushInfo; }

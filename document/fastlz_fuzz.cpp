@@ -3,9 +3,7 @@
 // outside them; whatever decompresses, and the input itself taken as plain data, must survive a
 // round trip through both compression levels.
 //
-// Build from the project root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. document/fastlz_fuzz.cpp
-//   document/fastlz.cpp -o fastlz_fuzz
+// Built with the rest of the fuzz targets (cmake/Fuzz.cmake).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

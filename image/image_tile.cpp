@@ -364,7 +364,7 @@ bool TILE_CLASS::ReleaseEmptyTiles() {
 }
 
 TILE_TEMPLATE
-void TILE_CLASS::SampleBilinear(int32_t x, int32_t y, Value* out) const requires(!kIs1) {
+typename TILE_CLASS::Value TILE_CLASS::BilinearAt(int32_t x, int32_t y) const {
     const int32_t x0 = x >> 16, y0 = y >> 16;
     const uint32_t fx = uint32_t(x >> 8) & 255, fy = uint32_t(y >> 8) & 255;
     uint32_t w[4];
@@ -377,7 +377,7 @@ void TILE_CLASS::SampleBilinear(int32_t x, int32_t y, Value* out) const requires
     if constexpr (kIs8) {
         uint32_t sum = 0;
         for (int i = 0; i < 4; ++i) sum += w[i] * GetPixel(xs[i], ys[i]);
-        *out = Value(sum / 255);
+        return Value(sum / 255);
     } else {
         uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
         for (int i = 0; i < 4; ++i) {
@@ -388,7 +388,7 @@ void TILE_CLASS::SampleBilinear(int32_t x, int32_t y, Value* out) const requires
             sg += ((p >> 8) & 255) * a;
             sb += (p & 255) * a;
         }
-        *out = sa == 0 ? 0 : ((sa / 255) << 24) | ((sr / sa) << 16) | ((sg / sa) << 8) | (sb / sa);
+        return Value(sa == 0 ? 0 : ((sa / 255) << 24) | ((sr / sa) << 16) | ((sg / sa) << 8) | (sb / sa));
     }
 }
 

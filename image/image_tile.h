@@ -161,7 +161,7 @@ public:
             const uint8_t mask = uint8_t(1u << (tx & 7));
             row[tx >> 3] = uint8_t((row[tx >> 3] & ~mask) | ((value & 1) ? mask : 0));
         } else {
-            uint8_t& p = row[x & kTileMask];
+            RowUnit& p = row[x & kTileMask];
             p = opacity == 255 ? value : uint8_t((uint32_t(opacity) * value + (255u - opacity) * p) / 255u);
         }
     }
@@ -204,7 +204,7 @@ public:
     // Bilinear over the four neighbours with 8-bit weights summing to 255; neighbours outside the
     // image or in absent tiles read 0, so samples fade towards 0 at the border. 32-bit samples
     // weight colours by alpha.
-    void SampleBilinear(int32_t x, int32_t y, Value* out) const requires(!kIs1);
+    void SampleBilinear(int32_t x, int32_t y, Value* out) const requires(!kIs1) { *out = BilinearAt(x, y); }
 
     // Quarter turns clockwise and counter-clockwise and the half turn, in place (tile_rotate.cpp);
     // quarter turns exchange width and height. Only present tiles are visited and zeros create no
@@ -270,6 +270,9 @@ private:
         return TileRow(tile, y);
     }
     TImage* CreateTile(int64_t index);
+    // The sample of SampleBilinear. Kept apart because an out-of-line member with a requires-clause
+    // does not match its declaration in every compiler.
+    Value BilinearAt(int32_t x, int32_t y) const;
     // Clamps a row span as ReadRowSpan does; false when nothing is left. On success the tile
     // columns first..last are those the span touches.
     bool ClampRowSpan(int32_t x, int32_t y, int32_t len, int32_t* first, int32_t* last) const;

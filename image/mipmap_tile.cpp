@@ -205,10 +205,15 @@ bool CMipmapTile<TTile, Levels>::BuildLevelsByQuadrant() requires TTile::kIs8 {
     ResizeLevels();
     for (int i = 0; i < Levels; ++i) {
         const TTile* src = levels[i];
-        if (src->width >= 128 && src->height >= 128)
-            ReduceByQuadrant(levels[i + 1], src, ReduceTile8);
-        else
-            ReduceLevel(levels[i + 1], src);
+        // The test repeats the requires-clause: some compilers instantiate this body for every
+        // depth when the class is instantiated explicitly.
+        if constexpr (TTile::kIs8) {
+            if (src->width >= 128 && src->height >= 128) {
+                ReduceByQuadrant(levels[i + 1], src, ReduceTile8);
+                continue;
+            }
+        }
+        ReduceLevel(levels[i + 1], src);
     }
     return true;
 }

@@ -51,12 +51,38 @@ inline typename V::I Div255(typename V::I x) {
     return V::template Srli<7>(V::MulHiU16(x, V::Set1(0x8081)));
 }
 
+// Source over a translucent destination for every lane: colours floor((d * W + s * Sx) / T),
+// alpha floor(T / 255), T = Sx + W. Lanes where T is 0 (a transparent source onto a transparent
+// destination) divide 0 by 0 and must be replaced by the caller.
+template <class V>
+inline typename V::I OverLanes(typename V::I sv, typename V::I dv, typename V::I W, typename V::I Sx) {
+    using I = typename V::I;
+    using F = typename V::F;
+    const I T = V::Add(Sx, W);
+    const F Tf = V::ToFloat(T), Wf = V::ToFloat(W), Sf = V::ToFloat(Sx);
+    // Both forms are exact: every product and sum stays below 2^24.
+    auto numerator = [&](I dc, I sc) {
+        if constexpr (V::kHasMulLo32) {
+            return V::ToFloat(V::Add(V::MulLo32(dc, W), V::MulLo32(sc, Sx)));
+        } else {
+            return V::AddF(V::Mul(V::ToFloat(dc), Wf), V::Mul(V::ToFloat(sc), Sf));
+        }
+    };
+    auto channel = [&](auto byte) {
+        constexpr int k = decltype(byte)::value;
+        return FloorQuotient<V>(numerator(V::template Byte<k>(dv), V::template Byte<k>(sv)), Tf);
+    };
+    const I b = channel(std::integral_constant<int, 0>());
+    const I g = channel(std::integral_constant<int, 1>());
+    const I r = channel(std::integral_constant<int, 2>());
+    return V::PackBgra(b, g, r, Div255<V>(T));
+}
+
 // Handles whole groups of V::kLanes pixels and answers how many it did; the caller runs the rule
 // on the rest.
 template <class V>
 int NormalOntoAnyGroups(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     using I = typename V::I;
-    using F = typename V::F;
     const I zero = V::Zero();
     const I c255 = V::Set1(255);
     const I opacity = V::Set1(a);
@@ -92,29 +118,73 @@ int NormalOntoAnyGroups(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
             V::Store(d + i, V::Select(sNone, dv, onto));
             continue;
         }
-        const I inv = V::Sub(c255, sa);
-        const I W = V::Madd16(inv, dA);
+        const I W = V::Madd16(V::Sub(c255, sa), dA);
         const I Sx = V::Select(dFull, V::Madd16(sa, c255), S);
-        // T is 0 only where the source is transparent; those lanes divide 0 by 0 and are replaced
-        // by the old pixel below.
-        const I T = V::Add(Sx, W);
-        const F Tf = V::ToFloat(T), Wf = V::ToFloat(W), Sf = V::ToFloat(Sx);
-        // Both forms are exact: every product and sum stays below 2^24.
-        auto numerator = [&](I dc, I sc) {
-            if constexpr (V::kHasMulLo32) {
-                return V::ToFloat(V::Add(V::MulLo32(dc, W), V::MulLo32(sc, Sx)));
-            } else {
-                return V::AddF(V::Mul(V::ToFloat(dc), Wf), V::Mul(V::ToFloat(sc), Sf));
-            }
+        // T is 0 only where the source is transparent; those lanes are replaced by the old pixel.
+        V::Store(d + i, V::Select(sNone, dv, OverLanes<V>(sv, dv, W, Sx)));
+    }
+    return i;
+}
+
+// Mode 25 of the scaled kernel (StretchBltSpan32) on samples already gathered into s. Its rule
+// differs from the same-scale one in two branches:
+//   transparent destination:  the source colour with alpha floor(sA * (a + 1) / 256);
+//   opaque destination:       floor((s * (w + 1) + d * (255 - w)) / 256) with w = floor(sA * a / 255),
+//                             alpha kept; with kKeepZeroWeight (the vector blend computation) a
+//                             weight of 0 leaves the pixel as it is.
+// Otherwise the source goes over the destination as above (the rule's shortcut for an opaque
+// source at full opacity gives the same pixels as these branches).
+template <class V, bool kKeepZeroWeight>
+int NormalOntoAnyScaledGroups(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    using I = typename V::I;
+    const I zero = V::Zero();
+    const I c255 = V::Set1(255);
+    const I opacity = V::Set1(a), opacity1 = V::Set1(a + 1);
+    const I opacity16 = V::Set1_16(uint16_t(a)), one16 = V::Set1_16(1), c255x16 = V::Set1_16(255);
+    const I by8081 = V::Set1_16(0x8081);
+    const I colourMask = V::Set1(0x00FFFFFFu);
+    const I alphaMask = V::Set1(0xFF000000u);
+    int i = 0;
+    for (; i + V::kLanes <= n; i += V::kLanes) {
+        const I sv = V::Load(s + i);
+        const I sA = V::template Byte<3>(sv);
+        const I sNone = V::CmpEq(sA, zero);
+        if (V::AllSet(sNone)) continue;
+        const I dv = V::Load(d + i);
+        const I dA = V::template Byte<3>(dv);
+        const I dFull = V::CmpEq(dA, c255);
+        // The opaque branch in 16-bit lanes, the weight formed there too: both sums stay below
+        // 65536 (at most 255 * 256), alpha lanes included, which the alpha mask then sets back to
+        // 255. A transparent source has weight 0 and keeps the pixel either way.
+        auto opaque = [&] {
+            auto half = [&](I s16, I d16, I alpha16) {
+                I w16 = alpha16;
+                if (a != 255)
+                    w16 = V::template Srli16<7>(V::MulHiU16(V::MulLo16(alpha16, opacity16), by8081));
+                const I keep = V::CmpEq16(kKeepZeroWeight ? w16 : alpha16, zero);
+                const I sum =
+                    V::Add16(V::MulLo16(s16, V::Add16(w16, one16)), V::MulLo16(d16, V::Sub16(c255x16, w16)));
+                return V::Select(keep, d16, V::template Srli16<8>(sum));
+            };
+            const I lo = half(V::WidenLo8(sv), V::WidenLo8(dv), V::SpreadAlphaLo(sv));
+            const I hi = half(V::WidenHi8(sv), V::WidenHi8(dv), V::SpreadAlphaHi(sv));
+            return V::Or(V::Narrow16(lo, hi), alphaMask);
         };
-        auto channel = [&](auto byte) {
-            constexpr int k = decltype(byte)::value;
-            return FloorQuotient<V>(numerator(V::template Byte<k>(dv), V::template Byte<k>(sv)), Tf);
-        };
-        const I b = channel(std::integral_constant<int, 0>());
-        const I g = channel(std::integral_constant<int, 1>());
-        const I r = channel(std::integral_constant<int, 2>());
-        V::Store(d + i, V::Select(sNone, dv, V::PackBgra(b, g, r, Div255<V>(T))));
+        if (V::AllSet(dFull)) {
+            V::Store(d + i, opaque());
+            continue;
+        }
+        const I onto =
+            V::Or(V::And(sv, colourMask), V::template Slli<24>(V::template Srli<8>(V::Madd16(sA, opacity1))));
+        const I dNone = V::CmpEq(dA, zero);
+        if (V::AllSet(dNone)) {
+            V::Store(d + i, V::Select(sNone, dv, onto));
+            continue;
+        }
+        const I S = V::Madd16(sA, opacity);
+        const I over = OverLanes<V>(sv, dv, V::Madd16(V::Sub(c255, Div255<V>(S)), dA), S);
+        const I result = V::Select(dFull, opaque(), V::Select(dNone, onto, over));
+        V::Store(d + i, V::Select(sNone, dv, result));
     }
     return i;
 }

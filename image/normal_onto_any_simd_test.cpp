@@ -39,14 +39,31 @@ TEST(NormalOntoAnySimd, FloorQuotientIsExactForEveryDenominator) {
     }
 }
 
-// Mode 25 at the scalar level, the reference of the vector paths.
-std::vector<uint32_t> Reference(const std::vector<uint32_t>& src, int sx, std::vector<uint32_t> dst, int dx,
-                                int n, uint8_t opacity) {
+// Mode 25 of the same-scale kernel, or of the scaled one sampling source pixel sx + i * step / 65536
+// for destination pixel dx + i.
+struct TMode25 {
+    bool scaled = false;
+    int32_t step = 65536;
+
+    void Run(const std::vector<uint32_t>& src, int sx, std::vector<uint32_t>* dst, int dx, int n,
+             uint8_t opacity) const {
+        TBltInfo32 info;
+        info.mode = 25;
+        info.opacity = opacity;
+        if (scaled) {
+            StretchBltSpan32(info, src.data(), dst->data(), dx, n, sx * 65536, step);
+        } else {
+            BltSpan32(info, src.data(), sx, dst->data(), dx, n);
+        }
+    }
+    std::string Name() const { return scaled ? "scaled, step " + std::to_string(step) : "same scale"; }
+};
+
+// The kernel at the scalar level, the reference of the vector paths.
+std::vector<uint32_t> Reference(const TMode25& kernel, const std::vector<uint32_t>& src, int sx,
+                                std::vector<uint32_t> dst, int dx, int n, uint8_t opacity) {
     ScopedSimdLevel scalar(TSimdLevel::Scalar);
-    TBltInfo32 info;
-    info.mode = 25;
-    info.opacity = opacity;
-    BltSpan32(info, src.data(), sx, dst.data(), dx, n);
+    kernel.Run(src, sx, &dst, dx, n, opacity);
     return dst;
 }
 
@@ -77,21 +94,20 @@ TEST(NormalOntoAnySimd, EveryAlphaPairMatchesTheRule) {
             }
         }
         for (int opacity : {0, 1, 2, 127, 128, 200, 254, 255}) {
-            const std::vector<uint32_t> want = Reference(src, 0, dst, 0, n, uint8_t(opacity));
             for (int blendLevel : {2, 3}) {
                 ScopedBlendLevel scopedBlend(blendLevel);
-                for (TSimdLevel level : SupportedSimdLevels()) {
-                    ScopedSimdLevel scoped(level);
-                    std::vector<uint32_t> got = dst;
-                    TBltInfo32 info;
-                    info.mode = 25;
-                    info.opacity = uint8_t(opacity);
-                    BltSpan32(info, src.data(), 0, got.data(), 0, n);
-                    for (int i = 0; i < n; ++i) {
-                        ASSERT_EQ(got[size_t(i)], want[size_t(i)])
-                            << SimdLevelName(level) << ", layout " << layout << ", opacity " << opacity
-                            << std::hex << ", source " << src[size_t(i)] << ", destination "
-                            << dst[size_t(i)];
+                for (const TMode25 kernel : {TMode25{false}, TMode25{true}}) {
+                    const std::vector<uint32_t> want = Reference(kernel, src, 0, dst, 0, n, uint8_t(opacity));
+                    for (TSimdLevel level : SupportedSimdLevels()) {
+                        ScopedSimdLevel scoped(level);
+                        std::vector<uint32_t> got = dst;
+                        kernel.Run(src, 0, &got, 0, n, uint8_t(opacity));
+                        for (int i = 0; i < n; ++i) {
+                            ASSERT_EQ(got[size_t(i)], want[size_t(i)])
+                                << kernel.Name() << ", " << SimdLevelName(level) << ", blend level "
+                                << blendLevel << ", layout " << layout << ", opacity " << opacity << std::hex
+                                << ", source " << src[size_t(i)] << ", destination " << dst[size_t(i)];
+                        }
                     }
                 }
             }
@@ -121,15 +137,21 @@ TEST(NormalOntoAnySimd, EveryWidthAndStart) {
         const std::vector<uint32_t> src = runs(sx + n + 3);
         const std::vector<uint32_t> dst = runs(dx + n + 3);
         const uint8_t opacity = std::vector<uint8_t>{255, 0, 1, 254, 128}[size_t(n % 5)];
-        const std::vector<uint32_t> want = Reference(src, sx, dst, dx, n, opacity);
-        for (TSimdLevel level : SupportedSimdLevels()) {
-            ScopedSimdLevel scoped(level);
-            std::vector<uint32_t> got = dst;
-            TBltInfo32 info;
-            info.mode = 25;
-            info.opacity = opacity;
-            BltSpan32(info, src.data(), sx, got.data(), dx, n);
-            ASSERT_EQ(got, want) << SimdLevelName(level) << ", width " << n << ", opacity " << int(opacity);
+        // The scaled kernel reads the same row at a step of one pixel, and a shorter stretch of it
+        // at a reduction or an enlargement.
+        const int32_t step = std::vector<int32_t>{65536, 65536 / 3, 3 * 65536 / 7, 65537}[size_t(n % 4)];
+        for (const TMode25 kernel : {TMode25{false}, TMode25{true, step}}) {
+            for (int blendLevel : {2, 3}) {
+                ScopedBlendLevel scopedBlend(blendLevel);
+                const std::vector<uint32_t> want = Reference(kernel, src, sx, dst, dx, n, opacity);
+                for (TSimdLevel level : SupportedSimdLevels()) {
+                    ScopedSimdLevel scoped(level);
+                    std::vector<uint32_t> got = dst;
+                    kernel.Run(src, sx, &got, dx, n, opacity);
+                    ASSERT_EQ(got, want) << kernel.Name() << ", " << SimdLevelName(level) << ", width " << n
+                                         << ", opacity " << int(opacity);
+                }
+            }
         }
     }
 }

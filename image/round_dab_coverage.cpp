@@ -73,14 +73,35 @@ bool CRoundDabCoverage::Setup(double x, double y, double r, const TParam3& grid,
     yg_ = TruncToInt32(double(g_) * y);
     const int64_t rg = TruncToInt32(double(g_) * r);
     rgsq_ = rg * rg;
+    for (int64_t i = 0; i < g_; ++i) {
+        floorStep_[i] = int32_t(i / stepX_);
+        ceilStep_[i] = int32_t((i + stepX_ - 1) / stepX_);
+    }
     const int64_t columns = (g_ + stepX_ - 1) / stepX_;
     sampleRows_ = int32_t((g_ + stepY_ - 1) / stepY_);
+    sampleColumns_ = int32_t(columns);
     taken_ = int32_t(columns * sampleRows_);
+    byColumns_ = sampleColumns_ < sampleRows_;
+    if (byColumns_) {
+        for (int64_t i = 0; i < g_; ++i) {
+            floorStepY_[i] = int32_t(i / stepY_);
+            ceilStepY_[i] = int32_t((i + stepY_ - 1) / stepY_);
+        }
+        columnHalf_.resize(size_t(right - left) * size_t(sampleColumns_));
+        size_t k = 0;
+        for (int64_t px = left; px < right; ++px) {
+            for (int32_t c = 0; c < sampleColumns_; ++c) {
+                const int64_t u = g_ * px + c * stepX_ - xg_;
+                columnHalf_[k++] = CircleHalfWidth(rgsq_ - u * u);
+            }
+        }
+    }
     return true;
 }
 
 void CRoundDabCoverage::BeginRow(int32_t py) {
-    for (int32_t j = 0; j < sampleRows_; ++j) {
+    rowBase_ = yg_ - g_ * py;
+    for (int32_t j = 0; !byColumns_ && j < sampleRows_; ++j) {
         const int64_t v = g_ * py + j * stepY_ - yg_;
         sampleHalf_[j] = CircleHalfWidth(rgsq_ - v * v);
     }
@@ -133,15 +154,27 @@ int32_t CRoundDabCoverage::CornerCount(int32_t px) const {
 }
 
 int32_t CRoundDabCoverage::Coverage(int32_t px) const {
-    const int64_t base = xg_ - g_ * px;
     int64_t inside = 0;
+    if (byColumns_) {
+        const int64_t* half = columnHalf_.data() + size_t(px - left) * size_t(sampleColumns_);
+        for (int32_t c = 0; c < sampleColumns_; ++c) {
+            const int64_t s = half[c];
+            if (s < 0) continue;
+            const int64_t lo = std::max<int64_t>(rowBase_ - s, 0);
+            const int64_t hi = std::min<int64_t>(rowBase_ + s, g_ - 1);
+            if (lo > hi) continue;
+            inside += floorStepY_[hi] - ceilStepY_[lo] + 1;
+        }
+        return int32_t(inside * 255 / taken_);
+    }
+    const int64_t base = xg_ - g_ * px;
     for (int32_t j = 0; j < sampleRows_; ++j) {
         const int64_t s = sampleHalf_[j];
         if (s < 0) continue;
         const int64_t lo = std::max<int64_t>(base - s, 0);
         const int64_t hi = std::min<int64_t>(base + s, g_ - 1);
         if (lo > hi) continue;
-        inside += hi / stepX_ - (lo + stepX_ - 1) / stepX_ + 1;
+        inside += floorStep_[hi] - ceilStep_[lo] + 1;
     }
     return int32_t(inside * 255 / taken_);
 }

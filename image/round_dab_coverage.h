@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "image/param3.h"
 
@@ -55,6 +56,7 @@ public:
 
     int32_t SamplesTaken() const { return taken_; }
 
+
 private:
     int64_t x32_ = 0, y32_ = 0, r32sq_ = 0;
     int64_t g_ = 5, stepX_ = 1, stepY_ = 1, xg_ = 0, yg_ = 0, rgsq_ = 0;
@@ -65,6 +67,20 @@ private:
     // Half-widths, in sample units, of the circle on each sample row of the current pixel row;
     // -1 where the row misses it.
     int64_t sampleHalf_[kMaxSamples] = {};
+    // With fewer sample columns than sample rows taken (a dab moving sideways), the circle is
+    // solved once per sample column of the whole box instead of once per sample row of every row:
+    // columnHalf_ holds, for each box column and each of its sample columns, the half-height of the
+    // circle in sample units (-1 where the column misses it).
+    bool byColumns_ = false;
+    int32_t sampleColumns_ = 0;
+    std::vector<int64_t> columnHalf_;
+    int64_t rowBase_ = 0;
+    int32_t floorStepY_[kMaxSamples] = {};
+    int32_t ceilStepY_[kMaxSamples] = {};
+    // Sample columns taken up to a position inside a pixel: floorStep_[i] = i / stepX and
+    // ceilStep_[i] = ceil(i / stepX), so a rim pixel is counted without dividing.
+    int32_t floorStep_[kMaxSamples] = {};
+    int32_t ceilStep_[kMaxSamples] = {};
 };
 
 // Largest s with s * s < t, or -1 when t <= 0.

@@ -6,6 +6,7 @@
 #include "image/blend_pixel.h"
 #include "image/blend_table.h"
 #include "image/mix_weights.h"
+#include "image/nearest_span.h"
 #include "image/normal_onto_any_simd.h"
 #include "image/opacity_blends_simd.h"
 #include "image/pixel_sse2.h"
@@ -302,6 +303,11 @@ int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     return simd::NormalOntoAnyGroups<simd::TSse2Ops>(s, d, n, a);
 }
 
+int Stretch32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a, bool keepZeroWeight) {
+    return keepZeroWeight ? simd::NormalOntoAnyScaledGroups<simd::TSse2Ops, true>(s, d, n, a)
+                          : simd::NormalOntoAnyScaledGroups<simd::TSse2Ops, false>(s, d, n, a);
+}
+
 void FloorQuotientsSse2(const int32_t* num, const int32_t* den, int32_t* out, int n) {
     simd::FloorQuotients<simd::TSse2Ops>(num, den, out, n);
 }
@@ -459,6 +465,39 @@ bool BltSpan32KeepsDestinationUnderZero(int mode) {
 
 namespace {
 
+// Mode 25 of StretchBltSpan32 per pixel.
+template <bool kVector>
+inline void StretchNormalOntoAny(uint32_t& p, uint32_t s, uint32_t a) {
+    const uint32_t sA = AlphaOf(s);
+    if (sA == 0) return;
+    const uint32_t dA = AlphaOf(p);
+    if (dA == 0) {
+        p = a < 255 ? WithAlpha(s, sA * (a + 1) / 256) : s;
+    } else if (sA == 255 && a == 255) {
+        p = s;
+    } else if (dA == 255) {
+        blends::Alpha<kVector>(p, s, a);
+    } else {
+        blends::Over(p, s, a);
+    }
+}
+
+// Samples gathered at once by the vector paths of the scaled kernel; a whole number of groups.
+constexpr int kSampleBatch = 128;
+
+// The next m samples of the sampler into out. Where the step is at most one pixel the samples of
+// the batch lie in one stretch of the row, which NearestSpan32 may read in runs.
+inline void GatherSamples(const uint32_t* src, TSampler* at, uint32_t* out, int m) {
+    if (at->step > 0 && at->step <= 65536 && at->pos >= 0) {
+        const int32_t start = int32_t(at->pos & 0xFFFF);
+        const int32_t units = int32_t((start + int64_t(m - 1) * at->step) >> 16) + 1;
+        NearestSpan32(src + (at->pos >> 16), units, out, m, start, int32_t(at->step));
+        at->pos += int64_t(m) * at->step;
+        return;
+    }
+    for (int k = 0; k < m; ++k) out[k] = src[at->Next()];
+}
+
 template <bool kVector>
 void StretchBltSpan32Levelled(const TBltInfo32& info, const uint32_t* src, uint32_t* d, int n, TSampler at) {
     const uint32_t a = info.opacity;
@@ -476,21 +515,20 @@ void StretchBltSpan32Levelled(const TBltInfo32& info, const uint32_t* src, uint3
             });
             break;
         case 25:
-            ForEach(d, n, [&](uint32_t& p, int) {
-                const uint32_t s = src[at.Next()];
-                const uint32_t sA = AlphaOf(s);
-                if (sA == 0) return;
-                const uint32_t dA = AlphaOf(p);
-                if (dA == 0) {
-                    p = a < 255 ? WithAlpha(s, sA * (a + 1) / 256) : s;
-                } else if (sA == 255 && a == 255) {
-                    p = s;
-                } else if (dA == 255) {
-                    blends::Alpha<kVector>(p, s, a);
-                } else {
-                    blends::Over(p, s, a);
-                }
-            });
+            if (GetSimdLevel() == TSimdLevel::Scalar) {
+                ForEach(d, n, [&](uint32_t& p, int) { StretchNormalOntoAny<kVector>(p, src[at.Next()], a); });
+                break;
+            }
+            // The samples gathered a batch at a time, then blended a group at a time.
+            for (int i = 0; i < n; i += kSampleBatch) {
+                alignas(32) uint32_t samples[kSampleBatch];
+                const int m = std::min(kSampleBatch, n - i);
+                GatherSamples(src, &at, samples, m);
+                const int done = GetSimdLevel() == TSimdLevel::Avx2
+                                     ? Stretch32NormalOntoAnyAvx2(samples, d + i, m, a, kVector)
+                                     : Stretch32NormalOntoAnySse2(samples, d + i, m, a, kVector);
+                for (int k = done; k < m; ++k) StretchNormalOntoAny<kVector>(d[i + k], samples[k], a);
+            }
             break;
     }
 }

@@ -15,6 +15,11 @@ int Blt32NormalOntoAnyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     return simd::NormalOntoAnyGroups<TAvx2Ops>(s, d, n, a);
 }
 
+int Stretch32NormalOntoAnyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a, bool keepZeroWeight) {
+    return keepZeroWeight ? simd::NormalOntoAnyScaledGroups<TAvx2Ops, true>(s, d, n, a)
+                          : simd::NormalOntoAnyScaledGroups<TAvx2Ops, false>(s, d, n, a);
+}
+
 int Blt32NormalAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     return simd::NormalByOpacityGroups<TAvx2Ops>(s, d, n, a);
 }

@@ -18,6 +18,11 @@ int Blt32MultiplyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
 int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
 int Blt32NormalOntoAnyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
 
+// Mode 25 of StretchBltSpan32 on gathered samples s, opacity a > 0; keepZeroWeight selects the
+// vector blend computation, which leaves an opaque pixel alone at weight 0.
+int Stretch32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a, bool keepZeroWeight);
+int Stretch32NormalOntoAnyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a, bool keepZeroWeight);
+
 // Mode 12 of BltSpan32 (normal by source alpha onto an opaque destination), opacity a > 0.
 int Blt32NormalByAlphaAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
 

@@ -71,6 +71,19 @@ struct TAvx2Ops {
         const I w16 = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
         return _mm256_unpackhi_epi32(w16, w16);
     }
+    // One shuffle each: the alpha byte of each pixel into its four 16-bit lanes.
+    static I SpreadAlphaLo(I x) {
+        constexpr char z = char(-1);
+        return _mm256_shuffle_epi8(x, _mm256_setr_epi8(3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z, 3, z,
+                                                       3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z));
+    }
+    static I SpreadAlphaHi(I x) {
+        constexpr char z = char(-1);
+        return _mm256_shuffle_epi8(
+            x, _mm256_setr_epi8(11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z, 11, z, 11, z, 11, z,
+                                11, z, 15, z, 15, z, 15, z, 15, z));
+    }
+    static I CmpEq16(I a, I b) { return _mm256_cmpeq_epi16(a, b); }
 
     static I PackBgra(I b, I g, I r, I a) {
         // Each half: b0..b3 g0..g3 r0..r3 a0..a3 as bytes, then one shuffle puts each pixel together.

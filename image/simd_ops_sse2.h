@@ -73,6 +73,10 @@ struct TSse2Ops {
         const I w16 = _mm_or_si128(w, _mm_slli_epi32(w, 16));
         return _mm_unpackhi_epi32(w16, w16);
     }
+    // The alpha byte of each pixel spread as SpreadLo and SpreadHi spread a value.
+    static I SpreadAlphaLo(I x) { return SpreadLo(_mm_srli_epi32(x, 24)); }
+    static I SpreadAlphaHi(I x) { return SpreadHi(_mm_srli_epi32(x, 24)); }
+    static I CmpEq16(I a, I b) { return _mm_cmpeq_epi16(a, b); }
 
     // Four lanes of 0..255 each (blue, green, red, alpha) packed into pixels.
     static I PackBgra(I b, I g, I r, I a) {

@@ -1,69 +1,305 @@
 // The input controller of one document window: it turns mouse, tablet and key events into tool
 // actions on the document the window's view shows. It records the keys the window sees in its key
 // sequence and asks every held-key question of one CMangaKeyState over that sequence.
+//
+// The gesture is spread over the entry points: a press (manga_event_press.cpp) records where and
+// with which button it began and starts the drags, moves (manga_event_move.cpp) continue them, the
+// release (manga_event_release.cpp) carries them out and clears them. Keys (manga_event_keys.cpp)
+// choose the temporary key mode. Brush strokes are painted live (live_stroke.cpp), snapped
+// (stroke_snap.cpp) and committed as one undo step (stroke_commit.cpp). Every entry point that can
+// change what the tool windows show answers a word of event flags for the main window.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "document/stroke.h"
 #include "image/progress.h"
 #include "image/vector2.h"
 #include "platform/forms_types.h"
 #include "shortcuts/manga_key_state.h"
 #include "support/key_sequence.h"
+#include "vector/stroke_point.h"
 
 namespace tavu {
 
+class CMangaAlign;
+class CMangaControl;
+class CMangaEngine;
+class CMangaLayer;
+class CMangaSelect;
+class CMangaSystem;
+class CMangaUndo;
+class CMangaView;
+class CStrokeAnalyzer;
+class CTablet;
+class CBrushInfo;
+class CMangaBrush;
+struct TBrushDrawInfo;
+struct TToolState;
+
+// The hover and drag state of the points of vector objects.
+struct CAnchorInfo {
+    int32_t hoverKind = 0;  // 0 outline points, 1 the handle of the gradient fill
+    int32_t hoverLayer = -1;
+    int32_t hoverObject = -1;
+    int32_t hoverVertex = -1;
+    int32_t hoverExtra = -1;
+    std::vector<CVector2<double>> points;
+    bool vertexHover = false;
+    bool segmentHover = false;
+    bool objectHover = false;
+    bool vertexDrag = false;
+    bool transformDrag = false;
+    bool objectGrab = false;
+    bool widthDrag = false;
+    bool undoPushed = false;
+    int32_t segmentIndex = -1;
+    CVector2<double> insertPoint;
+    double rectStart[4] = {0, 0, 0, 0};
+    int32_t pivotX = 0;
+    int32_t pivotY = 0;
+
+    void Reset();
+    bool IsDragging() const { return vertexDrag || transformDrag || objectGrab || widthDrag; }
+};
 class CImage1;
 class CImage32;
 class CImage8;
-class CMangaControl;
 struct TTextureFillParams;
-class CMangaUndo;
-class CMangaView;
 struct CStrokePoint;
 
 class CMangaEvent {
 public:
-    // The window's view, first so that a controller always leads to its view and document; not
-    // owned.
-    CMangaView* view = nullptr;
-    // The window's undo history and the shared paint state; not owned.
-    CMangaUndo* undo = nullptr;
-    CMangaControl* control = nullptr;
+    using Point = CVector2<double>;
+    using Points = std::vector<Point>;
 
-    // Starts with an empty key sequence.
+    // --- Links, never owned (Attach).
+    // The window's view, first so that a controller always leads to its view and document.
+    CMangaView* view = nullptr;
+    // The current tool; null means the program's one record (GetCurrentTool).
+    TToolState* tool = nullptr;
+    CMangaUndo* undo = nullptr;
+    // The shared paint state: current stroke and brush, colours, tool options.
+    CMangaControl* control = nullptr;
+    CStrokeAnalyzer* strokeAnalyzer = nullptr;
+    // The main window's pen-tablet reader; may be null.
+    CTablet* tablet = nullptr;
+
+    // The renderer of the live stroke.
+    std::unique_ptr<CMangaBrush> brush;
+
+    // --- Texts the window shows.
+    std::string statusText;
+    // While keys stop a stroke: the bracketed key names and "key is pressed".
+    std::string keyWarningText;
+    std::string hintText;
+
+    // --- Held keys.
+    CKeySequence keys;
+    CMangaKeyState* keyState;
+    // 0 none; 1 hand scroll, 2 hand rotate, 3 brush-size drag, 6 zoom in, 7 zoom out, 8 colour
+    // pick, 9 stamp source, 10 straight line, 11 layer pick.
+    uint8_t keyMode = 0;
+
+    // --- Gesture state.
+    bool sizeDragActive = false;
+    bool sizeDragChanged = false;
+    int32_t sizeDragLastX = 0;
+    bool selectionDrag = false;
+    bool pressSeen = false;
+    bool buttonDown = false;
+    uint8_t button = 0;  // 0 left, 1 right, 2 middle
+    int32_t pressTime = 0;
+    bool strokeStarted = false;
+    bool strokeDirty = false;
+    bool workGridsInUse = false;
+    bool handScrollEntered = false;
+    bool handRotateEntered = false;
+    bool scrollBufferReady = false;
+    bool keyDuringStroke = false;
+    bool scriptCrosshairShown = false;
+    int32_t zoomDragY = 0;
+    bool zoomDragged = false;
+    Point objectsCentre;
+    bool layerMoveActive = false;
+    bool layerRotateActive = false;
+    bool pixelMoveActive = false;
+    Point pointerWindow;
+    Point pointerCanvas;
+    Point pressWindow;
+    Point pressCanvas;
+    Point snapDirection;
+    Point snappedPointerWindow;
+    Point snappedPointerCanvas;
+    Point snappedPressWindow;
+    Point snappedPressCanvas;
+    int32_t doubleClickTime = 0;
+    bool doubleClickGuard = false;
+    // The last and the previous smoothed stroke point, window pixels.
+    Point tabletSamples[2];
+    // Canvas end of the last stroke: the start of the next straight line.
+    Point lastStrokeEnd;
+    CAnchorInfo anchor;
+    int32_t transformHandle = -1;
+    bool transformDragScale = false;
+    bool transformDragMove = false;
+    bool transformDragRotate = false;
+    int32_t transformHover = 0;
+    // The outline of a stroke drawn on a vector layer, layer coordinates.
+    std::vector<CStrokePoint> strokePoints;
+    Points clickPoints;
+    Points releasePoints;
+    double minPointSpacing = 3.5;
+    // The snap guide of the live stroke has been decided.
+    bool strokeFlag2 = false;
+    bool stampSourceSet = false;
+    int32_t stampSourceX = 0;
+    int32_t stampSourceY = 0;
+    int32_t stampTargetX = 0;
+    int32_t stampTargetY = 0;
+    bool stampTargetPending = false;
+    // With a trailing separator.
+    std::string settingsFolder;
+    bool pointListClosed = false;
+    // The pointer lies at least 2 pixels inside the window's client area (kept by every move).
+    bool pointerOverCanvas = false;
+    // The current brush takes a reference point (script brushes); the view draws its crosshair.
+    bool scriptPointer = false;
+
     CMangaEvent();
     ~CMangaEvent();
     CMangaEvent(const CMangaEvent&) = delete;
     CMangaEvent& operator=(const CMangaEvent&) = delete;
 
-    // Back to the idle state; with clearKeys the key sequence is emptied too (another document window
-    // became the active one, the application was restored, the range-selection window opened).
-    void Reset(bool clearKeys);
-    // After a main-menu command: the keys recorded so far no longer count.
-    void ResyncKeys();
+    void Attach(CMangaView* viewLink, TToolState* toolLink, CMangaUndo* undoLink, CMangaControl* controlLink,
+                CTablet* tabletLink, CStrokeAnalyzer* analyzerLink);
+    void SetSettingsFolder(const std::string& path) { settingsFolder = path; }
 
-    // A key went down in the window; a repeated key-down of a held key does nothing. Answers the event
-    // flags for the main window.
+    // --- Event entry points; results are event flags.
+    uint32_t MouseDown(platform::HWND window, uint8_t button, int32_t x, int32_t y);
+    uint32_t MouseMove(platform::HWND window, uint8_t button, int32_t x, int32_t y);
+    uint32_t MouseUp(platform::HWND window, uint8_t button, int32_t x, int32_t y);
+    uint32_t DoubleClick(platform::HWND window);
+    // A key went down in the window; a repeated key-down of a held key does nothing.
     uint32_t KeyDown(platform::HWND window, uint16_t key);
-    // A key went up; when none of the watched keys is down any more, the sequence is emptied, so a key
-    // released while another window had the focus cannot stay held.
+    // A key went up; a release of a key that was never recorded does nothing.
     uint32_t KeyUp(platform::HWND window, uint16_t key);
+    // Every message the main window's hook sees while this window is active, with the pen position
+    // in this window's client pixels.
+    uint32_t OnTabletMessage(platform::HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam, double x,
+                             double y, bool* handled);
+    // The cursor code for the window (0 the arrow until the cursor table lands).
+    int32_t ChooseCursor() const;
+    uint32_t OnTimer(platform::HWND) { return 0; }
 
-    const CKeySequence& KeySequence() const { return keySequence_; }
+    // Back to the idle state; with clearKeys the key sequence is emptied too (another document
+    // window became the active one, the application was restored, the range-selection window
+    // opened).
+    void Reset(bool clearKeys);
+    void ResetGesture(bool clearKeys);
+    // The keys recorded so far no longer count (after a main-menu command, or when none of the
+    // watched keys is physically down any more).
+    void ResyncKeys(platform::HWND window = nullptr);
+    void UpdateKeyMode(platform::HWND window);
 
-    // The rotation of the window's view in radians, 0 when it is not rotated; and a canvas point
-    // in window pixels relative to the view's origin (zoom and scroll, without the rotation).
-    double GetViewRotation() const;
-    void CanvasToView(double x, double y, double* wx, double* wy) const;
+    // --- View entries for the navigator and the window.
+    uint32_t RotateViewStep(platform::HWND window, bool direction, int32_t step);
+    void CenterViewOn(platform::HWND window, int32_t x, int32_t y, bool flag);
+    void ZoomViewAndCenter(platform::HWND window, int32_t x, int32_t y, int32_t steps);
+    void NavigatorFinishScroll(platform::HWND window) { FinishScroll(window); }
+    uint32_t ZoomInAtPointer(platform::HWND window);
+    uint32_t ZoomOutAtPointer(platform::HWND window);
+    uint32_t ZoomInAtCentre(platform::HWND window);
+    uint32_t ZoomOutAtCentre(platform::HWND window);
+    uint32_t SetZoomAtCentre(platform::HWND window, double zoom);
+    void FinishScroll(platform::HWND window);
+
+    // --- Shared predicates.
+    double SelectionDragDX() const;
+    double SelectionDragDY() const;
+    bool IsIdle() const;
+    bool IsHandScrolling() const;
+    bool IsHandRotating() const;
+    bool IsNoKeyHeld() const { return keys.NoKeyHeld(); }
+    bool IsOnlyCtrlHeld() const { return keyState->IsCtrlHeld(); }
+    bool IsChordOk() const { return keyState->IsShiftCtrlChordOrNone(); }
+    // 2 with Ctrl alone, 1 with Shift alone, else 0: subtract, add, replace.
+    uint8_t GetSelectModifier() const;
+    bool IsPointerInCanvas() const;
+    uint8_t SelectionValueAtPointer() const;
+    bool IsPointerInSelection() const;
+    bool CanBrushPaintHere() const;
+    bool CanUseShapeTool() const;
+    bool IsTabletPenActive() const;
+    bool NeedsBufferedStroke() const;
+    void MarkDoubleClick() { doubleClickGuard = true; }
+    bool IsOverTextObject(int32_t x, int32_t y) const;
+    bool PickTextObjectAtPress(int32_t* index) const;
+    // The 33-point ellipse guide from the press to the pointer; false (empty guide) for a drag too
+    // small when required.
+    bool BuildEllipseGuide(bool require);
+    int32_t NearestCurveControlPoint() const;
+    int32_t NearestCurveSample(double* distance) const;
+
+    const CKeySequence& KeySequence() const { return keys; }
+    const CMangaKeyState& KeyState() const { return *keyState; }
+
+    // --- The live stroke (live_stroke.cpp).
+    void StrokeStep(platform::HWND window, uint8_t button, double x, double y, bool allowWithPen);
+    uint32_t TabletStrokeStep(platform::HWND window, double x, double y);
+    void DrawLiveStroke(platform::HWND window, TStrokePoint sample, bool force);
+    // The stroke's sampling settings for the next sample.
+    void PrepareStrokeSampling();
+    // The renderer kind for the stroke, chosen at its first sample; true when one was set.
+    bool ChooseBrushKind(const TStrokePoint& sample);
+    bool AddVectorStrokePoint(double x, double y, double pressure, bool force);
+    // Ends the stroke: one undo step, or a stroke object on a vector layer (stroke_commit.cpp).
+    uint32_t CommitStroke(platform::HWND window, TStrokePoint release);
+    // Takes a stroke whose commit was refused back out of the layer (or the selection) from the
+    // shadow copy and forgets it, so no paint is left without an undo step.
+    void DiscardStroke(platform::HWND window);
+
+    // --- Stroke snapping (stroke_snap.cpp); points in canvas pixels.
+    void SnapPointParallel(double x, double y, double* outX, double* outY) const;
+    void SnapPointXY(double x, double y, double* outX, double* outY) const;
+    void SnapPoint3D(double x, double y, double* outX, double* outY) const;
+    // The rule of the current snap mode for one sample (canvas pixels).
+    void SnapSample(double* x, double* y) const;
+    // Decides the guide of the parallel, XY and 3D modes from the stroke's direction, moves the
+    // kept samples onto it and repaints the stroke from the shadow copy.
+    void RedrawSnappedStroke(platform::HWND window);
+    // Every kept sample through the parallel, XY or perspective rule.
+    void SnapStrokePointsParallel();
+    void SnapStrokePointsXY();
+    void SnapStrokePoints3D();
+
+    // --- Parts of the gesture that belong to the object, guide and feedback tools; they draw or
+    // pick nothing yet.
+    void BuildToolHint() {}
+    void BuildLayerPickText() {}
+    void BuildMoveOffsetText() {}
+    void BuildDragSizeText() {}
+    void BuildMeasureText() {}
+    void BuildColorInfoText() {}
+    void DrawRectFeedback(platform::HWND) {}
+    void DrawEllipseFeedback(platform::HWND) {}
+    void DrawLineFeedback(platform::HWND) {}
+    void DrawPolylineFeedback(platform::HWND) {}
+    void DrawStrokeLineFeedback(platform::HWND) {}
+    void DrawScriptCrosshair(platform::HWND) {}
+    int32_t UpdateAnchorHover(platform::HWND, int32_t, int32_t) { return 0; }
+    int32_t UpdateTransformHover(platform::HWND, int32_t, int32_t) { return 0; }
+    int32_t PickObjectAtWindowPoint(int32_t, int32_t) const { return -1; }
+
+    // Closes the collected point list into its fill or selection.
+    uint32_t FinishPointList(platform::HWND window);
 
     // --- Editing commands (their bodies are in commands/). Each works on the document of the
     // controller's view, its active layer and its active selection; the window handle is only
-    // passed on. ---
-
-    using Points = std::vector<CVector2<double>>;
+    // passed on.
 
     // Shapes: filled with the colour through a coverage mask into a raster layer, or added as an
     // object to a vector layer (commands/shape_fill_commands.cpp). x, y, w, h: the rectangle in
@@ -114,6 +350,38 @@ public:
     void PickColorRange(platform::HWND window, int32_t x, int32_t y, TProgressCallback progress);
     void CmdSelectRange(platform::HWND window);
     uint32_t TrimToSelection(platform::HWND window, TProgressCallback progress);
+
+    // The straight stroke between two canvas points. Until its own body is linked in
+    // (commands/), the placeholder in pending_commands.cpp does nothing.
+    void CmdBrushStraight(platform::HWND window, double x0, double y0, double x1, double y1);
+
+    // --- Context shared by the handlers.
+    CMangaEngine* Document() const;
+    CMangaAlign* Align() const;
+    const CMangaSystem* Settings() const;
+    TToolState& Tool() const;
+    CMangaLayer* ActiveLayer() const;
+    CMangaSelect* ActiveSelect() const;
+    CBrushInfo* StrokeBrush() const;
+    bool SelectPenOn() const;
+    bool InLayerTransform() const;
+    double Zoom() const;
+    void WindowToCanvas(double x, double y, double* cx, double* cy) const;
+    void CanvasToWindowPoint(double x, double y, double* wx, double* wy) const;
+
+    // The rotation of the window's view in radians, 0 when it is not rotated; and a canvas point
+    // in window pixels relative to the view's origin (zoom and scroll, without the rotation).
+    double GetViewRotation() const;
+    void CanvasToView(double x, double y, double* wx, double* wy) const;
+
+    // The brush's drawing size, clamped to its kind's range (20 to 500 for round brushes, else 1
+    // to 500).
+    static void SetBrushSize(CBrushInfo* brush, double size);
+    // Samples the current stroke has kept.
+    size_t StrokeSampleCount() const;
+    // The stamp brush's offset from target to source.
+    int32_t StampOffsetX() const;
+    int32_t StampOffsetY() const;
     // --- Canvas, transform and clipboard commands (commands/: copy_cut.cpp, paste.cpp,
     // layer_mirror.cpp, move_commands.cpp, layer_transform_command.cpp, layer_region.cpp,
     // filter_frame.cpp, gradient_command.cpp, texture_fill.cpp, panel_division.cpp,
@@ -154,11 +422,30 @@ public:
     // A finished stroke kept as a stroke object of the active vector layer; the list is emptied.
     void CmdAddBrush(platform::HWND window, std::vector<CStrokePoint>& points, uint32_t colour, uint8_t alpha);
 
-    const CMangaKeyState& KeyState() const { return *keyState_; }
 
 private:
-    CKeySequence keySequence_;
-    CMangaKeyState* keyState_;
+    // The stamp brush paints from its source: source minus target.
+    void SetStampOffset(int32_t dx, int32_t dy);
+    void Redraw(platform::HWND window) const;
+    uint32_t RunKeyShortcuts(platform::HWND window);
+    void ShapeGeometry(bool aspect, bool centre, double* x, double* y, double* w, double* h, double* e,
+                       double* f) const;
+    // The drawing parameters of the live stroke.
+    TBrushDrawInfo LiveDrawInfo() const;
+    // Points the renderer at the active layer's grids of its depth (or the selection's mask).
+    void SetStrokeTarget(CMangaLayer* layer, bool selectPen);
+    // Renders the newest finished segment and redraws what it changed.
+    void PaintStrokeSegment(platform::HWND window, CMangaLayer* layer, const TBrushDrawInfo& info);
+    // The preview dab of a vector-layer stroke, straight into the picture on show.
+    void SnapStrokePoints(int32_t rule);
+    void DrawVectorStrokeDab(platform::HWND window, double wx, double wy, double width, double pressure);
 };
+
+// Both components take the larger magnitude of the two, each keeping its own sign; a component
+// that is exactly 0 becomes negative.
+void ConstrainSquare(double* dx, double* dy);
+// While Shift is physically down the point is locked to the horizontal or the vertical through
+// (x0, y0), whichever is nearer; vertical on a tie.
+void ConstrainAxis(int32_t x0, int32_t y0, int32_t* x, int32_t* y);
 
 }  // namespace tavu

@@ -1,6 +1,10 @@
 #include "platform/app_single_instance.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -71,8 +75,48 @@ void Receive(QLocalSocket* socket) {
 
 }  // namespace
 
+namespace {
+
+// A folder only this user can enter: the session's runtime folder when it is the user's own and
+// closed to others, else one made for the purpose under the temporary folder.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+std::string PrivateFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        if (IsPrivateFolder(runtime)) return runtime;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/sorvel-" + std::to_string(getuid());
+    mkdir(folder.c_str(), 0700);
+    return IsPrivateFolder(folder) ? folder : std::string();
+}
+
+// The display the instance shows its windows on, as a piece of a file name.
+std::string DisplayTag() {
+    std::string tag;
+    for (const char* var : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (const char* v = std::getenv(var); v && *v) {
+            tag = v;
+            break;
+        }
+    }
+    for (char& c : tag) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+    }
+    return tag;
+}
+
+}  // namespace
+
 std::string TSingleInstance::ServerName(const std::string& name) {
-    return name + "-" + std::to_string(getuid());
+    const std::string base = name + "-" + std::to_string(getuid()) + "-" + DisplayTag();
+    const std::string folder = PrivateFolder();
+    // Without a private folder the toolkit's own place is used; the socket is still closed to others.
+    return folder.empty() ? base : folder + "/" + base;
 }
 
 TSingleInstance::~TSingleInstance() {

@@ -3,9 +3,7 @@
 // that decodes must encode to a text that decodes to the same bytes; and the input taken as bytes must
 // come back from its encoding unchanged.
 //
-// Build from the project root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. support/base64_fuzz.cpp
-//     support/base64.cpp -o base64_fuzz
+// Built with the rest of the fuzz targets (cmake/Fuzz.cmake).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -4,9 +4,7 @@
 // packing and unpacking into a destination of exactly the original size, and must be refused by one
 // byte less.
 //
-// Build from the project root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. support/buffer_compress_fuzz.cpp
-//     support/buffer_compress.cpp -lz -o buffer_compress_fuzz
+// Built with the rest of the fuzz targets (cmake/Fuzz.cmake).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

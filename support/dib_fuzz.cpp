@@ -3,12 +3,7 @@
 // reader accepts is converted into images of its size at every depth (each converter ignores the
 // depths that are not its own).
 //
-// Build from the project root (the reader, the plain images and what they stand on):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. support/dib_fuzz.cpp
-//     support/dib.cpp platform/dib_header.cpp image/time_ms.cpp
-//     image/{image1,image8,image32,image_base,bit_span,bit_tables,pixel_average,blit_clip,block_fill,
-//     row_kernel32,row_kernel8,runtime_info,safe_math,rect,blend_table,random,mix_weights}.cpp
-//     -o dib_fuzz
+// Built with the rest of the fuzz targets (cmake/Fuzz.cmake).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -49,8 +49,22 @@ public:
     int32_t gridPixelY = 100;
     double gridCmX = 1.0;
     double gridCmY = 1.0;
+    // Shape tools round their points to the grid (grid shape mode only).
+    uint8_t gridSnap = 0;
     uint8_t gridZoomEnabled = 1;
     int32_t gridZoom = 8;
+    // Preferences of the main window's menus ("FitZoom", "LayerPreview", "BrushsizeShow",
+    // "ViewRotDeg"): a new document larger than its window is shown reduced to fit, the layer
+    // window previews the layer under the pointer, the brush outline follows the pointer, and the
+    // rotation keys turn the view by this many degrees.
+    uint8_t fitZoom = 0;
+    uint8_t layerPreview = 0;
+    uint8_t brushSizeShow = 0;
+    int32_t viewRotationStep = 30;
+    // The brush tools paint into the active selection's mask (the tool palette sets it for the
+    // selection pen and eraser): mode 0 pen, 1 eraser.
+    uint8_t selectPen = 0;
+    int32_t selectPenMode = 0;
 
     // Where a paste into the document lands: the copied position when the document is the one
     // copied from, so a block pasted back lands where it was taken; else the top-left corner.

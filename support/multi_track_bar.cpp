@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "image/blt_info.h"
 #include "image/safe_math.h"
 
 namespace tavu {
@@ -43,6 +44,11 @@ void CMultiTrackBar::AddThumb(double value) {
     values.push_back(Clamp(value));
 }
 
+void CMultiTrackBar::AddThumbImage(const CImage32& image, int32_t top) {
+    thumbImages.emplace_back(image);
+    thumbTops.push_back(top);
+}
+
 double CMultiTrackBar::GetValue(int32_t index) const {
     return IsValidIndex(index) ? values[size_t(index)] : 0.0;
 }
@@ -56,6 +62,15 @@ void CMultiTrackBar::SetValue(int32_t index, double value) {
             value = values[size_t(index) + 1] - step;
     }
     values[size_t(index)] = Clamp(value);
+}
+
+void CMultiTrackBar::SetValueUnordered(int32_t index, double value) {
+    if (IsValidIndex(index)) values[size_t(index)] = Clamp(value);
+}
+
+void CMultiTrackBar::CentreThumb(int32_t index) {
+    if (!IsValidIndex(index - 1) || !IsValidIndex(index + 1)) return;
+    SetValue(index, (values[size_t(index) - 1] + values[size_t(index) + 1]) * 0.5);
 }
 
 double CMultiTrackBar::ValueToX(double value) const {
@@ -90,10 +105,16 @@ void CMultiTrackBar::MouseMove(int32_t x, int32_t /*y*/) {
 void CMultiTrackBar::Render() {
     view.Copy(background);
     const int32_t h = view.height;
-    for (double value : values) {
-        const double px = ValueToX(value);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double px = ValueToX(values[i]);
         const int32_t x = TruncToInt32(px);
-        if (values.size() == 1) {
+        if (i < thumbImages.size()) {
+            TBltInfo32 keyed;
+            keyed.mode = 5;
+            keyed.keyColor = 0xFF0000FF;
+            const CImage32& thumb = thumbImages[i];
+            view.BltImage(keyed, TruncToInt32(px - thumb.width / 2), thumbTops[i], thumb);
+        } else if (values.size() == 1) {
             if (x > 0) view.BlendRect(0, 0, x, h, kThumbColor, 64);
             view.BlendRect(x, 0, 2, h, kThumbColor, 255);
         } else {
@@ -106,6 +127,11 @@ void CMultiTrackBar::Render() {
     if (bounds.height > 1) view.BlendRect(0, bounds.height - 1, w, 1, kOutlineColor, 196);
     view.BlendRect(0, 1, 1, bounds.height - 2, kOutlineColor, 196);
     if (w > 1) view.BlendRect(w - 1, 1, 1, bounds.height - 2, kOutlineColor, 196);
+}
+
+void CMultiTrackBar::Paint(platform::HWND window) {
+    Render();
+    view.DrawToWindowAt(window, bounds.x, bounds.y);
 }
 
 void CMultiTrackBar::PaintTo(CImage32* image) {

@@ -93,5 +93,58 @@ TEST(MultiTrackBar, RendersBarsLinesAndOutline) {
     EXPECT_EQ(window.GetPixel(103, 5), 0xFF00FF00u);
 }
 
+TEST(MultiTrackBar, LowerLimitUnorderedAndCentredThumbs) {
+    CMultiTrackBar size;
+    size.SetBounds(0, 0, 100, 10);
+    size.AddThumb(10);
+    size.SetLowerLimit(20);
+    EXPECT_EQ(size.GetValue(0), 10.0);  // kept until set again
+    size.MouseDown(0, 5);
+    EXPECT_EQ(size.GetValue(0), 20.0);
+    size.MouseUp();
+
+    CMultiTrackBar levels;
+    levels.SetBounds(0, 0, 256, 8);
+    levels.SetRange(0, 255);
+    for (double v : {0.0, 128.0, 255.0}) levels.AddThumb(v);
+    levels.SetValueUnordered(0, 200);  // may pass its neighbour
+    EXPECT_EQ(levels.GetValue(0), 200.0);
+    levels.SetValueUnordered(0, 100);
+    levels.SetValueUnordered(5, 1);
+    levels.CentreThumb(1);
+    EXPECT_EQ(levels.GetValue(1), 177.5);
+    levels.CentreThumb(0);  // no left neighbour
+    levels.CentreThumb(2);
+    EXPECT_EQ(levels.values, (std::vector<double>{100.0, 177.5, 255.0}));
+}
+
+TEST(MultiTrackBar, ThumbPicturesAreKeyedOnBlue) {
+    CMultiTrackBar bar;
+    bar.SetBounds(0, 0, 100, 10);
+    bar.AddThumb(50);
+    CImage32 thumb(5, 4);
+    thumb.Fill(0xFF0000FF);
+    thumb.SetPixel(2, 1, 0xFF00FF00);
+    bar.AddThumbImage(thumb, 3);
+    bar.Render();
+    EXPECT_EQ(bar.view.GetPixel(50, 4), 0xFF00FF00u);  // centred on the value, at its top
+    EXPECT_EQ(bar.view.GetPixel(49, 4), 0xFFFFFFFFu);  // blue is transparent
+    EXPECT_EQ(bar.view.GetPixel(20, 5), 0xFFFFFFFFu);  // a picture replaces the red bar
+
+    CMultiTrackBar blank;
+    blank.SetBounds(0, 0, 100, 10);
+    blank.AddThumb(50);
+    thumb.Fill(0xFF0000FF);
+    blank.AddThumbImage(thumb, 0);
+    CMultiTrackBar none;
+    none.SetBounds(0, 0, 100, 10);
+    none.AddThumb(0);
+    none.values.clear();
+    blank.Render();
+    none.Render();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(blank.view.GetPixel(x, y), none.view.GetPixel(x, y));
+}
+
 }  // namespace
 }  // namespace tavu

@@ -51,6 +51,45 @@ public:
     NRECT panelRect;
     NRECT buttonRects[4];
 
+    // The per-stroke state of the brush snap modes and of the curve gestures.
+    // Radius of the circle guide, taken at every press from the centre to the press point.
+    int32_t circleRadius = 10;
+    // 0 the centre was placed, 1 it is the vanishing point of the four construction points.
+    int32_t radialKind = 0;
+    // Decided per stroke: 0 horizontal, 1 vertical; 0 along the parallel angle, 1 across it.
+    int32_t xyAxis = 0;
+    int32_t parallelTurn = 0;
+    // The whole curve, one control point (vertexIndex) or the rotate button is being dragged.
+    uint8_t curveDragged = 0;
+    uint8_t vertexDragged = 0;
+    int32_t vertexIndex = -1;
+    uint8_t rotateDragged = 0;
+    double rotateAngle = 0;
+    // The pointer was within reach of the curve when the button went down.
+    uint8_t nearCurve = 0;
+    // The curve is an ellipse made by Ctrl + drag; the pending copy survives a new definition.
+    uint8_t ellipse = 0;
+    uint8_t ellipsePending = 0;
+    // A defining click was made with Ctrl held in curve mode.
+    uint8_t definitionCtrl = 0;
+    // Millisecond clock when the curve was last completed.
+    int32_t completionTime = 0;
+    // The curve keeps its total length while it is turned.
+    uint8_t fixedLength = 0;
+    // Script brushes that take a reference point: the point set by a Ctrl press, then the pointer.
+    double scriptAnchors[4] = {-1.0, -1.0, -1.0, -1.0};
+    // The 3D perspective guide of the current stroke: chosen flag (-1 none, 0 chosen), layer,
+    // object, an unused index, vanishing point, direction.
+    int32_t perspective[6] = {-1, -1, -1, -1, -1, -1};
+
+    void ResetScriptAnchors() {
+        for (double& v : scriptAnchors) v = -1.0;
+    }
+    // The Upside down and Mirror buttons of the curve guide: each point's y (x) becomes
+    // max + min - y over the points; the reference follows. Fewer than 2 points stay.
+    void FlipCurveVertical();
+    void MirrorCurve();
+
     int8_t GetSnapMode() const { return snapMode; }
     void SetSnapMode(int8_t mode) { snapMode = mode; }
     int8_t GetShapeMode() const { return shapeMode; }

@@ -74,6 +74,8 @@ public:
     // A null face counts as the empty face.
     void SetFont(const char* face, int charSetOfFace);
     void AddLine(const std::string& line) { lines.push_back(line); }
+    // A copy of line index; the caller keeps the index within the lines.
+    std::string GetLine(size_t index) const { return lines[index]; }
     // Copies every setting and the lines.
     void Assign(const CTextBalloon& source);
 

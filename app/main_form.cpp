@@ -1,0 +1,390 @@
+#include "app/main_form.h"
+
+#include <cstring>
+
+#include "app/program_cursors.h"
+#include "app/progress_window.h"
+#include "app/settings_folder.h"
+#include "document/manga_control.h"
+#include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "document_objects/object_dialog_host.h"
+#include "document_window/document_window_host.h"
+#include "platform/gdi_device_context.h"
+#include "document_window/mdi_child.h"
+#include "image/time_ms.h"
+#include "platform/forms_menus.h"
+#include "platform/forms_status_bar.h"
+#include "platform/forms_timer.h"
+#include "platform/fs_file.h"
+#include "platform/fs_path.h"
+#include "platform/app_post.h"
+#include "platform/app_single_instance.h"
+#include "platform/services_drop_files.h"
+#include "support/file_services.h"
+#include "support/message_box.h"
+#include "support/message_catalogue.h"
+#include "support/tablet.h"
+#include "support/wait_cursor.h"
+
+namespace tavu {
+
+using namespace platform;
+
+namespace {
+
+TMainForm* g_mainForm = nullptr;
+std::string g_programFolderForTesting;
+// The marker the watch timer starts from: equal to no window.
+const char kNoWindow = 0;
+
+constexpr uint8_t kMessageNoTablet = 28;
+constexpr uint8_t kMessageUnsupportedExtension = 6;
+
+}  // namespace
+
+TMainForm* MainForm() {
+    return g_mainForm;
+}
+
+void TMainForm::SetProgramFolderForTesting(const std::string& folder) {
+    g_programFolderForTesting = folder;
+}
+
+TMainForm::TMainForm() : TForm("TMainForm", TFormStyle::MDIForm), lastActiveCanvas(&kNoWindow) {
+    g_mainForm = this;
+    SetCaption("Sorvel");
+    SetClientSize(609, 433);
+    SetColor(0x808080);
+    MainMenu = new TMainMenu(this, "MainMenu");
+    StatusBar = new TStatusBar(this, "StatusBar");
+    StatusBar->SetAlign(TAlign::Bottom);
+    StatusBar->AddPanel(250);
+    StatusBar->AddPanel(200);
+    StatusBar->SetAutoHint(true);
+    TimerWatch = new TTimer(this, "TimerWatch", 50);
+    TimerTablet = new TTimer(this, "TimerTablet", 100);
+    TimerAnt = new TTimer(this, "TimerAnt", 200);
+    TimerCapture = new TTimer(this, "TimerCapture", 5000);
+    TimerWatch->OnTimer = [this](TObject* s) { TimerWatchTimer(s); };
+    TimerTablet->OnTimer = [this](TObject* s) { TimerTabletTimer(s); };
+    TimerAnt->OnTimer = [this](TObject* s) { TimerAntTimer(s); };
+    BuildMenus();
+    AttachHandlers();
+    firstActivation = true;
+    tablet = nullptr;
+    toolWindowsShown = true;
+    lastToolToggle = 0;
+    lastShortcutTime = 0;
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    OnDblClick = [this](TObject* s) { FormDblClick(s); };
+}
+
+TMainForm::~TMainForm() {
+    // The document windows go first: they refer to the settings record and the paint state.
+    while (MDIChildCount() > 0) {
+        TForm* child = MDIChildren(0);
+        Application().ReleaseForm(child);
+        delete child;
+    }
+    delete tablet;
+    tablet = nullptr;
+    delete paintState;
+    paintState = nullptr;
+    if (g_mainForm == this) g_mainForm = nullptr;
+    DocumentWindowHost() = TDocumentWindowHost();
+    ObjectDialogHost() = TObjectDialogHost();
+}
+
+void TMainForm::FormCreate(TObject*) {
+    Application().OnMessage = [this](TMsg& msg, bool& handled) { ApplicationMessage(msg, handled); };
+    Application().OnRestore = [this](TObject* s) { ApplicationRestore(s); };
+    SetMessageBoxCaption("Sorvel");
+    if (auto dc = GetWindowDC(this)) fontList.Enumerate(dc.get(), true);
+    SetAcceptFiles(true);
+
+    const std::string programFolder =
+        g_programFolderForTesting.empty() ? Application().ProgramFolder() : g_programFolderForTesting;
+    settingsFolder = FindSettingsFolder(programFolder);
+    configPath = settingsFolder + kConfigFileName;
+    config.Load(configPath);
+    labelPath = settingsFolder + kLabelFileName;
+    labels.Load(labelPath);
+    templateFolder = settingsFolder + "template";
+    if (!IsExistingFolder(templateFolder)) MakeFolder(templateFolder);
+    templateFolder += kPathSeparator;
+
+    lastActiveCanvas = &kNoWindow;
+    mruFiles.Init(&config, 16, "Config", "MRUFiles");
+    mruFiles.Load();
+    mruScripts.Init(&config, 5, "Config", "ScriptFiles");
+    mruScripts.Load();
+    mruFolders.Init(&config, 8, "Config", "MRUFolders");
+    mruFolders.Load();
+
+    paintState = new CMangaControl();
+    RegisterProgramCursors();
+
+    tablet = new CTablet();
+    tablet->LoadWintab(this, 0);
+    if (!tablet->open) {
+        StatusBar->SetPanelText(0, GetMessageText(kMessageNoTablet));
+        if (TMenuItem* item = Item("FileTabletItem")) item->SetEnabled(false);
+    }
+
+    LoadMainSettings();
+    LoadSetLabels();
+    LoadShortcutSettings(settingsFolder);
+    UpdateViewMenuShortcuts();
+
+    TDocumentWindowHost& host = DocumentWindowHost();
+    host.settings = &system;
+    host.paintState = paintState;
+    host.align = &align;
+    host.tablet = tablet;
+    host.settingsFolder = settingsFolder;
+    host.applyEventFlags = [this](uint32_t flags) { ApplyEventFlags(flags); };
+    host.progressVisible = [] { return IsProgressVisible(); };
+    host.setMainStatus = [this](int panel, const std::string& text) {
+        if (StatusBar->PanelText(panel) != text) StatusBar->SetPanelText(panel, text);
+    };
+    host.undo = [this] { EditUndoItemClick(this); };
+    host.redo = [this] { EditRedoItemClick(this); };
+
+    TObjectDialogHost& objects = ObjectDialogHost();
+    objects.config = &config;
+    objects.fonts = &fontList;
+    objects.recentFont = [this](int index) {
+        return index >= 0 && index < 10 ? recentFonts[index] : std::string();
+    };
+    objects.activeDocument = [this]() -> CMangaEngine* {
+        TMDIChild* child = GetActiveChild();
+        return child ? child->document : nullptr;
+    };
+    objects.redrawDocument = [this] {
+        if (TMDIChild* child = GetActiveChild()) {
+            child->view.RefreshViewCaches(true, 0, -1);
+            child->FormResize(nullptr);
+        }
+    };
+}
+
+void TMainForm::FormClose(TObject*, TCloseAction&) {
+    // Every timer stops before anything is saved or released, the capture timer too.
+    TimerWatch->SetEnabled(false);
+    TimerAnt->SetEnabled(false);
+    TimerTablet->SetEnabled(false);
+    TimerCapture->SetEnabled(false);
+    SaveMainSettings();
+    SaveSetLabels();
+    mruFiles.Save();
+    mruScripts.Save();
+    mruFolders.Save();
+    if (!config.Save(configPath) || !labels.Save(labelPath)) {
+        ShowMessageBox(this, GetMessageText(12) + "\n\n" + configPath, kMessageIconWarning, kMessageButtonsOk);
+    }
+    SaveShortcutSettings(settingsFolder, this);
+    delete tablet;
+    tablet = nullptr;
+    DocumentWindowHost().tablet = nullptr;
+    if (TMDIChild* child = GetActiveChild()) {
+        if (child->WindowState() == TWindowState::Maximized) child->SetWindowState(TWindowState::Normal);
+    }
+}
+
+void TMainForm::FormActivate(TObject*) {
+    if (!firstActivation) return;
+    firstActivation = false;
+    if (!commandLinePath.empty() && PathExists(commandLinePath)) OpenDocument(commandLinePath, true);
+}
+
+void TMainForm::FormDblClick(TObject*) {
+}
+
+void TMainForm::Dispatch(TMessage& message) {
+    if (message.Msg == WM_COPYDATA) WMCopyData(message);
+    else if (message.Msg == WM_DROPFILES) WMDropFiles(message);
+}
+
+void TMainForm::WMCopyData(TMessage& message) {
+    const auto* data = reinterpret_cast<const TCopyDataStruct*>(message.LParam);
+    if (!data || data->dwData != kHandOffTag) return;
+    // The path is taken whole, up to its first zero byte: a cut path could name another file.
+    std::string path;
+    if (data->lpData && data->cbData) {
+        const char* bytes = static_cast<const char*>(data->lpData);
+        path.assign(bytes, strnlen(bytes, data->cbData));
+    }
+    // Opened from the loop, so the second start is answered at once and never waits behind a
+    // message the opening shows.
+    PostToLoop([this, path] { OpenDocument(path, true); });
+}
+
+void TMainForm::WMDropFiles(TMessage& message) {
+    const auto* drop = reinterpret_cast<const TDropFiles*>(message.WParam);
+    if (!drop) return;
+    // Each file in drop order, whole; one that cannot be opened does not stop the others.
+    for (const std::string& name : DroppedFileNames(drop)) OpenDocument(name, true);
+}
+
+void TMainForm::ResetChildPlacement() {
+    childLeft = 0;
+    childTop = 0;
+    childWidth = 550;
+    childHeight = 550;
+}
+
+// --- the active document
+
+TMDIChild* TMainForm::GetActiveChild() const {
+    return dynamic_cast<TMDIChild*>(ActiveMDIChild());
+}
+
+TMDIChild* TMainForm::GetReadyChild() const {
+    TMDIChild* child = GetActiveChild();
+    return child && child->viewReady ? child : nullptr;
+}
+
+CMangaView* TMainForm::GetActiveCanvasView() const {
+    TMDIChild* child = GetActiveChild();
+    return child ? &child->view : nullptr;
+}
+
+CMangaUndo* TMainForm::GetActiveUndo() const {
+    TMDIChild* child = GetActiveChild();
+    return child ? &child->undo : nullptr;
+}
+
+CMangaLayer* TMainForm::GetActiveLayer() const {
+    TMDIChild* child = GetActiveChild();
+    if (!child || !child->document) return nullptr;
+    const int32_t index = child->document->GetActiveLayerIndex();
+    if (index < 0 || index >= child->document->GetLayerCount()) return nullptr;
+    return child->document->GetActiveLayer();
+}
+
+class_array2<CMangaVector, 1024>* TMainForm::GetActiveVectorObjects() const {
+    CMangaLayer* layer = GetActiveLayer();
+    return layer && layer->kind == CMangaLayer::kKindVector ? &layer->objects : nullptr;
+}
+
+CMangaVector* TMainForm::GetActiveVectorObject() const {
+    auto* objects = GetActiveVectorObjects();
+    if (!objects || objects->Count() < 1) return nullptr;
+    const int32_t index = objects->GetCurrentIndex();
+    if (index < 0 || index >= objects->Count()) return nullptr;
+    return objects->GetCurrent();
+}
+
+TMDIChild* TMainForm::CreateChild(const std::string& caption) {
+    TDocumentWindowHost& host = DocumentWindowHost();
+    host.childLeft = childLeft;
+    host.childTop = childTop;
+    host.childWidth = childWidth;
+    host.childHeight = childHeight;
+    host.fileLock = fileLock;
+    TMDIChild* child = Application().CreateForm<TMDIChild>();
+    child->SetCaption(caption);
+    child->Show();
+    child->BringToFront();
+    return child;
+}
+
+void TMainForm::ResizeCanvasWindows() {
+    if (TMDIChild* child = GetActiveChild()) child->FormResize(nullptr);
+}
+
+void TMainForm::ApplyEventFlags(uint32_t flags) {
+    if (flags == 0) return;
+    TMDIChild* child = GetActiveChild();
+    if (child) {
+        if (flags & 0x100) child->RedrawCanvas();
+        if (flags & 0x200) child->FormResize(nullptr);
+        if (flags & 0x200000) {
+            child->view.UpdateScrollRanges();
+            child->view.UpdateScrollPositions();
+        }
+    }
+    // The layer, object, brush, colour, navigator and tool windows take the other bits once they
+    // are part of the program.
+}
+
+TMDIChild* TMainForm::NewDocument(int32_t width, int32_t height, uint8_t kind, int32_t dpi) {
+    TMDIChild* child = CreateChild("Untitled");
+    const int32_t cursor = BeginWaitCursor();
+    ClampCanvasSize(width, height);
+    if (!child->document->NewDocument(width, height, kind)) {
+        RestoreCursor(cursor);
+        ShowMessageBox(this, "Not enough memory\n\n" +
+                                 std::to_string(int64_t(width) * height * 4 / 1024 / 1024) + " MB",
+                       kMessageIconWarning, kMessageButtonsOk);
+        child->Close();
+        return nullptr;
+    }
+    child->document->SetDpi(dpi);
+    child->undo.Clear();
+    child->view.RefreshViewCaches(true, 0, -1);
+    PrepareDocumentWindow(child);
+    ResizeCanvasWindows();
+    RestoreCursor(cursor);
+    return child;
+}
+
+void TMainForm::PrepareDocumentWindow(TMDIChild* window) {
+    if (!window || !window->document) return;
+    window->FormResize(nullptr);
+    CMangaView& view = window->view;
+    if (system.fitZoom && view.info) {
+        const double fit = std::min(double(view.GetWidth()) / window->document->width,
+                                    double(view.GetHeight()) / window->document->height);
+        if (fit < 1) view.info->SetZoomClamped(fit);
+    }
+    view.CenterDocument();
+    view.RefreshViewCaches(true, 0, -1);
+    window->viewReady = true;
+    window->FormResize(nullptr);
+}
+
+void TMainForm::AttachOpenedDocument(TMDIChild* window, const std::string& path, bool addToRecent) {
+    if (!window) return;
+    PrepareDocumentWindow(window);
+    ResizeCanvasWindows();
+    if (addToRecent) {
+        mruFiles.AddItem(path);
+        const size_t slash = path.find_last_of(kPathSeparator);
+        mruFolders.AddItem(slash == std::string::npos ? std::string() : path.substr(0, slash));
+    }
+    if (window->document) window->document->name = path;
+}
+
+bool TMainForm::OpenDocument(const std::string& path, bool) {
+    if (path.empty()) return false;
+    if (!PathExists(path)) {
+        ShowMessageBox(this, path + "\n\n" + GetMessageText(90), kMessageIconWarning, kMessageButtonsOk);
+        return false;
+    }
+    // The document readers open a file into a new window; until they are part of the program no
+    // extension can be opened.
+    ShowMessageBox(this, GetMessageText(kMessageUnsupportedExtension) + "\n\n" + path, kMessageIconInformation,
+                   kMessageButtonsOk);
+    return false;
+}
+
+void TMainForm::RefreshAfterCommand() {
+    if (TMDIChild* child = GetActiveChild()) {
+        child->event.ResyncKeys();
+        child->RedrawCanvas();
+    }
+}
+
+bool TMainForm::ReinitTablet() {
+    if (!tablet) return false;
+    const int32_t cursor = BeginWaitCursor();
+    tablet->Reopen(this, tabletMode);
+    RestoreCursor(cursor);
+    return true;
+}
+
+}  // namespace tavu

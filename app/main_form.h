@@ -1,0 +1,195 @@
+// The main window: the multiple-document frame with the menu bar, a status bar and four timers.
+// It owns the application-wide state (settings record, the two settings stores and their files,
+// recent lists, paint state, pen tablet, snap model), opens document windows, routes every command
+// to the active one and turns the event flags that documents answer into refreshes of the windows.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/mru.h"
+#include "image/class_array.h"
+#include "platform/app_application.h"
+#include "platform/forms_form.h"
+#include "support/config_file.h"
+#include "support/manga_system.h"
+#include "vector/font_list.h"
+#include "vector/manga_align.h"
+
+namespace platform {
+class TMainMenu;
+class TMenuItem;
+class TStatusBar;
+class TTimer;
+}  // namespace platform
+
+namespace tavu {
+
+class CMangaControl;
+class CMangaLayer;
+class CMangaUndo;
+class CMangaVector;
+class CMangaView;
+class CTablet;
+class TMDIChild;
+
+// The settings folder's files and folders.
+constexpr const char* kConfigFileName = "config.xml";
+constexpr const char* kLabelFileName = "label.xml";
+constexpr const char* kShortcutFileName = "shortcut.xml";
+
+class TMainForm : public platform::TForm {
+public:
+    platform::TMainMenu* MainMenu;
+    platform::TStatusBar* StatusBar;
+    platform::TTimer* TimerWatch;
+    platform::TTimer* TimerTablet;
+    platform::TTimer* TimerAnt;
+    platform::TTimer* TimerCapture;
+
+    CMangaSystem system;
+    CMRU mruFiles;
+    CMRU mruScripts;
+    CMRU mruFolders;
+    // The snap and guide record every document refers to.
+    CMangaAlign align;
+    // The installed fonts, Shift-JIS faces first.
+    CFontList fontList;
+
+    std::string settingsFolder;
+    std::string templateFolder;
+    std::string configPath;
+    std::string labelPath;
+    CConfigFile config;
+    CConfigFile labels;
+
+    CTablet* tablet = nullptr;
+    CMangaControl* paintState = nullptr;
+    int32_t tabletMode = 0;
+    int32_t tailMode = 0;
+    bool penSwitched = false;
+    bool firstActivation = true;
+    bool toolWindowsShown = true;
+    uint32_t lastToolToggle = 0;
+    uint32_t lastShortcutTime = 0;
+    // The canvas the previous watch tick saw; starts as a marker that is no window.
+    const void* lastActiveCanvas;
+
+    // "MainWindow" settings of the main window itself.
+    int32_t childLeft = 0, childTop = 0, childWidth = 550, childHeight = 550;
+    int32_t lastOpenIndex = 0;
+    std::string lastOpenFile;
+    std::string lastSaveFile;
+    int32_t jpegQuality = 80;
+    bool thumbSave = false;
+    bool thumbFolder = true;
+    std::string thumbFolderName = "_thumb_";
+    int32_t thumbWidth = 256;
+    bool textSave = false;
+    bool autoBackup = false;
+    std::string autoBackupFolderName = "_backup_";
+    bool naviHighQuality = false;
+    bool fileLock = false;
+    std::string fileLockUser = "UserName";
+    std::string recentFonts[10];
+    bool tabHide[10] = {true, true, true, true, true, true, true, true, true, true};
+    std::string layerNames[14];
+    std::string brushSetLabels[6];
+    std::string patternSetLabels[6];
+    std::string paletteSetLabels[6];
+    // The document named on the command line, made whole; opened at the first activation.
+    std::string commandLinePath;
+
+    TMainForm();
+    ~TMainForm() override;
+
+    // The program's folder in which settings live when "config.xml" lies there; the program's own
+    // folder unless a test gives another.
+    static void SetProgramFolderForTesting(const std::string& folder);
+
+    void FormCreate(platform::TObject* sender);
+    void FormClose(platform::TObject* sender, platform::TCloseAction& action);
+    void FormActivate(platform::TObject* sender);
+    void FormDblClick(platform::TObject* sender);
+    void Dispatch(platform::TMessage& message) override;
+    void WMCopyData(platform::TMessage& message);
+    void WMDropFiles(platform::TMessage& message);
+
+    void ResetChildPlacement();
+    void UpdateViewMenuShortcuts();
+    void LoadMainSettings();
+    void SaveMainSettings();
+    void LoadSetLabels();
+    void SaveSetLabels();
+
+    // --- the active document
+    TMDIChild* GetActiveChild() const;
+    TMDIChild* GetReadyChild() const;
+    CMangaView* GetActiveCanvasView() const;
+    CMangaUndo* GetActiveUndo() const;
+    CMangaLayer* GetActiveLayer() const;
+    class_array2<CMangaVector, 1024>* GetActiveVectorObjects() const;
+    CMangaVector* GetActiveVectorObject() const;
+    TMDIChild* CreateChild(const std::string& caption);
+    void ResizeCanvasWindows();
+    void ApplyEventFlags(uint32_t flags);
+    // A new untitled document of that size and depth (layer kind 0, 1 or 2) in a new window.
+    TMDIChild* NewDocument(int32_t width, int32_t height, uint8_t kind, int32_t dpi);
+    // Fits (when "FitZoom" asks), centres and marks the window ready.
+    void PrepareDocumentWindow(TMDIChild* window);
+    void AttachOpenedDocument(TMDIChild* window, const std::string& path, bool addToRecent);
+    // Opens a document file in a new window; reports a file that cannot be opened.
+    bool OpenDocument(const std::string& path, bool addToRecent);
+    void RefreshAfterCommand();
+    bool ReinitTablet();
+
+    // --- timers and application messages
+    void TimerWatchTimer(platform::TObject* sender);
+    void TimerTabletTimer(platform::TObject* sender);
+    void TimerAntTimer(platform::TObject* sender);
+    void ApplicationMessage(platform::TMsg& msg, bool& handled);
+    void ApplicationRestore(platform::TObject* sender);
+    void StartTimers();
+
+    // --- menus
+    platform::TMenuItem* Item(const std::string& name) const;
+    // Runs the item as the user's choice does (its menu's rule first); false when it is disabled.
+    bool ChooseMenuItem(const std::string& name);
+    void FileItemClick(platform::TObject* sender);
+    void EditItemClick(platform::TObject* sender);
+    void SelectItemClick(platform::TObject* sender);
+    void FilterItemClick(platform::TObject* sender);
+    void ViewItemClick(platform::TObject* sender);
+    void WindowItemClick(platform::TObject* sender);
+    void EditUndoItemClick(platform::TObject* sender);
+    void EditRedoItemClick(platform::TObject* sender);
+    void FillSelection();
+    void ClearSelection();
+    void SelectAllItemClick(platform::TObject* sender);
+    void SelectClearItemClick(platform::TObject* sender);
+    void SelectInverseItemClick(platform::TObject* sender);
+
+private:
+    void BuildMenus();
+    void AttachHandlers();
+    void Bind(const std::string& name, std::function<void()> handler);
+    // Disables the items of a menu whose commands are not part of the program yet.
+    void DisableUnbuilt(platform::TMenuItem* menu);
+    bool IsTransforming() const;
+    void RunOnActive(const std::function<void(TMDIChild&)>& action);
+    void ZoomTo(double zoom);
+    void SetBitmapPriority(bool on);
+    bool ShowPreferences();
+
+    std::map<std::string, platform::TMenuItem*> items_;
+    std::set<std::string> built_;
+    uint32_t keyCommandTime_ = 0;
+    int32_t antPhase_ = 0;
+};
+
+// The one main window, or null.
+TMainForm* MainForm();
+
+}  // namespace tavu

@@ -1,0 +1,143 @@
+// The main window's periodic work and its application-wide message hook: the watch timer notices
+// a change of the active document window, the tablet timer tracks the pointer, the ants timer draws
+// the selection outline at an interval that follows the drawing time, and the hook hands tablet
+// packets to the pen and Alt and Space to the active canvas.
+#include <cmath>
+#include <cstdio>
+
+#include "app/main_form.h"
+#include "app/progress_window.h"
+#include "document/document_busy.h"
+#include "document/manga_engine.h"
+#include "document/tool_state.h"
+#include "platform/services_screen.h"
+#include "document_window/controller_calls.h"
+#include "document_window/mdi_child.h"
+#include "image/time_ms.h"
+#include "platform/forms_status_bar.h"
+#include "platform/forms_timer.h"
+#include "support/key_down.h"
+#include "support/message_catalogue.h"
+#include "support/tablet.h"
+#include "support/wait_cursor.h"
+
+namespace tavu {
+
+using namespace platform;
+
+void TMainForm::StartTimers() {
+    TimerWatch->SetEnabled(true);
+    TimerTablet->SetEnabled(true);
+    TimerAnt->SetEnabled(true);
+}
+
+void TMainForm::TimerWatchTimer(TObject*) {
+    TMDIChild* child = GetActiveChild();
+    if (child) {
+        if (!child->viewReady || (child->document && child->document->busy)) return;
+        ApplyEventFlags(controller::OnTimer(child->event));
+    }
+    if (child != lastActiveCanvas) {
+        const int32_t cursor = BeginWaitCursor();
+        if (child) {
+            controller::ResetInputState(child->event, 1);
+            child->FormResize(nullptr);
+        }
+        StatusBar->SetPanelText(0, std::string());
+        StatusBar->SetPanelText(1, std::string());
+        lastActiveCanvas = child;
+        RestoreCursor(cursor);
+    }
+    if (!child || !child->document) return;
+    CMangaEngine* doc = child->document;
+    CMangaLayer* layer = doc->GetActiveLayer();
+    if (!layer) return;
+    const uint32_t now = GetTimeMs();
+    const bool quiet = !IsDocumentBusy() && !controller::ButtonDown(child->event);
+    // Histograms of a layer are counted again once it has been left alone for 5 seconds, so that
+    // painting is never slowed by them.
+    if (now - layer->GetChangeTime() > 5000 && layer->IsChanged() && quiet) {
+        const int32_t cursor = BeginWaitCursor();
+        layer->ComputeHistograms();
+        RestoreCursor(cursor);
+    }
+    CMangaSelect* select = doc->GetActiveSelect();
+    if (select && now - select->GetChangeTime() > 5000 && select->IsChanged() && quiet) select->SetChanged(0);
+}
+
+void TMainForm::TimerTabletTimer(TObject*) {
+    TMDIChild* child = GetActiveChild();
+    if (!child || !child->document || !child->view.info) return;
+    child->TrackPointer();
+    // While a rectangle, ruler or gradation drag holds the pointer at the canvas's edge, the view
+    // scrolls 40 pixels toward it every tick.
+    const TToolState& tool = GetCurrentTool();
+    const bool held = controller::ButtonDown(child->event);
+    const bool dragging = (tool.IsRectDragTool() && held) || (tool.IsRuler() && held) ||
+                          (tool.IsGradation() && held);
+    if (!dragging || child->view.transformActive || child->pointerInView) return;
+    const TPoint p = child->ScreenToClient(GetCursorPos());
+    const int w = child->ClientWidth(), h = child->ClientHeight();
+    const int dx = p.x <= 2 ? -40 : p.x >= w - 2 ? 40 : 0;
+    const int dy = p.y <= 2 ? -40 : p.y >= h - 2 ? 40 : 0;
+    child->view.info->ScrollBy(-dx, -dy);
+    child->view.RefreshViewCaches(true, 0, -1);
+    child->view.Redraw(child, true, false, false);
+}
+
+void TMainForm::TimerAntTimer(TObject*) {
+    TMDIChild* child = GetActiveChild();
+    if (!child || !child->document || !child->viewReady) return;
+    if (child->document->busy || controller::IsBusy(child->event) || controller::IsZoomInMode(child->event) ||
+        controller::IsZoomOutMode(child->event) || IsProgressVisible()) {
+        return;
+    }
+    const uint32_t start = GetTimeMs();
+    child->view.DrawSelectionOutline(child, antPhase_, 0, 0, false, false);
+    ++antPhase_;
+    const uint32_t took = GetTimeMs() - start;
+    const int interval = took <= 100 ? 200 : took <= 200 ? 500 : took <= 300 ? 1000 : 1500;
+    if (TimerAnt->Interval() != interval) TimerAnt->SetInterval(interval);
+}
+
+void TMainForm::ApplicationMessage(TMsg& msg, bool& handled) {
+    if (!tablet) return;
+    TMDIChild* child = GetActiveChild();
+    if (!child) {
+        if (tablet->OnPacket(msg.message, msg.wParam, msg.lParam) && tablet->open) {
+            // The pen's state in the status bar while no document is open.
+            std::string text;
+            if (tablet->penActive) {
+                char alt[32];
+                std::snprintf(alt, sizeof alt, "%.3f", tablet->altitude);
+                text = GetMessageText(29) + " : " + " p " + std::to_string(tablet->rawPressure) + "/" +
+                       std::to_string(tablet->pressureMax) + " x " + std::to_string(int(tablet->x)) + " y " +
+                       std::to_string(int(tablet->y)) + " alt " + alt;
+            } else {
+                text = GetMessageText(30);
+            }
+            if (StatusBar->PanelText(1) != text) StatusBar->SetPanelText(1, text);
+        }
+        return;
+    }
+    if (msg.message == WM_SYSKEYDOWN && (msg.wParam == 18 || msg.wParam == 32) && IsKeyDown(18) &&
+        IsKeyDown(32)) {
+        ApplyEventFlags(child->event.KeyDown(child, uint16_t(msg.wParam)));
+        child->SetCanvasCursor(controller::ChooseCursor(child->event));
+        handled = true;
+    } else if (msg.message == WM_SYSKEYUP && msg.wParam == 18) {
+        if (GetTimeMs() - child->lastKeyTime > 400) {
+            ApplyEventFlags(child->event.KeyUp(child, 18));
+            child->SetCanvasCursor(controller::ChooseCursor(child->event));
+            handled = true;
+        }
+    }
+    tablet->OnPacket(msg.message, msg.wParam, msg.lParam);
+}
+
+void TMainForm::ApplicationRestore(TObject*) {
+    ReinitTablet();
+    if (TMDIChild* child = GetActiveChild()) controller::ResetInputState(child->event, 1);
+}
+
+}  // namespace tavu

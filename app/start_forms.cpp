@@ -1,0 +1,209 @@
+#include "app/start_forms.h"
+
+#include <string>
+
+#include "app/display_list.h"
+#include "app/main_form.h"
+#include "app/progress_window.h"
+#include "app/selection_dialogs.h"
+#include "document/manga_engine.h"
+#include "document_objects/form_object_img.h"
+#include "document_objects/form_object_text.h"
+#include "document_window/document_window_host.h"
+#include "document_window/mdi_child.h"
+#include "panels/brushes/brush_panels.h"
+#include "panels/brushes/form_brush.h"
+#include "panels/brushes/form_brush_control.h"
+#include "panels/brushes/form_color.h"
+#include "panels/brushes/form_control.h"
+#include "panels/brushes/form_palette.h"
+#include "panels/brushes/form_resource.h"
+#include "panels/brushes/form_toolbar.h"
+#include "panels/brushes/panel_host.h"
+#include "platform/app_application.h"
+#include "platform/forms_menus.h"
+#include "platform/forms_timer.h"
+#include "platform/services_screen.h"
+#include "platform/user_locale.h"
+#include "shortcuts/form_env.h"
+#include "shortcuts/form_tab.h"
+#include "support/message_box.h"
+#include "support/message_catalogue.h"
+#include "support/tablet.h"
+
+namespace tavu {
+
+using namespace platform;
+
+namespace {
+
+const char* const kFormNames[] = {
+    "TMainForm",         "TFormProgress",        "TFormResource",        "TAboutBox",
+    "TFormNavi",         "TFormLayer",           "TFormObject",          "TFormColor",
+    "TFormPalette",      "TFormToolbar",         "TFormAlign",           "TFormControl",
+    "TFormBrush",        "TFormBrushControl",    "TFormObjectProperty",  "TFormLayerProperty",
+    "TFormGridSet",      "TFormMaterial",        "TFormAnalyze",         "TFormBrushDesign",
+    "TFormResize2",      "TFormResample",        "TFormExport",          "TFormObjectText",
+    "TFormObjectImg",    "TFormNew",             "TFormRasterizeOption", "TFormPrintOut",
+    "TFormSelectMode",   "TFormCapture",         "TFormDither",          "TFormScriptAbout",
+    "TFormScriptManage", "TFormScriptNew",       "TFormSelectExtend",    "TFormStrokeAnalyze",
+    "TFormObjectFiller", "TFormSelectRange",     "TFormMovie",           "TFormRot",
+    "TFormPaletteProp",  "TFormTextureProperty", "TFormLayerHalftone",   "TFormLayerSelect",
+    "TFormPSDOption",    "TFormMove",            "TFormZoom",            "TFormObjectAdd",
+    "TFormObjectAddPolygon", "TFormObjectComic", "TFormSelectBorder",    "TFormOpenRadiance",
+    "TFormObject3D",     "TFormObject3DProperty", "TFormEnv",            "TFormSleepPSD",
+    "TFormTextureName",  "TFormTab",             "TFormFilterTest",      "TFormFilterHSV",
+    "TFormFilterLevel",  "TFormFilterContrast",  "TFormFilterGauss",     "TFormFilterMosaic",
+    "TFormFilterPoster", "TFormFillerProperty",  "TFormFilterBalance",   "TFormFilterChannel",
+    "TFormFilterTonecurve", "TFormFilterMotion", "TFormFilterRadial",    "TFormFilterNoise",
+    "TFormFilterConcent", "TFormFilterRyusen",   "TFormFilterUni",       "TFormFilterReduction",
+    "TFormKomaDiv",      "TFormCustomLayer",     "TFormHomo",            "TFormSnapName",
+    "TFormLast"};
+
+// A window of a later part of the program: it exists under its class name and is never shown.
+class TFormPending : public TForm {
+public:
+    explicit TFormPending(const std::string& className) : TForm(className) { SetVisible(false); }
+};
+
+// The brush, colour and tool windows reach the main window through their host; the main window's
+// close, timers and event flags reach them.
+void ConnectBrushPanels(TMainForm* main) {
+    TBrushPanelHost& host = BrushPanelHost();
+    host.config = &main->config;
+    host.settingsFolder = main->settingsFolder;
+    host.paintState = main->paintState;
+    host.system = &main->system;
+    host.localeLanguage = GetUserLanguageAbbreviation();
+    host.setLabel = [main](int32_t kind, int32_t set) {
+        const std::string* labels = kind == kBrushSets ? main->brushSetLabels
+                                    : kind == kPatternSets ? main->patternSetLabels
+                                                           : main->paletteSetLabels;
+        return set >= 0 && set < 6 ? labels[set] : std::string();
+    };
+    host.activeDocument = [main]() -> CMangaEngine* {
+        TMDIChild* child = main->GetActiveChild();
+        return child ? child->document : nullptr;
+    };
+    host.activeView = [main]() -> CMangaView* {
+        TMDIChild* child = main->GetActiveChild();
+        return child ? &child->view : nullptr;
+    };
+    host.activeCanvasWindow = [main]() -> HWND { return main->GetActiveChild(); };
+    host.redrawActiveCanvas = [main] {
+        if (TMDIChild* child = main->GetActiveChild()) child->RedrawCanvas();
+    };
+    host.forwardKeyDown = [main](uint16_t key, TShiftState shift) {
+        if (TMDIChild* child = main->GetActiveChild()) child->FormKeyDown(child, key, shift);
+    };
+    host.forwardKeyUp = [main](uint16_t key, TShiftState shift) {
+        if (TMDIChild* child = main->GetActiveChild()) child->FormKeyUp(child, key, shift);
+    };
+    host.forwardWheel = [main](bool down, TShiftState shift, TPoint pos, bool& handled) {
+        TMDIChild* child = main->GetActiveChild();
+        if (!child) return;
+        if (down) child->FormMouseWheelDown(child, shift, pos, handled);
+        else child->FormMouseWheelUp(child, shift, pos, handled);
+    };
+    host.rebuildToolHint = [main] {
+        if (TMDIChild* child = main->GetActiveChild()) child->UpdateCaptionAndStatus();
+    };
+    auto close = main->OnClose;
+    main->OnClose = [close](TObject* sender, TCloseAction& action) {
+        SaveBrushPanels();
+        if (close) close(sender, action);
+    };
+    auto tablet = main->TimerTablet->OnTimer;
+    main->TimerTablet->OnTimer = [tablet](TObject* sender) {
+        if (tablet) tablet(sender);
+        TrackBrushPanelPointers();
+    };
+    auto watch = main->TimerWatch->OnTimer;
+    main->TimerWatch->OnTimer = [watch, main, last = static_cast<TForm*>(nullptr)](TObject* sender) mutable {
+        if (watch) watch(sender);
+        TForm* child = main->GetActiveChild();
+        if (child != last) BrushPanelsFollowActiveDocument();
+        last = child;
+    };
+    auto flags = DocumentWindowHost().applyEventFlags;
+    DocumentWindowHost().applyEventFlags = [flags](uint32_t bits) {
+        if (flags) flags(bits);
+        ApplyBrushPanelFlags(bits);
+    };
+}
+
+}  // namespace
+
+const char* const* StartFormNames(int* count) {
+    if (count) *count = int(sizeof kFormNames / sizeof kFormNames[0]);
+    return kFormNames;
+}
+
+TFormLast::TFormLast() : TForm("TFormLast") {
+    SetCaption("FormLast");
+    SetClientSize(262, 126);
+    SetVisible(false);
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+}
+
+void TFormLast::FormCreate(TObject*) {
+    TMainForm* main = MainForm();
+    if (!main) return;
+    CDisplayList displays;
+    displays.Refresh();
+    const int32_t cx = main->Left() + main->Width() / 2;
+    const int32_t cy = main->Top() + main->Height() / 2;
+    if (!displays.ContainsPoint(cx, cy)) {
+        if (ShowMessageBox(nullptr, GetMessageText(7), kMessageIconInformation, kMessageButtonsYesNo) ==
+            kMessageAnswerYes) {
+            main->SetWindowState(TWindowState::Normal);
+            main->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+            main->ChooseMenuItem("WindowInitItem");
+        }
+    }
+    bool saveLanguage = false;
+    if (main->config.GetBool("MainWindow", "SaveLanguage", saveLanguage) && saveLanguage) {
+        if (TMenuItem* item = main->Item("HelpSaveLangItem")) item->SetChecked(true);
+        // Only the Japanese interface is part of the program yet; "English" is kept for the next save.
+        std::string language;
+        if (main->config.GetStr("MainWindow", "Language", language) && language == "English") {
+            main->Item("HelpEnglishItem")->SetChecked(true);
+            main->Item("HelpJapaneseItem")->SetChecked(false);
+        }
+    }
+    main->StartTimers();
+}
+
+TMainForm* CreateStartForms() {
+    TApplication& app = Application();
+    TMainForm* main = app.CreateForm<TMainForm>();
+    ConnectBrushPanels(main);
+    int count = 0;
+    const char* const* names = StartFormNames(&count);
+    for (int i = 1; i < count; ++i) {
+        const std::string name = names[i];
+        if (name == "TFormProgress") app.CreateForm<TFormProgress>();
+        else if (name == "TFormObjectText") app.CreateForm<TFormObjectText>();
+        else if (name == "TFormObjectImg") app.CreateForm<TFormObjectImg>();
+        else if (name == "TFormEnv") app.CreateForm<TFormEnv>();
+        else if (name == "TFormTab") app.CreateForm<TFormTab>();
+        else if (name == "TFormSelectExtend") app.CreateForm<TFormSelectExtend>();
+        else if (name == "TFormSelectBorder") app.CreateForm<TFormSelectBorder>();
+        else if (name == "TFormResource") app.CreateForm<TFormResource>();
+        else if (name == "TFormColor") app.CreateForm<TFormColor>();
+        else if (name == "TFormPalette") app.CreateForm<TFormPalette>();
+        else if (name == "TFormToolbar") app.CreateForm<TFormToolbar>();
+        else if (name == "TFormControl") app.CreateForm<TFormControl>();
+        else if (name == "TFormBrush") app.CreateForm<TFormBrush>();
+        else if (name == "TFormBrushControl") app.CreateForm<TFormBrushControl>();
+        else if (name == "TFormPaletteProp") app.CreateForm<TFormPaletteProp>();
+        else if (name == "TFormLast") {
+            FinishBrushPanels(main->tablet && main->tablet->open);
+            app.CreateForm<TFormLast>();
+        }
+        else app.CreateForm<TFormPending>(name);
+    }
+    return main;
+}
+
+}  // namespace tavu

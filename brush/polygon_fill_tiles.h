@@ -1,0 +1,48 @@
+// Anti-aliased polygon fill into tile grids of 32, 8 and 1 bits: one scan converter written once
+// over the grid type, by the non-zero winding rule for one closed point list and by the even-odd
+// rule for a list of outlines. Anti-aliasing comes from four sub-rows per row (`subRows`) and from
+// fractional span ends (`fractional`), gathered in a coverage buffer of four rows; rows with an
+// odd index are skipped with `halfRows`. At most 255 crossings are taken on one sample line.
+//
+// The colour has the type of the depth: a colour 0xAARRGGBB, an ink level, or a bit. The brush's
+// shape drawing, the editing commands' shape fills and the document scripts share these.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "image/blt_info.h"
+#include "image/image_tile.h"
+#include "image/poly_fill_param.h"
+#include "image/poly_sides.h"
+#include "image/vector2.h"
+
+namespace tavu {
+
+// False when the list has fewer than 3 points, lies wholly above or below the grid, or a sample
+// line meets more than 255 sides (rows resolved before stay drawn).
+template <class TTiles>
+bool FillPolygonNonZero(TTiles* target, const std::vector<CVector2<double>>& points, typename TTiles::Value colour,
+                        uint8_t opacity, TPolyFillParam* param);
+// Outlines of fewer than 3 points are ignored; false only when a sample line has too many
+// crossings.
+template <class TTiles>
+bool FillOutlinesEvenOdd(TTiles* target, const std::vector<std::vector<CVector2<double>>>& outlines,
+                         typename TTiles::Value colour, uint8_t opacity, TPolyFillParam* param);
+
+// Rows first to last (inclusive) of the side list.
+template <class TTiles>
+bool ScanPolygonNonZero(TTiles* target, const CPolySides& sides, typename TTiles::Value colour, uint8_t opacity,
+                        TPolyFillParam* param, int32_t first, int32_t last);
+template <class TTiles>
+bool ScanPolygonEvenOdd(TTiles* target, const CPolySides& sides, typename TTiles::Value colour, uint8_t opacity,
+                        TPolyFillParam* param, int32_t first, int32_t last);
+
+// Tile-to-tile blits that empty the global update rectangle first and grow it by every row they
+// blend; false when the clipped rectangle is empty.
+bool BltTileRect32ToTile32Tracked(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy,
+                                  CImageTile32* src, int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltTileRect1ToTile1Tracked(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, CImageTile1* src,
+                                int32_t sx, int32_t sy, int32_t w, int32_t h);
+
+}  // namespace tavu

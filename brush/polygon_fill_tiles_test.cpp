@@ -1,0 +1,133 @@
+#include "brush/polygon_fill_tiles.h"
+
+#include <gtest/gtest.h>
+
+#include "brush/manga_brush.h"
+#include "image/tile_test_util.h"
+
+namespace tavu {
+namespace {
+
+using Points = std::vector<CVector2<double>>;
+
+Points Rect(double x0, double y0, double x1, double y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+TPolyFillParam AntiAliased() {
+    TPolyFillParam p;
+    p.fractional = p.subRows = true;
+    return p;
+}
+
+TEST(PolygonFillTiles, AntiAliasedEdgesTakeTheirFraction) {
+    CImageTile8 grid;
+    grid.Resize(64, 32);
+    TPolyFillParam p = AntiAliased();
+    ASSERT_TRUE(FillPolygonNonZero(&grid, Rect(10.25, 4, 30, 20), uint8_t(255), 200, &p));
+    EXPECT_EQ(grid.GetPixel(20, 10), 200);
+    EXPECT_EQ(grid.GetPixel(10, 10), 192 * 200 / 255);
+    EXPECT_EQ(grid.GetPixel(9, 10), 0);
+    EXPECT_EQ(grid.GetPixel(20, 3), 0);
+    EXPECT_EQ(p.touched.x, 10);
+
+    CImageTile8 thin;
+    thin.Resize(16, 16);
+    TPolyFillParam q = AntiAliased();
+    FillPolygonNonZero(&thin, Rect(5.2, 2, 5.7, 10), uint8_t(255), 255, &q);
+    EXPECT_EQ(thin.GetPixel(5, 5), 127);
+}
+
+TEST(PolygonFillTiles, WindingAgainstEvenOdd) {
+    // Two overlapping rectangles traced in one list, turning the same way.
+    const Points both = {{0.5, 0}, {10.5, 0}, {10.5, 10}, {0.5, 10}, {0.5, 0},
+                         {5.5, 0}, {15.5, 0}, {15.5, 10}, {5.5, 10}, {5.5, 0}};
+    CImageTile32 nz;
+    nz.Resize(20, 12);
+    TPolyFillParam p = AntiAliased();
+    FillPolygonNonZero(&nz, both, 0xFF000000u, 255, &p);
+    for (int x = 1; x <= 14; ++x) EXPECT_EQ(nz.GetPixel(x, 5), 0xFF000000u) << x;
+
+    CImageTile32 eo;
+    eo.Resize(20, 12);
+    TPolyFillParam q = AntiAliased();
+    FillOutlinesEvenOdd(&eo, {Rect(0.5, 0, 10.5, 10), Rect(5.5, 0, 15.5, 10)}, 0xFF000000u, 255, &q);
+    EXPECT_EQ(eo.GetPixel(3, 5), 0xFF000000u);
+    EXPECT_EQ(eo.GetPixel(8, 5), 0u);
+    EXPECT_EQ(eo.GetPixel(13, 5), 0xFF000000u);
+}
+
+TEST(PolygonFillTiles, TooManyCrossingsStopsTheFill) {
+    // A comb whose teeth give 256 crossings from row 10 on; the rows above are a plain bar.
+    Points comb = {{0, 0}, {600, 0}, {600, 20}};
+    for (int k = 127; k >= 0; --k) {
+        comb.push_back({4.0 * k + 3, 20});
+        comb.push_back({4.0 * k + 3, 10});
+        comb.push_back({4.0 * k + 1, 10});
+        comb.push_back({4.0 * k + 1, 20});
+    }
+    comb.push_back({0, 20});
+    CImageTile8 grid;
+    grid.Resize(600, 30);
+    TPolyFillParam p;
+    EXPECT_FALSE(FillPolygonNonZero(&grid, comb, uint8_t(255), 255, &p));
+    EXPECT_EQ(grid.GetPixel(50, 5), 255);
+    EXPECT_EQ(grid.GetPixel(50, 15), 0);
+}
+
+TEST(PolygonFillTiles, EdgesOfTheGridAndOptions) {
+    CImageTile8 grid;
+    grid.Resize(32, 32);
+    TPolyFillParam p = AntiAliased();
+    EXPECT_TRUE(FillPolygonNonZero(&grid, Rect(-20, 4, -2, 20), uint8_t(255), 255, &p));
+    EXPECT_FALSE(grid.HasTiles());
+    EXPECT_FALSE(FillPolygonNonZero(&grid, Rect(2, -20, 10, -2), uint8_t(255), 255, &p));
+    EXPECT_FALSE(FillPolygonNonZero(&grid, {{1, 1}, {5, 5}}, uint8_t(255), 255, &p));
+
+    TPolyFillParam half;
+    half.halfRows = true;
+    FillPolygonNonZero(&grid, Rect(2, 2, 20, 20), uint8_t(255), 255, &half);
+    EXPECT_EQ(grid.GetPixel(10, 4), 255);
+    EXPECT_EQ(grid.GetPixel(10, 5), 0);
+
+    CImageTile1 bits;
+    bits.Resize(32, 32);
+    TPolyFillParam aa = AntiAliased();
+    FillPolygonNonZero(&bits, Rect(2, 2, 20, 20), uint8_t(1), 100, &aa);
+    EXPECT_FALSE(bits.HasTiles());
+    TPolyFillParam plain;
+    FillPolygonNonZero(&bits, Rect(2, 2, 20, 20), uint8_t(1), 100, &plain);
+    EXPECT_EQ(bits.GetPixel(10, 10), 1);
+}
+
+TEST(PolygonFillTiles, BrushFillsHonourTheMask) {
+    CImageTile32 layer, scratchLike;
+    CImageTile8 mask, cov;
+    layer.Resize(40, 40);
+    mask.Resize(40, 40);
+    TFillInfo8 half;
+    half.value = 255;
+    mask.FillRectOp(half, 0, 0, 20, 40);
+    CMangaBrush b;
+    b.SetTarget32(&layer, nullptr, &cov, &cov, nullptr, &mask, nullptr);
+    b.FillPolygon(Rect(5, 5, 35, 35), 0xFF0000FFu, 255);
+    EXPECT_EQ(layer.GetPixel(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(layer.GetPixel(30, 10), 0u);
+    EXPECT_EQ(b.dabRect, NRECT(3, 3, 35, 35));
+
+    CImageTile1 bits;
+    bits.Resize(40, 40);
+    b.SetTarget1(&bits, nullptr, &cov, &cov, &mask);
+    b.FillRect(0, 0, 40, 40, 0xFF000000u, 255);
+    EXPECT_EQ(bits.GetPixel(10, 30), 1);
+    EXPECT_EQ(bits.GetPixel(30, 30), 0);
+
+    CImageTile8 grey;
+    grey.Resize(40, 40);
+    b.SetTarget8(&grey, nullptr, &cov, &cov, nullptr, nullptr);
+    b.FillOutlines({Rect(0, 0, 10, 10)}, 0xFF000000u, 255);
+    EXPECT_EQ(grey.GetPixel(5, 5), 255);
+}
+
+}  // namespace
+}  // namespace tavu

@@ -1,0 +1,62 @@
+# Fuzz targets. Every <name>_fuzz.cpp of a subsystem folder defines LLVMFuzzerTestOneInput and
+# becomes the program <name>_fuzz, linked against the core library; its seed inputs lie in
+# <folder>/fuzz_seeds/<name>/. sorvel_subsystem() collects the sources.
+#
+# With SORVEL_FUZZ (clang only) the programs are libFuzzer binaries and the whole tree is built with
+# coverage for them; the test fuzz.<name> fuzzes for SORVEL_FUZZ_SECONDS, starting from the seeds
+# and the corpus it found before (build folder fuzz/corpus/<name>/). Without it they are plain
+# programs whose test runs the target over every seed and every cut of it (cmake/fuzz_main.cpp).
+
+set(SORVEL_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz target runs in the tests (SORVEL_FUZZ builds)")
+
+if(SORVEL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "SORVEL_FUZZ needs clang (libFuzzer); configure with CXX=clang++ CC=clang")
+  endif()
+  # Coverage for libFuzzer in every object of the tree; the fuzz programs add libFuzzer's main.
+  target_compile_options(sorvel_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+function(sorvel_fuzz_targets)
+  if(NOT SORVEL_FUZZ AND NOT SORVEL_TESTS)
+    return()
+  endif()
+  get_property(sources GLOBAL PROPERTY SORVEL_FUZZ_SOURCES)
+  foreach(src IN LISTS sources)
+    get_filename_component(folder ${src} DIRECTORY)
+    get_filename_component(file ${src} NAME)
+    string(REGEX REPLACE "_fuzz\\.cpp$" "" name ${file})
+    set(target ${name}_fuzz)
+    set(seeds ${folder}/fuzz_seeds/${name})
+    add_executable(${target} ${src} ${CMAKE_SOURCE_DIR}/cmake/fuzz_main.cpp)
+    target_link_libraries(${target} PRIVATE sorvel_core)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    if(SORVEL_FUZZ)
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+      target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    else()
+      target_compile_definitions(${target} PRIVATE SORVEL_FUZZ_DRIVER)
+    endif()
+    if(NOT SORVEL_TESTS)
+      continue()
+    endif()
+    if(SORVEL_FUZZ)
+      # libFuzzer adds what it finds to the first folder and leaves a failing input in artifacts/.
+      set(corpus ${CMAKE_BINARY_DIR}/fuzz/corpus/${name})
+      file(MAKE_DIRECTORY ${corpus} ${CMAKE_BINARY_DIR}/fuzz/artifacts)
+      set(inputs ${corpus})
+      if(EXISTS ${seeds})
+        list(APPEND inputs ${seeds})
+      endif()
+      add_test(NAME fuzz.${name} COMMAND ${target} -max_total_time=${SORVEL_FUZZ_SECONDS} -timeout=30
+        -print_final_stats=1 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/artifacts/${name}- ${inputs})
+    else()
+      set(inputs)
+      if(EXISTS ${seeds})
+        set(inputs ${seeds})
+      endif()
+      add_test(NAME fuzz.${name} COMMAND ${target} ${inputs})
+    endif()
+    set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()

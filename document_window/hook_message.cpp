@@ -1,0 +1,16 @@
+#include "document_window/hook_message.h"
+
+#include "platform/forms_control.h"
+#include "platform/forms_form.h"
+
+CHookMessage::~CHookMessage() {
+    if (control_ && control_->HookTarget() == target_) control_->SetMessageHook(nullptr, 0);
+}
+
+void CHookMessage::Hook(platform::TForm* form, platform::TControl* control, int32_t flags) {
+    target_ = form;
+    control_ = control;
+    flags_ = flags;
+    if (control_) control_->SetMessageHook(form, flags & (platform::kHookWheel | platform::kHookKeyDown |
+                                                           platform::kHookKeyUp));
+}

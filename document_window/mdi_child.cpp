@@ -1,0 +1,505 @@
+#include "document_window/mdi_child.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+
+#include "document/manga_control.h"
+#include "document/manga_engine.h"
+#include "document/save_state.h"
+#include "document/tool_state.h"
+#include "document_window/controller_calls.h"
+#include "document_window/document_window_host.h"
+#include "image/rect.h"
+#include "image/size_fit.h"
+#include "image/time_ms.h"
+#include "platform/forms_button.h"
+#include "platform/forms_check_box.h"
+#include "platform/forms_label.h"
+#include "platform/forms_menus.h"
+#include "platform/forms_panel.h"
+#include "platform/forms_scroll_bar.h"
+#include "platform/services_screen.h"
+#include "platform/forms_status_bar.h"
+#include "support/filter_target.h"
+#include "support/manga_system.h"
+#include "support/message_box.h"
+#include "support/message_catalogue.h"
+#include "support/textcode/sjis_utf8.h"
+#include "support/wait_cursor.h"
+
+namespace tavu {
+
+TDocumentWindowHost& DocumentWindowHost() {
+    static TDocumentWindowHost host;
+    return host;
+}
+
+void BuildDocumentWindowPopups(TMDIChild* window);
+
+namespace {
+
+using namespace platform;
+
+constexpr uint32_t kFlagNavigator = 0x10;
+
+std::string FixedText(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+// The file-name part of a path.
+std::string FilePart(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+TMDIChild::TMDIChild() : TForm("TMDIChild", TFormStyle::MDIChild) {
+    SetClientSize(553, 376);
+    StatusBar = new TStatusBar(this, "StatusBar");
+    StatusBar->SetAlign(TAlign::Bottom);
+    for (int w : {80, 110, 110, 60, 50}) StatusBar->AddPanel(w);
+    PanelTransform = new TPanel(this, "PanelTransform");
+    PanelTransform->SetAlign(TAlign::Bottom);
+    PanelTransform->SetHeight(36);
+    PanelTransform->SetVisible(false);
+    LabelTransform = new TLabel(PanelTransform, "LabelTransform");
+    LabelTransform->SetCaption(Utf8ToSjis("選択領域の回転・拡縮・移動"));
+    LabelTransform->SetBounds(8, 11, 170, 14);
+    SpeedButtonLeft = new TSpeedButton(PanelTransform, "SpeedButtonLeft");
+    SpeedButtonLeft->SetBounds(184, 6, 25, 25);
+    SpeedButtonLeft->SetCaption(Utf8ToSjis("↺"));
+    SpeedButtonRight = new TSpeedButton(PanelTransform, "SpeedButtonRight");
+    SpeedButtonRight->SetBounds(210, 6, 25, 25);
+    SpeedButtonRight->SetCaption(Utf8ToSjis("↻"));
+    BitBtnOk = new TBitBtn(PanelTransform, "BitBtnOk", TBitBtnKind::OK);
+    BitBtnOk->SetCaption(Utf8ToSjis("適用"));
+    BitBtnOk->SetBounds(244, 6, 75, 25);
+    BitBtnCancel = new TBitBtn(PanelTransform, "BitBtnCancel", TBitBtnKind::Cancel);
+    BitBtnCancel->SetBounds(324, 6, 75, 25);
+    CheckBoxFilter = new TCheckBox(PanelTransform, "CheckBoxFilter");
+    CheckBoxFilter->SetCaption(Utf8ToSjis("フィルタリング"));
+    CheckBoxFilter->SetBounds(406, 10, 100, 17);
+    CheckBoxFilter->SetChecked(true);
+    ScrollBarX = new TScrollBar(this, "ScrollBarX", false);
+    ScrollBarX->SetAlign(TAlign::Bottom);
+    ScrollBarX->SetHeight(18);
+    ScrollBarX->SetTabStop(false);
+    ScrollBarY = new TScrollBar(this, "ScrollBarY", true);
+    ScrollBarY->SetAlign(TAlign::Right);
+    ScrollBarY->SetWidth(19);
+    ScrollBarY->SetTabStop(false);
+    // Unlike the window's design, the bars are enabled, so the user can drag the canvas with them.
+    ScrollBarX->OnScroll = [this](TObject* s, TScrollCode c, int& p) { ScrollBarXScroll(s, c, p); };
+    ScrollBarY->OnScroll = [this](TObject* s, TScrollCode c, int& p) { ScrollBarYScroll(s, c, p); };
+    BitBtnOk->OnClick = [this](TObject* s) { BitBtnOkClick(s); };
+    BitBtnCancel->OnClick = [this](TObject* s) { BitBtnCancelClick(s); };
+    SpeedButtonLeft->OnClick = [this](TObject* s) { SpeedButtonLeftClick(s); };
+    SpeedButtonRight->OnClick = [this](TObject* s) { SpeedButtonRightClick(s); };
+
+    PopupMenu = new TPopupMenu(this, "PopupMenu");
+    PopupMenuBrush = new TPopupMenu(this, "PopupMenuBrush");
+    PopupMenuShape = new TPopupMenu(this, "PopupMenuShape");
+    PopupMenuDiv = new TPopupMenu(this, "PopupMenuDiv");
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+    OnResize = [this](TObject* s) { FormResize(s); };
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+    OnDblClick = [this](TObject* s) { FormDblClick(s); };
+    OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
+    OnMouseWheelDown = [this](TObject* s, TShiftState sh, TPoint p, bool& h) { FormMouseWheelDown(s, sh, p, h); };
+    OnMouseWheelUp = [this](TObject* s, TShiftState sh, TPoint p, bool& h) { FormMouseWheelUp(s, sh, p, h); };
+}
+
+TMDIChild::~TMDIChild() {
+    delete document;
+    document = nullptr;
+}
+
+void TMDIChild::FormCreate(TObject*) {
+    TDocumentWindowHost& host = DocumentWindowHost();
+    SetImeEnabled(false);
+    hook.Hook(this, CheckBoxFilter, 7);
+    pointerInView = false;
+    document = new CMangaEngine(host.align, host.settings);
+    view.SetDocument(document);
+    view.hScrollBar = ScrollBarX;
+    view.vScrollBar = ScrollBarY;
+    event.view = &view;
+    event.undo = &undo;
+    event.control = host.paintState;
+    // Cascade: each further window 25 pixels right of and below the one before.
+    TForm* frame = nullptr;
+    for (TForm* f : LiveForms()) {
+        if (f->FormStyle() == TFormStyle::MDIForm) frame = f;
+    }
+    const int n = frame ? std::max(1, frame->MDIChildCount()) : 1;
+    SetBounds(host.childLeft + (n - 1) * 25, host.childTop + (n - 1) * 25, host.childWidth, host.childHeight);
+    FormResize(this);
+    BuildDocumentWindowPopups(this);
+}
+
+void TMDIChild::FormClose(TObject*, TCloseAction& action) {
+    action = TCloseAction::Free;
+    TDocumentWindowHost& host = DocumentWindowHost();
+    if (host.fileLock && host.releaseLock && document) host.releaseLock(document->GetName());
+}
+
+void TMDIChild::FormCloseQuery(TObject*, bool& canClose) {
+    TDocumentWindowHost& host = DocumentWindowHost();
+    if (view.transformActive) CancelTransform();
+    if (InPreview() || IsBusy() || (host.progressVisible && host.progressVisible())) {
+        canClose = false;
+        return;
+    }
+    // Asked whenever the document differs from what was last saved, whether or not steps remain
+    // in the history (a change that could not be recorded counts too).
+    if (!document || !DocumentDiffersFromSaved(*document, undo)) return;
+    const std::string name = document->GetName();
+    const uint8_t answer =
+        ShowMessageBox(this, GetMessageText(87) + "\n\n" + name, kMessageIconQuestion, kMessageButtonsYesNoCancel);
+    if (answer == kMessageAnswerCancel) {
+        canClose = false;
+    } else if (answer == kMessageAnswerNo) {
+        canClose = true;
+    } else if (answer == kMessageAnswerYes) {
+        canClose = false;
+        const bool saved = name == "Untitled" ? SaveAs() : SaveToFile(name);
+        canClose = saved;
+    }
+}
+
+void TMDIChild::FormDestroy(TObject*) {
+    // A paste must not take its origin from a document that no longer exists, nor from a new one
+    // that happens to take its place in memory.
+    if (document && document->system && document->system->copySource == document) {
+        document->system->copySource = nullptr;
+    }
+    view.SetDocument(nullptr);
+    delete document;
+    document = nullptr;
+}
+
+void TMDIChild::SetDocument(CMangaEngine* doc) {
+    if (doc == document) return;
+    view.SetDocument(doc);
+    delete document;
+    document = doc;
+}
+
+bool TMDIChild::IsBusy() const {
+    return document && document->busy;
+}
+
+void TMDIChild::ApplyFlags(uint32_t flags) {
+    TDocumentWindowHost& host = DocumentWindowHost();
+    if (flags && host.applyEventFlags) host.applyEventFlags(flags);
+}
+
+void TMDIChild::RedrawCanvas() {
+    if (!document || IsBusy()) return;
+    view.Redraw(this, true, false, false);
+    UpdateCaptionAndStatus();
+}
+
+void TMDIChild::FormPaint(TObject*) {
+    if (!document) return;
+    view.PresentWithoutComposite(this);
+    UpdateCaptionAndStatus();
+}
+
+void TMDIChild::FormResize(TObject*) {
+    if (!document || IsBusy()) return;
+    const int w = ClientWidth() - (ScrollBarY->Visible() ? ScrollBarY->Width() : 0);
+    int h = ClientHeight() - (ScrollBarX->Visible() ? ScrollBarX->Height() : 0) - StatusBar->Height();
+    if (PanelTransform->Visible()) h -= PanelTransform->Height();
+    view.SetViewSize(std::max(1, w), std::max(1, h));
+    RedrawCanvas();
+    ApplyFlags(kFlagNavigator);
+}
+
+void TMDIChild::UpdateCaptionAndStatus() {
+    if (!document || !view.info) return;
+    const std::string p = std::to_string(int64_t(std::trunc(view.info->zoom * 100.0)));
+    const std::string name = document->GetName();
+    std::string title = name;
+    if (name != "Untitled") title = FilePart(name) + " - " + name;
+    const std::string caption = title + " ( " + p + "% )";
+    if (Caption() != caption) SetCaption(caption);
+
+    auto setPanel = [this](int i, const std::string& text) {
+        if (StatusBar->PanelText(i) != text) StatusBar->SetPanelText(i, text);
+    };
+    std::string zoomText = p + "%";
+    if (view.info->IsMirrored()) zoomText += GetMessageText(76);
+    else zoomText += view.IsBitmapPriority() ? " B" : " V";
+    setPanel(0, zoomText);
+    setPanel(1, std::to_string(document->width) + " * " + std::to_string(document->height) + " pixel");
+    const double dpi = document->dpi;
+    const double cmW = dpi != 0 ? document->width * 2.54 / dpi : 0.0;
+    const double cmH = dpi != 0 ? document->height * 2.54 / dpi : 0.0;
+    setPanel(2, FixedText(cmW) + " * " + FixedText(cmH) + " cm");
+    setPanel(3, std::to_string(int64_t(dpi)) + "dpi");
+    setPanel(4, controller::StatusText(event, 0));
+    TDocumentWindowHost& host = DocumentWindowHost();
+    if (host.setMainStatus) {
+        host.setMainStatus(0, controller::StatusText(event, 1));
+        host.setMainStatus(1, controller::StatusText(event, 2));
+    }
+}
+
+void TMDIChild::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
+    if (IsBusy() || InPreview()) return;
+    buttonState = button == mbLeft ? 0 : button == mbRight ? 1 : 2;
+    if (buttonState == 2) middlePressTime = GetTimeMs();
+    pressX = x;
+    pressY = y;
+    lastMouseX_ = x;
+    lastMouseY_ = y;
+    ApplyFlags(controller::MouseDown(event, this, buttonState, x, y));
+    UpdateCaptionAndStatus();
+    SetCanvasCursor(controller::ChooseCursor(event));
+}
+
+void TMDIChild::FormMouseMove(TObject*, TShiftState, int x, int y) {
+    lastMouseX_ = x;
+    lastMouseY_ = y;
+    SetCanvasCursor(controller::ChooseCursor(event));
+    ApplyFlags(controller::MouseMove(event, this, buttonState, x, y));
+    UpdateCaptionAndStatus();
+    TrackPointer();
+}
+
+void TMDIChild::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
+    if (IsBusy() || InPreview()) return;
+    if (PanelTransform->Visible()) BitBtnOk->SetEnabled(view.IsTransformPreviewChanged());
+    ApplyFlags(controller::MouseUp(event, this, buttonState, x, y));
+    PopupOnRelease(x, y);
+    UpdateCaptionAndStatus();
+    SetCanvasCursor(controller::ChooseCursor(event));
+}
+
+void TMDIChild::FormDblClick(TObject*) {
+    if (IsBusy() || InPreview()) return;
+    ApplyFlags(controller::DoubleClick(event, this));
+}
+
+void TMDIChild::FormKeyDown(TObject*, uint16_t& key, TShiftState) {
+    if (IsBusy() || InPreview()) return;
+    if (key == 18) lastKeyTime = GetTimeMs();
+    ApplyFlags(event.KeyDown(this, key));
+    UpdateCaptionAndStatus();
+    SetCanvasCursor(controller::ChooseCursor(event));
+}
+
+void TMDIChild::FormKeyUp(TObject*, uint16_t& key, TShiftState) {
+    if (IsBusy() || InPreview()) return;
+    const int32_t cursor = BeginWaitCursor();
+    lastKeyTime = GetTimeMs();
+    ApplyFlags(event.KeyUp(this, key));
+    UpdateCaptionAndStatus();
+    RestoreCursor(cursor);
+    SetCanvasCursor(controller::ChooseCursor(event));
+}
+
+void TMDIChild::FormMouseWheelDown(TObject*, TShiftState, TPoint, bool&) {
+    if (IsBusy() || InPreview()) return;
+    ZoomIn(!pointerInView);
+}
+
+void TMDIChild::FormMouseWheelUp(TObject*, TShiftState, TPoint, bool&) {
+    if (IsBusy() || InPreview()) return;
+    ZoomOut(!pointerInView);
+}
+
+void TMDIChild::ZoomIn(bool atCentre) {
+    const int32_t cursor = BeginWaitCursor();
+    const uint32_t flags = controller::ZoomIn(event, this, atCentre, lastMouseX_, lastMouseY_);
+    UpdateCaptionAndStatus();
+    ApplyFlags(flags);
+    RestoreCursor(cursor);
+}
+
+void TMDIChild::ZoomOut(bool atCentre) {
+    const int32_t cursor = BeginWaitCursor();
+    const uint32_t flags = controller::ZoomOut(event, this, atCentre, lastMouseX_, lastMouseY_);
+    UpdateCaptionAndStatus();
+    ApplyFlags(flags);
+    RestoreCursor(cursor);
+}
+
+void TMDIChild::SetZoom(double zoom) {
+    const int32_t cursor = BeginWaitCursor();
+    const uint32_t flags = controller::SetZoom(event, this, zoom);
+    UpdateCaptionAndStatus();
+    ApplyFlags(flags);
+    RestoreCursor(cursor);
+}
+
+void TMDIChild::FitToWindow() {
+    if (!document || !view.info) return;
+    const int32_t cursor = BeginWaitCursor();
+    const bool rulers = view.Settings().rulerShow != 0;
+    double w = view.GetWidth();
+    double h = view.GetHeight();
+    if (rulers) {
+        w -= 20;
+        h -= 20;
+    }
+    if (w < 10 || h < 10) {
+        RestoreCursor(cursor);
+        return;
+    }
+    double cw = document->width;
+    double ch = document->height;
+    if (view.info->angle != 0) {
+        NRECT r;
+        r.Set(0, 0, document->width, document->height);
+        double rw = 0, rh = 0;
+        GetRotatedExtent(r, view.info->angle, &rw, &rh);
+        cw = std::trunc(rw + 1.0);
+        ch = std::trunc(rh + 1.0);
+    }
+    const double z = std::min(w / std::max(1.0, cw), h / std::max(1.0, ch));
+    view.info->SetZoomClamped(z * 0.99);
+    view.CenterDocument();
+    if (rulers) view.info->AddOffset(10.0, 10.0);
+    FormResize(this);
+    TDocumentWindowHost& host = DocumentWindowHost();
+    if (host.redrawNavigator) host.redrawNavigator();
+    RestoreCursor(cursor);
+}
+
+int TMDIChild::CursorForCode(uint8_t code) {
+    static const int16_t kMap[65] = {
+        0,  5,  52, 57, 53, 0,  15, 16, 29, 0,  6,  0,  8,  9,  10, 12, 13, 14, 11, 17, 18, 0 - 18,
+        19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33, -11, 34, 35, 36, 37, 38, 39, 40, 41, 42,
+        43, 44, 45, 46, 47, 48, 49, 50, 51, 54, 55, -4, 56, 58, 0,  0,  0,  0,  66};
+    return code < 65 ? kMap[code] : 0;
+}
+
+void TMDIChild::SetCanvasCursor(uint8_t code) {
+    const int id = CursorForCode(code);
+    if (Cursor() != id) SetCursor(id);
+}
+
+void TMDIChild::TrackPointer() {
+    const TPoint p = ScreenToClient(GetCursorPos());
+    const int32_t vw = view.GetWidth();
+    const int32_t vh = view.GetHeight();
+    const bool inside = p.x >= 2 && p.x < 2 + (vw - 4) && p.y >= 2 && p.y < 2 + (vh - 4);
+    if (inside != pointerInView) {
+        if (view.cursorVisible && !controller::IsBusy(event)) view.Redraw(this, true, false, false);
+        view.SetCursorEnabled(inside);
+    }
+    pointerInView = inside;
+}
+
+bool TMDIChild::CanUndo() {
+    return undo.HasUndo() && !controller::IsBusy(event) && !controller::HasPendingPoints(event);
+}
+
+bool TMDIChild::CanRedo() {
+    return undo.HasRedo() && !controller::IsBusy(event) && !controller::HasPendingPoints(event);
+}
+
+void TMDIChild::GetFilterPreviewArea(TFilterTarget& target) {
+    target.rect = view.GetPreviewLayerRect();
+    CMangaSelect* select = document ? document->GetActiveSelect() : nullptr;
+    target.mask = select && select->mask.HasTiles() ? view.previewMask : nullptr;
+    view.GetPreviewLayerOffset(&target.offsetX, &target.offsetY);
+}
+
+void TMDIChild::ScrollBarXScroll(TObject* sender, TScrollCode, int& scrollPos) {
+    // The bar reports the position it is moving to before it takes it; the view follows that one,
+    // not the one it leaves.
+    if (auto* bar = dynamic_cast<TScrollBar*>(sender)) bar->SetPosition(scrollPos);
+    view.ScrollBarsChanged();
+    RedrawCanvas();
+    TDocumentWindowHost& host = DocumentWindowHost();
+    if (host.redrawNavigator) host.redrawNavigator();
+}
+
+void TMDIChild::ScrollBarYScroll(TObject* sender, TScrollCode code, int& pos) {
+    ScrollBarXScroll(sender, code, pos);
+}
+
+bool TMDIChild::SaveToFile(const std::string& path) {
+    TDocumentWindowHost& host = DocumentWindowHost();
+    if (host.saveToFile) return host.saveToFile(this, path);
+    ShowMessageBox(this, "This document cannot be saved yet: the document writers are not part of this build.",
+                   kMessageIconWarning, kMessageButtonsOk);
+    return false;
+}
+
+bool TMDIChild::SaveAs() {
+    TDocumentWindowHost& host = DocumentWindowHost();
+    if (host.saveAs) return host.saveAs(this);
+    return SaveToFile(document ? document->GetName() : std::string());
+}
+
+void TMDIChild::BitBtnOkClick(TObject*) {
+    ApplyTransform();
+}
+
+void TMDIChild::BitBtnCancelClick(TObject*) {
+    CancelTransform();
+}
+
+void TMDIChild::SpeedButtonLeftClick(TObject*) {
+    StepTransformAngle(false);
+}
+
+void TMDIChild::SpeedButtonRightClick(TObject*) {
+    StepTransformAngle(true);
+}
+
+void TMDIChild::EndTransform() {
+    PanelTransform->SetVisible(false);
+    view.EndFreeTransform();
+    FormResize(this);
+}
+
+void TMDIChild::ApplyTransform() {
+    PanelTransform->SetVisible(false);
+    const int32_t cursor = BeginWaitCursor();
+    // The layer transform command commits the preview; until it is part of the controller the
+    // preview is put back, so the layer never keeps a half-applied state.
+    view.RestoreTransformSource();
+    view.EndFreeTransform();
+    FormResize(this);
+    ApplyFlags(0x1);
+    RestoreCursor(cursor);
+}
+
+void TMDIChild::CancelTransform() {
+    PanelTransform->SetVisible(false);
+    const int32_t cursor = BeginWaitCursor();
+    view.RestoreTransformSource();
+    view.EndFreeTransform();
+    FormResize(this);
+    ApplyFlags(0x1);
+    RestoreCursor(cursor);
+}
+
+void TMDIChild::StepTransformAngle(bool clockwise) {
+    const double a = std::trunc(view.GetTransformAngle() * 180.0 / M_PI);
+    double next;
+    if (clockwise) next = (std::floor(a / 90.0) + 1.0) * 90.0;
+    else next = (std::ceil(a / 90.0) - 1.0) * 90.0;
+    view.SetTransformAngle(next * M_PI / 180.0);
+    BitBtnOk->SetEnabled(view.IsTransformPreviewChanged());
+    FormResize(this);
+}
+
+}  // namespace tavu

@@ -1,0 +1,120 @@
+// Export rendering of the document window: the options asked of the user, the whole document
+// flattened into one image or one tile grid, and the active layer copied into a canvas-sized grid.
+#include <string>
+
+#include "document/composite_options.h"
+#include "document/manga_engine.h"
+#include "document_window/mdi_child.h"
+#include "image/image32.h"
+#include "image/image_tile.h"
+#include "image/progress.h"
+#include "image/progress_display.h"
+#include "support/message_box.h"
+#include "support/textcode/sjis_utf8.h"
+#include "support/wait_cursor.h"
+
+namespace tavu {
+
+namespace {
+
+template <class Grid>
+void CopyTiles(Grid& target, int32_t ox, int32_t oy, const Grid& source) {
+    target.DeleteTiles();
+    for (int32_t i = 0; i < source.tilesDown; ++i) {
+        for (int32_t j = 0; j < source.tilesAcross; ++j) {
+            const auto* tile = source.GetTile(j, i);
+            if (!tile) continue;
+            auto* dest = target.GetOrCreateTile(ox / 128 + j, oy / 128 + i);
+            if (dest) dest->Copy(*tile);
+        }
+    }
+}
+
+}  // namespace
+
+void CopyLayerTiles32(CImageTile32& target, int32_t ox, int32_t oy, const CImageTile32& source) {
+    CopyTiles(target, ox, oy, source);
+}
+void CopyLayerTiles8(CImageTile8& target, int32_t ox, int32_t oy, const CImageTile8& source) {
+    CopyTiles(target, ox, oy, source);
+}
+void CopyLayerTiles1(CImageTile1& target, int32_t ox, int32_t oy, const CImageTile1& source) {
+    CopyTiles(target, ox, oy, source);
+}
+
+bool TMDIChild::AskExportOptions(int32_t& width, int32_t& height, bool alphaAvailable, bool& keepAlpha,
+                                 int32_t& quality) {
+    width = document ? document->width : 1;
+    height = document ? document->height : 1;
+    ClampCanvasSize(width, height);
+    // The export settings dialog belongs to the image formats' windows; without it the options
+    // stay as the caller gave them.
+    (void)alphaAvailable;
+    (void)keepAlpha;
+    (void)quality;
+    return true;
+}
+
+bool TMDIChild::RenderToImage32(CImage32& image, bool alphaAvailable, bool& keepAlpha, int32_t& quality) {
+    int32_t w = 0, h = 0;
+    if (!AskExportOptions(w, h, alphaAvailable, keepAlpha, quality)) return false;
+    const int32_t cursor = BeginWaitCursor();
+    if (!document || !image.Resize(w, h)) {
+        const int64_t mb = int64_t(w) * int64_t(h) * 4 / 1024 / 1024;
+        ShowMessageBox(this, Utf8ToSjis("ラスタライズ用のメモリが足りません\n\n") + std::to_string(mb) + " MB",
+                       kMessageIconWarning, kMessageButtonsOk);
+        RestoreCursor(cursor);
+        return false;
+    }
+    ProgressBegin(false);
+    TCompositeOptions options;
+    if (keepAlpha) options.background = 0;
+    document->CompositeToImage(&image, options, GetProgramProgress());
+    ProgressEnd();
+    RestoreCursor(cursor);
+    return true;
+}
+
+bool TMDIChild::RenderToTiles32(CImageTile32& grid, bool alphaAvailable, bool& keepAlpha, int32_t& quality) {
+    int32_t w = 0, h = 0;
+    if (!AskExportOptions(w, h, alphaAvailable, keepAlpha, quality)) return false;
+    if (!document) return false;
+    if (!grid.Resize(w, h)) {
+        const int64_t mb = int64_t(w) * int64_t(h) * 4 / 1024 / 1024;
+        ShowMessageBox(this, Utf8ToSjis("ラスタライズ用のメモリが足りません\n\n") + std::to_string(mb) + " MB",
+                       kMessageIconWarning, kMessageButtonsOk);
+        return false;
+    }
+    ProgressBegin(false);
+    TCompositeOptions options;
+    if (keepAlpha) options.background = 0;
+    document->FlattenToTiles32(&grid, options, 0, document->height, GetProgramProgress());
+    ProgressEnd();
+    return true;
+}
+
+void TMDIChild::CopyActiveLayer32(CImageTile32& grid) {
+    if (!document) return;
+    grid.Resize(document->width, document->height);
+    if (CMangaLayer* layer = document->GetActiveLayer()) {
+        CopyLayerTiles32(grid, layer->prop.ofsx, layer->prop.ofsy, layer->tiles32);
+    }
+}
+
+void TMDIChild::CopyActiveLayer8(CImageTile8& grid) {
+    if (!document) return;
+    grid.Resize(document->width, document->height);
+    if (CMangaLayer* layer = document->GetActiveLayer()) {
+        CopyLayerTiles8(grid, layer->prop.ofsx, layer->prop.ofsy, layer->tiles8);
+    }
+}
+
+void TMDIChild::CopyActiveLayer1(CImageTile1& grid) {
+    if (!document) return;
+    grid.Resize(document->width, document->height);
+    if (CMangaLayer* layer = document->GetActiveLayer()) {
+        CopyLayerTiles1(grid, layer->prop.ofsx, layer->prop.ofsy, layer->tiles1);
+    }
+}
+
+}  // namespace tavu

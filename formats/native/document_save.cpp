@@ -1,0 +1,172 @@
+#include "formats/native/document_save.h"
+
+#include <algorithm>
+
+#include "document/manga_engine.h"
+#include "document/save_state.h"
+#include "image/progress.h"
+#include "image/time_ms.h"
+#include "platform/fs_file.h"
+#include "platform/services_file_dialog.h"
+#include "support/message_box.h"
+#include "support/message_catalogue.h"
+#include "support/number_text.h"
+#include "support/path_text.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr uint8_t kMsgCantOverwrite = 4;
+constexpr uint8_t kMsgUnsupportedExt = 6;
+constexpr uint8_t kMsgSaveFailed = 12;
+
+void ShowWarning(CSaveWindow* window, const std::string& text) {
+    ShowMessageBox(window->GetForm(), text, kMessageIconWarning, kMessageButtonsOk);
+}
+
+}  // namespace
+
+const char* const kSaveDialogFilter =
+    "Sorvel (*.svk)|*.svk|Sorvel (*.svl+.svlbin)|*.svl|PSD (*.psd)|*.psd|PNG (*.png)|*.png|BMP (*.bmp)|*.bmp|"
+    "TARGA (*.tga)|*.tga|JPEG (*.jpg)|*.jpg|TIFF (*.tif)|*.tif";
+
+int32_t SaveFilterIndexForExt(const std::string& ext) {
+    if (ext == ".svl") return 2;
+    if (ext == ".psd") return 3;
+    if (ext == ".png") return 4;
+    if (ext == ".bmp") return 5;
+    if (ext == ".tga") return 6;
+    if (ext == ".jpg" || ext == ".jpeg") return 7;
+    if (ext == ".tif" || ext == ".tiff") return 8;
+    return 1;
+}
+
+std::string LowerExtension(const std::string& path) {
+    std::string ext = GetPathExtension(path);
+    StringToLower(&ext);
+    return ext;
+}
+
+bool IsWritableExtension(const std::string& ext) {
+    for (const char* e : {".jpg", ".jpeg", ".png", ".tga", ".tif", ".tiff", ".bmp", ".svk", ".svl", ".psd"})
+        if (ext == e) return true;
+    return false;
+}
+
+bool CanWriteToFolder(const std::string& path) {
+    if (path.size() < 2 || path[0] != kPathSeparator || path[1] != kPathSeparator) return true;
+    std::string folder = GetPathFolder(path);
+    const std::string probe = folder + IntToString(int32_t(GetTimeMs() & 0x7fffffff)) + ".tmp";
+    std::FILE* file = platform::OpenFile(probe, "wb");
+    if (!file) return false;
+    std::fclose(file);
+    platform::RemoveFile(probe);
+    return true;
+}
+
+bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::string& ext, bool* cancelled) {
+    *cancelled = false;
+    CMangaEngine* document = window->GetDocument();
+    if (!document) return false;
+    if (!CanWriteToFolder(path)) {
+        std::string folder = GetPathFolder(path);
+        if (!folder.empty()) folder.pop_back();
+        ShowWarning(window, "Access Failed\n\n" + folder);
+        *cancelled = true;
+        return false;
+    }
+    bool saved = false;
+    if (ext == ".svl" || ext == ".svk") {
+        window->ProgressBegin();
+        saved = RunNativeSave(window->GetNativeSaveSettings(), window->GetForm(), document, path, ext,
+                              GetProgramProgress());
+        window->ProgressEnd();
+    } else {
+        switch (window->SaveImageFile(path, ext)) {
+            case EImageSave::kSaved:
+                saved = true;
+                break;
+            case EImageSave::kCancelled:
+                *cancelled = true;
+                break;
+            case EImageSave::kUnavailable:
+                // No writer for this format: said once, and never taken for a save.
+                ShowWarning(window, GetMessageText(kMsgUnsupportedExt) + "\n\n" + path);
+                *cancelled = true;
+                break;
+            case EImageSave::kFailed:
+                break;
+        }
+    }
+    if (!saved) return false;
+    // The former name's lock is given up only now, so a failed or declined save keeps the document
+    // locked.
+    const TLockSettings locks = window->GetLockSettings();
+    const std::string oldName = document->GetName();
+    if (locks.fileLock && oldName != path) UnlockDocument(locks, oldName);
+    document->name = path;
+    if (CMangaUndo* history = window->GetUndoHistory()) MarkDocumentSaved(document, history);
+    document->modified = false;
+    LockDocument(locks, path);
+    window->DocumentSaved(path);
+    return true;
+}
+
+bool SaveToFile(CSaveWindow* window, const std::string& path) {
+    const std::string ext = LowerExtension(path);
+    if (!IsWritableExtension(ext)) {
+        ShowWarning(window, GetMessageText(kMsgCantOverwrite));
+        return false;
+    }
+    bool cancelled = false;
+    const bool saved = SaveDocumentAs(window, path, ext, &cancelled);
+    if (!saved && !cancelled) ShowWarning(window, GetMessageText(kMsgSaveFailed));
+    return saved;
+}
+
+bool HasTransparentPixel(const CImageTile32& tiles) {
+    for (int32_t row = 0; row < tiles.tilesDown; ++row) {
+        for (int32_t column = 0; column < tiles.tilesAcross; ++column) {
+            const CImage32* tile = tiles.GetTile(column, row);
+            const int32_t w = std::min<int32_t>(128, int32_t(tiles.width) - column * 128);
+            const int32_t h = std::min<int32_t>(128, int32_t(tiles.height) - row * 128);
+            if (!tile) return true;
+            for (int32_t y = 0; y < h; ++y) {
+                const uint32_t* p = CImageTile32::TileRow(tile, y);
+                for (int32_t x = 0; x < w; ++x)
+                    if (p[x] < 0xff000000u) return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool SaveAs(CSaveWindow* window, std::string* lastSaveFile) {
+    CMangaEngine* document = window->GetDocument();
+    if (!document) return false;
+    const std::string name = document->GetName();
+    return SaveAsInFolder(window, name == "Untitled" ? std::string() : GetPathFolder(name), lastSaveFile);
+}
+
+bool SaveAsInFolder(CSaveWindow* window, const std::string& folder, std::string* lastSaveFile) {
+    CMangaEngine* document = window->GetDocument();
+    if (!document) return false;
+    platform::TFileDialog dialog;
+    dialog.save = true;
+    dialog.filter = kSaveDialogFilter;
+    dialog.defaultExt = "svk";
+    const std::string name = document->GetName();
+    dialog.fileName = ReplacePathExtension(GetPathFileName(name), "");
+    if (name != "Untitled") dialog.filterIndex = SaveFilterIndexForExt(LowerExtension(name));
+    dialog.initialDir = !folder.empty() ? folder : GetPathFolder(lastSaveFile ? *lastSaveFile : std::string());
+    if (!dialog.Execute(window->GetForm())) return false;
+    const std::string path = dialog.fileName;
+    bool cancelled = false;
+    const bool saved = SaveDocumentAs(window, path, LowerExtension(path), &cancelled);
+    if (saved && lastSaveFile) *lastSaveFile = path;
+    if (!saved && !cancelled) ShowWarning(window, GetMessageText(kMsgSaveFailed));
+    return saved;
+}
+
+}  // namespace tavu

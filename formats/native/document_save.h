@@ -1,0 +1,83 @@
+// Saving a document window's document under a path in the format its extension names, Save and Save
+// As. The window (above this folder) gives what the save needs through CSaveWindow.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "formats/native/document_locks.h"
+#include "formats/native/native_save.h"
+#include "image/image_tile.h"
+
+namespace platform {
+class TForm;
+}
+
+namespace tavu {
+
+class CMangaEngine;
+class CMangaUndo;
+
+// Answers of the picture writers, which live with the image formats.
+enum class EImageSave { kUnavailable, kSaved, kFailed, kCancelled };
+
+class CSaveWindow {
+public:
+    virtual ~CSaveWindow() = default;
+    virtual CMangaEngine* GetDocument() = 0;
+    virtual CMangaUndo* GetUndoHistory() = 0;
+    // Owner of the message boxes and dialogs; may be null.
+    virtual platform::TForm* GetForm() = 0;
+    virtual TNativeSaveSettings GetNativeSaveSettings() = 0;
+    virtual TLockSettings GetLockSettings() = 0;
+    // PSD, BMP, TIFF, PNG, TGA and JPEG, with their questions and option windows.
+    virtual EImageSave SaveImageFile(const std::string& path, const std::string& ext) {
+        (void)path;
+        (void)ext;
+        return EImageSave::kUnavailable;
+    }
+    // The progress window around a writer.
+    virtual void ProgressBegin() {}
+    virtual void ProgressEnd() {}
+    // After a successful save: recent files and folders, re-layout of the windows.
+    virtual void DocumentSaved(const std::string& path) { (void)path; }
+};
+
+// Options handed to the PSD writer: PackBits compression, layer colours forced to black or white,
+// halftone information ignored.
+struct TPsdSaveOptions {
+    uint8_t compress = 1;
+    uint8_t forceMonoColors = 0;
+    uint8_t ignoreHalftone = 0;
+};
+
+// True when some pixel of the grid (an absent tile counting as 0) has an alpha below 255: the picture
+// writers then offer to keep transparency.
+bool HasTransparentPixel(const CImageTile32& tiles);
+
+// The filter of the save dialog and the filter index of a lower-case extension (1 for ".svk" and
+// everything unknown).
+extern const char* const kSaveDialogFilter;
+int32_t SaveFilterIndexForExt(const std::string& ext);
+// The lower-cased extension of the file name, with its dot.
+std::string LowerExtension(const std::string& path);
+// ".jpg", ".jpeg", ".png", ".tga", ".tif", ".tiff", ".bmp", ".svk", ".svl", ".psd".
+bool IsWritableExtension(const std::string& ext);
+// A path on a network share (two separators first) is probed by creating and removing a file in its
+// folder; local paths are taken as writable.
+bool CanWriteToFolder(const std::string& path);
+
+// Writes the document; true when a file was written. On success the document is named by the path and
+// marked saved, the lock of its former name released and the path locked. On failure name, marks and
+// locks stay as they were. cancelled: the user declined or a message was already shown.
+bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::string& ext, bool* cancelled);
+// Save under a given path: message 4 for an extension that cannot be written, message 12 for a save
+// that failed without a message of its own.
+bool SaveToFile(CSaveWindow* window, const std::string& path);
+// Save As starting in the folder of the document's name (that of lastSaveFile for "Untitled").
+bool SaveAs(CSaveWindow* window, std::string* lastSaveFile);
+// Save As: the save dialog in the folder (or that of lastSaveFile), then SaveDocumentAs with the
+// chosen name's extension; message 12 for a failed save. lastSaveFile takes the path on success.
+bool SaveAsInFolder(CSaveWindow* window, const std::string& folder, std::string* lastSaveFile);
+
+}  // namespace tavu

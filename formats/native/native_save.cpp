@@ -1,0 +1,127 @@
+#include "formats/native/native_save.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "document/manga_engine.h"
+#include "formats/native/png_write.h"
+#include "formats/native/svk_container.h"
+#include "formats/native/svl_document.h"
+#include "image/file_read.h"
+#include "image/size_fit.h"
+#include "platform/fs_file.h"
+#include "platform/fs_save_file.h"
+#include "support/file_services.h"
+#include "support/message_box.h"
+#include "support/message_catalogue.h"
+#include "support/path_text.h"
+#include "view/render_document.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr uint8_t kMsgBackupFailed = 11;
+
+std::string BaseName(const std::string& path) { return ReplacePathExtension(GetPathFileName(path), ""); }
+
+bool WriteBytes(const std::string& path, const void* data, size_t size) {
+    platform::SaveFile file;
+    if (!file.Open(path)) return false;
+    if (size > 0 && std::fwrite(data, 1, size, file.Stream()) != size) return false;
+    return file.Commit();
+}
+
+bool CopyWholeFile(const std::string& from, const std::string& to) {
+    CFileRead file;
+    if (file.Load(from)) return WriteBytes(to, file.GetData(), size_t(file.GetSize()));
+    // An empty file cannot be loaded but is copied as it is.
+    return PathExists(from) && !IsExistingFolder(from) && GetFileSizeByName(from) == 0 && WriteBytes(to, nullptr, 0);
+}
+
+}  // namespace
+
+std::string FormatBackupTimestampAt(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[48];
+    std::snprintf(text, sizeof text, "%d%02d%02d-%02d%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+std::string FormatBackupTimestamp() { return FormatBackupTimestampAt(std::time(nullptr)); }
+
+bool BackupDocumentFiles(const TNativeSaveSettings& settings, platform::TForm* owner, const std::string& path,
+                         const std::string& ext) {
+    if (!settings.autoBackup || !PathExists(path)) return false;
+    const std::string folder = GetPathFolder(path) + settings.autoBackupFolderName;
+    platform::MakeFolder(folder);
+    const std::string target = folder + kPathSeparator + BaseName(path) + "_" + FormatBackupTimestamp();
+    bool ok = false;
+    if (ext == ".svk") {
+        ok = CopyWholeFile(path, target + ".svk");
+    } else if (ext == ".svl") {
+        ok = CopyWholeFile(path, target + ".svl") && CopyWholeFile(SvlBinaryPath(path), target + ".svlbin");
+    }
+    if (!ok) ShowMessageBox(owner, GetMessageText(kMsgBackupFailed), kMessageIconWarning, kMessageButtonsOk);
+    return ok;
+}
+
+bool SaveTextCopy(const TNativeSaveSettings& settings, const CMangaEngine& document, const std::string& path) {
+    if (!settings.textSave) return false;
+    std::string text;
+    bool found = false;
+    for (int32_t i = 0; i < document.GetLayerCount(); ++i) {
+        const CMangaLayer* layer = document.GetLayerAt(i);
+        if (!layer || !layer->IsVector()) continue;
+        for (int32_t k = 0; k < layer->objects.Count(); ++k) {
+            const CMangaVector* v = layer->objects.Get(k);
+            if (!v || v->prop.kind != TMangaVectorProp::kText) continue;
+            for (size_t n = 0; n < v->text.lines.size(); ++n) {
+                const std::string line = v->text.GetLine(n);
+                if (line.empty()) continue;
+                text += line + "\n";
+                found = true;
+            }
+            text += "\n";
+        }
+    }
+    if (!found) return false;
+    return WriteBytes(GetPathFolder(path) + BaseName(path) + "_t.txt", text.data(), text.size());
+}
+
+bool SaveThumbnailCopy(const TNativeSaveSettings& settings, CMangaEngine* document, const std::string& path) {
+    if (!settings.thumbSave) return false;
+    const int32_t longest = std::max(document->width, document->height);
+    const int32_t box = std::clamp(settings.thumbWidth, 1, longest);
+    NRECT size;
+    FitSizeKeepAspect(box, box, document->width, document->height, &size);
+    CImage32 picture;
+    if (size.width < 1 || size.height < 1 || !picture.Resize(size.width, size.height)) return false;
+    RenderDocumentImage(document, &picture);
+    std::string target;
+    if (settings.thumbFolder) {
+        const std::string folder = GetPathFolder(path) + settings.thumbFolderName;
+        platform::MakeFolder(folder);
+        target = folder + kPathSeparator + BaseName(path) + ".png";
+    } else {
+        target = GetPathFolder(path) + BaseName(path) + "_t.png";
+    }
+    return SavePng24(target, picture, nullptr);
+}
+
+bool RunNativeSave(const TNativeSaveSettings& settings, platform::TForm* owner, CMangaEngine* document,
+                   const std::string& path, const std::string& ext, TProgressCallback progress) {
+    BackupDocumentFiles(settings, owner, path, ext);
+    const bool saved = ext == ".svk" ? SaveSvk(document, path, progress)
+                       : ext == ".svl" ? SaveSvl(document, path, progress)
+                                       : false;
+    if (saved) {
+        SaveThumbnailCopy(settings, document, path);
+        SaveTextCopy(settings, *document, path);
+    }
+    return saved;
+}
+
+}  // namespace tavu

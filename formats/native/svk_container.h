@@ -1,0 +1,43 @@
+// The single-file document (".svk"): a 20-byte header ("svlpack", a zero byte, a reserved word 0, the
+// sizes X and B of the two parts, unsigned 32-bit little-endian), then the XML part and the binary part
+// of a two-file document. Saving passes the parts through temporary files of the program's private
+// temporary folder, named for each operation so that two operations or two running copies never share
+// them; reading takes them from the container in memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "image/image32.h"
+#include "image/progress.h"
+
+namespace tavu {
+
+class CFontList;
+class CMangaEngine;
+
+constexpr int32_t kSvkHeaderSize = 20;
+
+// Writes the document through SaveSvl into temporary parts, then packs them into the target, which
+// is replaced only once the whole container was written. The temporary parts are removed on every
+// path.
+bool SaveSvk(CMangaEngine* document, const std::string& path, TProgressCallback progress);
+
+// Checks a container held in memory: the magic, the reserved word, and parts that lie inside the
+// data. On success the offsets and sizes of both parts.
+bool ParseSvkContainer(const uint8_t* data, int64_t size, int64_t* xmlOffset, int64_t* xmlSize,
+                       int64_t* binOffset, int64_t* binSize);
+
+// Writes the two parts of the container at path to new temporary files, whose names are set in every
+// case. False, writing nothing, for a file that is not a whole container.
+bool SplitSvk(const std::string& path, std::string* xmlName, std::string* binName);
+
+// Reads a container into an empty document as LoadSvl reads the two parts; false, the document
+// untouched, for a file that is not a whole container or whose XML part is not well-formed.
+bool LoadSvk(CMangaEngine* document, const std::string& path, const CFontList* fonts, TProgressCallback progress);
+bool LoadSvkThumbnail(CImage32* image, const std::string& path, int32_t* width, int32_t* height);
+
+// A fresh pair of temporary part names ("... .svl" and "... .svlbin") in the private temporary folder.
+void MakeTemporaryPartNames(std::string* xmlName, std::string* binName);
+
+}  // namespace tavu

@@ -1,0 +1,54 @@
+// The two-file document: the XML part (".svl") describing the canvas, creation and save times, the
+// thumbnail, the snap guides and the layers, and beside it the binary part (".svlbin") of chunks
+// holding the thumbnail and the pixels.
+#pragma once
+
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "image/image32.h"
+#include "image/progress.h"
+
+namespace tavu {
+
+class CFontList;
+class CMangaEngine;
+class CPackerDecode;
+
+// Largest side of a layer grid a file may ask for: a canvas-sized layer moved a canvas away on
+// both sides.
+constexpr int32_t kMaxLayerSide = 3 * 32760;
+
+// The binary part beside an XML part: its extension replaced by ".svlbin" (appended when it has none).
+std::string SvlBinaryPath(const std::string& xmlPath);
+
+// "2001-02-03T04:05:06" in local time.
+std::string FormatTimeString(std::time_t time);
+
+// Writes both parts. They go to temporary files beside their targets and replace them only once both
+// were written whole, so a failed save leaves the previous pair as it was. The document's creation
+// time is set on its first save and its revision grows by one from the moment both parts could be
+// started. False when either part could not be written.
+bool SaveSvl(CMangaEngine* document, const std::string& path, TProgressCallback progress);
+
+// Reads a document from both parts into the (normally new) document. False, with the message
+// "BINARY part not found!" for a missing binary part and silently for an unreadable one or an XML part
+// that is not well-formed; the document is then untouched. Damaged values, layers and pixel data are
+// read as far as they go.
+bool LoadSvl(CMangaEngine* document, const std::string& path, const CFontList* fonts, TProgressCallback progress);
+
+// The reading of a parsed XML part against a loaded binary part, shared by LoadSvl and the single-file
+// container. Always completes.
+void ReadSvlDocument(CMangaEngine* document, const TiXmlDocument& xml, CPackerDecode* chunks,
+                     const CFontList* fonts, TProgressCallback progress);
+
+// The canvas size and the thumbnail only. False when a part is missing or damaged or there is no
+// thumbnail; the canvas size is set as soon as the root element was read.
+bool LoadSvlThumbnail(CImage32* image, const std::string& path, int32_t* width, int32_t* height);
+bool ReadSvlThumbnail(const TiXmlDocument& xml, CPackerDecode* chunks, CImage32* image, int32_t* width,
+                      int32_t* height);
+
+}  // namespace tavu

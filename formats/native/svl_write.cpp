@@ -1,0 +1,217 @@
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "document/manga_engine.h"
+#include "formats/native/pack_chunk.h"
+#include "formats/native/pixel_streams.h"
+#include "formats/native/svl_document.h"
+#include "formats/native/vector_xml.h"
+#include "formats/native/xml_values.h"
+#include "image/bit_stream.h"
+#include "image/size_fit.h"
+#include "platform/fs_save_file.h"
+#include "support/hex_text.h"
+#include "support/number_text.h"
+#include "support/path_text.h"
+#include "support/xml_access.h"
+#include "support/xml_save_file.h"
+#include "view/render_document.h"
+
+namespace tavu {
+
+namespace {
+
+const char* HalftoneName(uint8_t type) {
+    static const char* const kNames[] = {"none", "circle", "xline", "yline"};
+    return type <= 3 ? kNames[type] : nullptr;
+}
+
+void WriteTime(TiXmlElement* e, std::time_t t) {
+    SetXmlInt(e, "time", int32_t(t));
+    e->SetAttribute("timeString", FormatTimeString(t));
+}
+
+void WriteThumbnail(CMangaEngine* document, CPackerEncode* chunks, TiXmlElement* root) {
+    NRECT size;
+    FitSizeKeepAspect(256, 256, document->width, document->height, &size);
+    CImage32 thumb;
+    TiXmlElement e("Thumb");
+    if (size.width > 0 && size.height > 0 && thumb.Resize(size.width, size.height)) {
+        RenderDocumentImage(document, &thumb);
+        std::vector<uint8_t> pixels(size_t(thumb.width) * size_t(thumb.height) * 4);
+        for (int32_t y = 0; y < thumb.height; ++y)
+            std::memcpy(pixels.data() + size_t(y) * size_t(thumb.width) * 4, thumb.pixels + thumb.RowOffset(y) / 4,
+                        size_t(thumb.width) * 4);
+        chunks->WriteChunk(pixels.data(), int64_t(pixels.size()), "thumb", kPackZlib);
+    }
+    SetXmlInt(&e, "width", thumb.width);
+    SetXmlInt(&e, "height", thumb.height);
+    e.SetAttribute("bin", "thumb");
+    root->InsertEndChild(e);
+}
+
+void WritePoint(TiXmlElement* parent, double x, double y) {
+    TiXmlElement p("point");
+    SetXmlReal(&p, "x", x);
+    SetXmlReal(&p, "y", y);
+    parent->InsertEndChild(p);
+}
+
+void WriteSnaps(const CMangaEngine& document, TiXmlElement* root) {
+    TiXmlElement snaps("Snaps");
+    for (const CSnapData& snap : document.snaps) {
+        TiXmlElement e("Snap");
+        SetXmlAttributeUtf8(&e, "name", snap.name.c_str());
+        if (snap.kind == CSnapData::kParallel) {
+            e.SetAttribute("type", "para");
+            SetXmlReal(&e, "rad", snap.angle);
+        } else if (snap.kind == CSnapData::kRadial && snap.radialKind == 0) {
+            e.SetAttribute("type", "radial");
+            SetXmlInt(&e, "x", snap.centerX);
+            SetXmlInt(&e, "y", snap.centerY);
+        } else if (snap.kind == CSnapData::kRadial && snap.radialKind == 1) {
+            e.SetAttribute("type", "vanish");
+            for (const auto& p : snap.points) WritePoint(&e, p.x, p.y);
+        } else if (snap.kind == CSnapData::kCircle) {
+            e.SetAttribute("type", "circle");
+            SetXmlInt(&e, "x", snap.centerX);
+            SetXmlInt(&e, "y", snap.centerY);
+        } else if (snap.kind == CSnapData::kCurve) {
+            e.SetAttribute("type", "curve");
+            SetXmlBool(&e, "ellipse", snap.ellipse);
+            for (const auto& p : snap.curvePoints) WritePoint(&e, p.x, p.y);
+        }
+        snaps.InsertEndChild(e);
+    }
+    root->InsertEndChild(snaps);
+}
+
+template <class Grid>
+void WriteLayerPixels(const Grid& grid, CPackerEncode* chunks, const std::string& name) {
+    CBitStream stream(1 << 20);
+    WriteTileStream(grid, &stream);
+    chunks->WriteChunk(stream.GetBuffer(), stream.GetLength(), name, kPackStored);
+}
+
+void WriteLayer(const CMangaLayer& layer, int32_t index, CPackerEncode* chunks, TiXmlElement* layers) {
+    const TMangaLayerProp& p = layer.prop;
+    TiXmlElement e("Layer");
+    SetXmlInt(&e, "ofsx", p.ofsx);
+    SetXmlInt(&e, "ofsy", p.ofsy);
+    SetXmlInt(&e, "width", layer.GetWidth());
+    SetXmlInt(&e, "height", layer.GetHeight());
+    e.SetAttribute("mode", LayerModeToName(p.mode));
+    SetXmlInt(&e, "alpha", p.alpha);
+    SetXmlBool(&e, "visible", p.visible);
+    SetXmlBool(&e, "protectAlpha", p.protectAlpha);
+    SetXmlBool(&e, "locked", p.locked);
+    SetXmlBool(&e, "clipping", p.clipping);
+    SetXmlBool(&e, "masking", p.masking);
+    SetXmlInt(&e, "maskingType", p.maskingType);
+    SetXmlInt(&e, "group", layer.group);
+    SetXmlInt(&e, "id", layer.id);
+    SetXmlBool(&e, "draft", p.draft);
+    SetXmlAttributeUtf8(&e, "name", p.name.c_str());
+    if (layer.IsVector()) {
+        SetXmlInt(&e, "vectorCount", layer.vectorCount);
+        e.SetAttribute("aa", VectorAAToName(p.aa));
+    }
+    e.SetAttribute("binType", "2");
+    const std::string bin = "layer" + IntToString(index) + "img";
+    e.SetAttribute("bin", bin);
+    const char* type = "32bpp";
+    switch (layer.kind) {
+        case CMangaLayer::kKind32:
+            WriteLayerPixels(layer.tiles32, chunks, bin);
+            break;
+        case CMangaLayer::kKind8:
+            WriteLayerPixels(layer.tiles8, chunks, bin);
+            e.SetAttribute("color", UIntToHex(p.color, 8));
+            if (const char* halftone = HalftoneName(p.halftoneType)) e.SetAttribute("halftoneType", halftone);
+            SetXmlInt(&e, "halftoneLine", p.halftoneLine);
+            type = "8bpp";
+            break;
+        case CMangaLayer::kKind1:
+            WriteLayerPixels(layer.tiles1, chunks, bin);
+            e.SetAttribute("color", UIntToHex(p.color, 8));
+            type = "1bpp";
+            break;
+        default:
+            WriteVectorObjectsXml(layer, &e, chunks, "layer" + IntToString(index) + "vector");
+            type = "vector";
+            break;
+    }
+    e.SetAttribute("type", type);
+    layers->InsertEndChild(e);
+}
+
+}  // namespace
+
+std::string SvlBinaryPath(const std::string& xmlPath) {
+    const std::string bin = ReplacePathExtension(xmlPath, ".svlbin");
+    return bin == xmlPath && GetPathExtension(xmlPath) != ".svlbin" ? xmlPath + ".svlbin" : bin;
+}
+
+std::string FormatTimeString(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+bool SaveSvl(CMangaEngine* document, const std::string& path, TProgressCallback progress) {
+    const std::string binPath = SvlBinaryPath(path);
+    if (binPath == path) return false;
+    CPackerEncode chunks;
+    if (!chunks.Open(binPath)) return false;
+
+    TiXmlDocument xml;
+    xml.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlElement root("Sorvel");
+    SetXmlInt(&root, "width", document->width);
+    SetXmlInt(&root, "height", document->height);
+    SetXmlInt(&root, "dpi", document->GetDpi());
+    SetXmlInt(&root, "layerCount", document->layerCount);
+
+    const std::time_t now = std::time(nullptr);
+    if (document->createTime == 0) document->createTime = int32_t(now);
+    TiXmlElement created("CreateTime");
+    WriteTime(&created, document->createTime);
+    root.InsertEndChild(created);
+    TiXmlElement updated("UpdateTime");
+    WriteTime(&updated, now);
+    ++document->rev;
+    SetXmlInt(&updated, "rev", document->rev);
+    root.InsertEndChild(updated);
+
+    WriteThumbnail(document, &chunks, &root);
+    WriteSnaps(*document, &root);
+
+    TiXmlElement layers("Layers");
+    SetXmlInt(&layers, "active", document->GetLayerCount() > 0 ? document->GetActiveLayerIndex() : -1);
+    const int32_t count = document->GetLayerCount();
+    for (int32_t i = 0; i < count; ++i) {
+        ReportProgressStep(progress, i, count);
+        if (const CMangaLayer* layer = document->GetLayerAt(i)) WriteLayer(*layer, i, &chunks, &layers);
+    }
+    root.InsertEndChild(layers);
+    xml.InsertEndChild(root);
+
+    // The XML part is written to its temporary file first; both replace their targets only when
+    // both were written.
+    const std::string text = PrintXmlDocument(xml);
+    platform::SaveFile xmlFile;
+    if (!xmlFile.Open(path) || std::fwrite(text.data(), 1, text.size(), xmlFile.Stream()) != text.size() ||
+        std::fflush(xmlFile.Stream()) != 0) {
+        chunks.Discard();
+        return false;
+    }
+    if (!chunks.Close()) return false;
+    return xmlFile.Commit();
+}
+
+}  // namespace tavu

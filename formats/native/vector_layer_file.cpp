@@ -1,0 +1,46 @@
+#include "formats/native/vector_layer_file.h"
+
+#include <algorithm>
+
+#include "formats/native/vector_xml.h"
+#include "formats/native/xml_values.h"
+#include "support/xml_load_file.h"
+#include "support/xml_save_file.h"
+
+namespace tavu {
+
+bool WriteVectorLayerXml(int32_t canvasWidth, int32_t canvasHeight, const CMangaLayer& layer, TiXmlDocument* xml) {
+    xml->InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlElement root("VL");
+    SetXmlInt(&root, "w", canvasWidth);
+    SetXmlInt(&root, "h", canvasHeight);
+    const bool ok = WriteVectorObjectsXml(layer, &root, nullptr, "");
+    xml->InsertEndChild(root);
+    return ok;
+}
+
+bool ExportVectorLayerFile(int32_t canvasWidth, int32_t canvasHeight, const CMangaLayer& layer,
+                           const std::string& path) {
+    TiXmlDocument xml;
+    const bool built = WriteVectorLayerXml(canvasWidth, canvasHeight, layer, &xml);
+    return SaveXmlDocument(xml, path) && built;
+}
+
+bool ReadVectorLayerXml(CMangaLayer* layer, const TiXmlDocument& xml, const CFontList* fonts,
+                        TProgressCallback progress, int32_t* canvasWidth, int32_t* canvasHeight) {
+    const TiXmlElement* root = xml.FirstChildElement("VL");
+    if (!root) return false;
+    auto side = [](int32_t v) { return v <= 0 ? 0 : std::min(v, 32760); };
+    if (canvasWidth) *canvasWidth = side(XmlInt(root, "w", 0));
+    if (canvasHeight) *canvasHeight = side(XmlInt(root, "h", 0));
+    return ReadVectorObjectsXml(layer, root, nullptr, "", fonts, progress);
+}
+
+bool ImportVectorLayerFile(CMangaLayer* layer, const std::string& path, const CFontList* fonts,
+                           TProgressCallback progress, int32_t* canvasWidth, int32_t* canvasHeight) {
+    TiXmlDocument xml;
+    if (!LoadXmlFile(&xml, path)) return false;
+    return ReadVectorLayerXml(layer, xml, fonts, progress, canvasWidth, canvasHeight);
+}
+
+}  // namespace tavu

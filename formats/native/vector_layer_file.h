@@ -1,0 +1,34 @@
+// The vector-layer file (".rvl"): one XML file whose root "VL" carries the canvas size of the
+// exporting document ("w", "h") and one "S" element per object of a vector layer, pictures inline.
+#pragma once
+
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <string>
+
+#include "image/progress.h"
+
+namespace tavu {
+
+class CFontList;
+class CMangaLayer;
+
+// Builds the declaration and "VL" into the empty document; false when a picture could not be encoded.
+bool WriteVectorLayerXml(int32_t canvasWidth, int32_t canvasHeight, const CMangaLayer& layer, TiXmlDocument* xml);
+// Writes the file through a temporary file beside it; false when the file was not written whole (the
+// previous file then stays) or a picture could not be encoded.
+bool ExportVectorLayerFile(int32_t canvasWidth, int32_t canvasHeight, const CMangaLayer& layer,
+                           const std::string& path);
+
+// Appends the objects of "VL" to the vector layer; false without a "VL" root. canvasWidth and
+// canvasHeight, when given, receive the exporting canvas size clamped to 1 .. 32760 (0 when the file
+// has none).
+bool ReadVectorLayerXml(CMangaLayer* layer, const TiXmlDocument& xml, const CFontList* fonts,
+                        TProgressCallback progress, int32_t* canvasWidth = nullptr, int32_t* canvasHeight = nullptr);
+// The same from the file; false, the layer unchanged, when it cannot be read or parsed.
+bool ImportVectorLayerFile(CMangaLayer* layer, const std::string& path, const CFontList* fonts,
+                           TProgressCallback progress, int32_t* canvasWidth = nullptr,
+                           int32_t* canvasHeight = nullptr);
+
+}  // namespace tavu

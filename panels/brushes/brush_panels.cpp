@@ -1,0 +1,95 @@
+#include "panels/brushes/brush_panels.h"
+
+#include "panels/brushes/form_brush.h"
+#include "panels/brushes/form_brush_control.h"
+#include "panels/brushes/form_color.h"
+#include "panels/brushes/form_control.h"
+#include "panels/brushes/form_palette.h"
+#include "panels/brushes/form_toolbar.h"
+#include "platform/forms_check_box.h"
+#include "platform/forms_timer.h"
+#include "support/wait_cursor.h"
+
+namespace tavu {
+
+void FinishBrushPanels(bool tabletPresent) {
+    if (FormBrush) {
+        FormBrush->ApplyCurrentBrush();
+        FormBrush->UpdateLabels();
+    }
+    if (FormControl) {
+        FormControl->TimerUpdate->SetEnabled(true);
+        if (!tabletPresent) {
+            FormControl->CheckBoxBrushPress->SetEnabled(false);
+            FormControl->CheckBoxErasePressureSize->SetEnabled(false);
+            FormControl->CheckBoxErasePressureTrans->SetEnabled(false);
+        }
+    }
+    if (FormToolbar) FormToolbar->SelectTool(0, false);
+    if (FormBrush) FormBrush->UpdateSetCombos();
+    if (FormPalette) FormPalette->UpdateSetCombo();
+}
+
+void ApplyBrushPanelFlags(uint32_t flags) {
+    if ((flags & 0x4) && FormBrushControl) FormBrushControl->SyncSizeSlider();
+    if ((flags & 0x8) && FormColor) FormColor->Redraw();
+    if ((flags & 0x400) && FormBrush) {
+        const int32_t cursor = BeginWaitCursor();
+        FormBrush->FormResize(FormBrush);
+        FormBrush->RedrawView();
+        RestoreCursor(cursor);
+    }
+    if ((flags & 0x1000) && FormColor) FormColor->SyncWithForeColor();
+    if (flags & 0x10000) {
+        if (FormToolbar) FormToolbar->DrawTools();
+        if (FormControl) FormControl->RefreshPreviews();
+    }
+    if (flags & 0x20000) {
+        if (FormToolbar) FormToolbar->ReapplyCurrentTool();
+        if (FormBrush) FormBrush->FollowCurrentTool();
+    }
+    if ((flags & 0x80000) && FormControl) FormControl->RefreshPreviews();
+}
+
+void TrackBrushPanelPointers() {
+    if (FormBrush) FormBrush->TrackPointerLeave();
+    if (FormToolbar) FormToolbar->TrackPointerLeave();
+    if (FormPalette) FormPalette->TrackHover();
+    if (FormBrushControl) FormBrushControl->TrackPointerLeave();
+}
+
+void BrushPanelsFollowActiveDocument() {
+    if (FormToolbar) FormToolbar->DrawTools();
+    if (FormControl) {
+        FormControl->RefreshPreviews();
+        FormControl->ParseLineWidth();
+    }
+    if (FormBrushControl) {
+        FormBrushControl->Redraw();
+        FormBrushControl->ShowValueStatus(0);
+    }
+    if (FormBrush) FormBrush->RedrawView();
+}
+
+void ResetBrushPanelPositions() {
+    if (FormColor) FormColor->PlaceDefault();
+    if (FormPalette) FormPalette->PlaceDefault();
+    if (FormToolbar) FormToolbar->PlaceDefault();
+    if (FormControl) FormControl->PlaceDefault();
+    if (FormBrush) FormBrush->ResetPosition();
+    if (FormBrushControl) FormBrushControl->ResetPosition();
+}
+
+void SaveBrushPanels() {
+    if (FormBrush) {
+        FormBrush->SavePlacement();
+        FormBrush->SaveBrushSets();
+    }
+    if (FormToolbar) FormToolbar->SavePlacement();
+    if (FormControl) FormControl->SavePlacement();
+    if (FormColor) FormColor->SavePlacement();
+    if (FormPalette) FormPalette->SaveState();
+    if (FormBrushControl) FormBrushControl->SavePlacement();
+}
+
+}  // namespace tavu

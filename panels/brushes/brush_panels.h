@@ -1,0 +1,26 @@
+// What the main window does with the brush, colour and tool windows as a whole: after every form
+// exists, on the event flags that commands and the canvas answer, on its timers, and when it closes.
+#pragma once
+
+#include <cstdint>
+
+namespace tavu {
+
+// The end of start-up: the options timer runs, the brush tool is chosen, the first brush applied and
+// the set combo boxes filled. Without a tablet the pressure boxes are disabled (their values still
+// apply).
+void FinishBrushPanels(bool tabletPresent);
+// The event flags: 0x4 brush size, 0x8 colour window, 0x400 brush window, 0x1000 the colour window
+// follows the foreground colour, 0x10000 tool palette and option previews, 0x20000 the current tool
+// applied again, 0x80000 option previews.
+void ApplyBrushPanelFlags(uint32_t flags);
+// Every 100 ms: hover marks go when the pointer has left a window.
+void TrackBrushPanelPointers();
+// Another document window became active: previews and sizes follow its zoom and resolution.
+void BrushPanelsFollowActiveDocument();
+// The default places of the windows.
+void ResetBrushPanelPositions();
+// At close: every window's placement and options, the brush sets and the palettes.
+void SaveBrushPanels();
+
+}  // namespace tavu

@@ -1,0 +1,499 @@
+#include "panels/brushes/form_brush.h"
+
+#include "document/manga_control.h"
+#include "document/tool_state.h"
+#include "panels/brushes/form_brush_control.h"
+#include "panels/brushes/form_control.h"
+#include "panels/brushes/panel_host.h"
+#include "panels/brushes/panel_text.h"
+#include "panels/brushes/tool_window_placement.h"
+#include "platform/forms_combo_box.h"
+#include "platform/forms_label.h"
+#include "platform/forms_menus.h"
+#include "platform/forms_paint_box.h"
+#include "platform/forms_panel.h"
+#include "platform/forms_scroll_bar.h"
+#include "platform/forms_status_bar.h"
+#include "platform/fs_file.h"
+#include "platform/gdi_canvas.h"
+#include "platform/services_screen.h"
+#include "support/config_file.h"
+#include "support/file_services.h"
+#include "support/manga_system.h"
+#include "support/message_box.h"
+#include "support/message_catalogue.h"
+#include "support/number_text.h"
+#include "support/path_text.h"
+#include "support/scroll_bar_range.h"
+#include "support/wait_cursor.h"
+
+namespace tavu {
+
+using namespace platform;
+
+TFormBrush* FormBrush = nullptr;
+
+namespace {
+
+constexpr const char* kSection = "BrushWindow";
+
+template <class T>
+T* Place(T* control, int left, int top, int width, int height) {
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+void FillSetCombo(TComboBox* combo, int32_t kind) {
+    combo->Items().Clear();
+    for (int32_t i = 0; i < 6; ++i) combo->Items().Add(HostSetComboLabel(kind, i));
+}
+
+// A wait cursor for the length of a scope.
+struct WaitCursor {
+    WaitCursor() : previous(BeginWaitCursor()) {}
+    ~WaitCursor() { RestoreCursor(previous); }
+    int32_t previous;
+};
+
+}  // namespace
+
+TFormBrush::TFormBrush() : TForm("TFormBrush", TFormStyle::StayOnTop, TBorderStyle::SizeToolWin) {
+    FormBrush = this;
+    SetCaption(Sjis(u8"ブラシ"));
+    SetFont(Sjis(u8"ＭＳ Ｐゴシック"), 12);
+    SetClientSize(183, 440);
+
+    StatusBar = new TStatusBar(this, "StatusBar");
+    StatusBar->SetAlign(TAlign::Bottom);
+    StatusBar->SetHeight(19);
+    StatusBar->SetSimplePanel(true);
+    MainMenuBrush = new TMainMenu(this, "MainMenuBrush");
+    BrushItem = new TMenuItem(MainMenuBrush->Items(), "BrushItem", Sjis(u8"ブラシ(&B)"));
+    // Adding, copying, moving, deleting and editing brushes come with the brush design dialog.
+    for (auto [name, caption] : {std::pair{"BrushAddItem", u8"追加(&A)..."}, std::pair{"BrushCopyItem", u8"複製(&C)"},
+                                 std::pair{"BrushMoveItem", u8"移動(&M)"}, std::pair{"BrushDeleteItem", u8"削除(&D)..."},
+                                 std::pair{"N1", u8"-"}, std::pair{"BrushPropertyItem", u8"プロパティ(&P)..."}}) {
+        TMenuItem* item = new TMenuItem(BrushItem, name, Sjis(caption));
+        if (std::string(name) != "N1") item->SetEnabled(false);
+    }
+    TextureItem = new TMenuItem(MainMenuBrush->Items(), "TextureItem", Sjis(u8"パターン(&P)"));
+    ViewBrushItem = new TMenuItem(MainMenuBrush->Items(), "ViewBrushItem", Sjis(u8"表示(&V)"));
+    ViewBrushNormalItem = new TMenuItem(ViewBrushItem, "ViewBrushNormalItem", Sjis(u8"通常表示(&N)"));
+    ViewBrushListItem = new TMenuItem(ViewBrushItem, "ViewBrushListItem", Sjis(u8"リスト表示(&L)"));
+    new TMenuItem(ViewBrushItem, "N3", "-");
+    ViewBrushPreviewItem = new TMenuItem(ViewBrushItem, "ViewBrushPreviewItem", Sjis(u8"プレビュー表示(&P)"));
+    ViewPatternItem = new TMenuItem(MainMenuBrush->Items(), "ViewPatternItem", Sjis(u8"表示(&H)"));
+
+    PanelBrush = new TPanel(this, "PanelBrush");
+    PanelBrush->SetAlign(TAlign::Top);
+    PanelBrush->SetHeight(80);
+    PanelBrush->SetBevelOuter(TBevelCut::None);
+    LabelBrushName = Place(new TLabel(PanelBrush, "LabelBrushName"), 8, 6, 100, 13);
+    LabelBrushName->SetCaption("LabelBrush");
+    ComboBoxBrush = Place(new TComboBox(PanelBrush, "ComboBoxBrush"), 110, 3, 73, 21);
+    ComboBoxBrush->SetAnchors(akTop | akRight);
+    ComboBoxBrush->SetTabStop(false);
+    for (const char* item : {"--", "A", "B", "C", "D", "E"}) ComboBoxBrush->Items().Add(item);
+    PaintBoxBrush = Place(new TPaintBox(PanelBrush, "PaintBoxBrush"), 6, 24, 169, 51);
+    PaintBoxBrush->SetAnchors(akLeft | akTop | akRight | akBottom);
+    PanelTexture = new TPanel(this, "PanelTexture");
+    PanelTexture->SetAlign(TAlign::Top);
+    PanelTexture->SetHeight(100);
+    PanelTexture->SetBevelOuter(TBevelCut::None);
+    LabelTextureName = Place(new TLabel(PanelTexture, "LabelTextureName"), 8, 6, 100, 13);
+    LabelTextureName->SetCaption("LabelTexture");
+    ComboBoxTexture = Place(new TComboBox(PanelTexture, "ComboBoxTexture"), 108, 1, 73, 21);
+    ComboBoxTexture->SetAnchors(akTop | akRight);
+    ComboBoxTexture->SetTabStop(false);
+    for (const char* item : {"--", "A", "B", "C", "D", "E"}) ComboBoxTexture->Items().Add(item);
+    PaintBoxTexture = Place(new TPaintBox(PanelTexture, "PaintBoxTexture"), 6, 24, 169, 71);
+    ScrollBarY = new TScrollBar(this, "ScrollBarY", true);
+    ScrollBarY->SetAlign(TAlign::Right);
+    ScrollBarY->SetWidth(17);
+    ScrollBarY->SetEnabled(false);
+    ScrollBarY->SetTabStop(false);
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnDestroy = [this](TObject*) { brushView.reset(); };
+    OnResize = [this](TObject* s) { FormResize(s); };
+    OnPaint = [this](TObject*) { RedrawView(); };
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+    OnKeyDown = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyDown(key, shift); };
+    OnKeyUp = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyUp(key, shift); };
+    OnMouseWheelDown = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
+        HostForwardWheel(true, shift, pos, handled);
+    };
+    OnMouseWheelUp = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
+        HostForwardWheel(false, shift, pos, handled);
+    };
+    OnClose = [this](TObject*, TCloseAction& action) {
+        visibleFlag = false;
+        action = TCloseAction::Hide;
+    };
+    ScrollBarY->OnChange = [this](TObject*) { RedrawView(); };
+    ScrollBarY->OnScroll = [this](TObject*, TScrollCode, int&) { SaveBrushListPosition(); };
+    ComboBoxBrush->OnSelect = [this](TObject* s) { ComboBoxBrushSelect(s); };
+    PaintBoxBrush->OnPaint = [this](TObject*) { RedrawView(); };
+    ViewBrushItem->OnClick = [this](TObject* s) { ViewBrushItemClick(s); };
+    ViewBrushNormalItem->OnClick = [this](TObject*) {
+        brushView->SetViewMode(0);
+        FormResize(this);
+    };
+    ViewBrushListItem->OnClick = [this](TObject*) {
+        brushView->SetViewMode(1);
+        FormResize(this);
+    };
+    ViewBrushPreviewItem->OnClick = [this](TObject*) {
+        brushPreview = !brushPreview;
+        ApplyBrushPreview();
+    };
+}
+
+TFormBrush::~TFormBrush() {
+    if (FormBrush == this) FormBrush = nullptr;
+    // Destroying the components resizes the window; nothing of it may be drawn any more.
+    OnResize = nullptr;
+    OnPaint = nullptr;
+    DestroyComponents();
+}
+
+void TFormBrush::FormCreate(TObject*) {
+    page = 0;
+    refilling = false;
+    brushPreview = patternPreview = true;
+    switching = false;
+    SetImeEnabled(false);
+    PanelTexture->Hide();
+    TextureItem->SetVisible(false);
+    ViewPatternItem->SetVisible(false);
+    brushView = std::make_unique<CMangaBrushListView>();
+    brushView->Attach(ScrollBarY, PanelBrush->Height(), &brushSets.lists[0]);
+    brushView->SetViewMode(1);
+    const CConfigFile* config = BrushPanelHost().config;
+    if (LoadToolWindowPlacement(config, kSection, this, true, &visibleFlag)) {
+        int32_t mode = 0;
+        if (config->GetNum(kSection, "BrushViewMode", mode)) brushView->SetViewMode(mode);
+        bool preview = true;
+        if (config->GetBool(kSection, "BrushPreview", preview)) {
+            brushPreview = preview;
+            ApplyBrushPreview();
+        }
+        config->GetBool(kSection, "PatternPreview", patternPreview);
+    } else {
+        ResetPosition();
+    }
+    for (BrushSetSelection& p : brushPositions) p = BrushSetSelection();
+    const std::string& folder = BrushPanelHost().settingsFolder;
+    if (!folder.empty()) {
+        for (const std::string& sub : {GetBrushScriptFolder(), GetBrushBitmapFolder()})
+            if (!IsExistingFolder(sub)) MakeFolder(sub);
+    }
+    if (!LoadBrushSets()) CreateDefaultBrushSet(&brushSets.lists[0], BrushPanelHost().localeLanguage == "JPN");
+    brushView->SelectBrush(0);
+    for (CBrushList& list : brushSets.lists)
+        for (CBrushInfo& brush : list) brush.tipBitmap = &brushBitmap;
+    ComboBoxTexture->SetItemIndex(0);
+    ComboBoxBrush->SetItemIndex(0);
+    ComboBoxTexture->SetMessageHook(this, kHookWheel | kHookKeyDown | kHookKeyUp);
+    ComboBoxBrush->SetMessageHook(this, kHookWheel | kHookKeyDown | kHookKeyUp);
+    SetAcceptFiles(true);
+    FormResize(this);
+}
+
+std::string TFormBrush::GetBrushScriptFolder() const { return BrushPanelHost().settingsFolder + "bs" + kPathSeparator; }
+std::string TFormBrush::GetBrushBitmapFolder() const { return BrushPanelHost().settingsFolder + "bb" + kPathSeparator; }
+
+bool TFormBrush::LoadBrushSets() {
+    const std::string& folder = BrushPanelHost().settingsFolder;
+    if (folder.empty()) return false;
+    return brushSets.Load(folder);
+}
+
+bool TFormBrush::SaveBrushSets() {
+    const std::string& folder = BrushPanelHost().settingsFolder;
+    if (folder.empty()) return true;
+    std::vector<std::string> failed;
+    if (brushSets.Save(folder, &failed)) return true;
+    std::string text = Sjis(u8"ブラシセットを保存できませんでした。") + "\n";
+    for (const std::string& path : failed) text += "\n" + path;
+    ShowMessageBox(this, text, kMessageIconWarning, kMessageButtonsOk);
+    return false;
+}
+
+void TFormBrush::ResetPosition() {
+    int left = Left(), top = Top();
+    if (TForm* object = ShownForm("TFormObject")) {
+        left = object->Left();
+        top = object->Top() - 220;
+    } else if (TForm* palette = ShownForm("TFormPalette")) {  // without the object window: beside the palettes
+        left = palette->Left() - 214;
+        top = palette->Top() + palette->Height() - 220;
+    }
+    SetBounds(left, top, 212, 220);
+    ShowToolWindow(this, &visibleFlag);
+}
+
+void TFormBrush::SavePlacement() {
+    CConfigFile* config = BrushPanelHost().config;
+    SaveToolWindowPlacement(config, kSection, this, true, visibleFlag);
+    if (!config) return;
+    config->SetNum(kSection, "BrushViewMode", brushView ? brushView->GetViewMode() : 1);
+    config->SetNum(kSection, "PatternViewMode", 0);
+    config->SetBool(kSection, "BrushPreview", brushPreview);
+    config->SetBool(kSection, "PatternPreview", patternPreview);
+}
+
+int32_t TFormBrush::CurrentSet() const {
+    const int i = ComboBoxBrush->ItemIndex();
+    return i >= 0 && i < 6 ? i : 0;
+}
+
+CBrushList& TFormBrush::CurrentList() { return brushSets.lists[CurrentSet()]; }
+
+void TFormBrush::FollowCurrentTool() {
+    const TToolState& tool = GetCurrentTool();
+    CMangaSystem* system = BrushPanelHost().system;
+    const bool penMode = system && system->quickMask;
+    if ((tool.group == TToolState::kSelect || (tool.group == TToolState::kBrush && tool.brushTool == 2)) && !penMode)
+        SetPage(1);
+    else if (tool.group == TToolState::kBrush || penMode)
+        SetPage(0);
+}
+
+void TFormBrush::SetPage(int32_t newPage) {
+    if (newPage != page) {
+        switching = true;
+        PanelBrush->SetVisible(newPage == 0);
+        PanelTexture->SetVisible(newPage == 1);
+        BrushItem->SetVisible(newPage == 0);
+        TextureItem->SetVisible(newPage == 1);
+        ViewBrushItem->SetVisible(newPage == 0);
+        ViewPatternItem->SetVisible(newPage == 1);
+        switching = false;
+        page = newPage;
+        UpdateCaption();
+    }
+    FormResize(this);
+}
+
+void TFormBrush::UpdateCaption() {
+    SetCaption(GetMessageText(page == 0 ? 47 : 68));
+    StatusBar->SetSimpleText("");
+}
+
+void TFormBrush::FormResize(TObject*) {
+    if (!brushView || refilling) return;
+    if (page == 0) {
+        const int w = ClientWidth() - ScrollBarY->Width();
+        const int h = ClientHeight() - (StatusBar->Height() + PanelBrush->Height());
+        brushView->top = PanelBrush->Height();
+        brushView->Resize(w, h, PaintBoxBrush->Width(), PaintBoxBrush->Height());
+        if (brushPreview) brushView->DrawSelectedPreview();
+        RedrawView();
+        brushView->UpdateScrollBar();
+    } else {
+        RedrawView();
+    }
+}
+
+void TFormBrush::ApplyBrushPreview() {
+    PanelBrush->SetHeight(brushPreview ? 80 : 24);
+    if (brushView) {
+        brushView->top = PanelBrush->Height();
+        brushView->previewEnabled = brushPreview;
+    }
+    FormResize(this);
+}
+
+void TFormBrush::ViewBrushItemClick(TObject*) {
+    ViewBrushNormalItem->SetChecked(brushView && brushView->GetViewMode() == 0);
+    ViewBrushListItem->SetChecked(brushView && brushView->GetViewMode() == 1);
+    ViewBrushPreviewItem->SetChecked(brushPreview);
+}
+
+void TFormBrush::RedrawView() {
+    if (!brushView || switching || refilling) return;
+    if (page == 0) {
+        const TToolState& tool = GetCurrentTool();
+        const bool dimmed = tool.group == TToolState::kBrush && tool.brushTool >= 1 && tool.brushTool <= 3;
+        brushView->Draw(this, dimmed);
+        if (brushPreview)
+            if (TCanvas* canvas = PaintBoxBrush->Canvas()) brushView->previewImage.BltToDC(canvas->Handle(), 0, 0);
+    } else {
+        CImageView empty(ClientWidth() - ScrollBarY->Width(),
+                         std::max(1, ClientHeight() - StatusBar->Height() - PanelTexture->Height()));
+        empty.FillCheckerOffset(0xFFFFFFFF, 0xFFE8E8E8, 5, 0, 0);
+        empty.DrawToWindowAt(this, 0, PanelTexture->Height());
+    }
+    UpdateLabels();
+}
+
+void TFormBrush::UpdateLabels() {
+    if (page != 0 || !brushView) {
+        LabelTextureName->SetCaption("");
+        return;
+    }
+    const CBrushList& list = CurrentList();
+    if (list.empty()) {
+        LabelBrushName->SetCaption("");
+        StatusBar->SetSimpleText("");
+        return;
+    }
+    const int32_t s = brushView->selected;
+    if (s < 0 || s >= int32_t(list.size())) {
+        LabelBrushName->SetCaption("");
+    } else {
+        const CBrushInfo& b = list[size_t(s)];
+        const std::string size = RealToShortString(b.size, 1), r = RealToShortString(b.R, 1);
+        LabelBrushName->SetCaption(size != r ? b.name + " (" + size + " / " + r + " px)" : b.name + " (" + size + " px)");
+    }
+    const int32_t h = brushView->hover;
+    if (h == -1)
+        StatusBar->SetSimpleText(brushNotice);
+    else if (brushView->GetViewMode() == 0 && h < int32_t(list.size()))
+        StatusBar->SetSimpleText(list[size_t(h)].name);
+}
+
+void TFormBrush::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
+    if (!brushView || !HostResolvePendingTransform()) return;
+    rightButton = button == mbRight;
+    if (page == 0) {
+        WaitCursor wait;
+        HandleBrushViewResult(brushView->MouseDown(x, y, rightButton ? 1 : 0));
+        SaveBrushListPosition();
+    }
+    RedrawView();
+}
+
+void TFormBrush::FormMouseMove(TObject*, TShiftState, int x, int y) {
+    if (!brushView) return;
+    if (page == 0) brushView->MouseMove(x, y, 0);
+    RedrawView();
+    UpdateLabels();
+}
+
+void TFormBrush::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
+    if (!brushView) return;
+    if (page == 0) {
+        const bool moving = brushView->dragging;
+        const TBrushListEvent result = brushView->MouseUp(x, y, 0);
+        if (moving && result.changed) brushSets.changed[CurrentSet()] = true;
+        HandleBrushViewResult(result);
+    }
+    RedrawView();
+}
+
+void TFormBrush::HandleBrushViewResult(const TBrushListEvent& result) {
+    if (!result.changed) return;
+    WaitCursor wait;
+    ApplyCurrentBrush();
+    RedrawView();
+    UpdateLabels();
+}
+
+void TFormBrush::TrackPointerLeave() {
+    if (!brushView) return;
+    const TPoint p = ScreenToClient(GetCursorPos());
+    const int top = (PanelBrush->Visible() ? PanelBrush->Height() : 0) + (PanelTexture->Visible() ? PanelTexture->Height() : 0);
+    const bool inside = p.x >= 0 && p.y >= top && p.x < brushView->listImage.width &&
+                        p.y < top + brushView->listImage.height;
+    if (pointerInside && !inside) {
+        brushView->SetHover(-1);
+        StatusBar->SetSimpleText("");
+        RedrawView();
+    }
+    pointerInside = inside;
+}
+
+void TFormBrush::SaveBrushListPosition() {
+    if (page != 0 || !brushView) return;
+    const int i = ComboBoxBrush->ItemIndex();
+    if (i < 0 || i > 5) return;
+    brushPositions[i] = {brushView->selected, ScrollBarY->Position()};
+}
+
+void TFormBrush::ComboBoxBrushSelect(TObject*) {
+    const int i = ComboBoxBrush->ItemIndex();
+    if (i < 0 || i > 5 || !brushView) return;
+    brushView->Attach(ScrollBarY, PanelBrush->Height(), &brushSets.lists[i]);
+    brushView->SelectBrush(brushPositions[i].selected);
+    ApplyCurrentBrush();
+    UpdateLabels();
+    FormResize(this);
+    SetScrollBarPosition(ScrollBarY, brushPositions[i].scroll);
+}
+
+void TFormBrush::UpdateSetCombos() {
+    refilling = true;
+    const int brushIndex = ComboBoxBrush->ItemIndex();
+    FillSetCombo(ComboBoxBrush, kBrushSets);
+    ComboBoxBrush->SetItemIndex(brushIndex);
+    const int textureIndex = ComboBoxTexture->ItemIndex();
+    FillSetCombo(ComboBoxTexture, kPatternSets);
+    ComboBoxTexture->SetItemIndex(textureIndex);
+    refilling = false;
+}
+
+void TFormBrush::SelectNextBrush() {
+    if (!brushView) return;
+    int32_t index = brushView->selected + 1;
+    const int32_t n = int32_t(CurrentList().size());
+    if (index >= n) index = n - 1;
+    if (brushView->selected == -1) index = 0;
+    brushView->SelectBrush(index);
+    SaveBrushListPosition();
+    ApplyCurrentBrush();
+    RedrawView();
+}
+
+void TFormBrush::SelectPreviousBrush() {
+    if (!brushView) return;
+    brushView->SelectBrush(std::max(brushView->selected - 1, 0));
+    SaveBrushListPosition();
+    ApplyCurrentBrush();
+    RedrawView();
+}
+
+bool TFormBrush::LoadBrushBitmap(const std::string& path) {
+    WaitCursor wait;
+    CImage32 picture;
+    if (!LoadPictureFile(path, &picture)) return false;
+    brushBitmap.SetFromImage(picture);
+    return true;
+}
+
+void TFormBrush::ApplyCurrentBrush() {
+    if (ComboBoxBrush->ItemIndex() < 0 || !brushView) return;
+    CMangaControl* paint = HostPaintState();
+    if (!paint) return;
+    CBrushList& list = CurrentList();
+    const int32_t s = brushView->selected;
+    brushNotice.clear();
+    if (!list.empty() && s >= 0 && s < int32_t(list.size())) {
+        CBrushInfo& brush = list[size_t(s)];
+        paint->SetBrushInfo(&brush);
+        if (brush.type == CBrushInfo::kBitmap) {
+            // A tip picture that does not load must not leave the previous brush's picture in use.
+            if (!LoadBrushBitmap(GetBrushBitmapFolder() + brush.bitmapFile)) {
+                brushBitmap.Clear();
+                brushNotice = Sjis(u8"ブラシ画像を読み込めません: ") + brush.bitmapFile;
+            }
+            brush.tipBitmap = &brushBitmap;
+            FormResize(this);
+        }
+    } else {
+        paint->SetBrushInfo(&paint->brushes[0]);
+    }
+    if (FormBrushControl) {
+        FormBrushControl->FollowCurrentBrush();
+        FormBrushControl->Redraw();
+        FormBrushControl->ShowValueStatus(0);
+    }
+    if (BrushPanelHost().resetSnapPoints) BrushPanelHost().resetSnapPoints();
+    HostRedrawActiveCanvas();
+    if (FormControl) FormControl->UpdateControlStates();
+}
+
+}  // namespace tavu
