@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "commands/select_menu_commands.h"
 
 #include <cstring>
 
@@ -307,6 +308,7 @@ void TMainForm::ApplyEventFlags(uint32_t flags) {
             child->view.UpdateScrollPositions();
         }
     }
+    if (flags & 0x40000) ShowColorRangeWindow();
     // The layer, object, brush, colour, navigator and tool windows take the other bits once they
     // are part of the program.
 }
