@@ -1,5 +1,7 @@
-#include "panels/brushes/brush_panels.h"
 #include "app/main_form.h"
+
+#include "commands/select_menu_commands.h"
+#include "panels/brushes/brush_panels.h"
 
 #include <cstring>
 
@@ -308,6 +310,7 @@ void TMainForm::ApplyEventFlags(uint32_t flags) {
             child->view.UpdateScrollPositions();
         }
     }
+    if (flags & 0x40000) ShowColorRangeWindow();
     // The brush, colour and tool windows take their bits; the layer, object and navigator windows
     // take theirs once they are part of the program.
     ApplyBrushPanelFlags(flags);

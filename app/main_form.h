@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "app/mru.h"
+#include "commands/command_host.h"
 #include "image/class_array.h"
 #include "platform/app_application.h"
 #include "platform/forms_form.h"
@@ -170,6 +172,9 @@ public:
     void SelectAllItemClick(platform::TObject* sender);
     void SelectClearItemClick(platform::TObject* sender);
     void SelectInverseItemClick(platform::TObject* sender);
+    // The canvas, transform and clipboard commands: their host, their items and their opening rules.
+    void AttachCanvasCommands();
+    void EnableCanvasCommands(const std::string& menu);
 
 private:
     void BuildMenus();
@@ -183,6 +188,7 @@ private:
     void SetBitmapPriority(bool on);
     bool ShowPreferences();
 
+    std::unique_ptr<CCommandHost> commandHost_;
     std::map<std::string, platform::TMenuItem*> items_;
     std::set<std::string> built_;
     uint32_t keyCommandTime_ = 0;

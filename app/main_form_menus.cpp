@@ -6,7 +6,6 @@
 #include "app/main_form.h"
 #include "app/main_menu_table.h"
 #include "app/progress_window.h"
-#include "app/selection_dialogs.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_up_down.h"
 #include "document/manga_control.h"
@@ -172,78 +171,11 @@ void TMainForm::AttachHandlers() {
         ClearSelection();
         RefreshAfterCommand();
     });
-    Bind("EditSelectCutItem", [this] {
-        RunOnActive([this](TMDIChild& c) {
-            ProgressBegin(false);
-            ApplyEventFlags(c.event.TrimToSelection(&c, GetProgramProgress()));
-            ProgressEnd();
-            c.FormResize(nullptr);
-        });
-        RefreshAfterCommand();
-    });
 
     // Select
     Bind("SelectAllItem", [this] { SelectAllItemClick(this); });
     Bind("SelectClearItem", [this] { SelectClearItemClick(this); });
     Bind("SelectInverseItem", [this] { SelectInverseItemClick(this); });
-    Bind("SelectRectItem", [this] {
-        RunOnActive([](TMDIChild& c) {
-            ProgressBegin(false);
-            c.event.CmdSelectToRect(&c, GetProgramProgress());
-            c.FormResize(nullptr);
-            ProgressEnd();
-        });
-        RefreshAfterCommand();
-    });
-    auto layerToSelection = [this](bool add) {
-        RunOnActive([add](TMDIChild& c) {
-            const int32_t index = c.document && c.document->GetLayerCount() > 0 ? c.document->GetActiveLayerIndex() : -1;
-            ProgressBegin(false);
-            c.event.CmdSelectPixels(&c, index, add, GetProgramProgress());
-            c.FormResize(nullptr);
-            ProgressEnd();
-        });
-        RefreshAfterCommand();
-    };
-    // Extend, shrink and blur ask for a pixel count, the border for its side and width.
-    auto selectionAmount = [this](uint8_t caption, auto command) {
-        TMDIChild* child = GetActiveChild();
-        auto* form = dynamic_cast<TFormSelectExtend*>(FindFormByClass("TFormSelectExtend"));
-        if (!child || !form) return;
-        form->SetCaption(GetMessageText(caption));
-        form->UpdateMmLabel(child->document ? child->document->dpi : 0);
-        if (form->ShowModal() == mrOk) {
-            ProgressBegin(false);
-            command(*child, int32_t(form->UpDownPixel->Position()));
-            child->FormResize(nullptr);
-            ProgressEnd();
-        }
-        RefreshAfterCommand();
-    };
-    Bind("SelectExtendItem", [selectionAmount] {
-        selectionAmount(93, [](TMDIChild& c, int32_t r) { c.event.CmdSelectExtend(&c, r, GetProgramProgress()); });
-    });
-    Bind("SelectShrinkItem", [selectionAmount] {
-        selectionAmount(94, [](TMDIChild& c, int32_t r) { c.event.CmdSelectShrink(&c, r, GetProgramProgress()); });
-    });
-    Bind("SelectGaussItem", [selectionAmount] {
-        selectionAmount(95, [](TMDIChild& c, int32_t r) { c.event.CmdSelectGauss(&c, r, GetProgramProgress()); });
-    });
-    Bind("SelectBorderItem", [this] {
-        TMDIChild* child = GetActiveChild();
-        auto* form = dynamic_cast<TFormSelectBorder*>(FindFormByClass("TFormSelectBorder"));
-        if (!child || !form || !paintState) return;
-        form->SetCaption(GetMessageText(96));
-        form->UpdateMmLabel(child->document ? child->document->dpi : 0);
-        if (form->ShowModal() != mrOk) return;
-        ProgressBegin(false);
-        ApplyEventFlags(child->event.CmdFillBorder(child, paintState->GetForeColor(), form->ComboBox->ItemIndex(),
-                                                   form->UpDownPixel->Position(), GetProgramProgress()));
-        child->RedrawCanvas();
-        ProgressEnd();
-    });
-    Bind("SelectConvertItem", [layerToSelection] { layerToSelection(false); });
-    Bind("SelectConvertAddItem", [layerToSelection] { layerToSelection(true); });
     Bind("SelectAntsItem", [this] {
         const int32_t m = system.selectDisplayMode;
         system.selectDisplayMode = m == 1 ? 2 : m == 2 ? 3 : 2;
@@ -349,6 +281,8 @@ void TMainForm::AttachHandlers() {
         TMenuItem* item = Item("HelpSaveLangItem");
         item->SetChecked(!item->Checked());
     });
+
+    AttachCanvasCommands();
 }
 
 // --- opening rules
@@ -394,6 +328,7 @@ void TMainForm::FileItemClick(TObject*) {
             save->SetVisible(true);
         }
     }
+    EnableCanvasCommands("FileItem");
     DisableUnbuilt(Item("FileItem"));
     if (tablet && !tablet->open) Item("FileTabletItem")->SetEnabled(false);
 }
@@ -418,6 +353,7 @@ void TMainForm::EditItemClick(TObject*) {
     Item("EditResizeItem")->SetEnabled(true);
     Item("EditResampleItem")->SetEnabled(true);
     Item("EditRotateItem")->SetEnabled(true);
+    EnableCanvasCommands("EditItem");
     DisableUnbuilt(edit);
 }
 
@@ -465,6 +401,7 @@ void TMainForm::SelectItemClick(TObject*) {
 }
 
 void TMainForm::FilterItemClick(TObject*) {
+    EnableCanvasCommands("FilterItem");
     DisableUnbuilt(Item("FilterItem"));
 }
 

@@ -12,13 +12,13 @@
 #include "app/mru.h"
 #include "app/program_cursors.h"
 #include "app/progress_window.h"
-#include "app/selection_dialogs.h"
 #include "platform/forms_label.h"
 #include "platform/forms_up_down.h"
 #include "app/start_forms.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "commands/selection_dialogs.h"
 #include "document_window/mdi_child.h"
 #include "image/progress_display.h"
 #include "platform/app_single_instance.h"
@@ -135,7 +135,7 @@ TEST_F(Shell, SelectAllThenFillThroughTheMenusPaintsTheLayerAndUndoTakesItBack) 
     CMangaLayer* layer = child->document->GetActiveLayer();
     test::OpenMenu(main_->Item("EditItem"));
     EXPECT_FALSE(main_->Item("EditSelectCutItem")->Enabled());  // nothing selected yet
-    EXPECT_FALSE(main_->Item("EditCopyItem")->Enabled());        // not part of the program yet
+    EXPECT_TRUE(main_->Item("EditCopyItem")->Enabled());         // a raster layer can always be copied
     ASSERT_TRUE(main_->ChooseMenuItem("SelectAllItem"));
     ASSERT_TRUE(main_->ChooseMenuItem("EditFillItem"));
     test::Pump();
@@ -158,7 +158,7 @@ TEST_F(Shell, SelectShrinkAsksForItsWidthAndNarrowsTheSelection) {
     ASSERT_NE(form, nullptr);
     test::RunSoon([form] {
         form->UpDownPixel->SetPosition(12);
-        form->UpdateMmLabel(600);
+        form->UpdateMmLabel();
         form->BitBtnOk->Click();
     });
     ASSERT_TRUE(main_->ChooseMenuItem("SelectShrinkItem"));
@@ -169,7 +169,7 @@ TEST_F(Shell, SelectShrinkAsksForItsWidthAndNarrowsTheSelection) {
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(corner->pixels[5 * corner->width + 5], 0);
     EXPECT_EQ(corner->pixels[20 * corner->width + 20], 255);
-    EXPECT_EQ(MillimetreText(1, 600), "( 0.04 mm )");
+    EXPECT_EQ(MillimetreLabel(1, 600), "( 0.04 mm )");
 }
 
 TEST_F(Shell, ClosingAskWhenTheDocumentDiffersFromWhatWasSaved) {

@@ -5,7 +5,7 @@
 #include "app/display_list.h"
 #include "app/main_form.h"
 #include "app/progress_window.h"
-#include "app/selection_dialogs.h"
+#include "commands/selection_dialogs.h"
 #include "document/manga_engine.h"
 #include "document_objects/form_object_img.h"
 #include "document_objects/form_object_text.h"
@@ -190,8 +190,8 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormObjectImg") app.CreateForm<TFormObjectImg>();
         else if (name == "TFormEnv") app.CreateForm<TFormEnv>();
         else if (name == "TFormTab") app.CreateForm<TFormTab>();
-        else if (name == "TFormSelectExtend") app.CreateForm<TFormSelectExtend>();
-        else if (name == "TFormSelectBorder") app.CreateForm<TFormSelectBorder>();
+        else if (name == "TFormSelectExtend") SelectExtendForm();
+        else if (name == "TFormSelectBorder") SelectBorderForm();
         else if (name == "TFormResource") app.CreateForm<TFormResource>();
         else if (name == "TFormColor") app.CreateForm<TFormColor>();
         else if (name == "TFormPalette") app.CreateForm<TFormPalette>();

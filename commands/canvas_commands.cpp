@@ -145,6 +145,32 @@ void TrimDocument(CCommandHost& host, CMangaEvent& controller) {
     SetAnts(doc, true);
 }
 
+namespace {
+
+// The flattened document into out: the whole canvas, or the selection's pixel bounds faded by
+// the mask (fadeMode lowers each value by 255 - mask).
+template <class Grid, class Info, class Flatten, class Copy, class Fade>
+void RasterizeInto(CMangaEngine* doc, CMangaSelect* select, Grid* out,
+                   int fadeMode, Flatten flatten, Copy copy, Fade fade) {
+    if (!select) {
+        out->Resize(doc->width, doc->height);
+        flatten(out, 0, doc->height);
+        return;
+    }
+    const NRECT b = select->mask.GetPixelBounds();
+    Grid whole;
+    whole.Resize(doc->width, doc->height);
+    flatten(&whole, b.y, b.height);
+    out->Resize(b.width, b.height);
+    Info info;
+    info.mode = 0;
+    copy(out, info, -b.x, -b.y, &whole, 0, 0, int32_t(whole.width), int32_t(whole.height));
+    info.mode = int8_t(fadeMode);
+    fade(info, out, -b.x, -b.y, &select->mask);
+}
+
+}  // namespace
+
 int32_t RasterizeWithOptions(CMangaEngine* doc, int32_t depthItem, bool monoColors, bool ignoreHalftone,
                              CImageTile32* image32, CImageTile8* image8) {
     if (!doc) return -1;
@@ -154,41 +180,18 @@ int32_t RasterizeWithOptions(CMangaEngine* doc, int32_t depthItem, bool monoColo
     options.monoColors = monoColors;
     options.ignoreHalftone = ignoreHalftone;
     CMangaSelect* select = doc->GetActiveSelect();
-    const bool selected = select && select->mask.HasTiles();
-    const NRECT b = selected ? select->mask.GetPixelBounds() : NRECT();
+    if (select && !select->mask.HasTiles()) select = nullptr;
     if (depthItem == 0) {
-        if (selected) {
-            CImageTile32 whole;
-            whole.Resize(doc->width, doc->height);
-            doc->FlattenToTiles32(&whole, options, b.y, b.height, GetProgramProgress());
-            image32->Resize(b.width, b.height);
-            TBltInfo32 copy;
-            copy.mode = 0;
-            BltTileRect32ToTile32(image32, copy, -b.x, -b.y, &whole, 0, 0, whole.width, whole.height);
-            TBltInfo32 fade;
-            fade.mode = 22;
-            BltTile8ToTile32(fade, image32, -b.x, -b.y, &select->mask);
-        } else {
-            image32->Resize(doc->width, doc->height);
-            doc->FlattenToTiles32(image32, options, 0, doc->height, GetProgramProgress());
-        }
+        RasterizeInto<CImageTile32, TBltInfo32>(
+            doc, select, image32, 22,
+            [&](CImageTile32* g, int32_t y, int32_t h) { doc->FlattenToTiles32(g, options, y, h, GetProgramProgress()); },
+            BltTileRect32ToTile32, BltTile8ToTile32);
         return 32;
     }
-    if (selected) {
-        CImageTile8 whole;
-        whole.Resize(doc->width, doc->height);
-        doc->FlattenToTiles8(&whole, options, b.y, b.height, GetProgramProgress());
-        image8->Resize(b.width, b.height);
-        TBltInfo8 copy;
-        copy.mode = 0;
-        BltTileRect8ToTile8(image8, copy, -b.x, -b.y, &whole, 0, 0, whole.width, whole.height);
-        TBltInfo8 fade;
-        fade.mode = 11;
-        BltTile8ToTile8Tracked(fade, image8, -b.x, -b.y, &select->mask);
-    } else {
-        image8->Resize(doc->width, doc->height);
-        doc->FlattenToTiles8(image8, options, 0, doc->height, GetProgramProgress());
-    }
+    RasterizeInto<CImageTile8, TBltInfo8>(
+        doc, select, image8, 11,
+        [&](CImageTile8* g, int32_t y, int32_t h) { doc->FlattenToTiles8(g, options, y, h, GetProgramProgress()); },
+        BltTileRect8ToTile8, BltTile8ToTile8Tracked);
     return 8;
 }
 

@@ -1,5 +1,7 @@
 #include "commands/canvas_dialogs.h"
 
+#include "commands/dialog_util.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -27,37 +29,6 @@ namespace tavu {
 using namespace platform;
 
 namespace {
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-// The whole text as an integer or a real; false for anything else (no exception leaves here).
-bool TryInt(const std::string& text, int32_t* out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno || *end || v < INT32_MIN || v > INT32_MAX) return false;
-    *out = int32_t(v);
-    return true;
-}
-
-bool TryReal(const std::string& text, double* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (*end || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
-void DrawImageAt(TForm* form, const CImage32& image, int x, int y) {
-    if (!image.pixels) return;
-    if (auto dc = GetWindowDC(form)) dc->DrawPixels(x, y, image.pixels, image.width, image.height, image.width);
-}
 
 // clang-format off
 const TFormTextRow kResize2Texts[] = {
@@ -99,11 +70,6 @@ const TFormTextRow kRotTexts[] = {
 };
 // clang-format on
 
-template <size_t N>
-void ApplyTexts(TForm* form, const TFormTextRow (&rows)[N]) {
-    ApplyFormTexts(form, rows, int(N));
-}
-
 }  // namespace
 
 // Each dialog is made once, by the application, which destroys it at exit; the pointer follows
@@ -113,6 +79,36 @@ TFormResize2* g_resize2 = nullptr;
 TFormResample* g_resample = nullptr;
 TFormRasterizeOption* g_rasterize = nullptr;
 TFormRot* g_rot = nullptr;
+// The status bar, the width and height rows with their unit boxes and the aspect box, bound to
+// the form's size binder: labels at left, edits editW wide, unit boxes as wide.
+template <class Form>
+void BuildSizeRows(Form* f, int left, int editW) {
+    f->StatusBar = new TStatusBar(f, "StatusBar");
+    f->StatusBar->SetAlign(TAlign::Bottom);
+    f->StatusBar->SetSimplePanel(true);
+    const int edit = left + 44, combo = edit + editW + 4;
+    f->LabelWidth = Place(new TLabel(f, "LabelWidth"), left, 12, 40, 13);
+    f->EditWidth = Place(new TEdit(f, "EditWidth"), edit, 8, editW, 21);
+    f->ComboBoxX = Place(new TComboBox(f, "ComboBoxX"), combo, 8, editW, 21);
+    f->LabelHeight = Place(new TLabel(f, "LabelHeight"), left, 40, 40, 13);
+    f->EditHeight = Place(new TEdit(f, "EditHeight"), edit, 36, editW, 21);
+    f->ComboBoxY = Place(new TComboBox(f, "ComboBoxY"), combo, 36, editW, 21);
+    f->CheckBoxAspect = Place(new TCheckBox(f, "CheckBoxAspect"), edit, 64, 150, 17);
+}
+
+// Binds the rows once the texts are applied, and routes the edits' key-ups.
+template <class Form>
+void BindSizeRows(Form* f) {
+    f->size.Attach(f->EditWidth, f->ComboBoxX, f->EditHeight, f->ComboBoxY);
+    f->EditWidth->OnKeyUp = [f](TObject* s, uint16_t& k, TShiftState sh) { f->EditWidthKeyUp(s, k, sh); };
+    f->EditHeight->OnKeyUp = [f](TObject* s, uint16_t& k, TShiftState sh) { f->EditHeightKeyUp(s, k, sh); };
+    f->OnShow = [f](TObject*) { f->EditWidth->SetFocus(); };
+    f->OnActivate = [f](TObject*) {
+        f->EditWidth->SetFocus();
+        f->EditWidth->SelectAll();
+    };
+}
+
 }  // namespace
 
 // --- canvas size ---
@@ -121,28 +117,17 @@ TFormResize2::TFormResize2() : TForm("TFormResize2", TFormStyle::Normal, TBorder
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
     SetClientSize(395, 169);
-    StatusBar = new TStatusBar(this, "StatusBar");
-    StatusBar->SetAlign(TAlign::Bottom);
-    StatusBar->SetSimplePanel(true);
     PaintBox2 = Place(new TPaintBox(this, "PaintBox2"), 8, 8, 125, 137);
     PaintBox = Place(new TPaintBox(this, "PaintBox"), 144, 24, 60, 60);
     LabelDatums = Place(new TLabel(this, "LabelDatums"), 144, 8, 60, 13);
-    LabelWidth = Place(new TLabel(this, "LabelWidth"), 216, 12, 40, 13);
-    EditWidth = Place(new TEdit(this, "EditWidth"), 256, 8, 64, 21);
-    ComboBoxX = Place(new TComboBox(this, "ComboBoxX"), 324, 8, 64, 21);
-    LabelHeight = Place(new TLabel(this, "LabelHeight"), 216, 40, 40, 13);
-    EditHeight = Place(new TEdit(this, "EditHeight"), 256, 36, 64, 21);
-    ComboBoxY = Place(new TComboBox(this, "ComboBoxY"), 324, 36, 64, 21);
-    CheckBoxAspect = Place(new TCheckBox(this, "CheckBoxAspect"), 216, 68, 170, 17);
+    BuildSizeRows(this, 216, 64);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 224, 112, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 308, 112, 75, 25);
     ApplyTexts(this, kResize2Texts);
 
-    size.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
+    BindSizeRows(this);
     anchorImage.Resize(60, 60);
     preview.Resize(125, 137);
-    EditWidth->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditWidthKeyUp(s, k, sh); };
-    EditHeight->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditHeightKeyUp(s, k, sh); };
     EditWidth->OnChange = [this](TObject*) { Redraw(); };
     EditHeight->OnChange = [this](TObject*) { Redraw(); };
     ComboBoxX->OnSelect = [this](TObject*) {
@@ -155,11 +140,6 @@ TFormResize2::TFormResize2() : TForm("TFormResize2", TFormStyle::Normal, TBorder
         PaintBoxMouseDown(s, b, sh, x, y);
     };
     OnPaint = [this](TObject*) { Redraw(); };
-    OnShow = [this](TObject*) { EditWidth->SetFocus(); };
-    OnActivate = [this](TObject*) {
-        EditWidth->SetFocus();
-        EditWidth->SelectAll();
-    };
 }
 
 TFormResize2::~TFormResize2() {
@@ -244,16 +224,7 @@ void TFormResize2::PaintBoxMouseDown(TObject*, TMouseButton, TShiftState, int x,
 TFormResample::TFormResample() : TForm("TFormResample", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetFormPosition(TPosition::ScreenCenter);
     SetClientSize(207, 175);
-    StatusBar = new TStatusBar(this, "StatusBar");
-    StatusBar->SetAlign(TAlign::Bottom);
-    StatusBar->SetSimplePanel(true);
-    LabelWidth = Place(new TLabel(this, "LabelWidth"), 8, 12, 40, 13);
-    EditWidth = Place(new TEdit(this, "EditWidth"), 52, 8, 72, 21);
-    ComboBoxX = Place(new TComboBox(this, "ComboBoxX"), 128, 8, 72, 21);
-    LabelHeight = Place(new TLabel(this, "LabelHeight"), 8, 40, 40, 13);
-    EditHeight = Place(new TEdit(this, "EditHeight"), 52, 36, 72, 21);
-    ComboBoxY = Place(new TComboBox(this, "ComboBoxY"), 128, 36, 72, 21);
-    CheckBoxAspect = Place(new TCheckBox(this, "CheckBoxAspect"), 52, 64, 150, 17);
+    BuildSizeRows(this, 8, 72);
     LabelReso = Place(new TLabel(this, "LabelReso"), 8, 92, 40, 13);
     EditDpi = Place(new TEdit(this, "EditDpi"), 52, 88, 72, 21);
     Label3 = Place(new TLabel(this, "Label3"), 128, 92, 30, 13);
@@ -262,9 +233,7 @@ TFormResample::TFormResample() : TForm("TFormResample", TFormStyle::Normal, TBor
     ApplyTexts(this, kResampleTexts);
     CheckBoxAspect->SetChecked(true);
 
-    size.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
-    EditWidth->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditWidthKeyUp(s, k, sh); };
-    EditHeight->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditHeightKeyUp(s, k, sh); };
+    BindSizeRows(this);
     EditDpi->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditDpiKeyUp(s, k, sh); };
     // One unit for both sides.
     ComboBoxX->OnSelect = [this](TObject*) {
@@ -276,11 +245,6 @@ TFormResample::TFormResample() : TForm("TFormResample", TFormStyle::Normal, TBor
         size.OnHeightUnitChange(GetDpi());
         ComboBoxX->SetItemIndex(ComboBoxY->ItemIndex());
         size.OnWidthUnitChange(GetDpi());
-    };
-    OnShow = [this](TObject*) { EditWidth->SetFocus(); };
-    OnActivate = [this](TObject*) {
-        EditWidth->SetFocus();
-        EditWidth->SelectAll();
     };
 }
 
@@ -302,7 +266,7 @@ void TFormResample::PrepareForDocument(CMangaEngine* doc, const std::string& cap
 
 int32_t TFormResample::GetDpi() const {
     int32_t dpi;
-    return TryInt(EditDpi->Text(), &dpi) ? dpi : 600;
+    return ParseWholeInt(EditDpi->Text(), &dpi) ? dpi : 600;
 }
 
 void TFormResample::ReferenceSize(double* w, double* h) const {
@@ -434,7 +398,7 @@ TFormRot::~TFormRot() {
 
 void TFormRot::ReadAngle() {
     double d;
-    if (!TryReal(EditDeg->Text(), &d)) return;
+    if (!ParseWholeReal(EditDeg->Text(), &d)) return;
     angle = d * (1.0 / 360.0) * 2.0 * M_PI;
     if (CheckBoxClock->Checked()) angle = -angle;
 }
@@ -464,28 +428,21 @@ void TFormRot::PaintBoxMouseMove(TObject*, TShiftState shift, int x, int y) {
     lastY = y;
 }
 
-namespace {
-template <class T>
-T& Once(T*& slot) {
-    if (!slot) slot = Application().CreateForm<T>();
-    return *slot;
-}
-}  // namespace
 
 TFormResize2& Resize2Form() {
-    return Once(g_resize2);
+    return FormOnce(g_resize2);
 }
 
 TFormResample& ResampleForm() {
-    return Once(g_resample);
+    return FormOnce(g_resample);
 }
 
 TFormRasterizeOption& RasterizeOptionForm() {
-    return Once(g_rasterize);
+    return FormOnce(g_rasterize);
 }
 
 TFormRot& RotForm() {
-    return Once(g_rot);
+    return FormOnce(g_rot);
 }
 
 }  // namespace tavu

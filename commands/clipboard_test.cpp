@@ -263,3 +263,31 @@ TEST(Clipboard, PasteAtTheLayerLimitChangesNothingAndSaysSo) {
 }
 
 }  // namespace
+
+#include "commands/clipboard_document.h"
+#include "commands/command_host_test_util.h"
+
+namespace {
+
+TEST(Clipboard, NewDocumentFromTheClipboardTakesTheCopiedResolution) {
+    TClipboardFixture clip;
+    TClipBench b(100, 80, CMangaLayer::kKind1);
+    testing_util::TTestHost host(&b);
+    b.Layer()->tiles1.SetPixel(7, 7, 1);
+    b.doc->SetDpi(350);
+    b.ev.CmdCopy(nullptr);
+    host.settings.copyDpi = b.system.copyDpi;
+    CmdNewFromClipboard();
+    ASSERT_TRUE(host.made);
+    EXPECT_EQ(host.madeDpi, 350);
+    EXPECT_EQ(host.made->GetActiveLayer()->kind, CMangaLayer::kKind1);
+    EXPECT_EQ(host.made->GetActiveLayer()->tiles1.GetPixel(7, 7), 1);
+    EXPECT_FALSE(host.madeName.empty());
+    clip.store.formats.clear();
+    host.made.reset();
+    platform::PushScriptedMessageBoxAnswer(1);
+    CmdNewFromClipboard();
+    EXPECT_FALSE(host.made);
+}
+
+}  // namespace

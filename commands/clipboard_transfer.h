@@ -63,6 +63,9 @@ bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CIma
 bool IsDibOnClipboard();
 // The clipboard's bitmap was put by this program (its marker is there).
 bool IsOwnImageOnClipboard();
+inline bool IsOwnClipboardData() {
+    return IsOwnImageOnClipboard();
+}
 
 // References to the objects of a vector layer of a document window of this program: the window,
 // the layer's index and object count at copy time, and the selected objects' indices (ascending).

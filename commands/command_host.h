@@ -21,6 +21,7 @@ namespace tavu {
 
 class CMangaEngine;
 class CMangaEvent;
+class CMangaSystem;
 
 // Panels to refresh, as bits of CCommandHost::RefreshPanels.
 constexpr uint32_t kPanelNaviResize = 0x1;    // navigator layout
@@ -33,6 +34,8 @@ constexpr uint32_t kPanelDitherStyle = 0x20;  // the binarisation settings follo
 class CCommandHost {
 public:
     virtual ~CCommandHost() = default;
+    // The application's settings record (the grid and clipboard settings live there).
+    virtual CMangaSystem* GetSettings() = 0;
     // The active document window's controller; null when there is none.
     virtual CMangaEvent* GetActiveController() = 0;
     // The active document window, owner of the commands' message boxes; may be null.

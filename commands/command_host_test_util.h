@@ -7,6 +7,7 @@
 
 #include "commands/command_host.h"
 #include "commands/command_test_util.h"
+#include "support/manga_system.h"
 
 namespace tavu::testing_util {
 
@@ -24,6 +25,8 @@ struct TTestHost : CCommandHost {
     explicit TTestHost(TCommandBench* b) : bench(b) { SetCommandHost(this); }
     ~TTestHost() override { SetCommandHost(nullptr); }
 
+    CMangaSystem settings;
+    CMangaSystem* GetSettings() override { return &settings; }
     CMangaEvent* GetActiveController() override { return bench ? &bench->ev : nullptr; }
     platform::TForm* GetActiveWindow() override { return nullptr; }
     void LayoutDocumentWindow() override { ++layouts; }

@@ -6,6 +6,7 @@
 #include "commands/clipboard_failure.h"
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
+#include "commands/tile_blit1.h"
 #include "document/event_flags.h"
 #include "document/manga_undo.h"
 #include "image/blt_info.h"
@@ -69,7 +70,7 @@ bool CopySelectedPixels(CMangaLayer* layer, CImageTile8* mask, const NRECT& b) {
             BltTileRect1ToTile1(&t, copy, -rx, -ry, &layer->tiles1, 0, 0, layer->tiles1.width, layer->tiles1.height);
             TBltInfo8 keep;
             keep.mode = 11;
-            BltTiles8ToTiles1(keep, &t, -b.x, -b.y, mask, 0, 0, mask->width, mask->height);
+            BltTile8ToTile1(keep, &t, -b.x, -b.y, mask);
             return CopyTile1ToClipboard(t);
         }
         default:
@@ -191,8 +192,7 @@ uint32_t CMangaEvent::CmdCut(platform::HWND) {
                 if (undo) undo->PushTiles1(&layer->tiles1, r, index, "Cut");
                 TBltInfo8 erase;
                 erase.mode = 7;
-                BltTiles8ToTiles1(erase, &layer->tiles1, -layer->prop.ofsx, -layer->prop.ofsy, &select->mask, 0, 0,
-                                  select->mask.width, select->mask.height);
+                BltTile8ToTile1(erase, &layer->tiles1, -layer->prop.ofsx, -layer->prop.ofsy, &select->mask);
                 break;
             }
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "commands/command_context.h"
+#include "commands/tile_blit1.h"
 #include "commands/tile_transform.h"
 #include "document/event_flags.h"
 #include "document/manga_undo.h"
@@ -64,8 +65,7 @@ uint32_t CMangaEvent::CmdLayerTransform(platform::HWND, bool filtering) {
             if (selected) {
                 TBltInfo8 erase;
                 erase.mode = 7;
-                BltTiles8ToTiles1(erase, &layer->tiles1, -ofsx, -ofsy, &select->mask, 0, 0, select->mask.width,
-                                  select->mask.height);
+                BltTile8ToTile1(erase, &layer->tiles1, -ofsx, -ofsy, &select->mask);
             } else {
                 TFillInfo8 clear;
                 layer->tiles1.FillRectOp(clear, s.x - ofsx, s.y - ofsy, s.width, s.height);

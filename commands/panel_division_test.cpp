@@ -115,3 +115,36 @@ TEST(PanelDivision, AFullLayerLeavesEveryPanelWhole) {
 }
 
 }  // namespace
+
+#include "commands/command_host_test_util.h"
+#include "commands/panel_division_dialog.h"
+#include "platform/forms_button.h"
+#include "platform/forms_edit.h"
+#include "platform/test_driver.h"
+
+namespace {
+
+TEST(PanelDivision, DialogEnablesOkForSeveralCellsAndDividesTheClickedPanel) {
+    TPanelBench b;
+    testing_util::TTestHost host(&b);
+    host.settings.frameMarginUnit = 1;
+    host.settings.frameMarginX = 10;
+    host.settings.frameMarginY = 20;
+    b.Panel(0, 0, 1000, 1000);
+    TFormKomaDiv& form = KomaDivForm();
+    form.loaded = false;
+    platform::test::RunSoon([&] {
+        EXPECT_FALSE(form.BitBtnOk->Enabled());
+        EXPECT_EQ(form.EditMarginY->Text(), "20");
+        form.EditColumn->SetText("2");
+        EXPECT_TRUE(form.BitBtnOk->Enabled());
+        form.BitBtnOk->Click();
+    });
+    CmdDivideFrameGrid(500, 500);
+    ASSERT_EQ(b.Count(), 2);
+    ExpectRect(b.Rect(1), 0, 0, 495, 1000);
+    ExpectRect(b.Rect(0), 505, 0, 495, 1000);
+    EXPECT_EQ(host.redraws, 1);
+}
+
+}  // namespace

@@ -472,12 +472,10 @@ void TMDIChild::EndTransform() {
 void TMDIChild::ApplyTransform() {
     PanelTransform->SetVisible(false);
     const int32_t cursor = BeginWaitCursor();
-    // The layer transform command commits the preview; until it is part of the controller the
-    // preview is put back, so the layer never keeps a half-applied state.
-    view.RestoreTransformSource();
-    view.EndFreeTransform();
+    // The controller commits the preview into the layer (or puts an unchanged one back).
+    const uint32_t flags = event.CmdLayerTransform(this, CheckBoxFilter->Checked());
     FormResize(this);
-    ApplyFlags(0x1);
+    ApplyFlags(flags | 0x1);
     RestoreCursor(cursor);
 }
 

@@ -4,6 +4,7 @@
 // opens the popup of the current tool group when no key is held.
 #include <cstdlib>
 
+#include "commands/panel_division_dialog.h"
 #include "document/tool_state.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
@@ -96,6 +97,17 @@ void BuildDocumentWindowPopups(TMDIChild* w) {
     bind("ItemShapeGrid", &TMDIChild::ItemShapeGridClick);
     bind("ItemShapeRuler", &TMDIChild::ItemShapeRulerClick);
     bind("ItemShapeRuler2", &TMDIChild::ItemShapeRuler2Click);
+    // Panel division at the point where the popup was asked for: by a row, by a column, or by the
+    // grid of the division dialog.
+    for (int i = 0; i < 9; ++i) {
+        const int kind = i % 3;
+        w->PopupItem(kDivItems[i])->OnClick = [w, kind](TObject*) {
+            double x = 0, y = 0;
+            w->PressPointOnCanvas(&x, &y);
+            if (kind == 2) CmdDivideFrameGrid(int32_t(x), int32_t(y));
+            else CmdDivideFrameAtPoint(int32_t(x), int32_t(y), kind == 0);
+        };
+    }
     if (GetRuntimeInfo().language == 1) {
         w->PopupItem("ItemSnapCenter")->SetCaption("Set Snap Center");
         w->PopupItem("ItemCurveSnapCenter")->SetCaption("Set CurveSnap Rotate's Center");
@@ -183,8 +195,12 @@ void TMDIChild::PopupOnRelease(int32_t x, int32_t y) {
         qualifies = GetTimeMs() - middlePressTime < 300 && std::abs(pressX - x) <= 9 && std::abs(pressY - y) <= 9;
     }
     if (!qualifies || !NoShortcutKeyDown()) return;
-    // Panel division waits for the division commands; its items stay disabled until then.
-    for (const char* name : kDivItems) PopupItem(name)->SetEnabled(false);
+    // The division items act on the rectangular panel under the point.
+    double cx = 0, cy = 0;
+    PressPointOnCanvas(&cx, &cy);
+    int32_t frame = -1;
+    const bool onFrame = event.FindFrameRectAt(int32_t(cx), int32_t(cy), &frame);
+    for (const char* name : kDivItems) PopupItem(name)->SetEnabled(onFrame);
     const TToolState& tool = GetCurrentTool();
     const TPoint screen = ClientToScreen(TPoint{x, y});
     CMangaAlign* align = DocumentWindowHost().align;

@@ -387,7 +387,7 @@ public:
     int32_t StampOffsetY() const;
     // --- Canvas, transform and clipboard commands (commands/: copy_cut.cpp, paste.cpp,
     // layer_mirror.cpp, move_commands.cpp, layer_transform_command.cpp, layer_region.cpp,
-    // filter_frame.cpp, gradient_fill.cpp, texture_fill.cpp, panel_division.cpp,
+    // filter_frame.cpp, gradient_command.cpp, texture_fill.cpp, panel_division.cpp,
     // brush_object.cpp). Those answering a word answer the event flags, 0 when refused. ---
     void CmdCopy(platform::HWND window);
     void CmdCopyCombined(platform::HWND window);

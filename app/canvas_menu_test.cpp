@@ -1,0 +1,151 @@
+// The canvas, transform and clipboard commands reached through the main window's menus, as a user
+// would under the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/main_form.h"
+#include "app/progress_window.h"
+#include "app/start_forms.h"
+#include "commands/canvas_dialogs.h"
+#include "commands/clipboard_transfer.h"
+#include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "document_window/mdi_child.h"
+#include "platform/forms_button.h"
+#include "platform/forms_check_box.h"
+#include "platform/forms_edit.h"
+#include "platform/forms_menus.h"
+#include "platform/services_message_box.h"
+#include "platform/temp_folder.h"
+#include "platform/test_app.h"
+#include "platform/test_driver.h"
+
+using namespace tavu;
+using namespace platform;
+
+namespace {
+
+class CanvasMenus : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        EnsureTestApp();
+        if (MainForm()) {
+            main_ = MainForm();
+            return;
+        }
+        const std::string folder = GetPrivateTempFolder() + "/canvas_menu_settings/";
+        std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+        std::ofstream(folder + "config.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Sorvel/>";
+        TMainForm::SetProgramFolderForTesting(folder);
+        InstallProgressWindow();
+        main_ = CreateStartForms();
+        main_->Show();
+        test::Pump();
+    }
+    void TearDown() override {
+        while (main_->MDIChildCount() > 0) {
+            auto* child = dynamic_cast<TMDIChild*>(main_->MDIChildren(0));
+            child->undo.Clear();
+            child->document->modified = false;
+            child->Close();
+            test::Pump();
+        }
+        ClearShownMessageBoxes();
+    }
+    TMDIChild* NewWindow() {
+        EXPECT_TRUE(main_->ChooseMenuItem("FileNewItem"));
+        test::Pump();
+        return main_->GetActiveChild();
+    }
+    bool EnabledInMenu(const char* menu, const char* item) {
+        test::OpenMenu(main_->Item(menu));
+        return main_->Item(item)->Enabled();
+    }
+    static TMainForm* main_;
+};
+
+TMainForm* CanvasMenus::main_ = nullptr;
+
+TEST_F(CanvasMenus, RotatingTheCanvasTurnsItsSizeAndUndoTurnsItBack) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    const int32_t w = child->document->width, h = child->document->height;
+    ASSERT_NE(w, h);
+    ASSERT_TRUE(main_->ChooseMenuItem("EditRotateRightItem"));
+    test::Pump();
+    EXPECT_EQ(child->document->width, h);
+    EXPECT_EQ(child->document->height, w);
+    ASSERT_TRUE(main_->ChooseMenuItem("EditRotate180Item"));
+    EXPECT_EQ(child->document->width, h);
+    ASSERT_TRUE(main_->ChooseMenuItem("EditUndoItem"));
+    ASSERT_TRUE(main_->ChooseMenuItem("EditUndoItem"));
+    EXPECT_EQ(child->document->width, w);
+    EXPECT_EQ(child->document->height, h);
+    // A document of one layer has no draft layer to delete.
+    EXPECT_FALSE(EnabledInMenu("EditItem", "EditDraftDeleteItem"));
+}
+
+TEST_F(CanvasMenus, CopyThenPasteMakesANewLayerWithTheCopiedPixels) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    ClearClipboard();
+    // Nothing to crop to, cut or copy combined without a selection; Copy itself is always there.
+    EXPECT_FALSE(EnabledInMenu("EditItem", "EditSelectCutItem"));
+    EXPECT_FALSE(main_->Item("EditCutItem")->Enabled());
+    EXPECT_FALSE(main_->Item("EditPasteItem")->Enabled());
+    EXPECT_TRUE(main_->Item("EditCopyItem")->Enabled());
+    EXPECT_FALSE(EnabledInMenu("FileItem", "FileNewClipItem"));
+
+    ASSERT_TRUE(main_->ChooseMenuItem("SelectAllItem"));
+    ASSERT_TRUE(main_->ChooseMenuItem("EditFillItem"));
+    test::Pump();
+    const int32_t layers = child->document->GetLayerCount();
+    EXPECT_TRUE(EnabledInMenu("EditItem", "EditCutItem"));
+    ASSERT_TRUE(main_->ChooseMenuItem("EditCopyItem"));
+    EXPECT_TRUE(IsDibOnClipboard());
+    ASSERT_TRUE(EnabledInMenu("EditItem", "EditPasteItem"));
+    ASSERT_TRUE(main_->ChooseMenuItem("EditPasteItem"));
+    test::Pump();
+    ASSERT_EQ(child->document->GetLayerCount(), layers + 1);
+    CMangaLayer* pasted = child->document->GetActiveLayer();
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_TRUE(pasted->kind == CMangaLayer::kKind32 ? pasted->tiles32.HasTiles() : pasted->tiles8.HasTiles() ||
+                                                                                        pasted->tiles1.HasTiles());
+    // The clipboard's picture also opens as a document of its own.
+    ASSERT_TRUE(EnabledInMenu("FileItem", "FileNewClipItem"));
+    const int windows = main_->MDIChildCount();
+    ASSERT_TRUE(main_->ChooseMenuItem("FileNewClipItem"));
+    test::Pump();
+    EXPECT_EQ(main_->MDIChildCount(), windows + 1);
+}
+
+TEST_F(CanvasMenus, ImageSizeDialogResizesTheCanvasAndCancelLeavesIt) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    const int32_t w = child->document->width, h = child->document->height;
+    TFormResize2& form = Resize2Form();
+    test::RunSoon([&form] { form.BitBtnCancel->Click(); });
+    ASSERT_TRUE(main_->ChooseMenuItem("EditResizeItem"));
+    EXPECT_EQ(child->document->width, w);
+    EXPECT_FALSE(child->CanUndo());
+
+    form.CheckBoxAspect->SetChecked(false);
+    test::RunSoon([&form, h] {
+        form.EditWidth->SetText("600");
+        test::KeyUp(form.EditWidth, '0');
+        form.EditHeight->SetText(std::to_string(h - 100));
+        test::KeyUp(form.EditHeight, '0');
+        form.BitBtnOk->Click();
+    });
+    ASSERT_TRUE(main_->ChooseMenuItem("EditResizeItem"));
+    test::Pump();
+    EXPECT_EQ(child->document->width, 600);
+    EXPECT_EQ(child->document->height, h - 100);
+    EXPECT_TRUE(child->CanUndo());
+    ASSERT_TRUE(main_->ChooseMenuItem("EditUndoItem"));
+    EXPECT_EQ(child->document->width, w);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "commands/clipboard_document.h"
+
+#include "commands/clipboard_transfer.h"
+#include "commands/command_host.h"
+#include "support/manga_system.h"
+#include "support/message_box.h"
+#include "support/message_catalogue.h"
+
+namespace tavu {
+
+void CmdNewFromClipboard() {
+    CCommandHost* host = GetCommandHost();
+    if (!host) return;
+    CImage32 image32;
+    CImage8 image8;
+    CImage1 image1;
+    int32_t depth = 0;
+    if (!ReadDibFromClipboard(&image32, &image8, &image1, &depth)) {
+        ShowMessageBox(host->GetActiveWindow(), GetMessageText(2), kMessageIconWarning, kMessageButtonsOk);
+        return;
+    }
+    const CMangaSystem* settings = host->GetSettings();
+    const int32_t dpi = settings ? settings->copyDpi : 600;
+    const std::string name = GetMessageText(1);
+    if (depth == 32) {
+        if (!IsOwnImageOnClipboard() &&
+            ShowMessageBox(host->GetActiveWindow(), GetMessageText(5), kMessageIconInformation,
+                           kMessageButtonsYesNo) != kMessageAnswerYes)
+            image32.PixelOp(1, 0xff000000);
+        host->NewDocumentFromImage32(image32, dpi, name);
+    } else if (depth == 8) {
+        host->NewDocumentFromImage8(image8, dpi, name);
+    } else {
+        host->NewDocumentFromImage1(image1, dpi, name);
+    }
+}
+
+}  // namespace tavu

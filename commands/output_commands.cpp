@@ -1,0 +1,227 @@
+#include "commands/output_commands.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "commands/canvas_commands.h"
+#include "commands/clipboard_failure.h"
+#include "commands/clipboard_transfer.h"
+#include "commands/command_context.h"
+#include "commands/command_host.h"
+#include "commands/dialog_util.h"
+#include "commands/grid_dialog.h"
+#include "image/blit_clip.h"
+#include "image/blt_info.h"
+#include "image/fixed16.h"
+#include "image/progress_display.h"
+#include "image/row_kernel32.h"
+#include "image/runtime_info.h"
+#include "image/tile_blit.h"
+#include "platform/printer.h"
+#include "support/manga_system.h"
+#include "support/message_box.h"
+#include "support/textcode/sjis_utf8.h"
+#include "support/wait_cursor.h"
+
+namespace tavu {
+
+namespace {
+
+TPrintOptionsDialog g_printDialog;
+TCaptureDialog g_captureDialog;
+
+constexpr int32_t kBand = 256;
+
+void ShowNotAvailable(const char* japanese, const char* english) {
+    ShowMessageBox(GetCommandHost() ? GetCommandHost()->GetActiveWindow() : nullptr,
+                   Utf8ToSjis(GetRuntimeInfo().language == 1 ? english : japanese), kMessageIconWarning,
+                   kMessageButtonsOk);
+}
+
+bool IsAllWhite(const CImage32& image) {
+    const int64_t n = int64_t(image.width) * image.height;
+    for (int64_t i = 0; i < n; ++i)
+        if (image.pixels[i] != 0xffffffffu) return false;
+    return true;
+}
+
+}  // namespace
+
+void SetPrintOptionsDialog(TPrintOptionsDialog dialog) {
+    g_printDialog = std::move(dialog);
+}
+
+void SetCaptureDialog(TCaptureDialog dialog) {
+    g_captureDialog = std::move(dialog);
+}
+
+bool StretchBltTileRect32ToImage32(const TBltInfo32& info, CImage32* target, double x, double y, double w,
+                                   double h, CImageTile32& source, double sx, double sy, double sw, double sh) {
+    if (!target->pixels) return false;
+    TScaledBltSpan span;
+    if (!PlanScaledBlt(int32_t(source.width), int32_t(source.height), target->width, target->height, info.filter,
+                       {sx, sy, sw, sh, x, y, w, h}, &span))
+        return false;
+    if (span.count <= 0) return true;
+    std::vector<uint32_t> row(size_t(source.tilesAcross) * CImageTile32::kTileSize);
+    const int32_t colStart = span.colStart, count = int32_t(span.count);
+    const int32_t start = int32_t(span.xPos), step = int32_t(span.xStep);
+    int64_t sy16 = span.yPos;
+    for (int32_t i = span.rowStart; i < span.rowEnd; ++i, sy16 += span.yStep) {
+        const int64_t srcRow = (sy16 + span.bias) / kFixedOne;
+        if (srcRow < 0 || srcRow >= source.height || uint32_t(i) >= uint32_t(target->height)) continue;
+        if (!source.ReadRowSpan(row.data(), 0, int32_t(srcRow), int32_t(source.width)) &&
+            BlendModeSkipsEmptySource(info.mode))
+            continue;
+        StretchBltSpan32(info, row.data(), target->pixels + int64_t(i) * target->width, colStart, count, start,
+                         step);
+    }
+    return true;
+}
+
+bool StretchBltTile32ToImage32(const TBltInfo32& info, CImage32* target, double x, double y, double w, double h,
+                               CImageTile32& source) {
+    return StretchBltTileRect32ToImage32(info, target, x, y, w, h, source, 0, 0, source.width, source.height);
+}
+
+bool PrintDocument(platform::Printer& printer, CMangaEngine* doc, const TPrinterPageInfo& m, int32_t position) {
+    if (!doc || doc->GetDpi() <= 0) return false;
+    const double scale = double(m.dpiX) / doc->GetDpi();
+    const int32_t pw = int32_t(doc->width * scale), ph = int32_t(doc->height * scale);
+    int32_t x0 = m.offsetXPx, y0 = m.offsetYPx;
+    if (position == 1) {
+        x0 = m.printableWidthPx / 2 - pw / 2;
+        y0 = m.printableHeightPx / 2 - ph / 2;
+    }
+    CProgressScope progress(false);
+    if (!printer.BeginDoc()) return false;
+    bool ok = true;
+    if (scale == 1.0) {
+        TCompositeOptions options;
+        options.background = 0xffffffff;
+        CImageTile32 band;
+        CImage32 image;
+        for (int32_t i = 0; doc->CompositeBandToTiles(&band, i, options); ++i) {
+            image.Resize(int32_t(band.width), int32_t(band.height));
+            TBltInfo32 copy;
+            copy.mode = 0;
+            image.Fill(0);
+            BltTile32ToImage32(copy, &image, 0, 0, &band);
+            if (IsAllWhite(image)) continue;
+            ok &= printer.BitBlt(x0, y0 + kBand * i, image.pixels, image.width, image.height, int64_t(image.width) * 4);
+            ReportProgressStep(GetProgramProgress(), i + 1, 0);
+        }
+    } else {
+        TCompositeOptions options;
+        options.background = 0;
+        CImageTile32 flat;
+        flat.Resize(doc->width, doc->height);
+        doc->FlattenToTiles32(&flat, options, 0, doc->height, GetProgramProgress());
+        CImage32 strip;
+        strip.Resize(std::max(m.printableWidthPx, 1), kBand);
+        TBltInfo32 over;
+        over.mode = 12;
+        for (int32_t s = 0; s <= m.printableHeightPx / kBand; ++s) {
+            strip.Fill(0xffffffff);
+            StretchBltTile32ToImage32(over, &strip, x0, y0 - kBand * s, flat.width * scale, flat.height * scale, flat);
+            if (IsAllWhite(strip)) continue;
+            ok &= printer.BitBlt(0, kBand * s, strip.pixels, strip.width, strip.height, int64_t(strip.width) * 4);
+            ReportProgressStep(GetProgramProgress(), s + 1, 0);
+        }
+    }
+    return printer.EndDoc() && ok;
+}
+
+void CmdPrint() {
+    CMangaEvent* c = ActiveCommandController();
+    CMangaEngine* doc = c ? DocumentOf(*c) : nullptr;
+    if (!doc) return;
+    platform::Printer* printer = platform::GetPrinter();
+    if (!g_printDialog || !printer) {
+        ShowNotAvailable(reinterpret_cast<const char*>(u8"印刷は利用できません。"), "Printing is not available.");
+        return;
+    }
+    TPrinterPageInfo metrics;
+    int32_t position = 0, copies = 1;
+    if (!g_printDialog(doc, &metrics, &position, &copies)) return;
+    printer->SetCopies(copies);
+    if (!PrintDocument(*printer, doc, metrics, position))
+        ShowNotAvailable(reinterpret_cast<const char*>(u8"印刷できませんでした。"), "Printing failed.");
+}
+
+void CmdCaptureFromDevice() {
+    CCommandHost* host = GetCommandHost();
+    if (!host) return;
+    if (!g_captureDialog) {
+        ShowNotAvailable(reinterpret_cast<const char*>(u8"キャプチャデバイスは利用できません。"),
+                         "No capture device is available.");
+        return;
+    }
+    CImage32 frame;
+    if (g_captureDialog(&frame) != 1 || !frame.pixels) return;
+    frame.PixelOp(1, 0xff000000);
+    host->NewDocumentFromImage32(frame, 600, "");
+    host->LayoutDocumentWindow();
+}
+
+void CmdRasterToNewImage() {
+    CCommandHost* host = GetCommandHost();
+    if (!host) return;
+    CImageTile32 image32;
+    CImageTile8 image8;
+    int32_t dpi = 600;
+    const int32_t depth = RasterizeDocument(&image32, &image8, &dpi);
+    if (depth == 32)
+        host->NewDocumentFromTiles32(image32, dpi);
+    else if (depth == 8)
+        host->NewDocumentFromTiles8(image8, dpi);
+}
+
+void CmdRasterToClipboard() {
+    CImageTile32 image32;
+    CImageTile8 image8;
+    int32_t dpi = 600;
+    const int32_t depth = RasterizeDocument(&image32, &image8, &dpi);
+    if (depth == -1) return;
+    CWaitCursorScope wait;
+    const bool ok = depth == 32 ? CopyTile32ToClipboard(image32) : CopyTile8ToClipboard(image8);
+    if (!ok) ShowClipboardFailure(GetCommandHost() ? GetCommandHost()->GetActiveWindow() : nullptr);
+}
+
+void ApplyGridSettings(CMangaSystem* s, int32_t page, const std::string& width, const std::string& height,
+                       int32_t emphasis) {
+    if (page == 0) {
+        int32_t w, h;
+        if (ParseWholeInt(width, &w) && ParseWholeInt(height, &h)) {
+            s->gridUnit = 0;
+            s->gridPixelX = std::clamp(w, 5, 1000);
+            s->gridPixelY = std::clamp(h, 5, 1000);
+        }
+    } else {
+        double w, h;
+        if (ParseWholeReal(width, &w) && ParseWholeReal(height, &h)) {
+            s->gridUnit = 1;
+            s->gridCmX = std::clamp(w, 0.1, 100.0);
+            s->gridCmY = std::clamp(h, 0.1, 100.0);
+        }
+    }
+    s->gridZoom = emphasis;
+}
+
+void CmdGridSettings() {
+    CCommandHost* host = GetCommandHost();
+    CMangaEvent* c = ActiveCommandController();
+    CMangaEngine* doc = c ? DocumentOf(*c) : nullptr;
+    CMangaSystem* settings = host ? host->GetSettings() : nullptr;
+    if (settings) {
+        TFormGridSet& form = GridSetForm();
+        form.Load(*settings);
+        if (form.ShowModal() == platform::mrOk) form.Store(settings);
+    }
+    if (host && doc) host->RedrawCanvas();
+}
+
+}  // namespace tavu
