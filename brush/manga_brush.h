@@ -240,6 +240,8 @@ private:
 
 };
 
+// Bristles of the round brush at the maximum radius R for the density o0 (percent): at least 6.
+int32_t RoundBristleCount(int32_t density, double R);
 // value at pressure, between its minimum share and its whole.
 double MixByPressure(double value, double minRatio, double pressure);
 // Appends the 17 x 17 points of a square of side size around (cx, cy), row by row.

@@ -148,6 +148,27 @@ TEST(MangaBrush, RoundBrushBristlesRepeatWithTheSeed) {
     EXPECT_EQ(d1.changed.x, TruncToInt32(30 - (1.2 * 25 + 2) - 2));
 }
 
+TEST(MangaBrush, BristleCount) {
+    EXPECT_EQ(RoundBristleCount(60, 50), 19);
+    EXPECT_EQ(RoundBristleCount(5, 50), 6);
+    EXPECT_EQ(RoundBristleCount(100, 8), 6);
+    EXPECT_EQ(RoundBristleCount(100, 300), 200);
+}
+
+TEST(MangaBrush, EdgeRingOnOneBitLayers) {
+    CStrokeDriver d(1, 100, 100);
+    d.brush.SetTypeEdge();
+    d.info.width = 40;
+    d.info.color = 0xFF000000u;
+    d.info.color2 = 0xFFFFFFFFu;
+    d.layer1.Fill(0);
+    d.Stroke(CMangaBrush::kKindEdge, {{10, 50}, {90, 50}});
+    // A ring of ink a quarter of the radius wide around a cleared inner disc.
+    EXPECT_EQ(d.layer1.GetPixel(50, 50), 0);
+    EXPECT_EQ(d.layer1.GetPixel(50, 68), 1);
+    EXPECT_EQ(d.layer1.GetPixel(50, 75), 0);
+}
+
 TEST(MangaBrush, DotPenPlotsSquaresAlongThePath) {
     CStrokeDriver d(1, 50, 50);
     d.brush.dotSize = 2;

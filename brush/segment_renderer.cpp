@@ -126,7 +126,7 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrush
         step.alpha = uint8_t(alpha);
         step.grid = DirectionGrid(r, std::fabs(x - lastDabX), std::fabs(y - lastDabY));
         step.index = i;
-        step.bristles = std::max(6, o0 * TruncToInt32(R / 3.0) / 50);
+        step.bristles = RoundBristleCount(o0, R);
         step.edgeInner = 1.0 - o0 * 0.01;
         step.take = o0 * 0.01 * 0.2;
         step.refill = o1 * 0.01 * 0.15;
