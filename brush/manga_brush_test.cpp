@@ -148,6 +148,56 @@ TEST(MangaBrush, RoundBrushBristlesRepeatWithTheSeed) {
     EXPECT_EQ(d1.changed.x, TruncToInt32(30 - (1.2 * 25 + 2) - 2));
 }
 
+TEST(MangaBrush, MaskAndCoverageAreInCanvasCoordinates) {
+    // The layer sits 10 pixels right of the canvas origin; the selection covers canvas x < 50, so
+    // the stroke stops at layer x 40, on every depth.
+    for (int32_t depth : {32, 8, 1}) {
+        CStrokeDriver d(depth, 100, 60);
+        CImageTile8 mask;
+        mask.Resize(100, 60);
+        TFillInfo8 all;
+        all.value = 255;
+        mask.FillRectOp(all, 0, 0, 50, 60);
+        d.mask = &mask;
+        d.offsetX = 10;
+        d.info.width = 8;
+        d.Stroke(CMangaBrush::kKindPen, {{5, 30}, {45, 30}, {85, 30}});
+        auto at = [&](int x) -> uint32_t {
+            if (depth == 32) return d.layer32.GetPixel(x, 30) >> 24;
+            if (depth == 8) return d.layer8.GetPixel(x, 30);
+            return d.layer1.GetPixel(x, 30) ? 255u : 0u;
+        };
+        EXPECT_EQ(at(35), 255u) << depth;
+        EXPECT_EQ(at(39), 255u) << depth;
+        EXPECT_EQ(at(40), 0u) << depth;
+        EXPECT_EQ(at(60), 0u) << depth;
+    }
+}
+
+TEST(MangaBrush, ProtectedAlphaAndBufferedAirbrush) {
+    CStrokeDriver d(32, 100, 60);
+    for (int x = 0; x < 50; ++x)
+        for (int y = 0; y < 60; ++y) d.layer32.SetPixel(x, y, 0xFFFFFFFFu);
+    d.brush.SetTypeAirbrush();
+    d.info.width = 20;
+    d.info.color = 0xFF0000FFu;
+    d.renderer.SetProtectAlpha(1);
+    d.Stroke(CMangaBrush::kKindAirbrushDirect, {{10, 30}, {90, 30}});
+    EXPECT_NE(d.layer32.GetPixel(30, 30), 0xFFFFFFFFu);
+    EXPECT_EQ(d.layer32.GetPixel(30, 30) >> 24, 255u);
+    // Transparent pixels take colour but keep alpha 0.
+    EXPECT_EQ(d.layer32.GetPixel(70, 30) >> 24, 0u);
+
+    CStrokeDriver g(8, 100, 60);
+    g.brush.SetTypeAirbrush();
+    g.info.width = 20;
+    g.Stroke(CMangaBrush::kKindAirbrush, {{10, 30}, {50, 30}, {10, 30}, {50, 30}});
+    // Overlapping soft dabs raise the coverage towards full ink without passing it.
+    EXPECT_GT(g.layer8.GetPixel(30, 30), 200);
+    EXPECT_LE(g.coverageA.GetPixel(30, 30), 255);
+    EXPECT_EQ(g.layer8.GetPixel(30, 45), 0);
+}
+
 TEST(MangaBrush, BristleCount) {
     EXPECT_EQ(RoundBristleCount(60, 50), 19);
     EXPECT_EQ(RoundBristleCount(5, 50), 6);
