@@ -198,6 +198,27 @@ TEST(MangaBrush, ProtectedAlphaAndBufferedAirbrush) {
     EXPECT_EQ(g.layer8.GetPixel(30, 45), 0);
 }
 
+TEST(MangaBrush, SpacingFollowsTheRadius) {
+    // One sample pair at a time, a radius below 15 is examined every 20 % of the radius: with
+    // radius 10 every 2 pixels, so the last dab before x = 100 lies at 98. From radius 15 on the
+    // positions are 2 % apart and the pen draws every 10 %: the last dab lies within 1.5 of 100.
+    for (double width : {20.0, 30.0}) {
+        CStrokeDriver d(8, 140, 40);
+        d.info.width = width;
+        d.Begin(CMangaBrush::kKindPen);
+        d.Add(0, 20);
+        d.Add(100, 20);
+        NRECT changed;
+        EXPECT_TRUE(d.renderer.DrawSegment(d.stroke, changed, d.info, 0, 1));
+        if (width == 20.0) {
+            EXPECT_NEAR(d.renderer.lastDabX, 98.0, 1e-6);
+        } else {
+            EXPECT_GT(d.renderer.lastDabX, 98.5);
+            EXPECT_LT(d.renderer.lastDabX, 100.0);
+        }
+    }
+}
+
 TEST(MangaBrush, BristleCount) {
     EXPECT_EQ(RoundBristleCount(60, 50), 19);
     EXPECT_EQ(RoundBristleCount(5, 50), 6);
