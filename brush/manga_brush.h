@@ -222,8 +222,8 @@ public:
 
 private:
     // The dab routine of the kind at the target's depth; true when the position counts as drawn.
-    bool DrawDabStep(CBrushStroke& stroke, const TBrushDrawInfo& info, TDabStep& step);
-    void Composite(CBrushStroke& stroke, const TBrushDrawInfo& info, const NRECT& rect);
+    bool DrawDabStep(CBrushInfo& brush, const TBrushDrawInfo& info, TDabStep& step);
+    void Composite(const CBrushInfo& brush, const TBrushDrawInfo& info, const NRECT& rect);
 
     // The families (pen_brushes.cpp, blur_copy_brushes.cpp, colour_brushes.cpp).
     bool PenDab(const TBrushDrawInfo& info, const CBrushInfo& brush, const TDabStep& step);
