@@ -96,6 +96,13 @@ int8_t BrushTypeFromName(const std::string& name) {
 
 bool WriteBrushListXml(const std::string& path, const std::vector<CBrushInfo>& brushes) {
     TiXmlDocument document;
+    BuildBrushListDocument(brushes, &document);
+    return SaveXmlDocument(document, path);
+}
+
+void BuildBrushListDocument(const std::vector<CBrushInfo>& brushes, TiXmlDocument* out) {
+    TiXmlDocument& document = *out;
+    document.Clear();
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
     auto root = std::make_unique<TiXmlElement>("Brushes");
     for (const CBrushInfo& b : brushes) {
@@ -117,13 +124,16 @@ bool WriteBrushListXml(const std::string& path, const std::vector<CBrushInfo>& b
         root->LinkEndChild(e.release());
     }
     document.LinkEndChild(root.release());
-    return SaveXmlDocument(document, path);
 }
 
 bool ReadBrushListXml(const std::string& path, std::vector<CBrushInfo>& brushes) {
     if (!PathExists(path)) return false;
     TiXmlDocument document;
     if (!LoadXmlFile(&document, path)) return false;
+    return ReadBrushListDocument(document, brushes);
+}
+
+bool ReadBrushListDocument(const TiXmlDocument& document, std::vector<CBrushInfo>& brushes) {
     const TiXmlElement* root = document.FirstChildElement("Brushes");
     if (!root) return false;
     std::vector<CBrushInfo>().swap(brushes);

@@ -2,6 +2,8 @@
 // a root "Brushes" with one "Brush" element per brush, its fields as attributes.
 #pragma once
 
+#include <tinyxml.h>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@ bool WriteBrushListXml(const std::string& path, const std::vector<CBrushInfo>& b
 // minimum widths, pressure exponents and opacities are kept inside their ranges, so a damaged or
 // shared file cannot make a huge brush.
 bool ReadBrushListXml(const std::string& path, std::vector<CBrushInfo>& brushes);
+
+// The two halves of those: the document of a set, and a set from a parsed document (the same
+// answers as ReadBrushListXml once the file has been read and parsed).
+void BuildBrushListDocument(const std::vector<CBrushInfo>& brushes, TiXmlDocument* document);
+bool ReadBrushListDocument(const TiXmlDocument& document, std::vector<CBrushInfo>& brushes);
 
 // The type's name in the file, and the type a name reads back as.
 const char* BrushTypeName(int8_t type);

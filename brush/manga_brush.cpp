@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 #include "image/safe_math.h"
@@ -132,6 +133,10 @@ bool CMangaBrush::DrawLatestSegment(CBrushStroke& stroke, NRECT& changed, const 
         if (stroke.smoothLive && smoothNow) stroke.SmoothPointAt(n - 2);
     }
     return DrawSegment(stroke, changed, info, a, a + 1);
+}
+
+int32_t RoundBristleCount(int32_t density, double R) {
+    return std::max(6, density * TruncToInt32(R / 3.0) / 50);
 }
 
 double MixByPressure(double value, double minRatio, double pressure) {

@@ -222,8 +222,8 @@ public:
 
 private:
     // The dab routine of the kind at the target's depth; true when the position counts as drawn.
-    bool DrawDabStep(CBrushStroke& stroke, const TBrushDrawInfo& info, TDabStep& step);
-    void Composite(CBrushStroke& stroke, const TBrushDrawInfo& info, const NRECT& rect);
+    bool DrawDabStep(CBrushInfo& brush, const TBrushDrawInfo& info, TDabStep& step);
+    void Composite(const CBrushInfo& brush, const TBrushDrawInfo& info, const NRECT& rect);
 
     // The families (pen_brushes.cpp, blur_copy_brushes.cpp, colour_brushes.cpp).
     bool PenDab(const TBrushDrawInfo& info, const CBrushInfo& brush, const TDabStep& step);
@@ -240,6 +240,8 @@ private:
 
 };
 
+// Bristles of the round brush at the maximum radius R for the density o0 (percent): at least 6.
+int32_t RoundBristleCount(int32_t density, double R);
 // value at pressure, between its minimum share and its whole.
 double MixByPressure(double value, double minRatio, double pressure);
 // Appends the 17 x 17 points of a square of side size around (cx, cy), row by row.

@@ -148,6 +148,98 @@ TEST(MangaBrush, RoundBrushBristlesRepeatWithTheSeed) {
     EXPECT_EQ(d1.changed.x, TruncToInt32(30 - (1.2 * 25 + 2) - 2));
 }
 
+TEST(MangaBrush, MaskAndCoverageAreInCanvasCoordinates) {
+    // The layer sits 10 pixels right of the canvas origin; the selection covers canvas x < 50, so
+    // the stroke stops at layer x 40, on every depth.
+    for (int32_t depth : {32, 8, 1}) {
+        CStrokeDriver d(depth, 100, 60);
+        CImageTile8 mask;
+        mask.Resize(100, 60);
+        TFillInfo8 all;
+        all.value = 255;
+        mask.FillRectOp(all, 0, 0, 50, 60);
+        d.mask = &mask;
+        d.offsetX = 10;
+        d.info.width = 8;
+        d.Stroke(CMangaBrush::kKindPen, {{5, 30}, {45, 30}, {85, 30}});
+        auto at = [&](int x) -> uint32_t {
+            if (depth == 32) return d.layer32.GetPixel(x, 30) >> 24;
+            if (depth == 8) return d.layer8.GetPixel(x, 30);
+            return d.layer1.GetPixel(x, 30) ? 255u : 0u;
+        };
+        EXPECT_EQ(at(35), 255u) << depth;
+        EXPECT_EQ(at(39), 255u) << depth;
+        EXPECT_EQ(at(40), 0u) << depth;
+        EXPECT_EQ(at(60), 0u) << depth;
+    }
+}
+
+TEST(MangaBrush, ProtectedAlphaAndBufferedAirbrush) {
+    CStrokeDriver d(32, 100, 60);
+    for (int x = 0; x < 50; ++x)
+        for (int y = 0; y < 60; ++y) d.layer32.SetPixel(x, y, 0xFFFFFFFFu);
+    d.brush.SetTypeAirbrush();
+    d.info.width = 20;
+    d.info.color = 0xFF0000FFu;
+    d.renderer.SetProtectAlpha(1);
+    d.Stroke(CMangaBrush::kKindAirbrushDirect, {{10, 30}, {90, 30}});
+    EXPECT_NE(d.layer32.GetPixel(30, 30), 0xFFFFFFFFu);
+    EXPECT_EQ(d.layer32.GetPixel(30, 30) >> 24, 255u);
+    // Transparent pixels take colour but keep alpha 0.
+    EXPECT_EQ(d.layer32.GetPixel(70, 30) >> 24, 0u);
+
+    CStrokeDriver g(8, 100, 60);
+    g.brush.SetTypeAirbrush();
+    g.info.width = 20;
+    g.Stroke(CMangaBrush::kKindAirbrush, {{10, 30}, {50, 30}, {10, 30}, {50, 30}});
+    // Overlapping soft dabs raise the coverage towards full ink without passing it.
+    EXPECT_GT(g.layer8.GetPixel(30, 30), 200);
+    EXPECT_LE(g.coverageA.GetPixel(30, 30), 255);
+    EXPECT_EQ(g.layer8.GetPixel(30, 45), 0);
+}
+
+TEST(MangaBrush, SpacingFollowsTheRadius) {
+    // One sample pair at a time, a radius below 15 is examined every 20 % of the radius: with
+    // radius 10 every 2 pixels, so the last dab before x = 100 lies at 98. From radius 15 on the
+    // positions are 2 % apart and the pen draws every 10 %: the last dab lies within 1.5 of 100.
+    for (double width : {20.0, 30.0}) {
+        CStrokeDriver d(8, 140, 40);
+        d.info.width = width;
+        d.Begin(CMangaBrush::kKindPen);
+        d.Add(0, 20);
+        d.Add(100, 20);
+        NRECT changed;
+        EXPECT_TRUE(d.renderer.DrawSegment(d.stroke, changed, d.info, 0, 1));
+        if (width == 20.0) {
+            EXPECT_NEAR(d.renderer.lastDabX, 98.0, 1e-6);
+        } else {
+            EXPECT_GT(d.renderer.lastDabX, 98.5);
+            EXPECT_LT(d.renderer.lastDabX, 100.0);
+        }
+    }
+}
+
+TEST(MangaBrush, BristleCount) {
+    EXPECT_EQ(RoundBristleCount(60, 50), 19);
+    EXPECT_EQ(RoundBristleCount(5, 50), 6);
+    EXPECT_EQ(RoundBristleCount(100, 8), 6);
+    EXPECT_EQ(RoundBristleCount(100, 300), 200);
+}
+
+TEST(MangaBrush, EdgeRingOnOneBitLayers) {
+    CStrokeDriver d(1, 100, 100);
+    d.brush.SetTypeEdge();
+    d.info.width = 40;
+    d.info.color = 0xFF000000u;
+    d.info.color2 = 0xFFFFFFFFu;
+    d.layer1.Fill(0);
+    d.Stroke(CMangaBrush::kKindEdge, {{10, 50}, {90, 50}});
+    // A ring of ink a quarter of the radius wide around a cleared inner disc.
+    EXPECT_EQ(d.layer1.GetPixel(50, 50), 0);
+    EXPECT_EQ(d.layer1.GetPixel(50, 68), 1);
+    EXPECT_EQ(d.layer1.GetPixel(50, 75), 0);
+}
+
 TEST(MangaBrush, DotPenPlotsSquaresAlongThePath) {
     CStrokeDriver d(1, 50, 50);
     d.brush.dotSize = 2;

@@ -7,6 +7,7 @@
 // composites of overlapping rectangles give the same pixels.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "brush/manga_brush.h"
 #include "image/blt_info.h"
@@ -70,8 +71,10 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrush
     lastSegmentEnd = last;
     if (newStroke) BeginStroke(stroke, info);
 
-    CBrushInfo fallback;
-    CBrushInfo& brush = stroke.GetBrushInfo() ? *stroke.GetBrushInfo() : fallback;
+    // A stroke without a brush draws as a plain pen.
+    std::optional<CBrushInfo> fallback;
+    if (!stroke.GetBrushInfo()) fallback.emplace();
+    CBrushInfo& brush = stroke.GetBrushInfo() ? *stroke.GetBrushInfo() : *fallback;
     const double R = brush.WidthAt(info.width, 1.0) / 2.0;
     const double Rmin = brush.WidthAt(info.width, 0.0) / 2.0;
     const bool dotKind = kind == kKindDotPen || kind == kKindDotErase;
@@ -126,7 +129,7 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrush
         step.alpha = uint8_t(alpha);
         step.grid = DirectionGrid(r, std::fabs(x - lastDabX), std::fabs(y - lastDabY));
         step.index = i;
-        step.bristles = std::max(6, o0 * TruncToInt32(R / 3.0) / 50);
+        step.bristles = RoundBristleCount(o0, R);
         step.edgeInner = 1.0 - o0 * 0.01;
         step.take = o0 * 0.01 * 0.2;
         step.refill = o1 * 0.01 * 0.15;
@@ -139,7 +142,7 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrush
             drew = DotLineStep(stroke, info, step, &box);
             extend(box.x, box.y, box.x + box.width, box.y + box.height);
         } else {
-            if (newStroke || N >= interval) drew = DrawDabStep(stroke, info, step);
+            if (newStroke || N >= interval) drew = DrawDabStep(brush, info, step);
             r = step.r;
             double m = r;
             if (info.wideFirstDab && newStroke) m = R + 32.0;
@@ -166,15 +169,13 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrush
 
     changed.Set(TruncToInt32(minX - 2.0), TruncToInt32(minY - 2.0), TruncToInt32(maxX - minX + 4.0),
                 TruncToInt32(maxY - minY + 4.0));
-    Composite(stroke, info, changed);
+    Composite(brush, info, changed);
     stroke.bounds.Union(changed);
     strokeRect = changed;
     return drewAny;
 }
 
-bool CMangaBrush::DrawDabStep(CBrushStroke& stroke, const TBrushDrawInfo& info, TDabStep& step) {
-    CBrushInfo fallback;
-    CBrushInfo& brush = stroke.GetBrushInfo() ? *stroke.GetBrushInfo() : fallback;
+bool CMangaBrush::DrawDabStep(CBrushInfo& brush, const TBrushDrawInfo& info, TDabStep& step) {
     if (depth != 32 && depth != 8 && depth != 1) return false;
     switch (kind) {
     case kKindPen:
@@ -204,13 +205,11 @@ bool CMangaBrush::DrawDabStep(CBrushStroke& stroke, const TBrushDrawInfo& info, 
     }
 }
 
-void CMangaBrush::Composite(CBrushStroke& stroke, const TBrushDrawInfo& info, const NRECT& rc) {
+void CMangaBrush::Composite(const CBrushInfo& brush, const TBrushDrawInfo& info, const NRECT& rc) {
     const int32_t ox = layerOffsetX;
     const int32_t oy = layerOffsetY;
     const int32_t cx = rc.x + ox;
     const int32_t cy = rc.y + oy;
-    CBrushInfo fallback;
-    const CBrushInfo& brush = stroke.GetBrushInfo() ? *stroke.GetBrushInfo() : fallback;
     if (depth == 32 && layer32) {
         auto restore = [&] {
             if (!backup32) return;

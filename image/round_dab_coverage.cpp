@@ -34,6 +34,19 @@ void CornerLine(int64_t e, int64_t r32sq, int64_t x32, int64_t* first, int64_t* 
     *last = FloorDiv(x32 + s, 32);
 }
 
+// floors[i] = i / step and ceils[i] = ceil(i / step) for i below g, counted up without dividing.
+void StepTables(int32_t g, int32_t step, int32_t* floors, int32_t* ceils) {
+    int32_t q = 0, rem = 0;
+    for (int32_t i = 0; i < g; ++i) {
+        floors[i] = q;
+        ceils[i] = q + (rem != 0 ? 1 : 0);
+        if (++rem == step) {
+            ++q;
+            rem = 0;
+        }
+    }
+}
+
 }  // namespace
 
 int64_t CircleHalfWidth(int64_t t) {
@@ -73,20 +86,14 @@ bool CRoundDabCoverage::Setup(double x, double y, double r, const TParam3& grid,
     yg_ = TruncToInt32(double(g_) * y);
     const int64_t rg = TruncToInt32(double(g_) * r);
     rgsq_ = rg * rg;
-    for (int64_t i = 0; i < g_; ++i) {
-        floorStep_[i] = int32_t(i / stepX_);
-        ceilStep_[i] = int32_t((i + stepX_ - 1) / stepX_);
-    }
+    StepTables(int32_t(g_), int32_t(stepX_), floorStep_, ceilStep_);
     const int64_t columns = (g_ + stepX_ - 1) / stepX_;
     sampleRows_ = int32_t((g_ + stepY_ - 1) / stepY_);
     sampleColumns_ = int32_t(columns);
     taken_ = int32_t(columns * sampleRows_);
     byColumns_ = sampleColumns_ < sampleRows_;
     if (byColumns_) {
-        for (int64_t i = 0; i < g_; ++i) {
-            floorStepY_[i] = int32_t(i / stepY_);
-            ceilStepY_[i] = int32_t((i + stepY_ - 1) / stepY_);
-        }
+        StepTables(int32_t(g_), int32_t(stepY_), floorStepY_, ceilStepY_);
         columnHalf_.resize(size_t(right - left) * size_t(sampleColumns_));
         size_t k = 0;
         for (int64_t px = left; px < right; ++px) {

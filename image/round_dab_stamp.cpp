@@ -176,11 +176,31 @@ bool StampRoundDab32(CImageTile32* target, CImageTile8* mask, int32_t ofsX, int3
     if (!rows.Setup(x, y, r, p, int32_t(target->width), int32_t(target->height))) return false;
     uint32_t* row = target->GetRowBuffer();
     const bool textured = HasTexture(p);
+    // A large soft dab without mask, texture or dither (the airbrush): each pixel is its falloff.
+    const bool plainSoft = rows.soft && !rows.cover.small && !mask && !textured && !p.dither;
     for (int32_t py = rows.cover.top; py < rows.cover.bottom; ++py) {
         int32_t first, last;
         if (!rows.Row(py, &first, &last)) continue;
         if (mask && !ReadMaskRow(mask, ofsX, ofsY, py, first, last)) continue;
         target->ReadRowSpan(row, first, py, last - first + 1);
+        if (plainSoft) {
+            const int32_t* distance = rows.distance + std::abs(py - rows.cover.centreY) * 512;
+            const int32_t* falloff = rows.falloff.data();
+            const int32_t cx = rows.cover.centreX;
+            for (int32_t px = first; px <= last; ++px) {
+                const int64_t e = distance[std::abs(px - cx)];
+                if (e > rows.softLimit) continue;
+                const uint32_t alpha = uint32_t(falloff[e >> 14]);
+                if (alpha == 0) continue;
+                if (p.composite) {
+                    CompositeOnto32(row[px], p.color, alpha);
+                } else {
+                    BlendPixelNormal(row[px], p.color, uint8_t(alpha));
+                }
+            }
+            target->WriteRowSpan(row, first, py, last - first + 1);
+            continue;
+        }
         for (int32_t px = first; px <= last; ++px) {
             int32_t alpha = p.opacity;
             int32_t k;

@@ -193,3 +193,31 @@ TEST(StampRoundDab, SourceOverPartlyTransparentPixels) {
 
 }  // namespace
 }  // namespace tavu
+
+namespace tavu {
+namespace {
+
+TEST(StampRoundDab, PlainSoftDabsMatchTheGeneralPath) {
+    // A mask of 255 everywhere leaves every alpha as it is, but takes the general pixel path.
+    for (double r : {4.5, 23.7}) {
+        CImageTile32 plain, masked;
+        CImageTile8 mask;
+        for (CImageTile32* g : {&plain, &masked}) {
+            g->Resize(80, 80);
+            g->Fill(0x60204080u);
+        }
+        mask.Resize(80, 80);
+        mask.Fill(255);
+        TDabParam p;
+        p.color = 0xC0FF8000u;
+        p.opacity = 200;
+        p.soft = 1;
+        p.hardness = 2.5;
+        StampRoundDab32(&plain, nullptr, 0, 0, 40.3, 39.6, r, &p);
+        StampRoundDab32(&masked, &mask, 0, 0, 40.3, 39.6, r, &p);
+        EXPECT_EQ(testing_util::FlattenGrid(plain), testing_util::FlattenGrid(masked)) << r;
+    }
+}
+
+}  // namespace
+}  // namespace tavu
