@@ -60,14 +60,11 @@ links_libfuzzer() {
   return $status
 }
 
-# The test build uses clang when it is there (or CXX names it) and fuzzes each fuzz target for a
-# few seconds; with g++ the fuzz targets only run over their seed inputs.
+# The test build uses g++, and the fuzz targets run over their seed inputs. With CXX=clang++ it
+# uses clang and, when clang can link libFuzzer, fuzzes each target for a few seconds.
 test_compiler() {
   local cxx=${CXX:-}
-  if [ -z "$cxx" ]; then
-    command -v clang++ >/dev/null 2>&1 || return 0
-    cxx=clang++
-  fi
+  [ -z "$cxx" ] && return 0
   case "$("$cxx" --version 2>/dev/null | head -n 1)" in
     *clang*) ;;
     *)

@@ -16,8 +16,6 @@
 
 namespace tavu {
 
-void KeepBrushStraight() {}
-
 void CMangaEvent::CmdBrushStraight(platform::HWND window, double x0, double y0, double x1, double y1) {
     if (IsDocumentBusy() || !control || !brush) return;
     CMangaEngine* doc = Document();

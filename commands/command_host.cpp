@@ -2,17 +2,11 @@
 
 namespace tavu {
 
-// Defined with the straight brush stroke (brush_straight.cpp). The controller carries a weak stand-in
-// for that command; a static library only links the real one when something else in its file is
-// used, so installing the host keeps it in.
-void KeepBrushStraight();
-
 namespace {
 CCommandHost* g_host = nullptr;
 }
 
 void SetCommandHost(CCommandHost* host) {
-    KeepBrushStraight();
     g_host = host;
 }
 

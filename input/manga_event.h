@@ -354,8 +354,7 @@ public:
     void CmdSelectRange(platform::HWND window);
     uint32_t TrimToSelection(platform::HWND window, TProgressCallback progress);
 
-    // The straight stroke between two canvas points. Until its own body is linked in
-    // (commands/), the placeholder in pending_commands.cpp does nothing.
+    // The straight stroke between two canvas points, painted with the current brush as one step.
     void CmdBrushStraight(platform::HWND window, double x0, double y0, double x1, double y1);
 
     // --- Context shared by the handlers.
