@@ -12,6 +12,9 @@
 #include "document_window/document_window_host.h"
 #include "platform/gdi_device_context.h"
 #include "document_window/mdi_child.h"
+#include "formats/native/document_locks.h"
+#include "image/progress_display.h"
+#include "platform/services_file_dialog.h"
 #include "image/time_ms.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
@@ -39,7 +42,6 @@ std::string g_programFolderForTesting;
 const char kNoWindow = 0;
 
 constexpr uint8_t kMessageNoTablet = 28;
-constexpr uint8_t kMessageUnsupportedExtension = 6;
 
 }  // namespace
 
@@ -150,6 +152,13 @@ void TMainForm::FormCreate(TObject*) {
     host.setMainStatus = [this](int panel, const std::string& text) {
         if (StatusBar->PanelText(panel) != text) StatusBar->SetPanelText(panel, text);
     };
+    host.documentSaved = [this](const std::string& path) {
+        mruFiles.AddItem(path);
+        const size_t slash = path.find_last_of(kPathSeparator);
+        if (slash != std::string::npos) mruFolders.AddItem(path.substr(0, slash));
+        ResizeCanvasWindows();
+    };
+    SyncDocumentWindowHost();
     host.undo = [this] { EditUndoItemClick(this); };
     host.redo = [this] { EditRedoItemClick(this); };
 
@@ -186,6 +195,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
         ShowMessageBox(this, GetMessageText(12) + "\n\n" + configPath, kMessageIconWarning, kMessageButtonsOk);
     }
     SaveShortcutSettings(settingsFolder, this);
+    RemoveOwnLocks(settingsFolder);
     delete tablet;
     tablet = nullptr;
     DocumentWindowHost().tablet = nullptr;
@@ -201,6 +211,7 @@ void TMainForm::FormActivate(TObject*) {
 }
 
 void TMainForm::FormDblClick(TObject*) {
+    ShowOpenDialog(std::string());
 }
 
 void TMainForm::Dispatch(TMessage& message) {
@@ -279,12 +290,7 @@ CMangaVector* TMainForm::GetActiveVectorObject() const {
 }
 
 TMDIChild* TMainForm::CreateChild(const std::string& caption) {
-    TDocumentWindowHost& host = DocumentWindowHost();
-    host.childLeft = childLeft;
-    host.childTop = childTop;
-    host.childWidth = childWidth;
-    host.childHeight = childHeight;
-    host.fileLock = fileLock;
+    SyncDocumentWindowHost();
     TMDIChild* child = Application().CreateForm<TMDIChild>();
     child->SetCaption(caption);
     child->Show();
@@ -359,17 +365,85 @@ void TMainForm::AttachOpenedDocument(TMDIChild* window, const std::string& path,
     if (window->document) window->document->name = path;
 }
 
-bool TMainForm::OpenDocument(const std::string& path, bool) {
+bool TMainForm::OpenDocument(const std::string& path, bool addToRecent) {
     if (path.empty()) return false;
-    if (!PathExists(path)) {
-        ShowMessageBox(this, path + "\n\n" + GetMessageText(90), kMessageIconWarning, kMessageButtonsOk);
-        return false;
+    SyncDocumentWindowHost();
+    return tavu::OpenDocument(this, path, addToRecent);
+}
+
+bool TMainForm::ShowOpenDialog(const std::string& folder) {
+    TFileDialog dialog;
+    dialog.filter = "Sorvel (*.svk;*.svl)|*.svk;*.svl|All files (*.*)|*.*";
+    dialog.filterIndex = lastOpenIndex > 0 ? lastOpenIndex : 1;
+    dialog.multiSelect = true;
+    dialog.initialDir = folder;
+    if (dialog.initialDir.empty() && !lastOpenFile.empty()) {
+        const size_t slash = lastOpenFile.find_last_of(kPathSeparator);
+        if (slash != std::string::npos) dialog.initialDir = lastOpenFile.substr(0, slash);
     }
-    // The document readers open a file into a new window; until they are part of the program no
-    // extension can be opened.
-    ShowMessageBox(this, GetMessageText(kMessageUnsupportedExtension) + "\n\n" + path, kMessageIconInformation,
-                   kMessageButtonsOk);
-    return false;
+    if (!dialog.Execute(this)) return false;
+    lastOpenIndex = dialog.filterIndex;
+    bool any = false;
+    for (const std::string& file : dialog.files) any = OpenDocument(file, true) || any;
+    return any;
+}
+
+void TMainForm::SyncDocumentWindowHost() {
+    TDocumentWindowHost& host = DocumentWindowHost();
+    host.childLeft = childLeft;
+    host.childTop = childTop;
+    host.childWidth = childWidth;
+    host.childHeight = childHeight;
+    host.saveSettings.autoBackup = autoBackup;
+    host.saveSettings.autoBackupFolderName = autoBackupFolderName;
+    host.saveSettings.textSave = textSave;
+    host.saveSettings.thumbSave = thumbSave;
+    host.saveSettings.thumbFolder = thumbFolder;
+    host.saveSettings.thumbFolderName = thumbFolderName;
+    host.saveSettings.thumbWidth = thumbWidth;
+    host.lockSettings = GetLockSettings();
+    host.lastSaveFile = &lastSaveFile;
+}
+
+std::unique_ptr<CMangaEngine> TMainForm::MakeDocument() {
+    return std::make_unique<CMangaEngine>(&align, &system);
+}
+
+bool TMainForm::ShowDocument(std::unique_ptr<CMangaEngine> document, const std::string& name, bool recent) {
+    if (!document) return false;
+    TMDIChild* child = CreateChild(name);
+    child->SetDocument(document.release());
+    child->undo.Clear();
+    child->view.RefreshViewCaches(true, 0, -1);
+    AttachOpenedDocument(child, name, recent);
+    child->UpdateCaptionAndStatus();
+    return true;
+}
+
+std::vector<const CMangaEngine*> TMainForm::GetOpenDocuments() {
+    std::vector<const CMangaEngine*> documents;
+    for (int i = 0; i < MDIChildCount(); ++i) {
+        if (auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i)); child && child->document) {
+            documents.push_back(child->document);
+        }
+    }
+    return documents;
+}
+
+TLockSettings TMainForm::GetLockSettings() {
+    TLockSettings locks;
+    locks.fileLock = fileLock;
+    locks.user = fileLockUser;
+    locks.settingsFolder = settingsFolder;
+    return locks;
+}
+
+void TMainForm::ProgressBegin() {
+    tavu::ProgressBegin(false);
+}
+
+void TMainForm::ProgressEnd() {
+    tavu::ProgressEnd();
 }
 
 void TMainForm::RefreshAfterCommand() {

@@ -14,6 +14,7 @@
 #include "document/manga_layer.h"
 #include "document/undo_redo.h"
 #include "document_window/mdi_child.h"
+#include "formats/native/document_save.h"
 #include "image/progress_display.h"
 #include "image/time_ms.h"
 #include "platform/forms_menus.h"
@@ -41,6 +42,12 @@ constexpr uint32_t kKeyRepeatGuardMs = 150;
 constexpr int32_t kNewWidth = 1200;
 constexpr int32_t kNewHeight = 1700;
 constexpr int32_t kNewDpi = 600;
+
+// The extensions a recent file can be opened from: the native formats now; the picture formats join
+// them with their readers.
+bool IsOpenableExtension(const std::string& ext) {
+    return ext == ".svk" || ext == ".svl" || ext == ".svlbin";
+}
 
 }  // namespace
 
@@ -133,6 +140,48 @@ void TMainForm::AttachHandlers() {
         NewDocument(kNewWidth, kNewHeight, CMangaLayer::kKind32, kNewDpi);
         RefreshAfterCommand();
     });
+    Bind("FileOpenItem", [this] {
+        ShowOpenDialog(std::string());
+        RefreshAfterCommand();
+    });
+    Bind("FileSaveItem", [this] {
+        RunOnActive([](TMDIChild& c) {
+            if (!c.document) return;
+            const std::string name = c.document->GetName();
+            if (name == "Untitled") c.SaveAs();
+            else c.SaveToFile(name);
+        });
+        RefreshAfterCommand();
+    });
+    Bind("FileSaveAsItem", [this] {
+        RunOnActive([](TMDIChild& c) { c.SaveAs(); });
+        RefreshAfterCommand();
+    });
+    for (int i = 0; i < 16; ++i) {
+        Bind("ReOpenItem" + std::to_string(i), [this, i] {
+            if (i >= mruFiles.count) return;
+            const std::string path = mruFiles.GetItem(i);
+            if (IsOpenableExtension(LowerExtension(path))) {
+                OpenDocument(path, true);
+            } else {
+                ShowMessageBox(this, GetMessageText(6), kMessageIconInformation, kMessageButtonsOk);
+            }
+            RefreshAfterCommand();
+        });
+    }
+    for (int i = 0; i < 8; ++i) {
+        Bind("ReOpenFolder" + std::to_string(i), [this, i] {
+            if (i >= mruFolders.count) return;
+            RefreshAfterCommand();
+            ShowOpenDialog(mruFolders.GetItem(i));
+        });
+        Bind("ReSaveFolder" + std::to_string(i), [this, i] {
+            TMDIChild* child = GetActiveChild();
+            if (i >= mruFolders.count || !child) return;
+            RefreshAfterCommand();
+            child->SaveAsInFolder(mruFolders.GetItem(i));
+        });
+    }
     Bind("FileCloseItem", [this] { RunOnActive([](TMDIChild& c) { c.Close(); }); });
     Bind("FileQuitItem", [this] { Close(); });
     Bind("FileTabletInitItem", [this] {
@@ -174,9 +223,9 @@ void TMainForm::AttachHandlers() {
     });
     Bind("EditSelectCutItem", [this] {
         RunOnActive([this](TMDIChild& c) {
-            ProgressBegin(false);
+            tavu::ProgressBegin(false);
             ApplyEventFlags(c.event.TrimToSelection(&c, GetProgramProgress()));
-            ProgressEnd();
+            tavu::ProgressEnd();
             c.FormResize(nullptr);
         });
         RefreshAfterCommand();
@@ -188,20 +237,20 @@ void TMainForm::AttachHandlers() {
     Bind("SelectInverseItem", [this] { SelectInverseItemClick(this); });
     Bind("SelectRectItem", [this] {
         RunOnActive([](TMDIChild& c) {
-            ProgressBegin(false);
+            tavu::ProgressBegin(false);
             c.event.CmdSelectToRect(&c, GetProgramProgress());
             c.FormResize(nullptr);
-            ProgressEnd();
+            tavu::ProgressEnd();
         });
         RefreshAfterCommand();
     });
     auto layerToSelection = [this](bool add) {
         RunOnActive([add](TMDIChild& c) {
             const int32_t index = c.document && c.document->GetLayerCount() > 0 ? c.document->GetActiveLayerIndex() : -1;
-            ProgressBegin(false);
+            tavu::ProgressBegin(false);
             c.event.CmdSelectPixels(&c, index, add, GetProgramProgress());
             c.FormResize(nullptr);
-            ProgressEnd();
+            tavu::ProgressEnd();
         });
         RefreshAfterCommand();
     };
@@ -213,10 +262,10 @@ void TMainForm::AttachHandlers() {
         form->SetCaption(GetMessageText(caption));
         form->UpdateMmLabel(child->document ? child->document->dpi : 0);
         if (form->ShowModal() == mrOk) {
-            ProgressBegin(false);
+            tavu::ProgressBegin(false);
             command(*child, int32_t(form->UpDownPixel->Position()));
             child->FormResize(nullptr);
-            ProgressEnd();
+            tavu::ProgressEnd();
         }
         RefreshAfterCommand();
     };
@@ -236,11 +285,11 @@ void TMainForm::AttachHandlers() {
         form->SetCaption(GetMessageText(96));
         form->UpdateMmLabel(child->document ? child->document->dpi : 0);
         if (form->ShowModal() != mrOk) return;
-        ProgressBegin(false);
+        tavu::ProgressBegin(false);
         ApplyEventFlags(child->event.CmdFillBorder(child, paintState->GetForeColor(), form->ComboBox->ItemIndex(),
                                                    form->UpDownPixel->Position(), GetProgramProgress()));
         child->RedrawCanvas();
-        ProgressEnd();
+        tavu::ProgressEnd();
     });
     Bind("SelectConvertItem", [layerToSelection] { layerToSelection(false); });
     Bind("SelectConvertAddItem", [layerToSelection] { layerToSelection(true); });
@@ -366,7 +415,11 @@ void TMainForm::FileItemClick(TObject*) {
                                  "FileRasterCopyItem", "FilePrintItem", "FileCloseItem"}) {
             Item(name)->SetEnabled(usable);
         }
-        Item("FileSaveItem")->SetEnabled(usable);
+        bool savable = usable;
+        if (TMDIChild* child = GetActiveChild(); child->document && child->document->GetName() != "Untitled") {
+            savable = savable && IsWritableExtension(LowerExtension(child->document->GetName()));
+        }
+        Item("FileSaveItem")->SetEnabled(savable);
     }
     Item("FileRecentFileItem")->SetEnabled(mruFiles.count > 0);
     static const char* const kLate[] = {"&0  ", "&q  ", "&w  ", "&e  ", "&r  ", "&t  ", "&y  "};

@@ -10,6 +10,7 @@
 #include "document/tool_state.h"
 #include "document_window/controller_calls.h"
 #include "document_window/document_window_host.h"
+#include "image/progress_display.h"
 #include "image/rect.h"
 #include "image/size_fit.h"
 #include "image/time_ms.h"
@@ -151,8 +152,8 @@ void TMDIChild::FormCreate(TObject*) {
 
 void TMDIChild::FormClose(TObject*, TCloseAction& action) {
     action = TCloseAction::Free;
-    TDocumentWindowHost& host = DocumentWindowHost();
-    if (host.fileLock && host.releaseLock && document) host.releaseLock(document->GetName());
+    const TLockSettings& locks = DocumentWindowHost().lockSettings;
+    if (locks.fileLock && document) UnlockDocument(locks, document->GetName());
 }
 
 void TMDIChild::FormCloseQuery(TObject*, bool& canClose) {
@@ -435,17 +436,43 @@ void TMDIChild::ScrollBarYScroll(TObject* sender, TScrollCode code, int& pos) {
 }
 
 bool TMDIChild::SaveToFile(const std::string& path) {
-    TDocumentWindowHost& host = DocumentWindowHost();
-    if (host.saveToFile) return host.saveToFile(this, path);
-    ShowMessageBox(this, "This document cannot be saved yet: the document writers are not part of this build.",
-                   kMessageIconWarning, kMessageButtonsOk);
-    return false;
+    return tavu::SaveToFile(this, path);
 }
 
 bool TMDIChild::SaveAs() {
+    std::string folder;
+    if (document && document->GetName() != "Untitled") {
+        const std::string name = document->GetName();
+        const size_t slash = name.find_last_of('/');
+        if (slash != std::string::npos) folder = name.substr(0, slash);
+    }
+    return SaveAsInFolder(folder);
+}
+
+bool TMDIChild::SaveAsInFolder(const std::string& folder) {
+    return tavu::SaveAsInFolder(this, folder, DocumentWindowHost().lastSaveFile);
+}
+
+TNativeSaveSettings TMDIChild::GetNativeSaveSettings() {
+    return DocumentWindowHost().saveSettings;
+}
+
+TLockSettings TMDIChild::GetLockSettings() {
+    return DocumentWindowHost().lockSettings;
+}
+
+void TMDIChild::ProgressBegin() {
+    tavu::ProgressBegin(false);
+}
+
+void TMDIChild::ProgressEnd() {
+    tavu::ProgressEnd();
+}
+
+void TMDIChild::DocumentSaved(const std::string& path) {
     TDocumentWindowHost& host = DocumentWindowHost();
-    if (host.saveAs) return host.saveAs(this);
-    return SaveToFile(document ? document->GetName() : std::string());
+    if (host.documentSaved) host.documentSaved(path);
+    UpdateCaptionAndStatus();
 }
 
 void TMDIChild::BitBtnOkClick(TObject*) {
