@@ -13,6 +13,7 @@
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/undo_redo.h"
+#include "document_window/controller_calls.h"
 #include "document_window/mdi_child.h"
 #include "formats/native/document_save.h"
 #include "image/progress_display.h"
@@ -573,14 +574,18 @@ void TMainForm::WindowItemClick(TObject*) {
 
 void TMainForm::EditUndoItemClick(TObject*) {
     TMDIChild* child = GetActiveChild();
-    if (!child || IsKeyDown(32)) return;
+    if (!child || IsKeyDown(32) || controller::IsZoomInMode(child->event) || controller::IsZoomOutMode(child->event)) {
+        return;
+    }
     ApplyEventFlags(uint32_t(UndoRedo(kUndoModeUndo, child, child->document, &child->view, &child->undo)));
     RefreshAfterCommand();
 }
 
 void TMainForm::EditRedoItemClick(TObject*) {
     TMDIChild* child = GetActiveChild();
-    if (!child || IsKeyDown(32)) return;
+    if (!child || IsKeyDown(32) || controller::IsZoomInMode(child->event) || controller::IsZoomOutMode(child->event)) {
+        return;
+    }
     ApplyEventFlags(uint32_t(UndoRedo(kUndoModeRedo, child, child->document, &child->view, &child->undo)));
     RefreshAfterCommand();
 }

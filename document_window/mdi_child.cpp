@@ -23,6 +23,7 @@
 #include "platform/services_screen.h"
 #include "platform/forms_status_bar.h"
 #include "support/filter_target.h"
+#include "support/tablet.h"
 #include "support/manga_system.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
@@ -400,6 +401,9 @@ void TMDIChild::TrackPointer() {
     const int32_t vh = view.GetHeight();
     const bool inside = p.x >= 2 && p.x < 2 + (vw - 4) && p.y >= 2 && p.y < 2 + (vh - 4);
     if (inside != pointerInView) {
+        // Pen packets queued while the pointer crossed the edge belong to no stroke.
+        CTablet* tablet = DocumentWindowHost().tablet;
+        if (tablet && !controller::IsBusy(event)) tablet->FlushQueue();
         if (view.cursorVisible && !controller::IsBusy(event)) view.Redraw(this, true, false, false);
         view.SetCursorEnabled(inside);
     }
