@@ -132,7 +132,10 @@ void TMainForm::ApplicationMessage(TMsg& msg, bool& handled) {
             handled = true;
         }
     }
-    tablet->OnPacket(msg.message, msg.wParam, msg.lParam);
+    // The pen's position in the document window's client area, mapped by the toolkit (a frame
+    // metric would be wrong for maximised windows).
+    const TPoint p = child->ScreenToClient(TPoint{int(tablet->x), int(tablet->y)});
+    ApplyEventFlags(controller::OnTabletMessage(child->event, tablet, msg.message, msg.wParam, msg.lParam, p.x, p.y));
 }
 
 void TMainForm::ApplicationRestore(TObject*) {

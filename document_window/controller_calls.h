@@ -96,6 +96,20 @@ uint32_t OnTimer(E& e) {
     return 0;
 }
 
+// A message that may be a pen packet, with the pen's position in the window; answers the flags.
+// Without the controller's own handling the packet only updates the tablet.
+template <class E = CMangaEvent, class T>
+uint32_t OnTabletMessage(E& e, T* tablet, uint32_t message, uintptr_t wParam, intptr_t lParam, int32_t x,
+                         int32_t y) {
+    if constexpr (requires { e.OnTabletMessage(message, wParam, lParam, x, y); }) {
+        return uint32_t(e.OnTabletMessage(message, wParam, lParam, x, y));
+    }
+    (void)x;
+    (void)y;
+    if (tablet) tablet->OnPacket(message, wParam, lParam);
+    return 0;
+}
+
 template <class E = CMangaEvent>
 void ResetInputState(E& e, int32_t mode) {
     if constexpr (requires { e.ResetInputState(mode); }) {
