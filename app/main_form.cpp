@@ -13,6 +13,7 @@
 #include "platform/gdi_device_context.h"
 #include "document_window/mdi_child.h"
 #include "formats/native/document_locks.h"
+#include "formats/native/new_document.h"
 #include "image/progress_display.h"
 #include "platform/services_file_dialog.h"
 #include "image/time_ms.h"
@@ -321,7 +322,8 @@ TMDIChild* TMainForm::NewDocument(int32_t width, int32_t height, uint8_t kind, i
     TMDIChild* child = CreateChild("Untitled");
     const int32_t cursor = BeginWaitCursor();
     ClampCanvasSize(width, height);
-    if (!child->document->NewDocument(width, height, kind)) {
+    // A white page under the first layer, as the new-image dialog makes it by default.
+    if (!NewDocumentWithSettings(child->document, width, height, dpi, kind, true, 0xFFFFFFFFu, -1)) {
         RestoreCursor(cursor);
         ShowMessageBox(this, "Not enough memory\n\n" +
                                  std::to_string(int64_t(width) * height * 4 / 1024 / 1024) + " MB",
