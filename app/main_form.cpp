@@ -15,6 +15,10 @@
 #include "document_window/document_window_host.h"
 #include "platform/gdi_device_context.h"
 #include "document_window/mdi_child.h"
+#include "formats/native/document_locks.h"
+#include "formats/native/new_document.h"
+#include "image/progress_display.h"
+#include "platform/services_file_dialog.h"
 #include "image/time_ms.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
@@ -42,7 +46,6 @@ std::string g_programFolderForTesting;
 const char kNoWindow = 0;
 
 constexpr uint8_t kMessageNoTablet = 28;
-constexpr uint8_t kMessageUnsupportedExtension = 6;
 
 }  // namespace
 
@@ -153,6 +156,13 @@ void TMainForm::FormCreate(TObject*) {
     host.setMainStatus = [this](int panel, const std::string& text) {
         if (StatusBar->PanelText(panel) != text) StatusBar->SetPanelText(panel, text);
     };
+    host.documentSaved = [this](const std::string& path) {
+        mruFiles.AddItem(path);
+        const size_t slash = path.find_last_of(kPathSeparator);
+        if (slash != std::string::npos) mruFolders.AddItem(path.substr(0, slash));
+        ResizeCanvasWindows();
+    };
+    SyncDocumentWindowHost();
     host.undo = [this] { EditUndoItemClick(this); };
     host.redo = [this] { EditRedoItemClick(this); };
 
@@ -189,6 +199,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
         ShowMessageBox(this, GetMessageText(12) + "\n\n" + configPath, kMessageIconWarning, kMessageButtonsOk);
     }
     SaveShortcutSettings(settingsFolder, this);
+    RemoveOwnLocks(settingsFolder);
     delete tablet;
     tablet = nullptr;
     DocumentWindowHost().tablet = nullptr;
@@ -204,6 +215,7 @@ void TMainForm::FormActivate(TObject*) {
 }
 
 void TMainForm::FormDblClick(TObject*) {
+    ShowOpenDialog(std::string());
 }
 
 void TMainForm::Dispatch(TMessage& message) {
@@ -282,12 +294,7 @@ CMangaVector* TMainForm::GetActiveVectorObject() const {
 }
 
 TMDIChild* TMainForm::CreateChild(const std::string& caption) {
-    TDocumentWindowHost& host = DocumentWindowHost();
-    host.childLeft = childLeft;
-    host.childTop = childTop;
-    host.childWidth = childWidth;
-    host.childHeight = childHeight;
-    host.fileLock = fileLock;
+    SyncDocumentWindowHost();
     TMDIChild* child = Application().CreateForm<TMDIChild>();
     child->SetCaption(caption);
     child->Show();
@@ -320,7 +327,8 @@ TMDIChild* TMainForm::NewDocument(int32_t width, int32_t height, uint8_t kind, i
     TMDIChild* child = CreateChild("Untitled");
     const int32_t cursor = BeginWaitCursor();
     ClampCanvasSize(width, height);
-    if (!child->document->NewDocument(width, height, kind)) {
+    // A white page under the first layer, as the new-image dialog makes it by default.
+    if (!NewDocumentWithSettings(child->document, width, height, dpi, kind, true, 0xFFFFFFFFu, -1)) {
         RestoreCursor(cursor);
         ShowMessageBox(this, "Not enough memory\n\n" +
                                  std::to_string(int64_t(width) * height * 4 / 1024 / 1024) + " MB",
@@ -364,17 +372,85 @@ void TMainForm::AttachOpenedDocument(TMDIChild* window, const std::string& path,
     if (window->document) window->document->name = path;
 }
 
-bool TMainForm::OpenDocument(const std::string& path, bool) {
+bool TMainForm::OpenDocument(const std::string& path, bool addToRecent) {
     if (path.empty()) return false;
-    if (!PathExists(path)) {
-        ShowMessageBox(this, path + "\n\n" + GetMessageText(90), kMessageIconWarning, kMessageButtonsOk);
-        return false;
+    SyncDocumentWindowHost();
+    return tavu::OpenDocument(this, path, addToRecent);
+}
+
+bool TMainForm::ShowOpenDialog(const std::string& folder) {
+    TFileDialog dialog;
+    dialog.filter = "Sorvel (*.svk;*.svl)|*.svk;*.svl|All files (*.*)|*.*";
+    dialog.filterIndex = lastOpenIndex > 0 ? lastOpenIndex : 1;
+    dialog.multiSelect = true;
+    dialog.initialDir = folder;
+    if (dialog.initialDir.empty() && !lastOpenFile.empty()) {
+        const size_t slash = lastOpenFile.find_last_of(kPathSeparator);
+        if (slash != std::string::npos) dialog.initialDir = lastOpenFile.substr(0, slash);
     }
-    // The document readers open a file into a new window; until they are part of the program no
-    // extension can be opened.
-    ShowMessageBox(this, GetMessageText(kMessageUnsupportedExtension) + "\n\n" + path, kMessageIconInformation,
-                   kMessageButtonsOk);
-    return false;
+    if (!dialog.Execute(this)) return false;
+    lastOpenIndex = dialog.filterIndex;
+    bool any = false;
+    for (const std::string& file : dialog.files) any = OpenDocument(file, true) || any;
+    return any;
+}
+
+void TMainForm::SyncDocumentWindowHost() {
+    TDocumentWindowHost& host = DocumentWindowHost();
+    host.childLeft = childLeft;
+    host.childTop = childTop;
+    host.childWidth = childWidth;
+    host.childHeight = childHeight;
+    host.saveSettings.autoBackup = autoBackup;
+    host.saveSettings.autoBackupFolderName = autoBackupFolderName;
+    host.saveSettings.textSave = textSave;
+    host.saveSettings.thumbSave = thumbSave;
+    host.saveSettings.thumbFolder = thumbFolder;
+    host.saveSettings.thumbFolderName = thumbFolderName;
+    host.saveSettings.thumbWidth = thumbWidth;
+    host.lockSettings = GetLockSettings();
+    host.lastSaveFile = &lastSaveFile;
+}
+
+std::unique_ptr<CMangaEngine> TMainForm::MakeDocument() {
+    return std::make_unique<CMangaEngine>(&align, &system);
+}
+
+bool TMainForm::ShowDocument(std::unique_ptr<CMangaEngine> document, const std::string& name, bool recent) {
+    if (!document) return false;
+    TMDIChild* child = CreateChild(name);
+    child->SetDocument(document.release());
+    child->undo.Clear();
+    child->view.RefreshViewCaches(true, 0, -1);
+    AttachOpenedDocument(child, name, recent);
+    child->UpdateCaptionAndStatus();
+    return true;
+}
+
+std::vector<const CMangaEngine*> TMainForm::GetOpenDocuments() {
+    std::vector<const CMangaEngine*> documents;
+    for (int i = 0; i < MDIChildCount(); ++i) {
+        if (auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i)); child && child->document) {
+            documents.push_back(child->document);
+        }
+    }
+    return documents;
+}
+
+TLockSettings TMainForm::GetLockSettings() {
+    TLockSettings locks;
+    locks.fileLock = fileLock;
+    locks.user = fileLockUser;
+    locks.settingsFolder = settingsFolder;
+    return locks;
+}
+
+void TMainForm::ProgressBegin() {
+    tavu::ProgressBegin(false);
+}
+
+void TMainForm::ProgressEnd() {
+    tavu::ProgressEnd();
 }
 
 void TMainForm::RefreshAfterCommand() {

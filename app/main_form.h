@@ -12,6 +12,7 @@
 
 #include "app/mru.h"
 #include "commands/command_host.h"
+#include "formats/native/document_open.h"
 #include "image/class_array.h"
 #include "platform/app_application.h"
 #include "platform/forms_form.h"
@@ -42,7 +43,7 @@ constexpr const char* kConfigFileName = "config.xml";
 constexpr const char* kLabelFileName = "label.xml";
 constexpr const char* kShortcutFileName = "shortcut.xml";
 
-class TMainForm : public platform::TForm {
+class TMainForm : public platform::TForm, public COpenHost {
 public:
     platform::TMainMenu* MainMenu;
     platform::TStatusBar* StatusBar;
@@ -144,6 +145,22 @@ public:
     void AttachOpenedDocument(TMDIChild* window, const std::string& path, bool addToRecent);
     // Opens a document file in a new window; reports a file that cannot be opened.
     bool OpenDocument(const std::string& path, bool addToRecent);
+    // The open dialog in a folder (empty: the folder of the last opened file); every chosen file
+    // is opened.
+    bool ShowOpenDialog(const std::string& folder);
+    // The document windows' view of the settings that saving needs, after they changed.
+    void SyncDocumentWindowHost();
+
+    // What opening a file asks of the main window.
+    std::unique_ptr<CMangaEngine> MakeDocument() override;
+    bool ShowDocument(std::unique_ptr<CMangaEngine> document, const std::string& name, bool recent) override;
+    std::vector<const CMangaEngine*> GetOpenDocuments() override;
+    const CFontList* GetFontList() override { return &fontList; }
+    TLockSettings GetLockSettings() override;
+    platform::TForm* GetForm() override { return this; }
+    void SetLastOpenFile(const std::string& path) override { lastOpenFile = path; }
+    void ProgressBegin() override;
+    void ProgressEnd() override;
     void RefreshAfterCommand();
     bool ReinitTablet();
 

@@ -12,7 +12,9 @@
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/undo_redo.h"
+#include "document_window/controller_calls.h"
 #include "document_window/mdi_child.h"
+#include "formats/native/document_save.h"
 #include "image/progress_display.h"
 #include "image/time_ms.h"
 #include "platform/forms_menus.h"
@@ -40,6 +42,12 @@ constexpr uint32_t kKeyRepeatGuardMs = 150;
 constexpr int32_t kNewWidth = 1200;
 constexpr int32_t kNewHeight = 1700;
 constexpr int32_t kNewDpi = 600;
+
+// The extensions a recent file can be opened from: the native formats now; the picture formats join
+// them with their readers.
+bool IsOpenableExtension(const std::string& ext) {
+    return ext == ".svk" || ext == ".svl" || ext == ".svlbin";
+}
 
 }  // namespace
 
@@ -132,6 +140,48 @@ void TMainForm::AttachHandlers() {
         NewDocument(kNewWidth, kNewHeight, CMangaLayer::kKind32, kNewDpi);
         RefreshAfterCommand();
     });
+    Bind("FileOpenItem", [this] {
+        ShowOpenDialog(std::string());
+        RefreshAfterCommand();
+    });
+    Bind("FileSaveItem", [this] {
+        RunOnActive([](TMDIChild& c) {
+            if (!c.document) return;
+            const std::string name = c.document->GetName();
+            if (name == "Untitled") c.SaveAs();
+            else c.SaveToFile(name);
+        });
+        RefreshAfterCommand();
+    });
+    Bind("FileSaveAsItem", [this] {
+        RunOnActive([](TMDIChild& c) { c.SaveAs(); });
+        RefreshAfterCommand();
+    });
+    for (int i = 0; i < 16; ++i) {
+        Bind("ReOpenItem" + std::to_string(i), [this, i] {
+            if (i >= mruFiles.count) return;
+            const std::string path = mruFiles.GetItem(i);
+            if (IsOpenableExtension(LowerExtension(path))) {
+                OpenDocument(path, true);
+            } else {
+                ShowMessageBox(this, GetMessageText(6), kMessageIconInformation, kMessageButtonsOk);
+            }
+            RefreshAfterCommand();
+        });
+    }
+    for (int i = 0; i < 8; ++i) {
+        Bind("ReOpenFolder" + std::to_string(i), [this, i] {
+            if (i >= mruFolders.count) return;
+            RefreshAfterCommand();
+            ShowOpenDialog(mruFolders.GetItem(i));
+        });
+        Bind("ReSaveFolder" + std::to_string(i), [this, i] {
+            TMDIChild* child = GetActiveChild();
+            if (i >= mruFolders.count || !child) return;
+            RefreshAfterCommand();
+            child->SaveAsInFolder(mruFolders.GetItem(i));
+        });
+    }
     Bind("FileCloseItem", [this] { RunOnActive([](TMDIChild& c) { c.Close(); }); });
     Bind("FileQuitItem", [this] { Close(); });
     Bind("FileTabletInitItem", [this] {
@@ -300,7 +350,11 @@ void TMainForm::FileItemClick(TObject*) {
                                  "FileRasterCopyItem", "FilePrintItem", "FileCloseItem"}) {
             Item(name)->SetEnabled(usable);
         }
-        Item("FileSaveItem")->SetEnabled(usable);
+        bool savable = usable;
+        if (TMDIChild* child = GetActiveChild(); child->document && child->document->GetName() != "Untitled") {
+            savable = savable && IsWritableExtension(LowerExtension(child->document->GetName()));
+        }
+        Item("FileSaveItem")->SetEnabled(savable);
     }
     Item("FileRecentFileItem")->SetEnabled(mruFiles.count > 0);
     static const char* const kLate[] = {"&0  ", "&q  ", "&w  ", "&e  ", "&r  ", "&t  ", "&y  "};
@@ -457,14 +511,18 @@ void TMainForm::WindowItemClick(TObject*) {
 
 void TMainForm::EditUndoItemClick(TObject*) {
     TMDIChild* child = GetActiveChild();
-    if (!child || IsKeyDown(32)) return;
+    if (!child || IsKeyDown(32) || controller::IsZoomInMode(child->event) || controller::IsZoomOutMode(child->event)) {
+        return;
+    }
     ApplyEventFlags(uint32_t(UndoRedo(kUndoModeUndo, child, child->document, &child->view, &child->undo)));
     RefreshAfterCommand();
 }
 
 void TMainForm::EditRedoItemClick(TObject*) {
     TMDIChild* child = GetActiveChild();
-    if (!child || IsKeyDown(32)) return;
+    if (!child || IsKeyDown(32) || controller::IsZoomInMode(child->event) || controller::IsZoomOutMode(child->event)) {
+        return;
+    }
     ApplyEventFlags(uint32_t(UndoRedo(kUndoModeRedo, child, child->document, &child->view, &child->undo)));
     RefreshAfterCommand();
 }

@@ -5,6 +5,7 @@
 
 #include "app/main_form.h"
 #include "document/manga_control.h"
+#include "formats/native/document_locks.h"
 #include "platform/forms_menus.h"
 #include "platform/services_screen.h"
 #include "shortcuts/shortcut_key_names.h"
@@ -140,6 +141,8 @@ void TMainForm::LoadMainSettings() {
     fileLockUser = "UserName";
     c.GetBool(kSection, "FileLock", fileLock);
     c.GetStr(kSection, "FileLockUser", fileLockUser);
+    // Locks left behind by an earlier run are removed at every start.
+    RemoveOwnLocks(settingsFolder);
 
     for (int i = 1; i <= 14; ++i) {
         layerNames[i - 1] = "Undefined " + std::to_string(i);

@@ -24,6 +24,8 @@
 #include "platform/app_single_instance.h"
 #include "platform/forms_button.h"
 #include "platform/services_drop_files.h"
+#include "platform/services_file_dialog.h"
+#include "document/save_state.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
@@ -211,6 +213,46 @@ TEST_F(Shell, ClosingAskWhenTheDocumentDiffersFromWhatWasSaved) {
     EXPECT_FALSE(main_->CloseQuery());
     EXPECT_EQ(ShownMessageBoxes().size(), 2u);
     EXPECT_EQ(ScriptedMessageBoxAnswersLeft(), 0);
+}
+
+TEST_F(Shell, SavedThroughTheCloseQuestionAndOpenedAgainFromTheRecentFiles) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    main_->ChooseMenuItem("SelectAllItem");
+    main_->ChooseMenuItem("EditFillItem");
+    const std::string path = g_folder + "page.svk";
+    // Yes to the question: an untitled document goes through Save As.
+    PushScriptedMessageBoxAnswer(3);
+    TScriptedFileAnswer answer;
+    answer.ok = true;
+    answer.files = {path};
+    PushScriptedFileAnswer(answer);
+    main_->ChooseMenuItem("FileCloseItem");
+    test::Pump();
+    EXPECT_EQ(main_->MDIChildCount(), 0);
+    ASSERT_GE(main_->mruFiles.count, 1);
+    EXPECT_EQ(main_->mruFiles.GetItem(0), path);
+    // File > Recent Files > 1 opens it again, named by its path and with the fill kept.
+    test::OpenMenu(main_->Item("FileItem"));
+    EXPECT_TRUE(main_->Item("ReOpenItem0")->Visible());
+    EXPECT_EQ(main_->Item("ReOpenItem0")->Caption(), "&1  " + path);
+    ASSERT_TRUE(main_->ChooseMenuItem("ReOpenItem0"));
+    test::Pump();
+    child = main_->GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->document->GetName(), path);
+    EXPECT_TRUE(child->viewReady);
+    const CMangaLayer* layer = child->document->GetActiveLayer();
+    ASSERT_NE(layer, nullptr);
+    bool filled = false;
+    for (int i = 0; i < child->document->GetLayerCount(); ++i) {
+        const CMangaLayer* l = child->document->layers.Get(i);
+        if (l->kind == CMangaLayer::kKind32 && l->tiles32.GetTile(1, 1)) {
+            filled = l->tiles32.GetTile(1, 1)->pixels[0] == main_->paintState->GetForeColor();
+        }
+    }
+    EXPECT_TRUE(filled);
+    EXPECT_FALSE(DocumentDiffersFromSaved(*child->document, child->undo));
 }
 
 TEST_F(Shell, SettingsWrittenAtCloseAreWellFormedAndReadBack) {

@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+#include "formats/native/document_locks.h"
+#include "formats/native/native_save.h"
+
 namespace tavu {
 
 class CMangaAlign;
@@ -30,8 +33,6 @@ struct TDocumentWindowHost {
     int32_t childTop = 0;
     int32_t childWidth = 550;
     int32_t childHeight = 550;
-    // Documents are locked while open, under this user name.
-    bool fileLock = false;
 
     // The fan-out of the event flags that the controller and the commands answer.
     std::function<void(uint32_t flags)> applyEventFlags;
@@ -39,12 +40,13 @@ struct TDocumentWindowHost {
     std::function<bool()> progressVisible;
     // The main window's status-bar panels 0 and 1.
     std::function<void(int panel, const std::string& text)> setMainStatus;
-    // Saving the document of a window: under its name, or through the Save-As dialog; each answers
-    // whether the document was written.
-    std::function<bool(TMDIChild* window, const std::string& path)> saveToFile;
-    std::function<bool(TMDIChild* window)> saveAs;
-    // Releases the document lock of a closing window.
-    std::function<void(const std::string& path)> releaseLock;
+    // What saving needs of the settings: backups, thumbnails and text companions, and the locks.
+    TNativeSaveSettings saveSettings;
+    TLockSettings lockSettings;
+    // The path of the last Save As (the dialog starts in its folder); not owned.
+    std::string* lastSaveFile = nullptr;
+    // After a successful save: the recent lists and the windows' layout.
+    std::function<void(const std::string& path)> documentSaved;
     // Edit > Undo and Edit > Redo of the main window.
     std::function<void()> undo;
     std::function<void()> redo;

@@ -10,6 +10,7 @@
 #include "document/tool_state.h"
 #include "document_window/controller_calls.h"
 #include "document_window/document_window_host.h"
+#include "image/progress_display.h"
 #include "image/rect.h"
 #include "image/size_fit.h"
 #include "image/time_ms.h"
@@ -22,6 +23,7 @@
 #include "platform/services_screen.h"
 #include "platform/forms_status_bar.h"
 #include "support/filter_target.h"
+#include "support/tablet.h"
 #include "support/manga_system.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
@@ -150,8 +152,8 @@ void TMDIChild::FormCreate(TObject*) {
 
 void TMDIChild::FormClose(TObject*, TCloseAction& action) {
     action = TCloseAction::Free;
-    TDocumentWindowHost& host = DocumentWindowHost();
-    if (host.fileLock && host.releaseLock && document) host.releaseLock(document->GetName());
+    const TLockSettings& locks = DocumentWindowHost().lockSettings;
+    if (locks.fileLock && document) UnlockDocument(locks, document->GetName());
 }
 
 void TMDIChild::FormCloseQuery(TObject*, bool& canClose) {
@@ -398,6 +400,9 @@ void TMDIChild::TrackPointer() {
     const int32_t vh = view.GetHeight();
     const bool inside = p.x >= 2 && p.x < 2 + (vw - 4) && p.y >= 2 && p.y < 2 + (vh - 4);
     if (inside != pointerInView) {
+        // Pen packets queued while the pointer crossed the edge belong to no stroke.
+        CTablet* tablet = DocumentWindowHost().tablet;
+        if (tablet && !controller::IsBusy(event)) tablet->FlushQueue();
         if (view.cursorVisible && !controller::IsBusy(event)) view.Redraw(this, true, false, false);
         view.SetCursorEnabled(inside);
     }
@@ -434,17 +439,43 @@ void TMDIChild::ScrollBarYScroll(TObject* sender, TScrollCode code, int& pos) {
 }
 
 bool TMDIChild::SaveToFile(const std::string& path) {
-    TDocumentWindowHost& host = DocumentWindowHost();
-    if (host.saveToFile) return host.saveToFile(this, path);
-    ShowMessageBox(this, "This document cannot be saved yet: the document writers are not part of this build.",
-                   kMessageIconWarning, kMessageButtonsOk);
-    return false;
+    return tavu::SaveToFile(this, path);
 }
 
 bool TMDIChild::SaveAs() {
+    std::string folder;
+    if (document && document->GetName() != "Untitled") {
+        const std::string name = document->GetName();
+        const size_t slash = name.find_last_of('/');
+        if (slash != std::string::npos) folder = name.substr(0, slash);
+    }
+    return SaveAsInFolder(folder);
+}
+
+bool TMDIChild::SaveAsInFolder(const std::string& folder) {
+    return tavu::SaveAsInFolder(this, folder, DocumentWindowHost().lastSaveFile);
+}
+
+TNativeSaveSettings TMDIChild::GetNativeSaveSettings() {
+    return DocumentWindowHost().saveSettings;
+}
+
+TLockSettings TMDIChild::GetLockSettings() {
+    return DocumentWindowHost().lockSettings;
+}
+
+void TMDIChild::ProgressBegin() {
+    tavu::ProgressBegin(false);
+}
+
+void TMDIChild::ProgressEnd() {
+    tavu::ProgressEnd();
+}
+
+void TMDIChild::DocumentSaved(const std::string& path) {
     TDocumentWindowHost& host = DocumentWindowHost();
-    if (host.saveAs) return host.saveAs(this);
-    return SaveToFile(document ? document->GetName() : std::string());
+    if (host.documentSaved) host.documentSaved(path);
+    UpdateCaptionAndStatus();
 }
 
 void TMDIChild::BitBtnOkClick(TObject*) {

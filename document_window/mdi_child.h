@@ -12,6 +12,7 @@
 #include "document/manga_undo.h"
 #include "document_window/hook_message.h"
 #include "document_window/manga_view_bcb.h"
+#include "formats/native/document_save.h"
 #include "input/manga_event.h"
 #include "image/image_tile.h"
 #include "platform/forms_form.h"
@@ -35,7 +36,7 @@ class CMangaEngine;
 class CImage32;
 struct TFilterTarget;
 
-class TMDIChild : public platform::TForm {
+class TMDIChild : public platform::TForm, public CSaveWindow {
 public:
     platform::TStatusBar* StatusBar;
     platform::TScrollBar* ScrollBarX;
@@ -113,9 +114,19 @@ public:
     // The preview rectangle, mask and layer offset of a filter that previews on the canvas.
     void GetFilterPreviewArea(TFilterTarget& target);
 
-    // Saving (the document formats do the writing): under the name, or through the dialog.
+    // Saving: under the name, or through the dialog (in the document's folder, or in a given one).
     bool SaveToFile(const std::string& path);
     bool SaveAs();
+    bool SaveAsInFolder(const std::string& folder);
+    // What the document writers ask of the window.
+    CMangaEngine* GetDocument() override { return document; }
+    CMangaUndo* GetUndoHistory() override { return &undo; }
+    platform::TForm* GetForm() override { return this; }
+    TNativeSaveSettings GetNativeSaveSettings() override;
+    TLockSettings GetLockSettings() override;
+    void ProgressBegin() override;
+    void ProgressEnd() override;
+    void DocumentSaved(const std::string& path) override;
 
     // The transform panel.
     void ApplyTransform();

@@ -66,11 +66,11 @@ bool TMDIChild::RenderToImage32(CImage32& image, bool alphaAvailable, bool& keep
         RestoreCursor(cursor);
         return false;
     }
-    ProgressBegin(false);
+    tavu::ProgressBegin(false);
     TCompositeOptions options;
     if (keepAlpha) options.background = 0;
     document->CompositeToImage(&image, options, GetProgramProgress());
-    ProgressEnd();
+    tavu::ProgressEnd();
     RestoreCursor(cursor);
     return true;
 }
@@ -85,11 +85,11 @@ bool TMDIChild::RenderToTiles32(CImageTile32& grid, bool alphaAvailable, bool& k
                        kMessageIconWarning, kMessageButtonsOk);
         return false;
     }
-    ProgressBegin(false);
+    tavu::ProgressBegin(false);
     TCompositeOptions options;
     if (keepAlpha) options.background = 0;
     document->FlattenToTiles32(&grid, options, 0, document->height, GetProgramProgress());
-    ProgressEnd();
+    tavu::ProgressEnd();
     return true;
 }
 
