@@ -15,6 +15,11 @@ class CMangaSystem;
 void FillDocumentBackground(CImage32& target, const CMangaSystem& settings, const NRECT& rect, int32_t originX,
                             int32_t originY);
 
+// FillCheckerRect's checkerboard over rect, the kernel writing only the first row of each of the two
+// kinds and every other row copied from the first of its kind.
+void FillCheckerRows(CImage32& target, const NRECT& rect, uint32_t colourA, uint32_t colourB, int32_t period,
+                     int32_t offsetX, int32_t offsetY);
+
 // The picture filled with a colour except where a copy of (w x h) pixels from (sx, sy) of a source of
 // sourceW x sourceH to (dx, dy) will cover it, so that the covered pixels are written once.
 void FillAroundCopy(CImage32& target, uint32_t colour, int32_t sourceW, int32_t sourceH, int32_t dx, int32_t dy,
