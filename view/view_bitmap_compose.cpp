@@ -12,6 +12,7 @@
 #include "image/time_ms.h"
 #include "support/manga_system.h"
 #include "view/manga_view.h"
+#include "view/view_overlays.h"
 #include "view/view_scale.h"
 
 namespace tavu {
@@ -69,8 +70,8 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
             W += W & 1;
             H += H & 1;
         }
+        // Filled grey below only where the composed part does not cover it.
         levelScreen->Resize(W, H);
-        levelScreen->Fill(kBackgroundGrey);
     }
     const int32_t W = levelScreen->width, H = levelScreen->height;
 
@@ -93,6 +94,7 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
                          bottom - top < 1;
     if (nothing && !whole) return;
     if (nothing) {
+        levelScreen->Fill(kBackgroundGrey);
         target->Fill(kBackgroundGrey);
     } else {
         left = std::max(left, 0);
@@ -102,7 +104,10 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
         NRECT R(left, top, right - left, bottom - top);
         if (z < 1) R.AlignToGrid(int32_t(1 / s));
         CImage32 work;
-        if (!work.Resize(std::max(int32_t(R.width * s), 1), std::max(int32_t(R.height * s), 1))) return;
+        if (!work.Resize(std::max(int32_t(R.width * s), 1), std::max(int32_t(R.height * s), 1))) {
+            if (whole) levelScreen->Fill(kBackgroundGrey);
+            return;
+        }
 
         uint32_t t0 = GetTimeMs();
         if (whole && !scrolling) RefreshViewCaches(true, false, -1);
@@ -155,9 +160,12 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
         };
         if (z > 1) {
             const int32_t ew = int32_t(work.width * e), eh = int32_t(work.height * e);
+            if (whole) levelScreen->Fill(kBackgroundGrey);
             levelScreen->StretchCopyTo(px, py, ew, eh, work);
             overlaysOnCopy(NRECT(px, py, ew, eh));
         } else if (whole) {
+            FillAroundCopy(*levelScreen, kBackgroundGrey, work.width, work.height, px, py, 0, 0, work.width,
+                           work.height);
             levelScreen->CopyFrom(px, py, work);
             DrawGrid(levelScreen.get(), NRECT(px, py, work.width, work.height), scrolling);
             DrawSnapOverlay(levelScreen.get(), NRECT(px, py, work.width, work.height), scrolling);

@@ -12,6 +12,7 @@
 #include "view/layer_source.h"
 #include "view/manga_view.h"
 #include "view/transformed_tiles.h"
+#include "view/view_overlays.h"
 
 namespace tavu {
 
@@ -84,7 +85,8 @@ void CMangaView::CompositeLayers(CImage32* target, int32_t ox, int32_t oy, bool 
     CClipGroupPass pass(target, clipGroup.get(), NRECT(0, 0, clipGroup->width, clipGroup->height));
 
     if (settings.checkerBG)
-        target->FillCheckerOffset(kCheckerLight, kCheckerDark, 16, int32_t(-ox * scale), int32_t(-oy * scale));
+        FillCheckerRows(*target, NRECT(0, 0, target->width, target->height), kCheckerLight, kCheckerDark, 16,
+                        int32_t(-ox * scale), int32_t(-oy * scale));
     else
         target->Fill(0xFFFFFFFFu);
 

@@ -1,7 +1,11 @@
 #include "view/view_overlays.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "image/blit_clip.h"
+#include "image/safe_math.h"
 #include "support/manga_system.h"
 
 namespace tavu {
@@ -9,10 +13,50 @@ namespace tavu {
 void FillDocumentBackground(CImage32& target, const CMangaSystem& settings, const NRECT& rect, int32_t originX,
                             int32_t originY) {
     if (settings.checkerBG)
-        target.FillCheckerRect(rect.x, rect.y, rect.width, rect.height, 0xFFF8F8F8u, 0xFFE8E8E8u, 16, originX,
-                               originY);
+        FillCheckerRows(target, rect, 0xFFF8F8F8u, 0xFFE8E8E8u, 16, originX, originY);
     else
         target.FillRect(rect.x, rect.y, rect.width, rect.height, 0xFFFFFFFFu);
+}
+
+void FillCheckerRows(CImage32& target, const NRECT& rect, uint32_t colourA, uint32_t colourB, int32_t period,
+                     int32_t offsetX, int32_t offsetY) {
+    const int32_t x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const int32_t x1 = int32_t(std::min<int64_t>(rect.Right(), target.width));
+    const int32_t y1 = int32_t(std::min<int64_t>(rect.Bottom(), target.height));
+    if (!target.pixels || period < 1 || x1 <= x0 || y1 <= y0) {
+        target.FillCheckerRect(rect.x, rect.y, rect.width, rect.height, colourA, colourB, period, offsetX, offsetY);
+        return;
+    }
+    // A row's pattern depends only on whether it lies in the first half of its period.
+    const uint32_t mask = uint32_t(period) - 1, half = uint32_t(period) / 2;
+    const uint32_t oy = uint32_t(WrapCoordinate(offsetY, period));
+    const uint32_t* first[2] = {nullptr, nullptr};
+    const size_t bytes = size_t(x1 - x0) * sizeof(uint32_t);
+    for (int32_t row = y0; row < y1; ++row) {
+        const int kind = ((uint32_t(row) - oy) & mask) < half ? 1 : 0;
+        uint32_t* p = target.pixels + target.RowOffset(row) / int64_t(sizeof(uint32_t)) + x0;
+        if (first[kind]) {
+            std::memcpy(p, first[kind], bytes);
+        } else {
+            target.FillCheckerRect(x0, row, x1 - x0, 1, colourA, colourB, period, offsetX, offsetY);
+            first[kind] = p;
+        }
+    }
+}
+
+void FillAroundCopy(CImage32& target, uint32_t colour, int32_t sourceW, int32_t sourceH, int32_t dx, int32_t dy,
+                    int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    TBltRect r{sx, sy, w, h, dx, dy};
+    if (!ClipBltRect(sourceW, sourceH, target.width, target.height, &r) || r.width <= 0 || r.height <= 0) {
+        target.Fill(colour);
+        return;
+    }
+    const int32_t W = target.width, H = target.height;
+    const int32_t bottom = r.dstY + r.height, right = r.dstX + r.width;
+    target.FillRect(0, 0, W, r.dstY, colour);
+    target.FillRect(0, bottom, W, H - bottom, colour);
+    target.FillRect(0, r.dstY, r.dstX, r.height, colour);
+    target.FillRect(right, r.dstY, W - right, r.height, colour);
 }
 
 void DrawLinePair(CImage32* target, double x0, double y0, double x1, double y1, uint32_t first, uint32_t second,

@@ -15,6 +15,16 @@ class CMangaSystem;
 void FillDocumentBackground(CImage32& target, const CMangaSystem& settings, const NRECT& rect, int32_t originX,
                             int32_t originY);
 
+// FillCheckerRect's checkerboard over rect, the kernel writing only the first row of each of the two
+// kinds and every other row copied from the first of its kind.
+void FillCheckerRows(CImage32& target, const NRECT& rect, uint32_t colourA, uint32_t colourB, int32_t period,
+                     int32_t offsetX, int32_t offsetY);
+
+// The picture filled with a colour except where a copy of (w x h) pixels from (sx, sy) of a source of
+// sourceW x sourceH to (dx, dy) will cover it, so that the covered pixels are written once.
+void FillAroundCopy(CImage32& target, uint32_t colour, int32_t sourceW, int32_t sourceH, int32_t dx, int32_t dy,
+                    int32_t sx, int32_t sy, int32_t w, int32_t h);
+
 // A guide line in a colour and beside it, one pixel lower (flat lines) or to the right (steep
 // ones), in a contrasting colour, so it shows on any background.
 void DrawLinePair(CImage32* target, double x0, double y0, double x1, double y1, uint32_t first, uint32_t second,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "document/ants.h"
 #include "document/tool_state.h"
@@ -14,6 +15,7 @@
 #include "view/brush_circle.h"
 #include "view/render_document.h"
 #include "view/transformed_tiles.h"
+#include "view/view_overlays.h"
 #include "view/view_test_util.h"
 
 namespace tavu {
@@ -25,6 +27,39 @@ int32_t CountNot(const CImage32& image, uint32_t colour) {
     int32_t n = 0;
     for (int64_t i = 0; i < int64_t(image.width) * image.height; ++i) n += image.pixels[i] != colour;
     return n;
+}
+
+// The row-copying fills write exactly what the plain kernels would.
+TEST(ViewBackground, CheckerRowsAndFillAroundCopyMatchThePlainFills) {
+    const uint32_t A = 0xFFF8F8F8u, B = 0xFFE8E8E8u, grey = 0xFF808080u;
+    struct TCase {
+        NRECT rect;
+        int32_t period, ox, oy;
+    };
+    for (const TCase& c : {TCase{NRECT(0, 0, 37, 41), 16, 0, 0}, TCase{NRECT(-5, -7, 30, 60), 16, -13, 21},
+                           TCase{NRECT(3, 2, 20, 33), 6, 4, -9}, TCase{NRECT(0, 0, 37, 41), 1, 2, 3},
+                           TCase{NRECT(40, 0, 5, 5), 8, 0, 0}, TCase{NRECT(0, 0, 37, 41), 0, 0, 0}}) {
+        CImage32 ours(37, 41), plain(37, 41);
+        ours.Fill(0xFF123456u);
+        plain.Fill(0xFF123456u);
+        FillCheckerRows(ours, c.rect, A, B, c.period, c.ox, c.oy);
+        plain.FillCheckerRect(c.rect.x, c.rect.y, c.rect.width, c.rect.height, A, B, c.period, c.ox, c.oy);
+        ASSERT_EQ(0, std::memcmp(ours.pixels, plain.pixels, size_t(37 * 41 * 4))) << c.period << " " << c.rect.x;
+    }
+    struct TCopy {
+        int32_t dx, dy, sx, sy, w, h;
+    };
+    for (const TCopy& c : {TCopy{5, 4, 0, 0, 20, 10}, TCopy{-3, -2, 1, 1, 50, 50}, TCopy{10, 10, 0, 0, 0, 5},
+                           TCopy{40, 0, 0, 0, 5, 5}, TCopy{0, 0, 0, 0, 37, 41}}) {
+        CImage32 source(30, 25), ours(37, 41), plain(37, 41);
+        source.Fill(0xFF00FF00u);
+        ours.Fill(0xFF123456u);
+        FillAroundCopy(ours, grey, source.width, source.height, c.dx, c.dy, c.sx, c.sy, c.w, c.h);
+        ours.CopyRectFrom(c.dx, c.dy, source, c.sx, c.sy, c.w, c.h);
+        plain.Fill(grey);
+        plain.CopyRectFrom(c.dx, c.dy, source, c.sx, c.sy, c.w, c.h);
+        ASSERT_EQ(0, std::memcmp(ours.pixels, plain.pixels, size_t(37 * 41 * 4))) << c.dx << "," << c.dy;
+    }
 }
 
 TEST(ViewGrid, PixelGridAtZoomSixAndBrokenSettingsDrawNothingHarmful) {

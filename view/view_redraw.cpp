@@ -47,7 +47,6 @@ void CMangaView::Redraw(platform::HWND window, bool complete, bool scrolling, bo
         fullScroll = true;
     }
     if (!settings.marginScroll) RefreshViewCaches(true, scrolling, -1);
-    target->Fill(kBackgroundGrey);
 
     const int32_t vx = int32_t(info->offsetX) + m, vy = int32_t(info->offsetY) + m;
     const double z = info->zoom;
@@ -59,6 +58,8 @@ void CMangaView::Redraw(platform::HWND window, bool complete, bool scrolling, bo
         FillDocumentBackground(*composite, settings, NRECT(0, 0, composite->width, composite->height), ox, oy);
         info->CanvasToOffsetSpaceAt(vx, vy, 0, 0, &fx, &fy);
         const int32_t tx = int32_t(std::floor(fx)), ty = int32_t(std::floor(fy));
+        // Only the grey around the document: the copy of composite below covers the rest.
+        FillAroundCopy(*target, kBackgroundGrey, composite->width, composite->height, tx, ty, ox, oy, dw, dh);
 
         const bool emphasis = settings.activeEmphasis && (scrolling || !complete);
         std::vector<int32_t> savedFlags;
@@ -78,6 +79,8 @@ void CMangaView::Redraw(platform::HWND window, bool complete, bool scrolling, bo
         DrawCurveGuide(target, NRECT(0, 0, target->width, target->height), scrolling);
         if (complete) DrawEditingMarks();
         if (transformActive) DrawTransformFrame();
+    } else {
+        target->Fill(kBackgroundGrey);
     }
     if (fullScroll)
         PresentScrolled(window);
