@@ -123,6 +123,12 @@ TEST(SvkContainer, SaveKilledInTheMiddleKeepsThePreviousFiles) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // A clock that moves a second per reading lets every report through the pacing, so the
+            // save stops at its second report however fast the machine is.
+            SetProgressClockForTesting(+[]() -> uint32_t {
+                static uint32_t ms = 0;
+                return ms += 1000;
+            });
             doc->GetLayerAt(0)->prop.name = "changed";
             svk ? SaveSvk(doc.get(), path, ExitMidway) : SaveSvl(doc.get(), path, ExitMidway);
             _exit(3);  // not reached: the save ends the process first
