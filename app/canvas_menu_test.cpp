@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/shell_fixture.h"
 #include "app/main_form.h"
 #include "app/progress_window.h"
 #include "app/start_forms.h"
@@ -27,46 +28,14 @@ using namespace platform;
 
 namespace {
 
-class CanvasMenus : public testing::Test {
+class CanvasMenus : public ShellFixture {
 protected:
-    static void SetUpTestSuite() {
-        EnsureTestApp();
-        if (MainForm()) {
-            main_ = MainForm();
-            return;
-        }
-        const std::string folder = GetPrivateTempFolder() + "/canvas_menu_settings/";
-        std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
-        std::ofstream(folder + "config.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Sorvel/>";
-        TMainForm::SetProgramFolderForTesting(folder);
-        InstallProgressWindow();
-        main_ = CreateStartForms();
-        main_->Show();
-        test::Pump();
-    }
-    void TearDown() override {
-        while (main_->MDIChildCount() > 0) {
-            auto* child = dynamic_cast<TMDIChild*>(main_->MDIChildren(0));
-            child->undo.Clear();
-            child->document->modified = false;
-            child->Close();
-            test::Pump();
-        }
-        ClearShownMessageBoxes();
-    }
-    TMDIChild* NewWindow() {
-        EXPECT_TRUE(main_->ChooseMenuItem("FileNewItem"));
-        test::Pump();
-        return main_->GetActiveChild();
-    }
     bool EnabledInMenu(const char* menu, const char* item) {
         test::OpenMenu(main_->Item(menu));
         return main_->Item(item)->Enabled();
     }
-    static TMainForm* main_;
 };
 
-TMainForm* CanvasMenus::main_ = nullptr;
 
 TEST_F(CanvasMenus, RotatingTheCanvasTurnsItsSizeAndUndoTurnsItBack) {
     TMDIChild* child = NewWindow();

@@ -86,6 +86,8 @@ TMainForm::TMainForm() : TForm("TMainForm", TFormStyle::MDIForm), lastActiveCanv
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnDblClick = [this](TObject* s) { FormDblClick(s); };
+    OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
 }
 
 TMainForm::~TMainForm() {
@@ -296,6 +298,7 @@ CMangaVector* TMainForm::GetActiveVectorObject() const {
 TMDIChild* TMainForm::CreateChild(const std::string& caption) {
     SyncDocumentWindowHost();
     TMDIChild* child = Application().CreateForm<TMDIChild>();
+    RouteDocumentKeys(child);
     child->SetCaption(caption);
     child->Show();
     child->BringToFront();

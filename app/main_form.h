@@ -172,6 +172,22 @@ public:
     void ApplicationRestore(platform::TObject* sender);
     void StartTimers();
 
+    // --- keys
+    void FormKeyDown(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
+    void FormKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
+    // A key of the main window or a tool window, handled as in the active document window.
+    void ForwardKeyDown(uint16_t key);
+    void ForwardKeyUp(uint16_t key);
+    // Runs the shortcut commands whose keys are down: tools, colours, brushes, snap modes,
+    // interpolation and Ctrl+numpad 0.
+    void HandleShortcuts();
+    // The watch timer's turn: the shortcuts while no document window is open.
+    void PollShortcuts();
+    // The active window is one of the program's main, document or tool windows.
+    bool IsApplicationActive() const;
+    // A progress window is up or the active document is busy.
+    bool IsCommandRefused() const;
+
     // --- menus
     platform::TMenuItem* Item(const std::string& name) const;
     // Runs the item as the user's choice does (its menu's rule first); false when it is disabled.
@@ -195,6 +211,8 @@ public:
 
 private:
     void BuildMenus();
+    // The document window's key-down runs the dispatcher after its own handler.
+    void RouteDocumentKeys(TMDIChild* child);
     void AttachHandlers();
     void Bind(const std::string& name, std::function<void()> handler);
     // Disables the items of a menu whose commands are not part of the program yet.

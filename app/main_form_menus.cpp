@@ -326,6 +326,10 @@ void TMainForm::AttachHandlers() {
     }
 
     // Help
+    Bind("HelpVersionItem", [this] {
+        if (TForm* about = FindFormByClass("TAboutBox")) about->ShowModal();
+        RefreshAfterCommand();
+    });
     Bind("HelpFolderItem", [this] { ShellOpen(settingsFolder); });
     Bind("HelpSaveLangItem", [this] {
         TMenuItem* item = Item("HelpSaveLangItem");

@@ -32,6 +32,7 @@ void TMainForm::StartTimers() {
 }
 
 void TMainForm::TimerWatchTimer(TObject*) {
+    PollShortcuts();
     TMDIChild* child = GetActiveChild();
     if (child) {
         if (!child->viewReady || (child->document && child->document->busy)) return;

@@ -22,6 +22,7 @@
 #include "document_window/mdi_child.h"
 #include "image/progress_display.h"
 #include "platform/app_single_instance.h"
+#include "app/shell_fixture.h"
 #include "platform/forms_button.h"
 #include "platform/services_drop_files.h"
 #include "platform/services_file_dialog.h"
@@ -42,41 +43,7 @@ using namespace platform;
 
 namespace {
 
-std::string g_folder;
-
-class Shell : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        EnsureTestApp();
-        g_folder = GetPrivateTempFolder() + "/shell_settings/";
-        std::system(("rm -rf '" + g_folder + "' && mkdir -p '" + g_folder + "'").c_str());
-        // A "config.xml" beside the program makes the folder the settings folder.
-        std::ofstream(g_folder + "config.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Sorvel/>";
-        TMainForm::SetProgramFolderForTesting(g_folder);
-        InstallProgressWindow();
-        main_ = CreateStartForms();
-        main_->Show();
-        test::Pump();
-    }
-    void TearDown() override {
-        while (main_->MDIChildCount() > 0) {
-            auto* child = dynamic_cast<TMDIChild*>(main_->MDIChildren(0));
-            child->undo.Clear();
-            child->document->modified = false;
-            child->Close();
-            test::Pump();
-        }
-        ClearShownMessageBoxes();
-    }
-    TMDIChild* NewWindow() {
-        EXPECT_TRUE(main_->ChooseMenuItem("FileNewItem"));
-        test::Pump();
-        return main_->GetActiveChild();
-    }
-    static TMainForm* main_;
-};
-
-TMainForm* Shell::main_ = nullptr;
+class Shell : public ShellFixture {};
 
 TEST_F(Shell, StartsWithEveryFormInOrderAndTheMainFormFirst) {
     int count = 0;
@@ -220,7 +187,7 @@ TEST_F(Shell, SavedThroughTheCloseQuestionAndOpenedAgainFromTheRecentFiles) {
     ASSERT_NE(child, nullptr);
     main_->ChooseMenuItem("SelectAllItem");
     main_->ChooseMenuItem("EditFillItem");
-    const std::string path = g_folder + "page.svk";
+    const std::string path = ShellFolder() + "page.svk";
     // Yes to the question: an untitled document goes through Save As.
     PushScriptedMessageBoxAnswer(3);
     TScriptedFileAnswer answer;

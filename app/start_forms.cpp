@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/about_box.h"
 #include "app/display_list.h"
 #include "app/main_form.h"
 #include "app/progress_window.h"
@@ -98,12 +99,8 @@ void ConnectBrushPanels(TMainForm* main) {
     host.redrawActiveCanvas = [main] {
         if (TMDIChild* child = main->GetActiveChild()) child->RedrawCanvas();
     };
-    host.forwardKeyDown = [main](uint16_t key, TShiftState shift) {
-        if (TMDIChild* child = main->GetActiveChild()) child->FormKeyDown(child, key, shift);
-    };
-    host.forwardKeyUp = [main](uint16_t key, TShiftState shift) {
-        if (TMDIChild* child = main->GetActiveChild()) child->FormKeyUp(child, key, shift);
-    };
+    host.forwardKeyDown = [main](uint16_t key, TShiftState) { main->ForwardKeyDown(key); };
+    host.forwardKeyUp = [main](uint16_t key, TShiftState) { main->ForwardKeyUp(key); };
     host.forwardWheel = [main](bool down, TShiftState shift, TPoint pos, bool& handled) {
         TMDIChild* child = main->GetActiveChild();
         if (!child) return;
@@ -192,6 +189,7 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormTab") app.CreateForm<TFormTab>();
         else if (name == "TFormSelectExtend") SelectExtendForm();
         else if (name == "TFormSelectBorder") SelectBorderForm();
+        else if (name == "TAboutBox") app.CreateForm<TAboutBox>();
         else if (name == "TFormResource") app.CreateForm<TFormResource>();
         else if (name == "TFormColor") app.CreateForm<TFormColor>();
         else if (name == "TFormPalette") app.CreateForm<TFormPalette>();

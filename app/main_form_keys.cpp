@@ -1,0 +1,204 @@
+// The main window's keys: what is pressed in the main window or a tool window goes to the active
+// document window, and the shortcut commands that are not menu items (tools, colours, brushes,
+// snap modes, interpolation, fit) act wherever the focus is. Without a document the watch timer
+// polls them.
+#include <cmath>
+
+#include "app/main_form.h"
+#include "app/progress_window.h"
+#include "document/manga_control.h"
+#include "document/manga_engine.h"
+#include "document/tool_state.h"
+#include "document_window/controller_calls.h"
+#include "document_window/mdi_child.h"
+#include "image/time_ms.h"
+#include "panels/brushes/form_brush.h"
+#include "panels/brushes/form_control.h"
+#include "panels/brushes/form_toolbar.h"
+#include "platform/forms_track_bar.h"
+#include "shortcuts/shortcut_commands.h"
+#include "shortcuts/shortcut_down.h"
+#include "support/key_down.h"
+
+namespace tavu {
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kPollGuardMs = 150;
+constexpr int32_t kVkControl = 0x11;
+constexpr int32_t kVkNumpad0 = 0x60;
+
+// Event flags the dispatcher answers.
+constexpr uint32_t kFlagBrushSize = 0x4;
+constexpr uint32_t kFlagSnapWindow = 0x40;
+constexpr uint32_t kFlagCanvas = 0x100;
+constexpr uint32_t kFlagColor = 0x1000;
+
+// The tool windows from which keys reach the document, besides the main and document windows.
+constexpr const char* kKeyWindows[] = {"TFormNavi",  "TFormLayer",     "TFormObject", "TFormObjectFill",
+                                       "TFormBrush", "TFormBrushSize", "TFormToolbar", "TFormAlign",
+                                       "TFormColor", "TFormPalette",   "TFormControl"};
+
+}  // namespace
+
+bool TMainForm::IsCommandRefused() const {
+    if (IsProgressVisible()) return true;
+    TMDIChild* child = GetActiveChild();
+    return child && child->document && child->document->busy;
+}
+
+void TMainForm::FormKeyDown(TObject*, uint16_t& key, TShiftState) { ForwardKeyDown(key); }
+
+void TMainForm::FormKeyUp(TObject*, uint16_t& key, TShiftState) { ForwardKeyUp(key); }
+
+void TMainForm::ForwardKeyDown(uint16_t key) {
+    TMDIChild* child = GetActiveChild();
+    if (!child || IsCommandRefused()) return;
+    // The document window's own key handler runs the controller and then the dispatcher.
+    if (child->OnKeyDown) child->OnKeyDown(child, key, 0);
+}
+
+void TMainForm::ForwardKeyUp(uint16_t key) {
+    TMDIChild* child = GetActiveChild();
+    if (!child || IsCommandRefused()) return;
+    child->FormKeyUp(child, key, 0);
+}
+
+void TMainForm::RouteDocumentKeys(TMDIChild* child) {
+    auto own = child->OnKeyDown;
+    child->OnKeyDown = [this, own](TObject* sender, uint16_t& key, TShiftState shift) {
+        if (own) own(sender, key, shift);
+        HandleShortcuts();
+    };
+}
+
+void TMainForm::HandleShortcuts() {
+    TMDIChild* child = GetActiveChild();
+    if (child && controller::ButtonDown(child->event)) return;
+    if (IsCommandRefused()) return;
+    if (TForm* scene = FindFormByClass("TFormObject3D"); scene && scene->Visible()) return;
+
+    uint32_t flags = 0;
+    const TToolState& tool = GetCurrentTool();
+    const bool selectBrush = system.selectPen != 0;
+
+    // Fill and select tools take the keys of "Snap0" to "Snap3" as the shape overlay.
+    if ((tool.group == TToolState::kFill || tool.group == TToolState::kSelect) && !selectBrush) {
+        for (int8_t n = 0; n < 4; ++n) {
+            if (IsShortcutDown(int8_t(cmdSnap0 + n))) {
+                align.SetShapeMode(n);
+                flags |= kFlagSnapWindow;
+            }
+        }
+    }
+    // The brush tools take them as snap modes.
+    if (tool.group == TToolState::kBrush || selectBrush) {
+        if (IsShortcutDown(cmdSnap0)) {
+            align.SetSnapMode(0);
+            if (child) {
+                align.hasFixedCenter = false;
+                align.showCenterMark = false;
+                child->RedrawCanvas();
+            }
+            flags |= kFlagSnapWindow;
+        }
+        if (IsShortcutDown(cmdSnap1)) {
+            if (child) {
+                if (align.hasFixedCenter) {
+                    align.hasFixedCenter = false;
+                    align.showCenterMark = false;
+                } else {
+                    const int32_t x = int32_t(std::lround(child->event.pointerCanvas.x));
+                    const int32_t y = int32_t(std::lround(child->event.pointerCanvas.y));
+                    align.hasFixedCenter = true;
+                    align.showCenterMark = true;
+                    align.fixedCenter = {double(x), double(y)};
+                    align.centerX = x;
+                    align.centerY = y;
+                }
+                child->RedrawCanvas();
+            } else {
+                align.SetSnapMode(1);
+            }
+            flags |= kFlagSnapWindow;
+        }
+        for (int8_t n = 2; n <= 5; ++n) {
+            if (!IsShortcutDown(int8_t(cmdSnap0 + n))) continue;
+            if (child) {
+                align.hasFixedCenter = false;
+                align.showCenterMark = false;
+            }
+            align.SetSnapMode(n);
+            flags |= kFlagSnapWindow;
+        }
+        if (IsShortcutDown(cmdSnap6)) {
+            align.SetSnapMode(6);
+            flags |= kFlagSnapWindow;
+        }
+    }
+    if (IsShortcutDown(cmdBrushInterpolate)) {
+        if (auto* options = dynamic_cast<TFormControl*>(FindFormByClass("TFormControl"))) {
+            TTrackBar* bar = options->TrackBarBrushRedraw;
+            bar->SetPosition(bar->Position() >= 3 ? 0 : bar->Position() + 1);
+        }
+        keyCommandTime_ = GetTimeMs();
+    }
+    if (paintState) {
+        if (IsShortcutDown(cmdForeBGInit)) {
+            paintState->ResetColors();
+            flags |= kFlagColor;
+        }
+        if (IsShortcutDown(cmdForeBGChange)) {
+            paintState->SwapColors();
+            flags |= kFlagColor;
+        }
+    }
+    if (auto* brushes = dynamic_cast<TFormBrush*>(FindFormByClass("TFormBrush"))) {
+        if (IsShortcutDown(cmdBrushPrev)) {
+            brushes->SelectPreviousBrush();
+            flags |= kFlagBrushSize;
+        }
+        if (IsShortcutDown(cmdBrushNext)) {
+            brushes->SelectNextBrush();
+            flags |= kFlagBrushSize;
+        }
+    }
+    if (IsKeyDown(kVkControl) && IsKeyDown(kVkNumpad0)) {
+        if (child) child->FitToWindow();
+        flags |= kFlagCanvas;
+    }
+    if (auto* toolbar = dynamic_cast<TFormToolbar*>(FindFormByClass("TFormToolbar"))) {
+        bool selected = false;
+        for (int8_t n = 0; n < 30; ++n) {
+            if (IsShortcutDown(n)) {
+                toolbar->SelectTool(n, false);
+                selected = true;
+            }
+        }
+        if (selected && Visible()) SetFocus();
+    }
+    if (flags) {
+        ApplyEventFlags(flags);
+        keyCommandTime_ = GetTimeMs();
+    }
+}
+
+void TMainForm::PollShortcuts() {
+    if (!IsApplicationActive() || GetActiveChild()) return;
+    if (GetTimeMs() - keyCommandTime_ < kPollGuardMs) return;
+    HandleShortcuts();
+}
+
+bool TMainForm::IsApplicationActive() const {
+    TForm* active = ActiveForm();
+    if (!active) return false;
+    if (active == this || active == GetActiveChild()) return true;
+    for (const char* name : kKeyWindows) {
+        if (active->ClassName() == name) return true;
+    }
+    return false;
+}
+
+}  // namespace tavu
