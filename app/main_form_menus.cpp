@@ -6,6 +6,9 @@
 #include "app/main_form.h"
 #include "app/main_menu_table.h"
 #include "app/progress_window.h"
+#include "panels/brushes/brush_panels.h"
+#include "panels/brushes/form_brush.h"
+#include "panels/brushes/form_palette.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_up_down.h"
 #include "document/manga_control.h"
@@ -302,6 +305,7 @@ void TMainForm::AttachHandlers() {
         if (ShowMessageBox(this, GetMessageText(15), kMessageIconInformation, kMessageButtonsOkCancel) ==
             kMessageAnswerOk) {
             ResetChildPlacement();
+            ResetBrushPanelPositions();
         }
         RefreshAfterCommand();
     });
@@ -657,6 +661,9 @@ bool TMainForm::ShowPreferences() {
     }
     for (int i = 0; i < 14; ++i) layerNames[i] = v.layerNames[i];
     UpdateViewMenuShortcuts();
+    // The set names may have changed: the brush and palette windows show them in their lists.
+    if (FormBrush) FormBrush->UpdateSetCombos();
+    if (FormPalette) FormPalette->UpdateSetCombo();
     return true;
 }
 
