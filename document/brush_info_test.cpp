@@ -102,7 +102,8 @@ TEST(BrushInfo, CopiesLeaveTheMixerAlone) {
     EXPECT_EQ(b.name, "a");
     EXPECT_EQ(b.options.minima[0], 5);
     EXPECT_EQ(b.mixer.r, 99);
-    b = b;
+    CBrushInfo& same = b;  // assigning a brush to itself keeps it
+    b = same;
     EXPECT_EQ(b.name, "a");
 }
 

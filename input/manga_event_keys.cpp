@@ -17,11 +17,8 @@ namespace tavu {
 
 namespace {
 
-constexpr uint16_t kShift = 0x10;
 constexpr uint16_t kCtrl = 0x11;
-constexpr uint16_t kAlt = 0x12;
 constexpr uint16_t kNonConvert = 0x1D;
-constexpr uint16_t kEsc = 0x1B;
 constexpr uint16_t kSpace = 0x20;
 
 // Shortcut command ids of the view rotations, zooms, undo and redo.

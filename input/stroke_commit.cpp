@@ -271,7 +271,7 @@ uint32_t CMangaEvent::CommitStroke(platform::HWND window, TStrokePoint release) 
         if (vectorTarget) flags |= 0x80 | 0x8000;
     }
 
-    if (!brush->debugText.GetSize() == 0) {
+    if (brush->debugText.GetSize() != 0) {
         CWaitCursorScope wait;
         const std::string path = settingsFolder + "bs_debug.txt";
         if (FILE* f = std::fopen(path.c_str(), "wb")) {
