@@ -1,4 +1,5 @@
 #include "filters/gaussian_blur_tiles8.h"
+#include "filters/gaussian_weights.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,10 +59,7 @@ void Pass(int32_t lines, int32_t length, const std::vector<int32_t>& weights, co
 bool GaussianBlurTiles8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination,
                         double sigma) {
     if (!destination) return true;
-    const int32_t R = std::max(0, int32_t(3 * sigma));
-    std::vector<int32_t> weights(size_t(R) + 1);
-    weights[0] = 64;
-    for (int32_t d = 1; d <= R; ++d) weights[size_t(d)] = int32_t(64 * std::exp(-double(d) * d / (2 * sigma * sigma)));
+    const std::vector<int32_t> weights = GaussianWeights64(sigma);
 
     CImageTile8 across;
     if (target.mask)
