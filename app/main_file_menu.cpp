@@ -75,7 +75,7 @@ void TMainForm::AttachFileMenu() {
 
 void TMainForm::FileItemClick(TObject*) {
     for (const char* name : {"FileSaveItem", "FileSaveAsItem", "FileSaveAsFolderItem", "FileCloseItem",
-                             "FileRasterNewItem", "FileRasterCopyItem", "FilePrintItem"}) {
+                             "FileRasterItem", "FileRasterNewItem", "FileRasterCopyItem", "FilePrintItem"}) {
         Item(name)->SetEnabled(false);
     }
     Item("FileNewClipItem")->SetEnabled(IsDibOnClipboard());
@@ -89,7 +89,7 @@ void TMainForm::FileItemClick(TObject*) {
         if (name != "Untitled") savable = CMangaSystem::IsSavableExtension(LowerExtension(name));
         if (IsTransforming()) savable = usable = false;
         Item("FileSaveItem")->SetEnabled(savable);
-        for (const char* item : {"FileSaveAsItem", "FileSaveAsFolderItem", "FileRasterNewItem",
+        for (const char* item : {"FileSaveAsItem", "FileSaveAsFolderItem", "FileRasterItem", "FileRasterNewItem",
                                  "FileRasterCopyItem", "FilePrintItem", "FileCloseItem"}) {
             Item(item)->SetEnabled(usable);
         }

@@ -93,7 +93,7 @@ TEST_F(MainMenus, WithoutADocumentOnlyDocumentFreeItemsAreOffered) {
                 {"FileSaveAsItem", false},
                 {"FileCloseItem", false},
                 {"FilePrintItem", false},
-                {"FileRasterNewItem", false},
+                {"FileRasterItem", false},
                 {"FileNewClipItem", false},
                 {"FileTwainItem", true},
                 {"FilePrintSetItem", true},
@@ -115,7 +115,8 @@ TEST_F(MainMenus, RasterLayersOfEachDepthWithAndWithoutSelection) {
     Expected select = AllOff(kSelectItems, std::size(kSelectItems));
     select["SelectAllItem"] = true;
     ExpectMenu("fresh page", "SelectItem", select);
-    ExpectMenu("fresh page", "FileItem", {{"FileSaveItem", true}, {"FileCloseItem", true}, {"FilePrintItem", true}});
+    ExpectMenu("fresh page", "FileItem",
+               {{"FileSaveItem", true}, {"FileCloseItem", true}, {"FilePrintItem", true}, {"FileRasterItem", true}});
 
     SelectAllAndFill();
     edit["EditUndoItem"] = edit["EditCutItem"] = edit["EditCopyCombinedItem"] = edit["EditSelectCutItem"] = true;
@@ -240,7 +241,8 @@ TEST_F(MainMenus, CtrlTTransformsAndAsksOnlyWhenTheTransformChangedSomething) {
     ExpectMenu("transform", "SelectItem", {{"SelectTransformItem", true}, {"SelectAllItem", false}});
     EXPECT_EQ(main_->Item("SelectTransformItem")->Caption(), GetMessageText(163));
     ExpectMenu("transform", "FileItem", {{"FileSaveItem", false}, {"FileSaveAsItem", false},
-                                         {"FileCloseItem", false}, {"FilePrintItem", false}});
+                                         {"FileCloseItem", false}, {"FilePrintItem", false},
+                                         {"FileRasterItem", false}});
     ExpectMenu("transform", "EditItem", {{"EditUndoItem", false}, {"EditCopyItem", false}});
     // Unchanged: ended without a question.
     ClearShownMessageBoxes();
