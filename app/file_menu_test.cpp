@@ -16,6 +16,11 @@ namespace {
 
 using FileMenu = ShellFixture;
 
+void ClearList(CMRU& list) {
+    list.items.assign(list.items.size(), std::string());
+    list.count = 0;
+}
+
 TEST_F(FileMenu, SavedDocumentOpensAgainFromTheRecentList) {
     TMDIChild* child = NewWindow();
     ASSERT_NE(child, nullptr);
@@ -57,6 +62,33 @@ TEST_F(FileMenu, SaveIsDisabledForAFormatThatOnlyOpens) {
     EXPECT_FALSE(main_->Item("FileSaveItem")->Enabled());
     EXPECT_TRUE(main_->Item("FileSaveAsItem")->Enabled());
     EXPECT_TRUE(main_->Item("FileOpenItem")->Enabled());
+}
+
+TEST_F(FileMenu, RecentEntriesCarryTheirAcceleratorsAndFoldersNeedEntries) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    ClearList(main_->mruFolders);
+    test::OpenMenu(main_->Item("FileItem"));
+    EXPECT_FALSE(main_->Item("FileSaveAsFolderItem")->Enabled()) << "no recent folder";
+    EXPECT_FALSE(main_->Item("FileRecentFolderItem")->Enabled());
+
+    ClearList(main_->mruFiles);
+    for (int i = 15; i >= 0; --i) main_->mruFiles.AddItem("/pages/p" + std::to_string(i) + ".svk");
+    main_->mruFolders.AddItem("/pages");
+    test::OpenMenu(main_->Item("FileItem"));
+    const char* const prefixes[] = {"&1  ", "&2  ", "&3  ", "&4  ", "&5  ", "&6  ", "&7  ", "&8  ",
+                                    "&9  ", "&0  ", "&q  ", "&w  ", "&e  ", "&r  ", "&t  ", "&y  "};
+    for (int i = 0; i < 16; ++i) {
+        TMenuItem* item = main_->Item("ReOpenItem" + std::to_string(i));
+        EXPECT_TRUE(item->Visible());
+        EXPECT_EQ(item->Caption(), prefixes[i] + std::string("/pages/p") + std::to_string(i) + ".svk");
+    }
+    EXPECT_TRUE(main_->Item("FileSaveAsFolderItem")->Enabled());
+    EXPECT_EQ(main_->Item("ReSaveFolder0")->Caption(), "&1  /pages");
+    EXPECT_TRUE(main_->Item("ReSaveFolder0")->Visible());
+    EXPECT_FALSE(main_->Item("ReSaveFolder1")->Visible());
+    ClearList(main_->mruFiles);
+    ClearList(main_->mruFolders);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // Select menu, and a document made from a scan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "app/shell_fixture.h"
 #include "commands/clipboard_transfer.h"
@@ -279,75 +282,123 @@ TEST_F(MainMenus, SelectionDisplayNeverShowsNothing) {
     main_->system.selectDisplayMode = 1;
 }
 
-// A scanner that delivers one grey page of 5 x 3 pixels.
-struct GreyScanner {
+// A scanner that delivers one page of 5 x 3 pixels, black rows around a white one, in the mode asked.
+struct FakeScanner {
     FakeScannerDriver* driver = nullptr;
-    FakeScanDialogs* dialogs = nullptr;
-    GreyScanner(double dpi, int chooseIndex) {
-        SetScannerDriverFactory([this, dpi] {
+    FakeScanner(double dpi, int chooseIndex, ScanColorMode mode = ScanColorMode::Gray, int readFailsAfter = -1) {
+        SetScannerDriverFactory([this, dpi, mode, readFailsAfter] {
             auto d = std::make_unique<FakeScannerDriver>();
             d->devices = {{"fake:0", "Maker", "Flatbed", "flatbed scanner"}};
             FakeScannerDriver::Frame frame;
-            frame.parameters.kind = ScanFrameKind::Gray;
-            frame.parameters.bytesPerLine = 5;
-            frame.parameters.pixelsPerLine = 5;
             frame.parameters.lines = 3;
-            frame.parameters.depth = 8;
-            frame.bytes = {0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 0, 0};
+            frame.parameters.pixelsPerLine = 5;
+            if (mode == ScanColorMode::Lineart) {
+                // One bit a pixel, 1 = black, leftmost pixel in the high bit.
+                frame.parameters.kind = ScanFrameKind::Gray;
+                frame.parameters.depth = 1;
+                frame.parameters.bytesPerLine = 1;
+                frame.bytes = {0xF8, 0x00, 0xF8};
+            } else if (mode == ScanColorMode::Color) {
+                frame.parameters.kind = ScanFrameKind::Rgb;
+                frame.parameters.depth = 8;
+                frame.parameters.bytesPerLine = 15;
+                frame.bytes.assign(45, 0);
+                std::fill(frame.bytes.begin() + 15, frame.bytes.begin() + 30, 255);
+            } else {
+                frame.parameters.kind = ScanFrameKind::Gray;
+                frame.parameters.depth = 8;
+                frame.parameters.bytesPerLine = 5;
+                frame.bytes = {0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 0, 0};
+            }
             d->frames = {frame};
             d->resolution = dpi;
+            d->readFailsAfter = readFailsAfter;
             driver = d.get();
             return d;
         });
-        SetScanDialogsFactory([this, chooseIndex] {
+        SetScanDialogsFactory([chooseIndex, mode] {
             auto d = std::make_unique<FakeScanDialogs>();
             d->chooseIndex = chooseIndex;
-            d->settings.mode = ScanColorMode::Gray;
-            dialogs = d.get();
+            d->settings.mode = mode;
             return d;
         });
     }
-    ~GreyScanner() {
+    ~FakeScanner() {
         SetScannerDriverFactory(nullptr);
         SetScanDialogsFactory(nullptr);
     }
 };
 
-TEST_F(MainMenus, ScannedPageOpensAsANewDocument) {
-    {
-        GreyScanner scanner(72, 0);
+TEST_F(MainMenus, ScannedPagesOpenAsNewDocumentsOfTheirDepth) {
+    struct Case {
+        ScanColorMode mode;
+        double dpi;
+        uint8_t kind;
+        int32_t dpiAfter;
+    };
+    // A scanner that cannot tell its resolution gives the least one.
+    const Case cases[] = {{ScanColorMode::Gray, 72, CMangaLayer::kKind8, 72},
+                          {ScanColorMode::Lineart, 0, CMangaLayer::kKind1, 10},
+                          {ScanColorMode::Color, 300.5, CMangaLayer::kKind32, 300}};
+    for (const Case& c : cases) {
+        FakeScanner scanner(c.dpi, 0, c.mode);
         ASSERT_TRUE(main_->ChooseMenuItem("FileTwainItem"));
         test::Pump();
         TMDIChild* child = main_->GetActiveChild();
         ASSERT_NE(child, nullptr);
         EXPECT_EQ(child->document->width, 5);
         EXPECT_EQ(child->document->height, 3);
-        EXPECT_EQ(child->document->GetDpi(), 72);
+        EXPECT_EQ(child->document->GetDpi(), c.dpiAfter);
         EXPECT_EQ(child->document->GetName(), "Untitled");
         CMangaLayer* layer = main_->GetActiveLayer();
         ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(layer->kind, CMangaLayer::kKind8);
+        ASSERT_EQ(layer->kind, c.kind);
         EXPECT_EQ(layer->prop.name, GetMessageText(0));
-        // Black ink 255 on the dark rows, paper 0 on the white one.
-        EXPECT_EQ(layer->tiles8.GetPixel(2, 0), 255);
-        EXPECT_EQ(layer->tiles8.GetPixel(2, 1), 0);
+        // Black on the outer rows, white paper on the middle one.
+        if (c.kind == CMangaLayer::kKind8) {
+            EXPECT_EQ(layer->tiles8.GetPixel(2, 0), 255);
+            EXPECT_EQ(layer->tiles8.GetPixel(2, 1), 0);
+        } else if (c.kind == CMangaLayer::kKind1) {
+            EXPECT_EQ(layer->tiles1.GetPixel(2, 0), 1);
+            EXPECT_EQ(layer->tiles1.GetPixel(2, 1), 0);
+        } else {
+            EXPECT_EQ(layer->tiles32.GetPixel(2, 0), 0xff000000u);
+            EXPECT_EQ(layer->tiles32.GetPixel(2, 1), 0xffffffffu);
+        }
     }
+}
+
+TEST_F(MainMenus, ScannerCancelIsQuietAndAFailedScanSaysSo) {
     {
-        // A scanner that cannot tell its resolution gives the least one.
-        GreyScanner scanner(0, 0);
-        ASSERT_TRUE(main_->ChooseMenuItem("FileTwainItem"));
-        test::Pump();
-        EXPECT_EQ(main_->GetActiveChild()->document->GetDpi(), 10);
-    }
-    const int windows = main_->MDIChildCount();
-    {
-        // Cancelling the source choice ends quietly.
-        GreyScanner scanner(300, -1);
+        FakeScanner scanner(300, -1);
         ClearShownMessageBoxes();
         ASSERT_TRUE(main_->ChooseMenuItem("FileTwainItem"));
-        EXPECT_EQ(main_->MDIChildCount(), windows);
+        EXPECT_EQ(main_->MDIChildCount(), 0);
         EXPECT_TRUE(ShownMessageBoxes().empty());
     }
+    {
+        FakeScanner scanner(300, 0, ScanColorMode::Gray, 4);
+        ClearShownMessageBoxes();
+        PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+        ASSERT_TRUE(main_->ChooseMenuItem("FileTwainItem"));
+        EXPECT_EQ(main_->MDIChildCount(), 0);
+        ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(ShownMessageBoxes()[0].text, "TWAIN Failed...");
+    }
+}
+
+TEST_F(MainMenus, FillAndClearRunOncePerKeyRepeatGuard) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    SelectAllAndFill();
+    const int32_t steps = child->undo.count;
+    // Straight after the fill, as a held key would repeat it: ignored.
+    ASSERT_TRUE(main_->ChooseMenuItem("EditClearItem"));
+    EXPECT_EQ(child->undo.count, steps);
+    std::this_thread::sleep_for(std::chrono::milliseconds(160));
+    ASSERT_TRUE(main_->ChooseMenuItem("EditClearItem"));
+    EXPECT_EQ(child->undo.count, steps + 1);
+    EXPECT_EQ(main_->GetActiveLayer()->tiles32.GetPixel(10, 10), 0u);
 }
 
 }  // namespace
