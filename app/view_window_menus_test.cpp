@@ -60,6 +60,14 @@ protected:
         return child;
     }
     static void WaitPastToggleGuard() { std::this_thread::sleep_for(std::chrono::milliseconds(310)); }
+    // The switch has no way back; the other tests of this program run in Japanese.
+    void BackToJapanese(const std::map<std::string, std::string>& captions) {
+        GetRuntimeInfo().language = 0;
+        for (const auto& [name, caption] : captions) main_->Item(name)->SetCaption(caption);
+        for (const char* name : {"HelpJapaneseItem", "HelpEnglishItem"}) main_->Item(name)->SetEnabled(true);
+        main_->Item("HelpJapaneseItem")->SetChecked(true);
+        main_->Item("HelpEnglishItem")->SetChecked(false);
+    }
 };
 
 // The filter items the program can run; the others stay disabled whatever the layer.
@@ -347,12 +355,28 @@ TEST_F(MenuStates, EnglishChangesEveryMenuCaptionOnceAndForTheRun) {
     EXPECT_FALSE(main_->Item("HelpJapaneseItem")->Checked());
     EXPECT_FALSE(main_->ChooseMenuItem("HelpJapaneseItem"));
 
-    // The other tests of this program run in Japanese.
-    GetRuntimeInfo().language = 0;
-    for (const TMenuRow& row : MainMenuRows()) main_->Item(row.name)->SetCaption(before[row.name]);
-    for (const char* name : {"HelpJapaneseItem", "HelpEnglishItem"}) main_->Item(name)->SetEnabled(true);
-    main_->Item("HelpJapaneseItem")->SetChecked(true);
-    main_->Item("HelpEnglishItem")->SetChecked(false);
+    BackToJapanese(before);
+}
+
+TEST_F(MenuStates, ASavedEnglishChoiceSwitchesAtStartOnlyWhenSavingWasAsked) {
+    std::map<std::string, std::string> before;
+    for (const TMenuRow& row : MainMenuRows()) before[row.name] = main_->Item(row.name)->Caption();
+    auto* last = dynamic_cast<TFormLast*>(FindFormByClass("TFormLast"));
+    ASSERT_NE(last, nullptr);
+    main_->config.SetStr("MainWindow", "Language", "English");
+    main_->config.SetBool("MainWindow", "SaveLanguage", false);
+    last->FormCreate(last);
+    EXPECT_EQ(GetRuntimeInfo().language, 0);
+    EXPECT_EQ(main_->Item("FileItem")->Caption(), before["FileItem"]);
+
+    main_->config.SetBool("MainWindow", "SaveLanguage", true);
+    last->FormCreate(last);
+    EXPECT_EQ(GetRuntimeInfo().language, 1);
+    EXPECT_EQ(main_->Item("FileItem")->Caption(), "&File");
+    EXPECT_TRUE(main_->Item("HelpSaveLangItem")->Checked());
+    main_->config.SetBool("MainWindow", "SaveLanguage", false);
+    main_->Item("HelpSaveLangItem")->SetChecked(false);
+    BackToJapanese(before);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The snap keys of the main window as a user presses them in a document window: no snapping, the
-// parallel snap about the view's centre, a new guide, and keys held back while the layer window
-// shows a hovered layer.
+// Keys of the main window as a user presses them in a document window: the snap keys (no snapping,
+// the parallel snap about the view's centre, a new guide), Ctrl with the keypad's 0, and keys held
+// back while the layer window shows a hovered layer.
 #include <gtest/gtest.h>
 
 #include "app/shell_fixture.h"
@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 
-class SnapKeys : public ShellFixture {
+class MainKeys : public ShellFixture {
 protected:
     void SetUp() override {
         auto* toolbar = dynamic_cast<TFormToolbar*>(FindFormByClass("TFormToolbar"));
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(SnapKeys, BeginSnapCentresTheParallelSnapAndStartsANewCurve) {
+TEST_F(MainKeys, BeginSnapCentresTheParallelSnapAndStartsANewCurve) {
     TMDIChild* child = NewWindow();
     ASSERT_NE(child, nullptr);
     Tap(child, '2');  // "Snap1": parallel about the pointer
@@ -60,7 +60,7 @@ TEST_F(SnapKeys, BeginSnapCentresTheParallelSnapAndStartsANewCurve) {
     EXPECT_FALSE(main_->align.hasFixedCenter);
 }
 
-TEST_F(SnapKeys, KeysWaitWhileTheLayerWindowShowsAHoveredLayer) {
+TEST_F(MainKeys, KeysWaitWhileTheLayerWindowShowsAHoveredLayer) {
     TMDIChild* child = NewWindow();
     ASSERT_NE(child, nullptr);
     main_->toolHooks.isLayerHighlighted = [] { return true; };
@@ -72,6 +72,21 @@ TEST_F(SnapKeys, KeysWaitWhileTheLayerWindowShowsAHoveredLayer) {
     main_->toolHooks.isLayerHighlighted = nullptr;
     Tap(child, '3');
     EXPECT_EQ(main_->align.snapMode, 2);
+}
+
+TEST_F(MainKeys, CtrlWithTheKeypadZeroFitsTheCanvasToTheWindow) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(main_->ChooseMenuItem("ViewZoom300Item"));
+    ASSERT_EQ(child->view.info->zoom, 3.0);
+    constexpr int kVkControl = 0x11, kVkNumpad0 = 0x60;
+    test::KeyDown(child, kVkControl, ssCtrl);
+    Tap(child, kVkNumpad0);
+    test::KeyUp(child, kVkControl);
+    EXPECT_LT(child->view.info->zoom, 3.0) << "a page of 1200 x 1700 fits at well under 300%";
+    const double fitted = child->view.info->zoom;
+    ASSERT_TRUE(main_->ChooseMenuItem("ViewFitWindowItem"));
+    EXPECT_EQ(child->view.info->zoom, fitted) << "the same fit as the View menu's";
 }
 
 }  // namespace
