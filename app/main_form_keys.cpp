@@ -37,10 +37,10 @@ constexpr uint32_t kFlagSnapWindow = 0x40;
 constexpr uint32_t kFlagCanvas = 0x100;
 constexpr uint32_t kFlagColor = 0x1000;
 
-// The tool windows from which keys reach the document, besides the main and document windows.
-constexpr const char* kKeyWindows[] = {"TFormNavi",  "TFormLayer",     "TFormObject", "TFormObjectFill",
-                                       "TFormBrush", "TFormBrushSize", "TFormToolbar", "TFormAlign",
-                                       "TFormColor", "TFormPalette",   "TFormControl"};
+// The tool windows that count as the program being active, besides the main and document windows.
+constexpr const char* kKeyWindows[] = {"TFormNavi",  "TFormLayer",        "TFormObject",  "TFormObjectFiller",
+                                       "TFormBrush", "TFormBrushControl", "TFormToolbar", "TFormAlign",
+                                       "TFormColor", "TFormPalette"};
 
 }  // namespace
 
@@ -84,7 +84,8 @@ void TMainForm::HandleShortcuts() {
     TMDIChild* child = GetActiveChild();
     if (child && controller::ButtonDown(child->event)) return;
     if (IsCommandRefused()) return;
-    if (TForm* scene = FindFormByClass("TFormObject3D"); scene && scene->Visible()) return;
+    // Until the 3D scene editor exists start-up is not over; while it is shown it takes the keys.
+    if (TForm* scene = FindFormByClass("TFormObject3D"); !scene || scene->Visible()) return;
 
     uint32_t flags = 0;
     bool snapChanged = false;

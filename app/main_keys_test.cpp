@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_fixture.h"
+#include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/form_toolbar.h"
 #include "platform/input_key_state.h"
@@ -87,6 +88,21 @@ TEST_F(MainKeys, CtrlWithTheKeypadZeroFitsTheCanvasToTheWindow) {
     const double fitted = child->view.info->zoom;
     ASSERT_TRUE(main_->ChooseMenuItem("ViewFitWindowItem"));
     EXPECT_EQ(child->view.info->zoom, fitted) << "the same fit as the View menu's";
+}
+
+TEST_F(MainKeys, TheProgramIsActiveInItsMainDocumentAndToolWindowsButNotInADialog) {
+    test::Activate(main_);
+    EXPECT_TRUE(main_->IsApplicationActive());
+    ASSERT_NE(FormBrushControl, nullptr);
+    test::Activate(FormBrushControl);
+    EXPECT_TRUE(main_->IsApplicationActive()) << "the brush size window";
+    TForm* dialog = FindFormByClass("TFormTab");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show();
+    test::Activate(dialog);
+    EXPECT_FALSE(main_->IsApplicationActive());
+    dialog->Hide();
+    test::Activate(main_);
 }
 
 }  // namespace
