@@ -1,23 +1,13 @@
-// The editing commands' host, which gives them the active document window, and the Filter and View
-// items that run canvas commands, with the rule that enables them when their menu opens.
+// The editing commands' host: it gives the menu commands the active document window, the settings
+// and the main window's new document windows.
 #include <memory>
 #include <vector>
 
 #include "app/main_form.h"
-#include "commands/canvas_commands.h"
-#include "commands/clipboard_document.h"
-#include "commands/clipboard_transfer.h"
 #include "commands/command_host.h"
-#include "commands/output_commands.h"
-#include "commands/rotation_commands.h"
-#include "commands/select_menu_commands.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document_window/mdi_child.h"
-#include "app/progress_window.h"
-#include "platform/forms_menus.h"
-#include "support/message_box.h"
-#include "support/message_catalogue.h"
 
 namespace tavu {
 
@@ -94,37 +84,6 @@ private:
 void TMainForm::AttachCanvasCommands() {
     commandHost_ = std::make_unique<TMainCommandHost>(this);
     SetCommandHost(commandHost_.get());
-
-    // Each runs one command of the active document window, then refreshes the window.
-    auto command = [this](const char* name, void (*run)()) {
-        Bind(name, [this, run] {
-            run();
-            RefreshAfterCommand();
-        });
-    };
-    // Filter
-    Bind("FilterDrawCloudItem", [this] {
-        CmdDrawPattern(0);
-        RefreshAfterCommand();
-    });
-    Bind("FilterDrawSandItem", [this] {
-        CmdDrawPattern(1);
-        RefreshAfterCommand();
-    });
-    // View
-    command("ViewGridSetItem", CmdGridSettings);
-}
-
-void TMainForm::EnableCanvasCommands(const std::string& menu) {
-    TMDIChild* child = GetActiveChild();
-    const bool ready = child && child->document && !IsProgressVisible() && !IsTransforming();
-    CMangaLayer* layer = ready ? GetActiveLayer() : nullptr;
-    if (menu == "FilterItem") {
-        const bool drawable = layer && !layer->prop.locked &&
-                              (layer->kind == CMangaLayer::kKind32 || layer->kind == CMangaLayer::kKind8);
-        Item("FilterDrawCloudItem")->SetEnabled(drawable);
-        Item("FilterDrawSandItem")->SetEnabled(drawable);
-    }
 }
 
 }  // namespace tavu
