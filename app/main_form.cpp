@@ -383,7 +383,7 @@ bool TMainForm::OpenDocument(const std::string& path, bool addToRecent) {
 
 bool TMainForm::ShowOpenDialog(const std::string& folder) {
     TFileDialog dialog;
-    dialog.filter = "Sorvel (*.svk;*.svl)|*.svk;*.svl|All files (*.*)|*.*";
+    dialog.filter = system.GetOpenFilter();
     dialog.filterIndex = lastOpenIndex > 0 ? lastOpenIndex : 1;
     dialog.multiSelect = true;
     dialog.initialDir = folder;

@@ -210,9 +210,65 @@ public:
     void SelectAllItemClick(platform::TObject* sender);
     void SelectClearItemClick(platform::TObject* sender);
     void SelectInverseItemClick(platform::TObject* sender);
-    // The canvas, transform and clipboard commands: their host, their items and their opening rules.
+    // The File, Edit and Select menus' handlers (main_file_menu.cpp, main_edit_menu.cpp,
+    // main_select_menu.cpp).
+    void FileNewItemClick(platform::TObject* sender);
+    void FileNewClipItemClick(platform::TObject* sender);
+    void FileOpenItemClick(platform::TObject* sender);
+    void FileCloseItemClick(platform::TObject* sender);
+    void FileSaveItemClick(platform::TObject* sender);
+    void FileSaveAsItemClick(platform::TObject* sender);
+    void FileRasterNewItemClick(platform::TObject* sender);
+    void FileRasterCopyItemClick(platform::TObject* sender);
+    void FilePrintSetItemClick(platform::TObject* sender);
+    void FilePrintItemClick(platform::TObject* sender);
+    void FileTwainItemClick(platform::TObject* sender);
+    void FileCaptureDeviceItemClick(platform::TObject* sender);
+    void FileTabletInitItemClick(platform::TObject* sender);
+    void FileTabletMode0ItemClick(platform::TObject* sender);
+    void FileTabletMode1ItemClick(platform::TObject* sender);
+    void FileTabletMouseItemClick(platform::TObject* sender);
+    void FileEnvItemClick(platform::TObject* sender);
+    void FileQuitItemClick(platform::TObject* sender);
+    bool ReopenRecentFile(int32_t index);
+    bool OpenRecentFolder(int32_t index);
+    bool SaveIntoRecentFolder(int32_t index);
+    void EditCutItemClick(platform::TObject* sender);
+    void EditCopyItemClick(platform::TObject* sender);
+    void EditCopyCombinedItemClick(platform::TObject* sender);
+    void EditPasteItemClick(platform::TObject* sender);
+    void EditFillItemClick(platform::TObject* sender);
+    void EditClearItemClick(platform::TObject* sender);
+    void EditSelectCutItemClick(platform::TObject* sender);
+    void EditResampleItemClick(platform::TObject* sender);
+    void EditResizeItemClick(platform::TObject* sender);
+    void EditRotateRightItemClick(platform::TObject* sender);
+    void EditRotateLeftItemClick(platform::TObject* sender);
+    void EditRotate180ItemClick(platform::TObject* sender);
+    void EditRotateMirrorItemClick(platform::TObject* sender);
+    void EditRotateUpsideItemClick(platform::TObject* sender);
+    void EditLayerCombineItemClick(platform::TObject* sender);
+    void EditDraftDeleteItemClick(platform::TObject* sender);
+    // Some text object of the document names a face that is not installed.
+    bool DocumentLacksFonts(CMangaEngine* document) const;
+    void SelectExtendItemClick(platform::TObject* sender);
+    void SelectShrinkItemClick(platform::TObject* sender);
+    void SelectGaussItemClick(platform::TObject* sender);
+    void SelectRectItemClick(platform::TObject* sender);
+    void SelectConvertItemClick(platform::TObject* sender);
+    void SelectConvertAddItemClick(platform::TObject* sender);
+    void SelectTransformItemClick(platform::TObject* sender);
+    void SelectBorderItemClick(platform::TObject* sender);
+    void SelectAntsItemClick(platform::TObject* sender);
+    void SelectColorItemClick(platform::TObject* sender);
+    void SelectSettingItemClick(platform::TObject* sender);
+    // Starts the free transform of the selected pixels in the active document window.
+    void BeginTransform();
+    // Ends a free transform in progress, asking first when it changed anything; false only when the
+    // user cancels (the transform then goes on).
+    bool ResolvePendingTransform();
+    // Installs the host through which the editing commands reach the active document window.
     void AttachCanvasCommands();
-    void EnableCanvasCommands(const std::string& menu);
 
     // --- View menu
     void ViewZoomInItemClick(platform::TObject* sender);
@@ -300,6 +356,9 @@ public:
 
 private:
     void BuildMenus();
+    void AttachFileMenu();
+    void AttachEditMenu();
+    void AttachSelectMenu();
     // The document window's key-down runs the dispatcher after its own handler.
     void RouteDocumentKeys(TMDIChild* child);
     void AttachHandlers();

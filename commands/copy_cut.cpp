@@ -21,7 +21,7 @@ namespace {
 constexpr uint32_t kCutFlags = kEventLayerList | kEventNaviLayout | kEventCanvasRedraw;  // 0x121
 
 void RecordDpi(CMangaEngine* doc) {
-    if (doc->system) doc->system->SetClipboardDpi(doc->GetDpi());
+    if (doc->system) doc->system->SetDpi(doc->GetDpi());
 }
 
 void RecordOrigin(CMangaEngine* doc, int32_t x, int32_t y) {

@@ -191,6 +191,11 @@ int TMenuItem::MenuIndex() const {
 void TMenuItem::ApplyText() {
     if (!action_) return;
     action_->setSeparator(IsSeparator());
+    if (IsSeparator()) {
+        // Some styles draw a separator's text beside its line.
+        action_->setText(QString());
+        return;
+    }
     QString text = ToQString(caption_);
     if (shortcut_) text += QLatin1Char('\t') + QString::fromLatin1(ShortCutToText(shortcut_).c_str());
     action_->setText(text);

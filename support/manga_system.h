@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tavu {
 
@@ -16,7 +17,15 @@ public:
     const CMangaEngine* copySource = nullptr;
     // The copied document's resolution, which a document made from the clipboard takes.
     int32_t copyDpi = 600;
-    void SetClipboardDpi(int32_t dpi) { copyDpi = dpi > 0 ? dpi : 600; }
+    void SetDpi(int32_t dpi) { copyDpi = dpi > 0 ? dpi : 600; }
+
+    // The file-dialog filters ("description|patterns|..."): every document and picture the program
+    // opens, and the pictures an image object can take. Each begins with message 101.
+    std::string GetOpenFilter() const;
+    std::string GetImageOpenFilter() const;
+    // The extension with its dot, compared exactly: callers lower-case it first.
+    static bool IsOpenableExtension(const std::string& ext);
+    static bool IsSavableExtension(const std::string& ext);
     // Side in pixels of the square box layer thumbnails are fitted into; fixed for the run.
     int32_t layerThumbSize = 50;
 
@@ -71,5 +80,9 @@ public:
     void GetPasteOrigin(int32_t* x, int32_t* y, const CMangaEngine* document) const;
     int32_t GetLayerThumbSize() const { return layerThumbSize; }
 };
+
+// The system's menu-bar colour as an opaque 0xAARRGGBB word: the background of custom-drawn panel
+// areas.
+uint32_t GetMenuBarColor();
 
 }  // namespace tavu

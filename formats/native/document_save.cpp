@@ -1,5 +1,7 @@
 #include "formats/native/document_save.h"
 
+#include "support/manga_system.h"
+
 #include <algorithm>
 
 #include "document/manga_engine.h"
@@ -49,9 +51,7 @@ std::string LowerExtension(const std::string& path) {
 }
 
 bool IsWritableExtension(const std::string& ext) {
-    for (const char* e : {".jpg", ".jpeg", ".png", ".tga", ".tif", ".tiff", ".bmp", ".svk", ".svl", ".psd"})
-        if (ext == e) return true;
-    return false;
+    return CMangaSystem::IsSavableExtension(ext);
 }
 
 bool CanWriteToFolder(const std::string& path) {

@@ -14,6 +14,7 @@
 #include "platform/forms_menus.h"
 #include "platform/forms_paint_box.h"
 #include "platform/services_screen.h"
+#include "support/manga_system.h"
 #include "support/config_file.h"
 #include "support/hex_text.h"
 #include "support/number_text.h"
@@ -33,12 +34,6 @@ template <class T>
 T* Place(T* control, int left, int top, int width, int height) {
     control->SetBounds(left, top, width, height);
     return control;
-}
-
-// The system's menu-bar colour as an opaque 0xFFRRGGBB word: the background of the drawn parts.
-uint32_t MenuBarColor() {
-    const uint32_t bgr = GetSysColor(COLOR_MENUBAR);
-    return 0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
 }
 
 }  // namespace
@@ -168,7 +163,7 @@ void TFormColor::SavePlacement() {
 
 void TFormColor::Redraw() {
     CMangaControl* paint = HostPaintState();
-    const uint32_t background = MenuBarColor();
+    const uint32_t background = GetMenuBarColor();
     squareBuffer.Fill(background);
     squareBuffer.CopyFrom(0, 0, picker.squareDisplay);
     stripBuffer.Fill(background);

@@ -1,0 +1,64 @@
+#include "formats/images/twain_acquire.h"
+
+#include "formats/images/twain32.h"
+#include "image/image1.h"
+#include "image/image32.h"
+#include "image/image8.h"
+#include "support/dib.h"
+#include "support/message_box.h"
+#include "support/wait_cursor.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr int32_t kLeastScanDpi = 10;
+
+}  // namespace
+
+bool AcquireTwainImage(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth, int32_t* dpi) {
+    *depth = 0;
+    CTWAIN32 twain(1, 0, "Sorvel", "Sorvel", "Sorvel", "1.00");
+    if (!twain.OpenManager() || !twain.SelectSource()) return false;
+    TTwainImage scan;
+    if (!twain.Acquire(scan)) {
+        ShowMessageBox(nullptr, "TWAIN Failed...", kMessageIconWarning, kMessageButtonsOk);
+        return false;
+    }
+    *dpi = scan.xResolution.whole < kLeastScanDpi ? kLeastScanDpi : scan.xResolution.whole;
+    bool copied = false;
+    const CDIB dib(scan.dib.data(), scan.dib.size());
+    if (dib.IsValid()) {
+        const int32_t cursor = BeginWaitCursor();
+        switch (scan.bitsPerPixel) {
+            case 1:
+                copied = image1->Resize(dib.width, dib.height);
+                if (copied) {
+                    dib.ToImage1(*image1);
+                    *depth = 1;
+                }
+                break;
+            case 8:
+                copied = image8->Resize(dib.width, dib.height);
+                if (copied) {
+                    dib.ToImage8(*image8);
+                    *depth = 8;
+                }
+                break;
+            case 24:
+                copied = image32->Resize(dib.width, dib.height);
+                if (copied) {
+                    dib.ToImage32(*image32);
+                    *depth = 32;
+                }
+                break;
+            default:
+                break;
+        }
+        RestoreCursor(cursor);
+    }
+    twain.FreeDib(scan.dib);
+    return copied;
+}
+
+}  // namespace tavu
