@@ -41,11 +41,6 @@ namespace {
 
 constexpr uint32_t kKeyRepeatGuardMs = 150;
 
-// The new-image dialog is not part of the program yet: File > New makes a page of this size.
-constexpr int32_t kNewWidth = 1200;
-constexpr int32_t kNewHeight = 1700;
-constexpr int32_t kNewDpi = 600;
-
 // The extensions a recent file can be opened from: the native formats now; the picture formats join
 // them with their readers.
 bool IsOpenableExtension(const std::string& ext) {
@@ -140,7 +135,7 @@ void TMainForm::AttachHandlers() {
 
     // File
     Bind("FileNewItem", [this] {
-        NewDocument(kNewWidth, kNewHeight, CMangaLayer::kKind32, kNewDpi);
+        FileNewItemClick(nullptr);
         RefreshAfterCommand();
     });
     Bind("FileOpenItem", [this] {
