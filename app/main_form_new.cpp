@@ -8,6 +8,7 @@
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_page_control.h"
+#include "platform/forms_list_box.h"
 #include "settings/form_new.h"
 #include "support/message_box.h"
 #include "support/wait_cursor.h"

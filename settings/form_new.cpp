@@ -145,6 +145,12 @@ TFormNew::TFormNew() : TForm("TFormNew", TFormStyle::Normal, TBorderStyle::Dialo
 
 TFormNew::~TFormNew() {
     if (g_form == this) g_form = nullptr;
+    // The pages go one by one; no handler may run on what is already gone.
+    PageControl->OnChange = nullptr;
+    OnActivate = nullptr;
+    OnPaint = nullptr;
+    TabSheetSize->OnPaint = nullptr;
+    TabSheetTemplate->OnPaint = nullptr;
     DestroyComponents();
 }
 
