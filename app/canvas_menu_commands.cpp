@@ -203,7 +203,7 @@ void TMainForm::AttachCanvasCommands() {
         RefreshAfterCommand();
     });
     // View
-    command("ViewGridSetItem", CmdGridSettings);
+    command("ViewGridSetItem", ShowGridSettings);
 }
 
 void TMainForm::EnableCanvasCommands(const std::string& menu) {
