@@ -68,11 +68,11 @@ void DrawOnSheet(TTabSheet* sheet, const CImage32& picture, TControl* at) {
 
 TFormNew::TFormNew() : TForm("TFormNew", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(370, 372);
+    SetClientSize(370, 396);
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
     StatusBar->SetSimplePanel(true);
-    PageControl = Place(new TPageControl(this, "PageControl"), 8, 8, 354, 296);
+    PageControl = Place(new TPageControl(this, "PageControl"), 8, 8, 354, 320);
     TabSheetSize = new TTabSheet(PageControl, "TabSheetSize");
     TabSheetTemplate = new TTabSheet(PageControl, "TabSheetTemplate");
 
@@ -94,20 +94,20 @@ TFormNew::TFormNew() : TForm("TFormNew", TFormStyle::Normal, TBorderStyle::Dialo
     ComboBoxAlpha = Place(new TComboBox(s, "ComboBoxAlpha"), 56, 148, 100, 21);
     PaintBoxColor = Place(new TPaintBox(s, "PaintBoxColor"), 163, 148, 29, 21);
     LabelStyle = Place(new TLabel(s, "LabelStyle"), 8, 178, 184, 13);
-    ListBoxStyle = Place(new TListBox(s, "ListBoxStyle"), 8, 194, 200, 60);
-    ButtonDelete = Place(new TButton(s, "ButtonDelete"), 8, 258, 110, 23);
+    ListBoxStyle = Place(new TListBox(s, "ListBoxStyle"), 8, 194, 330, 62);
+    ButtonDelete = Place(new TButton(s, "ButtonDelete"), 8, 262, 110, 23);
     LabelPreview = Place(new TLabel(s, "LabelPreview"), 216, 8, 121, 13);
     PaintBoxPreview = Place(new TPaintBox(s, "PaintBoxPreview"), 216, 24, 121, 153);
 
     TTabSheet* t = TabSheetTemplate;
     LabelTemplateFile = Place(new TLabel(t, "LabelTemplateFile"), 8, 8, 196, 13);
-    ListBoxTemplate = Place(new TListBox(t, "ListBoxTemplate"), 8, 24, 200, 226);
-    ButtonTemplate = Place(new TButton(t, "ButtonTemplate"), 8, 256, 200, 25);
+    ListBoxTemplate = Place(new TListBox(t, "ListBoxTemplate"), 8, 24, 200, 228);
+    ButtonTemplate = Place(new TButton(t, "ButtonTemplate"), 8, 260, 200, 25);
     LabelPreview2 = Place(new TLabel(t, "LabelPreview2"), 216, 8, 121, 13);
     PaintBoxPreview2 = Place(new TPaintBox(t, "PaintBoxPreview2"), 216, 24, 121, 153);
 
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 196, 312, 80, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 282, 312, 80, 25);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 196, 336, 80, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 282, 336, 80, 25);
 
     ApplyFormTexts(this, kFormNewTexts, kFormNewTextCount);
     for (int32_t i = 0; i < kPaperTypeCount; ++i) ComboBoxType->Items().Add(Sjis(GetPaperType(i).caption));
