@@ -34,11 +34,6 @@ constexpr uint8_t kMessageTwainLayer = 0;
 constexpr uint8_t kMessageUnsupportedExt = 6;
 constexpr uint8_t kMessageTabletInitialized = 27;
 
-// The new-image dialog is not part of the program yet: File > New makes a page of this size.
-constexpr int32_t kNewWidth = 1200;
-constexpr int32_t kNewHeight = 1700;
-constexpr int32_t kNewDpi = 600;
-
 // Accelerator prefixes of the recent files from the tenth on.
 const char* const kLateRecentPrefixes[] = {"&0  ", "&q  ", "&w  ", "&e  ", "&r  ", "&t  ", "&y  "};
 
@@ -124,11 +119,6 @@ void TMainForm::FileItemClick(TObject*) {
 }
 
 // --- documents
-
-void TMainForm::FileNewItemClick(TObject*) {
-    NewDocument(kNewWidth, kNewHeight, CMangaLayer::kKind32, kNewDpi);
-    RefreshAfterCommand();
-}
 
 void TMainForm::FileNewClipItemClick(TObject*) {
     if (!IsCommandRefused()) CmdNewFromClipboard();

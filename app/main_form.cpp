@@ -326,28 +326,6 @@ void TMainForm::ApplyEventFlags(uint32_t flags) {
     ApplyBrushPanelFlags(flags);
 }
 
-TMDIChild* TMainForm::NewDocument(int32_t width, int32_t height, uint8_t kind, int32_t dpi) {
-    TMDIChild* child = CreateChild("Untitled");
-    const int32_t cursor = BeginWaitCursor();
-    ClampCanvasSize(width, height);
-    // A white page under the first layer, as the new-image dialog makes it by default.
-    if (!NewDocumentWithSettings(child->document, width, height, dpi, kind, true, 0xFFFFFFFFu, -1)) {
-        RestoreCursor(cursor);
-        ShowMessageBox(this, "Not enough memory\n\n" +
-                                 std::to_string(int64_t(width) * height * 4 / 1024 / 1024) + " MB",
-                       kMessageIconWarning, kMessageButtonsOk);
-        child->Close();
-        return nullptr;
-    }
-    child->document->SetDpi(dpi);
-    child->undo.Clear();
-    child->view.RefreshViewCaches(true, 0, -1);
-    PrepareDocumentWindow(child);
-    ResizeCanvasWindows();
-    RestoreCursor(cursor);
-    return child;
-}
-
 void TMainForm::PrepareDocumentWindow(TMDIChild* window) {
     if (!window || !window->document) return;
     window->FormResize(nullptr);

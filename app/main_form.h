@@ -141,8 +141,16 @@ public:
     TMDIChild* CreateChild(const std::string& caption);
     void ResizeCanvasWindows();
     void ApplyEventFlags(uint32_t flags);
-    // A new untitled document of that size and depth (layer kind 0, 1 or 2) in a new window.
+    // A new untitled document of that size and depth (layer kind 0, 1 or 2) on a white page in a new
+    // window.
     TMDIChild* NewDocument(int32_t width, int32_t height, uint8_t kind, int32_t dpi);
+    // File > New: the new-image dialog, then a document from its size page or its template.
+    void FileNewItemClick(platform::TObject* sender);
+    // A new untitled document window, made active: width x height at dpi (600 when not positive) with
+    // a first layer of kind (0 1 bit, 1 8 bits, 2 32 bits, 3 vector), a coloured background
+    // rectangle when asked, and a comic page for paper types 0 to 3. Null when it could not be made.
+    TMDIChild* NewDocumentWithStyle(int32_t width, int32_t height, int32_t dpi, int32_t kind, bool coloured,
+                                    uint32_t colour, int32_t paperType);
     // Fits (when "FitZoom" asks), centres and marks the window ready.
     void PrepareDocumentWindow(TMDIChild* window);
     void AttachOpenedDocument(TMDIChild* window, const std::string& path, bool addToRecent);
@@ -212,7 +220,6 @@ public:
     void SelectInverseItemClick(platform::TObject* sender);
     // The File, Edit and Select menus' handlers (main_file_menu.cpp, main_edit_menu.cpp,
     // main_select_menu.cpp).
-    void FileNewItemClick(platform::TObject* sender);
     void FileNewClipItemClick(platform::TObject* sender);
     void FileOpenItemClick(platform::TObject* sender);
     void FileCloseItemClick(platform::TObject* sender);

@@ -244,7 +244,7 @@ void TMainForm::ViewLayerPreviewItemClick(TObject*) {
 }
 
 void TMainForm::ViewGridSetItemClick(TObject*) {
-    CmdGridSettings();
+    ShowGridSettings();
     RefreshAfterCommand();
 }
 

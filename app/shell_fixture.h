@@ -13,10 +13,15 @@
 #include "app/start_forms.h"
 #include "document/manga_engine.h"
 #include "document_window/mdi_child.h"
+#include "platform/forms_button.h"
+#include "platform/forms_combo_box.h"
+#include "platform/forms_page_control.h"
 #include "platform/services_message_box.h"
 #include "platform/temp_folder.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
+#include "settings/form_new.h"
+#include "support/unit_size_edit.h"
 
 namespace tavu {
 
@@ -51,7 +56,18 @@ protected:
         }
         platform::ClearShownMessageBoxes();
     }
+    // File > New, answered with a 1200 x 1700 pixel page at 600 dpi: a 32-bit layer on white.
     TMDIChild* NewWindow() {
+        platform::test::RunSoon([] {
+            TFormNew& form = NewImageForm();
+            form.PageControl->SetActivePageIndex(0);
+            form.ComboBoxDpi->SetText("600");
+            form.SizeEdit.SetSize(kUnitPixel, kUnitPixel, 1200, 1700, 600);
+            form.ComboBoxLayer->SetItemIndex(2);
+            form.ComboBoxAlpha->SetItemIndex(1);
+            form.BackColor = 0xFFFFFFFFu;
+            form.BitBtnOk->Click();
+        });
         EXPECT_TRUE(main_->ChooseMenuItem("FileNewItem"));
         platform::test::Pump();
         return main_->GetActiveChild();

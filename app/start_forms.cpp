@@ -6,6 +6,7 @@
 #include "app/display_list.h"
 #include "app/main_form.h"
 #include "app/progress_window.h"
+#include "commands/grid_dialog.h"
 #include "commands/selection_dialogs.h"
 #include "document/manga_engine.h"
 #include "document_objects/form_object_img.h"
@@ -27,6 +28,7 @@
 #include "platform/forms_timer.h"
 #include "platform/services_screen.h"
 #include "platform/user_locale.h"
+#include "settings/form_new.h"
 #include "shortcuts/form_env.h"
 #include "shortcuts/form_tab.h"
 #include "support/message_box.h"
@@ -143,6 +145,21 @@ void RegisterBrushToolWindows(TMainForm* main) {
     main->RegisterToolWindow(kToolControl, FormControl, &FormControl->visibleFlag);
 }
 
+// The new-image dialog reads its kept choices at start and writes them while the main window
+// closes, before the settings file is saved.
+void ConnectNewImageForm(TMainForm* main) {
+    TFormNew& form = NewImageForm();
+    form.Setup(&main->config, main->settingsFolder, main->templateFolder);
+    auto close = main->OnClose;
+    main->OnClose = [close, main](TObject* sender, TCloseAction& action) {
+        if (!NewImageForm().SaveSettings()) {
+            ShowMessageBox(main, GetMessageText(12) + "\n\n" + main->settingsFolder + "style.xml",
+                           kMessageIconWarning, kMessageButtonsOk);
+        }
+        if (close) close(sender, action);
+    };
+}
+
 }  // namespace
 
 const char* const* StartFormNames(int* count) {
@@ -196,6 +213,8 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormTab") app.CreateForm<TFormTab>();
         else if (name == "TFormSelectExtend") SelectExtendForm();
         else if (name == "TFormSelectBorder") SelectBorderForm();
+        else if (name == "TFormGridSet") GridSetForm();
+        else if (name == "TFormNew") ConnectNewImageForm(main);
         else if (name == "TAboutBox") app.CreateForm<TAboutBox>();
         else if (name == "TFormResource") app.CreateForm<TFormResource>();
         else if (name == "TFormColor") app.CreateForm<TFormColor>();

@@ -9,6 +9,7 @@
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
 #include "platform/forms_page_control.h"
+#include "platform/forms_status_bar.h"
 #include "platform/forms_up_down.h"
 #include "support/form_texts.h"
 #include "support/manga_system.h"
@@ -26,36 +27,95 @@ const TFormTextRow kTexts[] = {
     {"", u8"グリッド設定", nullptr},
     {"TabSheetPixel", u8"Pixel", nullptr},
     {"TabSheetCm", u8"Cm", nullptr},
-    {"LabelZoom", u8"強調線の間隔", nullptr},
+    {"LabelWidth", u8"幅", nullptr},
+    {"Label2", u8"pixel", nullptr},
+    {"LabelHeight", u8"高さ", nullptr},
+    {"Label4", u8"pixel", nullptr},
+    {"EditWidthPixel", u8"100", nullptr},
+    {"EditHeightPixel", u8"100", nullptr},
+    {"ButtonResetPixel", u8"リセット", nullptr},
+    {"LabelWidth2", u8"幅", nullptr},
+    {"Label7", u8"cm", nullptr},
+    {"LabelHeight2", u8"高さ", nullptr},
+    {"Label8", u8"cm", nullptr},
+    {"EditWidthCm", u8"1.0", nullptr},
+    {"EditHeightCm", u8"1.0", nullptr},
+    {"ButtonResetCm", u8"リセット", nullptr},
+    {"LabelZoom", u8"拡大時", nullptr},
+    {"EditZoom", u8"8", nullptr},
+    {"LabelPixel", u8"pixel ごとに強調", nullptr},
 };
 // clang-format on
 
 }  // namespace
 
 TFormGridSet::TFormGridSet() : TForm("TFormGridSet", TFormStyle::Normal, TBorderStyle::Dialog) {
+    SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(240, 170);
-    PageControl = Place(new TPageControl(this, "PageControl"), 8, 8, 224, 80);
+    SetClientSize(248, 196);
+    StatusBar = new TStatusBar(this, "StatusBar");
+    StatusBar->SetAlign(TAlign::Bottom);
+    StatusBar->SetSimplePanel(true);
+    PageControl = Place(new TPageControl(this, "PageControl"), 0, 0, 248, 96);
     TabSheetPixel = new TTabSheet(PageControl, "TabSheetPixel");
     TabSheetCm = new TTabSheet(PageControl, "TabSheetCm");
-    EditWidthPixel = Place(new TEdit(TabSheetPixel, "EditWidthPixel"), 8, 8, 80, 21);
-    EditHeightPixel = Place(new TEdit(TabSheetPixel, "EditHeightPixel"), 100, 8, 80, 21);
-    EditWidthCm = Place(new TEdit(TabSheetCm, "EditWidthCm"), 8, 8, 80, 21);
-    EditHeightCm = Place(new TEdit(TabSheetCm, "EditHeightCm"), 100, 8, 80, 21);
-    LabelZoom = Place(new TLabel(this, "LabelZoom"), 8, 100, 100, 13);
-    EditZoom = Place(new TEdit(this, "EditZoom"), 112, 96, 48, 21);
-    UpDownZoom = Place(new TUpDown(this, "UpDownZoom"), 160, 96, 16, 21);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 40, 132, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 124, 132, 75, 25);
+    auto rows = [](TTabSheet* sheet, const char* const* names, TLabel** const* labels, TEdit** const* edits,
+                   TButton** reset) {
+        for (int r = 0; r < 2; ++r) {
+            *labels[2 * r] = Place(new TLabel(sheet, names[3 * r]), 8, 12 + 28 * r, 36, 13);
+            *edits[r] = Place(new TEdit(sheet, names[3 * r + 1]), 48, 8 + 28 * r, 64, 21);
+            *labels[2 * r + 1] = Place(new TLabel(sheet, names[3 * r + 2]), 116, 12 + 28 * r, 32, 13);
+            (*edits[r])->SetImeEnabled(false);
+        }
+        *reset = Place(new TButton(sheet, names[6]), 160, 22, 72, 25);
+    };
+    const char* pixelNames[7] = {"LabelWidth", "EditWidthPixel", "Label2", "LabelHeight", "EditHeightPixel",
+                                 "Label4", "ButtonResetPixel"};
+    TLabel** pixelLabels[4] = {&LabelWidth, &Label2, &LabelHeight, &Label4};
+    TEdit** pixelEdits[2] = {&EditWidthPixel, &EditHeightPixel};
+    rows(TabSheetPixel, pixelNames, pixelLabels, pixelEdits, &ButtonResetPixel);
+    const char* cmNames[7] = {"LabelWidth2", "EditWidthCm", "Label7", "LabelHeight2", "EditHeightCm", "Label8",
+                              "ButtonResetCm"};
+    TLabel** cmLabels[4] = {&LabelWidth2, &Label7, &LabelHeight2, &Label8};
+    TEdit** cmEdits[2] = {&EditWidthCm, &EditHeightCm};
+    rows(TabSheetCm, cmNames, cmLabels, cmEdits, &ButtonResetCm);
+    LabelZoom = Place(new TLabel(this, "LabelZoom"), 8, 112, 48, 13);
+    EditZoom = Place(new TEdit(this, "EditZoom"), 60, 108, 40, 21);
+    UpDownZoom = Place(new TUpDown(this, "UpDownZoom"), 100, 108, 16, 21);
+    LabelPixel = Place(new TLabel(this, "LabelPixel"), 124, 112, 116, 13);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 40, 140, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 132, 140, 75, 25);
     ApplyFormTexts(this, kTexts, int(sizeof(kTexts) / sizeof(kTexts[0])));
-    UpDownZoom->SetMin(1);
-    UpDownZoom->SetMax(100);
+    EditZoom->SetImeEnabled(false);
+    UpDownZoom->SetMin(2);
+    UpDownZoom->SetMax(256);
     UpDownZoom->SetAssociate(EditZoom);
+    UpDownZoom->SetPosition(8);
+    PageControl->SetActivePageIndex(0);
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    ButtonResetPixel->OnClick = [this](TObject* s) { ButtonResetPixelClick(s); };
+    ButtonResetCm->OnClick = [this](TObject* s) { ButtonResetCmClick(s); };
 }
 
 TFormGridSet::~TFormGridSet() {
     if (g_form == this) g_form = nullptr;
     DestroyComponents();
+}
+
+void TFormGridSet::FormActivate(TObject*) {
+    TEdit* edit = PageControl->ActivePageIndex() == 0 ? EditWidthPixel : EditWidthCm;
+    edit->SetFocus();
+    edit->SelectAll();
+}
+
+void TFormGridSet::ButtonResetPixelClick(TObject*) {
+    EditWidthPixel->SetText("100");
+    EditHeightPixel->SetText("100");
+}
+
+void TFormGridSet::ButtonResetCmClick(TObject*) {
+    EditWidthCm->SetText("1.0");
+    EditHeightCm->SetText("1.0");
 }
 
 void TFormGridSet::Load(const CMangaSystem& s) {

@@ -211,7 +211,7 @@ void ApplyGridSettings(CMangaSystem* s, int32_t page, const std::string& width, 
     s->gridZoom = emphasis;
 }
 
-void CmdGridSettings() {
+void ShowGridSettings() {
     CCommandHost* host = GetCommandHost();
     CMangaEvent* c = ActiveCommandController();
     CMangaEngine* doc = c ? DocumentOf(*c) : nullptr;

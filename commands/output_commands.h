@@ -28,7 +28,7 @@ void CmdPrint();
 void CmdCaptureFromDevice();
 void CmdRasterToNewImage();
 void CmdRasterToClipboard();
-void CmdGridSettings();
+void ShowGridSettings();
 
 // The print options dialog for a document: fills the printer's page metrics, the position (0 top
 // left at the printer's offsets, 1 centred in the printable area) and the number of copies; false

@@ -149,11 +149,11 @@ TEST(OutputCommands, GridSettingsAreClampedAndOnlyTheShownPageCounts) {
         form.EditHeightPixel->SetText("50");
         form.BitBtnOk->Click();
     });
-    CmdGridSettings();
+    ShowGridSettings();
     EXPECT_EQ(host.settings.gridPixelX, 40);
     EXPECT_EQ(host.settings.gridUnit, 0);
     platform::test::RunSoon([&] { form.BitBtnCancel->Click(); });
-    CmdGridSettings();
+    ShowGridSettings();
     EXPECT_EQ(host.redraws, 2);
 }
 

@@ -8,8 +8,29 @@
 
 namespace platform {
 
+namespace {
+
+// The toolkit's list makes its first line current when it gets the focus with none chosen; a list
+// box of the platform keeps "nothing chosen" until the user picks a line.
+class ListHost : public detail::Host<QListWidget> {
+public:
+    using Host::Host;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        const bool none = currentRow() < 0;
+        Host::focusInEvent(e);
+        if (none && currentRow() >= 0) {
+            QSignalBlocker block(this);
+            setCurrentRow(-1);
+        }
+    }
+};
+
+}  // namespace
+
 TListBox::TListBox(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {
-    auto* w = new detail::Host<QListWidget>(this);
+    auto* w = new ListHost(this);
     w->scrollsWithWheel = true;
     w->viewport()->setMouseTracking(true);
     detail::BindWidget(w->viewport(), this);

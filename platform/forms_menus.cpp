@@ -307,7 +307,10 @@ bool DispatchMenuShortCut(TForm* form, int vk, TShiftState shift) {
     if (shift & ssCtrl) sc |= scCtrl;
     if (shift & ssAlt) sc |= scAlt;
     if (form && form->Menu() && form->Menu()->DispatchShortCut(sc)) return true;
+    // The main window's menu answers keys of other windows, but not while a modal dialog has them:
+    // the main window is disabled then.
     TForm* main = Application().MainForm();
+    if (form && form->IsModal()) return false;
     if (main && main != form && main->Menu() && main->Menu()->DispatchShortCut(sc)) return true;
     return false;
 }

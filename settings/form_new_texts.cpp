@@ -1,0 +1,40 @@
+#include "settings/form_new_texts.h"
+
+namespace tavu {
+
+// clang-format off
+const TFormTextRow kFormNewTexts[] = {
+    {"", u8"画像の新規作成", nullptr},
+    {"TabSheetSize", u8"サイズ指定", nullptr},
+    {"TabSheetTemplate", u8"テンプレートから", nullptr},
+    {"LabelWidth", u8"幅", nullptr},
+    {"LabelHeight", u8"高さ", nullptr},
+    {"ComboBoxX", nullptr, u8"pixel\ncm\ninch"},
+    {"ComboBoxY", nullptr, u8"pixel\ncm\ninch"},
+    {"LabelType", u8"定型", nullptr},
+    {"LabelReso", u8"解像度", nullptr},
+    {"Label4", u8"dpi", nullptr},
+    {"ComboBoxDpi", u8"600", u8"1200\n720\n600\n350\n300\n150\n96"},
+    {"LabelLayer", u8"レイヤー", nullptr},
+    {"ComboBoxLayer", nullptr, u8"1bpp (モノクロ)\n8bpp (グレースケール)\n32bpp (カラー)\nVector"},
+    {"LabelBG", u8"背景", nullptr},
+    {"ComboBoxAlpha", nullptr, u8"透明\nカラー指定"},
+    {"LabelPreview", u8"プレビュー", nullptr},
+    {"LabelStyle", u8"最近使ったスタイル", nullptr},
+    {"ButtonDelete", u8"スタイルの削除", nullptr},
+    {"LabelPreview2", u8"プレビュー", nullptr},
+    {"LabelTemplateFile", u8"テンプレートファイル", nullptr},
+    {"ButtonTemplate", u8"テンプレートフォルダを開く", nullptr},
+};
+const int kFormNewTextCount = int(sizeof kFormNewTexts / sizeof kFormNewTexts[0]);
+
+const char8_t* const kFormNewTemplateHint =
+    u8"テンプレートフォルダに置いたsvk形式のファイルを元に、新規作成します";
+const char8_t* const kFormNewNotANumber[2] = {u8"数値を入力してください。", u8"Enter a number."};
+const char8_t* const kFormNewBadResolution[2] = {u8"解像度は 1 から 10000 dpi の範囲で入力してください。",
+                                                 u8"Enter a resolution from 1 to 10000 dpi."};
+const char8_t* const kFormNewBadSize[2] = {u8"幅と高さは 1 から 32760 pixel の範囲で指定してください。",
+                                           u8"Enter a width and a height from 1 to 32760 pixels."};
+// clang-format on
+
+}  // namespace tavu

@@ -1,0 +1,18 @@
+// The texts the new-image dialog is designed with, by component name, and its own messages.
+#pragma once
+
+#include "support/form_texts.h"
+
+namespace tavu {
+
+extern const TFormTextRow kFormNewTexts[];
+extern const int kFormNewTextCount;
+
+// The template page's status text while nothing is chosen (Japanese interface only).
+extern const char8_t* const kFormNewTemplateHint;
+// Refusals of the size page, Japanese and English.
+extern const char8_t* const kFormNewNotANumber[2];
+extern const char8_t* const kFormNewBadResolution[2];
+extern const char8_t* const kFormNewBadSize[2];
+
+}  // namespace tavu
