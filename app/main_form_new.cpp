@@ -18,6 +18,7 @@ namespace tavu {
 using namespace platform;
 
 void TMainForm::FileNewItemClick(TObject*) {
+    if (IsCommandRefused()) return;
     TFormNew& form = NewImageForm();
     form.RefreshStyleList();
     form.ComboBoxType->SetItemIndex(-1);
@@ -33,6 +34,7 @@ void TMainForm::FileNewItemClick(TObject*) {
         const std::string path = form.GetTemplatePath();
         if (!path.empty()) OpenTemplateDocument(this, path);
     }
+    RefreshAfterCommand();
 }
 
 TMDIChild* TMainForm::NewDocument(int32_t width, int32_t height, uint8_t kind, int32_t dpi) {
