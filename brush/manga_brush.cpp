@@ -1,10 +1,9 @@
 #include "brush/manga_brush.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cstring>
 
+#include "brush/brush_script.h"
 #include "image/safe_math.h"
 #include "image/time_ms.h"
 
@@ -29,18 +28,8 @@ bool TPixelLineState::EnoughHits() const {
 
 CMangaBrush::~CMangaBrush() {
     EndScript();
-}
-
-void CMangaBrush::EndScript() {
-    if (script) lua_close(script);
-    script = nullptr;
-    scriptReady = 0;
-    delete scratch32;
-    delete scratch8;
-    delete scratch1;
-    scratch32 = nullptr;
-    scratch8 = nullptr;
-    scratch1 = nullptr;
+    // A script function kept alive elsewhere must not reach a destroyed brush.
+    if (GetCurrentScriptBrush() == this) SetCurrentScriptBrush(nullptr);
 }
 
 void CMangaBrush::MarkStrokeTime() {
@@ -115,6 +104,7 @@ void CMangaBrush::BeginStroke(CBrushStroke& stroke, const TBrushDrawInfo& info) 
             brush->mixer.Begin8(uint32_t(AverageTileValue8(*layer8, points)) << 16, info.color, k);
         }
     }
+    if (kind == kKindProgram) CountScriptStroke();
     lastDabX = x;
     lastDabY = y;
 }
