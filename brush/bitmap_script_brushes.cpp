@@ -3,6 +3,7 @@
 // "main" (or marks the stroke with red crosses when the script did not load).
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "brush/brush_script.h"
 #include "brush/brush_tip_bitmap.h"
@@ -107,7 +108,7 @@ bool CMangaBrush::ScriptDab(CBrushStroke& stroke, const TBrushDrawInfo& info, co
     CVector2<double> dir(x1 - x0, y1 - y0);
     const double length = std::sqrt(dir.x * dir.x + dir.y * dir.y);
     if (length != 0.0) dir = CVector2<double>(dir.x / length, dir.y / length);
-    const double c = std::cos(M_PI / 2), s = std::sin(M_PI / 2);
+    const double c = std::cos(std::numbers::pi / 2), s = std::sin(std::numbers::pi / 2);
     direction = dir;
     normal = CVector2<double>(dir.x * c - dir.y * s, dir.x * s + dir.y * c);
     foreColor = info.color;

@@ -180,5 +180,26 @@ TEST(BitmapBrush, OneBitLayerIsSetByDarkAndClearedByWhite) {
     EXPECT_EQ(d.layer1.GetPixel(50, 30), 0);
 }
 
+TEST(BitmapBrush, SelectionLimitsTheTip) {
+    CMangaBrushBitmap tip;
+    CImage32 picture(16, 16);
+    picture.Fill(0xFF000000u);
+    tip.SetFromImage(picture);
+    CImageTile8 mask;
+    mask.Resize(128, 64);
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 60; ++x) mask.SetPixel(x, y, 255);
+    CStrokeDriver d(8, 128, 64);
+    d.mask = &mask;
+    d.brush.SetTypeBitmap();
+    d.brush.tipBitmap = &tip;
+    d.brush.options.values[0] = 20;
+    d.info.width = 12;
+    d.Begin(CMangaBrush::kKindBitmap);
+    for (double x = 20; x <= 120; x += 10) d.Add(x, 30);
+    EXPECT_EQ(d.layer8.GetPixel(40, 30), 255);
+    EXPECT_EQ(d.layer8.GetPixel(80, 30), 0);
+}
+
 }  // namespace
 }  // namespace tavu

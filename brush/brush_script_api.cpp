@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "brush/brush_script.h"
 #include "brush/manga_brush.h"

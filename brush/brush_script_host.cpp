@@ -2,7 +2,8 @@
 // made when a script is installed or its brush is picked, and the per-dab call of "main".
 #include <lua.hpp>
 
-#include <cstring>
+#include <cstdlib>
+#include <utility>
 
 #include "brush/brush_script.h"
 #include "brush/manga_brush.h"
