@@ -49,6 +49,17 @@ TEST(ScriptBrush, PlainSampleScriptPaintsAlongTheStroke) {
     EXPECT_LE(d.changed.height, 10 + 8);
 }
 
+TEST(ScriptBrush, DebugTextBelongsToItsStroke) {
+    CScriptFolder folder;
+    CStrokeDriver d(32, 128, 64);
+    ScriptStroke(d, folder.Write("debug.bs", "function main(x, y, p) bs_debug('at ' .. x) end"), 4, 10, 60, 30);
+    EXPECT_GT(d.renderer.debugText.GetSize(), 0);
+    d.brush.type = CBrushInfo::kPen;
+    d.Begin(CMangaBrush::kKindPen);
+    for (double x = 10; x <= 60; x += 10) d.Add(x, 40);
+    EXPECT_EQ(d.renderer.debugText.GetSize(), 0);
+}
+
 TEST(ScriptBrush, SampleScriptWithParametersFollowsThem) {
     CStrokeDriver d(8, 128, 64);
     d.brush.SetTypeProgram();

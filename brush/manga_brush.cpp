@@ -89,6 +89,9 @@ void CMangaBrush::SetCanvasInfo(int32_t width, int32_t height, int32_t dpi, doub
 }
 
 void CMangaBrush::BeginStroke(CBrushStroke& stroke, const TBrushDrawInfo& info) {
+    // Debug text belongs to the stroke whose script wrote it; a later stroke of any kind must not
+    // write it out again.
+    debugText.Clear();
     if (stroke.points.empty()) return;
     const double x = stroke.points[0].pos.x;
     const double y = stroke.points[0].pos.y;
