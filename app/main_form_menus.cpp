@@ -49,10 +49,8 @@ void TMainForm::BuildMenus() {
     Item("ScriptProgressItem")->SetChecked(true);
     Item("HelpJapaneseItem")->SetChecked(true);
     Item("ScriptRecentItem")->SetEnabled(false);
-    for (const char* name : {"WindowPerformItem", "WindowStrokeItem"}) {
-        Item(name)->SetEnabled(false);
-        Item(name)->SetVisible(false);
-    }
+    Item("WindowPerformItem")->SetEnabled(false);
+    Item("WindowPerformItem")->SetVisible(false);
     Item("ViewOldItem")->SetHint(Utf8ToSjis("ベクターレイヤーが綺麗に表示されます"));
     Item("ViewNewItem")->SetHint(Utf8ToSjis("ビットマップレイヤーが綺麗に表示されます"));
     Item("ViewRotEndItem")->SetCaption(Item("ViewRotEndItem")->Caption() + Utf8ToSjis("\t無変換"));

@@ -110,9 +110,15 @@ void TMainForm::WindowItemClick(TObject*) {
         Item(w.item)->SetEnabled(form != nullptr);
         Item(w.item)->SetChecked(form && form->Visible());
     }
-    for (const char* name : {"WindowPerformItem", "WindowStrokeItem"}) {
-        Item(name)->SetVisible(false);
-        Item(name)->SetEnabled(false);
+    Item("WindowPerformItem")->SetVisible(false);
+    Item("WindowPerformItem")->SetEnabled(false);
+    // The stroke analyser shows the strokes of the active document.
+    if (TForm* form = FindFormByClass("TFormStrokeAnalyze")) {
+        Item("WindowStrokeItem")->SetVisible(true);
+        Item("WindowStrokeItem")->SetEnabled(true);
+        Item("WindowStrokeItem")->SetChecked(form->Visible());
+    } else {
+        Item("WindowStrokeItem")->SetEnabled(false);
     }
     bool movable = false;
     if (active && active->WindowState() == TWindowState::Normal) {
@@ -173,7 +179,7 @@ void TMainForm::WindowPerformItemClick(TObject*) {
 }
 
 void TMainForm::WindowStrokeItemClick(TObject*) {
-    if (TForm* form = FindFormByClass("TFormStrokeAnalyze")) form->SetVisible(!form->Visible());
+    ToggleStrokeAnalyzeWindow();
 }
 
 void TMainForm::ToggleToolWindows() {

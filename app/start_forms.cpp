@@ -21,6 +21,7 @@
 #include "panels/brushes/form_material.h"
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/form_resource.h"
+#include "panels/brushes/form_stroke_analyze.h"
 #include "panels/brushes/form_toolbar.h"
 #include "panels/brushes/panel_host.h"
 #include "platform/app_application.h"
@@ -96,6 +97,10 @@ void ConnectBrushPanels(TMainForm* main) {
     host.activeController = [main]() -> CMangaEvent* {
         TMDIChild* child = main->GetActiveChild();
         return child ? &child->event : nullptr;
+    };
+    host.activeStrokeAnalyzer = [main]() -> CStrokeAnalyzer* {
+        TMDIChild* child = main->GetActiveChild();
+        return child ? &child->analyzer : nullptr;
     };
     host.activeCanvasWindow = [main]() -> HWND { return main->GetActiveChild(); };
     host.redrawActiveCanvas = [main] {
@@ -225,6 +230,7 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormBrushControl") app.CreateForm<TFormBrushControl>();
         else if (name == "TFormPaletteProp") app.CreateForm<TFormPaletteProp>();
         else if (name == "TFormMaterial") app.CreateForm<TFormMaterial>();
+        else if (name == "TFormStrokeAnalyze") app.CreateForm<TFormStrokeAnalyze>();
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "brush/brush_script.h"
 #include "support/file_services.h"
 #include "support/number_text.h"
 #include "support/xml_access.h"
@@ -147,7 +148,11 @@ bool ReadBrushListDocument(const TiXmlDocument& document, std::vector<CBrushInfo
         const std::string type = GetXmlAttribute(e, "type");
         ApplyTypeName(b, type);
         if (b.type == CBrushInfo::kBitmap) b.bitmapFile = GetXmlAttributeSjis(e, "file");
-        if (b.type == CBrushInfo::kProgram) b.programFile = GetXmlAttributeSjis(e, "file");
+        if (b.type == CBrushInfo::kProgram) {
+            b.programFile = GetXmlAttributeSjis(e, "file");
+            // The script names its options and their ranges; the values come from the file below.
+            EvaluateScriptParams(&b, false);
+        }
         b.pressWidth = StringToBool(GetXmlAttribute(e, "pressWidth"));
         b.pressTrans = StringToBool(GetXmlAttribute(e, "pressTrans"));
         // Each field keeps what it read until a conversion fails; the failing one and those after it

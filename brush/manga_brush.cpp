@@ -1,10 +1,9 @@
 #include "brush/manga_brush.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cstring>
 
+#include "brush/brush_script.h"
 #include "image/safe_math.h"
 #include "image/time_ms.h"
 
@@ -29,18 +28,8 @@ bool TPixelLineState::EnoughHits() const {
 
 CMangaBrush::~CMangaBrush() {
     EndScript();
-}
-
-void CMangaBrush::EndScript() {
-    if (script) lua_close(script);
-    script = nullptr;
-    scriptReady = 0;
-    delete scratch32;
-    delete scratch8;
-    delete scratch1;
-    scratch32 = nullptr;
-    scratch8 = nullptr;
-    scratch1 = nullptr;
+    // A script function kept alive elsewhere must not reach a destroyed brush.
+    if (GetCurrentScriptBrush() == this) SetCurrentScriptBrush(nullptr);
 }
 
 void CMangaBrush::MarkStrokeTime() {
@@ -100,6 +89,9 @@ void CMangaBrush::SetCanvasInfo(int32_t width, int32_t height, int32_t dpi, doub
 }
 
 void CMangaBrush::BeginStroke(CBrushStroke& stroke, const TBrushDrawInfo& info) {
+    // Debug text belongs to the stroke whose script wrote it; a later stroke of any kind must not
+    // write it out again.
+    debugText.Clear();
     if (stroke.points.empty()) return;
     const double x = stroke.points[0].pos.x;
     const double y = stroke.points[0].pos.y;
@@ -115,6 +107,7 @@ void CMangaBrush::BeginStroke(CBrushStroke& stroke, const TBrushDrawInfo& info) 
             brush->mixer.Begin8(uint32_t(AverageTileValue8(*layer8, points)) << 16, info.color, k);
         }
     }
+    if (kind == kKindProgram) CountScriptStroke();
     lastDabX = x;
     lastDabY = y;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "brush/brush_draw_info.h"
@@ -54,8 +55,9 @@ struct TDabStep {
     uint8_t alpha = 255;
     // Rim supersampling chosen from the direction of motion.
     TParam3 grid;
-    // Sample pair of the position.
+    // Sample pair of the position and the fraction between them.
     int32_t index = 0;
+    double fraction = 0.0;
     // Derived from the brush's options.
     int32_t bristles = 6;
     double edgeInner = 1.0;
@@ -172,6 +174,8 @@ public:
     double baseX = -1.0;
     double baseY = -1.0;
     CStringMerge debugText;
+    // Why the last script load or call failed (Shift-JIS); empty when it did not.
+    std::string scriptError;
 
     CMangaBrush() = default;
     ~CMangaBrush();
@@ -199,8 +203,25 @@ public:
     void SetTarget1(CImageTile1* layer, CImageTile1* backup, CImageTile8* coverage, CImageTile8* coverageB,
                     CImageTile8* mask);
     void SetCanvasInfo(int32_t width, int32_t height, int32_t dpi, double angle);
-    // Closes the brush script's interpreter and frees the scratch grids.
+    // Brush scripts (brush_script_host.cpp). BeginScript makes a fresh interpreter loaded with the
+    // stroke's script and makes this the brush the script functions work on; EndScript closes it
+    // and frees the scratch grids. The queries make and close an interpreter of their own.
+    void BeginScript(CBrushStroke& stroke);
     void EndScript();
+    bool TestScript(CBrushStroke& stroke);
+    bool QueryScriptParam(CBrushStroke& stroke, int32_t index, std::string& caption, int32_t& minimum,
+                          int32_t& maximum, int32_t& value);
+    bool QueryUseBase(CBrushStroke& stroke, bool& flag);
+    // One call of the script's "main" with the dab position and pressure; false when it failed.
+    bool CallScriptMain(double x, double y, double pressure);
+    // Runs a loaded chunk or function on the stack as a protected call under the instruction
+    // budget; on failure the error becomes scriptError and is popped.
+    bool ProtectedCall(int32_t args, int32_t results);
+
+    // Pixels of the target as brush scripts read and write them (layer coordinates).
+    uint32_t GetScriptPixel(int32_t x, int32_t y) const;
+    uint8_t GetScriptAlpha(int32_t x, int32_t y) const;
+    void SetScriptPixel(int32_t x, int32_t y, int32_t r, int32_t g, int32_t b, int32_t a);
 
     // Stroke-begin work: the watercolour takes up the colour under the first dab; the last dab
     // position becomes the first point.
@@ -237,6 +258,10 @@ private:
     bool AirbrushDab(const TBrushDrawInfo& info, const TDabStep& step, bool buffered);
     bool WatercolorDab(const TBrushDrawInfo& info, CBrushInfo& brush, const TDabStep& step, bool buffered);
     bool TextureDab(const TBrushDrawInfo& info, const CBrushInfo& brush, const TDabStep& step);
+    // bitmap_script_brushes.cpp.
+    bool BitmapDab(CBrushStroke& stroke, const TBrushDrawInfo& info, const CBrushInfo& brush, TDabStep& step);
+    bool ScriptDab(CBrushStroke& stroke, const TBrushDrawInfo& info, const CBrushInfo& brush, TDabStep& step,
+                   NRECT& scriptRect);
 
 };
 

@@ -84,6 +84,9 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrush
 
     bool drewAny = false;
     bool haveBounds = false;
+    const bool depthOk = depth == 32 || depth == 8 || depth == 1;
+    // The script kind reports what its script drew.
+    NRECT scriptRect;
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
     auto extend = [&](double x0, double y0, double x1, double y1) {
         if (!haveBounds) {
@@ -129,6 +132,7 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrush
         step.alpha = uint8_t(alpha);
         step.grid = DirectionGrid(r, std::fabs(x - lastDabX), std::fabs(y - lastDabY));
         step.index = i;
+        step.fraction = f;
         step.bristles = RoundBristleCount(o0, R);
         step.edgeInner = 1.0 - o0 * 0.01;
         step.take = o0 * 0.01 * 0.2;
@@ -142,7 +146,15 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrush
             drew = DotLineStep(stroke, info, step, &box);
             extend(box.x, box.y, box.x + box.width, box.y + box.height);
         } else {
-            if (newStroke || N >= interval) drew = DrawDabStep(brush, info, step);
+            if (newStroke || N >= interval) {
+                if (kind == kKindProgram && depthOk) {
+                    drew = ScriptDab(stroke, info, brush, step, scriptRect);
+                } else if (kind == kKindBitmap && depthOk) {
+                    drew = BitmapDab(stroke, info, brush, step);
+                } else {
+                    drew = DrawDabStep(brush, info, step);
+                }
+            }
             r = step.r;
             double m = r;
             if (info.wideFirstDab && newStroke) m = R + 32.0;
@@ -169,6 +181,10 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrush
 
     changed.Set(TruncToInt32(minX - 2.0), TruncToInt32(minY - 2.0), TruncToInt32(maxX - minX + 4.0),
                 TruncToInt32(maxY - minY + 4.0));
+    if (kind == kKindProgram && haveBounds) {
+        changed = scriptRect;
+        if (!changed.IsEmpty()) changed.Inflate(2, 2);
+    }
     Composite(brush, info, changed);
     stroke.bounds.Union(changed);
     strokeRect = changed;

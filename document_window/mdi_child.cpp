@@ -137,7 +137,7 @@ void TMDIChild::FormCreate(TObject*) {
     view.SetDocument(document);
     view.hScrollBar = ScrollBarX;
     view.vScrollBar = ScrollBarY;
-    event.Attach(&view, nullptr, &undo, host.paintState, host.tablet, nullptr);
+    event.Attach(&view, nullptr, &undo, host.paintState, host.tablet, &analyzer);
     event.SetSettingsFolder(host.settingsFolder);
     // Cascade: each further window 25 pixels right of and below the one before.
     TForm* frame = nullptr;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "brush/stroke_analyzer.h"
 #include "document/manga_undo.h"
 #include "document_window/hook_message.h"
 #include "document_window/manga_view_bcb.h"
@@ -58,6 +59,8 @@ public:
     // The document shown; owned.
     CMangaEngine* document = nullptr;
     CMangaUndo undo;
+    // The recent strokes that the stroke analysis window shows.
+    CStrokeAnalyzer analyzer;
     CMangaEvent event;
     CMangaViewBCB view;
     CHookMessage hook;

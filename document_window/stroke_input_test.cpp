@@ -2,6 +2,11 @@
 // controller, paint the active layer live, show in the window's picture and leave one undo step.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "brush/stroke_analyzer.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
@@ -96,6 +101,45 @@ TEST_F(DocumentWindowStroke, DragPaintsLiveAndUndoesAsOneStep) {
     EXPECT_EQ(layer->tiles32.GetPixel(cx, cy), 0u);
     UndoRedo(kUndoModeRedo, child_, child_->document, &child_->view, &child_->undo);
     EXPECT_EQ(layer->tiles32.GetPixel(cx, cy), 0xff000000u);
+}
+
+TEST_F(DocumentWindowStroke, FinishedStrokesReachTheWindowsAnalyser) {
+    const int x0 = 40, y = 60;
+    for (int k = 0; k < 2; ++k) {
+        test::MouseDown(child_, x0, y + 20 * k);
+        for (int i = 1; i <= 10; ++i) test::MouseMove(child_, x0 + 4 * i, y + 20 * k);
+        test::MouseUp(child_, x0 + 40, y + 20 * k);
+    }
+    ASSERT_EQ(child_->analyzer.strokes.size(), 2u);
+    EXPECT_GE(child_->analyzer.strokes[0].size(), 3u);
+    EXPECT_EQ(child_->analyzer.strokes[0][0].pressure, 1.0);
+}
+
+TEST_F(DocumentWindowStroke, AScriptBrushPaintsAndLeavesItsDebugText) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorvel_stroke_script";
+    std::filesystem::create_directories(folder);
+    const std::string settings = folder.string() + "/";
+    std::ofstream(settings + "dot.bs") << "function main(x, y, p)\n"
+                                          "  bs_ellipse(x, y, 6, 6, 0, 0, 0, 0, 255)\n"
+                                          "  if bs_count() > 0 then bs_debug('dab') end\n"
+                                          "end\n";
+    child_->event.SetSettingsFolder(settings);
+    CBrushInfo& brush = control_.brushes[0];
+    brush.SetTypeProgram();
+    brush.programFile = settings + "dot.bs";
+    CMangaLayer* layer = child_->document->GetActiveLayer();
+    const int x0 = 40, y = 60;
+    int cx = 0, cy = 0;
+    CanvasAt(x0 + 20, y, &cx, &cy);
+    test::MouseDown(child_, x0, y);
+    for (int i = 1; i <= 10; ++i) test::MouseMove(child_, x0 + 4 * i, y);
+    test::MouseUp(child_, x0 + 40, y);
+    EXPECT_EQ(layer->tiles32.GetPixel(cx, cy), 0xff000000u);
+    std::ifstream debug(settings + "bs_debug.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(debug)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.substr(0, 5), "dab\r\n");
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

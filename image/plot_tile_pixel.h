@@ -35,6 +35,18 @@ inline void PlotTilePixelOnTransparent32(CImageTile32* grid, int32_t x, int32_t 
     PlotPixelOnTransparent32(tile, x & 127, y & 127, colour, opacity);
 }
 
+// PlotPixelNormal32 (the destination alpha kept); a colour of 0 creates no tile.
+inline void PlotTilePixelNormal32(CImageTile32* grid, int32_t x, int32_t y, uint32_t colour, uint8_t opacity) {
+    if (!grid->IsInside(x, y)) return;
+    CImage32* tile = grid->GetTile(x >> 7, y >> 7);
+    if (!tile) {
+        if (colour == 0) return;
+        tile = grid->GetOrCreateTileFast(x >> 7, y >> 7);
+        if (!tile) return;
+    }
+    PlotPixelNormal32(tile, x & 127, y & 127, colour, opacity);
+}
+
 // PlotPixelAlpha32 into a present tile only: this writer never creates a tile.
 inline void PlotTilePixelAlpha32(CImageTile32* grid, int32_t x, int32_t y, uint32_t colour, uint8_t opacity) {
     if (!grid->IsInside(x, y)) return;

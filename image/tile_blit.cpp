@@ -51,6 +51,7 @@ struct TPlainSide {
 };
 
 using TImage32Side = TPlainSide<CImage32, uint32_t>;
+using TImage8Side = TPlainSide<CImage8, uint8_t>;
 using TImage8Source = TPlainSide<const CImage8, const uint8_t>;
 using TImage32Source = TPlainSide<const CImage32, const uint32_t>;
 using TImage1Source = TPlainSide<const CImage1, const uint8_t>;
@@ -363,6 +364,32 @@ bool BltTiles32ToTiles8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int
 }
 bool BltTiles32ToTiles8(const TBltInfo8& info, CImageTile8* dst, int32_t dx, int32_t dy, CImageTile32* src) {
     return BltTiles32ToTiles8(info, dst, dx, dy, src, 0, 0, W(src), H(src));
+}
+
+bool BltImage8RectToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, const CImage8* src,
+                           int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    return RunRows(info, TTiledSide<CImageTile32>{dst}, dx, dy, TImage8Source{src}, sx, sy, w, h, true,
+                   BltSpan8To32);
+}
+bool BltImage8ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, const CImage8* src) {
+    return BltImage8RectToTile32(info, dst, dx, dy, src, 0, 0, W(src), H(src));
+}
+
+bool BltTile8RectToImage8(const TBltInfo8& info, CImage8* dst, int32_t dx, int32_t dy, CImageTile8* src,
+                          int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    return RunRows(info, TImage8Side{dst}, dx, dy, TTiledSide<CImageTile8>{src}, sx, sy, w, h, true, BltSpan8);
+}
+bool BltTile8ToImage8(const TBltInfo8& info, CImage8* dst, int32_t dx, int32_t dy, CImageTile8* src) {
+    return BltTile8RectToImage8(info, dst, dx, dy, src, 0, 0, W(src), H(src));
+}
+
+bool BltImage8RectToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, const CImage8* src,
+                          int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    return RunRows(info, TTiledSide<CImageTile1>{dst}, dx, dy, TImage8Source{src}, sx, sy, w, h, true,
+                   BltSpan8To1);
+}
+bool BltImage8ToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, const CImage8* src) {
+    return BltImage8RectToTile1(info, dst, dx, dy, src, 0, 0, W(src), H(src));
 }
 
 bool BltTiles8ToTiles1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, CImageTile8* src,

@@ -71,6 +71,21 @@ bool BltImageRect8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, i
                             int32_t sx, int32_t sy, int32_t w, int32_t h);
 bool BltImage8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, const CImage8* src);
 
+// The bitmap brush's tip stamped into a layer, and a selection grid limiting the tip; tracked.
+// 8-bit image into 32-bit tiles through BltSpan8To32 (a span that stays zero creates no tile).
+bool BltImage8RectToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, const CImage8* src,
+                           int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltImage8ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, const CImage8* src);
+// 8-bit tiles into an 8-bit image through BltSpan8; rows without source tiles are skipped when the
+// mode leaves the destination alone under zeros.
+bool BltTile8RectToImage8(const TBltInfo8& info, CImage8* dst, int32_t dx, int32_t dy, CImageTile8* src,
+                          int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltTile8ToImage8(const TBltInfo8& info, CImage8* dst, int32_t dx, int32_t dy, CImageTile8* src);
+// 8-bit image into 1-bit tiles through BltSpan8To1 (threshold 128; modes 2 set, 7 clear).
+bool BltImage8RectToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, const CImage8* src,
+                          int32_t sx, int32_t sy, int32_t w, int32_t h);
+bool BltImage8ToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, const CImage8* src);
+
 // Blits of the layer compositor and of painting through a mask, between grids of different depths
 // and from grids onto images; operation first, tracked. The rectangle forms take the source
 // rectangle (sx, sy, w, h); the others the whole source.

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "brush/manga_brush.h"
+#include "brush/stroke_analyzer.h"
 #include "document/brush_info.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
@@ -267,6 +268,10 @@ uint32_t CMangaEvent::CommitStroke(platform::HWND window, TStrokePoint release) 
                 (t.group == TToolState::kBrush && t.brushTool == 2 && control->BrushStamp == 2) ||
                 (t.group == TToolState::kBrush && t.brushTool == 3 && control->EraseDither))
                 InitNoiseImage();
+        }
+        if (strokeAnalyzer) {
+            strokeAnalyzer->AddStroke(stroke.points);
+            flags |= 0x2000;
         }
         if (vectorTarget) flags |= 0x80 | 0x8000;
     }

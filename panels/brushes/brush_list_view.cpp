@@ -94,7 +94,7 @@ void CMangaBrushListView::Draw(platform::HWND window, bool fade) {
     if (window) listImage.DrawToWindowAt(window, 0, top);
 }
 
-void CMangaBrushListView::DrawCell(CImage32* image, int32_t x, int32_t y, const CBrushInfo& brush) const {
+void CMangaBrushListView::DrawCell(CImageView* image, int32_t x, int32_t y, const CBrushInfo& brush) const {
     const bool erase = brush.type == CBrushInfo::kErase;
     const uint32_t content = erase ? 0xFFA0A0A0 : kWhite;
     const uint32_t outer = erase ? 0xFFC0C0C0 : 0xFF808080;
@@ -110,6 +110,7 @@ void CMangaBrushListView::DrawCell(CImage32* image, int32_t x, int32_t y, const 
     const double rInner = brush.WidthAtPressure(0) * 0.5;
     dab.color = inner;
     if (rInner * scale > 0) image->DrawRoundDab(x + 20, y + 30, rInner * scale, &dab);
+    DrawTextAt(*image, BrushSizeText(brush.size), x + 12, y + 1, 10, brush.size != brush.R ? kRed : 0xFF000000, false);
     image->BlendRect(x + 2, y + 2, 8, 8, BrushTypeColor(brush.type), 255);
     image->DrawRectOutline(x + 2, y + 2, 8, 8, 0xFF000000, 196);
 }
@@ -125,10 +126,6 @@ void CMangaBrushListView::DrawGrid(bool fade) {
     for (int32_t i = 0; i < n; ++i) {
         const CBrushInfo& brush = (*brushes)[size_t(i)];
         DrawCell(&listImage, cx, cy - scroll, brush);
-        const int32_t ty = cy - scroll;
-        if (ty + 49 > 0 && ty + 1 < listImage.height)
-            DrawTextAt(listImage, BrushSizeText(brush.size), cx + 12, ty + 1, 10,
-                       brush.size != brush.R ? kRed : 0xFF000000, false);
         places.emplace_back(cx, cy);
         if (dragging && hover == i) {
             dropX = cx;

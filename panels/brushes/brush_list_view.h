@@ -68,7 +68,7 @@ public:
     void DrawSelectedPreview();
     void NewPreviewSeed();
 
-    void DrawCell(CImage32* image, int32_t x, int32_t y, const CBrushInfo& brush) const;
+    void DrawCell(CImageView* image, int32_t x, int32_t y, const CBrushInfo& brush) const;
     void DrawGrid(bool fade);
     void DrawList(bool fade);
 

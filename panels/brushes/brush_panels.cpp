@@ -5,6 +5,7 @@
 #include "panels/brushes/form_color.h"
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_palette.h"
+#include "panels/brushes/form_stroke_analyze.h"
 #include "panels/brushes/form_toolbar.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_timer.h"
@@ -49,6 +50,8 @@ void ApplyBrushPanelFlags(uint32_t flags) {
         if (FormBrush) FormBrush->FollowCurrentTool();
     }
     if ((flags & 0x80000) && FormControl) FormControl->RefreshPreviews();
+    if ((flags & 0x2000) && FormStrokeAnalyze && FormStrokeAnalyze->Visible())
+        FormStrokeAnalyze->FormResize(FormStrokeAnalyze);
 }
 
 void TrackBrushPanelPointers() {
@@ -78,6 +81,7 @@ void ResetBrushPanelPositions() {
     if (FormControl) FormControl->PlaceDefault();
     if (FormBrush) FormBrush->ResetPosition();
     if (FormBrushControl) FormBrushControl->ResetPosition();
+    if (FormStrokeAnalyze) FormStrokeAnalyze->PlaceDefault();
 }
 
 void SaveBrushPanels() {
@@ -90,6 +94,16 @@ void SaveBrushPanels() {
     if (FormColor) FormColor->SavePlacement();
     if (FormPalette) FormPalette->SaveState();
     if (FormBrushControl) FormBrushControl->SavePlacement();
+    if (FormStrokeAnalyze) {
+        FormStrokeAnalyze->SavePlacement();
+        FormStrokeAnalyze->Hide();
+    }
+}
+
+void ToggleStrokeAnalyzeWindow() {
+    if (!FormStrokeAnalyze) return;
+    FormStrokeAnalyze->SetVisible(!FormStrokeAnalyze->Visible());
+    FormStrokeAnalyze->FormResize(FormStrokeAnalyze);
 }
 
 }  // namespace tavu

@@ -12,7 +12,7 @@ namespace tavu {
 void FinishBrushPanels(bool tabletPresent);
 // The event flags: 0x4 brush size, 0x8 colour window, 0x400 brush window, 0x1000 the colour window
 // follows the foreground colour, 0x10000 tool palette and option previews, 0x20000 the current tool
-// applied again, 0x80000 option previews.
+// applied again, 0x80000 option previews, 0x2000 the stroke analysis window (when shown).
 void ApplyBrushPanelFlags(uint32_t flags);
 // Every 100 ms: hover marks go when the pointer has left a window.
 void TrackBrushPanelPointers();
@@ -22,5 +22,7 @@ void BrushPanelsFollowActiveDocument();
 void ResetBrushPanelPositions();
 // At close: every window's placement and options, the brush sets and the palettes.
 void SaveBrushPanels();
+// The window menu's stroke analysis command: shows the window, or hides it when it is shown.
+void ToggleStrokeAnalyzeWindow();
 
 }  // namespace tavu

@@ -1,5 +1,6 @@
 #include "panels/brushes/form_brush.h"
 
+#include "brush/brush_script.h"
 #include "document/manga_control.h"
 #include "document/tool_state.h"
 #include "panels/brushes/form_brush_control.h"
@@ -187,6 +188,7 @@ void TFormBrush::FormCreate(TObject*) {
         ResetPosition();
     }
     for (BrushSetSelection& p : brushPositions) p = BrushSetSelection();
+    AssignBrushScriptFolder(GetBrushScriptFolder());
     const std::string& folder = BrushPanelHost().settingsFolder;
     if (!folder.empty()) {
         for (const std::string& sub : {GetBrushScriptFolder(), GetBrushBitmapFolder()})
@@ -481,6 +483,7 @@ void TFormBrush::ApplyCurrentBrush() {
     brushNotice.clear();
     if (!list.empty() && s >= 0 && s < int32_t(list.size())) {
         CBrushInfo& brush = list[size_t(s)];
+        EvaluateScriptParams(&brush, false);
         paint->SetBrushInfo(&brush);
         if (brush.type == CBrushInfo::kBitmap) {
             // A tip picture that does not load must not leave the previous brush's picture in use.

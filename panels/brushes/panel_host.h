@@ -19,6 +19,7 @@ class CMangaEngine;
 class CMangaEvent;
 class CMangaSystem;
 class CMangaView;
+class CStrokeAnalyzer;
 
 // The three kinds of numbered sets whose labels the main window keeps.
 constexpr int32_t kBrushSets = 0;
@@ -41,6 +42,7 @@ struct TBrushPanelHost {
     std::function<CMangaEngine*()> activeDocument;
     std::function<CMangaView*()> activeView;
     std::function<CMangaEvent*()> activeController;
+    std::function<CStrokeAnalyzer*()> activeStrokeAnalyzer;
     std::function<platform::HWND()> activeCanvasWindow;
     // Redraws the active document window's canvas (nothing while its document is busy).
     std::function<void()> redrawActiveCanvas;

@@ -1,0 +1,495 @@
+// The "bs_" functions of brush scripts. Each reads its parameters counting back from the last
+// argument of the call, so extra arguments in front are ignored; a call with too few arguments
+// reads the missing ones as nil (0 or empty text), never from outside its own frame. Numbers that
+// are integers for the program are rounded halves-to-even here, not truncated.
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "brush/brush_script.h"
+#include "brush/manga_brush.h"
+#include "image/blend_pixel.h"
+#include "image/random.h"
+#include "image/safe_math.h"
+#include "image/time_ms.h"
+#include "vector/point_stats.h"
+#include "vector/shape.h"
+
+namespace tavu {
+
+namespace {
+
+CMangaBrush* gScriptBrush = nullptr;
+int32_t gScriptStrokes = 0;
+// Points a script may gather in its polygon; more are ignored.
+constexpr size_t kMaxPolygonPoints = size_t(1) << 20;
+
+// The parameters of one call: the last n arguments.
+class TArgs {
+public:
+    TArgs(lua_State* L, int n) : L_(L), first_(lua_gettop(L) - n + 1) {}
+    double Number(int k) const {
+        const int at = first_ + k;
+        return at >= 1 ? double(lua_tonumber(L_, at)) : 0.0;
+    }
+    int32_t Integer(int k) const { return RoundScriptInteger(Number(k)); }
+    // Positions and sizes: finite and clamped.
+    double Coord(int k) const { return ClampScriptCoord(Number(k)); }
+    int32_t IntCoord(int k) const { return RoundScriptInteger(Coord(k)); }
+    // Angles and factors: finite, else 0.
+    double Finite(int k) const {
+        const double v = Number(k);
+        return std::isfinite(v) ? v : 0.0;
+    }
+    // The low eight bits of an integer: colour components and opacities.
+    uint8_t Byte(int k) const { return uint8_t(Integer(k) & 0xFF); }
+    // Text; a number becomes its text; nil and anything without a text form are empty.
+    const char* Text(int k, size_t* length) const {
+        const int at = first_ + k;
+        if (at < 1 || !lua_isstring(L_, at)) {
+            *length = 0;
+            return "";
+        }
+        return lua_tolstring(L_, at, length);
+    }
+
+private:
+    lua_State* L_;
+    int first_;
+};
+
+CMangaBrush& B() { return *gScriptBrush; }
+
+uint32_t ColourOf(const TArgs& a, int k) {
+    return 0xFF000000u | uint32_t(a.Byte(k)) << 16 | uint32_t(a.Byte(k + 1)) << 8 | a.Byte(k + 2);
+}
+
+int PushRGB(lua_State* L, uint32_t c) {
+    lua_pushinteger(L, (c >> 16) & 0xFF);
+    lua_pushinteger(L, (c >> 8) & 0xFF);
+    lua_pushinteger(L, c & 0xFF);
+    return 3;
+}
+
+int PushNumbers(lua_State* L, std::initializer_list<double> values) {
+    for (double v : values) lua_pushnumber(L, v);
+    return int(values.size());
+}
+
+// Every function checks for a current brush: a script state outlives nothing, but a function kept
+// by a script could be called while no brush is set.
+#define SCRIPT_BRUSH_OR_RETURN \
+    if (!gScriptBrush) return 0
+
+template <int I>
+int Param(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    lua_pushinteger(L, B().scriptParams[I]);
+    return 1;
+}
+
+int Debug(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    size_t n = 0;
+    const char* text = TArgs(L, 1).Text(0, &n);
+    B().debugText.Append(text, int64_t(n));
+    B().debugText.Append("\r\n", 2);
+    return 0;
+}
+
+int CanvasWidth(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushNumbers(L, {double(B().canvasWidth)});
+}
+int CanvasHeight(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushNumbers(L, {double(B().canvasHeight)});
+}
+int CanvasDpi(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushNumbers(L, {double(B().canvasDpi)});
+}
+int CanvasAngle(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushNumbers(L, {B().canvasAngle});
+}
+int Width(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushNumbers(L, {B().scriptWidth});
+}
+int WidthMax(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushNumbers(L, {B().scriptWidthMax});
+}
+int WidthMin(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushNumbers(L, {B().scriptWidthMin});
+}
+int Opaque(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushNumbers(L, {B().scriptOpaque});
+}
+int Ms(lua_State* L) {
+    lua_pushinteger(L, int32_t(GetTimeMs()));
+    return 1;
+}
+int Count(lua_State* L) {
+    lua_pushinteger(L, gScriptStrokes);
+    return 1;
+}
+int Base(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const CMangaBrush& b = B();
+    if (b.baseX != -1.0 || b.baseY != -1.0) return PushNumbers(L, {b.baseX - b.scriptOffsetX, b.baseY - b.scriptOffsetY});
+    return PushNumbers(L, {-1.0, -1.0});
+}
+int Fore(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushRGB(L, B().foreColor);
+}
+int Bg(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushRGB(L, B().backColor);
+}
+int ForeBg(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const double t = TArgs(L, 1).Finite(0) * 255.0;
+    const uint8_t o = uint8_t(TruncToInt32(t) & 0xFF);
+    uint32_t c = B().backColor;
+    BlendPixelNormal(c, B().foreColor, o);
+    return PushRGB(L, c);
+}
+int Dir(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushNumbers(L, {B().direction.x, B().direction.y});
+}
+int Normal(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    return PushNumbers(L, {B().normal.x, B().normal.y});
+}
+
+int Distance(lua_State* L) {
+    const TArgs a(L, 2);
+    const double x = a.Number(0), y = a.Number(1);
+    const double d = x * x + y * y;
+    return PushNumbers(L, {d > 0.0 ? std::sqrt(d) : 0.0});
+}
+int Grand(lua_State* L) {
+    const TArgs a(L, 2);
+    double sum = 0.0;
+    for (int i = 0; i < 48; ++i) sum += DrawRandom() / 32767.0 - 0.5;
+    return PushNumbers(L, {a.Number(0) + a.Number(1) * 0.5 * sum});
+}
+int Atan(lua_State* L) {
+    const TArgs a(L, 2);
+    const double x = a.Number(0), y = a.Number(1);
+    return PushNumbers(L, {x == 0.0 && y == 0.0 ? 0.0 : std::atan2(y, x)});
+}
+int Rotate(lua_State* L) {
+    const TArgs a(L, 3);
+    const double x = a.Number(0), y = a.Number(1), t = a.Number(2);
+    const double c = std::cos(t), s = std::sin(t);
+    return PushNumbers(L, {x * c - y * s, x * s + y * c});
+}
+
+int PixelGet(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 2);
+    const uint32_t c = B().GetScriptPixel(a.IntCoord(0), a.IntCoord(1));
+    PushRGB(L, c);
+    lua_pushinteger(L, c >> 24);
+    return 4;
+}
+int PixelGetAlpha(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 2);
+    lua_pushinteger(L, B().GetScriptAlpha(a.IntCoord(0), a.IntCoord(1)));
+    return 1;
+}
+int PixelSet(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 6);
+    B().SetScriptPixel(a.IntCoord(0), a.IntCoord(1), a.Integer(2), a.Integer(3), a.Integer(4), a.Integer(5));
+    return 0;
+}
+
+int Rect(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 8);
+    B().FillRect(a.IntCoord(0), a.IntCoord(1), a.IntCoord(2), a.IntCoord(3), ColourOf(a, 4), a.Byte(7));
+    return 0;
+}
+int Ellipse(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 9);
+    const double x = a.Coord(0), y = a.Coord(1), w = a.Coord(2), h = a.Coord(3), angle = a.Finite(4);
+    const uint32_t colour = ColourOf(a, 5);
+    const uint8_t opacity = a.Byte(8);
+    if (w == h && w < 200.0) {
+        if (w > 0.0) B().DrawDab(x, y, w * 0.5, colour, opacity, true, 1.0);
+        return 0;
+    }
+    CShape shape;
+    if (shape.MakeEllipse(x, y, w, h, angle)) B().FillPolygon(shape.points, colour, opacity);
+    return 0;
+}
+int Air(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 8);
+    const double w = a.Coord(2);
+    const double hardness = std::clamp(a.Finite(3), -1000.0, 1000.0);
+    if (w > 0.0) B().DrawDab(a.Coord(0), a.Coord(1), w * 0.5, ColourOf(a, 4), a.Byte(7), false, hardness);
+    return 0;
+}
+
+int Polygon(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 2);
+    if (B().polygon.size() < kMaxPolygonPoints) B().polygon.emplace_back(a.Coord(0), a.Coord(1));
+    return 0;
+}
+int PolygonMove(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 2);
+    const double dx = a.Coord(0), dy = a.Coord(1);
+    for (CVector2<double>& p : B().polygon) p = {ClampScriptCoord(p.x + dx), ClampScriptCoord(p.y + dy)};
+    return 0;
+}
+int PolygonMoveCenter(lua_State*) {
+    SCRIPT_BRUSH_OR_RETURN;
+    double mx = 0.0, my = 0.0;
+    if (!AveragePoints(B().polygon, &mx, &my)) return 0;
+    for (CVector2<double>& p : B().polygon) p = {p.x - mx, p.y - my};
+    return 0;
+}
+int PolygonRotate(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const double t = TArgs(L, 1).Finite(0);
+    const double c = std::cos(t), s = std::sin(t);
+    for (CVector2<double>& p : B().polygon) p = {p.x * c - p.y * s, p.x * s + p.y * c};
+    return 0;
+}
+int PolygonMul(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 2);
+    const double sx = a.Finite(0), sy = a.Finite(1);
+    for (CVector2<double>& p : B().polygon) p = {ClampScriptCoord(p.x * sx), ClampScriptCoord(p.y * sy)};
+    return 0;
+}
+int PolygonRegion(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const auto& points = B().polygon;
+    if (points.empty()) return PushNumbers(L, {0.0, 0.0, -1.0, -1.0});
+    double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+    for (const CVector2<double>& p : points) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return PushNumbers(L, {x0, y0, x1 - x0, y1 - y0});
+}
+int PolygonClear(lua_State*) {
+    SCRIPT_BRUSH_OR_RETURN;
+    std::vector<CVector2<double>>().swap(B().polygon);
+    return 0;
+}
+
+// The path's operators refuse values that are not finite; positions are clamped first.
+int BezierBegin(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 2);
+    B().path.Clear();
+    B().path.MoveTo(a.Coord(0), a.Coord(1));
+    return 0;
+}
+int BezierM(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 2);
+    B().path.StartSubpath(a.Coord(0), a.Coord(1));
+    return 0;
+}
+int BezierL(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 2);
+    B().path.LineTo(a.Coord(0), a.Coord(1));
+    return 0;
+}
+int BezierC(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 6);
+    B().path.CurveTo(a.Coord(0), a.Coord(1), a.Coord(2), a.Coord(3), a.Coord(4), a.Coord(5));
+    return 0;
+}
+int BezierV(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 4);
+    B().path.CurveToV(a.Coord(0), a.Coord(1), a.Coord(2), a.Coord(3));
+    return 0;
+}
+int BezierY(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 4);
+    B().path.CurveToY(a.Coord(0), a.Coord(1), a.Coord(2), a.Coord(3));
+    return 0;
+}
+int BezierMove(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 2);
+    B().path.Translate(a.Coord(0), a.Coord(1));
+    return 0;
+}
+int BezierMoveCenter(lua_State*) {
+    SCRIPT_BRUSH_OR_RETURN;
+    if (B().path.SegmentCount() > 0) B().path.MoveToCentre();
+    return 0;
+}
+int BezierRotate(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    B().path.Rotate(TArgs(L, 1).Finite(0));
+    return 0;
+}
+int BezierMul(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 2);
+    B().path.Scale(a.Finite(0), a.Finite(1));
+    return 0;
+}
+int BezierRegion(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const CBezierPath& path = B().path;
+    const int32_t n = path.SegmentCount();
+    if (n == 0) return PushNumbers(L, {0.0, 0.0, -1.0, -1.0});
+    double x0 = path.SegmentX(0)->p0, y0 = path.SegmentY(0)->p0, x1 = x0, y1 = y0;
+    for (int32_t i = 0; i < n; ++i) {
+        const CBezier& bx = *path.SegmentX(i);
+        const CBezier& by = *path.SegmentY(i);
+        for (double v : {bx.p0, bx.p1, bx.p2, bx.p3}) {
+            x0 = std::min(x0, v);
+            x1 = std::max(x1, v);
+        }
+        for (double v : {by.p0, by.p1, by.p2, by.p3}) {
+            y0 = std::min(y0, v);
+            y1 = std::max(y1, v);
+        }
+    }
+    return PushNumbers(L, {x0, y0, x1 - x0, y1 - y0});
+}
+int BezierClear(lua_State*) {
+    SCRIPT_BRUSH_OR_RETURN;
+    B().path.Clear();
+    return 0;
+}
+
+int Fill(lua_State* L) {
+    SCRIPT_BRUSH_OR_RETURN;
+    const TArgs a(L, 4);
+    const uint32_t colour = ColourOf(a, 0);
+    const uint8_t opacity = a.Byte(3);
+    CMangaBrush& b = B();
+    if (!b.polygon.empty()) b.FillPolygon(b.polygon, colour, opacity);
+    std::vector<CVector2<double>>().swap(b.polygon);
+    if (b.path.SegmentCount() > 0) {
+        b.path.SetSampling(1);
+        if (b.path.HasSubpaths()) {
+            std::vector<std::vector<CVector2<double>>> outlines;
+            b.path.ToPolylines(outlines);
+            b.FillOutlines(outlines, colour, opacity);
+        } else {
+            std::vector<CVector2<double>> points;
+            b.path.ToPolyline(points);
+            b.FillPolygon(points, colour, opacity);
+        }
+    }
+    b.path.Clear();
+    return 0;
+}
+
+#undef SCRIPT_BRUSH_OR_RETURN
+
+const luaL_Reg kFunctions[] = {
+    {"bs_param1", Param<0>},
+    {"bs_param2", Param<1>},
+    {"bs_param3", Param<2>},
+    {"bs_param4", Param<3>},
+    {"bs_param5", Param<4>},
+    {"bs_param6", Param<5>},
+    {"bs_param7", Param<6>},
+    {"bs_param8", Param<7>},
+    {"bs_param9", Param<8>},
+    {"bs_param10", Param<9>},
+    {"bs_debug", Debug},
+    {"bs_canvas_width", CanvasWidth},
+    {"bs_canvas_height", CanvasHeight},
+    {"bs_canvas_dpi", CanvasDpi},
+    {"bs_canvas_angle", CanvasAngle},
+    {"bs_width", Width},
+    {"bs_width_max", WidthMax},
+    {"bs_width_min", WidthMin},
+    {"bs_opaque", Opaque},
+    {"bs_ms", Ms},
+    {"bs_count", Count},
+    {"bs_base", Base},
+    {"bs_fore", Fore},
+    {"bs_bg", Bg},
+    {"bs_forebg", ForeBg},
+    {"bs_dir", Dir},
+    {"bs_normal", Normal},
+    {"bs_distance", Distance},
+    {"bs_grand", Grand},
+    {"bs_atan", Atan},
+    {"bs_rotate", Rotate},
+    {"bs_pixel_get", PixelGet},
+    {"bs_pixel_get_alpha", PixelGetAlpha},
+    {"bs_pixel_set", PixelSet},
+    {"bs_rect", Rect},
+    {"bs_ellipse", Ellipse},
+    {"bs_air", Air},
+    {"bs_polygon", Polygon},
+    {"bs_polygon_move", PolygonMove},
+    {"bs_polygon_move_center", PolygonMoveCenter},
+    {"bs_polygon_rotate", PolygonRotate},
+    {"bs_polygon_mul", PolygonMul},
+    {"bs_polygon_region", PolygonRegion},
+    {"bs_polygon_clear", PolygonClear},
+    {"bs_bezier_begin", BezierBegin},
+    {"bs_bezier_m", BezierM},
+    {"bs_bezier_l", BezierL},
+    {"bs_bezier_c", BezierC},
+    {"bs_bezier_v", BezierV},
+    {"bs_bezier_y", BezierY},
+    {"bs_bezier_move", BezierMove},
+    {"bs_bezier_move_center", BezierMoveCenter},
+    {"bs_bezier_rotate", BezierRotate},
+    {"bs_bezier_mul", BezierMul},
+    {"bs_bezier_region", BezierRegion},
+    {"bs_bezier_clear", BezierClear},
+    {"bs_fill", Fill},
+};
+static_assert(std::size(kFunctions) == 57);
+
+}  // namespace
+
+CMangaBrush* GetCurrentScriptBrush() { return gScriptBrush; }
+void SetCurrentScriptBrush(CMangaBrush* brush) { gScriptBrush = brush; }
+int32_t GetScriptStrokeCount() { return gScriptStrokes; }
+void CountScriptStroke() { gScriptStrokes = int32_t(uint32_t(gScriptStrokes) + 1u); }
+
+int32_t RoundScriptInteger(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0) return INT32_MIN;
+    if (v >= 2147483647.0) return INT32_MAX;
+    return int32_t(std::nearbyint(v));
+}
+
+double ClampScriptCoord(double v) {
+    if (!std::isfinite(v)) return 0.0;
+    return std::clamp(v, -kScriptCoordLimit, kScriptCoordLimit);
+}
+
+void RegisterBrushScriptFunctions(lua_State* L) {
+    for (const luaL_Reg& f : kFunctions) lua_register(L, f.name, f.func);
+}
+
+}  // namespace tavu
