@@ -1,0 +1,145 @@
+// The layer window: the layers of the active document in an owner-drawn list (top layer first), the
+// active layer's blend mode, opacity, lock and alpha protection above it, the add and remove buttons
+// below it, and the Layer, Edit and Convert menus. It always shows the active document window's
+// document, and an empty list with disabled controls without one. Created once at start; closing it
+// only hides it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "document_window/hook_message.h"
+#include "image/image32.h"
+#include "panels/layers/custom_layer.h"
+#include "panels/layers/layer_list_view.h"
+#include "platform/forms_form.h"
+#include "support/multi_track_bar.h"
+
+namespace platform {
+class TCheckBox;
+class TComboBox;
+class TLabel;
+class TMainMenu;
+class TMenuItem;
+class TPaintBox;
+class TPanel;
+class TPopupMenu;
+class TScrollBar;
+class TSpeedButton;
+class TStatusBar;
+}  // namespace platform
+
+namespace tavu {
+
+class CMangaEngine;
+class CMangaLayer;
+class CMangaUndo;
+class CMangaView;
+class TMDIChild;
+
+class TFormLayer : public platform::TForm {
+public:
+    TFormLayer();
+    ~TFormLayer() override;
+
+    platform::TPanel* Panel;
+    platform::TLabel* LabelMode;
+    platform::TComboBox* ComboBoxMode;
+    platform::TLabel* LabelAlpha;
+    platform::TPaintBox* PaintBoxAlpha;
+    platform::TLabel* LabelAlphaValue;
+    platform::TCheckBox* CheckBoxProtect;
+    platform::TCheckBox* CheckBoxLock;
+    platform::TScrollBar* ScrollBarY;
+    platform::TPanel* PanelLayerOp;
+    platform::TSpeedButton* SpeedButtonAdd1;
+    platform::TSpeedButton* SpeedButtonAdd8;
+    platform::TSpeedButton* SpeedButtonAdd32;
+    platform::TSpeedButton* SpeedButtonAddVector;
+    platform::TSpeedButton* SpeedButtonAddCustom;
+    platform::TSpeedButton* SpeedButtonRemove;
+    platform::TStatusBar* StatusBar;
+    platform::TMainMenu* MainMenu;
+    platform::TMenuItem* LayerItem;
+    platform::TMenuItem* EditItem;
+    platform::TMenuItem* ConvertItem;
+    platform::TPopupMenu* PopupMenu;
+    platform::TMenuItem* PopupFore2Layer;
+    platform::TMenuItem* PopupLayer2Fore;
+    platform::TPopupMenu* PopupMenuCustom;
+    platform::TMenuItem* layerAddCustomItems[kCustomLayerCount] = {};
+    platform::TMenuItem* customItems[kCustomLayerCount] = {};
+
+    std::unique_ptr<CMangaViewLayer> list;
+    // Kind icons 0..5, link icons, draft, lock and clip icons.
+    CImage32 icons[11];
+    CMultiTrackBar opacitySlider;
+    CHookMessage hooks[3];
+    CCustomLayer presets[kCustomLayerCount];
+    uint8_t pressedButton = 0;
+    uint32_t pressTime = 0;
+    int32_t previewedLayer = -1;
+    bool pointerInside = false;
+    bool visibleFlag = false;
+
+    void FormCreate(platform::TObject* sender);
+    void FormResize(platform::TObject* sender);
+    void FormMouseDown(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
+                       int x, int y);
+    void FormMouseMove(platform::TObject* sender, platform::TShiftState shift, int x, int y);
+    void FormMouseUp(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
+                     int x, int y);
+    void FormDblClick(platform::TObject* sender);
+    void PaintBoxAlphaMouseDown(platform::TObject* sender, platform::TMouseButton button,
+                                platform::TShiftState shift, int x, int y);
+    void PaintBoxAlphaMouseMove(platform::TObject* sender, platform::TShiftState shift, int x, int y);
+    void PaintBoxAlphaMouseUp(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
+                              int x, int y);
+    void ComboBoxModeSelect(platform::TObject* sender);
+    void CheckBoxLockClick(platform::TObject* sender);
+    void CheckBoxProtectClick(platform::TObject* sender);
+    void LayerItemClick(platform::TObject* sender);
+    void EditItemClick(platform::TObject* sender);
+    void ConvertItemClick(platform::TObject* sender);
+    void SpeedButtonAddCustomClick(platform::TObject* sender);
+    void LayerAddCustomCurrentItemClick(platform::TObject* sender);
+
+    void DrawList();
+    void DrawOpacitySlider();
+    void UpdateControls();
+    void ScrollToActiveLayer();
+    void UpdateStatusLine();
+    void TrackPointer();
+    void ChooseCursor();
+    bool IsLayerHighlighted() const { return previewedLayer != -1; }
+    void EndLayerPreview();
+    void SavePlacement();
+    void ResetPosition();
+
+    // The commands behind the menus and buttons.
+    void AddLayer(uint8_t kind);
+    void AddCustomLayer(int32_t index);
+    void DeleteActiveLayer(bool ask);
+    void Convert(int32_t what);
+    void CombineDown();
+    void ResizeActiveLayer();
+    void EditLayerProperties(int32_t index);
+    void ShowHalftoneDialog(int32_t index);
+    // The foreground colour into the layer's colour, or the layer's colour into the foreground colour.
+    void ForeToLayer(int32_t index);
+    void LayerToFore(int32_t index);
+    // The menu item of that name, or null.
+    platform::TMenuItem* Item(const std::string& name) const;
+
+private:
+    void BuildMenus();
+    void BuildIcons();
+    void Bind(const std::string& name, std::function<void()> handler);
+    void Apply(uint32_t flags);
+    void RefreshAfterStackChange();
+};
+
+extern TFormLayer* FormLayer;
+
+}  // namespace tavu
