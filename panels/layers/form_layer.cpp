@@ -148,7 +148,7 @@ TFormLayer::TFormLayer() : TForm("TFormLayer", TFormStyle::StayOnTop, TBorderSty
     };
     OnMouseWheelDown = [wheel](TObject*, TShiftState shift, TPoint pos, bool& handled) { wheel(true, shift, pos, handled); };
     OnMouseWheelUp = [wheel](TObject*, TShiftState shift, TPoint pos, bool& handled) { wheel(false, shift, pos, handled); };
-    ScrollBarY->OnChange = [this](TObject*) { DrawList(); };
+    ScrollBarY->OnChange = [this](TObject* s) { ScrollBarYChange(s); };
     PaintBoxAlpha->OnPaint = [this](TObject*) { DrawOpacitySlider(); };
     PaintBoxAlpha->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         PaintBoxAlphaMouseDown(s, b, sh, x, y);
@@ -160,12 +160,12 @@ TFormLayer::TFormLayer() : TForm("TFormLayer", TFormStyle::StayOnTop, TBorderSty
     ComboBoxMode->OnSelect = [this](TObject* s) { ComboBoxModeSelect(s); };
     CheckBoxLock->OnClick = [this](TObject* s) { CheckBoxLockClick(s); };
     CheckBoxProtect->OnClick = [this](TObject* s) { CheckBoxProtectClick(s); };
-    SpeedButtonAdd1->OnClick = [this](TObject*) { AddLayer(CMangaLayer::kKind1); };
-    SpeedButtonAdd8->OnClick = [this](TObject*) { AddLayer(CMangaLayer::kKind8); };
-    SpeedButtonAdd32->OnClick = [this](TObject*) { AddLayer(CMangaLayer::kKind32); };
-    SpeedButtonAddVector->OnClick = [this](TObject*) { AddLayer(CMangaLayer::kKindVector); };
+    SpeedButtonAdd1->OnClick = [this](TObject* s) { SpeedButtonAdd1Click(s); };
+    SpeedButtonAdd8->OnClick = [this](TObject* s) { SpeedButtonAdd8Click(s); };
+    SpeedButtonAdd32->OnClick = [this](TObject* s) { SpeedButtonAdd32Click(s); };
+    SpeedButtonAddVector->OnClick = [this](TObject* s) { SpeedButtonAddVectorClick(s); };
     SpeedButtonAddCustom->OnClick = [this](TObject* s) { SpeedButtonAddCustomClick(s); };
-    SpeedButtonRemove->OnClick = [this](TObject*) { DeleteActiveLayer(true); };
+    SpeedButtonRemove->OnClick = [this](TObject* s) { SpeedButtonRemoveClick(s); };
 }
 
 TFormLayer::~TFormLayer() {
@@ -197,13 +197,16 @@ void TFormLayer::FormCreate(TObject*) {
 }
 
 void TFormLayer::BuildIcons() {
-    DrawLayerIcons(icons);
-    for (int32_t i = 0; i < 6; ++i) list->SetKindIcon(&icons[i], i);
-    list->SetLinkIcon(&icons[6], 0);
-    list->SetLinkIcon(&icons[7], 1);
-    list->SetDraftIcon(&icons[8]);
-    list->SetLockIcon(&icons[9]);
-    list->SetClipIcon(&icons[10]);
+    CImage32* kinds[] = {&ImageLayerColor, &ImageLayerGray, &ImageLayerMono, &ImageLayerVector, &ImageLayerMask,
+                         &ImageLayerMaskInv};
+    DrawLayerIcons({{kinds[0], kinds[1], kinds[2], kinds[3], kinds[4], kinds[5], &ImagePin, &ImagePin2, &ImageDraft,
+                    &ImageLock, &ImageClip}});
+    for (int32_t i = 0; i < 6; ++i) list->SetKindIcon(kinds[i], i);
+    list->SetLinkIcon(&ImagePin, 0);
+    list->SetLinkIcon(&ImagePin2, 1);
+    list->SetDraftIcon(&ImageDraft);
+    list->SetLockIcon(&ImageLock);
+    list->SetClipIcon(&ImageClip);
 }
 
 void TFormLayer::ResetPosition() {

@@ -72,8 +72,9 @@ public:
     platform::TMenuItem* customItems[kCustomLayerCount] = {};
 
     std::unique_ptr<CMangaViewLayer> list;
-    // Kind icons 0..5, link icons, draft, lock and clip icons.
-    CImage32 icons[11];
+    // The list's pictures: kind icons, link pins, the draft, lock and clip marks.
+    CImage32 ImageLayerColor, ImageLayerGray, ImageLayerMono, ImageLayerVector, ImageLayerMask, ImageLayerMaskInv;
+    CImage32 ImagePin, ImagePin2, ImageDraft, ImageLock, ImageClip;
     CMultiTrackBar opacitySlider;
     CHookMessage hooks[3];
     CCustomLayer presets[kCustomLayerCount];
@@ -105,6 +106,46 @@ public:
     void SpeedButtonAddCustomClick(platform::TObject* sender);
     void LayerAddCustomCurrentItemClick(platform::TObject* sender);
 
+    // Menu items and buttons (form_layer_handlers.cpp).
+    void LayerAdd1ItemClick(platform::TObject* sender);
+    void LayerAdd8ItemClick(platform::TObject* sender);
+    void LayerAdd32ItemClick(platform::TObject* sender);
+    void LayerAddVectorItemClick(platform::TObject* sender);
+    void SpeedButtonAdd1Click(platform::TObject* sender);
+    void SpeedButtonAdd8Click(platform::TObject* sender);
+    void SpeedButtonAdd32Click(platform::TObject* sender);
+    void SpeedButtonAddVectorClick(platform::TObject* sender);
+    void SpeedButtonRemoveClick(platform::TObject* sender);
+    void LayerDeleteItemClick(platform::TObject* sender);
+    void LayerPropertyItemClick(platform::TObject* sender);
+    void LayerCopyItemClick(platform::TObject* sender);
+    void LayerRasterItemClick(platform::TObject* sender);
+    void LayerClippingItemClick(platform::TObject* sender);
+    void LayerMaskItemClick(platform::TObject* sender);
+    void LayerMaskInverseItemClick(platform::TObject* sender);
+    void Convert1bppItemClick(platform::TObject* sender);
+    void Convert8bppItemClick(platform::TObject* sender);
+    void Convert32bppItemClick(platform::TObject* sender);
+    void ConvertHalftoneItemClick(platform::TObject* sender);
+    void ConvertAlphaItemClick(platform::TObject* sender);
+    void ConvertBrightItemClick(platform::TObject* sender);
+    void EditCombineItemClick(platform::TObject* sender);
+    void EditZoomItemClick(platform::TObject* sender);
+    void EditRotateMirrorItemClick(platform::TObject* sender);
+    void EditRotateUpsideItemClick(platform::TObject* sender);
+    void EditRotateRightItemClick(platform::TObject* sender);
+    void EditRotateLeftItemClick(platform::TObject* sender);
+    void EditRotate180ItemClick(platform::TObject* sender);
+    void EditRotateRadItemClick(platform::TObject* sender);
+    void EditExtendItemClick(platform::TObject* sender);
+    void EditShrinkItemClick(platform::TObject* sender);
+    void EditHomogenItemClick(platform::TObject* sender);
+    void EditFore2LayerItemClick(platform::TObject* sender);
+    void EditLayer2ForeItemClick(platform::TObject* sender);
+    void PopupFore2LayerClick(platform::TObject* sender);
+    void PopupLayer2ForeClick(platform::TObject* sender);
+    void ScrollBarYChange(platform::TObject* sender);
+
     void DrawList();
     void DrawOpacitySlider();
     void UpdateControls();
@@ -119,6 +160,14 @@ public:
 
     // The commands behind the menus and buttons.
     void AddLayer(uint8_t kind);
+    void AddLayer1() { AddLayer(0); }
+    void AddLayer8() { AddLayer(1); }
+    void AddLayer32() { AddLayer(2); }
+    void AddVectorLayer() { AddLayer(3); }
+    void ConvertTo1bpp() { Convert(0); }
+    void ConvertTo8bpp() { Convert(1); }
+    void ConvertTo32bpp() { Convert(2); }
+    void FixHalftone() { Convert(3); }
     void AddCustomLayer(int32_t index);
     void DeleteActiveLayer(bool ask);
     void Convert(int32_t what);

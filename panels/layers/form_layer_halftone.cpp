@@ -63,24 +63,36 @@ TFormLayerHalftone::TFormLayerHalftone() : TForm("TFormLayerHalftone", TFormStyl
     OnActivate = [this](TObject*) {
         if (BitBtnOk->Enabled()) BitBtnOk->SetFocus();
     };
-    CheckBoxHalftone->OnClick = [this](TObject*) {
-        if (!Visible()) return;
-        ApplyToLayer();
-        DrawPreview();
-        ComboBoxHalftoneLine->SetEnabled(CheckBoxHalftone->Checked());
-        ComboBoxHalftoneType->SetEnabled(CheckBoxHalftone->Checked());
+    CheckBoxHalftone->OnClick = [this](TObject* s) { CheckBoxHalftoneClick(s); };
+    ComboBoxHalftoneLine->OnSelect = [this](TObject* s) { ComboBoxHalftoneLineSelect(s); };
+    ComboBoxHalftoneLine->OnKeyUp = [this](TObject* s, uint16_t& key, TShiftState shift) {
+        ComboBoxHalftoneLineKeyUp(s, key, shift);
     };
-    auto live = [this](TObject*) {
-        if (!Visible()) return;
-        ApplyToLayer();
-        DrawPreview();
-    };
-    ComboBoxHalftoneLine->OnSelect = live;
-    ComboBoxHalftoneLine->OnKeyUp = [live](TObject* s, uint16_t&, TShiftState) { live(s); };
-    ComboBoxHalftoneType->OnSelect = [this](TObject*) {
-        ApplyToLayer();
-        DrawPreview();
-    };
+    ComboBoxHalftoneType->OnSelect = [this](TObject* s) { ComboBoxHalftoneTypeSelect(s); };
+}
+
+void TFormLayerHalftone::CheckBoxHalftoneClick(TObject*) {
+    if (!Visible()) return;
+    ApplyToLayer();
+    DrawPreview();
+    ComboBoxHalftoneLine->SetEnabled(CheckBoxHalftone->Checked());
+    ComboBoxHalftoneType->SetEnabled(CheckBoxHalftone->Checked());
+}
+
+// A typed count applies at each key release, so the screen follows the digits as they come.
+void TFormLayerHalftone::ComboBoxHalftoneLineSelect(TObject*) {
+    if (!Visible()) return;
+    ApplyToLayer();
+    DrawPreview();
+}
+
+void TFormLayerHalftone::ComboBoxHalftoneLineKeyUp(TObject* sender, uint16_t&, TShiftState) {
+    ComboBoxHalftoneLineSelect(sender);
+}
+
+void TFormLayerHalftone::ComboBoxHalftoneTypeSelect(TObject*) {
+    ApplyToLayer();
+    DrawPreview();
 }
 
 TFormLayerHalftone::~TFormLayerHalftone() {

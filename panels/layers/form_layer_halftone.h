@@ -48,6 +48,11 @@ public:
     bool ReadScreen(uint8_t* type, int32_t* lines) const;
     void ApplyToLayer();
     void DrawPreview();
+
+    void CheckBoxHalftoneClick(platform::TObject* sender);
+    void ComboBoxHalftoneLineSelect(platform::TObject* sender);
+    void ComboBoxHalftoneLineKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
+    void ComboBoxHalftoneTypeSelect(platform::TObject* sender);
 };
 
 class TFormLayerSelect : public platform::TForm {

@@ -1,6 +1,7 @@
 // The layer window's Layer, Edit and Convert menus, its popups and the commands behind them.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "commands/canvas_dialogs.h"
 #include "commands/layer_commands.h"
@@ -117,72 +118,48 @@ void TFormLayer::BuildMenus() {
     LayerItem->OnClick = [this](TObject* s) { LayerItemClick(s); };
     EditItem->OnClick = [this](TObject* s) { EditItemClick(s); };
     ConvertItem->OnClick = [this](TObject* s) { ConvertItemClick(s); };
-    Bind("LayerAdd1Item", [this] { AddLayer(CMangaLayer::kKind1); });
-    Bind("LayerAdd8Item", [this] { AddLayer(CMangaLayer::kKind8); });
-    Bind("LayerAdd32Item", [this] { AddLayer(CMangaLayer::kKind32); });
-    Bind("LayerAddVectorItem", [this] { AddLayer(CMangaLayer::kKindVector); });
     for (int32_t i = 0; i < kCustomLayerCount; ++i) {
         layerAddCustomItems[i]->OnClick = [this, i](TObject*) { AddCustomLayer(i); };
         customItems[i]->OnClick = [this, i](TObject*) { AddCustomLayer(i); };
     }
     Bind("LayerAddCustomCurrentItem", [this] { LayerAddCustomCurrentItemClick(this); });
-    auto onDocument = [this](std::function<uint32_t(TMDIChild&)> run) {
-        return [this, run] {
-            TMDIChild* child = LayerHostActiveChild();
-            if (!child || !child->document) return;
-            Apply(run(*child));
-            RefreshAfterStackChange();
-        };
+    using Handler = void (TFormLayer::*)(TObject*);
+    const std::pair<const char*, Handler> handlers[] = {
+        {"LayerAdd1Item", &TFormLayer::LayerAdd1ItemClick},
+        {"LayerAdd8Item", &TFormLayer::LayerAdd8ItemClick},
+        {"LayerAdd32Item", &TFormLayer::LayerAdd32ItemClick},
+        {"LayerAddVectorItem", &TFormLayer::LayerAddVectorItemClick},
+        {"LayerCopyItem", &TFormLayer::LayerCopyItemClick},
+        {"LayerRasterItem", &TFormLayer::LayerRasterItemClick},
+        {"LayerClippingItem", &TFormLayer::LayerClippingItemClick},
+        {"LayerMaskItem", &TFormLayer::LayerMaskItemClick},
+        {"LayerMaskInverseItem", &TFormLayer::LayerMaskInverseItemClick},
+        {"LayerPropertyItem", &TFormLayer::LayerPropertyItemClick},
+        {"LayerDeleteItem", &TFormLayer::LayerDeleteItemClick},
+        {"EditCombineItem", &TFormLayer::EditCombineItemClick},
+        {"EditZoomItem", &TFormLayer::EditZoomItemClick},
+        {"EditRotateMirrorItem", &TFormLayer::EditRotateMirrorItemClick},
+        {"EditRotateUpsideItem", &TFormLayer::EditRotateUpsideItemClick},
+        {"EditRotateRightItem", &TFormLayer::EditRotateRightItemClick},
+        {"EditRotateLeftItem", &TFormLayer::EditRotateLeftItemClick},
+        {"EditRotate180Item", &TFormLayer::EditRotate180ItemClick},
+        {"EditRotateRadItem", &TFormLayer::EditRotateRadItemClick},
+        {"EditExtendItem", &TFormLayer::EditExtendItemClick},
+        {"EditShrinkItem", &TFormLayer::EditShrinkItemClick},
+        {"EditHomogenItem", &TFormLayer::EditHomogenItemClick},
+        {"EditFore2LayerItem", &TFormLayer::EditFore2LayerItemClick},
+        {"EditLayer2ForeItem", &TFormLayer::EditLayer2ForeItemClick},
+        {"PopupFore2Layer", &TFormLayer::PopupFore2LayerClick},
+        {"PopupLayer2Fore", &TFormLayer::PopupLayer2ForeClick},
+        {"Convert1bppItem", &TFormLayer::Convert1bppItemClick},
+        {"Convert8bppItem", &TFormLayer::Convert8bppItemClick},
+        {"Convert32bppItem", &TFormLayer::Convert32bppItemClick},
+        {"ConvertHalftoneItem", &TFormLayer::ConvertHalftoneItemClick},
+        {"ConvertAlphaItem", &TFormLayer::ConvertAlphaItemClick},
+        {"ConvertBrightItem", &TFormLayer::ConvertBrightItemClick},
     };
-    Bind("LayerCopyItem", onDocument([](TMDIChild& c) { return CopyLayerCommand(c.document, &c.undo); }));
-    Bind("LayerRasterItem", onDocument([](TMDIChild& c) { return RasterizeLayerCommand(c.document, &c.undo); }));
-    Bind("LayerClippingItem", onDocument([](TMDIChild& c) {
-             return ToggleClippingCommand(c.document, &c.undo, c.document->GetActiveLayerIndex());
-         }));
-    Bind("LayerMaskItem", onDocument([](TMDIChild& c) {
-             return ToggleMaskCommand(c.document, &c.undo, c.document->GetActiveLayerIndex(), false);
-         }));
-    Bind("LayerMaskInverseItem", onDocument([](TMDIChild& c) {
-             return ToggleMaskCommand(c.document, &c.undo, c.document->GetActiveLayerIndex(), true);
-         }));
-    Bind("LayerPropertyItem", [this] {
-        TMDIChild* child = LayerHostActiveChild();
-        if (child && child->document) EditLayerProperties(child->document->GetActiveLayerIndex());
-    });
-    Bind("LayerDeleteItem", [this] { DeleteActiveLayer(false); });
-
-    Bind("EditCombineItem", [this] { CombineDown(); });
-    Bind("EditZoomItem", [this] { ResizeActiveLayer(); });
-    Bind("EditRotateMirrorItem", onDocument([](TMDIChild& c) {
-             CWaitCursorScope wait;
-             return c.event.CmdMirrorLayer(&c);
-         }));
-    Bind("EditRotateUpsideItem", onDocument([](TMDIChild& c) {
-             CWaitCursorScope wait;
-             return c.event.CmdUpsideDownLayer(&c);
-         }));
-    Bind("EditRotateRightItem", [this] { RotateActiveLayer(0), RefreshAfterStackChange(); });
-    Bind("EditRotateLeftItem", [this] { RotateActiveLayer(1), RefreshAfterStackChange(); });
-    Bind("EditRotate180Item", [this] { RotateActiveLayer(2), RefreshAfterStackChange(); });
-    Bind("EditRotateRadItem", [this] { CmdRotateLayerByAngle(), RefreshAfterStackChange(); });
-    Bind("EditExtendItem", [this] { CmdExtendLayerRegion(), RefreshAfterStackChange(); });
-    Bind("EditShrinkItem", [this] { CmdShrinkLayerRegion(), RefreshAfterStackChange(); });
-    Bind("EditHomogenItem", [this] { CmdHomogenizeLayer(), RefreshAfterStackChange(); });
-    Bind("EditFore2LayerItem", [this] {
-        if (TMDIChild* child = LayerHostActiveChild(); child && child->document)
-            ForeToLayer(child->document->GetActiveLayerIndex());
-    });
-    Bind("EditLayer2ForeItem", [this] {
-        if (TMDIChild* child = LayerHostActiveChild(); child && child->document)
-            LayerToFore(child->document->GetActiveLayerIndex());
-    });
-    auto underPointer = [this]() -> int32_t {
-        TMDIChild* child = LayerHostActiveChild();
-        return child && list ? list->HitTest(&child->view) : -1;
-    };
-    PopupFore2Layer->OnClick = [this, underPointer](TObject*) { ForeToLayer(underPointer()); };
-    PopupLayer2Fore->OnClick = [this, underPointer](TObject*) { LayerToFore(underPointer()); };
-    for (int32_t i = 0; i < 6; ++i) Bind(kConvertItems[i], [this, i] { Convert(i); });
+    for (const auto& [name, handler] : handlers)
+        if (TMenuItem* item = Item(name)) item->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
 }
 
 void TFormLayer::LayerItemClick(TObject*) {

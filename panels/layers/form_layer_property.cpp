@@ -129,19 +129,13 @@ TFormLayerProperty::TFormLayerProperty() : TForm("TFormLayerProperty", TFormStyl
     PaintBoxPreview->OnPaint = [this](TObject*) { PaintControls(); };
     PaintBox->OnClick = [this](TObject* s) { PaintBoxClick(s); };
     SpeedButton->OnClick = [this](TObject* s) { SpeedButtonClick(s); };
-    ComboBoxMode->OnSelect = [this](TObject*) { ApplyLive(); };
-    ComboBoxAA->OnSelect = [this](TObject*) { ApplyLive(); };
+    ComboBoxMode->OnSelect = [this](TObject* s) { ComboBoxModeSelect(s); };
+    ComboBoxAA->OnSelect = [this](TObject* s) { ComboBoxAASelect(s); };
     CheckBoxDraft->OnClick = [this](TObject*) { ApplyLive(); };
-    CheckBoxHalftone->OnClick = [this](TObject*) { UpdateHalftoneEnabling(); };
-    auto centre = [this](TObject*, TShiftState shift, int x, int y) {
-        TMDIChild* child = LayerHostActiveChild();
-        if (!child || !child->document || !(shift & ssLeft) || layerPicture.width <= 0) return;
-        const double r = double(child->document->width) / layerPicture.width;
-        child->view.CenterOnAndRedraw(child, int32_t((x - previewX) * r), int32_t(r * (y - previewY)), true);
-    };
-    PaintBoxPreview->OnMouseMove = centre;
-    PaintBoxPreview->OnMouseDown = [centre](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-        centre(s, b == mbLeft ? sh | ssLeft : sh, x, y);
+    CheckBoxHalftone->OnClick = [this](TObject* s) { CheckBoxHalftoneClick(s); };
+    PaintBoxPreview->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { PaintBoxPreviewMouseMove(s, sh, x, y); };
+    PaintBoxPreview->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        PaintBoxPreviewMouseDown(s, b, sh, x, y);
     };
 }
 
@@ -293,6 +287,25 @@ void TFormLayerProperty::FormMouseUp(TObject*, TMouseButton, TShiftState, int, i
     const bool dragged = opacitySlider.dragging;
     opacitySlider.MouseUp();
     if (dragged) ApplyLive();
+}
+
+void TFormLayerProperty::ComboBoxModeSelect(TObject*) { ApplyLive(); }
+void TFormLayerProperty::ComboBoxAASelect(TObject*) { ApplyLive(); }
+// The halftone controls change nothing until OK.
+void TFormLayerProperty::CheckBoxHalftoneClick(TObject*) { UpdateHalftoneEnabling(); }
+
+void TFormLayerProperty::PaintBoxPreviewMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x,
+                                                  int y) {
+    if (button == mbLeft) PaintBoxPreviewMouseMove(sender, shift | ssLeft, x, y);
+}
+
+// With the left button held, the pointed place of the preview is centred in the document window.
+void TFormLayerProperty::PaintBoxPreviewMouseMove(TObject*, TShiftState shift, int x, int y) {
+    TMDIChild* child = LayerHostActiveChild();
+    if (!child || !child->document || !(shift & ssLeft) || layerPicture.width <= 0) return;
+    const double r = double(child->document->width) / layerPicture.width;
+    child->view.CenterOnAndRedraw(child, int32_t((x - previewX) * r), int32_t(r * (y - previewY)), true);
+    if (LayerPanelHost().applyEventFlags) LayerPanelHost().applyEventFlags(0x10);
 }
 
 void TFormLayerProperty::PaintBoxClick(TObject*) {

@@ -86,6 +86,12 @@ public:
     void FormMouseUp(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift, int x,
                      int y);
     void PaintBoxClick(platform::TObject* sender);
+    void ComboBoxModeSelect(platform::TObject* sender);
+    void ComboBoxAASelect(platform::TObject* sender);
+    void CheckBoxHalftoneClick(platform::TObject* sender);
+    void PaintBoxPreviewMouseDown(platform::TObject* sender, platform::TMouseButton button,
+                                  platform::TShiftState shift, int x, int y);
+    void PaintBoxPreviewMouseMove(platform::TObject* sender, platform::TShiftState shift, int x, int y);
     void SpeedButtonClick(platform::TObject* sender);
 
 private:

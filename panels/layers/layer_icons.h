@@ -7,7 +7,10 @@ namespace tavu {
 
 class CImage32;
 
-// Fills icons[0..10] in the order the list takes them: kinds 0..5, pins 0..1, draft, lock, clip.
-void DrawLayerIcons(CImage32 (&icons)[11]);
+// Fills the eleven pictures in the order the list takes them: kinds 0..5, pins 0..1, draft, lock, clip.
+struct TLayerIconTargets {
+    CImage32* images[11];
+};
+void DrawLayerIcons(const TLayerIconTargets& targets);
 
 }  // namespace tavu

@@ -51,6 +51,9 @@ void DrawWideLineAA32(CImage32* image, double x1, double y1, double x2, double y
         DrawLineAA32(image, ax + 1, ay, bx + 1, by, colour, opacity);
 }
 
+CMangaNaviView::CMangaNaviView() = default;
+CMangaNaviView::~CMangaNaviView() = default;
+
 void CMangaNaviView::GetImageOrigin(CMangaView* view, int32_t* ox, int32_t* oy) const {
     CMangaEngine* doc = DocumentOf(view);
     *ox = doc ? picture.width / 2 - doc->naviImage.width / 2 : 0;

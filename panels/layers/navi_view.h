@@ -33,6 +33,8 @@ public:
     int32_t lastY = 0;
     bool dragging = false;
 
+    CMangaNaviView();
+    ~CMangaNaviView();
     void SetTop(int32_t offset) { top = offset; }
     void Layout(CMangaView* view, int32_t width, int32_t height, bool highQuality);
     void Draw(platform::HWND window, CMangaView* view);
