@@ -12,6 +12,7 @@
 #include "document/undo_data.h"
 #include "document_window/mdi_child.h"
 #include "panels/layers/form_layer.h"
+#include "panels/layers/form_layer_halftone.h"
 #include "panels/layers/form_layer_property.h"
 #include "panels/layers/form_navi.h"
 #include "platform/forms_button.h"
@@ -207,6 +208,38 @@ TEST_F(LayerWindow, HideAndLockChangeTheLayerOnlyAndALockedLayerRefusesEdits) {
     Form()->ForeToLayer(1);
     EXPECT_EQ(Snapshot(doc), locked);
     EXPECT_EQ(child->undo.PeekUndo(), nullptr);
+}
+
+TEST_F(LayerWindow, TheHalftoneDialogPreviewsLiveAndCancelPutsTheScreenBack) {
+    TMDIChild* child = NewWindow();
+    CMangaEngine* doc = child->document;
+    Press(Form()->SpeedButtonAdd8);
+    CMangaLayer* grey = doc->GetActiveLayer();
+    child->undo.Clear();
+    TFormLayerHalftone& dialog = LayerHalftoneForm();
+    int32_t seenType = -1;
+    test::RunSoon([&] {
+        Press(dialog.CheckBoxHalftone);
+        test::ChooseComboItem(dialog.ComboBoxHalftoneType, 2);
+        seenType = grey->prop.halftoneType;
+        dialog.BitBtnCancel->Click();
+    });
+    Form()->ShowHalftoneDialog(doc->GetActiveLayerIndex());
+    EXPECT_EQ(seenType, 3);
+    EXPECT_EQ(grey->prop.halftoneType, 0);
+    EXPECT_EQ(child->undo.PeekUndo(), nullptr);
+
+    test::RunSoon([&] {
+        Press(dialog.CheckBoxHalftone);
+        dialog.ComboBoxHalftoneLine->SetText("3");
+        dialog.BitBtnOk->Click();
+    });
+    Form()->ShowHalftoneDialog(doc->GetActiveLayerIndex());
+    EXPECT_EQ(grey->prop.halftoneType, 1);
+    EXPECT_EQ(grey->prop.halftoneLine, 5);
+    EXPECT_EQ(LastCaption(child), "Layer Property (Halftone)");
+    Undo();
+    EXPECT_EQ(grey->prop.halftoneType, 0);
 }
 
 TEST_F(LayerWindow, ShowingALayerNeverChangesIt) {
