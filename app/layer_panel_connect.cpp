@@ -33,9 +33,8 @@ void ConnectLayerPanels(TMainForm* main) {
     host.syncForeColor = [] {
         if (FormColor) FormColor->SyncWithForeColor();
     };
-    host.resetViewOrientation = [main](int32_t code) {
-        main->ChooseMenuItem(code == 0 ? "ViewMirrorItem" : "ViewAllEndItem");
-    };
+    host.resetViewOrientation = [main](int32_t code) { main->ResetViewOrientation(code); };
+    host.clampBelowMenuBar = [main](int32_t y) { return main->ClampBelowMenuBar(y); };
     host.redrawBrushViews = [] {
         if (FormBrush) FormBrush->RedrawView();
         if (FormBrushControl) FormBrushControl->Redraw();
@@ -45,6 +44,8 @@ void ConnectLayerPanels(TMainForm* main) {
         return n >= 1 && n <= 14 ? main->layerNames[n - 1] : std::string();
     };
     DocumentWindowHost().redrawNavigator = [] { ApplyLayerPanelFlags(0x10); };
+    main->toolHooks.isLayerHighlighted = [] { return IsLayerHighlighted(); };
+    main->toolHooks.drawNavigator = [] { ApplyLayerPanelFlags(0x10); };
 
     auto close = main->OnClose;
     main->OnClose = [close](TObject* sender, TCloseAction& action) {
@@ -69,8 +70,15 @@ void ConnectLayerPanels(TMainForm* main) {
 
 bool CreateLayerPanelForm(const std::string& name) {
     TApplication& app = Application();
-    if (name == "TFormNavi") app.CreateForm<TFormNavi>();
-    else if (name == "TFormLayer") app.CreateForm<TFormLayer>();
+    TMainForm* main = MainForm();
+    if (name == "TFormNavi") {
+        TFormNavi* navi = app.CreateForm<TFormNavi>();
+        // The Window menu shows and hides it, the Tab key too, and reset positions places it.
+        if (main) main->RegisterToolWindow(kToolNavi, navi, &navi->visibleFlag, [navi] { navi->ResetPosition(); });
+    } else if (name == "TFormLayer") {
+        TFormLayer* layer = app.CreateForm<TFormLayer>();
+        if (main) main->RegisterToolWindow(kToolLayer, layer, &layer->visibleFlag, [layer] { layer->ResetPosition(); });
+    }
     else if (name == "TFormLayerProperty") LayerPropertyForm();
     else if (name == "TFormLayerHalftone") LayerHalftoneForm();
     else if (name == "TFormLayerSelect") app.CreateForm<TFormLayerSelect>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/shell_fixture.h"
@@ -257,6 +258,18 @@ TEST_F(LayerWindow, ShowingALayerNeverChangesIt) {
     EXPECT_FALSE(Form()->CheckBoxProtect->Enabled());
     EXPECT_TRUE(grey->prop.protectAlpha);
     EXPECT_FALSE(doc->modified);
+}
+
+TEST_F(LayerWindow, TheWindowMenuHidesAndShowsBothWindowsAndTheirFlagsFollow) {
+    for (auto [item, form, flag] : {std::tuple{"WindowLayerItem", static_cast<TForm*>(FormLayer), &FormLayer->visibleFlag},
+                                    std::tuple{"WindowNaviItem", static_cast<TForm*>(FormNavi), &FormNavi->visibleFlag}}) {
+        const bool shown = form->Visible();
+        ASSERT_TRUE(main_->ChooseMenuItem(item));
+        EXPECT_NE(form->Visible(), shown) << item;
+        EXPECT_EQ(*flag, form->Visible()) << item;
+        ASSERT_TRUE(main_->ChooseMenuItem(item));
+        EXPECT_EQ(form->Visible(), shown) << item;
+    }
 }
 
 TEST_F(LayerWindow, TheWindowFollowsTheActiveDocumentWindow) {

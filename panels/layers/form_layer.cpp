@@ -121,6 +121,11 @@ TFormLayer::TFormLayer() : TForm("TFormLayer", TFormStyle::StayOnTop, TBorderSty
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject*) { list.reset(); };
     OnResize = [this](TObject* s) { FormResize(s); };
+    // Hidden, the list is not laid out; shown again it follows the document it missed.
+    OnShow = [this](TObject* s) {
+        FormResize(s);
+        UpdateControls();
+    };
     OnPaint = [this](TObject*) { DrawList(); };
     OnClose = [this](TObject*, TCloseAction& action) {
         visibleFlag = false;

@@ -156,6 +156,7 @@ TFormNavi::TFormNavi() : TForm("TFormNavi", TFormStyle::StayOnTop, TBorderStyle:
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
+    OnShow = [this](TObject* s) { FormResize(s); };
     OnPaint = [this](TObject*) { DrawView(); };
     OnClose = [this](TObject*, TCloseAction& action) {
         visibleFlag = false;

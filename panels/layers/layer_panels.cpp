@@ -76,36 +76,9 @@ void EndLayerPreview() {
     if (FormLayer) FormLayer->EndLayerPreview();
 }
 
-void ResetLayerPanelPositions() {
-    if (FormLayer) FormLayer->ResetPosition();
-    if (FormNavi) FormNavi->ResetPosition();
-}
-
 void SaveLayerPanels() {
     if (FormLayer) FormLayer->SavePlacement();
     if (FormNavi) FormNavi->SavePlacement();
-}
-
-namespace {
-void ShowWindow(platform::TForm* form, bool* visibleFlag) {
-    if (!form) return;
-    *visibleFlag = true;
-    form->Show();
-    form->BringToFront();
-}
-}  // namespace
-
-void ShowLayerWindow() {
-    if (!FormLayer) return;
-    ShowWindow(FormLayer, &FormLayer->visibleFlag);
-    FormLayer->FormResize(FormLayer);
-    FormLayer->UpdateControls();
-}
-
-void ShowNaviWindow() {
-    if (!FormNavi) return;
-    ShowWindow(FormNavi, &FormNavi->visibleFlag);
-    FormNavi->FormResize(FormNavi);
 }
 
 }  // namespace tavu

@@ -22,10 +22,6 @@ void TrackLayerPanelPointers();
 // The layer window previews a layer over the canvas (keys in the canvas are ignored meanwhile).
 bool IsLayerHighlighted();
 void EndLayerPreview();
-void ResetLayerPanelPositions();
 void SaveLayerPanels();
-// The Window menu's items: the window shown and brought to the front.
-void ShowLayerWindow();
-void ShowNaviWindow();
 
 }  // namespace tavu
