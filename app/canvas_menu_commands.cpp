@@ -8,6 +8,7 @@
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document_window/mdi_child.h"
+#include "panels/layers/layer_panels.h"
 
 namespace tavu {
 
@@ -37,8 +38,7 @@ public:
     void RedrawCanvas() override {
         if (TMDIChild* child = main_->GetActiveChild()) child->RedrawCanvas();
     }
-    // The layer, object and navigator windows follow the document once they are part of the program.
-    void RefreshPanels(uint32_t) override {}
+    void RefreshPanels(uint32_t panels) override { RefreshLayerPanels(panels); }
     bool HasMissingFonts(CMangaEngine* document) override {
         return main_->DocumentLacksFonts(document);
     }

@@ -2,6 +2,7 @@
 
 #include "commands/select_menu_commands.h"
 #include "panels/brushes/brush_panels.h"
+#include "panels/layers/layer_panels.h"
 
 #include <cstring>
 
@@ -320,10 +321,11 @@ void TMainForm::ApplyEventFlags(uint32_t flags) {
             child->view.UpdateScrollPositions();
         }
     }
+    if (child) ApplyLayerPanelCanvasFlags(flags);
     if (flags & 0x40000) ShowColorRangeWindow();
-    // The brush, colour and tool windows take their bits; the layer, object and navigator windows
-    // take theirs once they are part of the program.
+    // The brush, colour and tool windows take their bits, the layer and navigator windows theirs.
     ApplyBrushPanelFlags(flags);
+    ApplyLayerPanelFlags(flags);
 }
 
 void TMainForm::PrepareDocumentWindow(TMDIChild* window) {

@@ -4,6 +4,7 @@
 
 #include "app/about_box.h"
 #include "app/display_list.h"
+#include "app/layer_panel_connect.h"
 #include "app/main_form.h"
 #include "app/progress_window.h"
 #include "commands/grid_dialog.h"
@@ -207,10 +208,12 @@ TMainForm* CreateStartForms() {
     TApplication& app = Application();
     TMainForm* main = app.CreateForm<TMainForm>();
     ConnectBrushPanels(main);
+    ConnectLayerPanels(main);
     int count = 0;
     const char* const* names = StartFormNames(&count);
     for (int i = 1; i < count; ++i) {
         const std::string name = names[i];
+        if (CreateLayerPanelForm(name)) continue;
         if (name == "TFormProgress") app.CreateForm<TFormProgress>();
         else if (name == "TFormObjectText") app.CreateForm<TFormObjectText>();
         else if (name == "TFormObjectImg") app.CreateForm<TFormObjectImg>();

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "document/manga_engine.h"
+#include "document/manga_layer.h"
 #include "image/blt_info.h"
 #include "image/safe_math.h"
 #include "image/size_fit.h"
@@ -262,6 +263,17 @@ void TFormResample::PrepareForDocument(CMangaEngine* doc, const std::string& cap
     SetCaption(caption);
     EditDpi->SetText(std::to_string(doc->GetDpi()));
     EditDpi->SetEnabled(true);
+}
+
+void TFormResample::PrepareForLayer(CMangaEngine* doc, const std::string& caption) {
+    PrepareForDocument(doc, caption);
+    if (const CMangaLayer* layer = doc->GetActiveLayer()) {
+        updating = 1;
+        size.SetSize(kUnitPixel, kUnitPixel, layer->GetWidth(), layer->GetHeight(), doc->GetDpi());
+        updating = 0;
+    }
+    mode = 1;
+    EditDpi->SetEnabled(false);
 }
 
 int32_t TFormResample::GetDpi() const {

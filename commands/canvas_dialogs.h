@@ -56,6 +56,8 @@ public:
 
     // Caption, document and its size in pixels, and the thumbnail.
     void PrepareForDocument(CMangaEngine* doc, const std::string& caption);
+    // Layer mode: the active layer's pixel size, the caption, the resolution shown but fixed.
+    void PrepareForLayer(CMangaEngine* doc, const std::string& caption);
     void PrepareThumbnail();
     void Redraw();
     void ApplyAspectToWidth();
@@ -95,6 +97,8 @@ public:
 
     // Document mode: the canvas size in pixels, the caption, the resolution (enabled).
     void PrepareForDocument(CMangaEngine* doc, const std::string& caption);
+    // Layer mode: the active layer's pixel size, the caption, the resolution shown but fixed.
+    void PrepareForLayer(CMangaEngine* doc, const std::string& caption);
     // The integer in EditDpi; 600 when it is none.
     int32_t GetDpi() const;
     void ApplyAspectToWidth();

@@ -1,0 +1,90 @@
+#include "app/layer_panel_connect.h"
+
+#include "app/main_form.h"
+#include "document_window/document_window_host.h"
+#include "document_window/mdi_child.h"
+#include "panels/layers/form_custom_layer.h"
+#include "panels/layers/form_layer.h"
+#include "panels/layers/form_layer_halftone.h"
+#include "panels/layers/form_layer_property.h"
+#include "panels/layers/form_navi.h"
+#include "panels/layers/layer_panel_host.h"
+#include "panels/layers/layer_panels.h"
+#include "panels/brushes/form_brush.h"
+#include "panels/brushes/form_brush_control.h"
+#include "panels/brushes/form_color.h"
+#include "platform/app_application.h"
+#include "platform/forms_timer.h"
+
+namespace tavu {
+
+using namespace platform;
+
+void ConnectLayerPanels(TMainForm* main) {
+    TLayerPanelHost& host = LayerPanelHost();
+    host.config = &main->config;
+    host.system = &main->system;
+    host.paintState = main->paintState;
+    host.activeChild = [main] { return main->GetActiveChild(); };
+    host.readyChild = [main] { return main->GetReadyChild(); };
+    host.applyEventFlags = [main](uint32_t flags) { main->ApplyEventFlags(flags); };
+    host.forwardKeyDown = [main](uint16_t key) { main->ForwardKeyDown(key); };
+    host.forwardKeyUp = [main](uint16_t key) { main->ForwardKeyUp(key); };
+    host.syncForeColor = [] {
+        if (FormColor) FormColor->SyncWithForeColor();
+    };
+    host.resetViewOrientation = [main](int32_t code) { main->ResetViewOrientation(code); };
+    host.clampBelowMenuBar = [main](int32_t y) { return main->ClampBelowMenuBar(y); };
+    host.redrawBrushViews = [] {
+        if (FormBrush) FormBrush->RedrawView();
+        if (FormBrushControl) FormBrushControl->Redraw();
+    };
+    host.naviHighQuality = [main] { return main->naviHighQuality; };
+    host.layerNamePreset = [main](int32_t n) {
+        return n >= 1 && n <= 14 ? main->layerNames[n - 1] : std::string();
+    };
+    DocumentWindowHost().redrawNavigator = [] { ApplyLayerPanelFlags(0x10); };
+    main->toolHooks.isLayerHighlighted = [] { return IsLayerHighlighted(); };
+    main->toolHooks.drawNavigator = [] { ApplyLayerPanelFlags(0x10); };
+
+    auto close = main->OnClose;
+    main->OnClose = [close](TObject* sender, TCloseAction& action) {
+        SaveLayerPanels();
+        if (close) close(sender, action);
+    };
+    auto tablet = main->TimerTablet->OnTimer;
+    main->TimerTablet->OnTimer = [tablet](TObject* sender) {
+        if (tablet) tablet(sender);
+        TrackLayerPanelPointers();
+    };
+    auto watch = main->TimerWatch->OnTimer;
+    main->TimerWatch->OnTimer = [watch, main, last = static_cast<TForm*>(nullptr), first = true](TObject* sender) mutable {
+        if (watch) watch(sender);
+        TForm* child = main->GetActiveChild();
+        if (child != last || first) LayerPanelsFollowActiveDocument();
+        last = child;
+        first = false;
+        LayerPanelsWatch();
+    };
+}
+
+bool CreateLayerPanelForm(const std::string& name) {
+    TApplication& app = Application();
+    TMainForm* main = MainForm();
+    if (name == "TFormNavi") {
+        TFormNavi* navi = app.CreateForm<TFormNavi>();
+        // The Window menu shows and hides it, the Tab key too, and reset positions places it.
+        if (main) main->RegisterToolWindow(kToolNavi, navi, &navi->visibleFlag, [navi] { navi->ResetPosition(); });
+    } else if (name == "TFormLayer") {
+        TFormLayer* layer = app.CreateForm<TFormLayer>();
+        if (main) main->RegisterToolWindow(kToolLayer, layer, &layer->visibleFlag, [layer] { layer->ResetPosition(); });
+    }
+    else if (name == "TFormLayerProperty") LayerPropertyForm();
+    else if (name == "TFormLayerHalftone") LayerHalftoneForm();
+    else if (name == "TFormLayerSelect") app.CreateForm<TFormLayerSelect>();
+    else if (name == "TFormCustomLayer") CustomLayerForm();
+    else return false;
+    return true;
+}
+
+}  // namespace tavu

@@ -1,0 +1,298 @@
+#include "commands/layer_commands.h"
+
+#include "document/event_flags.h"
+#include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "document/manga_undo.h"
+#include "image/progress.h"
+#include "image/progress_display.h"
+#include "support/number_text.h"
+#include "support/wait_cursor.h"
+#include "view/manga_view.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr uint32_t kList = kEventLayerList;
+constexpr uint32_t kNavi = kEventNaviLayout;
+constexpr uint32_t kObjects = kEventObjectLayout;
+constexpr uint32_t kCanvas = kEventCanvasRedraw;
+constexpr uint32_t kLayerLayout = kEventLayerLayout;
+// What follows a change of the stack: the list laid out again, the object window, navigator and canvas.
+constexpr uint32_t kStackChanged = kList | kLayerLayout | kObjects | kNavi | kCanvas;
+
+CMangaLayer* EditableLayerAt(const CMangaEngine* doc, int32_t index) {
+    CMangaLayer* layer = doc ? doc->GetLayerAt(index) : nullptr;
+    return layer && !layer->prop.locked ? layer : nullptr;
+}
+
+const char* KindCaption(uint8_t kind) {
+    switch (kind) {
+        case CMangaLayer::kKind1: return "Layer Add (1bpp)";
+        case CMangaLayer::kKind8: return "Layer Add (8bpp)";
+        case CMangaLayer::kKind32: return "Layer Add (32bpp)";
+        default: return "Layer Add (Vector)";
+    }
+}
+
+}  // namespace
+
+CMangaLayer* ActiveLayerOf(const CMangaEngine* doc) { return doc ? doc->GetActiveLayer() : nullptr; }
+
+CMangaLayer* EditableActiveLayer(const CMangaEngine* doc) {
+    CMangaLayer* layer = ActiveLayerOf(doc);
+    return layer && !layer->prop.locked ? layer : nullptr;
+}
+
+uint32_t AddLayerCommand(CMangaEngine* doc, CMangaUndo* undo, CMangaView* view, uint8_t kind) {
+    if (!doc || kind > CMangaLayer::kKindVector) return 0;
+    int32_t index = 0;
+    CMangaLayer* layer = nullptr;
+    switch (kind) {
+        case CMangaLayer::kKind1: layer = doc->AddLayer1(&index); break;
+        case CMangaLayer::kKind8: layer = doc->AddLayer8(&index); break;
+        case CMangaLayer::kKind32: layer = doc->AddLayer32(&index); break;
+        default: layer = doc->AddVectorLayer(&index); break;
+    }
+    if (!layer) return 0;
+    index = doc->GetActiveLayerIndex();
+    if (undo) undo->PushLayerInsert(index, KindCaption(kind));
+    if (layer->IsVector()) {
+        if (view) view->RefreshViewCaches(true, 0, -1);
+    } else {
+        doc->SetActiveLayer(index);
+    }
+    // Every new layer is a change worth a question at close, the 1-bit one too.
+    doc->SetModified();
+    return kStackChanged;
+}
+
+uint32_t CopyLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
+    if (!ActiveLayerOf(doc)) return 0;
+    CWaitCursorScope wait;
+    int32_t index = 0;
+    if (!doc->CopyLayer(&index)) return 0;
+    index = doc->GetActiveLayerIndex();
+    if (undo) undo->PushLayerInsert(index, "Layer (Copy)");
+    doc->SetActiveLayer(index);
+    doc->SetModified();
+    return kStackChanged;
+}
+
+uint32_t RasterizeLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
+    CMangaLayer* source = ActiveLayerOf(doc);
+    if (!source || !source->IsVector()) return 0;
+    CImageTile32 grid;
+    {
+        CWaitCursorScope wait;
+        if (!grid.Resize(doc->width, doc->height)) return 0;
+        source->RenderVectorsScaled(&grid, nullptr);
+    }
+    int32_t index = 0;
+    CMangaLayer* layer = doc->AddLayer32(&index);
+    if (!layer) return 0;
+    index = doc->GetActiveLayerIndex();
+    if (undo) undo->PushLayerInsert(index, "Layer (Rasterize)");
+    layer->tiles32.Copy(grid);
+    NotifyLayerChanged(doc, layer);
+    doc->SetModified();
+    return kStackChanged;
+}
+
+uint32_t DeleteLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
+    CMangaLayer* layer = EditableActiveLayer(doc);
+    if (!layer || doc->GetLayerCount() <= 1) return 0;
+    CWaitCursorScope wait;
+    const int32_t index = doc->GetActiveLayerIndex();
+    if (undo) undo->PushLayerDelete(layer, index, "Layer (Delete)");
+    doc->DeleteLayer(index);
+    doc->InvalidateCanvas();
+    doc->SetModified();
+    return kStackChanged | kEventCanvasLayout;
+}
+
+bool CanToggleClipping(const CMangaEngine* doc, int32_t index) {
+    const CMangaLayer* layer = doc ? doc->GetLayerAt(index) : nullptr;
+    if (!layer || layer->prop.masking) return false;
+    return layer->prop.clipping || doc->HasUnclippedLayerBelow(index);
+}
+
+bool CanToggleMasking(const CMangaEngine* doc, int32_t index) {
+    const CMangaLayer* layer = doc ? doc->GetLayerAt(index) : nullptr;
+    if (!layer || layer->prop.clipping) return false;
+    return layer->prop.masking || doc->HasLayerBelow(index);
+}
+
+uint32_t ToggleClippingCommand(CMangaEngine* doc, CMangaUndo* undo, int32_t index) {
+    CMangaLayer* layer = EditableLayerAt(doc, index);
+    if (!layer || !CanToggleClipping(doc, index)) return 0;
+    if (undo) undo->PushLayerProp(index, layer->prop, "Clipping");
+    layer->prop.clipping = !layer->prop.clipping;
+    doc->InvalidateCanvas();
+    doc->SetModified();
+    return kList | kNavi | kCanvas;
+}
+
+uint32_t ToggleMaskCommand(CMangaEngine* doc, CMangaUndo* undo, int32_t index, bool inverse) {
+    CMangaLayer* layer = EditableLayerAt(doc, index);
+    if (!layer || !CanToggleMasking(doc, index)) return 0;
+    if (undo) undo->PushLayerProp(index, layer->prop, "Mask");
+    TMangaLayerProp& p = layer->prop;
+    const int32_t wanted = inverse ? 1 : 0;
+    if (!p.masking) {
+        p.masking = true;
+        p.maskingType = wanted;
+    } else if (p.maskingType == wanted) {
+        p.masking = false;
+    } else {
+        p.maskingType = wanted;
+    }
+    doc->InvalidateCanvas();
+    doc->SetModified();
+    return kList | kNavi | kCanvas;
+}
+
+uint32_t ToggleLinkCommand(CMangaEngine* doc, CMangaUndo* undo, int32_t index) {
+    if (!doc || !doc->GetLayerAt(index) || !doc->GetActiveLayer() || index == doc->GetActiveLayerIndex()) return 0;
+    if (undo) undo->PushLayerLinks(doc, "Link");
+    doc->ToggleLayerLink(index);
+    doc->SetModified();
+    return kList | kObjects;
+}
+
+uint32_t MoveLayerCommand(CMangaEngine* doc, CMangaUndo* undo, int32_t from, int32_t to) {
+    if (!doc || from == to || !doc->GetLayerAt(from) || !doc->GetLayerAt(to)) return 0;
+    CWaitCursorScope wait;
+    if (undo) undo->PushLayerMove(to, from, "Layer (Insert)");
+    doc->layers.MoveItem(to, from);
+    doc->SetActiveLayer(to);
+    doc->InvalidateCanvas();
+    doc->SetModified();
+    return kList | kNavi | kCanvas;
+}
+
+uint32_t SetLayerOpacityCommand(CMangaEngine* doc, CMangaUndo* undo, uint8_t alpha) {
+    CMangaLayer* layer = EditableActiveLayer(doc);
+    if (!layer) return 0;
+    CWaitCursorScope wait;
+    if (undo) undo->PushLayerProp(doc->GetActiveLayerIndex(), layer->prop, "Layer Property (Opacity)");
+    layer->prop.alpha = alpha;
+    doc->InvalidateCanvas();
+    doc->SetModified();
+    return kList | kNavi | kCanvas;
+}
+
+uint32_t SetLayerModeCommand(CMangaEngine* doc, CMangaUndo* undo, uint8_t mode) {
+    CMangaLayer* layer = EditableActiveLayer(doc);
+    if (!layer || mode > 3) return 0;
+    CWaitCursorScope wait;
+    if (undo) undo->PushLayerProp(doc->GetActiveLayerIndex(), layer->prop, "Layer Property (Mode)");
+    layer->prop.mode = mode;
+    doc->InvalidateCanvas();
+    doc->SetModified();
+    return kList | kNavi | kCanvas;
+}
+
+uint32_t SetLayerLockCommand(CMangaEngine* doc, bool locked) {
+    CMangaLayer* layer = ActiveLayerOf(doc);
+    if (!layer || layer->prop.locked == locked) return 0;
+    layer->prop.locked = locked;
+    doc->modified = true;
+    return kList;
+}
+
+uint32_t SetLayerProtectCommand(CMangaEngine* doc, bool protect) {
+    CMangaLayer* layer = EditableActiveLayer(doc);
+    if (!layer || layer->kind != CMangaLayer::kKind32 || layer->prop.protectAlpha == protect) return 0;
+    layer->prop.protectAlpha = protect;
+    doc->modified = true;
+    return 0;
+}
+
+bool CanConvertLayer(const CMangaEngine* doc, TLayerConversion what) {
+    const CMangaLayer* layer = EditableActiveLayer(doc);
+    if (!layer) return false;
+    switch (layer->kind) {
+        case CMangaLayer::kKind1: return what == TLayerConversion::To8 || what == TLayerConversion::To32;
+        case CMangaLayer::kKind8:
+            return what == TLayerConversion::To1 || what == TLayerConversion::To32 ||
+                   (what == TLayerConversion::FixHalftone && layer->prop.halftoneType != 0);
+        case CMangaLayer::kKind32:
+            return what == TLayerConversion::To1 || what == TLayerConversion::To8 ||
+                   what == TLayerConversion::Opaque || what == TLayerConversion::Line;
+        default: return false;
+    }
+}
+
+uint32_t ConvertLayerCommand(CMangaEngine* doc, CMangaUndo* undo, TLayerConversion what, bool applyColor,
+                             uint32_t lineColour) {
+    if (!CanConvertLayer(doc, what)) return 0;
+    static const char* const kCaptions[] = {"Layer (to 1bpp)", "Layer (to 8bpp)", "Layer (to 32bpp)",
+                                            "Layer (fix)",     "Layer (Opaque)",  "Layer (Line)"};
+    CWaitCursorScope wait;
+    CProgressScope progress(false);
+    const int32_t index = doc->GetActiveLayerIndex();
+    if (undo) undo->PushLayer(doc->GetActiveLayer(), index, kCaptions[int(what)]);
+    const TProgressCallback callback = GetProgramProgress();
+    switch (what) {
+        case TLayerConversion::To1: doc->ConvertLayerTo1(callback); break;
+        case TLayerConversion::To8: doc->ConvertLayerTo8(applyColor, callback); break;
+        case TLayerConversion::To32: doc->ConvertLayerTo32(callback); break;
+        case TLayerConversion::FixHalftone: doc->FixLayerHalftone(callback); break;
+        case TLayerConversion::Opaque: doc->MakeLayerOpaque(callback); break;
+        case TLayerConversion::Line: doc->ConvertLayerToLine(lineColour, callback); break;
+    }
+    doc->InvalidateCanvas();
+    doc->SetModified();
+    return kStackChanged | kEventCanvasLayout;
+}
+
+uint32_t MergeDownCommand(CMangaEngine* doc, CMangaUndo* undo, bool withColour) {
+    if (!doc || !doc->CanMergeDown()) return 0;
+    CWaitCursorScope wait;
+    const int32_t i = doc->GetActiveLayerIndex();
+    withColour = withColour && doc->CanMergeDownWithColor();
+    if (undo) undo->PushLayerMerge(doc->GetLayerAt(i), i, doc->GetLayerAt(i - 1), i - 1, withColour, "Layer (Combine)");
+    if (withColour)
+        doc->MergeDownWithColor(i);
+    else
+        doc->MergeDown(i);
+    doc->InvalidateCanvas();
+    doc->SetModified();
+    return kStackChanged | kEventCanvasLayout;
+}
+
+uint32_t SetLayerColorCommand(CMangaEngine* doc, CMangaUndo* undo, int32_t index, uint32_t colour) {
+    CMangaLayer* layer = EditableLayerAt(doc, index);
+    if (!layer || layer->kind > CMangaLayer::kKind8) return 0;
+    if (undo) undo->PushLayerProp(index, layer->prop, "LayerColor");
+    layer->prop.color = colour;
+    doc->InvalidateCanvas();
+    doc->SetModified();
+    return kList | kNavi | kCanvas;
+}
+
+uint32_t CommitLayerPropertiesCommand(CMangaEngine* doc, CMangaUndo* undo, int32_t index,
+                                      const TMangaLayerProp& before, const std::string& caption,
+                                      uint8_t halftoneType, int32_t halftoneLine, bool halftoneValid) {
+    CMangaLayer* layer = doc ? doc->GetLayerAt(index) : nullptr;
+    if (!layer) return 0;
+    CWaitCursorScope wait;
+    if (undo) undo->PushLayerProp(index, before, caption);
+    if (halftoneValid && layer->kind == CMangaLayer::kKind8 &&
+        (halftoneType != before.halftoneType || halftoneLine != before.halftoneLine)) {
+        layer->SetHalftone(halftoneType, halftoneLine, true);
+        layer->UpdateHalftoneTiles();
+    }
+    doc->InvalidateCanvas();
+    doc->SetModified();
+    return kStackChanged;
+}
+
+std::string FormatOpacity(uint8_t alpha) {
+    const double percent = alpha * (1.0 / 255) * 100;
+    return IntToString(int32_t(percent)) + "%";
+}
+
+}  // namespace tavu

@@ -1,0 +1,84 @@
+#include "panels/layers/layer_panels.h"
+
+#include "commands/command_host.h"
+#include "document_window/mdi_child.h"
+#include "panels/layers/form_layer.h"
+#include "panels/layers/form_navi.h"
+#include "panels/layers/layer_panel_host.h"
+
+namespace tavu {
+
+void ApplyLayerPanelCanvasFlags(uint32_t flags) {
+    TMDIChild* child = LayerHostActiveChild();
+    if (!child || !FormLayer) return;
+    if ((flags & 0x400000) && FormLayer->previewedLayer != -1)
+        child->view.DrawLayerPreview(child, FormLayer->previewedLayer);
+    if (flags & 0x100000) {
+        FormLayer->ScrollToActiveLayer();
+        FormLayer->UpdateControls();
+    }
+}
+
+void ApplyLayerPanelFlags(uint32_t flags) {
+    if (FormLayer) {
+        if (flags & 0x1) {
+            FormLayer->DrawList();
+            FormLayer->UpdateControls();
+        }
+        if (flags & 0x800) {
+            FormLayer->FormResize(FormLayer);
+            FormLayer->UpdateControls();
+        }
+    }
+    if (FormNavi) {
+        if (flags & 0x10) FormNavi->DrawView();
+        if (flags & 0x20) FormNavi->FormResize(FormNavi);
+    }
+}
+
+void RefreshLayerPanels(uint32_t panels) {
+    if (FormNavi) {
+        if (panels & kPanelNaviResize) FormNavi->FormResize(FormNavi);
+        if (panels & kPanelNaviUpdate) FormNavi->UpdateControls();
+    }
+    if (FormLayer) {
+        if (panels & kPanelLayerResize) FormLayer->FormResize(FormLayer);
+        if (panels & kPanelLayerUpdate) FormLayer->UpdateControls();
+    }
+    if ((panels & kPanelObjectResize) && LayerPanelHost().refreshObjects) LayerPanelHost().refreshObjects();
+}
+
+void LayerPanelsFollowActiveDocument() {
+    if (FormLayer) {
+        FormLayer->previewedLayer = -1;
+        FormLayer->FormResize(FormLayer);
+        FormLayer->UpdateControls();
+        FormLayer->UpdateStatusLine();
+    }
+    if (FormNavi) {
+        FormNavi->UpdateToolBar();
+        FormNavi->FormResize(FormNavi);
+    }
+}
+
+void LayerPanelsWatch() {
+    if (FormNavi) FormNavi->RefreshImage();
+    if (FormLayer) FormLayer->UpdateStatusLine();
+}
+
+void TrackLayerPanelPointers() {
+    if (FormLayer) FormLayer->TrackPointer();
+}
+
+bool IsLayerHighlighted() { return FormLayer && FormLayer->IsLayerHighlighted(); }
+
+void EndLayerPreview() {
+    if (FormLayer) FormLayer->EndLayerPreview();
+}
+
+void SaveLayerPanels() {
+    if (FormLayer) FormLayer->SavePlacement();
+    if (FormNavi) FormNavi->SavePlacement();
+}
+
+}  // namespace tavu
