@@ -39,6 +39,7 @@ void ConnectLayerPanels(TMainForm* main) {
         if (FormBrush) FormBrush->RedrawView();
         if (FormBrushControl) FormBrushControl->Redraw();
     };
+    host.resolvePendingTransform = [main] { return main->ResolvePendingTransform(); };
     host.naviHighQuality = [main] { return main->naviHighQuality; };
     host.layerNamePreset = [main](int32_t n) {
         return n >= 1 && n <= 14 ? main->layerNames[n - 1] : std::string();
