@@ -118,7 +118,7 @@ void TMainForm::FormCreate(TObject*) {
         g_programFolderForTesting.empty() ? Application().ProgramFolder() : g_programFolderForTesting;
     settingsFolder = FindSettingsFolder(programFolder);
     configPath = settingsFolder + kConfigFileName;
-    config.Load(configPath);
+    firstStart = !config.Load(configPath);
     labelPath = settingsFolder + kLabelFileName;
     labels.Load(labelPath);
     templateFolder = settingsFolder + "template";

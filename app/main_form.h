@@ -75,6 +75,8 @@ public:
     int32_t tailMode = 0;
     bool penSwitched = false;
     bool firstActivation = true;
+    // No config.xml was read at start: the tool windows take their default places.
+    bool firstStart = false;
     bool toolWindowsShown = true;
     uint32_t lastToolToggle = 0;
     uint32_t lastShortcutTime = 0;
@@ -335,6 +337,8 @@ public:
     void WindowTabItemClick(platform::TObject* sender);
     void WindowTabSettingItemClick(platform::TObject* sender);
     void WindowInitItemClick(platform::TObject* sender);
+    // Every tool window and the document window's size back to their default places.
+    void ResetToolWindowPositions();
     void WindowCanvasFixItemClick(platform::TObject* sender);
     void MDIChildItem0Click(platform::TObject* sender);
     void MDIChildItem1Click(platform::TObject* sender);

@@ -217,13 +217,17 @@ void TMainForm::WindowInitItemClick(TObject*) {
                        kMessageButtonsOkCancel) != kMessageAnswerOk) {
         return;
     }
+    ResetToolWindowPositions();
+    RefreshAfterCommand();
+}
+
+void TMainForm::ResetToolWindowPositions() {
     // The navigator, snap, layer and object windows first: the others take their places beside them.
     for (TToolWindowSlot slot : {kToolNavi, kToolAlign, kToolLayer, kToolObject}) {
         if (toolHooks.windows[slot].resetPosition) toolHooks.windows[slot].resetPosition();
     }
     ResetBrushPanelPositions();
     ResetChildPlacement();
-    RefreshAfterCommand();
 }
 
 void TMainForm::WindowCanvasFixItemClick(TObject*) {

@@ -195,6 +195,9 @@ void TFormLast::FormCreate(TObject*) {
             main->ChooseMenuItem("WindowInitItem");
         }
     }
+    // Without saved places the tool windows would stack where each was made; lay them out as
+    // Window > reset positions does.
+    if (main->firstStart) main->ResetToolWindowPositions();
     bool saveLanguage = false;
     if (main->config.GetBool("MainWindow", "SaveLanguage", saveLanguage) && saveLanguage) {
         if (TMenuItem* item = main->Item("HelpSaveLangItem")) item->SetChecked(true);
