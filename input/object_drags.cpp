@@ -83,7 +83,14 @@ std::vector<Point> ReshapeLine(const std::vector<Point>& start, int32_t k, Point
         const Point w(p.x - f.x, p.y - f.y);
         const double l1 = std::hypot(w.x, w.y);
         const double a1 = (w.x == 0 && w.y == 0) ? 0 : std::atan2(w.y, w.x);
-        const double ratio = l0 == 0 ? 0 : l1 / l0;
+        if (l0 == 0) {
+            // A closed stroke or line has no chord to stretch along: it moves whole, keeping its
+            // shape, instead of collapsing onto a line.
+            const Point d(p.x - start[size_t(k)].x, p.y - start[size_t(k)].y);
+            for (size_t i = 0; i < out.size(); ++i) out[i] = Point(start[i].x + d.x, start[i].y + d.y);
+            return out;
+        }
+        const double ratio = l1 / l0;
         for (int32_t i = 0; i < n; ++i) {
             Point v(start[size_t(i)].x - f.x, start[size_t(i)].y - f.y);
             v = Turn(v, -a0);
