@@ -205,6 +205,11 @@ public:
     void SelectAllItemClick(platform::TObject* sender);
     void SelectClearItemClick(platform::TObject* sender);
     void SelectInverseItemClick(platform::TObject* sender);
+    // The Snap menu (main_form_snap.cpp): the active document's saved guides.
+    void AttachSnapMenu();
+    void SnapItemClick(platform::TObject* sender);
+    void SnapAddItemClick(platform::TObject* sender);
+    void ApplySnapGuide(int32_t index);
     // The canvas, transform and clipboard commands: their host, their items and their opening rules.
     void AttachCanvasCommands();
     void EnableCanvasCommands(const std::string& menu);

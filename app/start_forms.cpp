@@ -13,6 +13,7 @@
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
 #include "panels/brushes/brush_panels.h"
+#include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
@@ -22,6 +23,7 @@
 #include "panels/brushes/form_resource.h"
 #include "panels/brushes/form_toolbar.h"
 #include "panels/brushes/panel_host.h"
+#include "panels/layers/form_snap_name.h"
 #include "platform/app_application.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_timer.h"
@@ -76,6 +78,10 @@ void ConnectBrushPanels(TMainForm* main) {
     host.settingsFolder = main->settingsFolder;
     host.paintState = main->paintState;
     host.system = &main->system;
+    host.align = &main->align;
+    host.snapFollowTool = [] {
+        if (FormAlign) FormAlign->SelectPageForTool();
+    };
     host.localeLanguage = GetUserLanguageAbbreviation();
     host.setLabel = [main](int32_t kind, int32_t set) {
         const std::string* labels = kind == kBrushSets ? main->brushSetLabels
@@ -194,6 +200,8 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormColor") app.CreateForm<TFormColor>();
         else if (name == "TFormPalette") app.CreateForm<TFormPalette>();
         else if (name == "TFormToolbar") app.CreateForm<TFormToolbar>();
+        else if (name == "TFormAlign") app.CreateForm<TFormAlign>();
+        else if (name == "TFormSnapName") app.CreateForm<TFormSnapName>();
         else if (name == "TFormControl") app.CreateForm<TFormControl>();
         else if (name == "TFormBrush") app.CreateForm<TFormBrush>();
         else if (name == "TFormBrushControl") app.CreateForm<TFormBrushControl>();
