@@ -3,11 +3,14 @@
 // definition the curve guide is moved, reshaped or turned by the drag its press began.
 #include <cmath>
 
+#include "document/manga_engine.h"
 #include "image/safe_math.h"
 #include "input/manga_event.h"
 #include "image/contrast_outline.h"
+#include "scene3d/pick_object3d.h"
 #include "support/key_down.h"
 #include "vector/manga_align.h"
+#include "vector/manga_vector.h"
 #include "view/manga_view.h"
 
 namespace tavu {
@@ -51,9 +54,40 @@ bool CMangaEvent::MoveGuidePlacing(platform::HWND window) {
             if (pressSeen && IsKeyDown(kVirtualKeyControl)) BuildEllipseGuide(false);
             CMangaView::Redraw(view, window, true, false, false);
             return true;
+        case 3:
+            return PickPerspectiveObject(window);
         default:
             return false;
     }
+}
+
+bool CMangaEvent::PickPerspectiveObject(platform::HWND window) {
+    CMangaEngine* doc = Document();
+    if (!doc) return false;
+    const int32_t px = TruncToInt32(pointerCanvas.x), py = TruncToInt32(pointerCanvas.y);
+    int32_t hit = -1;
+    CMangaVector* scene = nullptr;
+    // The last scene in list order whose bounds hold the pointer decides, also when it has no
+    // object there.
+    for (int32_t l = 0; l < doc->GetLayerCount(); ++l) {
+        CMangaLayer* layer = doc->GetLayerAt(l);
+        if (!layer || !layer->IsVector()) continue;
+        for (int32_t i = 0; i < layer->objects.Count(); ++i) {
+            CMangaVector* object = layer->objects.Get(i);
+            if (!object || object->prop.kind != TMangaVectorProp::kScene3D) continue;
+            const NRECT b = object->GetBounds();
+            if (!b.Contains(px, py)) continue;
+            hit = PickObject3D(object->scene, NRECT{0, 0, b.width, b.height}, px - b.x, py - b.y);
+            if (hit != -1) scene = object;
+        }
+    }
+    if (hit == -1 || !scene || !scene->objects3D) return false;
+    auto& list = scene->objects3D->objects;
+    if (hit == list.GetCurrentIndex()) return false;
+    list.SetCurrent(hit);
+    CMangaView::RefreshViewCaches(view, true, false, -1);
+    CMangaView::Redraw(view, window, true, false, false);
+    return true;
 }
 
 bool CMangaEvent::MoveCurveDrag(platform::HWND window, double deltaX, double deltaY, int32_t previousX,

@@ -322,6 +322,9 @@ public:
 
     // --- Moves that edit guides (guide_editing.cpp); true when the move ends there.
     bool MoveGuidePlacing(platform::HWND window);
+    // While the 3D perspective guide is defined: the 3D object under the pointer becomes the current
+    // one of its scene; true when that changed.
+    bool PickPerspectiveObject(platform::HWND window);
     bool MoveCurveDrag(platform::HWND window, double deltaX, double deltaY, int32_t previousX, int32_t previousY);
     // --- Drags that change objects, layers or the transform frame (object_drags.cpp).
     void MoveTransformFrame(platform::HWND window, int32_t x, int32_t y, int32_t previousX, int32_t previousY);
