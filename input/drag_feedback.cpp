@@ -19,29 +19,35 @@
 
 namespace tavu {
 
-void CMangaEvent::DrawRectFeedback(platform::HWND window) {
-    if (!view || !view->info || !CanUseShapeTool()) return;
-    view->PresentWithoutComposite(window);
+void CMangaEvent::ShapeFeedbackBox(bool snappedCorners, Point* p0, Point* d) const {
     const TToolState& t = Tool();
     Point a, b;
-    if (t.group == TToolState::kObject) {
+    if (!snappedCorners) {
         a = pressCanvas;
         b = pointerCanvas;
     } else {
         a = Point(std::trunc(snappedPressCanvas.x), std::trunc(snappedPressCanvas.y));
         b = Point(std::trunc(snappedPointerCanvas.x), std::trunc(snappedPointerCanvas.y));
     }
-    Point p0, p1;
-    view->CanvasToWindow(a.x, a.y, &p0.x, &p0.y);
-    view->CanvasToWindow(b.x, b.y, &p1.x, &p1.y);
-    if (selectionDrag) return;
-    Point d(p1.x - p0.x, p1.y - p0.y);
+    Point p1;
+    CanvasToWindowPoint(a.x, a.y, &p0->x, &p0->y);
+    CanvasToWindowPoint(b.x, b.y, &p1.x, &p1.y);
+    *d = Point(p1.x - p0->x, p1.y - p0->y);
     const bool fill = t.group == TToolState::kFill, select = t.group == TToolState::kSelect;
-    if (control && ((fill && control->FillAspect) || (select && control->SelectAspect))) ConstrainSquare(&d.x, &d.y);
+    if (control && ((fill && control->FillAspect) || (select && control->SelectAspect))) ConstrainSquare(&d->x, &d->y);
     if (control && ((fill && control->FillCenter) || (select && control->SelectCenter))) {
-        p0 = Point(p0.x - d.x, p0.y - d.y);
-        d = Point(d.x * 2, d.y * 2);
+        *p0 = Point(p0->x - d->x, p0->y - d->y);
+        *d = Point(d->x * 2, d->y * 2);
     }
+}
+
+void CMangaEvent::DrawRectFeedback(platform::HWND window) {
+    if (!view || !view->info || !CanUseShapeTool()) return;
+    view->PresentWithoutComposite(window);
+    if (selectionDrag) return;
+    const TToolState& t = Tool();
+    Point p0, d;
+    ShapeFeedbackBox(t.group != TToolState::kObject, &p0, &d);
     const double ox = view->originX, oy = view->originY;
     const bool round = control && ((t.IsFillRect() && control->FillRound) || (t.IsSelectRect() && control->SelectRound));
     if (round) {
@@ -57,18 +63,9 @@ void CMangaEvent::DrawRectFeedback(platform::HWND window) {
 void CMangaEvent::DrawEllipseFeedback(platform::HWND window) {
     if (!view || !view->info || !CanUseShapeTool()) return;
     view->PresentWithoutComposite(window);
-    const TToolState& t = Tool();
-    Point p0, p1;
-    view->CanvasToWindow(std::trunc(snappedPressCanvas.x), std::trunc(snappedPressCanvas.y), &p0.x, &p0.y);
-    view->CanvasToWindow(std::trunc(snappedPointerCanvas.x), std::trunc(snappedPointerCanvas.y), &p1.x, &p1.y);
     if (selectionDrag) return;
-    Point d(p1.x - p0.x, p1.y - p0.y);
-    const bool fill = t.group == TToolState::kFill, select = t.group == TToolState::kSelect;
-    if (control && ((fill && control->FillAspect) || (select && control->SelectAspect))) ConstrainSquare(&d.x, &d.y);
-    if (control && ((fill && control->FillCenter) || (select && control->SelectCenter))) {
-        p0 = Point(p0.x - d.x, p0.y - d.y);
-        d = Point(d.x * 2, d.y * 2);
-    }
+    Point p0, d;
+    ShapeFeedbackBox(true, &p0, &d);
     const double ox = view->originX, oy = view->originY;
     DrawContrastEllipse(window, TruncToInt32(ox + p0.x), TruncToInt32(oy + p0.y), TruncToInt32(ox + p0.x + d.x),
                         TruncToInt32(oy + p0.y + d.y));

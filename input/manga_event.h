@@ -297,6 +297,10 @@ public:
     // --- Rubber bands over the last presented picture (drag_feedback.cpp); never into the
     // document.
     void DrawRectFeedback(platform::HWND window);
+    // The band of the rectangle and ellipse tools in window pixels without the view origin: the
+    // start corner and the extent, after the fixed-aspect and from-the-centre options; the corners
+    // are the truncated snapped positions, or the plain ones (the object tool).
+    void ShapeFeedbackBox(bool snappedCorners, Point* p0, Point* d) const;
     void DrawEllipseFeedback(platform::HWND window);
     void DrawLineFeedback(platform::HWND window);
     void DrawPolylineFeedback(platform::HWND window);
