@@ -83,7 +83,8 @@ TEST_F(SnapMenu, SavesListsAndAppliesGuides) {
     EXPECT_EQ(child_->document->snaps[0].name, "first");
     EXPECT_EQ(child_->document->snaps[1].name, "vanish");
     EXPECT_EQ(child_->document->snaps[2].name, "circle");
-    if (FormAlign) EXPECT_EQ(SjisToUtf8(FormAlign->Caption()), "スナップ: 平行線");
+    ASSERT_NE(FormAlign, nullptr);
+    EXPECT_EQ(SjisToUtf8(FormAlign->Caption()), "スナップ: 平行線");
 
     // While a guide is being defined, or with the XY mode, nothing can be saved.
     main_->align.active = true;
