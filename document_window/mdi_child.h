@@ -100,6 +100,9 @@ public:
     void SetDocument(CMangaEngine* doc);
     // Composes and presents the whole view, then caption and status; nothing while busy.
     void RedrawCanvas();
+    // The parallel guide through the canvas point: its anchor, snap mode 1 and definition mode on
+    // (the pointer then turns it), and the canvas redrawn.
+    void SetSnapCenter(int32_t x, int32_t y);
     void UpdateCaptionAndStatus();
     void ZoomIn(bool atCentre);
     void ZoomOut(bool atCentre);

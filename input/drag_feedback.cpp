@@ -121,15 +121,13 @@ void CMangaEvent::DrawStrokeLineFeedback(platform::HWND window) {
 }
 
 void CMangaEvent::DrawScriptCrosshair(platform::HWND window) {
-    if (!view || !view->info || !view->cursorScreen) return;
-    CImageView* shown = view->PresentedPicture();
-    if (!shown) return;
-    CImageView& overlay = *view->cursorScreen;
-    overlay.Copy(*shown);
-    const double w = overlay.width, h = overlay.height;
-    DrawTwoToneLine(&overlay, 0, pointerWindow.y, w, pointerWindow.y, 0xFFFF0000u, 0xFFFFFFFFu, 128);
-    DrawTwoToneLine(&overlay, pointerWindow.x, 0, pointerWindow.x, h, 0xFFFF0000u, 0xFFFFFFFFu, 128);
-    overlay.DrawToWindow(window);
+    if (!view || !view->info) return;
+    CImageView* overlay = view->PrepareOverlay();
+    if (!overlay) return;
+    const double w = overlay->width, h = overlay->height;
+    DrawTwoToneLine(overlay, 0, pointerWindow.y, w, pointerWindow.y, 0xFFFF0000u, 0xFFFFFFFFu, 128);
+    DrawTwoToneLine(overlay, pointerWindow.x, 0, pointerWindow.x, h, 0xFFFF0000u, 0xFFFFFFFFu, 128);
+    overlay->DrawToWindow(window);
 }
 
 }  // namespace tavu
