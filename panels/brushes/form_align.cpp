@@ -116,6 +116,15 @@ void TFormAlign::LoadPictures() {
         const int32_t w = close ? close->PictureWidth() : 20, h = close ? close->PictureHeight() : 20;
         for (int32_t i = 0; i < 4; ++i) CopyPicture(kCurveButtonNames[i], w, h, &align->buttonImages[i]);
     }
+    // The define button: a centre mark with a direction through it.
+    CImage32 glyph;
+    glyph.Resize(16, 16);
+    glyph.Fill(0);
+    glyph.DrawLine(1, 14, 14, 1, 0xFF000000u, 255);
+    glyph.DrawLine(8, 2, 8, 14, 0xFF2040C0u, 255);
+    glyph.DrawLine(2, 8, 14, 8, 0xFF2040C0u, 255);
+    glyph.DrawRectOutline(6, 6, 5, 5, 0xFFC00000u, 255);
+    SpeedButtonBrush->SetGlyph(glyph.pixels, glyph.width, glyph.height);
     offImage.Resize(kButton, kButton);
     stripImage.Resize(6 * kButton, kButton);
 }
