@@ -193,17 +193,6 @@ void TMainForm::AttachCanvasCommands() {
     Bind("SelectConvertItem", [layerToSelection] { layerToSelection(0); });
     Bind("SelectConvertAddItem", [layerToSelection] { layerToSelection(1); });
     command("SelectSettingItem", CmdSelectionDisplaySettings);
-    // Filter
-    Bind("FilterDrawCloudItem", [this] {
-        CmdDrawPattern(0);
-        RefreshAfterCommand();
-    });
-    Bind("FilterDrawSandItem", [this] {
-        CmdDrawPattern(1);
-        RefreshAfterCommand();
-    });
-    // View
-    command("ViewGridSetItem", CmdGridSettings);
 }
 
 void TMainForm::EnableCanvasCommands(const std::string& menu) {
@@ -223,11 +212,6 @@ void TMainForm::EnableCanvasCommands(const std::string& menu) {
         Item("EditCutItem")->SetEnabled(raster && s && !layer->prop.locked);
         Item("EditPasteItem")->SetEnabled(raster && IsDibOnClipboard());
         Item("EditDraftDeleteItem")->SetEnabled(CanDeleteDraftLayers(child->document));
-    } else if (menu == "FilterItem") {
-        const bool drawable = layer && !layer->prop.locked &&
-                              (layer->kind == CMangaLayer::kKind32 || layer->kind == CMangaLayer::kKind8);
-        Item("FilterDrawCloudItem")->SetEnabled(drawable);
-        Item("FilterDrawSandItem")->SetEnabled(drawable);
     }
 }
 

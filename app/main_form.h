@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/mru.h"
+#include "app/tool_windows.h"
 #include "commands/command_host.h"
 #include "formats/native/document_open.h"
 #include "image/class_array.h"
@@ -104,6 +105,8 @@ public:
     std::string paletteSetLabels[6];
     // The document named on the command line, made whole; opened at the first activation.
     std::string commandLinePath;
+    // The tool windows that are part of the program, and what they do for the main window.
+    TToolWindowHooks toolHooks;
 
     TMainForm();
     ~TMainForm() override;
@@ -187,6 +190,8 @@ public:
     bool IsApplicationActive() const;
     // A progress window is up or the active document is busy.
     bool IsCommandRefused() const;
+    // The layer window shows a hovered layer on the canvas: keys wait until it ends.
+    bool IsLayerHighlighted() const;
 
     // --- menus
     platform::TMenuItem* Item(const std::string& name) const;
@@ -214,6 +219,90 @@ public:
     void AttachCanvasCommands();
     void EnableCanvasCommands(const std::string& menu);
 
+    // --- View menu
+    void ViewZoomInItemClick(platform::TObject* sender);
+    void ViewZoomOutItemClick(platform::TObject* sender);
+    void ViewFitWindowItemClick(platform::TObject* sender);
+    void ViewZoom100ItemClick(platform::TObject* sender);
+    void ViewZoom12ItemClick(platform::TObject* sender);
+    void ViewZoom25ItemClick(platform::TObject* sender);
+    void ViewZoom33ItemClick(platform::TObject* sender);
+    void ViewZoom50ItemClick(platform::TObject* sender);
+    void ViewZoom66ItemClick(platform::TObject* sender);
+    void ViewZoom100bItemClick(platform::TObject* sender);
+    void ViewZoom150ItemClick(platform::TObject* sender);
+    void ViewZoom200ItemClick(platform::TObject* sender);
+    void ViewZoom300ItemClick(platform::TObject* sender);
+    void ViewZoomFitItemClick(platform::TObject* sender);
+    void ViewMirrorItemClick(platform::TObject* sender);
+    void ViewRotEndItemClick(platform::TObject* sender);
+    void ViewAllEndItemClick(platform::TObject* sender);
+    void ViewOldItemClick(platform::TObject* sender);
+    void ViewNewItemClick(platform::TObject* sender);
+    void ViewRulerItemClick(platform::TObject* sender);
+    void ViewGridItemClick(platform::TObject* sender);
+    void ViewPixelGridItemClick(platform::TObject* sender);
+    void ViewGridSetItemClick(platform::TObject* sender);
+    void ViewAAItemClick(platform::TObject* sender);
+    void ViewBrushsizeItemClick(platform::TObject* sender);
+    void ViewCheckerItemClick(platform::TObject* sender);
+    void ViewEmphasisItemClick(platform::TObject* sender);
+    void ViewLayerPreviewItemClick(platform::TObject* sender);
+    // The active document window at that zoom factor.
+    void SetFixedZoom(double zoom);
+    // 0 toggles the mirror, 1 ends the rotation, 2 ends rotation and mirror.
+    void ResetViewOrientation(int32_t kind);
+    // 0 vector display first, 1 bitmap display first; every window keeps its centre point.
+    void SetViewMode(uint8_t mode);
+
+    // --- Filter menu
+    void FilterColorMonoYItemClick(platform::TObject* sender);
+    void FilterColorMonoRGBItemClick(platform::TObject* sender);
+    void FilterDrawCloudItemClick(platform::TObject* sender);
+    void FilterDrawSandItemClick(platform::TObject* sender);
+    // Greys the active 32-bit layer (under the selection when there is one): 0 by luminance, 1 by
+    // the mean of red, green and blue.
+    void ApplyMonochrome(int32_t kind);
+
+    // --- Window and Help menus
+    void WindowNaviItemClick(platform::TObject* sender);
+    void WindowLayerItemClick(platform::TObject* sender);
+    void WindowObjectItemClick(platform::TObject* sender);
+    void WindowBrushItemClick(platform::TObject* sender);
+    void WindowBrushControlItemClick(platform::TObject* sender);
+    void WindowColorItemClick(platform::TObject* sender);
+    void WindowPaletteItemClick(platform::TObject* sender);
+    void WindowPerformItemClick(platform::TObject* sender);
+    void WindowStrokeItemClick(platform::TObject* sender);
+    void WindowTabItemClick(platform::TObject* sender);
+    void WindowTabSettingItemClick(platform::TObject* sender);
+    void WindowInitItemClick(platform::TObject* sender);
+    void WindowCanvasFixItemClick(platform::TObject* sender);
+    void MDIChildItem0Click(platform::TObject* sender);
+    void MDIChildItem1Click(platform::TObject* sender);
+    void MDIChildItem2Click(platform::TObject* sender);
+    void MDIChildItem3Click(platform::TObject* sender);
+    void MDIChildItem4Click(platform::TObject* sender);
+    void HelpVersionItemClick(platform::TObject* sender);
+    void HelpFolderItemClick(platform::TObject* sender);
+    void HelpJapaneseItemClick(platform::TObject* sender);
+    void HelpEnglishItemClick(platform::TObject* sender);
+    void HelpSaveLangItemClick(platform::TObject* sender);
+    // Lists a tool window for the Window menu and the Tab key.
+    void RegisterToolWindow(TToolWindowSlot slot, platform::TForm* form, bool* visibleFlag,
+                            std::function<void()> resetPosition = nullptr);
+    // Hides the tool windows that Tab hides, or brings back those the user wants shown; a second
+    // toggle within 300 ms is ignored.
+    void ToggleToolWindows();
+    // Gives the focus to the i-th document window (0 to 4), restoring it when minimised.
+    void ActivateChildWindow(int32_t index);
+    // y, or the first line below the main window's menu bar when y is above it.
+    int32_t ClampBelowMenuBar(int32_t y) const;
+    void SelectJapanese();
+    // The interface in English for the rest of the run.
+    void SelectEnglish();
+    void RegisterEnglishCaptions();
+
 private:
     void BuildMenus();
     // The document window's key-down runs the dispatcher after its own handler.
@@ -224,8 +313,9 @@ private:
     void DisableUnbuilt(platform::TMenuItem* menu);
     bool IsTransforming() const;
     void RunOnActive(const std::function<void(TMDIChild&)>& action);
-    void ZoomTo(double zoom);
-    void SetBitmapPriority(bool on);
+    void AttachViewMenu();
+    void AttachFilterMenu();
+    void AttachWindowMenu();
     bool ShowPreferences();
 
     std::unique_ptr<CCommandHost> commandHost_;

@@ -6,6 +6,7 @@
 
 #include "app/main_form.h"
 #include "app/progress_window.h"
+#include "document/document_busy.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/tool_state.h"
@@ -36,15 +37,15 @@ constexpr uint32_t kFlagSnapWindow = 0x40;
 constexpr uint32_t kFlagCanvas = 0x100;
 constexpr uint32_t kFlagColor = 0x1000;
 
-// The tool windows from which keys reach the document, besides the main and document windows.
-constexpr const char* kKeyWindows[] = {"TFormNavi",  "TFormLayer",     "TFormObject", "TFormObjectFill",
-                                       "TFormBrush", "TFormBrushSize", "TFormToolbar", "TFormAlign",
-                                       "TFormColor", "TFormPalette",   "TFormControl"};
+// The tool windows that count as the program being active, besides the main and document windows.
+constexpr const char* kKeyWindows[] = {"TFormNavi",  "TFormLayer",        "TFormObject",  "TFormObjectFiller",
+                                       "TFormBrush", "TFormBrushControl", "TFormToolbar", "TFormAlign",
+                                       "TFormColor", "TFormPalette"};
 
 }  // namespace
 
 bool TMainForm::IsCommandRefused() const {
-    if (IsProgressVisible()) return true;
+    if (IsProgressVisible() || IsDocumentBusy()) return true;
     TMDIChild* child = GetActiveChild();
     return child && child->document && child->document->busy;
 }
@@ -53,22 +54,27 @@ void TMainForm::FormKeyDown(TObject*, uint16_t& key, TShiftState) { ForwardKeyDo
 
 void TMainForm::FormKeyUp(TObject*, uint16_t& key, TShiftState) { ForwardKeyUp(key); }
 
+bool TMainForm::IsLayerHighlighted() const {
+    return toolHooks.isLayerHighlighted && toolHooks.isLayerHighlighted();
+}
+
 void TMainForm::ForwardKeyDown(uint16_t key) {
     TMDIChild* child = GetActiveChild();
-    if (!child || IsCommandRefused()) return;
+    if (!child || IsCommandRefused() || IsLayerHighlighted()) return;
     // The document window's own key handler runs the controller and then the dispatcher.
     if (child->OnKeyDown) child->OnKeyDown(child, key, 0);
 }
 
 void TMainForm::ForwardKeyUp(uint16_t key) {
     TMDIChild* child = GetActiveChild();
-    if (!child || IsCommandRefused()) return;
+    if (!child || IsCommandRefused() || IsLayerHighlighted()) return;
     child->FormKeyUp(child, key, 0);
 }
 
 void TMainForm::RouteDocumentKeys(TMDIChild* child) {
     auto own = child->OnKeyDown;
     child->OnKeyDown = [this, own](TObject* sender, uint16_t& key, TShiftState shift) {
+        if (IsLayerHighlighted()) return;
         if (own) own(sender, key, shift);
         HandleShortcuts();
     };
@@ -78,9 +84,11 @@ void TMainForm::HandleShortcuts() {
     TMDIChild* child = GetActiveChild();
     if (child && controller::ButtonDown(child->event)) return;
     if (IsCommandRefused()) return;
-    if (TForm* scene = FindFormByClass("TFormObject3D"); scene && scene->Visible()) return;
+    // Until the 3D scene editor exists start-up is not over; while it is shown it takes the keys.
+    if (TForm* scene = FindFormByClass("TFormObject3D"); !scene || scene->Visible()) return;
 
     uint32_t flags = 0;
+    bool snapChanged = false;
     const TToolState& tool = GetCurrentTool();
     const bool selectBrush = system.selectPen != 0;
 
@@ -96,13 +104,9 @@ void TMainForm::HandleShortcuts() {
     // The brush tools take them as snap modes.
     if (tool.group == TToolState::kBrush || selectBrush) {
         if (IsShortcutDown(cmdSnap0)) {
-            align.SetSnapMode(0);
-            if (child) {
-                align.hasFixedCenter = false;
-                align.showCenterMark = false;
-                child->RedrawCanvas();
-            }
-            flags |= kFlagSnapWindow;
+            if (child) child->ClearSnapMode();
+            else align.SetSnapMode(0);
+            snapChanged = true;
         }
         if (IsShortcutDown(cmdSnap1)) {
             if (child) {
@@ -110,19 +114,13 @@ void TMainForm::HandleShortcuts() {
                     align.hasFixedCenter = false;
                     align.showCenterMark = false;
                 } else {
-                    const int32_t x = int32_t(std::lround(child->event.pointerCanvas.x));
-                    const int32_t y = int32_t(std::lround(child->event.pointerCanvas.y));
-                    align.hasFixedCenter = true;
-                    align.showCenterMark = true;
-                    align.fixedCenter = {double(x), double(y)};
-                    align.centerX = x;
-                    align.centerY = y;
+                    child->SetSnapCenter(int32_t(std::lround(child->event.pointerCanvas.x)),
+                                         int32_t(std::lround(child->event.pointerCanvas.y)));
                 }
-                child->RedrawCanvas();
             } else {
                 align.SetSnapMode(1);
             }
-            flags |= kFlagSnapWindow;
+            snapChanged = true;
         }
         for (int8_t n = 2; n <= 5; ++n) {
             if (!IsShortcutDown(int8_t(cmdSnap0 + n))) continue;
@@ -131,12 +129,15 @@ void TMainForm::HandleShortcuts() {
                 align.showCenterMark = false;
             }
             align.SetSnapMode(n);
-            flags |= kFlagSnapWindow;
+            snapChanged = true;
         }
         if (IsShortcutDown(cmdSnap6)) {
             align.SetSnapMode(6);
-            flags |= kFlagSnapWindow;
+            snapChanged = true;
         }
+        // The snap window shows the mode and redraws the canvas; until it exists the canvas redraws.
+        if (snapChanged && toolHooks.updateSnapPanel) toolHooks.updateSnapPanel();
+        else if (snapChanged && child) child->RedrawCanvas();
     }
     if (IsShortcutDown(cmdBrushInterpolate)) {
         if (auto* options = dynamic_cast<TFormControl*>(FindFormByClass("TFormControl"))) {
@@ -163,6 +164,14 @@ void TMainForm::HandleShortcuts() {
         if (IsShortcutDown(cmdBrushNext)) {
             brushes->SelectNextBrush();
             flags |= kFlagBrushSize;
+        }
+    }
+    if (IsShortcutDown(cmdBeginSnap)) {
+        if (toolHooks.beginSnapShape) {
+            toolHooks.beginSnapShape();
+        } else {
+            BeginSnapShape(child);
+            if (Visible()) SetFocus();
         }
     }
     if (IsKeyDown(kVkControl) && IsKeyDown(kVkNumpad0)) {

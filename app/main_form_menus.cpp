@@ -240,105 +240,9 @@ void TMainForm::AttachHandlers() {
         RefreshAfterCommand();
     });
 
-    // View
-    Bind("ViewZoomInItem", [this] { RunOnActive([](TMDIChild& c) { c.ZoomIn(true); }); });
-    Bind("ViewZoomOutItem", [this] { RunOnActive([](TMDIChild& c) { c.ZoomOut(true); }); });
-    Bind("ViewFitWindowItem", [this] {
-        RunOnActive([](TMDIChild& c) { c.FitToWindow(); });
-        RefreshAfterCommand();
-    });
-    const std::pair<const char*, double> zooms[] = {{"ViewZoom100Item", 1.0},  {"ViewZoom12Item", 0.125},
-                                                    {"ViewZoom25Item", 0.25},  {"ViewZoom33Item", 1.0 / 3.0},
-                                                    {"ViewZoom50Item", 0.5},   {"ViewZoom66Item", 2.0 / 3.0},
-                                                    {"ViewZoom100bItem", 1.0}, {"ViewZoom150Item", 1.5},
-                                                    {"ViewZoom200Item", 2.0},  {"ViewZoom300Item", 3.0}};
-    for (const auto& [name, zoom] : zooms) {
-        const double z = zoom;
-        Bind(name, [this, z] { ZoomTo(z); });
-    }
-    Bind("ViewMirrorItem", [this] {
-        RunOnActive([](TMDIChild& c) {
-            c.view.FlipHorizontal(&c);
-            c.UpdateCaptionAndStatus();
-        });
-        RefreshAfterCommand();
-    });
-    Bind("ViewRotEndItem", [this] {
-        RunOnActive([](TMDIChild& c) { c.view.SetRotation(&c, 0, 1, true); });
-        RefreshAfterCommand();
-    });
-    Bind("ViewAllEndItem", [this] {
-        RunOnActive([](TMDIChild& c) {
-            c.view.ResetRotation(&c);
-            c.UpdateCaptionAndStatus();
-        });
-        RefreshAfterCommand();
-    });
-    Bind("ViewOldItem", [this] { SetBitmapPriority(false); });
-    Bind("ViewNewItem", [this] { SetBitmapPriority(true); });
-    auto toggle = [this](const char* name, uint8_t CMangaSystem::*member) {
-        Bind(name, [this, member] {
-            system.*member = system.*member ? 0 : 1;
-            RunOnActive([](TMDIChild& c) {
-                c.view.RefreshViewCaches(true, 0, -1);
-                c.FormResize(nullptr);
-            });
-            RefreshAfterCommand();
-        });
-    };
-    toggle("ViewZoomFitItem", &CMangaSystem::fitZoom);
-    toggle("ViewRulerItem", &CMangaSystem::rulerShow);
-    toggle("ViewGridItem", &CMangaSystem::gridShow);
-    toggle("ViewPixelGridItem", &CMangaSystem::gridZoomEnabled);
-    toggle("ViewAAItem", &CMangaSystem::rotAA);
-    toggle("ViewBrushsizeItem", &CMangaSystem::brushSizeShow);
-    toggle("ViewCheckerItem", &CMangaSystem::checkerBG);
-    toggle("ViewEmphasisItem", &CMangaSystem::activeEmphasis);
-    toggle("ViewLayerPreviewItem", &CMangaSystem::layerPreview);
-
-    // Window
-    Bind("WindowTabSettingItem", [this] {
-        if (auto* form = dynamic_cast<TFormTab*>(FindFormByClass("TFormTab"))) RunTabSettings(*form, tabHide);
-        RefreshAfterCommand();
-    });
-    Bind("WindowInitItem", [this] {
-        if (ShowMessageBox(this, GetMessageText(15), kMessageIconInformation, kMessageButtonsOkCancel) ==
-            kMessageAnswerOk) {
-            ResetChildPlacement();
-            ResetBrushPanelPositions();
-        }
-        RefreshAfterCommand();
-    });
-    Bind("WindowCanvasFixItem", [this] {
-        RunOnActive([this](TMDIChild& c) {
-            if (c.WindowState() != TWindowState::Normal) return;
-            childLeft = c.Left();
-            childTop = c.Top();
-            childWidth = c.Width();
-            childHeight = c.Height();
-        });
-        RefreshAfterCommand();
-    });
-    for (int i = 0; i < 5; ++i) {
-        Bind("MDIChildItem" + std::to_string(i), [this, i] {
-            if (i < MDIChildCount()) {
-                TForm* child = MDIChildren(i);
-                child->Show();
-                child->BringToFront();
-            }
-        });
-    }
-
-    // Help
-    Bind("HelpVersionItem", [this] {
-        if (TForm* about = FindFormByClass("TAboutBox")) about->ShowModal();
-        RefreshAfterCommand();
-    });
-    Bind("HelpFolderItem", [this] { ShellOpen(settingsFolder); });
-    Bind("HelpSaveLangItem", [this] {
-        TMenuItem* item = Item("HelpSaveLangItem");
-        item->SetChecked(!item->Checked());
-    });
+    AttachViewMenu();
+    AttachFilterMenu();
+    AttachWindowMenu();
 
     AttachCanvasCommands();
 }
@@ -462,59 +366,6 @@ void TMainForm::SelectItemClick(TObject*) {
     DisableUnbuilt(Item("SelectItem"));
 }
 
-void TMainForm::FilterItemClick(TObject*) {
-    EnableCanvasCommands("FilterItem");
-    DisableUnbuilt(Item("FilterItem"));
-}
-
-void TMainForm::ViewItemClick(TObject*) {
-    for (const char* name : {"ViewZoomInItem", "ViewZoomOutItem", "ViewFitWindowItem", "ViewConstItem",
-                             "ViewMirrorItem", "ViewRotEndItem", "ViewAllEndItem"}) {
-        Item(name)->SetEnabled(false);
-    }
-    Item("ViewZoomFitItem")->SetChecked(system.fitZoom != 0);
-    Item("ViewRulerItem")->SetChecked(system.rulerShow != 0);
-    Item("ViewGridItem")->SetChecked(system.gridShow != 0);
-    Item("ViewPixelGridItem")->SetChecked(system.gridZoomEnabled != 0);
-    Item("ViewBrushsizeItem")->SetChecked(system.brushSizeShow != 0);
-    Item("ViewCheckerItem")->SetChecked(system.checkerBG != 0);
-    Item("ViewEmphasisItem")->SetChecked(system.activeEmphasis != 0);
-    Item("ViewLayerPreviewItem")->SetChecked(system.layerPreview != 0);
-    Item("ViewAAItem")->SetChecked(system.rotAA != 0);
-    Item("ViewOldItem")->SetChecked(system.newView == 0);
-    Item("ViewNewItem")->SetChecked(system.newView != 0);
-    Item("ViewAAItem")->SetEnabled(system.newView == 0);
-    if (TMDIChild* child = GetActiveChild(); child && child->view.info) {
-        for (const char* name : {"ViewZoomInItem", "ViewZoomOutItem", "ViewFitWindowItem", "ViewConstItem",
-                                 "ViewMirrorItem"}) {
-            Item(name)->SetEnabled(true);
-        }
-        Item("ViewMirrorItem")->SetChecked(child->view.info->IsMirrored());
-        Item("ViewRotEndItem")->SetEnabled(child->view.info->angle != 0);
-        Item("ViewAllEndItem")->SetEnabled(child->view.info->IsTransformed());
-    }
-    DisableUnbuilt(Item("ViewItem"));
-}
-
-void TMainForm::WindowItemClick(TObject*) {
-    Item("WindowTabItem")->SetCaption(GetMessageText(toolWindowsShown ? 122 : 123));
-    Item("MDIChildSepalate")->SetVisible(false);
-    TMDIChild* active = GetActiveChild();
-    for (int i = 0; i < 5; ++i) {
-        TMenuItem* item = Item("MDIChildItem" + std::to_string(i));
-        item->SetVisible(false);
-        if (active && i < MDIChildCount()) {
-            auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
-            Item("MDIChildSepalate")->SetVisible(true);
-            item->SetCaption("&" + std::to_string(i + 1) + " " +
-                             (child && child->document ? child->document->GetName() : std::string()));
-            item->SetChecked(child == active);
-            item->SetVisible(true);
-        }
-    }
-    DisableUnbuilt(Item("WindowItem"));
-}
-
 // --- handlers
 
 void TMainForm::EditUndoItemClick(TObject*) {
@@ -586,27 +437,6 @@ void TMainForm::SelectInverseItemClick(TObject*) {
         c.FormResize(nullptr);
         RestoreCursor(cursor);
     });
-}
-
-void TMainForm::ZoomTo(double zoom) {
-    RunOnActive([zoom](TMDIChild& c) { c.SetZoom(zoom); });
-    RefreshAfterCommand();
-}
-
-void TMainForm::SetBitmapPriority(bool on) {
-    // Every window keeps the canvas point at its centre across the change of display mode.
-    for (int i = 0; i < MDIChildCount(); ++i) {
-        auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
-        if (!child || !child->view.info) continue;
-        double cx = 0, cy = 0;
-        child->view.GetCenterCanvasPoint(&cx, &cy);
-        system.newView = on ? 1 : 0;
-        child->view.CenterOn(cx, cy);
-        child->view.RefreshViewCaches(true, 0, -1);
-        child->FormResize(nullptr);
-    }
-    system.newView = on ? 1 : 0;
-    RefreshAfterCommand();
 }
 
 bool TMainForm::ShowPreferences() {

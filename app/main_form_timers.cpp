@@ -25,6 +25,13 @@ namespace tavu {
 
 using namespace platform;
 
+namespace {
+
+constexpr int32_t kVkTab = 0x09;
+constexpr int32_t kVkControl = 0x11;
+
+}  // namespace
+
 void TMainForm::StartTimers() {
     TimerWatch->SetEnabled(true);
     TimerTablet->SetEnabled(true);
@@ -38,6 +45,7 @@ void TMainForm::TimerWatchTimer(TObject*) {
         if (!child->viewReady || (child->document && child->document->busy)) return;
         ApplyEventFlags(controller::OnTimer(child->event, child));
     }
+    if (IsApplicationActive() && IsKeyDown(kVkTab) && !IsKeyDown(kVkControl)) ToggleToolWindows();
     if (child != lastActiveCanvas) {
         const int32_t cursor = BeginWaitCursor();
         if (child) {

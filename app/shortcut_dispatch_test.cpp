@@ -94,18 +94,20 @@ TEST_F(Shortcuts, SnapKeysAreSnapModesForBrushesAndShapeOverlaysForFillAndSelect
     Tap(child, '7');
     EXPECT_EQ(main_->align.snapMode, 6);
 
-    // "Snap1" sets the snap centre and clears it on the second press.
+    // "Snap1" snaps in parallel about a centre set at the pointer, and clears the centre on the
+    // second press.
     Tap(child, '2');
     EXPECT_TRUE(main_->align.hasFixedCenter);
+    EXPECT_EQ(main_->align.snapMode, 1);
     Tap(child, '2');
     EXPECT_FALSE(main_->align.hasFixedCenter);
 
     toolbar_->SelectTool(cmdToolFillRect, true);
     Tap(child, '4');
     EXPECT_EQ(main_->align.shapeMode, 3);
-    EXPECT_EQ(main_->align.snapMode, 6) << "a fill tool leaves the snap mode alone";
+    EXPECT_EQ(main_->align.snapMode, 1) << "a fill tool leaves the snap mode alone";
     Tap(child, '6');
-    EXPECT_EQ(main_->align.snapMode, 6) << "Snap5 acts only for the brush tools";
+    EXPECT_EQ(main_->align.snapMode, 1) << "Snap5 acts only for the brush tools";
 }
 
 TEST_F(Shortcuts, InterpolationKeyCyclesTheSliderAndWrapsToZero) {

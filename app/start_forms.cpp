@@ -113,6 +113,7 @@ void ConnectBrushPanels(TMainForm* main) {
         if (down) child->FormMouseWheelDown(child, shift, pos, handled);
         else child->FormMouseWheelUp(child, shift, pos, handled);
     };
+    host.clampBelowMenuBar = [main](int32_t y) { return main->ClampBelowMenuBar(y); };
     host.rebuildToolHint = [main] {
         if (TMDIChild* child = main->GetActiveChild()) {
             child->event.BuildToolHint();
@@ -136,6 +137,17 @@ void ConnectBrushPanels(TMainForm* main) {
         if (child != last) BrushPanelsFollowActiveDocument();
         last = child;
     };
+}
+
+// The brush, colour and tool windows as the Window menu and the Tab key reach them.
+void RegisterBrushToolWindows(TMainForm* main) {
+    main->RegisterToolWindow(kToolBrush, FormBrush, &FormBrush->visibleFlag);
+    main->RegisterToolWindow(kToolBrushControl, FormBrushControl, &FormBrushControl->visibleFlag);
+    main->RegisterToolWindow(kToolColor, FormColor, &FormColor->visibleFlag);
+    main->RegisterToolWindow(kToolPalette, FormPalette, &FormPalette->visibleFlag);
+    main->RegisterToolWindow(kToolToolbar, FormToolbar, &FormToolbar->visibleFlag);
+    main->RegisterToolWindow(kToolControl, FormControl, &FormControl->visibleFlag);
+    main->RegisterToolWindow(kToolAlign, FormAlign, &FormAlign->visibleFlag, [] { FormAlign->PlaceDefault(); });
 }
 
 }  // namespace
@@ -170,12 +182,8 @@ void TFormLast::FormCreate(TObject*) {
     bool saveLanguage = false;
     if (main->config.GetBool("MainWindow", "SaveLanguage", saveLanguage) && saveLanguage) {
         if (TMenuItem* item = main->Item("HelpSaveLangItem")) item->SetChecked(true);
-        // Only the Japanese interface is part of the program yet; "English" is kept for the next save.
         std::string language;
-        if (main->config.GetStr("MainWindow", "Language", language) && language == "English") {
-            main->Item("HelpEnglishItem")->SetChecked(true);
-            main->Item("HelpJapaneseItem")->SetChecked(false);
-        }
+        if (main->config.GetStr("MainWindow", "Language", language) && language == "English") main->SelectEnglish();
     }
     main->StartTimers();
 }
@@ -208,6 +216,7 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormPaletteProp") app.CreateForm<TFormPaletteProp>();
         else if (name == "TFormMaterial") app.CreateForm<TFormMaterial>();
         else if (name == "TFormLast") {
+            RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);
             app.CreateForm<TFormLast>();
         }

@@ -100,9 +100,6 @@ public:
     void SetDocument(CMangaEngine* doc);
     // Composes and presents the whole view, then caption and status; nothing while busy.
     void RedrawCanvas();
-    // The parallel guide through the canvas point: its anchor, snap mode 1 and definition mode on
-    // (the pointer then turns it), and the canvas redrawn.
-    void SetSnapCenter(int32_t x, int32_t y);
     void UpdateCaptionAndStatus();
     void ZoomIn(bool atCentre);
     void ZoomOut(bool atCentre);
@@ -172,6 +169,9 @@ public:
     platform::TMenuItem* PopupItem(const std::string& name) const;
     // The press point in canvas pixels.
     void PressPointOnCanvas(double* x, double* y);
+    // Snap keys: no snapping and no snap centre; or parallel snapping about a marked centre.
+    void ClearSnapMode();
+    void SetSnapCenter(int32_t x, int32_t y);
 
     // The screen cursor number that a controller cursor code stands for.
     static int CursorForCode(uint8_t code);
@@ -185,6 +185,11 @@ private:
     int32_t lastMouseX_ = 0;
     int32_t lastMouseY_ = 0;
 };
+
+// The snap window's "begin shape" on a document window: parallel snapping takes the canvas point at
+// the centre of the view as its centre; the perspective, radial, circle and curve guides forget
+// their pending points so that the next clicks define a new one.
+void BeginSnapShape(TMDIChild* window);
 
 // Tile copy of a layer into a canvas-sized grid at a whole-tile offset.
 void CopyLayerTiles32(CImageTile32& target, int32_t ox, int32_t oy, const CImageTile32& source);

@@ -81,7 +81,6 @@ void ResetBrushPanelPositions() {
     if (FormControl) FormControl->PlaceDefault();
     if (FormBrush) FormBrush->ResetPosition();
     if (FormBrushControl) FormBrushControl->ResetPosition();
-    if (FormAlign) FormAlign->PlaceDefault();
 }
 
 void SaveBrushPanels() {

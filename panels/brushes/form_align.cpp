@@ -5,7 +5,6 @@
 
 #include "document/manga_engine.h"
 #include "document/tool_state.h"
-#include "document_window/mdi_child.h"
 #include "image/safe_math.h"
 #include "panels/brushes/form_resource.h"
 #include "panels/brushes/panel_host.h"
@@ -201,16 +200,12 @@ void TFormAlign::DefineGuide() {
     if (mode == 1) {
         double cx = 0, cy = 0;
         view->GetCenterCanvasPoint(&cx, &cy);
-        auto* child = dynamic_cast<TMDIChild*>(BrushPanelHost().activeCanvasWindow ? BrushPanelHost().activeCanvasWindow()
-                                                                                    : nullptr);
-        if (child) {
-            child->SetSnapCenter(TruncToInt32(cx), TruncToInt32(cy));
-        } else {
-            align->snapX = TruncToInt32(cx);
-            align->snapY = TruncToInt32(cy);
-            align->SetSnapMode(1);
-            align->active = true;
-        }
+        // The anchor the pointer turns the guide about while it is defined.
+        align->snapX = TruncToInt32(cx);
+        align->snapY = TruncToInt32(cy);
+        align->SetSnapMode(1);
+        align->active = true;
+        HostRedrawActiveCanvas();
         UpdateSnapPanel();
     } else if (mode >= 3 && mode <= 6) {
         align->active = true;

@@ -1,0 +1,102 @@
+// The Filter menu: each filter item is offered by the depth of the active layer (the table of
+// filter_menu_table.cpp); the two monochrome filters run here, the cloud and sand patterns through
+// their command, and every other item opens its filter's dialog. An item whose filter is not part
+// of the program stays disabled whatever the layer.
+#include "app/filter_menu_table.h"
+#include "app/main_form.h"
+#include "app/progress_window.h"
+#include "commands/select_menu_commands.h"
+#include "document/document_busy.h"
+#include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "document_window/mdi_child.h"
+#include "filters/mono_tiles32.h"
+#include "image/progress.h"
+#include "image/progress_display.h"
+#include "platform/forms_menus.h"
+
+namespace tavu {
+
+using namespace platform;
+
+void TMainForm::AttachFilterMenu() {
+    using Handler = void (TMainForm::*)(TObject*);
+    const std::pair<const char*, Handler> items[] = {
+        {"FilterColorMonoYItem", &TMainForm::FilterColorMonoYItemClick},
+        {"FilterColorMonoRGBItem", &TMainForm::FilterColorMonoRGBItemClick},
+        {"FilterDrawCloudItem", &TMainForm::FilterDrawCloudItemClick},
+        {"FilterDrawSandItem", &TMainForm::FilterDrawSandItemClick},
+    };
+    for (const auto& [name, handler] : items) {
+        const Handler h = handler;
+        Bind(name, [this, h] {
+            if (!IsCommandRefused()) (this->*h)(this);
+        });
+    }
+}
+
+void TMainForm::FilterItemClick(TObject*) {
+    for (const TFilterMenuRow& row : FilterMenuRows()) Item(row.item)->SetEnabled(false);
+    TMDIChild* child = GetActiveChild();
+    if (!child || !child->document || IsCommandRefused() || IsTransforming()) return;
+    // A document without layers offers nothing, as no document does.
+    CMangaLayer* layer = GetActiveLayer();
+    if (!layer || layer->prop.locked) return;
+    const CMangaSelect* select = child->document->GetActiveSelect();
+    const bool hasSelection = select && select->mask.HasTiles();
+    for (const TFilterMenuRow& row : FilterMenuRows()) {
+        Item(row.item)->SetEnabled(built_.count(row.item) && FilterOffered(row, layer->kind, hasSelection));
+    }
+}
+
+void TMainForm::ApplyMonochrome(int32_t kind) {
+    TMDIChild* child = GetActiveChild();
+    CMangaLayer* layer = GetActiveLayer();
+    if (!child || !child->document || !layer) return;
+    CMangaSelect* select = child->document->GetActiveSelect();
+    CImageTile8* mask = select && select->mask.HasTiles() ? &select->mask : nullptr;
+    {
+        CProgressScope progress(false);
+        if (layer->kind == CMangaLayer::kKind32 && !IsDocumentBusy()) {
+            SetDocumentBusy(true);
+            child->event.BeginFilter(child, kind == 0 ? "Filter (Mono/Y)" : "Filter (Mono/RGB)");
+            TFilterTarget target;
+            target.progress = GetProgramProgress();
+            target.rect = NRECT(0, 0, layer->GetWidth(), layer->GetHeight());
+            if (mask) {
+                const NRECT b = mask->GetTileBounds();
+                target.rect = NRECT(b.x - layer->prop.ofsx, b.y - layer->prop.ofsy, b.width, b.height);
+            }
+            target.mask = mask;
+            target.offsetX = layer->prop.ofsx;
+            target.offsetY = layer->prop.ofsy;
+            if (kind == 0) MonoLumaTiles32(target, &layer->tiles32);
+            else MonoAverageTiles32(target, &layer->tiles32);
+            child->event.EndFilter();
+            SetDocumentBusy(false);
+        }
+    }
+    child->FormResize(nullptr);
+}
+
+void TMainForm::FilterColorMonoYItemClick(TObject*) {
+    ApplyMonochrome(0);
+    RefreshAfterCommand();
+}
+
+void TMainForm::FilterColorMonoRGBItemClick(TObject*) {
+    ApplyMonochrome(1);
+    RefreshAfterCommand();
+}
+
+void TMainForm::FilterDrawCloudItemClick(TObject*) {
+    CmdDrawPattern(0);
+    RefreshAfterCommand();
+}
+
+void TMainForm::FilterDrawSandItemClick(TObject*) {
+    CmdDrawPattern(1);
+    RefreshAfterCommand();
+}
+
+}  // namespace tavu

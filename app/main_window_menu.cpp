@@ -1,0 +1,297 @@
+// The Window and Help menus: showing and hiding the tool windows one by one or all at once with the
+// Tab key, resetting their places, the place of new document windows, the list of open documents,
+// the about box, the settings folder and the switch of the interface language.
+#include <string>
+
+#include "app/main_form.h"
+#include "document/manga_engine.h"
+#include "document_window/mdi_child.h"
+#include "image/runtime_info.h"
+#include "image/time_ms.h"
+#include "panels/brushes/brush_panels.h"
+#include "platform/forms_menus.h"
+#include "platform/services_screen.h"
+#include "platform/shell_open.h"
+#include "settings/tab_settings_exchange.h"
+#include "shortcuts/form_tab.h"
+#include "support/english_interface.h"
+#include "support/message_box.h"
+#include "support/message_catalogue.h"
+#include "support/wait_cursor.h"
+
+namespace tavu {
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kToggleGuardMs = 300;
+constexpr uint8_t kMessageResetPositions = 15;
+constexpr uint8_t kMessageHideWindows = 122;
+constexpr uint8_t kMessageShowWindows = 123;
+
+// The Window menu's item of each tool window it shows and hides.
+struct TWindowItem {
+    const char* item;
+    TToolWindowSlot slot;
+};
+constexpr TWindowItem kWindowItems[] = {
+    {"WindowNaviItem", kToolNavi},       {"WindowLayerItem", kToolLayer},
+    {"WindowObjectItem", kToolObject},   {"WindowBrushItem", kToolBrush},
+    {"WindowBrushControlItem", kToolBrushControl}, {"WindowColorItem", kToolColor},
+    {"WindowPaletteItem", kToolPalette},
+};
+
+}  // namespace
+
+void TMainForm::RegisterToolWindow(TToolWindowSlot slot, TForm* form, bool* visibleFlag,
+                                   std::function<void()> resetPosition) {
+    toolHooks.windows[slot] = {form, visibleFlag, std::move(resetPosition)};
+}
+
+void TMainForm::AttachWindowMenu() {
+    using Handler = void (TMainForm::*)(TObject*);
+    const std::pair<const char*, Handler> items[] = {
+        {"WindowNaviItem", &TMainForm::WindowNaviItemClick},
+        {"WindowLayerItem", &TMainForm::WindowLayerItemClick},
+        {"WindowObjectItem", &TMainForm::WindowObjectItemClick},
+        {"WindowBrushItem", &TMainForm::WindowBrushItemClick},
+        {"WindowBrushControlItem", &TMainForm::WindowBrushControlItemClick},
+        {"WindowColorItem", &TMainForm::WindowColorItemClick},
+        {"WindowPaletteItem", &TMainForm::WindowPaletteItemClick},
+        {"WindowPerformItem", &TMainForm::WindowPerformItemClick},
+        {"WindowStrokeItem", &TMainForm::WindowStrokeItemClick},
+        {"WindowTabItem", &TMainForm::WindowTabItemClick},
+        {"WindowTabSettingItem", &TMainForm::WindowTabSettingItemClick},
+        {"WindowInitItem", &TMainForm::WindowInitItemClick},
+        {"WindowCanvasFixItem", &TMainForm::WindowCanvasFixItemClick},
+        {"MDIChildItem0", &TMainForm::MDIChildItem0Click},
+        {"MDIChildItem1", &TMainForm::MDIChildItem1Click},
+        {"MDIChildItem2", &TMainForm::MDIChildItem2Click},
+        {"MDIChildItem3", &TMainForm::MDIChildItem3Click},
+        {"MDIChildItem4", &TMainForm::MDIChildItem4Click},
+        {"HelpVersionItem", &TMainForm::HelpVersionItemClick},
+        {"HelpFolderItem", &TMainForm::HelpFolderItemClick},
+        {"HelpJapaneseItem", &TMainForm::HelpJapaneseItemClick},
+        {"HelpEnglishItem", &TMainForm::HelpEnglishItemClick},
+        {"HelpSaveLangItem", &TMainForm::HelpSaveLangItemClick},
+    };
+    for (const auto& [name, handler] : items) {
+        const Handler h = handler;
+        Bind(name, [this, h] {
+            if (!IsCommandRefused()) (this->*h)(this);
+        });
+    }
+    RegisterEnglishCaptions();
+}
+
+// --- Window menu
+
+void TMainForm::WindowItemClick(TObject*) {
+    Item("MDIChildSepalate")->SetVisible(false);
+    TMDIChild* active = GetActiveChild();
+    for (int i = 0; i < 5; ++i) {
+        TMenuItem* item = Item("MDIChildItem" + std::to_string(i));
+        item->SetVisible(false);
+        if (active && i < MDIChildCount()) {
+            auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
+            Item("MDIChildSepalate")->SetVisible(true);
+            item->SetCaption("&" + std::to_string(i + 1) + " " +
+                             (child && child->document ? child->document->GetName() : std::string()));
+            item->SetChecked(child == active);
+            item->SetVisible(true);
+        }
+    }
+    Item("WindowTabItem")->SetCaption(GetMessageText(toolWindowsShown ? kMessageHideWindows : kMessageShowWindows));
+    Item("WindowTabSettingItem")->SetEnabled(toolWindowsShown);
+    // A tool window that is not part of the program yet has nothing to show.
+    for (const TWindowItem& w : kWindowItems) {
+        TForm* form = toolHooks.windows[w.slot].form;
+        Item(w.item)->SetEnabled(form != nullptr);
+        Item(w.item)->SetChecked(form && form->Visible());
+    }
+    for (const char* name : {"WindowPerformItem", "WindowStrokeItem"}) {
+        Item(name)->SetVisible(false);
+        Item(name)->SetEnabled(false);
+    }
+    bool movable = false;
+    if (active && active->WindowState() == TWindowState::Normal) {
+        movable = active->Left() != childLeft || active->Top() != childTop || active->Width() != childWidth ||
+                  active->Height() != childHeight;
+    }
+    Item("WindowCanvasFixItem")->SetEnabled(movable);
+}
+
+namespace {
+
+// Shows or hides a tool window and remembers the choice for the Tab key.
+void ToggleToolWindow(const TToolWindowEntry& entry) {
+    if (!entry.form) return;
+    entry.form->SetVisible(!entry.form->Visible());
+    if (entry.visibleFlag) *entry.visibleFlag = entry.form->Visible();
+}
+
+}  // namespace
+
+void TMainForm::WindowNaviItemClick(TObject*) {
+    ToggleToolWindow(toolHooks.windows[kToolNavi]);
+    RefreshAfterCommand();
+}
+
+void TMainForm::WindowLayerItemClick(TObject*) {
+    ToggleToolWindow(toolHooks.windows[kToolLayer]);
+    RefreshAfterCommand();
+}
+
+void TMainForm::WindowObjectItemClick(TObject*) {
+    ToggleToolWindow(toolHooks.windows[kToolObject]);
+    RefreshAfterCommand();
+}
+
+void TMainForm::WindowBrushItemClick(TObject*) {
+    ToggleToolWindow(toolHooks.windows[kToolBrush]);
+    RefreshAfterCommand();
+}
+
+void TMainForm::WindowBrushControlItemClick(TObject*) {
+    ToggleToolWindow(toolHooks.windows[kToolBrushControl]);
+    RefreshAfterCommand();
+}
+
+void TMainForm::WindowColorItemClick(TObject*) {
+    ToggleToolWindow(toolHooks.windows[kToolColor]);
+    RefreshAfterCommand();
+}
+
+void TMainForm::WindowPaletteItemClick(TObject*) {
+    ToggleToolWindow(toolHooks.windows[kToolPalette]);
+    RefreshAfterCommand();
+}
+
+void TMainForm::WindowPerformItemClick(TObject*) {
+    if (TForm* form = FindFormByClass("TFormAnalyze")) form->SetVisible(!form->Visible());
+}
+
+void TMainForm::WindowStrokeItemClick(TObject*) {
+    if (TForm* form = FindFormByClass("TFormStrokeAnalyze")) form->SetVisible(!form->Visible());
+}
+
+void TMainForm::ToggleToolWindows() {
+    const uint32_t now = GetTimeMs();
+    if (now - lastToolToggle < kToggleGuardMs) return;
+    {
+        CWaitCursorScope wait;
+        for (int i = 0; i < kToolWindowCount; ++i) {
+            const TToolWindowEntry& w = toolHooks.windows[i];
+            if (!w.form) continue;
+            if (toolWindowsShown) {
+                if (tabHide[i]) w.form->Hide();
+            } else {
+                w.form->SetVisible(w.visibleFlag && *w.visibleFlag);
+            }
+        }
+        BringToFront();
+    }
+    toolWindowsShown = !toolWindowsShown;
+    lastToolToggle = GetTimeMs();
+}
+
+void TMainForm::WindowTabItemClick(TObject*) {
+    ToggleToolWindows();
+    RefreshAfterCommand();
+}
+
+void TMainForm::WindowTabSettingItemClick(TObject*) {
+    if (auto* form = dynamic_cast<TFormTab*>(FindFormByClass("TFormTab"))) RunTabSettings(*form, tabHide);
+    RefreshAfterCommand();
+}
+
+void TMainForm::WindowInitItemClick(TObject*) {
+    if (ShowMessageBox(this, GetMessageText(kMessageResetPositions), kMessageIconInformation,
+                       kMessageButtonsOkCancel) != kMessageAnswerOk) {
+        return;
+    }
+    // The navigator, snap, layer and object windows first: the others take their places beside them.
+    for (TToolWindowSlot slot : {kToolNavi, kToolAlign, kToolLayer, kToolObject}) {
+        if (toolHooks.windows[slot].resetPosition) toolHooks.windows[slot].resetPosition();
+    }
+    ResetBrushPanelPositions();
+    ResetChildPlacement();
+    RefreshAfterCommand();
+}
+
+void TMainForm::WindowCanvasFixItemClick(TObject*) {
+    TMDIChild* child = GetActiveChild();
+    if (!child || child->WindowState() != TWindowState::Normal) return;
+    childLeft = child->Left();
+    childTop = child->Top();
+    childWidth = child->Width();
+    childHeight = child->Height();
+}
+
+void TMainForm::ActivateChildWindow(int32_t index) {
+    if (index < 0 || index >= MDIChildCount()) return;
+    TForm* child = MDIChildren(index);
+    child->Show();
+    child->BringToFront();
+    child->SetFocus();
+    if (child->WindowState() == TWindowState::Minimized) child->SetWindowState(TWindowState::Normal);
+    RefreshAfterCommand();
+}
+
+void TMainForm::MDIChildItem0Click(TObject*) { ActivateChildWindow(0); }
+void TMainForm::MDIChildItem1Click(TObject*) { ActivateChildWindow(1); }
+void TMainForm::MDIChildItem2Click(TObject*) { ActivateChildWindow(2); }
+void TMainForm::MDIChildItem3Click(TObject*) { ActivateChildWindow(3); }
+void TMainForm::MDIChildItem4Click(TObject*) { ActivateChildWindow(4); }
+
+int32_t TMainForm::ClampBelowMenuBar(int32_t y) const {
+    const int32_t below = Top() + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) +
+                          GetSystemMetrics(SM_CYFRAME) + 8;
+    return y > below ? y : below;
+}
+
+// --- Help menu
+
+void TMainForm::HelpVersionItemClick(TObject*) {
+    if (TForm* about = FindFormByClass("TAboutBox")) about->ShowModal();
+    RefreshAfterCommand();
+}
+
+void TMainForm::HelpFolderItemClick(TObject*) {
+    CWaitCursorScope wait;
+    ShellOpen(settingsFolder);
+}
+
+void TMainForm::SelectJapanese() {
+    // Texts already switched to English stay so until the next start.
+    GetRuntimeInfo().language = 0;
+}
+
+void TMainForm::SelectEnglish() {
+    Item("HelpJapaneseItem")->SetEnabled(false);
+    Item("HelpJapaneseItem")->SetChecked(false);
+    Item("HelpEnglishItem")->SetEnabled(false);
+    Item("HelpEnglishItem")->SetChecked(true);
+    GetRuntimeInfo().language = 1;
+    ApplyEnglishInterface();
+    ApplyEventFlags(0x40);  // the snap window's caption names the mode
+}
+
+void TMainForm::HelpJapaneseItemClick(TObject*) {
+    SelectJapanese();
+    RefreshAfterCommand();
+}
+
+void TMainForm::HelpEnglishItemClick(TObject*) {
+    SelectEnglish();
+    RefreshAfterCommand();
+}
+
+void TMainForm::HelpSaveLangItemClick(TObject*) {
+    TMenuItem* item = Item("HelpSaveLangItem");
+    item->SetChecked(!item->Checked());
+    RefreshAfterCommand();
+}
+
+}  // namespace tavu

@@ -1,0 +1,54 @@
+// The switch of the running program to English. Every window is built with Japanese texts; the switch
+// sets the interface language to English, so that every text fetched from the message catalogue from
+// then on is English, and overwrites once the texts the windows were built with. Each window gives its
+// English texts as a table by component name, registered when the window is made; the switch applies
+// the drop-down lists first, then the windows in a fixed order, each window's refresh routines around
+// its texts. There is no way back to Japanese while the program runs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavu {
+
+enum class TEnglishProperty : uint8_t { Caption, Hint, StatusText };
+
+struct TEnglishText {
+    // The component's name; empty for the window's own caption.
+    const char* component;
+    // ASCII; '\t' separates a menu caption from its shortcut text.
+    const char* text;
+    TEnglishProperty property = TEnglishProperty::Caption;
+};
+
+struct TEnglishWindow {
+    std::vector<TEnglishText> texts;
+    // The window's own routines that rebuild texts it composes at run time, run before and after
+    // its table.
+    std::function<void()> before;
+    std::function<void()> after;
+};
+
+// The English texts of the window of that class (the one instance made at start); a second
+// registration replaces the first.
+void RegisterEnglishWindow(const std::string& windowClass, TEnglishWindow window);
+
+// A drop-down list whose items the switch replaces, as many and in the same order as the Japanese
+// ones, so that the selected index keeps its meaning; keepSelection false leaves no selection.
+void RegisterEnglishItemList(const std::string& windowClass, const std::string& list,
+                             std::vector<std::string> items, bool keepSelection = true);
+
+// Refills the registered lists.
+void ApplyEnglishItemLists();
+
+// Sets every registered text, with the hourglass cursor; the language must be English already.
+// A window that does not exist, or a name that finds no component, is passed over.
+void ApplyEnglishInterface();
+
+// The windows in the order the switch visits them; a class not listed comes after them in the order
+// of registration.
+const std::vector<std::string>& EnglishWindowOrder();
+
+}  // namespace tavu
