@@ -276,7 +276,12 @@ public:
     // Ends a free transform in progress, asking first when it changed anything; false only when the
     // user cancels (the transform then goes on).
     bool ResolvePendingTransform();
-    // Installs the host through which the editing commands reach the active document window.
+    // The Snap menu (main_form_snap.cpp): the active document's saved guides.
+    void AttachSnapMenu();
+    void SnapItemClick(platform::TObject* sender);
+    void SnapAddItemClick(platform::TObject* sender);
+    void ApplySnapGuide(int32_t index);
+    // The canvas, transform and clipboard commands: their host, their items and their opening rules.
     void AttachCanvasCommands();
 
     // --- View menu

@@ -116,7 +116,7 @@ void TMainForm::AttachHandlers() {
     Item("FilterItem")->OnClick = [this](TObject* s) { FilterItemClick(s); };
     Item("ViewItem")->OnClick = [this](TObject* s) { ViewItemClick(s); };
     Item("WindowItem")->OnClick = [this](TObject* s) { WindowItemClick(s); };
-    Item("SnapItem")->OnClick = [this](TObject*) { DisableUnbuilt(Item("SnapItem")); };
+    AttachSnapMenu();
     Item("ScriptItem")->OnClick = [this](TObject*) { DisableUnbuilt(Item("ScriptItem")); };
     Item("HelpItem")->OnClick = [this](TObject*) { DisableUnbuilt(Item("HelpItem")); };
 

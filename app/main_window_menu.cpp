@@ -285,6 +285,7 @@ void TMainForm::SelectEnglish() {
     Item("HelpEnglishItem")->SetChecked(true);
     GetRuntimeInfo().language = 1;
     ApplyEnglishInterface();
+    ApplyEventFlags(0x40);  // the snap window's caption names the mode
 }
 
 void TMainForm::HelpJapaneseItemClick(TObject*) {

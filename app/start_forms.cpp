@@ -15,6 +15,7 @@
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
 #include "panels/brushes/brush_panels.h"
+#include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
@@ -25,6 +26,7 @@
 #include "panels/brushes/form_stroke_analyze.h"
 #include "panels/brushes/form_toolbar.h"
 #include "panels/brushes/panel_host.h"
+#include "panels/layers/form_snap_name.h"
 #include "platform/app_application.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_timer.h"
@@ -80,6 +82,10 @@ void ConnectBrushPanels(TMainForm* main) {
     host.settingsFolder = main->settingsFolder;
     host.paintState = main->paintState;
     host.system = &main->system;
+    host.align = &main->align;
+    host.snapFollowTool = [] {
+        if (FormAlign) FormAlign->SelectPageForTool();
+    };
     host.localeLanguage = GetUserLanguageAbbreviation();
     host.setLabel = [main](int32_t kind, int32_t set) {
         const std::string* labels = kind == kBrushSets ? main->brushSetLabels
@@ -149,6 +155,7 @@ void RegisterBrushToolWindows(TMainForm* main) {
     main->RegisterToolWindow(kToolPalette, FormPalette, &FormPalette->visibleFlag);
     main->RegisterToolWindow(kToolToolbar, FormToolbar, &FormToolbar->visibleFlag);
     main->RegisterToolWindow(kToolControl, FormControl, &FormControl->visibleFlag);
+    main->RegisterToolWindow(kToolAlign, FormAlign, &FormAlign->visibleFlag, [] { FormAlign->PlaceDefault(); });
 }
 
 // The new-image dialog reads its kept choices at start and writes them while the main window
@@ -231,6 +238,8 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormColor") app.CreateForm<TFormColor>();
         else if (name == "TFormPalette") app.CreateForm<TFormPalette>();
         else if (name == "TFormToolbar") app.CreateForm<TFormToolbar>();
+        else if (name == "TFormAlign") app.CreateForm<TFormAlign>();
+        else if (name == "TFormSnapName") app.CreateForm<TFormSnapName>();
         else if (name == "TFormControl") app.CreateForm<TFormControl>();
         else if (name == "TFormBrush") app.CreateForm<TFormBrush>();
         else if (name == "TFormBrushControl") app.CreateForm<TFormBrushControl>();

@@ -297,10 +297,6 @@ bool CMangaEvent::PickTextObjectAtPress(int32_t* index) const {
     return false;
 }
 
-int32_t CMangaEvent::ChooseCursor() const {
-    return 0;
-}
-
 // --- Guides.
 
 bool CMangaEvent::BuildEllipseGuide(bool require) {

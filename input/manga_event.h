@@ -63,6 +63,12 @@ struct CAnchorInfo {
     int32_t pivotY = 0;
 
     void Reset();
+    void SetHover(int32_t kind, int32_t layer, int32_t object, int32_t vertex) {
+        hoverKind = kind;
+        hoverLayer = layer;
+        hoverObject = object;
+        hoverVertex = vertex;
+    }
     bool IsDragging() const { return vertexDrag || transformDrag || objectGrab || widthDrag; }
 };
 class CImage1;
@@ -191,7 +197,7 @@ public:
     // in this window's client pixels.
     uint32_t OnTabletMessage(platform::HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam, double x,
                              double y, bool* handled);
-    // The cursor code for the window (0 the arrow until the cursor table lands).
+    // The cursor code for the window (cursor_choice.cpp): 0 the arrow, 21 no entry, 36 busy.
     int32_t ChooseCursor() const;
     uint32_t OnTimer(platform::HWND) { return 0; }
 
@@ -279,23 +285,58 @@ public:
     void SnapStrokePointsXY();
     void SnapStrokePoints3D();
 
-    // --- Parts of the gesture that belong to the object, guide and feedback tools; they draw or
-    // pick nothing yet.
-    void BuildToolHint() {}
-    void BuildLayerPickText() {}
-    void BuildMoveOffsetText() {}
-    void BuildDragSizeText() {}
-    void BuildMeasureText() {}
-    void BuildColorInfoText() {}
-    void DrawRectFeedback(platform::HWND) {}
-    void DrawEllipseFeedback(platform::HWND) {}
-    void DrawLineFeedback(platform::HWND) {}
-    void DrawPolylineFeedback(platform::HWND) {}
-    void DrawStrokeLineFeedback(platform::HWND) {}
-    void DrawScriptCrosshair(platform::HWND) {}
-    int32_t UpdateAnchorHover(platform::HWND, int32_t, int32_t) { return 0; }
-    int32_t UpdateTransformHover(platform::HWND, int32_t, int32_t) { return 0; }
-    int32_t PickObjectAtWindowPoint(int32_t, int32_t) const { return -1; }
+    // --- Guidance and status texts (status_texts.cpp): the position and the tool's guidance, and
+    // the measurements that replace the position while a tool, key mode or drag asks for them.
+    void BuildToolHint();
+    void BuildLayerPickText();
+    void BuildMoveOffsetText();
+    void BuildDragSizeText();
+    void BuildMeasureText();
+    void BuildColorInfoText();
+
+    // --- Rubber bands over the last presented picture (drag_feedback.cpp); never into the
+    // document.
+    void DrawRectFeedback(platform::HWND window);
+    // The band of the rectangle and ellipse tools in window pixels without the view origin: the
+    // start corner and the extent, after the fixed-aspect and from-the-centre options; the corners
+    // are the truncated snapped positions, or the plain ones (the object tool).
+    void ShapeFeedbackBox(bool snappedCorners, Point* p0, Point* d) const;
+    void DrawEllipseFeedback(platform::HWND window);
+    void DrawLineFeedback(platform::HWND window);
+    void DrawPolylineFeedback(platform::HWND window);
+    void DrawStrokeLineFeedback(platform::HWND window);
+    void DrawScriptCrosshair(platform::HWND window);
+
+    // --- Picking (object_picking.cpp), measured in window pixels: a point within 7 of the
+    // pointer is hit, the nearest wins, ties keep the first found.
+    bool IsNearInWindow(double x, double y, double cx, double cy, double* distance) const;
+    // Fills the anchor's hover fields from the selected objects of the active layer; true when a
+    // handle or point was hit.
+    bool UpdateAnchorHover(platform::HWND window, int32_t x, int32_t y);
+    // The layer-transform frame under the pointer: 0 a handle (transformHandle), 1 inside, 2 outside.
+    int32_t UpdateTransformHover(platform::HWND window, int32_t x, int32_t y);
+    bool IsTransformHandleDrag() const { return transformDragMove || transformDragRotate || transformDragScale; }
+    // The topmost object whose drawn outline holds the window point; -1 for both when none.
+    bool PickObjectAtWindowPoint(int32_t x, int32_t y, int32_t* layerIndex, int32_t* objectIndex) const;
+
+    // --- Presses on guides and objects (guide_object_press.cpp). The guide press answers true when
+    // it took the press whole (its flags in *flags).
+    bool PressSnapGuide(platform::HWND window, uint8_t button, int32_t x, int32_t y, uint32_t* flags);
+    uint32_t PressVectorObject(platform::HWND window, bool canDraw, int32_t x, int32_t y);
+
+    // --- Moves that edit guides (guide_editing.cpp); true when the move ends there.
+    bool MoveGuidePlacing(platform::HWND window);
+    // While the 3D perspective guide is defined: the 3D object under the pointer becomes the current
+    // one of its scene; true when that changed.
+    bool PickPerspectiveObject(platform::HWND window);
+    bool MoveCurveDrag(platform::HWND window, double deltaX, double deltaY, int32_t previousX, int32_t previousY);
+    // --- Drags that change objects, layers or the transform frame (object_drags.cpp).
+    void MoveTransformFrame(platform::HWND window, int32_t x, int32_t y, int32_t previousX, int32_t previousY);
+    void MoveObjectEdits(platform::HWND window, double deltaX);
+    void MoveLayerDrags(platform::HWND window, double deltaX, double deltaY);
+    void MoveObjectGrab(platform::HWND window, double deltaX, double deltaY);
+    // The window delta as a canvas delta: divided by the zoom, mirrored, turned by the view angle.
+    Point CanvasDelta(double deltaX, double deltaY) const;
 
     // Closes the collected point list into its fill or selection.
     uint32_t FinishPointList(platform::HWND window);

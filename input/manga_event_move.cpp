@@ -52,6 +52,8 @@ uint32_t CMangaEvent::MouseMove(platform::HWND window, uint8_t moveButton, int32
     const bool layerUsable = selectPen || (layer && layer->prop.visible && !layer->prop.locked);
     const bool drawingAllowed = button != 2 && !InLayerTransform();
     if (align) align->pointer = pointerCanvas;
+    if (MoveGuidePlacing(window)) return 0;
+    if (MoveCurveDrag(window, deltaX, deltaY, previousX, previousY)) return 0;
 
     // The live stroke: slow pointer movement is averaged with the last kept points.
     if (drawingAllowed && layerUsable && (t.group == TToolState::kBrush || selectPen)) {
@@ -107,11 +109,15 @@ uint32_t CMangaEvent::MouseMove(platform::HWND window, uint8_t moveButton, int32
     }
     if (t.group == TToolState::kObject && !anchor.IsDragging()) UpdateAnchorHover(window, x, y);
     if (InLayerTransform()) {
-        if (!keyState->IsSpaceHeld() && !(transformDragMove || transformDragRotate || transformDragScale))
-            UpdateTransformHover(window, x, y);
+        MoveTransformFrame(window, x, y, previousX, previousY);
         BuildMoveOffsetText();
     }
+    if (anchor.vertexDrag || anchor.transformDrag || anchor.widthDrag) MoveObjectEdits(window, deltaX);
     if (t.IsCommand(0) && drawingAllowed && layerUsable && buttonDown) DrawLineFeedback(window);
+    if ((t.IsMove() || t.IsRotate()) && drawingAllowed && layerUsable && buttonDown)
+        MoveLayerDrags(window, deltaX, deltaY);
+    if (drawingAllowed && buttonDown && anchor.objectGrab && !view->info->IsTransformed())
+        MoveObjectGrab(window, deltaX, deltaY);
 
     if (sizeDragActive && brush) {
         const int32_t dx = x - sizeDragLastX;

@@ -60,8 +60,10 @@ uint32_t CMangaEvent::MouseDown(platform::HWND window, uint8_t pressButton, int3
         buttonDown = false;
         if (t.IsPointListTool() && IsChordOk()) return 0;
     }
-    // Presses that define snap guides or drag the curve guide, and presses on vector objects, come
-    // with the guide and object tools.
+    {
+        uint32_t guideFlags = 0;
+        if (PressSnapGuide(window, pressButton, x, y, &guideFlags)) return guideFlags;
+    }
 
     const bool selectPen = settings && settings->selectPen;
     CMangaLayer* layer = ActiveLayer();
@@ -123,6 +125,7 @@ uint32_t CMangaEvent::MouseDown(platform::HWND window, uint8_t pressButton, int3
         Redraw(window);
         lastStrokeEnd = pressCanvas;
     }
+    flags |= PressVectorObject(window, canDraw, x, y);
     zoomDragY = y;
 
     if (IsPointerInCanvas() && pressButton == 0 && !InLayerTransform() &&
@@ -133,7 +136,15 @@ uint32_t CMangaEvent::MouseDown(platform::HWND window, uint8_t pressButton, int3
     }
 
     if (t.group == TToolState::kMove && canDraw && IsChordOk()) {
-        if (layer && layer->IsVector()) layer->GetSelectedPointObjectsCenter(&objectsCentre.x, &objectsCentre.y);
+        if (layer && layer->IsVector()) {
+            int32_t pickedLayer = -1, pickedObject = -1;
+            if (PickObjectAtWindowPoint(x, y, &pickedLayer, &pickedObject) && IsKeyDown(kVirtualKeyControl) &&
+                pickedLayer == doc->GetActiveLayerIndex()) {
+                const CMangaVector* picked = layer->objects.Get(pickedObject);
+                if (picked && picked->prop.kind == TMangaVectorProp::kImage) SelectSingleVector(&layer->objects, pickedObject);
+            }
+            layer->GetSelectedPointObjectsCenter(&objectsCentre.x, &objectsCentre.y);
+        }
         if (t.IsMove()) {
             if (IsPointerInSelection() && layer && !layer->IsVector()) {
                 pixelMoveActive = true;

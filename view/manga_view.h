@@ -251,6 +251,9 @@ public:
     void PresentWithoutComposite(platform::HWND window);
     void PresentRulers(platform::HWND window);
     bool CopyToCursorScreen();
+    // The presented picture copied into the overlay picture (the cursor screen), for drawing over
+    // it; null when there is none.
+    CImageView* PrepareOverlay();
     void SetCursorPosition(int32_t x, int32_t y) {
         cursorX = x;
         cursorY = y;

@@ -51,6 +51,12 @@ void CMangaView::PresentWithoutComposite(platform::HWND window) {
     PresentedPicture()->DrawToWindowAt(window, originX, originY);
 }
 
+CImageView* CMangaView::PrepareOverlay() {
+    CImageView* shown = PresentedPicture();
+    if (!cursorScreen || !shown || !cursorScreen->Copy(*shown)) return nullptr;
+    return cursorScreen.get();
+}
+
 bool CMangaView::CopyToCursorScreen() {
     if (!Settings().cursorOverlay) return false;
     cursorScreen->Copy(*PresentedPicture());

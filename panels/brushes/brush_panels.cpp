@@ -1,5 +1,6 @@
 #include "panels/brushes/brush_panels.h"
 
+#include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
@@ -32,6 +33,7 @@ void FinishBrushPanels(bool tabletPresent) {
 }
 
 void ApplyBrushPanelFlags(uint32_t flags) {
+    if ((flags & 0x40) && FormAlign) FormAlign->UpdateSnapPanel();
     if ((flags & 0x4) && FormBrushControl) FormBrushControl->SyncSizeSlider();
     if ((flags & 0x8) && FormColor) FormColor->Redraw();
     if ((flags & 0x400) && FormBrush) {
@@ -72,6 +74,7 @@ void BrushPanelsFollowActiveDocument() {
         FormBrushControl->ShowValueStatus(0);
     }
     if (FormBrush) FormBrush->RedrawView();
+    if (FormAlign) FormAlign->UpdateSnapPanel();
 }
 
 void ResetBrushPanelPositions() {
@@ -94,6 +97,7 @@ void SaveBrushPanels() {
     if (FormColor) FormColor->SavePlacement();
     if (FormPalette) FormPalette->SaveState();
     if (FormBrushControl) FormBrushControl->SavePlacement();
+    if (FormAlign) FormAlign->SaveSettings();
     if (FormStrokeAnalyze) {
         FormStrokeAnalyze->SavePlacement();
         FormStrokeAnalyze->Hide();

@@ -14,6 +14,7 @@
 namespace tavu {
 
 class CConfigFile;
+class CMangaAlign;
 class CMangaControl;
 class CMangaEngine;
 class CMangaEvent;
@@ -33,6 +34,8 @@ struct TBrushPanelHost {
     std::string settingsFolder;
     CMangaControl* paintState = nullptr;
     CMangaSystem* system = nullptr;
+    // The program's one snap record.
+    CMangaAlign* align = nullptr;
     // The user's abbreviated language name ("JPN" on a Japanese locale).
     std::string localeLanguage;
     // The label of set 0 to 5 of a kind; the empty text means the default label.

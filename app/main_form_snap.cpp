@@ -1,0 +1,55 @@
+// The Snap menu: the active document's saved guides, most recently saved or used first, and the
+// item that saves the current guide under a name.
+#include <string>
+
+#include "app/main_form.h"
+#include "document/manga_engine.h"
+#include "document_window/mdi_child.h"
+#include "input/snap_guides.h"
+#include "panels/brushes/form_align.h"
+#include "panels/layers/form_snap_name.h"
+#include "platform/forms_edit.h"
+#include "platform/forms_menus.h"
+#include "support/textcode/sjis_utf8.h"
+
+namespace tavu {
+
+using namespace platform;
+
+void TMainForm::AttachSnapMenu() {
+    Item("SnapItem")->OnClick = [this](TObject* s) { SnapItemClick(s); };
+    Bind("SnapAddItem", [this] { SnapAddItemClick(this); });
+    for (int32_t i = 0; i < 10; ++i) Bind("Snap" + std::to_string(i) + "Item", [this, i] { ApplySnapGuide(i); });
+}
+
+void TMainForm::SnapItemClick(TObject*) {
+    TMDIChild* child = GetActiveChild();
+    CMangaEngine* doc = child ? child->document : nullptr;
+    Item("SnapAddItem")->SetEnabled(doc && CanSaveSnapGuide(align));
+    for (int32_t i = 0; i < 10; ++i) {
+        TMenuItem* item = Item("Snap" + std::to_string(i) + "Item");
+        if (!item) continue;
+        const bool shown = doc && size_t(i) < doc->snaps.size();
+        item->SetVisible(shown);
+        if (shown) item->SetCaption(SnapGuideCaption(doc->snaps[size_t(i)], i));
+    }
+}
+
+void TMainForm::SnapAddItemClick(TObject*) {
+    TMDIChild* child = GetActiveChild();
+    if (!child || !child->document || !FormSnapName) return;
+    FormSnapName->EditName->SetText(Utf8ToSjis(reinterpret_cast<const char*>(u8"未設定")));
+    if (FormSnapName->ShowModal() != mrOk) return;
+    SaveSnapGuide(child->document, align, FormSnapName->EditName->Text());
+    child->UpdateCaptionAndStatus();
+}
+
+void TMainForm::ApplySnapGuide(int32_t index) {
+    TMDIChild* child = GetActiveChild();
+    if (!child || !child->document) return;
+    if (!tavu::ApplySnapGuide(child->document, &align, index)) return;
+    if (FormAlign) FormAlign->UpdateSnapPanel();
+    child->UpdateCaptionAndStatus();
+}
+
+}  // namespace tavu
