@@ -184,14 +184,24 @@ TEST(PatternLibrary, AddDeleteRenameAndMoveKeepListAndFilesInAgreement) {
     EXPECT_TRUE(lib.Files(0).empty());
     EXPECT_TRUE(lib.Files(0, "thumb").empty());
     EXPECT_TRUE(lib.Files(0, "loop").empty());
-    // A pattern whose file cannot be deleted stays listed (a read-only folder).
-    std::vector<CTextureInfo> set2;
-    LoadPatternSet(lib.root, 2, TLibrary::Read, &set2);
+}
+
+TEST(PatternLibrary, APatternWhoseFileCannotBeDeletedStaysListed) {
+    TLibrary lib;
+    CreatePatternFolders(lib.root);
+    fs::copy_file(lib.MakePicture("b.bmp"), lib.Set(2) + "b.bmp");
+    std::vector<CTextureInfo> list;
+    LoadPatternSet(lib.root, 2, TLibrary::Read, &list);
     fs::permissions(lib.Set(2), fs::perms::owner_write, fs::perm_options::remove);
+    struct Restore {
+        std::string folder;
+        ~Restore() { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add); }
+    } restore{lib.Set(2)};
     if (std::ofstream(lib.Set(2) + "probe").good()) GTEST_SKIP() << "the folder stays writable (running as root)";
-    EXPECT_EQ(DeletePattern(lib.root, 2, 0, &set2, &message), TPatternResult::Failed);
-    EXPECT_EQ(set2.size(), 2u);
-    fs::permissions(lib.Set(2), fs::perms::owner_write, fs::perm_options::add);
+    std::string message;
+    EXPECT_EQ(DeletePattern(lib.root, 2, 0, &list, &message), TPatternResult::Failed);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_FALSE(message.empty());
 }
 
 TEST(PatternLibrary, BmpPatternsAreReadAtTheirOwnDepthAndBadHeadersAreRefused) {
