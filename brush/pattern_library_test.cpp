@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "brush/default_patterns.h"
 #include "image/bmp24_writer.h"
 #include "support/textcode/sjis_utf8.h"
 
@@ -256,6 +257,38 @@ TEST(PatternLibrary, BmpPatternsAreReadAtTheirOwnDepthAndBadHeadersAreRefused) {
     EXPECT_FALSE(damaged([](std::vector<uint8_t>& b) { b.resize(b.size() - 3); }));
     EXPECT_FALSE(damaged([](std::vector<uint8_t>& b) { Put32(b, 14, 100000); }));
     EXPECT_FALSE(damaged([](std::vector<uint8_t>& b) { Put32(b, 18, 0x7FFFFFFF); }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PatternLibrary, StarterPatternsAreWrittenOnceAndReadAtTheirDepth) {
+    TLibrary lib;
+    ASSERT_TRUE(CreatePatternFolders(lib.root));
+    ASSERT_TRUE(InstallDefaultPatterns(lib.Set(0)));
+    std::vector<CTextureInfo> list;
+    LoadPatternSet(lib.root, 0, TLibrary::Read, &list);
+    ASSERT_EQ(int32_t(list.size()), kDefaultPatternCount);
+    for (const CTextureInfo& p : list) {
+        CImage1 p1;
+        CImage8 p8;
+        const int32_t depth = LoadPatternPlanes(p.path, &p1, &p8);
+        EXPECT_EQ(depth, p.name.starts_with("lines") || p.name.starts_with("cross") ? 1 : 8) << p.name;
+        EXPECT_EQ(p.thumbnail.width, 50) << p.name;
+    }
+    CImage1 p1;
+    CImage8 p8;
+    ASSERT_EQ(LoadPatternPlanes(lib.Set(0) + "gradient_horizontal.bmp", &p1, &p8), 8);
+    EXPECT_EQ(p8.GetPixel(0, 0), 255);
+    EXPECT_EQ(p8.GetPixel(255, 15), 0);
+    ASSERT_EQ(LoadPatternPlanes(lib.Set(0) + "lines_horizontal.bmp", &p1, &p8), 1);
+    EXPECT_EQ(p1.GetPixel(3, 1), 1);
+    EXPECT_EQ(p1.GetPixel(3, 2), 0);
+    // A user's own file of the same name is kept.
+    WriteBytes(lib.Set(0) + "dots_10.bmp", {7});
+    EXPECT_TRUE(InstallDefaultPatterns(lib.Set(0)));
+    EXPECT_EQ(fs::file_size(lib.Set(0) + "dots_10.bmp"), 1u);
 }
 
 }  // namespace
