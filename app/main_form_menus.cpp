@@ -224,6 +224,10 @@ void TMainForm::AttachHandlers() {
         ClearSelection();
         RefreshAfterCommand();
     });
+    Bind("EditFillPatternItem", [this] {
+        PastePattern(FormBrush);
+        RefreshAfterCommand();
+    });
 
     // Select
     Bind("SelectAllItem", [this] { SelectAllItemClick(this); });
@@ -404,6 +408,7 @@ void TMainForm::EditItemClick(TObject*) {
     const bool unlocked = layer && !layer->prop.locked;
     CMangaSelect* select = child->document->GetActiveSelect();
     const bool hasSelection = select && select->mask.HasTiles();
+    Item("EditFillPatternItem")->SetEnabled(true);
     Item("EditUndoItem")->SetEnabled(child->CanUndo());
     Item("EditRedoItem")->SetEnabled(child->CanRedo());
     Item("EditSelectCutItem")->SetEnabled(hasSelection);

@@ -14,12 +14,15 @@
 #include "document_window/mdi_child.h"
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_brush.h"
+#include "panels/brushes/form_brush_design.h"
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_material.h"
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/form_resource.h"
+#include "panels/brushes/form_texture_name.h"
+#include "panels/brushes/form_texture_property.h"
 #include "panels/brushes/form_toolbar.h"
 #include "panels/brushes/panel_host.h"
 #include "platform/app_application.h"
@@ -199,6 +202,9 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormBrushControl") app.CreateForm<TFormBrushControl>();
         else if (name == "TFormPaletteProp") app.CreateForm<TFormPaletteProp>();
         else if (name == "TFormMaterial") app.CreateForm<TFormMaterial>();
+        else if (name == "TFormTextureProperty") app.CreateForm<TFormTextureProperty>();
+        else if (name == "TFormTextureName") app.CreateForm<TFormTextureName>();
+        else if (name == "TFormBrushDesign") app.CreateForm<TFormBrushDesign>();
         else if (name == "TFormLast") {
             FinishBrushPanels(main->tablet && main->tablet->open);
             app.CreateForm<TFormLast>();

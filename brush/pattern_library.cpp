@@ -19,7 +19,7 @@ namespace tavu {
 
 namespace {
 
-const char* const kSetFolders[kPatternSets] = {"--", "A", "B", "C", "D", "E"};
+const char* const kSetFolders[kPatternSetCount] = {"--", "A", "B", "C", "D", "E"};
 const char* const kExtensions[] = {".bmp", ".tga", ".jpg", ".jpeg", ".png", ".psd"};
 
 std::string Text(const char8_t* utf8) { return Utf8ToSjis(reinterpret_cast<const char*>(utf8)); }
@@ -73,7 +73,7 @@ std::string GetPatternThumbName(const std::string& fileName) {
 }
 
 std::string GetPatternSetFolder(const std::string& settingsFolder, int32_t set) {
-    if (set < 0 || set >= kPatternSets) set = 0;
+    if (set < 0 || set >= kPatternSetCount) set = 0;
     return settingsFolder + "pattern" + kPathSeparator + kSetFolders[set] + kPathSeparator;
 }
 
@@ -85,7 +85,7 @@ bool CreatePatternFolders(const std::string& settingsFolder) {
     const std::string root = settingsFolder + "pattern" + kPathSeparator;
     const bool first = !IsExistingFolder(root);
     EnsureFolder(root);
-    for (int32_t set = 0; set < kPatternSets; ++set) {
+    for (int32_t set = 0; set < kPatternSetCount; ++set) {
         const std::string folder = GetPatternSetFolder(settingsFolder, set);
         EnsureFolder(folder);
         EnsureFolder(folder + "thumb" + kPathSeparator);

@@ -29,7 +29,7 @@ struct CTextureInfo {
 // Reads a picture file as 32-bit colour; false when it cannot.
 using TPatternReader = std::function<bool(const std::string& path, CImage32* image)>;
 
-constexpr int32_t kPatternSets = 6;
+constexpr int32_t kPatternSetCount = 6;
 
 bool IsPatternFileName(const std::string& name);
 // "dots.png" -> "dots_png.bmp".
