@@ -9,6 +9,7 @@
 #include "panels/brushes/form_texture_name.h"
 #include "panels/brushes/form_texture_property.h"
 #include "panels/brushes/panel_host.h"
+#include "panels/brushes/pattern_picture.h"
 #include "panels/brushes/panel_text.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_form.h"
@@ -118,7 +119,7 @@ int32_t TFormBrush::CurrentPatternSet() const {
 
 bool TFormBrush::LoadPatternImage(CImage32* image, const std::string& path) {
     WaitCursor wait;
-    return LoadPictureFile(path, image);
+    return ReadPatternPicture(path, image);
 }
 
 void TFormBrush::LoadPatternSet(int32_t set) {

@@ -13,6 +13,7 @@
 #include "input/manga_event.h"
 #include "panels/brushes/brush_bitmap.h"
 #include "panels/brushes/panel_host.h"
+#include "panels/brushes/pattern_picture.h"
 #include "panels/brushes/panel_text.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
@@ -441,7 +442,7 @@ bool TFormTextureProperty::LoadPasteSource(const std::string& path, int32_t samp
         else
             TilePatternOver8(&sample, pattern8);
     } else {
-        if (!LoadPictureFile(path, &pattern32)) {
+        if (!ReadPatternPicture(path, &pattern32)) {
             // Nothing of the old pattern may be pasted under the new name, and a retry reads again.
             ReleaseSource1Bit();
             ReleaseSource8Bit();
