@@ -34,6 +34,7 @@
 #include "platform/test_driver.h"
 #include "support/config_file.h"
 #include "support/manga_system.h"
+#include "support/message_catalogue.h"
 
 namespace tavu {
 namespace {
@@ -261,6 +262,128 @@ TEST_F(PasteTest, ZoomTextDensityAndAPatternThatCannotBeRead) {
     fs::copy_file(Set(0) + "dots_50.bmp", Set(0) + "zz_bad.bmp", fs::copy_options::overwrite_existing);
     EXPECT_TRUE(brush_->LoadPasteSource());
     EXPECT_EQ(paste_->patternPath, Set(0) + "zz_bad.bmp");
+}
+
+}  // namespace
+}  // namespace tavu
+
+namespace tavu {
+namespace {
+
+class BrushMenuTest : public PatternPageTest {
+protected:
+    void SetUp() override {
+        PatternPageTest::SetUp();
+        brush_->SetPage(0);
+    }
+    CBrushList& List() { return brush_->CurrentList(); }
+    std::vector<std::string> Names(const CBrushList& list) {
+        std::vector<std::string> n;
+        for (const CBrushInfo& b : list) n.push_back(b.name);
+        return n;
+    }
+};
+
+TEST_F(BrushMenuTest, CopyMoveAndDeleteKeepTheListsAndTheSelection) {
+    CBrushList& list = List();
+    ASSERT_GE(list.size(), 4u);
+    brush_->brushView->SelectBrush(1);
+    const std::string name = list[1].name;
+    brush_->BrushCopyItemClick(nullptr);
+    SetMessageArg(0, name);
+    const std::string copied = GetMessageText(17);
+    EXPECT_EQ(list.back().name, copied);
+    EXPECT_EQ(brush_->brushView->selected, int32_t(list.size()) - 1);
+    brush_->BrushCopyItemClick(nullptr);  // a copy of a copy keeps its name
+    EXPECT_EQ(list.back().name, copied);
+
+    // Moving brush 3 selects brush 2; the other set receives it at its end.
+    const size_t before = list.size();
+    brush_->brushView->SelectBrush(3);
+    const std::string moved = list[3].name;
+    test::OpenMenu(brush_->BrushItem);
+    EXPECT_FALSE(brush_->BrushMoveItems[0]->Enabled());
+    EXPECT_TRUE(brush_->BrushMoveItems[2]->Enabled());
+    brush_->MoveBrushToSet(2);
+    EXPECT_EQ(list.size(), before - 1);
+    EXPECT_EQ(brush_->brushView->selected, 2);
+    EXPECT_EQ(Names(brush_->brushSets.lists[2]), (std::vector<std::string>{moved}));
+
+    // Deleting asks first; deleting the last brush selects the new last one.
+    brush_->brushView->SelectBrush(int32_t(list.size()) - 1);
+    PushScriptedMessageBoxAnswer(kMessageAnswerCancel);
+    brush_->BrushDeleteItemClick(nullptr);
+    EXPECT_EQ(list.size(), before - 1);
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    brush_->BrushDeleteItemClick(nullptr);
+    EXPECT_EQ(list.size(), before - 2);
+    EXPECT_EQ(brush_->brushView->selected, int32_t(list.size()) - 1);
+    EXPECT_EQ(paint_.GetBrushInfo(), &list.back());
+}
+
+TEST_F(BrushMenuTest, TheDesignDialogAddsClampsTypedSizesAndRecomputesOk) {
+    CBrushList& list = List();
+    const size_t before = list.size();
+    // A cleared name disables OK; Cancel adds nothing.
+    test::RunSoon([this] {
+        design_->EditName->SetText("");
+        test::KeyUp(design_->EditName, 'A');
+        EXPECT_FALSE(design_->BitBtnOk->Enabled());
+        test::Click(design_->BitBtnCancel, 5, 5);
+    });
+    EXPECT_FALSE(brush_->AddBrush(CBrushInfo()));
+    EXPECT_EQ(list.size(), before);
+    // The next opening shows OK for the brush now shown; a size typed as 1000 is kept at 500.
+    test::RunSoon([this] {
+        EXPECT_TRUE(design_->BitBtnOk->Enabled());
+        design_->EditName->SetText("Big");
+        design_->ComboBoxWidth->SetText("1000");
+        design_->ApplySizeText();
+        EXPECT_EQ(design_->WorkBrush.size, 500);
+        test::Click(design_->BitBtnOk, 5, 5);
+    });
+    EXPECT_TRUE(brush_->AddBrush(CBrushInfo()));
+    ASSERT_EQ(list.size(), before + 1);
+    EXPECT_EQ(list.back().name, "Big");
+    EXPECT_EQ(list.back().size, 500);
+    EXPECT_EQ(list.back().R, 500);
+    EXPECT_EQ(brush_->brushView->selected, int32_t(list.size()) - 1);
+    // Editing the selected brush stores the dialog's result in the list entry.
+    test::RunSoon([this] {
+        design_->UpDownSizeClick(-1);
+        test::Click(design_->BitBtnOk, 5, 5);
+    });
+    EXPECT_TRUE(brush_->EditSelectedBrush());
+    EXPECT_EQ(list.back().size, 490);
+}
+
+TEST_F(BrushMenuTest, ADroppedScriptBecomesABrushOnlyWhenConfirmed) {
+    const std::string script = Folder() + "sparkle.bs";
+    std::ofstream(script) << "function main(x, y, p)\n  return 1\nend\n";
+    const std::string broken = Folder() + "broken.BS";
+    std::ofstream(broken) << "this is no script";
+    CBrushList& list = List();
+    const size_t before = list.size();
+    // A script that fails its check says so; nothing is installed.
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    SendDropFiles(brush_.get(), {broken});
+    EXPECT_EQ(list.size(), before);
+    // Cancel: nothing copied or added.
+    test::RunSoon([this] {
+        EXPECT_EQ(design_->ComboBoxType->ItemIndex(), 7);
+        test::Click(design_->BitBtnCancel, 5, 5);
+    });
+    SendDropFiles(brush_.get(), {script});
+    EXPECT_EQ(list.size(), before);
+    EXPECT_FALSE(fs::exists(Folder() + "bs/sparkle.bs"));
+    // OK: the script is copied into the script folder and the brush keeps its bare name.
+    test::RunSoon([this] { test::Click(design_->BitBtnOk, 5, 5); });
+    SendDropFiles(brush_.get(), {script});
+    ASSERT_EQ(list.size(), before + 1);
+    EXPECT_EQ(list.back().name, "sparkle");
+    EXPECT_EQ(list.back().type, CBrushInfo::kProgram);
+    EXPECT_EQ(list.back().programFile, "sparkle.bs");
+    EXPECT_TRUE(fs::exists(Folder() + "bs/sparkle.bs"));
 }
 
 }  // namespace
