@@ -14,6 +14,7 @@
 #include "document_window/mdi_child.h"
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_brush.h"
+#include "panels/layers/form_homo.h"
 #include "panels/brushes/form_brush_design.h"
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
@@ -205,6 +206,7 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormTextureProperty") app.CreateForm<TFormTextureProperty>();
         else if (name == "TFormTextureName") app.CreateForm<TFormTextureName>();
         else if (name == "TFormBrushDesign") app.CreateForm<TFormBrushDesign>();
+        else if (name == "TFormHomo") app.CreateForm<TFormHomo>();
         else if (name == "TFormLast") {
             FinishBrushPanels(main->tablet && main->tablet->open);
             app.CreateForm<TFormLast>();
