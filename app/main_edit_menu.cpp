@@ -14,6 +14,8 @@
 #include "document_window/controller_calls.h"
 #include "document_window/mdi_child.h"
 #include "image/time_ms.h"
+#include "panels/brushes/form_brush.h"
+#include "panels/brushes/texture_view.h"
 #include "platform/forms_menus.h"
 #include "support/clipboard_xml.h"
 #include "support/key_down.h"
@@ -58,6 +60,7 @@ void TMainForm::AttachEditMenu() {
     bind("EditCopyCombinedItem", &TMainForm::EditCopyCombinedItemClick);
     bind("EditPasteItem", &TMainForm::EditPasteItemClick);
     bind("EditFillItem", &TMainForm::EditFillItemClick);
+    bind("EditFillPatternItem", &TMainForm::EditFillPatternItemClick);
     bind("EditClearItem", &TMainForm::EditClearItemClick);
     bind("EditSelectCutItem", &TMainForm::EditSelectCutItemClick);
     bind("EditResampleItem", &TMainForm::EditResampleItemClick);
@@ -102,6 +105,10 @@ void TMainForm::EditItemClick(TObject*) {
     if (!IsVectorLayer(layer)) {
         Item("EditFillItem")->SetEnabled(unlocked);
         Item("EditClearItem")->SetEnabled(unlocked);
+        // A screen tone chosen in the brush window's pattern page.
+        const bool pattern = FormBrush && FormBrush->patternView && FormBrush->patternView->selected >= 0 &&
+                             !FormBrush->patterns.empty();
+        Item("EditFillPatternItem")->SetEnabled(pattern && unlocked);
     }
     Item("EditResizeItem")->SetEnabled(true);
     Item("EditResampleItem")->SetEnabled(true);
@@ -188,6 +195,11 @@ void TMainForm::EditFillItemClick(TObject*) {
     RefreshAfterCommand();
 }
 
+void TMainForm::EditFillPatternItemClick(TObject*) {
+    FillPattern();
+    RefreshAfterCommand();
+}
+
 void TMainForm::EditClearItemClick(TObject*) {
     ClearSelection();
     RefreshAfterCommand();
@@ -200,6 +212,14 @@ void TMainForm::FillSelection() {
     const int32_t cursor = BeginWaitCursor();
     ApplyEventFlags(child->event.CmdFillForeground(child));
     RestoreCursor(cursor);
+    keyCommandTime_ = GetTimeMs();
+}
+
+void TMainForm::FillPattern() {
+    TMDIChild* child = GetActiveChild();
+    if (!child || IsCommandRefused()) return;
+    if (GetTimeMs() - keyCommandTime_ < kKeyRepeatGuardMs) return;
+    PastePattern(FormBrush);
     keyCommandTime_ = GetTimeMs();
 }
 

@@ -216,6 +216,7 @@ public:
     void EditUndoItemClick(platform::TObject* sender);
     void EditRedoItemClick(platform::TObject* sender);
     void FillSelection();
+    void FillPattern();
     void ClearSelection();
     void SelectAllItemClick(platform::TObject* sender);
     void SelectClearItemClick(platform::TObject* sender);
@@ -247,6 +248,7 @@ public:
     void EditCopyCombinedItemClick(platform::TObject* sender);
     void EditPasteItemClick(platform::TObject* sender);
     void EditFillItemClick(platform::TObject* sender);
+    void EditFillPatternItemClick(platform::TObject* sender);
     void EditClearItemClick(platform::TObject* sender);
     void EditSelectCutItemClick(platform::TObject* sender);
     void EditResampleItemClick(platform::TObject* sender);

@@ -17,6 +17,8 @@
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
+#include "panels/layers/form_homo.h"
+#include "panels/brushes/form_brush_design.h"
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
 #include "panels/brushes/form_control.h"
@@ -24,6 +26,8 @@
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/form_resource.h"
 #include "panels/brushes/form_stroke_analyze.h"
+#include "panels/brushes/form_texture_name.h"
+#include "panels/brushes/form_texture_property.h"
 #include "panels/brushes/form_toolbar.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/layers/form_snap_name.h"
@@ -246,6 +250,10 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormPaletteProp") app.CreateForm<TFormPaletteProp>();
         else if (name == "TFormMaterial") app.CreateForm<TFormMaterial>();
         else if (name == "TFormStrokeAnalyze") app.CreateForm<TFormStrokeAnalyze>();
+        else if (name == "TFormTextureProperty") app.CreateForm<TFormTextureProperty>();
+        else if (name == "TFormTextureName") app.CreateForm<TFormTextureName>();
+        else if (name == "TFormBrushDesign") app.CreateForm<TFormBrushDesign>();
+        else if (name == "TFormHomo") app.CreateForm<TFormHomo>();
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);

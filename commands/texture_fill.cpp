@@ -3,13 +3,13 @@
 // pattern's depth does the pixels; this command chooses the area, records it and notifies it.
 #include "commands/command_context.h"
 #include "commands/gradient_fill.h"
-#include "commands/texture_paint.h"
 #include "document/manga_undo.h"
+#include "filters/texture_fill.h"
 
 namespace tavu {
 
-void CMangaEvent::CmdFillTexture(platform::HWND, const CImage32* pattern32, const CImage8* pattern8,
-                                 const CImage1* pattern1, TTextureFillParams& params) {
+void CMangaEvent::CmdFillTexture(platform::HWND, const CImageTile32* pattern32, const CImageTile8* pattern8,
+                                 const CImageTile1* pattern1, TTextureFillParam& params) {
     if (IsDocumentBusy()) return;
     CMangaEngine* doc = DocumentOf(*this);
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
@@ -43,13 +43,13 @@ void CMangaEvent::CmdFillTexture(platform::HWND, const CImage32* pattern32, cons
     }
     const TTextureDither dither = GetGradientDither();
     if (pattern32)
-        PaintTexture32(t32, t8, t1, area, mask, *pattern32, float(pattern32->width), float(pattern32->height), params,
-                       dither);
+        FillTextureFrom32(t32, t8, t1, area, mask, *pattern32, float(pattern32->width), float(pattern32->height),
+                          params, dither);
     if (pattern8)
-        PaintTexture8(t32, t8, t1, area, mask, *pattern8, float(pattern8->width), float(pattern8->height), params,
-                      dither);
+        FillTextureFrom8(t32, t8, t1, area, mask, *pattern8, float(pattern8->width), float(pattern8->height), params,
+                         dither);
     if (pattern1)
-        PaintTexture1(t32, t8, t1, area, mask, *pattern1, float(pattern1->width), float(pattern1->height), params);
+        FillTextureFrom1(t32, t8, t1, area, mask, *pattern1, float(pattern1->width), float(pattern1->height), params);
     NotifyLayerRectChanged(doc, layer, area.x, area.y, area.width, area.height);
 }
 

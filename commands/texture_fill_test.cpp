@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_test_util.h"
-#include "commands/texture_paint.h"
+#include "filters/texture_fill.h"
 
 using namespace tavu;
 using testing_util::TCommandBench;
@@ -9,10 +9,9 @@ using testing_util::TCommandBench;
 namespace {
 
 // A 4 x 4 pattern with one black pixel at (1, 2).
-struct TPattern : CImage32 {
+struct TPattern : CImageTile32 {
     TPattern() {
         Resize(4, 4);
-        Fill(0);
         SetPixel(1, 2, 0xff000000);
     }
 };
@@ -23,7 +22,7 @@ TEST(TextureFill, CoversTheCanvasOrTheSelectionAndUndoesExactly) {
         TCommandBench b(300, 200, kind);
         TPattern pattern;
         const std::string before = b.State();
-        TTextureFillParams params;
+        TTextureFillParam params;
         b.ev.CmdFillTexture(nullptr, &pattern, nullptr, nullptr, params);
         EXPECT_EQ(b.LastCaption(), "Fill (Texture)");
         // Repeated every 4 pixels over the whole canvas.
@@ -49,10 +48,10 @@ TEST(TextureFill, SelectionOnAnOffsetLayerLinesUpWithTheCanvas) {
     ASSERT_NE(ox, 0);
     for (int32_t x = 8; x < 16; ++x) b.Mask().SetPixel(x, 10, 255);
     TPattern pattern;
-    CImage8 grey;
+    CImageTile8 grey;
     grey.Resize(1, 1);
     grey.SetPixel(0, 0, 255);
-    TTextureFillParams params;
+    TTextureFillParam params;
     b.ev.CmdFillTexture(nullptr, nullptr, &grey, nullptr, params);
     EXPECT_EQ(b.Layer()->tiles8.GetPixel(8 - ox, 10), 255);
     EXPECT_EQ(b.Layer()->tiles8.GetPixel(7 - ox, 10), 0);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "document/stroke.h"
+#include "image/image_tile.h"
 #include "image/progress.h"
 #include "image/vector2.h"
 #include "platform/forms_types.h"
@@ -74,7 +75,7 @@ struct CAnchorInfo {
 class CImage1;
 class CImage32;
 class CImage8;
-struct TTextureFillParams;
+struct TTextureFillParam;
 struct CStrokePoint;
 
 class CMangaEvent {
@@ -455,8 +456,8 @@ public:
     void EndFilter();
     void CmdGradation(platform::HWND window, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                       TProgressCallback progress);
-    void CmdFillTexture(platform::HWND window, const CImage32* pattern32, const CImage8* pattern8,
-                        const CImage1* pattern1, TTextureFillParams& params);
+    void CmdFillTexture(platform::HWND window, const CImageTile32* pattern32, const CImageTile8* pattern8,
+                        const CImageTile1* pattern1, TTextureFillParam& params);
     bool FindFrameRectAt(int32_t x, int32_t y, int32_t* index);
     void CmdDivFrame(platform::HWND window, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool noGap);
     void CmdDivFrameAtPoint(platform::HWND window, int32_t x, int32_t y, bool horizontal);

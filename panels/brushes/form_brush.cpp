@@ -16,6 +16,8 @@
 #include "platform/forms_scroll_bar.h"
 #include "platform/forms_status_bar.h"
 #include "platform/fs_file.h"
+#include "platform/services_drop_files.h"
+#include "panels/brushes/brush_install.h"
 #include "platform/input_cursors.h"
 #include "platform/gdi_canvas.h"
 #include "platform/services_screen.h"
@@ -71,13 +73,12 @@ TFormBrush::TFormBrush() : TForm("TFormBrush", TFormStyle::StayOnTop, TBorderSty
     StatusBar->SetSimplePanel(true);
     MainMenuBrush = new TMainMenu(this, "MainMenuBrush");
     BrushItem = new TMenuItem(MainMenuBrush->Items(), "BrushItem", Sjis(u8"ブラシ(&B)"));
-    // Adding, copying, moving, deleting and editing brushes come with the brush design dialog.
     for (auto [name, caption] : {std::pair{"BrushAddItem", u8"追加(&A)..."}, std::pair{"BrushCopyItem", u8"複製(&C)"},
                                  std::pair{"BrushMoveItem", u8"移動(&M)"}, std::pair{"BrushDeleteItem", u8"削除(&D)..."},
                                  std::pair{"N1", u8"-"}, std::pair{"BrushPropertyItem", u8"プロパティ(&P)..."}}) {
-        TMenuItem* item = new TMenuItem(BrushItem, name, Sjis(caption));
-        if (std::string(name) != "N1") item->SetEnabled(false);
+        new TMenuItem(BrushItem, name, Sjis(caption));
     }
+    CreateBrushMenus();
     TextureItem = new TMenuItem(MainMenuBrush->Items(), "TextureItem", Sjis(u8"パターン(&P)"));
     ViewBrushItem = new TMenuItem(MainMenuBrush->Items(), "ViewBrushItem", Sjis(u8"表示(&V)"));
     ViewBrushNormalItem = new TMenuItem(ViewBrushItem, "ViewBrushNormalItem", Sjis(u8"通常表示(&N)"));
@@ -85,6 +86,7 @@ TFormBrush::TFormBrush() : TForm("TFormBrush", TFormStyle::StayOnTop, TBorderSty
     new TMenuItem(ViewBrushItem, "N3", "-");
     ViewBrushPreviewItem = new TMenuItem(ViewBrushItem, "ViewBrushPreviewItem", Sjis(u8"プレビュー表示(&P)"));
     ViewPatternItem = new TMenuItem(MainMenuBrush->Items(), "ViewPatternItem", Sjis(u8"表示(&H)"));
+    CreatePatternMenus();
 
     PanelBrush = new TPanel(this, "PanelBrush");
     PanelBrush->SetAlign(TAlign::Top);
@@ -116,7 +118,10 @@ TFormBrush::TFormBrush() : TForm("TFormBrush", TFormStyle::StayOnTop, TBorderSty
     ScrollBarY->SetTabStop(false);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnDestroy = [this](TObject*) { brushView.reset(); };
+    OnDestroy = [this](TObject*) {
+        brushView.reset();
+        patternView.reset();
+    };
     OnResize = [this](TObject* s) { FormResize(s); };
     OnPaint = [this](TObject*) { RedrawView(); };
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
@@ -135,8 +140,12 @@ TFormBrush::TFormBrush() : TForm("TFormBrush", TFormStyle::StayOnTop, TBorderSty
         action = TCloseAction::Hide;
     };
     ScrollBarY->OnChange = [this](TObject*) { RedrawView(); };
-    ScrollBarY->OnScroll = [this](TObject*, TScrollCode, int&) { SaveBrushListPosition(); };
+    ScrollBarY->OnScroll = [this](TObject*, TScrollCode, int&) {
+        SaveBrushListPosition();
+        SavePatternListPosition();
+    };
     ComboBoxBrush->OnSelect = [this](TObject* s) { ComboBoxBrushSelect(s); };
+    ComboBoxTexture->OnSelect = [this](TObject* s) { ComboBoxTextureSelect(s); };
     PaintBoxBrush->OnPaint = [this](TObject*) { RedrawView(); };
     PaintBoxBrush->OnMouseMove = [this](TObject*, TShiftState, int, int) { UpdatePreviewCursor(); };
     ViewBrushItem->OnClick = [this](TObject* s) { ViewBrushItemClick(s); };
@@ -174,6 +183,8 @@ void TFormBrush::FormCreate(TObject*) {
     brushView = std::make_unique<CMangaBrushListView>();
     brushView->Attach(ScrollBarY, PanelBrush->Height(), &brushSets.lists[0]);
     brushView->SetViewMode(1);
+    patternView = std::make_unique<CMangaTextureView>();
+    patternView->Bind(ScrollBarY, PanelTexture->Height(), &patterns);
     const CConfigFile* config = BrushPanelHost().config;
     if (LoadToolWindowPlacement(config, kSection, this, true, &visibleFlag)) {
         int32_t mode = 0;
@@ -184,6 +195,7 @@ void TFormBrush::FormCreate(TObject*) {
             ApplyBrushPreview();
         }
         config->GetBool(kSection, "PatternPreview", patternPreview);
+        if (config->GetNum(kSection, "PatternViewMode", mode)) patternView->SetViewMode(mode);
     } else {
         ResetPosition();
     }
@@ -198,7 +210,7 @@ void TFormBrush::FormCreate(TObject*) {
     brushView->SelectBrush(0);
     for (CBrushList& list : brushSets.lists)
         for (CBrushInfo& brush : list) brush.tipBitmap = &brushBitmap;
-    ComboBoxTexture->SetItemIndex(0);
+    CreatePatternLibrary();
     ComboBoxBrush->SetItemIndex(0);
     ComboBoxTexture->SetMessageHook(this, kHookWheel | kHookKeyDown | kHookKeyUp);
     ComboBoxBrush->SetMessageHook(this, kHookWheel | kHookKeyDown | kHookKeyUp);
@@ -244,7 +256,7 @@ void TFormBrush::SavePlacement() {
     SaveToolWindowPlacement(config, kSection, this, true, visibleFlag);
     if (!config) return;
     config->SetNum(kSection, "BrushViewMode", brushView ? brushView->GetViewMode() : 1);
-    config->SetNum(kSection, "PatternViewMode", 0);
+    config->SetNum(kSection, "PatternViewMode", patternView ? patternView->GetViewMode() : 0);
     config->SetBool(kSection, "BrushPreview", brushPreview);
     config->SetBool(kSection, "PatternPreview", patternPreview);
 }
@@ -297,8 +309,13 @@ void TFormBrush::FormResize(TObject*) {
         if (brushPreview) brushView->DrawSelectedPreview();
         RedrawView();
         brushView->UpdateScrollBar();
-    } else {
+    } else if (patternView) {
+        const int w = ClientWidth() - ScrollBarY->Width();
+        const int h = ClientHeight() - (StatusBar->Height() + PanelTexture->Height());
+        patternView->top = PanelTexture->Height();
+        patternView->Resize(w, h, PaintBoxTexture->Width(), PaintBoxTexture->Height());
         RedrawView();
+        patternView->UpdateScrollBar();
     }
 }
 
@@ -309,6 +326,22 @@ void TFormBrush::ApplyBrushPreview() {
         brushView->previewEnabled = brushPreview;
     }
     FormResize(this);
+}
+
+void TFormBrush::Dispatch(TMessage& message) {
+    if (message.Msg != WM_DROPFILES) return;
+    const std::vector<std::string> files = DroppedFileNames(reinterpret_cast<const TDropFiles*>(message.WParam));
+    if (files.empty()) return;
+    if (page == 1) {
+        DropPatternFiles(files);
+        return;
+    }
+    std::string ext = GetPathExtension(files[0]);
+    StringToLower(&ext);
+    if (ext == ".bs")
+        InstallBrushScript(this, files[0]);
+    else
+        InstallBrushBitmap(this, files[0]);
 }
 
 void TFormBrush::ViewBrushItemClick(TObject*) {
@@ -325,18 +358,20 @@ void TFormBrush::RedrawView() {
         brushView->Draw(this, dimmed);
         if (brushPreview)
             if (TCanvas* canvas = PaintBoxBrush->Canvas()) brushView->previewImage.BltToDC(canvas->Handle(), 0, 0);
-    } else {
-        CImageView empty(ClientWidth() - ScrollBarY->Width(),
-                         std::max(1, ClientHeight() - StatusBar->Height() - PanelTexture->Height()));
-        empty.FillCheckerOffset(0xFFFFFFFF, 0xFFE8E8E8, 5, 0, 0);
-        empty.DrawToWindowAt(this, 0, PanelTexture->Height());
+    } else if (patternView) {
+        patternView->Draw(this);
+        if (patternPreview)
+            if (TCanvas* canvas = PaintBoxTexture->Canvas()) patternView->previewImage.BltToDC(canvas->Handle(), 0, 0);
     }
     UpdateLabels();
 }
 
 void TFormBrush::UpdateLabels() {
     if (page != 0 || !brushView) {
-        LabelTextureName->SetCaption("");
+        const int32_t s = patternView ? patternView->selected : -1;
+        LabelTextureName->SetCaption(s >= 0 && s < int32_t(patterns.size()) ? patterns[size_t(s)].name : "");
+        const int32_t h = patternView ? patternView->hovered : -1;
+        if (h >= 0 && h < int32_t(patterns.size())) StatusBar->SetSimpleText(patterns[size_t(h)].name);
         return;
     }
     const CBrushList& list = CurrentList();
@@ -367,13 +402,21 @@ void TFormBrush::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x
         WaitCursor wait;
         HandleBrushViewResult(brushView->MouseDown(x, y, rightButton ? 1 : 0));
         SaveBrushListPosition();
+    } else if (patternView) {
+        const TViewAction result = patternView->MouseDown(x, y, rightButton);
+        SavePatternListPosition();
+        HandlePatternViewResult(result);
+        return;
     }
     RedrawView();
 }
 
 void TFormBrush::FormMouseMove(TObject*, TShiftState, int x, int y) {
     if (!brushView) return;
-    if (page == 0) brushView->MouseMove(x, y, 0);
+    if (page == 0)
+        brushView->MouseMove(x, y, 0);
+    else if (patternView)
+        patternView->MouseMove(x, y);
     RedrawView();
     UpdateLabels();
 }
@@ -401,10 +444,12 @@ void TFormBrush::TrackPointerLeave() {
     if (!brushView) return;
     const TPoint p = ScreenToClient(GetCursorPos());
     const int top = (PanelBrush->Visible() ? PanelBrush->Height() : 0) + (PanelTexture->Visible() ? PanelTexture->Height() : 0);
-    const bool inside = p.x >= 0 && p.y >= top && p.x < brushView->listImage.width &&
-                        p.y < top + brushView->listImage.height;
+    const CImage32& list = page == 0 || !patternView ? static_cast<const CImage32&>(brushView->listImage)
+                                                     : static_cast<const CImage32&>(patternView->listImage);
+    const bool inside = p.x >= 0 && p.y >= top && p.x < list.width && p.y < top + list.height;
     if (pointerInside && !inside) {
         brushView->SetHover(-1);
+        if (patternView) patternView->SetHover(-1);
         StatusBar->SetSimpleText("");
         RedrawView();
     }

@@ -11,6 +11,7 @@
 #include "panels/brushes/brush_bitmap.h"
 #include "panels/brushes/brush_list_view.h"
 #include "panels/brushes/brush_sets.h"
+#include "panels/brushes/texture_view.h"
 #include "platform/forms_form.h"
 
 namespace platform {
@@ -80,6 +81,62 @@ public:
                      int x, int y);
     void ComboBoxBrushSelect(platform::TObject* sender);
     void ViewBrushItemClick(platform::TObject* sender);
+    void Dispatch(platform::TMessage& message) override;
+
+    // --- the brush menu (form_brush_commands.cpp)
+    platform::TMenuItem* BrushMoveItems[6] = {};
+    void CreateBrushMenus();
+    void BrushItemClick(platform::TObject* sender);
+    void UpdateBrushMoveMenu();
+    // Offers the brush in the design dialog and appends it to the current set on OK.
+    bool AddBrush(const CBrushInfo& brush);
+    void BrushCopyItemClick(platform::TObject* sender);
+    void MoveBrushToSet(int32_t set);
+    void BrushDeleteItemClick(platform::TObject* sender);
+    bool EditSelectedBrush();
+    CBrushInfo* GetSelectedBrush();
+
+    // --- the pattern page (form_brush_patterns.cpp)
+    platform::TMenuItem* TextureAddFileItem = nullptr;
+    platform::TMenuItem* TextureAddDocumentItem = nullptr;
+    platform::TMenuItem* TextureMoveItem = nullptr;
+    platform::TMenuItem* TextureMoveItems[6] = {};
+    platform::TMenuItem* TextureNameItem = nullptr;
+    platform::TMenuItem* TextureFolderItem = nullptr;
+    platform::TMenuItem* TextureDeleteItem = nullptr;
+    platform::TMenuItem* ViewPatternNormalItem = nullptr;
+    platform::TMenuItem* ViewPatternListItem = nullptr;
+    platform::TMenuItem* ViewPatternCatalogueItem = nullptr;
+    platform::TMenuItem* ViewPatternPreviewItem = nullptr;
+    std::vector<CTextureInfo> patterns;
+    std::unique_ptr<CMangaTextureView> patternView;
+    BrushSetSelection patternPositions[6];
+
+    void CreatePatternMenus();
+    void CreatePatternLibrary();
+    std::string GetPatternSetFolder(int32_t set) const;
+    int32_t CurrentPatternSet() const;
+    void LoadPatternSet(int32_t set);
+    void ReloadPatternSet();
+    void SavePatternListPosition();
+    void ComboBoxTextureSelect(platform::TObject* sender);
+    void TextureItemClick(platform::TObject* sender);
+    void UpdatePatternMoveMenu();
+    bool LoadPatternImage(CImage32* image, const std::string& path);
+    void AddPatternImage(const CImage32& image, const std::string& path);
+    void AddPatternFromFile();
+    void TextureAddDocumentItemClick(platform::TObject* sender);
+    void TextureDeleteItemClick(platform::TObject* sender);
+    void TextureNameItemClick(platform::TObject* sender);
+    void TextureFolderItemClick(platform::TObject* sender);
+    void MovePatternToSet(int32_t set);
+    void ViewPatternItemClick(platform::TObject* sender);
+    void ApplyPatternPreview();
+    void UpdatePatternPreviewCursor();
+    void HandlePatternViewResult(const TViewAction& result);
+    void DropPatternFiles(const std::vector<std::string>& files);
+    // The selected pattern made the paste source of the paste dialog; false when it cannot be read.
+    bool LoadPasteSource();
 
     void RedrawView();
     void FollowCurrentTool();
@@ -112,5 +169,9 @@ public:
 };
 
 extern TFormBrush* FormBrush;
+
+// Pastes the selected screen tone of the brush window into the active layer through the paste
+// dialog (the Edit menu's pattern fill, a second press on the selected pattern, the preview box).
+void PastePattern(TFormBrush* window);
 
 }  // namespace tavu
