@@ -9,7 +9,7 @@
 #include "panels/brushes/form_resource.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
-#include "panels/brushes/tool_window_placement.h"
+#include "support/tool_window_placement.h"
 #include "platform/app_application.h"
 #include "platform/forms_button.h"
 #include "platform/forms_image.h"
