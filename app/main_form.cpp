@@ -1,7 +1,9 @@
 #include "app/main_form.h"
 
 #include "commands/select_menu_commands.h"
+#include "panels/brushes/brush_install.h"
 #include "panels/brushes/brush_panels.h"
+#include "panels/brushes/form_brush.h"
 #include "panels/layers/layer_panels.h"
 
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "platform/gdi_device_context.h"
 #include "document_window/mdi_child.h"
 #include "formats/native/document_locks.h"
+#include "formats/native/document_save.h"
 #include "formats/native/new_document.h"
 #include "image/progress_display.h"
 #include "platform/services_file_dialog.h"
@@ -357,6 +360,11 @@ void TMainForm::AttachOpenedDocument(TMDIChild* window, const std::string& path,
 
 bool TMainForm::OpenDocument(const std::string& path, bool addToRecent) {
     if (path.empty()) return false;
+    // A brush script handed to the program becomes a brush of the current set, not a document.
+    if (LowerExtension(path) == ".bs") {
+        tavu::InstallBrushScript(FormBrush, path);
+        return false;
+    }
     SyncDocumentWindowHost();
     return tavu::OpenDocument(this, path, addToRecent);
 }

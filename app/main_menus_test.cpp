@@ -114,6 +114,7 @@ TEST_F(MainMenus, RasterLayersOfEachDepthWithAndWithoutSelection) {
     Expected edit = AllOff(kEditItems, std::size(kEditItems));
     edit["EditCopyItem"] = edit["EditFillItem"] = edit["EditClearItem"] = edit["EditResizeItem"] = true;
     edit["EditLayerCombineItem"] = true;  // a layer over the white page
+    edit["EditFillPatternItem"] = true;   // the brush window has a screen tone chosen from the first set
     ExpectMenu("fresh page", "EditItem", edit);
     Expected select = AllOff(kSelectItems, std::size(kSelectItems));
     select["SelectAllItem"] = true;

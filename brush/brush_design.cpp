@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "brush/manga_brush.h"
+#include "document/brush_info.h"
+#include "document/brush_stroke.h"
 #include "image/file_read.h"
 
 namespace tavu {
@@ -61,10 +64,15 @@ double PressureControlAt(int32_t x, int32_t w) {
 }
 
 bool BrushScriptLoads(const std::string& path) {
-    CFileRead file;
-    if (!file.Load(path) || file.GetSize() <= 0) return false;
-    const std::string text(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
-    return text.find("function main") != std::string::npos;
+    // A trial run of the script's main on a brush that draws nowhere: it loads, is text, and its
+    // main runs within the budget.
+    CBrushInfo info;
+    info.SetTypeProgram();
+    info.programFile = path;
+    CBrushStroke stroke;
+    stroke.SetBrushInfo(&info);
+    CMangaBrush brush;
+    return brush.TestScript(stroke);
 }
 
 }  // namespace tavu

@@ -76,14 +76,12 @@ void CmdShrinkLayerRegion() {
     WithAmount(98, [](CMangaEvent& c, int16_t n) { c.CmdLayerShrink(nullptr, n, GetProgramProgress()); });
 }
 
-void CmdHomogenizeLayer() {
+void CmdHomogenizeLayer(uint8_t level) {
     CMangaEvent* c = ActiveCommandController();
     if (!c) return;
-    TFormHomogenize& form = HomogenizeForm();
-    if (form.ShowModal() != platform::mrOk) return;
     {
         CProgressScope progress(false);
-        c->CmdLayerHomogenize(nullptr, form.Level(), GetProgramProgress());
+        c->CmdLayerHomogenize(nullptr, level, GetProgramProgress());
     }
     if (CCommandHost* host = GetCommandHost()) host->LayoutDocumentWindow();
 }

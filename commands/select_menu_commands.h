@@ -27,7 +27,8 @@ void ShowColorRangeWindow();
 // The layer window's Edit menu: grow, shrink or homogenize the active layer's drawn area.
 void CmdExtendLayerRegion();
 void CmdShrinkLayerRegion();
-void CmdHomogenizeLayer();
+// Homogenize takes the level the layer window's dialog asked for (at least 1 is used).
+void CmdHomogenizeLayer(uint8_t level);
 
 // The pattern fill after its question, for a given window (the seed is the caller's).
 void DrawPattern(CCommandHost& host, CMangaEvent& controller, int32_t kind);

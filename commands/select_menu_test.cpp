@@ -49,17 +49,8 @@ TEST(SelectMenu, AmountDialogRunsTheSelectionCommandsWithUndo) {
     EXPECT_EQ(b.LastCaption(), "Layer (Extend)");
 }
 
-TEST(SelectMenu, HomogenizeAndDisplayDialogsClampTheirValues) {
+TEST(SelectMenu, DisplayDialogClampsItsValues) {
     platform::EnsureTestApp();
-    TFormHomogenize& h = HomogenizeForm();
-    const struct {
-        const char* text;
-        int level;
-    } cases[] = {{"128", 128}, {"300", 255}, {"0", 1}, {"abc", 255}, {"", 255}};
-    for (const auto& c : cases) {
-        h.Edit->SetText(c.text);
-        EXPECT_EQ(h.Level(), c.level) << c.text;
-    }
     TFormSelectMode& m = SelectModeForm();
     CMangaSystem s;
     s.selectColorValue = 0x00123456;

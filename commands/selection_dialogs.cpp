@@ -35,7 +35,6 @@ namespace {
 
 TFormSelectExtend* g_extend = nullptr;
 TFormSelectBorder* g_border = nullptr;
-TFormHomogenize* g_homogenize = nullptr;
 TFormSelectMode* g_mode = nullptr;
 TFormSelectRange* g_range = nullptr;
 
@@ -61,11 +60,6 @@ const TFormTextRow kBorderTexts[] = {
     {"ComboBox", nullptr, u8"内側\n外側\n境界線上"},
     {"Edit", u8"1", nullptr},
     {"LabelMm", u8"( xx mm )", nullptr},
-};
-const TFormTextRow kHomogenizeTexts[] = {
-    {"", u8"領域の均一化", nullptr},
-    {"LabelValue", u8"不透明度", nullptr},
-    {"Edit", u8"255", nullptr},
 };
 const TFormTextRow kModeTexts[] = {
     {"", u8"選択範囲カラー設定", nullptr},
@@ -159,35 +153,6 @@ TFormSelectBorder::~TFormSelectBorder() {
 void TFormSelectBorder::UpdateMmLabel() {
     if (CMangaEngine* doc = ActiveDocument())
         LabelMm->SetCaption(MillimetreLabel(std::max(UpDownPixel->Position(), 1), doc->GetDpi()));
-}
-
-// --- homogenize ---
-
-TFormHomogenize::TFormHomogenize() : TForm("TFormHomogenize", TFormStyle::Normal, TBorderStyle::Dialog) {
-    SetBorderIcons(0);
-    SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(260, 90);
-    LabelValue = Place(new TLabel(this, "LabelValue"), 8, 12, 60, 13);
-    TrackBar = Place(new TTrackBar(this, "TrackBar"), 70, 8, 130, 24);
-    Edit = Place(new TEdit(this, "Edit"), 206, 8, 46, 21);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 48, 52, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 136, 52, 75, 25);
-    ApplyTexts(this, kHomogenizeTexts);
-    TrackBar->SetMin(1);
-    TrackBar->SetMax(255);
-    TrackBar->SetPosition(255);
-    TrackBar->OnChange = [this](TObject*) { Edit->SetText(std::to_string(TrackBar->Position())); };
-}
-
-TFormHomogenize::~TFormHomogenize() {
-    if (g_homogenize == this) g_homogenize = nullptr;
-    DestroyComponents();
-}
-
-uint8_t TFormHomogenize::Level() const {
-    int32_t v;
-    if (!ParseWholeInt(Edit->Text(), &v)) return 255;
-    return uint8_t(std::clamp<int32_t>(v, 1, 255));
 }
 
 // --- selection display ---
@@ -381,9 +346,6 @@ TFormSelectExtend& SelectExtendForm() {
 }
 TFormSelectBorder& SelectBorderForm() {
     return FormOnce(g_border);
-}
-TFormHomogenize& HomogenizeForm() {
-    return FormOnce(g_homogenize);
 }
 TFormSelectMode& SelectModeForm() {
     return FormOnce(g_mode);

@@ -1,6 +1,6 @@
 // The small dialogs of the selection and layer-region commands: the pixel amount of extend, shrink
-// and blur (TFormSelectExtend, with its millimetre readout), the border band (TFormSelectBorder), the
-// homogenize level (TFormHomogenize), how selections are shown (TFormSelectMode), and the modeless
+// and blur (TFormSelectExtend, with its millimetre readout), the border band (TFormSelectBorder),
+// how selections are shown (TFormSelectMode), and the modeless
 // colour-range window (TFormSelectRange) with its preview of the document's colour-range mask.
 #pragma once
 
@@ -61,21 +61,6 @@ public:
     platform::TBitBtn* BitBtnCancel;
 
     void UpdateMmLabel();
-};
-
-class TFormHomogenize : public platform::TForm {
-public:
-    TFormHomogenize();
-    ~TFormHomogenize() override;
-
-    platform::TLabel* LabelValue;
-    platform::TTrackBar* TrackBar;
-    platform::TEdit* Edit;
-    platform::TBitBtn* BitBtnOk;
-    platform::TBitBtn* BitBtnCancel;
-
-    // The edit's number clamped to 1 .. 255; 255 when it is no number.
-    uint8_t Level() const;
 };
 
 class TFormSelectMode : public platform::TForm {
@@ -142,7 +127,6 @@ public:
 
 TFormSelectExtend& SelectExtendForm();
 TFormSelectBorder& SelectBorderForm();
-TFormHomogenize& HomogenizeForm();
 TFormSelectMode& SelectModeForm();
 TFormSelectRange& SelectRangeForm();
 

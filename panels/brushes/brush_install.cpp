@@ -1,6 +1,7 @@
 #include "panels/brushes/brush_install.h"
 
 #include "brush/brush_design.h"
+#include "brush/brush_script.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/panel_text.h"
 #include "support/file_services.h"
@@ -36,6 +37,7 @@ void InstallBrushScript(TFormBrush* window, const std::string& path) {
     CBrushInfo brush;
     brush.SetTypeProgram();
     brush.programFile = path;
+    EvaluateScriptParams(&brush, true);
     brush.SetMinR(0.5);
     brush.SetSize(15.0);
     brush.name = WithoutExtension(name);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "brush/brush_design.h"
+#include "brush/brush_script.h"
 #include "brush/brush_preview.h"
 #include "image/line_aa.h"
 #include "image/time_ms.h"
@@ -368,6 +369,8 @@ void TFormBrushDesign::ChooseScript(const std::string& path) {
     const std::string name = GetPathFileName(path);
     LabelFile->SetCaption(name);
     WorkBrush.programFile = path;
+    // The script's own options and base-point flag, with their first values.
+    EvaluateScriptParams(&WorkBrush, true);
     EditName->SetText(WithoutExtension(name));
     RenderPreview();
     PaintViews();

@@ -2,9 +2,11 @@
 #include "commands/layer_commands.h"
 #include "commands/rotation_commands.h"
 #include "commands/select_menu_commands.h"
+#include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document_window/mdi_child.h"
+#include "panels/layers/form_homo.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/layer_panel_host.h"
 #include "support/wait_cursor.h"
@@ -120,7 +122,10 @@ void TFormLayer::EditShrinkItemClick(TObject*) {
     RefreshAfterStackChange();
 }
 void TFormLayer::EditHomogenItemClick(TObject*) {
-    CmdHomogenizeLayer();
+    if (!FormHomo) return;
+    if (CMangaControl* paint = LayerPanelHost().paintState) FormHomo->SetFromForeColor(paint->GetForeColor());
+    if (FormHomo->ShowModal() != mrOk) return;
+    CmdHomogenizeLayer(uint8_t(FormHomo->GetValue()));
     RefreshAfterStackChange();
 }
 
