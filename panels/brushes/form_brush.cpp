@@ -6,7 +6,7 @@
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
-#include "panels/brushes/tool_window_placement.h"
+#include "support/tool_window_placement.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_label.h"
 #include "platform/forms_menus.h"

@@ -8,7 +8,7 @@
 #include "panels/brushes/hue_strip_table.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
-#include "panels/brushes/tool_window_placement.h"
+#include "support/tool_window_placement.h"
 #include "platform/forms_image.h"
 #include "platform/forms_label.h"
 #include "platform/forms_menus.h"

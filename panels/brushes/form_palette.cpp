@@ -6,7 +6,7 @@
 #include "panels/brushes/palette_file.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
-#include "panels/brushes/tool_window_placement.h"
+#include "support/tool_window_placement.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"

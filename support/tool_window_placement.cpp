@@ -1,4 +1,4 @@
-#include "panels/brushes/tool_window_placement.h"
+#include "support/tool_window_placement.h"
 
 #include <algorithm>
 
