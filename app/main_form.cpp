@@ -2,6 +2,7 @@
 
 #include "commands/select_menu_commands.h"
 #include "panels/brushes/brush_panels.h"
+#include "panels/layers/object_panel.h"
 
 #include <cstring>
 
@@ -324,6 +325,7 @@ void TMainForm::ApplyEventFlags(uint32_t flags) {
     // The brush, colour and tool windows take their bits; the layer, object and navigator windows
     // take theirs once they are part of the program.
     ApplyBrushPanelFlags(flags);
+    ApplyObjectPanelFlags(flags);
 }
 
 TMDIChild* TMainForm::NewDocument(int32_t width, int32_t height, uint8_t kind, int32_t dpi) {

@@ -7,6 +7,7 @@
 #include "app/main_menu_table.h"
 #include "app/progress_window.h"
 #include "panels/brushes/brush_panels.h"
+#include "panels/layers/object_panel.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_palette.h"
 #include "platform/forms_combo_box.h"
@@ -306,6 +307,7 @@ void TMainForm::AttachHandlers() {
             kMessageAnswerOk) {
             ResetChildPlacement();
             ResetBrushPanelPositions();
+            ResetObjectPanelPosition();
         }
         RefreshAfterCommand();
     });

@@ -5,6 +5,7 @@
 #include "app/about_box.h"
 #include "app/display_list.h"
 #include "app/main_form.h"
+#include "app/object_panel_connect.h"
 #include "app/progress_window.h"
 #include "commands/selection_dialogs.h"
 #include "document/manga_engine.h"
@@ -178,6 +179,7 @@ TMainForm* CreateStartForms() {
     TApplication& app = Application();
     TMainForm* main = app.CreateForm<TMainForm>();
     ConnectBrushPanels(main);
+    ConnectObjectPanel(main);
     int count = 0;
     const char* const* names = StartFormNames(&count);
     for (int i = 1; i < count; ++i) {
@@ -185,6 +187,7 @@ TMainForm* CreateStartForms() {
         if (name == "TFormProgress") app.CreateForm<TFormProgress>();
         else if (name == "TFormObjectText") app.CreateForm<TFormObjectText>();
         else if (name == "TFormObjectImg") app.CreateForm<TFormObjectImg>();
+        else if (CreateObjectPanelForm(name)) {}
         else if (name == "TFormEnv") app.CreateForm<TFormEnv>();
         else if (name == "TFormTab") app.CreateForm<TFormTab>();
         else if (name == "TFormSelectExtend") SelectExtendForm();

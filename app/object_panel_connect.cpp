@@ -1,0 +1,93 @@
+#include "app/object_panel_connect.h"
+
+#include "app/main_form.h"
+#include "document_objects/form_move.h"
+#include "document_objects/form_object_add.h"
+#include "document_objects/form_object_comic.h"
+#include "document_objects/form_object_property.h"
+#include "document_objects/form_zoom.h"
+#include "document_window/mdi_child.h"
+#include "panels/layers/form_object.h"
+#include "panels/layers/object_panel.h"
+#include "panels/layers/object_panel_host.h"
+#include "platform/app_application.h"
+#include "platform/forms_menus.h"
+#include "platform/forms_status_bar.h"
+#include "platform/forms_timer.h"
+
+namespace tavu {
+
+using namespace platform;
+
+void ConnectObjectPanel(TMainForm* main) {
+    TObjectPanelHost& host = ObjectPanelHost();
+    host.config = &main->config;
+    host.paintState = main->paintState;
+    host.system = &main->system;
+    host.fonts = &main->fontList;
+    host.recentFonts = main->recentFonts;
+    host.activeChild = [main] { return main->GetActiveChild(); };
+    host.documentWindows = [main] {
+        std::vector<TMDIChild*> list;
+        for (int i = 0; i < main->MDIChildCount(); ++i)
+            if (auto* child = dynamic_cast<TMDIChild*>(main->MDIChildren(i))) list.push_back(child);
+        return list;
+    };
+    host.applyEventFlags = [main](uint32_t flags) { main->ApplyEventFlags(flags); };
+    host.forwardKeyDown = [main](uint16_t key, TShiftState) { main->ForwardKeyDown(key); };
+    host.forwardKeyUp = [main](uint16_t key, TShiftState) { main->ForwardKeyUp(key); };
+    host.forwardWheel = [main](bool down, TShiftState shift, TPoint pos, bool& handled) {
+        TMDIChild* child = main->GetActiveChild();
+        if (!child) return;
+        if (down) child->FormMouseWheelDown(child, shift, pos, handled);
+        else child->FormMouseWheelUp(child, shift, pos, handled);
+    };
+    host.mainFrame = [main](int32_t& top, int32_t& height, int32_t& status) {
+        top = main->Top();
+        height = main->Height();
+        status = main->StatusBar ? main->StatusBar->Height() : 0;
+    };
+    host.layerWindowLeft = [] {
+        TForm* layer = FindFormByClass("TFormLayer");
+        return layer && layer->Visible() ? layer->Left() : -1;
+    };
+
+    if (TMenuItem* item = main->Item("WindowObjectItem")) {
+        item->OnClick = [main, item](TObject*) {
+            item->SetChecked(ToggleObjectPanel());
+            main->RefreshAfterCommand();
+        };
+    }
+    auto close = main->OnClose;
+    main->OnClose = [close](TObject* sender, TCloseAction& action) {
+        SaveObjectPanel();
+        if (close) close(sender, action);
+    };
+    auto tablet = main->TimerTablet->OnTimer;
+    main->TimerTablet->OnTimer = [tablet](TObject* sender) {
+        if (tablet) tablet(sender);
+        TrackObjectPanelPointer();
+    };
+    auto watch = main->TimerWatch->OnTimer;
+    main->TimerWatch->OnTimer = [watch, main, last = static_cast<TForm*>(nullptr)](TObject* sender) mutable {
+        if (watch) watch(sender);
+        TForm* child = main->GetActiveChild();
+        if (child != last) ApplyObjectPanelFlags(0x80);
+        last = child;
+    };
+}
+
+bool CreateObjectPanelForm(const std::string& name) {
+    TApplication& app = Application();
+    if (name == "TFormObject") app.CreateForm<TFormObject>();
+    else if (name == "TFormObjectProperty") app.CreateForm<TFormObjectProperty>();
+    else if (name == "TFormMove") app.CreateForm<TFormMove>();
+    else if (name == "TFormZoom") app.CreateForm<TFormZoom>();
+    else if (name == "TFormObjectAdd") app.CreateForm<TFormObjectAdd>();
+    else if (name == "TFormObjectAddPolygon") app.CreateForm<TFormObjectAddPolygon>();
+    else if (name == "TFormObjectComic") app.CreateForm<TFormObjectComic>();
+    else return false;
+    return true;
+}
+
+}  // namespace tavu
