@@ -8,6 +8,7 @@
 #include "document_objects/form_zoom.h"
 #include "document_window/mdi_child.h"
 #include "panels/layers/form_object.h"
+#include "panels/layers/form_object_filler.h"
 #include "panels/layers/object_panel.h"
 #include "panels/layers/object_panel_host.h"
 #include "platform/app_application.h"
@@ -86,6 +87,8 @@ bool CreateObjectPanelForm(const std::string& name) {
     else if (name == "TFormObjectAdd") app.CreateForm<TFormObjectAdd>();
     else if (name == "TFormObjectAddPolygon") app.CreateForm<TFormObjectAddPolygon>();
     else if (name == "TFormObjectComic") app.CreateForm<TFormObjectComic>();
+    else if (name == "TFormObjectFiller") app.CreateForm<TFormObjectFiller>();
+    else if (name == "TFormFillerProperty") app.CreateForm<TFormFillerProperty>();
     else return false;
     return true;
 }

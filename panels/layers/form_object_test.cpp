@@ -27,6 +27,7 @@
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
 #include "panels/layers/form_object.h"
+#include "panels/layers/form_object_filler.h"
 #include "panels/layers/object_panel_host.h"
 #include "platform/app_application.h"
 #include "platform/clipboard.h"
@@ -74,6 +75,8 @@ protected:
             Application().CreateForm<TFormObjectComic>();
             Application().CreateForm<TFormObjectText>();
             Application().CreateForm<TFormObjectImg>();
+            Application().CreateForm<TFormObjectFiller>();
+            Application().CreateForm<TFormFillerProperty>();
         }
     }
 
@@ -499,6 +502,72 @@ TEST_F(ObjectWindowTest, RecentFontsMoveToTheFrontAndNeverGrowBeyondTen) {
     FormObject->PushRecentFont("New");
     EXPECT_EQ(recent_[0], "New");
     EXPECT_EQ(recent_[9], "F8");
+}
+
+TEST_F(ObjectWindowTest, FillsAreChosenHiddenReorderedAndDeletedInTheFillWindow) {
+    CMangaVector* o = Add(10, 10, "R");
+    for (uint32_t c : {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u}) o->fills.AddGradient(0, 0, c, 20, 10, 0xFFFFFFFF, 0, 0, 0);
+    o->fills.fills.SetCurrent(0);
+    FormObjectFiller->TimerVisibleTimer(nullptr);
+    ASSERT_TRUE(FormObjectFiller->Visible());
+    FormObjectFiller->FormResize(FormObjectFiller);
+    auto colourAt = [&](int32_t i) { return Objects().Get(0)->fills.fills.Get(i)->gradient.colorA; };
+    // Rows from the top: fill 2, fill 1, fill 0.
+    test::Click(FormObjectFiller, 100, 60);
+    EXPECT_EQ(Objects().Get(0)->fills.fills.current, 1);
+    test::Click(FormObjectFiller, 10, 60);
+    EXPECT_FALSE(Objects().Get(0)->fills.fills.Get(1)->visible);
+    EXPECT_EQ(Steps(), 0);
+    const int32_t steps = Steps();
+    test::MouseDown(FormObjectFiller, 100, 100);
+    test::MouseMove(FormObjectFiller, 100, 10);
+    test::MouseUp(FormObjectFiller, 100, 10);
+    EXPECT_EQ(colourAt(0), 0xFF00FF00u);
+    EXPECT_EQ(colourAt(1), 0xFFFF0000u);
+    EXPECT_EQ(colourAt(2), 0xFF0000FFu);
+    EXPECT_EQ(Objects().Get(0)->fills.fills.current, 2);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(LastCaption(), "Add (Filler)");
+    test::OpenMenu(FormObjectFiller->FillItem);
+    test::ChooseMenuItem(FormObjectFiller->FillDeleteItem);
+    EXPECT_EQ(Objects().Get(0)->fills.fills.count, 2);
+    EXPECT_EQ(Objects().Get(0)->fills.fills.current, 1);
+    Undo();
+    Undo();
+    EXPECT_EQ(Objects().Get(0)->fills.fills.count, 3);
+    EXPECT_EQ(colourAt(0), 0xFF0000FFu);
+    // The dialog changes a gradient's wrap with one step.
+    Objects().Get(0)->fills.fills.SetCurrent(0);
+    FormObjectFiller->FormResize(FormObjectFiller);
+    test::RunSoon([] {
+        test::ChooseComboItem(FormFillerProperty->ComboBoxGradWrap, 2);
+        FormFillerProperty->BitBtn1->Click();
+    });
+    test::MouseMove(FormObjectFiller, 100, 100);
+    FormObjectFiller->FormDblClick(nullptr);
+    EXPECT_EQ(Objects().Get(0)->fills.fills.Get(0)->gradient.wrap, 2);
+    EXPECT_EQ(LastCaption(), "Vector ()");
+}
+
+TEST(GradientPreview, MarginsShowTheWrapAndTheBackgroundTheFillMode) {
+    EnsureTestApp();
+    CImage32 image(45, 45);
+    TFillerGradient g;
+    g.colorA = 0xFF000000;
+    g.colorB = 0xFFFFFFFF;
+    RenderGradientPreview(&image, g);
+    EXPECT_EQ(image.GetPixel(5, 5) & 0xFFFFFF, 0u);
+    const uint32_t clampEnd = image.GetPixel(39, 39);
+    g.wrap = 2;
+    RenderGradientPreview(&image, g);
+    // With a wrap the gradient ends 15 pixels in: the mirror turns back towards the first colour.
+    EXPECT_LT(image.GetPixel(41, 41) & 0xFF, 0xF0u);
+    EXPECT_NE(image.GetPixel(39, 39), clampEnd);
+    g.wrap = 0;
+    g.fill = 1;
+    g.colorA = 0x00000000;
+    RenderGradientPreview(&image, g);
+    EXPECT_NE(image.GetPixel(1, 1), image.GetPixel(4, 1));
 }
 
 }  // namespace

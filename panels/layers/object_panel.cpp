@@ -1,13 +1,19 @@
 #include "panels/layers/object_panel.h"
 
 #include "panels/layers/form_object.h"
+#include "panels/layers/form_object_filler.h"
 
 namespace tavu {
 
 void ApplyObjectPanelFlags(uint32_t flags) {
-    if (!FormObject) return;
-    if (flags & 0x80) FormObject->FormResize(FormObject);
-    else if (flags & 0x2) FormObject->UpdateView();
+    if (FormObject) {
+        if (flags & 0x80) FormObject->FormResize(FormObject);
+        else if (flags & 0x2) FormObject->UpdateView();
+    }
+    if (FormObjectFiller) {
+        if (flags & 0x8000) FormObjectFiller->FormResize(FormObjectFiller);
+        else if (flags & 0x4000) FormObjectFiller->DrawList();
+    }
 }
 
 void TrackObjectPanelPointer() {
@@ -16,10 +22,12 @@ void TrackObjectPanelPointer() {
 
 void ResetObjectPanelPosition() {
     if (FormObject) FormObject->PlaceDefault();
+    if (FormObjectFiller) FormObjectFiller->PlaceAboveObjectWindow();
 }
 
 void SaveObjectPanel() {
     if (FormObject) FormObject->SaveSettings();
+    if (FormObjectFiller) FormObjectFiller->SaveSettings();
 }
 
 bool ToggleObjectPanel() {

@@ -8,12 +8,12 @@
 namespace tavu {
 
 // 0x2 the list is drawn again, 0x80 the list is laid out again (after any change of the layers or
-// objects).
+// objects); 0x4000 the fill list is drawn again, 0x8000 laid out again.
 void ApplyObjectPanelFlags(uint32_t flags);
 // Every 100 ms: the hover mark goes when the pointer has left the list.
 void TrackObjectPanelPointer();
 void ResetObjectPanelPosition();
-// At close: the window's placement.
+// At close: the windows' placements.
 void SaveObjectPanel();
 // The Window menu's item: shows or hides the window; answers whether it is shown now.
 bool ToggleObjectPanel();
