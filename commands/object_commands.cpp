@@ -345,15 +345,13 @@ uint32_t CmdScaleObjects(CMangaEvent& controller, double percentX, double percen
 
 bool SelectAllObjects(CMangaLayer* layer) {
     if (!layer || !layer->IsVector() || layer->objects.Count() == 0) return false;
-    for (int32_t i = 0; i < layer->objects.selected.count; ++i) layer->objects.selected.SetAt(i, true);
+    layer->objects.SelectAll();
     return true;
 }
 
 bool InvertObjectSelection(CMangaLayer* layer) {
     if (!layer || !layer->IsVector() || layer->objects.Count() == 0) return false;
-    for (int32_t i = 0; i < layer->objects.selected.count; ++i)
-        layer->objects.selected.SetAt(i, !layer->objects.IsSelected(i));
-    layer->objects.NormalizeSelection();
+    layer->objects.InvertSelection();
     return true;
 }
 
