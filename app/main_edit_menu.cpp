@@ -6,6 +6,7 @@
 #include "app/progress_window.h"
 #include "commands/canvas_commands.h"
 #include "commands/clipboard_transfer.h"
+#include "commands/object_clipboard.h"
 #include "commands/rotation_commands.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
@@ -16,6 +17,7 @@
 #include "image/time_ms.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/texture_view.h"
+#include "panels/layers/form_object.h"
 #include "platform/forms_menus.h"
 #include "support/clipboard_xml.h"
 #include "support/key_down.h"
@@ -39,13 +41,22 @@ bool IsVectorLayer(const CMangaLayer* layer) {
     return layer && layer->kind == CMangaLayer::kKindVector;
 }
 
-// The object window's clipboard commands on a vector layer. They do nothing until that window's
-// object clipboard is part of the program, and the menu keeps Copy, Cut and objects-only Paste
-// disabled on vector layers meanwhile.
-void CopyVectorObjectsOfLayer() {}
-void CutVectorObjectsOfLayer() {}
-void PasteVectorObjectsOfLayer() {}
-bool ClipboardHoldsVectorObjects() { return false; }
+// The object window's clipboard commands on a vector layer.
+void CopyVectorObjectsOfLayer() {
+    if (FormObject) FormObject->CopyVectorObjects();
+}
+void CutVectorObjectsOfLayer() {
+    if (FormObject) FormObject->CutVectorObjects();
+}
+void PasteVectorObjectsOfLayer() {
+    if (FormObject) FormObject->PasteVectorObjects();
+}
+bool ClipboardHoldsVectorObjects() { return ClipboardHasVectorObjects(); }
+// With the clipboard emptied no object waits to be cut any more.
+void ForgetCutObjects(CMangaEngine* document) {
+    if (FormObject) FormObject->MarkCutVectorObjects();
+    else if (document) document->ClearCutMarks();
+}
 
 }  // namespace
 
@@ -92,7 +103,8 @@ void TMainForm::EditItemClick(TObject*) {
         cut = s && unlocked;
         paste = ClipboardHasXml() || IsDibOnClipboard();
     } else {
-        copy = cut = false;  // the object window's copy and cut: not yet part of the program
+        // Cut itself refuses a locked layer.
+        copy = cut = layer->objects.Count() > 0;
         paste = (IsDibOnClipboard() || ClipboardHoldsVectorObjects()) && unlocked;
     }
     Item("EditCopyItem")->SetEnabled(copy);
@@ -161,8 +173,7 @@ void TMainForm::EditCopyItemClick(TObject*) {
         CopyVectorObjectsOfLayer();
     } else {
         ClearClipboard();
-        // With the clipboard emptied no object waits to be cut any more.
-        child->document->ClearCutMarks();
+        ForgetCutObjects(child->document);
         child->event.CmdCopy(child);
     }
     RefreshAfterCommand();
@@ -172,7 +183,7 @@ void TMainForm::EditCopyCombinedItemClick(TObject*) {
     TMDIChild* child = GetActiveChild();
     if (!child || !child->document || IsCommandRefused()) return;
     ClearClipboard();
-    child->document->ClearCutMarks();
+    ForgetCutObjects(child->document);
     child->event.CmdCopyCombined(child);
     RefreshAfterCommand();
 }
@@ -231,6 +242,8 @@ void TMainForm::ClearSelection() {
     // Selected objects of a vector layer are deleted by the object window.
     if (CMangaLayer* layer = GetActiveLayer(); layer && !IsVectorLayer(layer)) {
         ApplyEventFlags(child->event.CmdClearSelected(child));
+    } else if (layer && FormObject) {
+        FormObject->ObjectDeleteItemClick(nullptr);
     }
     RestoreCursor(cursor);
     keyCommandTime_ = GetTimeMs();

@@ -5,6 +5,7 @@
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/layers/layer_panels.h"
+#include "panels/layers/object_panel.h"
 
 #include <cstring>
 
@@ -329,6 +330,7 @@ void TMainForm::ApplyEventFlags(uint32_t flags) {
     // The brush, colour and tool windows take their bits, the layer and navigator windows theirs.
     ApplyBrushPanelFlags(flags);
     ApplyLayerPanelFlags(flags);
+    ApplyObjectPanelFlags(flags);
 }
 
 void TMainForm::PrepareDocumentWindow(TMDIChild* window) {

@@ -6,6 +6,7 @@
 #include "app/display_list.h"
 #include "app/layer_panel_connect.h"
 #include "app/main_form.h"
+#include "app/object_panel_connect.h"
 #include "app/progress_window.h"
 #include "commands/grid_dialog.h"
 #include "commands/selection_dialogs.h"
@@ -223,6 +224,7 @@ TMainForm* CreateStartForms() {
     TMainForm* main = app.CreateForm<TMainForm>();
     ConnectBrushPanels(main);
     ConnectLayerPanels(main);
+    ConnectObjectPanel(main);
     int count = 0;
     const char* const* names = StartFormNames(&count);
     for (int i = 1; i < count; ++i) {
@@ -231,6 +233,7 @@ TMainForm* CreateStartForms() {
         if (name == "TFormProgress") app.CreateForm<TFormProgress>();
         else if (name == "TFormObjectText") app.CreateForm<TFormObjectText>();
         else if (name == "TFormObjectImg") app.CreateForm<TFormObjectImg>();
+        else if (CreateObjectPanelForm(name)) {}
         else if (name == "TFormEnv") app.CreateForm<TFormEnv>();
         else if (name == "TFormTab") app.CreateForm<TFormTab>();
         else if (name == "TFormSelectExtend") SelectExtendForm();

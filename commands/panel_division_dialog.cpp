@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <tuple>
 
 #include "commands/command_context.h"
 #include "commands/command_host.h"
@@ -11,6 +12,8 @@
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
+#include "platform/forms_paint_box.h"
+#include "platform/forms_panel.h"
 #include "platform/forms_up_down.h"
 #include "support/form_texts.h"
 #include "support/manga_system.h"
@@ -24,22 +27,22 @@ namespace {
 
 TFormKomaDiv* g_form = nullptr;
 
-int32_t NumberOf(const TEdit* edit, int32_t fallback) {
-    int32_t v;
-    return ParseWholeInt(edit->Text(), &v) ? v : fallback;
-}
-
 // clang-format off
 const TFormTextRow kTexts[] = {
     {"", u8"コマ分割", nullptr},
+    {"GroupBoxDiv", u8"分割数", nullptr},
     {"LabelRow", u8"横", nullptr},
-    {"EditRow", u8"1", nullptr},
+    {"EditRow", u8"2", nullptr},
     {"LabelColumn", u8"縦", nullptr},
     {"EditColumn", u8"1", nullptr},
+    {"GroupBoxMargin", u8"マージン", nullptr},
     {"LabelMarginX", u8"左右", nullptr},
+    {"EditFrameMarginX", u8"3", nullptr},
     {"LabelMarginY", u8"上下", nullptr},
-    {"ComboBoxUnit", nullptr, u8"mm\npixel"},
-    {"ButtonReset", u8"初期化", nullptr},
+    {"EditFrameMarginY", u8"3", nullptr},
+    {"LabelUnit", u8"単位", nullptr},
+    {"ComboBoxFrameMarginUnit", nullptr, u8"mm\npixel"},
+    {"ButtonInit", u8"初期化", nullptr},
 };
 // clang-format on
 
@@ -56,39 +59,56 @@ void RefreshAfterDivision(CMangaEvent& c) {
 TFormKomaDiv::TFormKomaDiv() : TForm("TFormKomaDiv", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(240, 150);
-    LabelRow = Place(new TLabel(this, "LabelRow"), 8, 12, 30, 13);
-    EditRow = Place(new TEdit(this, "EditRow"), 40, 8, 40, 21);
-    UpDownRow = Place(new TUpDown(this, "UpDownRow"), 80, 8, 16, 21);
-    LabelColumn = Place(new TLabel(this, "LabelColumn"), 120, 12, 30, 13);
-    EditColumn = Place(new TEdit(this, "EditColumn"), 152, 8, 40, 21);
-    UpDownColumn = Place(new TUpDown(this, "UpDownColumn"), 192, 8, 16, 21);
-    LabelMarginX = Place(new TLabel(this, "LabelMarginX"), 8, 44, 30, 13);
-    EditMarginX = Place(new TEdit(this, "EditMarginX"), 40, 40, 56, 21);
-    LabelMarginY = Place(new TLabel(this, "LabelMarginY"), 104, 44, 30, 13);
-    EditMarginY = Place(new TEdit(this, "EditMarginY"), 136, 40, 56, 21);
-    ComboBoxUnit = Place(new TComboBox(this, "ComboBoxUnit"), 40, 72, 72, 21);
-    ButtonReset = Place(new TButton(this, "ButtonReset"), 128, 72, 80, 23);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 40, 112, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 124, 112, 75, 25);
+    SetClientSize(265, 235);
+    GroupBoxDiv = Place(new TGroupBox(this, "GroupBoxDiv"), 8, 4, 150, 72);
+    LabelRow = Place(new TLabel(this, "LabelRow"), 16, 24, 30, 13);
+    EditRow = Place(new TEdit(this, "EditRow"), 48, 20, 50, 21);
+    UpDownRow = Place(new TUpDown(this, "UpDownRow"), 98, 20, 16, 21);
+    LabelColumn = Place(new TLabel(this, "LabelColumn"), 16, 50, 30, 13);
+    EditColumn = Place(new TEdit(this, "EditColumn"), 48, 46, 50, 21);
+    UpDownColumn = Place(new TUpDown(this, "UpDownColumn"), 98, 46, 16, 21);
+    GroupBoxMargin = Place(new TGroupBox(this, "GroupBoxMargin"), 8, 100, 249, 96);
+    LabelMarginX = Place(new TLabel(this, "LabelMarginX"), 16, 120, 30, 13);
+    EditFrameMarginX = Place(new TEdit(this, "EditFrameMarginX"), 48, 116, 50, 21);
+    UpDownFrameMarginX = Place(new TUpDown(this, "UpDownFrameMarginX"), 98, 116, 16, 21);
+    LabelMarginY = Place(new TLabel(this, "LabelMarginY"), 16, 146, 30, 13);
+    EditFrameMarginY = Place(new TEdit(this, "EditFrameMarginY"), 48, 142, 50, 21);
+    UpDownFrameMarginY = Place(new TUpDown(this, "UpDownFrameMarginY"), 98, 142, 16, 21);
+    LabelUnit = Place(new TLabel(this, "LabelUnit"), 16, 172, 30, 13);
+    ComboBoxFrameMarginUnit =
+        Place(new TComboBox(this, "ComboBoxFrameMarginUnit", TComboBoxStyle::DropDownList), 48, 168, 72, 21);
+    ButtonInit = Place(new TButton(this, "ButtonInit"), 140, 166, 80, 23);
+    PaintBox = Place(new TPaintBox(this, "PaintBox"), 167, 13, 75, 80);
+    PaintBox->SetVisible(false);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 96, 204, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 180, 204, 75, 25);
     ApplyFormTexts(this, kTexts, int(sizeof(kTexts) / sizeof(kTexts[0])));
-    for (auto [edit, upDown] : {std::pair{EditRow, UpDownRow}, std::pair{EditColumn, UpDownColumn}}) {
-        upDown->SetMin(1);
+    for (auto [edit, upDown, lo, position] :
+         {std::tuple{EditRow, UpDownRow, 1, 2}, std::tuple{EditColumn, UpDownColumn, 1, 1},
+          std::tuple{EditFrameMarginX, UpDownFrameMarginX, 0, 3}, std::tuple{EditFrameMarginY, UpDownFrameMarginY, 0, 3}}) {
+        upDown->SetMin(lo);
         upDown->SetMax(100);
         upDown->SetAssociate(edit);
-        upDown->SetPosition(1);
-        edit->OnChange = [this](TObject*) { UpdateOk(); };
+        upDown->SetPosition(position);
     }
-    ButtonReset->OnClick = [this](TObject*) {
-        if (CCommandHost* host = GetCommandHost())
-            if (CMangaSystem* s = host->GetSettings()) LoadMargins(*s);
+    EditFrameMarginX->SetImeEnabled(false);
+    EditFrameMarginY->SetImeEnabled(false);
+    // A typed count counts at once, as a key release would take it.
+    EditRow->OnChange = [this](TObject*) { UpdateOkButton(); };
+    EditColumn->OnChange = [this](TObject*) { UpdateOkButton(); };
+    EditRow->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditRowKeyUp(s, k, sh); };
+    EditColumn->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditColumnKeyUp(s, k, sh); };
+    UpDownRow->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        UpDownRowMouseUp(s, b, sh, x, y);
     };
-    OnShow = [this](TObject*) {
-        if (!loaded)
-            if (CCommandHost* host = GetCommandHost())
-                if (CMangaSystem* s = host->GetSettings()) LoadMargins(*s);
-        UpdateOk();
+    UpDownColumn->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        UpDownColumnMouseUp(s, b, sh, x, y);
     };
+    ButtonInit->OnClick = [this](TObject* s) { ButtonInitClick(s); };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    OnShow = [this](TObject* s) { FormActivate(s); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+    FormCreate(this);
 }
 
 TFormKomaDiv::~TFormKomaDiv() {
@@ -96,31 +116,96 @@ TFormKomaDiv::~TFormKomaDiv() {
     DestroyComponents();
 }
 
-void TFormKomaDiv::LoadMargins(const CMangaSystem& s) {
-    EditMarginX->SetText(std::to_string(s.frameMarginX));
-    EditMarginY->SetText(std::to_string(s.frameMarginY));
-    ComboBoxUnit->SetItemIndex(s.frameMarginUnit == 1 ? 1 : 0);
-    loaded = true;
+void TFormKomaDiv::FormCreate(TObject*) {
+    firstActivation = true;
+    ComboBoxFrameMarginUnit->SetItemIndex(0);
+    preview.Resize(PaintBox->Width(), PaintBox->Height());
 }
 
-void TFormKomaDiv::UpdateOk() {
+void TFormKomaDiv::FormActivate(TObject*) {
+    if (firstActivation) {
+        ResetMargins();
+        firstActivation = false;
+    }
+    EditRow->SetFocus();
+    EditRow->SelectAll();
+    UpdateOkButton();
+}
+
+void TFormKomaDiv::FormPaint(TObject*) {
+    DrawPreview();
+}
+
+void TFormKomaDiv::EditRowKeyUp(TObject*, uint16_t&, TShiftState) {
+    DrawPreview();
+    UpdateOkButton();
+}
+void TFormKomaDiv::EditColumnKeyUp(TObject*, uint16_t&, TShiftState) {
+    DrawPreview();
+    UpdateOkButton();
+}
+void TFormKomaDiv::UpDownRowMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    DrawPreview();
+    UpdateOkButton();
+}
+void TFormKomaDiv::UpDownColumnMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    DrawPreview();
+    UpdateOkButton();
+}
+
+void TFormKomaDiv::ButtonInitClick(TObject*) {
+    ResetMargins();
+}
+
+void TFormKomaDiv::ResetMargins() {
+    CCommandHost* host = GetCommandHost();
+    const CMangaSystem* s = host ? host->GetSettings() : nullptr;
+    if (!s) return;
+    UpDownFrameMarginX->SetPosition(s->frameMarginX);
+    UpDownFrameMarginY->SetPosition(s->frameMarginY);
+    EditFrameMarginX->SetText(std::to_string(s->frameMarginX));
+    EditFrameMarginY->SetText(std::to_string(s->frameMarginY));
+    ComboBoxFrameMarginUnit->SetItemIndex(s->frameMarginUnit == 1 ? 1 : 0);
+}
+
+void TFormKomaDiv::UpdateOkButton() {
     BitBtnOk->SetEnabled(int64_t(Rows()) * Columns() > 1);
 }
 
-int32_t TFormKomaDiv::Rows() const {
-    return NumberOf(EditRow, 1);
+int32_t TFormKomaDiv::Rows() {
+    int32_t v = 0;
+    if (ParseWholeInt(EditRow->Text(), &v) && v >= 1 && v <= 100) UpDownRow->SetPosition(v);
+    return UpDownRow->Position();
 }
-int32_t TFormKomaDiv::Columns() const {
-    return NumberOf(EditColumn, 1);
+
+int32_t TFormKomaDiv::Columns() {
+    int32_t v = 0;
+    if (ParseWholeInt(EditColumn->Text(), &v) && v >= 1 && v <= 100) UpDownColumn->SetPosition(v);
+    return UpDownColumn->Position();
 }
-int32_t TFormKomaDiv::MarginX() const {
-    return NumberOf(EditMarginX, 0);
+
+void TFormKomaDiv::ReadMargins(int32_t* x, int32_t* y) const {
+    *x = *y = 0;
+    if (!ParseWholeInt(EditFrameMarginX->Text(), x)) {
+        *x = 0;
+        return;
+    }
+    if (!ParseWholeInt(EditFrameMarginY->Text(), y)) *y = 0;
 }
-int32_t TFormKomaDiv::MarginY() const {
-    return NumberOf(EditMarginY, 0);
-}
+
 int32_t TFormKomaDiv::Unit() const {
-    return ComboBoxUnit->ItemIndex() == 1 ? 1 : 0;
+    return ComboBoxFrameMarginUnit->ItemIndex() == 1 ? 1 : 0;
+}
+
+void TFormKomaDiv::DrawPreview() {
+    const int32_t rows = Rows(), columns = Columns();
+    if (rows == 0 || columns == 0 || !preview.pixels) return;
+    const double w = preview.width, h = preview.height;
+    preview.Fill(0xFFFFFFFF);
+    preview.DrawRectOutline(0, 0, preview.width, preview.height, 0xFF000000, 255);
+    for (int32_t i = 1; i < columns; ++i) preview.DrawLine(i * (w / columns), 0, i * (w / columns), h, 0xFF000000, 255);
+    for (int32_t i = 1; i < rows; ++i) preview.DrawLine(0, i * (h / rows), w, i * (h / rows), 0xFF000000, 255);
+    preview.DrawToWindowAt(this, PaintBox->Left(), PaintBox->Top());
 }
 
 TFormKomaDiv& KomaDivForm() {
@@ -134,7 +219,9 @@ void CmdDivideFrameGrid(int32_t x, int32_t y) {
     if (form.ShowModal() != mrOk) return;
     {
         CWaitCursorScope wait;
-        c->CmdDivFrameGrid(nullptr, x, y, form.Rows(), form.Columns(), form.MarginX(), form.MarginY(), form.Unit());
+        int32_t gapX = 0, gapY = 0;
+        form.ReadMargins(&gapX, &gapY);
+        c->CmdDivFrameGrid(nullptr, x, y, form.Rows(), form.Columns(), gapX, gapY, form.Unit());
     }
     RefreshAfterDivision(*c);
 }

@@ -132,10 +132,11 @@ TEST(PanelDivision, DialogEnablesOkForSeveralCellsAndDividesTheClickedPanel) {
     host.settings.frameMarginY = 20;
     b.Panel(0, 0, 1000, 1000);
     TFormKomaDiv& form = KomaDivForm();
-    form.loaded = false;
+    form.firstActivation = true;
     platform::test::RunSoon([&] {
+        EXPECT_EQ(form.EditFrameMarginY->Text(), "20");
+        form.EditRow->SetText("1");
         EXPECT_FALSE(form.BitBtnOk->Enabled());
-        EXPECT_EQ(form.EditMarginY->Text(), "20");
         form.EditColumn->SetText("2");
         EXPECT_TRUE(form.BitBtnOk->Enabled());
         form.BitBtnOk->Click();
@@ -145,6 +146,37 @@ TEST(PanelDivision, DialogEnablesOkForSeveralCellsAndDividesTheClickedPanel) {
     ExpectRect(b.Rect(1), 0, 0, 495, 1000);
     ExpectRect(b.Rect(0), 505, 0, 495, 1000);
     EXPECT_EQ(host.redraws, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PanelDivision, PreviewDrawsTheGridAndABadGapZeroesTheGapsAfterIt) {
+    TPanelBench b;
+    testing_util::TTestHost host(&b);
+    TFormKomaDiv& form = KomaDivForm();
+    form.EditRow->SetText("3");
+    form.EditColumn->SetText("4");
+    form.DrawPreview();
+    // 75 x 80: vertical lines at 18.75, 37.5, 56.25, horizontal ones at 26.67 and 53.33.
+    EXPECT_EQ(form.preview.GetPixel(38, 5) & 0xFFFFFF, 0u);
+    EXPECT_EQ(form.preview.GetPixel(5, 27) & 0xFFFFFF, 0u);
+    EXPECT_EQ(form.preview.GetPixel(30, 40), 0xFFFFFFFFu);
+    form.EditRow->SetText("1");
+    form.EditColumn->SetText("1");
+    EXPECT_FALSE(form.BitBtnOk->Enabled());
+    int32_t x = -1, y = -1;
+    form.EditFrameMarginX->SetText("abc");
+    form.EditFrameMarginY->SetText("7");
+    form.ReadMargins(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    form.EditFrameMarginX->SetText("4");
+    form.EditFrameMarginY->SetText("x");
+    form.ReadMargins(&x, &y);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 0);
 }
 
 }  // namespace

@@ -52,6 +52,10 @@ struct TDocumentWindowHost {
     std::function<void()> redo;
     // The navigator's view and controls.
     std::function<void()> redrawNavigator;
+    // The object window: a new text object at a canvas point, and the property dialog of an object
+    // of the active layer.
+    std::function<void(int32_t x, int32_t y)> addTextAt;
+    std::function<void(int32_t index)> editObject;
 };
 
 TDocumentWindowHost& DocumentWindowHost();

@@ -12,6 +12,7 @@
 #include "document_window/document_window_host.h"
 #include "image/progress_display.h"
 #include "image/rect.h"
+#include "image/safe_math.h"
 #include "image/size_fit.h"
 #include "image/time_ms.h"
 #include "platform/forms_button.h"
@@ -281,11 +282,19 @@ void TMDIChild::FormMouseMove(TObject*, TShiftState, int x, int y) {
     TrackPointer();
 }
 
-void TMDIChild::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
+void TMDIChild::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
     if (IsBusy() || InPreview()) return;
     if (PanelTransform->Visible()) BitBtnOk->SetEnabled(view.IsTransformPreviewChanged());
     ApplyFlags(controller::MouseUp(event, this, buttonState, x, y));
     PopupOnRelease(x, y);
+    // The text tool puts a text object where a left press and its release both found room for one.
+    if (TDocumentWindowHost& host = DocumentWindowHost(); host.addTextAt && button == mbLeft) {
+        double cx = 0, cy = 0;
+        view.WindowToCanvas(x, y, &cx, &cy);
+        const int32_t px = TruncToInt32(event.pressCanvas.x), py = TruncToInt32(event.pressCanvas.y);
+        const int32_t rx = TruncToInt32(cx), ry = TruncToInt32(cy);
+        if (event.CanPlaceTextAt(px, py) && event.CanPlaceTextAt(rx, ry)) host.addTextAt(rx, ry);
+    }
     UpdateCaptionAndStatus();
     SetCanvasCursor(controller::ChooseCursor(event));
 }
@@ -293,6 +302,11 @@ void TMDIChild::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
 void TMDIChild::FormDblClick(TObject*) {
     if (IsBusy() || InPreview()) return;
     ApplyFlags(controller::DoubleClick(event, this));
+    // A double click on a text object with the text tool opens its properties.
+    int32_t index = -1;
+    if (TDocumentWindowHost& host = DocumentWindowHost(); host.editObject && event.PickTextObjectAtPress(&index)) {
+        host.editObject(index);
+    }
 }
 
 void TMDIChild::FormKeyDown(TObject*, uint16_t& key, TShiftState) {

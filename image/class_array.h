@@ -193,6 +193,16 @@ public:
         for (int32_t i = 0; i < selected.count; ++i) selected.SetAt(i, false);
     }
 
+    void SelectAll() {
+        for (int32_t i = 0; i < selected.count; ++i) selected.SetAt(i, true);
+    }
+
+    // Flips every flag, then NormalizeSelection: a full selection leaves the current item alone.
+    void InvertSelection() {
+        for (int32_t i = 0; i < selected.count; ++i) selected.SetAt(i, !IsSelected(i));
+        NormalizeSelection();
+    }
+
     int32_t CountSelected() const {
         int32_t n = 0;
         for (int32_t i = 0; i < selected.count; ++i) {

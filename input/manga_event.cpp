@@ -280,6 +280,13 @@ bool CMangaEvent::IsOverTextObject(int32_t x, int32_t y) const {
     return false;
 }
 
+bool CMangaEvent::CanPlaceTextAt(int32_t x, int32_t y) const {
+    if (!Tool().IsText() || !IsNoKeyHeld()) return false;
+    CMangaLayer* layer = ActiveLayer();
+    if (!layer || layer->prop.locked || !layer->IsVector()) return false;
+    return !IsOverTextObject(x, y);
+}
+
 bool CMangaEvent::PickTextObjectAtPress(int32_t* index) const {
     if (IsKeyDown(0x20) || IsKeyDown(0x1D)) return false;
     if (!Tool().IsText() || !IsNoKeyHeld()) return false;

@@ -247,6 +247,9 @@ public:
     bool NeedsBufferedStroke() const;
     void MarkDoubleClick() { doubleClickGuard = true; }
     bool IsOverTextObject(int32_t x, int32_t y) const;
+    // The text tool may put a new text object at the canvas point: no key held, an unlocked vector
+    // layer, and no visible text object there already.
+    bool CanPlaceTextAt(int32_t x, int32_t y) const;
     bool PickTextObjectAtPress(int32_t* index) const;
     // The 33-point ellipse guide from the press to the pointer; false (empty guide) for a drag too
     // small when required.

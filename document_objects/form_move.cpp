@@ -1,0 +1,97 @@
+#include "document_objects/form_move.h"
+
+#include "platform/forms_button.h"
+#include "platform/forms_combo_box.h"
+#include "platform/forms_edit.h"
+#include "platform/forms_label.h"
+#include "support/form_texts.h"
+
+namespace tavu {
+
+using namespace platform;
+
+TFormMove* FormMove = nullptr;
+
+namespace {
+
+// clang-format off
+const TFormTextRow kTexts[] = {
+    {"", u8"移動量", nullptr},
+    {"LabelX", u8"X", nullptr},
+    {"EditX", u8"0", nullptr},
+    {"ComboBoxX", u8"", u8"pixel\ncm\ninch"},
+    {"LabelY", u8"Y", nullptr},
+    {"EditY", u8"0", nullptr},
+    {"ComboBoxY", u8"", u8"pixel\ncm\ninch"},
+};
+// clang-format on
+
+template <class T>
+T* Place(T* control, int left, int top, int width, int height) {
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+}  // namespace
+
+TFormMove::TFormMove() : TForm("TFormMove", TFormStyle::Normal, TBorderStyle::Dialog) {
+    SetBorderIcons(0);
+    SetFormPosition(TPosition::ScreenCenter);
+    SetClientSize(203, 110);
+    LabelX = Place(new TLabel(this, "LabelX"), 12, 14, 12, 13);
+    EditX = Place(new TEdit(this, "EditX"), 32, 10, 80, 21);
+    ComboBoxX = Place(new TComboBox(this, "ComboBoxX", TComboBoxStyle::DropDownList), 118, 10, 72, 21);
+    LabelY = Place(new TLabel(this, "LabelY"), 12, 42, 12, 13);
+    EditY = Place(new TEdit(this, "EditY"), 32, 38, 80, 21);
+    ComboBoxY = Place(new TComboBox(this, "ComboBoxY", TComboBoxStyle::DropDownList), 118, 38, 72, 21);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 32, 74, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 115, 74, 75, 25);
+    ApplyFormTexts(this, kTexts, int(std::size(kTexts)));
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    EditX->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditXKeyUp(s, k, sh); };
+    EditY->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditYKeyUp(s, k, sh); };
+    ComboBoxX->OnSelect = [this](TObject* s) { ComboBoxXSelect(s); };
+    ComboBoxY->OnSelect = [this](TObject* s) { ComboBoxYSelect(s); };
+    FormMove = this;
+}
+
+TFormMove::~TFormMove() {
+    if (FormMove == this) FormMove = nullptr;
+    DestroyComponents();
+}
+
+void TFormMove::FormCreate(TObject*) {
+    size.Attach(EditX, ComboBoxX, EditY, ComboBoxY);
+}
+
+void TFormMove::Reset(int32_t resolution) {
+    initializing = true;
+    dpi = resolution;
+    if (!size.widthEdit) size.Attach(EditX, ComboBoxX, EditY, ComboBoxY);
+    ComboBoxX->SetItemIndex(kUnitPixel);
+    ComboBoxY->SetItemIndex(kUnitPixel);
+    size.SetSize(kUnitPixel, kUnitPixel, 0, 0, dpi);
+    initializing = false;
+}
+
+void TFormMove::FormActivate(TObject*) {
+    EditX->SetFocus();
+    EditX->SelectAll();
+}
+
+void TFormMove::EditXKeyUp(TObject*, uint16_t&, TShiftState) {
+    size.OnWidthEdit(dpi);
+}
+void TFormMove::EditYKeyUp(TObject*, uint16_t&, TShiftState) {
+    size.OnHeightEdit(dpi);
+}
+void TFormMove::ComboBoxXSelect(TObject*) {
+    size.OnWidthUnitChange(dpi);
+}
+void TFormMove::ComboBoxYSelect(TObject*) {
+    size.OnHeightUnitChange(dpi);
+}
+
+}  // namespace tavu

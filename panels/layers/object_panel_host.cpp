@@ -1,0 +1,32 @@
+#include "panels/layers/object_panel_host.h"
+
+namespace tavu {
+
+TObjectPanelHost& ObjectPanelHost() {
+    static TObjectPanelHost host;
+    return host;
+}
+
+TMDIChild* ObjectPanelActiveChild() {
+    const TObjectPanelHost& h = ObjectPanelHost();
+    return h.activeChild ? h.activeChild() : nullptr;
+}
+
+std::vector<TMDIChild*> ObjectPanelDocumentWindows() {
+    const TObjectPanelHost& h = ObjectPanelHost();
+    if (h.documentWindows) return h.documentWindows();
+    std::vector<TMDIChild*> list;
+    if (TMDIChild* child = ObjectPanelActiveChild()) list.push_back(child);
+    return list;
+}
+
+void ObjectPanelApplyFlags(uint32_t flags) {
+    const TObjectPanelHost& h = ObjectPanelHost();
+    if (h.applyEventFlags && flags) h.applyEventFlags(flags);
+}
+
+CMangaControl* ObjectPanelPaintState() {
+    return ObjectPanelHost().paintState;
+}
+
+}  // namespace tavu
