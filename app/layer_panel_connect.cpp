@@ -10,6 +10,7 @@
 #include "panels/layers/form_navi.h"
 #include "panels/layers/layer_panel_host.h"
 #include "panels/layers/layer_panels.h"
+#include "panels/layers/object_panel.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
@@ -40,6 +41,7 @@ void ConnectLayerPanels(TMainForm* main) {
         if (FormBrushControl) FormBrushControl->Redraw();
     };
     host.resolvePendingTransform = [main] { return main->ResolvePendingTransform(); };
+    host.refreshObjects = [] { ApplyObjectPanelFlags(0x80); };
     host.naviHighQuality = [main] { return main->naviHighQuality; };
     host.layerNamePreset = [main](int32_t n) {
         return n >= 1 && n <= 14 ? main->layerNames[n - 1] : std::string();

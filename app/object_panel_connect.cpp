@@ -12,6 +12,7 @@
 #include "panels/layers/form_object_filler.h"
 #include "panels/layers/object_panel.h"
 #include "panels/layers/object_panel_host.h"
+#include "panels/layers/layer_panels.h"
 #include "platform/app_application.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
@@ -49,6 +50,11 @@ void ConnectObjectPanel(TMainForm* main) {
         height = main->Height();
         status = main->StatusBar ? main->StatusBar->Height() : 0;
     };
+    host.resolvePendingTransform = [main] { return main->ResolvePendingTransform(); };
+    host.clampBelowMenuBar = [main](int32_t y) { return main->ClampBelowMenuBar(y); };
+    // The layer list (0x1) and the navigator's size (0x20).
+    host.redrawLayerList = [] { ApplyLayerPanelFlags(0x1); };
+    host.resizeNavigator = [] { ApplyLayerPanelFlags(0x20); };
     host.layerWindowLeft = [] {
         TForm* layer = FindFormByClass("TFormLayer");
         return layer && layer->Visible() ? layer->Left() : -1;
