@@ -245,11 +245,8 @@ TEST_F(MenuStates, MonochromeGreysUnderTheSelectionAndOneUndoTakesItBack) {
 TEST_F(MenuStates, WindowMenuShowsAndHidesTheToolWindowsThatExist) {
     test::OpenMenu(main_->Item("WindowItem"));
     for (const char* item : {"WindowBrushItem", "WindowBrushControlItem", "WindowColorItem", "WindowPaletteItem",
-                             "WindowNaviItem", "WindowLayerItem"}) {
+                             "WindowNaviItem", "WindowLayerItem", "WindowObjectItem", "WindowStrokeItem"}) {
         EXPECT_TRUE(main_->Item(item)->Enabled()) << item;
-    }
-    for (const char* item : {"WindowObjectItem"}) {
-        EXPECT_FALSE(main_->Item(item)->Enabled()) << item << " waits for its window";
     }
     EXPECT_FALSE(main_->Item("WindowPerformItem")->Visible());
     EXPECT_FALSE(main_->Item("WindowCanvasFixItem")->Enabled()) << "no document window";
