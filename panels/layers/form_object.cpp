@@ -210,6 +210,7 @@ TFormObject::TFormObject() : TForm("TFormObject", TFormStyle::StayOnTop, TBorder
     bind(ObjectConvertFrameRectItem, &TFormObject::ObjectConvertFrameRectItemClick);
     bind(ObjectConvertImageItem, &TFormObject::ObjectConvertImageItemClick);
     bind(ObjectImportFileItem, &TFormObject::ObjectImportFileItemClick);
+    bind(ObjectImportTwainItem, &TFormObject::ObjectImportTwainItemClick);
     bind(ObjectExportItem, &TFormObject::ObjectExportItemClick);
     bind(ObjectPropertyItem, &TFormObject::ObjectPropertyItemClick);
     bind(ObjectDeleteItem, &TFormObject::ObjectDeleteItemClick);
@@ -389,9 +390,9 @@ void TFormObject::ObjectItemClick(TObject*) {
     ObjectPropertyItem->SetEnabled(has && editable);
     ObjectExportItem->SetEnabled(has);
     ObjectAddComicItem->SetEnabled(doc->CountComicPageObjects() == 0);
-    // The 3D scene editor and the scanner are not part of the program yet.
+    // The 3D scene editor is not part of the program yet.
     ObjectAdd3DItem->SetEnabled(false);
-    ObjectImportTwainItem->SetEnabled(false);
+    ObjectImportTwainItem->SetEnabled(editable);
     const CMangaVector* current = objects.GetCurrent();
     if (current && one && editable) {
         ObjectConvertItem->SetEnabled(true);

@@ -142,6 +142,7 @@ public:
     void ObjectConvertFrameRectItemClick(platform::TObject* sender);
     void ObjectConvertImageItemClick(platform::TObject* sender);
     void ObjectImportFileItemClick(platform::TObject* sender);
+    void ObjectImportTwainItemClick(platform::TObject* sender);
     void ObjectExportItemClick(platform::TObject* sender);
     void ObjectPropertyItemClick(platform::TObject* sender);
     void ObjectDeleteItemClick(platform::TObject* sender);

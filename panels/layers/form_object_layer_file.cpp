@@ -1,13 +1,16 @@
-// Export of the active vector layer to a vector-layer file, and import of such a file in place of
-// the layer's objects.
+// Export of the active vector layer to a vector-layer file, import of such a file in place of the
+// layer's objects, and a scanned page as a new image object.
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
 #include "document_window/mdi_child.h"
+#include "commands/object_commands.h"
+#include "formats/images/twain_acquire.h"
 #include "formats/native/vector_layer_file.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
 #include "platform/services_file_dialog.h"
+#include "support/message_catalogue.h"
 #include "support/wait_cursor.h"
 #include "vector/manga_vector.h"
 
@@ -70,6 +73,22 @@ bool TFormObject::ImportVectorLayer(const std::string& path) {
     if (host.resizeNavigator) host.resizeNavigator();
     FormResize(this);
     return read;
+}
+
+void TFormObject::ObjectImportTwainItemClick(TObject*) {
+    CImage32 image32;
+    CImage8 image8;
+    CImage1 image1;
+    int32_t depth = 0, dpi = 0;
+    if (!AcquireTwainImage(&image32, &image8, &image1, &depth, &dpi)) return;
+    TMDIChild* child = ObjectPanelActiveChild();
+    if (!child || !child->document) return;
+    // The page lands as an image object with its own undo step, so later steps address the right
+    // objects.
+    if (!AddScannedObject(child->event, depth, image32, image8, image1, dpi, GetMessageText(0))) return;
+    child->RedrawCanvas();
+    ObjectPanelApplyFlags(0x8083);
+    FormResize(this);
 }
 
 }  // namespace tavu
