@@ -4,16 +4,20 @@
 // packets to the pen and Alt and Space to the active canvas.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/main_form.h"
 #include "app/progress_window.h"
 #include "document/document_busy.h"
 #include "document/manga_engine.h"
+#include "document/manga_layer.h"
 #include "document/tool_state.h"
 #include "platform/services_screen.h"
 #include "document_window/controller_calls.h"
 #include "document_window/mdi_child.h"
 #include "image/time_ms.h"
+#include "panels/layers/form_layer.h"
+#include "panels/layers/form_object.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
 #include "support/key_down.h"
@@ -67,8 +71,23 @@ void TMainForm::TimerWatchTimer(TObject*) {
     // painting is never slowed by them.
     if (now - layer->GetChangeTime() > 5000 && layer->IsChanged() && quiet) {
         const int32_t cursor = BeginWaitCursor();
+        const uint32_t start = GetTimeMs();
         layer->ComputeHistograms();
+        const uint32_t took = GetTimeMs() - start;
+        // The layer list's thumbnail and memory line and the object window's histograms follow.
+        if (FormLayer) {
+            FormLayer->UpdateStatusLine();
+            FormLayer->DrawList();
+        }
+        if (FormObject) {
+            FormObject->UpdateView();
+            if (layer->kind == CMangaLayer::kKind32 || layer->kind == CMangaLayer::kKind8)
+                FormObject->StatusBar->SetSimpleText("Histogram updated (" + std::to_string(took) + " [ms])");
+        }
         RestoreCursor(cursor);
+    } else if (now - layer->GetChangeTime() > 10000 && !layer->IsChanged() &&
+               !controller::ButtonDown(child->event) && FormObject && !FormObject->StatusBar->SimpleText().empty()) {
+        FormObject->StatusBar->SetSimpleText(std::string());
     }
     CMangaSelect* select = doc->GetActiveSelect();
     if (select && now - select->GetChangeTime() > 5000 && select->IsChanged() && quiet) select->SetChanged(0);
