@@ -53,6 +53,12 @@ CDither DitherFromSettings(const CMangaSystem& settings) {
     return dither;
 }
 
+std::function<uint8_t(int32_t, int32_t, uint8_t)> DitherFunction(const CMangaSystem* settings) {
+    if (!settings) return nullptr;
+    const CDither dither = DitherFromSettings(*settings);
+    return [dither](int32_t x, int32_t y, uint8_t level) -> uint8_t { return dither.Threshold(x, y, level) ? 1 : 0; };
+}
+
 void StoreDither(CMangaSystem* settings, const CDither& dither) {
     if (!settings) return;
     settings->ditherStyle = dither.GetStyle();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "document/halftone_data.h"
 
@@ -39,6 +40,10 @@ private:
     int32_t dpi = 600;
     CHalftoneData screen;
 };
+
+// The settings record's binarisation as a bit function for fills into 1-bit layers (1 set, 0 clear);
+// empty without a record.
+std::function<uint8_t(int32_t x, int32_t y, uint8_t level)> DitherFunction(const CMangaSystem* settings);
 
 // The binarisation the settings record describes, and the record taking a binarisation's values.
 CDither DitherFromSettings(const CMangaSystem& settings);
