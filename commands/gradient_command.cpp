@@ -52,7 +52,7 @@ void CMangaEvent::CmdGradation(platform::HWND, int32_t x0, int32_t y0, int32_t x
                 break;
             default:
                 done = GradientFill1(&doc->activeCopy1, mask, rect, x0, y0, foreInk, x1, y1, backInk, ox, oy, type,
-                                     wrap, fill, GetGradientDither(), progress);
+                                     wrap, fill, GetGradientDither(doc->system), progress);
                 break;
         }
         ProgressPump();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "filters/dither.h"
 #include "image/blend_pixel.h"
 #include "image/plot_tile_pixel.h"
 
@@ -161,6 +162,10 @@ void SetGradientDither(TGradientDither dither) {
 
 const TGradientDither& GetGradientDither() {
     return g_dither;
+}
+
+TGradientDither GetGradientDither(const CMangaSystem* settings) {
+    return g_dither ? g_dither : TGradientDither(DitherFunction(settings));
 }
 
 }  // namespace tavu

@@ -14,6 +14,8 @@
 
 namespace tavu {
 
+class CMangaSystem;
+
 constexpr uint8_t kGradLinear = 0, kGradCircle = 1, kGradCircleInverted = 2;
 constexpr uint8_t kGradClamp = 0, kGradRepeat = 1, kGradMirror = 2;
 constexpr uint8_t kGradForeToBack = 0, kGradForeOnly = 1;
@@ -42,5 +44,7 @@ void PlotTilePixelExisting8(CImageTile8* grid, int32_t x, int32_t y, uint8_t val
 // The dither that gradients of 1-bit layers use; the filters install the program's binarisation.
 void SetGradientDither(TGradientDither dither);
 const TGradientDither& GetGradientDither();
+// The installed dither, else the binarisation of the settings record (threshold 128 without one).
+TGradientDither GetGradientDither(const CMangaSystem* settings);
 
 }  // namespace tavu

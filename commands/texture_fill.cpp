@@ -41,7 +41,7 @@ void CMangaEvent::CmdFillTexture(platform::HWND, const CImageTile32* pattern32, 
         t1 = &layer->tiles1;
         if (undo) undo->PushTiles1(t1, area, index, kCaption);
     }
-    const TTextureDither dither = GetGradientDither();
+    const TTextureDither dither = GetGradientDither(doc->system);
     if (pattern32)
         FillTextureFrom32(t32, t8, t1, area, mask, *pattern32, float(pattern32->width), float(pattern32->height),
                           params, dither);

@@ -75,6 +75,13 @@ public:
     uint8_t selectPen = 0;
     int32_t selectPenMode = 0;
 
+    // The program-wide binarisation of 1-bit layers (filters' CDither is built from these): style 0
+    // halftone dots, 1 threshold 128, 2 Bayer 4 x 4, 3 horizontal lines, 4 vertical lines; the dot
+    // screen's line count and the resolution it was set up at.
+    int32_t ditherStyle = 0;
+    int32_t ditherLines = 60;
+    int32_t ditherDpi = 600;
+
     // Where a paste into the document lands: the copied position when the document is the one
     // copied from, so a block pasted back lands where it was taken; else the top-left corner.
     void GetPasteOrigin(int32_t* x, int32_t* y, const CMangaEngine* document) const;

@@ -505,7 +505,7 @@ void PreviewPastePattern(TFormTextureProperty* d, bool fast) {
         t8 = &view->previewTiles8;
     else
         t1 = &view->previewTiles1;
-    const TTextureDither& dither = GetGradientDither();
+    const TTextureDither dither = GetGradientDither(doc->system);
     auto display = [&](auto& grid0) {
         return std::pair{float(grid0.width * scale), float(grid0.height * scale)};
     };

@@ -216,6 +216,7 @@ TFormObject::TFormObject() : TForm("TFormObject", TFormStyle::StayOnTop, TBorder
     bind(ObjectDeleteItem, &TFormObject::ObjectDeleteItemClick);
     bind(SelectAllItem, &TFormObject::SelectAllItemClick);
     bind(SelectInverseItem, &TFormObject::SelectInverseItemClick);
+    CreateHalftoneMenu();
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
@@ -318,10 +319,11 @@ void TFormObject::FormMouseMove(TObject*, TShiftState, int x, int y) {
     ObjectPanelApplyFlags(view->MouseMove(this, ActiveView(), x, y));
 }
 
-void TFormObject::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
+void TFormObject::FormMouseUp(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
     if (!view) return;
     TMDIChild* child = ObjectPanelActiveChild();
     ObjectPanelApplyFlags(view->MouseUp(this, ActiveView(), child ? &child->undo : nullptr, x, y));
+    PopupHalftoneMenu(button, shift);
 }
 
 void TFormObject::FormDblClick(TObject*) {

@@ -17,6 +17,7 @@
 namespace platform {
 class TImage;
 class TMainMenu;
+class TPopupMenu;
 class TMenuItem;
 class TScrollBar;
 class TStatusBar;
@@ -71,6 +72,16 @@ public:
     platform::TMenuItem* SelectItem;
     platform::TMenuItem* SelectAllItem;
     platform::TMenuItem* SelectInverseItem;
+    // The halftone quick menu of 1-bit layers: line counts 80 down to 10.
+    platform::TPopupMenu* PopupMenu;
+    platform::TMenuItem* L80Item;
+    platform::TMenuItem* L70Item;
+    platform::TMenuItem* L60Item;
+    platform::TMenuItem* L50Item;
+    platform::TMenuItem* L40Item;
+    platform::TMenuItem* L30Item;
+    platform::TMenuItem* L20Item;
+    platform::TMenuItem* L10Item;
     // The kind icons, 12 x 12 each, in the order of the list view's slots.
     platform::TImage* ImageObjectText;
     platform::TImage* ImageObjectRect;
@@ -116,6 +127,14 @@ public:
     void PlaceDefault();
     void SaveSettings();
     void TrackPointerLeave();
+    // --- the halftone quick menu (form_object_halftone.cpp)
+    void CreateHalftoneMenu();
+    // After a release with the right button or Ctrl on a 1-bit layer while the binarisation uses
+    // halftone dots: the line counts with the current one checked, at the pointer.
+    void PopupHalftoneMenu(platform::TMouseButton button, platform::TShiftState shift);
+    // The program's binarisation becomes halftone dots of that many lines at the active document's
+    // resolution (600 dpi without one); the panel redraws.
+    void SetHalftoneLines(int lines);
     // The objects of the active vector layer, or null.
     TObjectArray* GetActiveObjects() const;
 

@@ -6,10 +6,13 @@
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
+#include "filters/dither.h"
+#include "filters/histogram_draw.h"
 #include "image/blt_info.h"
 #include "image/round_dab.h"
 #include "image/tile_blit.h"
 #include "platform/forms_scroll_bar.h"
+#include "panels/layers/form_layer_halftone.h"
 #include "platform/input_key_state.h"
 #include "support/message_catalogue.h"
 #include "support/scroll_bar_range.h"
@@ -38,11 +41,12 @@ TObjectArray* VectorObjectsOf(CMangaView* view) {
     return layer && layer->IsVector() ? &layer->objects : nullptr;
 }
 
-void DrawTextAt(CImageView& image, const std::string& text, int32_t x, int32_t y, int32_t height, bool bold) {
+void DrawTextAt(CImageView& image, const std::string& text, int32_t x, int32_t y, int32_t height, bool bold,
+                uint32_t colour = kBlack) {
     if (!image.MemoryDC() || text.empty()) return;
     CTextRender render;
     render.SetHeight(height);
-    render.SetColors(kBlack, kWhite);
+    render.SetColors(colour, colour == kWhite ? kBlack : kWhite);
     render.SetBold(bold);
     NRECT bounds{0, 0, 0, 0};
     render.DrawText(image.MemoryDC(), text, x, y, bounds, true);
@@ -181,7 +185,7 @@ int32_t CMangaViewObject::Draw(platform::HWND window, CMangaView* view) {
             DrawObjectList(layer->objects, platform::IsVirtualKeyDown(0x10));
             mode = 1;
         } else {
-            DrawLayerInfo(*layer);
+            DrawLayerInfo(*layer, doc->system ? DitherFromSettings(*doc->system) : CDither());
             mode = 0;
         }
     } else if (doc) {
@@ -293,12 +297,77 @@ void CMangaViewObject::DrawObjectList(const TObjectArray& objects, bool shiftHel
     }
 }
 
-void CMangaViewObject::DrawLayerInfo(const CMangaLayer& layer) {
-    picture.Fill(kWhite);
-    const char* depth = layer.kind == CMangaLayer::kKind32 ? "32bpp" : layer.kind == CMangaLayer::kKind8 ? "8bpp" : "1bpp";
-    DrawTextAt(picture, layer.prop.name, 8, 6, 12, true);
-    DrawTextAt(picture, depth, 8, 24, 10, false);
-    picture.DrawRectOutline(0, 0, picture.width, picture.height, kBlack, 128);
+void CMangaViewObject::DrawPanelFrame(int32_t row) {
+    const int32_t w = picture.width;
+    picture.DrawRectOutline(0, kPanelRowHeight * row, w, kPanelRowHeight, kRed, 96);
+    picture.DrawRectOutline(1, kPanelRowHeight * row + 1, w - 2, kPanelRowHeight - 2, kRed, 96);
+}
+
+std::string CMangaViewObject::HalftoneCaption(const CMangaLayer& layer) {
+    static const char* const kTypes[] = {" / Circle (", " / XLine (", " / YLine ("};
+    const uint8_t type = layer.prop.halftoneType;
+    if (type >= 1 && type <= 3) return std::string("Halftone") + kTypes[type - 1] + std::to_string(layer.prop.halftoneLine) + "L)";
+    return "Halftone / None";
+}
+
+std::string CMangaViewObject::DitherCaption(const CDither& dither) {
+    std::string caption = GetMessageText(115);
+    if (dither.GetStyle() == CDither::kHalftone) caption += " (" + std::to_string(dither.GetLines()) + "L)";
+    return caption;
+}
+
+void CMangaViewObject::DrawLayerInfo(const CMangaLayer& layer, const CDither& dither) {
+    const int32_t w = picture.width;
+    const int32_t row = kPanelRowHeight;
+    picture.FillRect(0, 0, w, row, kWhite);
+    if (layer.kind == CMangaLayer::kKind32) picture.BlendRect(0, row, w, row, kWhite, 255);
+    CImageView work(std::max(1, w - 2), row - 2);
+    CImageView histogram(256, row);
+    if (layer.kind == CMangaLayer::kKind1) {
+        work.Fill(kWhite);
+        DrawTextAt(work, DitherCaption(dither), 5, 5, 12, false);
+        CImage32 ramp;
+        if (ramp.Resize(std::max(1, work.width - 8), 40)) {
+            ramp.Fill(kWhite);
+            for (int32_t x = 0; x < work.width; ++x) {
+                const uint8_t level = uint8_t(double(x) / work.width * 255.0);
+                for (int32_t y = 0; y < work.height; ++y)
+                    if (dither.Threshold(x, y, level)) ramp.SetPixel(x, y, kBlack);
+            }
+            ramp.DrawRectOutline(0, 0, ramp.width, 40, kBlack, 128);
+            work.CopyFrom(4, 24, ramp);
+        }
+        picture.CopyFrom(0, 0, work);
+        if (panelHover1 == 0) DrawPanelFrame(0);
+        return;
+    }
+    const std::vector<uint32_t> none;
+    auto bins = [&](int32_t i) -> const std::vector<uint32_t>& { return i < 4 ? layer.histograms[i] : none; };
+    DrawHistogram(bins(0), &histogram, 1.0, 0xFFA0A0A0u, 0, 255);
+    work.StretchCopy(histogram);
+    picture.CopyFrom(1, 1, work);
+    if (layer.kind == CMangaLayer::kKind8) {
+        picture.DrawLine(w / 2, 0, w / 2, 35, kBlue, 32);
+        picture.DrawRectOutline(0, 0, w, row, kBlack, 128);
+        DrawTextAt(picture, "Histogram", 3, 3, 11, false);
+        if (panelHover8 == 0) DrawPanelFrame(0);
+        DrawHalftoneRamp(&picture, 0, row, w, row, &layer);
+        if (layer.prop.halftoneType != 0) picture.BlendRect(0, row, w, 16, kWhite, 220);
+        DrawTextAt(picture, HalftoneCaption(layer), 3, row + 3, 11, false);
+        picture.DrawRectOutline(0, row, w, row, kBlack, 128);
+        if (panelHover8 == 1) DrawPanelFrame(1);
+        return;
+    }
+    DrawHistogramRGB(bins(1), bins(2), bins(3), &histogram, 1.0, 0, 255);
+    work.StretchCopy(histogram);
+    picture.CopyFrom(1, row + 1, work);
+    picture.DrawLine(w / 2, 0, w / 2, 35, kBlue, 32);
+    picture.DrawLine(w / 2, row, w / 2, row + 35, kBlue, 32);
+    picture.DrawRectOutline(0, 0, w, row, kBlack, 128);
+    picture.DrawRectOutline(0, row, w, row, kBlack, 128);
+    DrawTextAt(picture, "Histogram", 3, 3, 11, false);
+    DrawTextAt(picture, "Histogram (RGB)", 3, row + 3, 11, false, kWhite);
+    if (panelHover32 == 0 || panelHover32 == 1) DrawPanelFrame(panelHover32);
 }
 
 uint32_t CMangaViewObject::MouseDown(platform::HWND window, CMangaView* view, int32_t x, int32_t y,
@@ -367,7 +436,7 @@ uint32_t CMangaViewObject::MouseMove(platform::HWND window, CMangaView* view, in
     if (layer) {
         if (layer->IsVector()) hover = HitTest(&layer->objects);
         if (x >= 0 && x < picture.width) {
-            const int32_t band = y >= 0 && y < 70 ? 0 : y >= 70 && y < 140 ? 1 : -1;
+            const int32_t band = y >= 0 && y < kPanelRowHeight ? 0 : y >= kPanelRowHeight && y < 2 * kPanelRowHeight ? 1 : -1;
             if (layer->kind == CMangaLayer::kKind32) panelHover32 = band;
             if (layer->kind == CMangaLayer::kKind8) panelHover8 = band;
             if (layer->kind == CMangaLayer::kKind1) panelHover1 = band == 0 ? 0 : -1;

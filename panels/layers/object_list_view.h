@@ -19,6 +19,7 @@ class TScrollBar;
 
 namespace tavu {
 
+class CDither;
 class CMangaLayer;
 class CMangaUndo;
 class CMangaVector;
@@ -41,6 +42,7 @@ class CMangaViewObject {
 public:
     static constexpr int32_t kRowHeight = 40;
     static constexpr int32_t kEyeWidth = 20;
+    static constexpr int32_t kPanelRowHeight = 70;
 
     bool buttonDown = false;
     int32_t pointerX = -1;
@@ -78,7 +80,13 @@ public:
     int32_t DoubleClick(platform::HWND window, CMangaView* view);
 
     void DrawObjectList(const TObjectArray& objects, bool shiftHeld);
-    void DrawLayerInfo(const CMangaLayer& layer);
+    // The information panel of a raster layer with the program's binarisation; not presented.
+    void DrawLayerInfo(const CMangaLayer& layer, const CDither& dither);
+    // The panel's row captions: the 8-bit layer's screen, the 1-bit layer's binarisation.
+    static std::string HalftoneCaption(const CMangaLayer& layer);
+    static std::string DitherCaption(const CDither& dither);
+    // The red hover frame of a panel row.
+    void DrawPanelFrame(int32_t row);
     int32_t HitTest(const TObjectArray* objects) const;
     int32_t GetDropTarget(const TObjectArray* objects) const;
 };
