@@ -16,6 +16,7 @@
 #include "panels/layers/form_layer_halftone.h"
 #include "panels/layers/form_layer_property.h"
 #include "panels/layers/form_navi.h"
+#include "panels/layers/layer_panels.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -175,6 +176,44 @@ TEST_F(LayerWindow, RenameThroughTheDoubleClickedRowsDialogAndCancelLeavesTheLay
     EXPECT_EQ(LastCaption(child), "Layer Property");
     Undo();
     EXPECT_EQ(Snapshot(doc), before);
+}
+
+TEST_F(LayerWindow, TheColourPickerOfThePropertiesDialogColoursAnEightBitLayer) {
+    TMDIChild* child = PaintedDocument();
+    CMangaEngine* doc = child->document;
+    int32_t index = 0;
+    CMangaLayer* layer = doc->AddLayer8(&index);
+    doc->SetActiveLayer(index);
+    layer->prop.color = 0xFF000000u;
+    child->undo.Clear();
+    ApplyLayerPanelFlags(0x1);
+    test::Pump();
+    TFormLayerProperty& dialog = LayerPropertyForm();
+    auto pick = [&](bool ok) {
+        test::RunSoon([&dialog, ok] {
+            // The top of the hue strip (red), then the square's top-right corner: the pure hue.
+            const NRECT strip = dialog.picker.stripRect, square = dialog.picker.squareRect;
+            test::MouseDown(&dialog, strip.x + 5, strip.y + 1);
+            test::MouseUp(&dialog, strip.x + 5, strip.y + 1);
+            test::MouseDown(&dialog, square.x + square.width - 1, square.y);
+            test::MouseUp(&dialog, square.x + square.width - 1, square.y);
+            (ok ? dialog.BitBtnOk : dialog.BitBtnCancel)->Click();
+        });
+        test::MouseMove(Form(), 120, RowY(0));
+        test::DoubleClick(Form(), 120, RowY(0));
+        test::Pump();
+    };
+    pick(false);
+    EXPECT_EQ(layer->prop.color, 0xFF000000u) << "Cancel puts the colour back";
+    pick(true);
+    const uint32_t c = layer->prop.color;
+    // A red at the top of the strip, within a row's step of pure red.
+    EXPECT_GE((c >> 16) & 0xFF, 240u);
+    EXPECT_LE((c >> 8) & 0xFF, 16u);
+    EXPECT_LE(c & 0xFF, 16u);
+    EXPECT_EQ(LastCaption(child), "Layer Property");
+    Undo();
+    EXPECT_EQ(layer->prop.color, 0xFF000000u);
 }
 
 TEST_F(LayerWindow, HideAndLockChangeTheLayerOnlyAndALockedLayerRefusesEdits) {

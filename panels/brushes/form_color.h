@@ -9,7 +9,7 @@
 #include <string>
 
 #include "image/image_view.h"
-#include "panels/brushes/color_palette.h"
+#include "support/color_palette.h"
 #include "platform/forms_form.h"
 
 namespace platform {

@@ -74,10 +74,14 @@ TFormLayerProperty::TFormLayerProperty() : TForm("TFormLayerProperty", TFormStyl
     LabelColor = AddLabel(this, "LabelColor", 12, 98, JpText(u8"カラー"));
     PaintBox = Place(new TPaintBox(this, "PaintBox"), 12, 120, 32, 32);
     PaintBox->SetCursor(crHandPoint);
-    LabelR = AddLabel(this, "LabelR", 72, 100, "R : 255");
-    LabelG = AddLabel(this, "LabelG", 72, 118, "G : 255");
-    LabelB = AddLabel(this, "LabelB", 72, 136, "B : 255");
-    LabelDensity = AddLabel(this, "LabelDensity", 72, 156, "[ 100 % ]");
+    PaintBoxGrad = Place(new TPaintBox(this, "PaintBoxGrad"), 72, 98, 128, 128);
+    PaintBoxGrad->SetVisible(false);
+    PaintBoxHue = Place(new TPaintBox(this, "PaintBoxHue"), 204, 98, 21, 128);
+    PaintBoxHue->SetVisible(false);
+    LabelR = AddLabel(this, "LabelR", 12, 158, "R : 255");
+    LabelG = AddLabel(this, "LabelG", 12, 174, "G : 255");
+    LabelB = AddLabel(this, "LabelB", 12, 190, "B : 255");
+    LabelDensity = AddLabel(this, "LabelDensity", 12, 208, "[ 100 % ]");
     LabelHalftone = AddLabel(this, "LabelHalftone", 12, 238, JpText(u8"ハーフトーン処理"));
     CheckBoxHalftone = Place(new TCheckBox(this, "CheckBoxHalftone"), 120, 236, 100, 17);
     CheckBoxHalftone->SetCaption(JpText(u8"適用する"));
@@ -116,6 +120,8 @@ TFormLayerProperty::TFormLayerProperty() : TForm("TFormLayerProperty", TFormStyl
     opacitySlider.SetBounds(PaintBoxAlpha->Left(), PaintBoxAlpha->Top(), PaintBoxAlpha->Width(), PaintBoxAlpha->Height());
     opacitySlider.SetRange(0, 255);
     opacitySlider.AddThumb(0);
+    picker.Setup(128, 20, NRECT(PaintBoxGrad->Left(), PaintBoxGrad->Top(), 128, 128),
+                 NRECT(PaintBoxHue->Left(), PaintBoxHue->Top(), 20, PaintBoxHue->Height()));
 
     OnPaint = [this](TObject*) { PaintControls(); };
     OnActivate = [this](TObject*) {
@@ -155,6 +161,10 @@ void TFormLayerProperty::LoadFromLayer(CMangaLayer* target) {
     opacitySlider.SetValue(0, p.alpha);
     const bool coloured = layer->kind <= CMangaLayer::kKind8;
     LabelColor->SetEnabled(coloured);
+    if (coloured) {
+        picker.SetColor(p.color | 0xFF000000u);
+        picker.Render(true);
+    }
     LabelAA->SetEnabled(layer->IsVector());
     ComboBoxAA->SetEnabled(layer->IsVector());
     ComboBoxAA->SetItemIndex(std::min<int>(p.aa, 2));
@@ -249,6 +259,11 @@ void TFormLayerProperty::PaintControls() {
         swatch.FillChecker(0xFFFFFFFF, kChecker, 16);
     }
     BltToBox(swatch, PaintBox);
+    if (coloured) {
+        picker.Render(false);
+        picker.squareDisplay.DrawToWindowAt(this, picker.squareRect.x, picker.squareRect.y);
+        picker.stripDisplay.DrawToWindowAt(this, picker.stripRect.x, picker.stripRect.y);
+    }
     preview.FillChecker(0xFFFFFFFF, kChecker, 16);
     previewX = preview.width / 2 - layerPicture.width / 2;
     previewY = preview.height / 2 - layerPicture.height / 2;
@@ -275,18 +290,33 @@ void TFormLayerProperty::PaintControls() {
 
 void TFormLayerProperty::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
     opacitySlider.MouseDown(x, y);
+    if (LabelColor->Enabled()) {
+        picker.MouseDown(x, y);
+        ApplyPaletteColor();
+    }
     PaintControls();
 }
 
 void TFormLayerProperty::FormMouseMove(TObject*, TShiftState, int x, int y) {
     opacitySlider.MouseMove(x, y);
-    if (opacitySlider.dragging) PaintControls();
+    const bool picking = picker.draggingSquare || picker.draggingHue;
+    if (picking) {
+        picker.MouseMove(x, y);
+        ApplyPaletteColor();
+    }
+    if (opacitySlider.dragging || picking) PaintControls();
 }
 
 void TFormLayerProperty::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    const bool dragged = opacitySlider.dragging;
+    const bool dragged = opacitySlider.dragging || picker.draggingSquare || picker.draggingHue;
     opacitySlider.MouseUp();
+    picker.MouseUp();
     if (dragged) ApplyLive();
+}
+
+void TFormLayerProperty::ApplyPaletteColor() {
+    if (!layer || !LabelColor->Enabled()) return;
+    layer->prop.color = picker.GetColor() | 0xFF000000u;
 }
 
 void TFormLayerProperty::ComboBoxModeSelect(TObject*) { ApplyLive(); }
@@ -315,6 +345,8 @@ void TFormLayerProperty::PaintBoxClick(TObject*) {
     if (ChooseColorDialog(this, kChooseColorFullOpen | kChooseColorAnyColor, colour)) {
         SwapRedBlue(colour);
         layer->prop.color = colour | 0xFF000000u;
+        picker.SetColor(layer->prop.color);
+        picker.Render(true);
     }
     ApplyLive();
 }

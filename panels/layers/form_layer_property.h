@@ -10,6 +10,7 @@
 #include "image/image32.h"
 #include "image/image_view.h"
 #include "platform/forms_form.h"
+#include "support/color_palette.h"
 #include "support/multi_track_bar.h"
 
 namespace platform {
@@ -62,6 +63,11 @@ public:
     platform::TPopupMenu* PopupMenu;
     platform::TLabel* LabelDensity;
     platform::TComboBox* ComboBoxHalftoneType;
+    // Hidden: they only give the colour picker's square and hue strip their places on the form.
+    platform::TPaintBox* PaintBoxGrad;
+    platform::TPaintBox* PaintBoxHue;
+
+    CColorPalette picker;
 
     CMultiTrackBar opacitySlider;
     CImageView swatch;
@@ -86,6 +92,8 @@ public:
     void FormMouseUp(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift, int x,
                      int y);
     void PaintBoxClick(platform::TObject* sender);
+    // The picker's colour into the edited layer, when the layer has a colour.
+    void ApplyPaletteColor();
     void ComboBoxModeSelect(platform::TObject* sender);
     void ComboBoxAASelect(platform::TObject* sender);
     void CheckBoxHalftoneClick(platform::TObject* sender);

@@ -1,6 +1,6 @@
 // The colour picker driven through its host calls: presses and drags in the square and the strip,
 // and colours pushed into it.
-#include "panels/brushes/color_palette.h"
+#include "support/color_palette.h"
 
 #include <gtest/gtest.h>
 

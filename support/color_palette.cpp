@@ -1,4 +1,4 @@
-#include "panels/brushes/color_palette.h"
+#include "support/color_palette.h"
 
 #include <algorithm>
 
