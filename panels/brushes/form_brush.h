@@ -125,6 +125,9 @@ public:
 
     void CreatePatternMenus();
     void CreatePatternLibrary();
+    void PaintBoxTextureMouseDown(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
+                                  int x, int y);
+    void PaintBoxTextureMouseMove(platform::TObject* sender, platform::TShiftState shift, int x, int y);
     std::string GetPatternSetFolder(int32_t set) const;
     int32_t CurrentPatternSet() const;
     void LoadPatternSet(int32_t set);

@@ -111,12 +111,20 @@ void TFormBrush::ViewPatternPreviewItemClick(TObject*) {
     ApplyPatternPreview();
 }
 
+void TFormBrush::PaintBoxTextureMouseMove(TObject*, TShiftState, int, int) { UpdatePatternPreviewCursor(); }
+
+void TFormBrush::PaintBoxTextureMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    if (patternView && patternView->selected >= 0) PastePattern(this);
+}
+
 void TFormBrush::CreatePatternLibrary() {
     PaintBoxTexture->SetAnchors(akLeft | akTop | akRight);
     PaintBoxTexture->OnPaint = [this](TObject*) { RedrawView(); };
-    PaintBoxTexture->OnMouseMove = [this](TObject*, TShiftState, int, int) { UpdatePatternPreviewCursor(); };
-    PaintBoxTexture->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        if (patternView && patternView->selected >= 0) PastePattern(this);
+    PaintBoxTexture->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
+        PaintBoxTextureMouseMove(s, sh, x, y);
+    };
+    PaintBoxTexture->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        PaintBoxTextureMouseDown(s, b, sh, x, y);
     };
     const std::string& folder = BrushPanelHost().settingsFolder;
     for (BrushSetSelection& p : patternPositions) p = BrushSetSelection();
