@@ -141,9 +141,11 @@ TFormSelectBorder::TFormSelectBorder() : TForm("TFormSelectBorder", TFormStyle::
     UpDownPixel->SetMax(10000);
     UpDownPixel->SetAssociate(Edit);
     UpDownPixel->SetPosition(1);
-    Edit->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) { UpdateMmLabel(); };
+    Edit->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditKeyUp(s, k, sh); };
     UpDownPixel->OnClick = [this](TObject*, TUDBtnType) { UpdateMmLabel(); };
 }
+
+void TFormSelectBorder::EditKeyUp(TObject*, uint16_t&, TShiftState) { UpdateMmLabel(); }
 
 TFormSelectBorder::~TFormSelectBorder() {
     if (g_border == this) g_border = nullptr;

@@ -60,6 +60,7 @@ public:
     platform::TBitBtn* BitBtnOk;
     platform::TBitBtn* BitBtnCancel;
 
+    void EditKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
     void UpdateMmLabel();
 };
 

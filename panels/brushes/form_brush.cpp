@@ -149,18 +149,24 @@ TFormBrush::TFormBrush() : TForm("TFormBrush", TFormStyle::StayOnTop, TBorderSty
     PaintBoxBrush->OnPaint = [this](TObject*) { RedrawView(); };
     PaintBoxBrush->OnMouseMove = [this](TObject*, TShiftState, int, int) { UpdatePreviewCursor(); };
     ViewBrushItem->OnClick = [this](TObject* s) { ViewBrushItemClick(s); };
-    ViewBrushNormalItem->OnClick = [this](TObject*) {
-        brushView->SetViewMode(0);
-        FormResize(this);
-    };
-    ViewBrushListItem->OnClick = [this](TObject*) {
-        brushView->SetViewMode(1);
-        FormResize(this);
-    };
-    ViewBrushPreviewItem->OnClick = [this](TObject*) {
-        brushPreview = !brushPreview;
-        ApplyBrushPreview();
-    };
+    ViewBrushNormalItem->OnClick = [this](TObject* s) { ViewBrushNormalItemClick(s); };
+    ViewBrushListItem->OnClick = [this](TObject* s) { ViewBrushListItemClick(s); };
+    ViewBrushPreviewItem->OnClick = [this](TObject* s) { ViewBrushPreviewItemClick(s); };
+}
+
+void TFormBrush::ViewBrushNormalItemClick(TObject*) {
+    brushView->SetViewMode(0);
+    FormResize(this);
+}
+
+void TFormBrush::ViewBrushListItemClick(TObject*) {
+    brushView->SetViewMode(1);
+    FormResize(this);
+}
+
+void TFormBrush::ViewBrushPreviewItemClick(TObject*) {
+    brushPreview = !brushPreview;
+    ApplyBrushPreview();
 }
 
 TFormBrush::~TFormBrush() {

@@ -81,12 +81,23 @@ public:
                      int x, int y);
     void ComboBoxBrushSelect(platform::TObject* sender);
     void ViewBrushItemClick(platform::TObject* sender);
+    void ViewBrushNormalItemClick(platform::TObject* sender);
+    void ViewBrushListItemClick(platform::TObject* sender);
+    void ViewBrushPreviewItemClick(platform::TObject* sender);
     void Dispatch(platform::TMessage& message) override;
 
     // --- the brush menu (form_brush_commands.cpp)
     platform::TMenuItem* BrushMoveItems[6] = {};
     void CreateBrushMenus();
     void BrushItemClick(platform::TObject* sender);
+    void BrushAddItemClick(platform::TObject* sender);
+    void BrushMove0ItemClick(platform::TObject*) { MoveBrushToSet(0); }
+    void BrushMove1ItemClick(platform::TObject*) { MoveBrushToSet(1); }
+    void BrushMove2ItemClick(platform::TObject*) { MoveBrushToSet(2); }
+    void BrushMove3ItemClick(platform::TObject*) { MoveBrushToSet(3); }
+    void BrushMove4ItemClick(platform::TObject*) { MoveBrushToSet(4); }
+    void BrushMove5ItemClick(platform::TObject*) { MoveBrushToSet(5); }
+    void BrushPropertyItemClick(platform::TObject* sender);
     void UpdateBrushMoveMenu();
     // Offers the brush in the design dialog and appends it to the current set on OK.
     bool AddBrush(const CBrushInfo& brush);
@@ -114,6 +125,9 @@ public:
 
     void CreatePatternMenus();
     void CreatePatternLibrary();
+    void PaintBoxTextureMouseDown(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
+                                  int x, int y);
+    void PaintBoxTextureMouseMove(platform::TObject* sender, platform::TShiftState shift, int x, int y);
     std::string GetPatternSetFolder(int32_t set) const;
     int32_t CurrentPatternSet() const;
     void LoadPatternSet(int32_t set);
@@ -125,12 +139,23 @@ public:
     bool LoadPatternImage(CImage32* image, const std::string& path);
     void AddPatternImage(const CImage32& image, const std::string& path);
     void AddPatternFromFile();
+    void TextureAddFileItemClick(platform::TObject*) { AddPatternFromFile(); }
+    void TextureMove0ItemClick(platform::TObject*) { MovePatternToSet(0); }
+    void TextureMove1ItemClick(platform::TObject*) { MovePatternToSet(1); }
+    void TextureMove2ItemClick(platform::TObject*) { MovePatternToSet(2); }
+    void TextureMove3ItemClick(platform::TObject*) { MovePatternToSet(3); }
+    void TextureMove4ItemClick(platform::TObject*) { MovePatternToSet(4); }
+    void TextureMove5ItemClick(platform::TObject*) { MovePatternToSet(5); }
     void TextureAddDocumentItemClick(platform::TObject* sender);
     void TextureDeleteItemClick(platform::TObject* sender);
     void TextureNameItemClick(platform::TObject* sender);
     void TextureFolderItemClick(platform::TObject* sender);
     void MovePatternToSet(int32_t set);
     void ViewPatternItemClick(platform::TObject* sender);
+    void ViewPatternNormalItemClick(platform::TObject* sender);
+    void ViewPatternListItemClick(platform::TObject* sender);
+    void ViewPatternCatalogueItemClick(platform::TObject* sender);
+    void ViewPatternPreviewItemClick(platform::TObject* sender);
     void ApplyPatternPreview();
     void UpdatePatternPreviewCursor();
     void HandlePatternViewResult(const TViewAction& result);

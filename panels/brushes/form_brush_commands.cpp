@@ -29,13 +29,18 @@ void TFormBrush::CreateBrushMenus() {
     const char* setNames[6] = {"--", "A", "B", "C", "D", "E"};
     for (int32_t i = 0; i < 6; ++i) {
         BrushMoveItems[i] = new TMenuItem(move, "BrushMove" + std::to_string(i) + "Item", setNames[i]);
-        BrushMoveItems[i]->OnClick = [this, i](TObject*) { MoveBrushToSet(i); };
     }
+    using Handler = void (TFormBrush::*)(TObject*);
+    const Handler moves[6] = {&TFormBrush::BrushMove0ItemClick, &TFormBrush::BrushMove1ItemClick,
+                              &TFormBrush::BrushMove2ItemClick, &TFormBrush::BrushMove3ItemClick,
+                              &TFormBrush::BrushMove4ItemClick, &TFormBrush::BrushMove5ItemClick};
+    for (int32_t i = 0; i < 6; ++i)
+        BrushMoveItems[i]->OnClick = [this, handler = moves[i]](TObject* s) { (this->*handler)(s); };
     BrushItem->OnClick = [this](TObject* s) { BrushItemClick(s); };
-    Find(BrushItem, "BrushAddItem")->OnClick = [this](TObject*) { AddBrush(CBrushInfo()); };
+    Find(BrushItem, "BrushAddItem")->OnClick = [this](TObject* s) { BrushAddItemClick(s); };
     Find(BrushItem, "BrushCopyItem")->OnClick = [this](TObject* s) { BrushCopyItemClick(s); };
     Find(BrushItem, "BrushDeleteItem")->OnClick = [this](TObject* s) { BrushDeleteItemClick(s); };
-    Find(BrushItem, "BrushPropertyItem")->OnClick = [this](TObject*) { EditSelectedBrush(); };
+    Find(BrushItem, "BrushPropertyItem")->OnClick = [this](TObject* s) { BrushPropertyItemClick(s); };
 }
 
 void TFormBrush::BrushItemClick(TObject*) {
@@ -84,6 +89,10 @@ bool TFormBrush::AddBrush(const CBrushInfo& source) {
     SaveBrushListPosition();
     return true;
 }
+
+void TFormBrush::BrushAddItemClick(TObject*) { AddBrush(CBrushInfo()); }
+
+void TFormBrush::BrushPropertyItemClick(TObject*) { EditSelectedBrush(); }
 
 void TFormBrush::BrushCopyItemClick(TObject*) {
     CBrushInfo* selected = GetSelectedBrush();
@@ -136,7 +145,7 @@ void TFormBrush::BrushDeleteItemClick(TObject*) {
 bool TFormBrush::EditSelectedBrush() {
     CBrushInfo* brush = GetSelectedBrush();
     if (!brush || !FormBrushDesign) return false;
-    brushView->NewPreviewSeed();
+    brushView->ResetPreviewSeed();
     FormBrushDesign->scriptFolder = GetBrushScriptFolder();
     FormBrushDesign->bitmapFolder = GetBrushBitmapFolder();
     FormBrushDesign->SetBrush(*brush);

@@ -121,10 +121,7 @@ TFormBrushDesign::TFormBrushDesign() : TForm("TFormBrushDesign", TFormStyle::Nor
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnPaint = [this](TObject*) { PaintViews(); };
-    OnActivate = [this](TObject*) {
-        EditName->SetFocus();
-        EditName->SelectAll();
-    };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
     auto inBox = [this](int x, int y, int* bx, int* by) {
         *bx = x - PaintBoxPress->Left();
         *by = y - PaintBoxPress->Top();
@@ -140,47 +137,111 @@ TFormBrushDesign::TFormBrushDesign() : TForm("TFormBrushDesign", TFormStyle::Nor
         CurveMouseMove(bx, by, (shift & ssLeft) != 0);
     };
     OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { CurveMouseUp(); };
-    ComboBoxType->OnSelect = [this](TObject*) {
-        ApplyStyle(&WorkBrush);
-        CheckBoxSoft->SetEnabled(WorkBrush.HasSoftEdge());
-        RenderPreview();
-        PaintViews();
-    };
-    ComboBoxWidth->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) { ApplySizeText(); };
-    ComboBoxWidth->OnSelect = [this](TObject*) { ApplySizeText(); };
+    ComboBoxType->OnSelect = [this](TObject* s) { ComboBoxTypeSelect(s); };
+    ComboBoxWidth->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { ComboBoxWidthKeyUp(s, k, sh); };
+    ComboBoxWidth->OnSelect = [this](TObject* s) { ComboBoxWidthSelect(s); };
     UpDownSize->OnClick = [this](TObject*, TUDBtnType b) { UpDownSizeClick(b == btNext ? 1 : -1); };
-    for (auto [box, field] : {std::pair{CheckBoxPressSize, &CBrushInfo::pressWidth},
-                              std::pair{CheckBoxPressTrans, &CBrushInfo::pressTrans},
-                              std::pair{CheckBoxSoft, &CBrushInfo::softEdge}}) {
-        box->OnClick = [this, box, field](TObject*) {
-            WorkBrush.*field = box->Checked();
-            RenderPreview();
-            PaintViews();
-        };
-    }
-    for (auto [box, slider, field] : {std::tuple{PaintBoxMin, &SliderMin, &CBrushInfo::minR},
-                                      std::tuple{PaintBoxAlpha, &SliderAlpha, &CBrushInfo::alpha}}) {
-        box->OnMouseDown = [this, slider](TObject*, TMouseButton, TShiftState, int x, int y) {
-            slider->MouseDown(x, y);
-            PaintViews();
-        };
-        box->OnMouseMove = [this, slider](TObject*, TShiftState, int x, int y) {
-            slider->MouseMove(x, y);
-            if (slider->dragging) PaintViews();
-        };
-        box->OnMouseUp = [this, slider, field](TObject*, TMouseButton, TShiftState, int, int) {
-            slider->MouseUp();
-            WorkBrush.*field = slider->GetValue(0) * 0.01;
-            RenderPreview();
-            PaintViews();
-        };
-        box->OnPaint = [this](TObject*) { PaintViews(); };
-    }
-    EditName->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) { BitBtnOk->SetEnabled(!EditName->Text().empty()); };
-    Button->OnClick = [this](TObject*) {
-        if (StyleIndex() == 7) InstallScript();
-        if (StyleIndex() == 8) LoadBitmap();
+    CheckBoxPressSize->OnClick = [this](TObject* s) { CheckBoxPressSizeClick(s); };
+    CheckBoxPressTrans->OnClick = [this](TObject* s) { CheckBoxPressTransClick(s); };
+    CheckBoxSoft->OnClick = [this](TObject* s) { CheckBoxSoftClick(s); };
+    PaintBoxMin->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        PaintBoxMinMouseDown(s, b, sh, x, y);
     };
+    PaintBoxMin->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { PaintBoxMinMouseMove(s, sh, x, y); };
+    PaintBoxMin->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        PaintBoxMinMouseUp(s, b, sh, x, y);
+    };
+    PaintBoxAlpha->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        PaintBoxAlphaMouseDown(s, b, sh, x, y);
+    };
+    PaintBoxAlpha->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
+        PaintBoxAlphaMouseMove(s, sh, x, y);
+    };
+    PaintBoxAlpha->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        PaintBoxAlphaMouseUp(s, b, sh, x, y);
+    };
+    PaintBoxMin->OnPaint = [this](TObject*) { PaintViews(); };
+    PaintBoxAlpha->OnPaint = [this](TObject*) { PaintViews(); };
+    EditName->OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { EditNameKeyUp(s, k, sh); };
+    Button->OnClick = [this](TObject* s) { ButtonClick(s); };
+}
+
+void TFormBrushDesign::FormActivate(TObject*) {
+    EditName->SetFocus();
+    EditName->SelectAll();
+}
+
+void TFormBrushDesign::ComboBoxTypeSelect(TObject*) {
+    ApplyStyle(&WorkBrush);
+    CheckBoxSoft->SetEnabled(WorkBrush.SupportsSoftEdge());
+    RenderPreview();
+    PaintViews();
+}
+
+void TFormBrushDesign::ComboBoxWidthKeyUp(TObject*, uint16_t&, TShiftState) { ApplySizeText(); }
+
+void TFormBrushDesign::ComboBoxWidthSelect(TObject*) { ApplySizeText(); }
+
+void TFormBrushDesign::CheckBoxClick(bool checked, bool CBrushInfo::*field) {
+    WorkBrush.*field = checked;
+    RenderPreview();
+    PaintViews();
+}
+
+void TFormBrushDesign::CheckBoxPressSizeClick(TObject*) {
+    CheckBoxClick(CheckBoxPressSize->Checked(), &CBrushInfo::pressWidth);
+}
+
+void TFormBrushDesign::CheckBoxPressTransClick(TObject*) {
+    CheckBoxClick(CheckBoxPressTrans->Checked(), &CBrushInfo::pressTrans);
+}
+
+void TFormBrushDesign::CheckBoxSoftClick(TObject*) { CheckBoxClick(CheckBoxSoft->Checked(), &CBrushInfo::softEdge); }
+
+void TFormBrushDesign::SliderMouseDown(CMultiTrackBar* slider, int x, int y) {
+    slider->MouseDown(x, y);
+    PaintViews();
+}
+
+void TFormBrushDesign::SliderMouseMove(CMultiTrackBar* slider, int x, int y) {
+    slider->MouseMove(x, y);
+    if (slider->dragging) PaintViews();
+}
+
+void TFormBrushDesign::SliderMouseUp(CMultiTrackBar* slider, double CBrushInfo::*field) {
+    slider->MouseUp();
+    WorkBrush.*field = slider->GetValue(0) * 0.01;
+    RenderPreview();
+    PaintViews();
+}
+
+void TFormBrushDesign::PaintBoxMinMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+    SliderMouseDown(&SliderMin, x, y);
+}
+
+void TFormBrushDesign::PaintBoxMinMouseMove(TObject*, TShiftState, int x, int y) { SliderMouseMove(&SliderMin, x, y); }
+
+void TFormBrushDesign::PaintBoxMinMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    SliderMouseUp(&SliderMin, &CBrushInfo::minR);
+}
+
+void TFormBrushDesign::PaintBoxAlphaMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+    SliderMouseDown(&SliderAlpha, x, y);
+}
+
+void TFormBrushDesign::PaintBoxAlphaMouseMove(TObject*, TShiftState, int x, int y) {
+    SliderMouseMove(&SliderAlpha, x, y);
+}
+
+void TFormBrushDesign::PaintBoxAlphaMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    SliderMouseUp(&SliderAlpha, &CBrushInfo::alpha);
+}
+
+void TFormBrushDesign::EditNameKeyUp(TObject*, uint16_t&, TShiftState) { BitBtnOk->SetEnabled(!EditName->Text().empty()); }
+
+void TFormBrushDesign::ButtonClick(TObject*) {
+    if (StyleIndex() == 7) InstallScript();
+    if (StyleIndex() == 8) LoadBitmap();
 }
 
 TFormBrushDesign::~TFormBrushDesign() {
@@ -209,7 +270,7 @@ void TFormBrushDesign::SetBrush(const CBrushInfo& source) {
     CheckBoxPressSize->SetChecked(source.pressWidth);
     CheckBoxPressTrans->SetChecked(source.pressTrans);
     CheckBoxSoft->SetChecked(source.softEdge);
-    CheckBoxSoft->SetEnabled(source.HasSoftEdge());
+    CheckBoxSoft->SetEnabled(source.SupportsSoftEdge());
     LabelFile->SetCaption(Sjis(u8"ファイルが読み込まれていません"));
     auto checkFile = [&](std::string& stored, const std::string& folder) {
         if (stored.empty()) return;
@@ -224,7 +285,7 @@ void TFormBrushDesign::SetBrush(const CBrushInfo& source) {
     if (source.type == CBrushInfo::kBitmap) checkFile(WorkBrush.bitmapFile, bitmapFolder);
     ComboBoxType->SetItemIndex(BrushStyleIndexOfType(source.type));
     EditName->SetText(source.name);
-    SliderMin.SetLowerLimit(source.MinMinR() * 100);
+    SliderMin.SetLowerLimit(source.GetMinMinR() * 100);
     SliderMin.SetValueUnordered(0, RoundHalfAwayValue(source.minR * 100));
     SliderAlpha.SetValueUnordered(0, RoundHalfAwayValue(source.alpha * 100));
     ComboBoxWidth->SetText(RealToShortString(source.size, 1));
@@ -250,7 +311,7 @@ void TFormBrushDesign::ApplyStyle(CBrushInfo* brush) {
         if (index == 7) WorkBrush.programFile = brush->programFile;
         if (index == 8) WorkBrush.bitmapFile = brush->bitmapFile;
     }
-    SliderMin.SetLowerLimit(brush->MinMinR() * 100);
+    SliderMin.SetLowerLimit(brush->GetMinMinR() * 100);
     UpdateFileButton();
 }
 
@@ -275,12 +336,12 @@ void TFormBrushDesign::GetBrush(CBrushInfo* d) {
     d->options = WorkBrush.options;
     double s;
     // A typed size is kept within the range the drawing engine works in.
-    if (SizeText(&s)) d->R = d->size = ClampBrushSize(s, d->MinSize());
+    if (SizeText(&s)) d->R = d->size = ClampBrushSize(s, d->GetMinSize());
 }
 
 void TFormBrushDesign::ApplySizeText() {
     double s;
-    if (SizeText(&s)) WorkBrush.size = WorkBrush.R = ClampBrushSize(s, WorkBrush.MinSize());
+    if (SizeText(&s)) WorkBrush.size = WorkBrush.R = ClampBrushSize(s, WorkBrush.GetMinSize());
     RenderPreview();
     PaintViews();
 }
@@ -288,7 +349,7 @@ void TFormBrushDesign::ApplySizeText() {
 void TFormBrushDesign::UpDownSizeClick(int32_t d) {
     double s;
     if (SizeText(&s)) {
-        s = StepBrushSize(s, d, WorkBrush.MinSize());
+        s = StepBrushSize(s, d, WorkBrush.GetMinSize());
         WorkBrush.size = WorkBrush.R = s;
         ComboBoxWidth->SetText(RealToShortString(s, 1));
     }

@@ -69,6 +69,25 @@ public:
 
     void FormCreate(platform::TObject* sender);
     void FormShow(platform::TObject* sender);
+    void FormActivate(platform::TObject* sender);
+    void ComboBoxTypeSelect(platform::TObject* sender);
+    void ComboBoxWidthKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
+    void ComboBoxWidthSelect(platform::TObject* sender);
+    void CheckBoxPressSizeClick(platform::TObject* sender);
+    void CheckBoxPressTransClick(platform::TObject* sender);
+    void CheckBoxSoftClick(platform::TObject* sender);
+    void PaintBoxMinMouseDown(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
+                              int x, int y);
+    void PaintBoxMinMouseMove(platform::TObject* sender, platform::TShiftState shift, int x, int y);
+    void PaintBoxMinMouseUp(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
+                            int x, int y);
+    void PaintBoxAlphaMouseDown(platform::TObject* sender, platform::TMouseButton button,
+                                platform::TShiftState shift, int x, int y);
+    void PaintBoxAlphaMouseMove(platform::TObject* sender, platform::TShiftState shift, int x, int y);
+    void PaintBoxAlphaMouseUp(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
+                              int x, int y);
+    void EditNameKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
+    void ButtonClick(platform::TObject* sender);
     void SetBrush(const CBrushInfo& source);
     void GetBrush(CBrushInfo* destination);
     void ApplyStyle(CBrushInfo* brush);
@@ -88,6 +107,10 @@ public:
     void ChooseBitmap(const std::string& path);
 
 private:
+    void CheckBoxClick(bool checked, bool CBrushInfo::*field);
+    void SliderMouseDown(CMultiTrackBar* slider, int x, int y);
+    void SliderMouseMove(CMultiTrackBar* slider, int x, int y);
+    void SliderMouseUp(CMultiTrackBar* slider, double CBrushInfo::*field);
     int32_t StyleIndex() const;
     bool SizeText(double* size) const;
 };

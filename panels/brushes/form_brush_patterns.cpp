@@ -60,8 +60,13 @@ void TFormBrush::CreatePatternMenus() {
     for (int32_t i = 0; i < 6; ++i) {
         const std::string name = "TextureMove" + std::to_string(i) + "Item";
         TextureMoveItems[i] = new TMenuItem(TextureMoveItem, name, setNames[i]);
-        TextureMoveItems[i]->OnClick = [this, i](TObject*) { MovePatternToSet(i); };
     }
+    using Handler = void (TFormBrush::*)(TObject*);
+    const Handler moves[6] = {&TFormBrush::TextureMove0ItemClick, &TFormBrush::TextureMove1ItemClick,
+                              &TFormBrush::TextureMove2ItemClick, &TFormBrush::TextureMove3ItemClick,
+                              &TFormBrush::TextureMove4ItemClick, &TFormBrush::TextureMove5ItemClick};
+    for (int32_t i = 0; i < 6; ++i)
+        TextureMoveItems[i]->OnClick = [this, handler = moves[i]](TObject* s) { (this->*handler)(s); };
     item(TextureItem, "N4", u8"-");
     TextureNameItem = item(TextureItem, "TextureNameItem", u8"名前の変更(&N)...");
     TextureFolderItem = item(TextureItem, "TextureFolderItem", u8"フォルダを開く(&O)...");
@@ -74,31 +79,52 @@ void TFormBrush::CreatePatternMenus() {
     ViewPatternPreviewItem = item(ViewPatternItem, "ViewPatternPreviewItem", u8"プレビュー表示(&P)");
 
     TextureItem->OnClick = [this](TObject* s) { TextureItemClick(s); };
-    TextureAddFileItem->OnClick = [this](TObject*) { AddPatternFromFile(); };
+    TextureAddFileItem->OnClick = [this](TObject* s) { TextureAddFileItemClick(s); };
     TextureAddDocumentItem->OnClick = [this](TObject* s) { TextureAddDocumentItemClick(s); };
     TextureNameItem->OnClick = [this](TObject* s) { TextureNameItemClick(s); };
     TextureFolderItem->OnClick = [this](TObject* s) { TextureFolderItemClick(s); };
     TextureDeleteItem->OnClick = [this](TObject* s) { TextureDeleteItemClick(s); };
     ViewPatternItem->OnClick = [this](TObject* s) { ViewPatternItemClick(s); };
-    for (auto [menu, mode] : {std::pair{ViewPatternNormalItem, 0}, std::pair{ViewPatternListItem, 1},
-                              std::pair{ViewPatternCatalogueItem, 2}}) {
-        menu->OnClick = [this, mode](TObject*) {
-            if (patternView) patternView->SetViewMode(mode);
-            FormResize(this);
-        };
-    }
-    ViewPatternPreviewItem->OnClick = [this](TObject*) {
-        patternPreview = !patternPreview;
-        ApplyPatternPreview();
-    };
+    ViewPatternNormalItem->OnClick = [this](TObject* s) { ViewPatternNormalItemClick(s); };
+    ViewPatternListItem->OnClick = [this](TObject* s) { ViewPatternListItemClick(s); };
+    ViewPatternCatalogueItem->OnClick = [this](TObject* s) { ViewPatternCatalogueItemClick(s); };
+    ViewPatternPreviewItem->OnClick = [this](TObject* s) { ViewPatternPreviewItemClick(s); };
+}
+
+void TFormBrush::ViewPatternNormalItemClick(TObject*) {
+    if (patternView) patternView->SetViewMode(0);
+    FormResize(this);
+}
+
+void TFormBrush::ViewPatternListItemClick(TObject*) {
+    if (patternView) patternView->SetViewMode(1);
+    FormResize(this);
+}
+
+void TFormBrush::ViewPatternCatalogueItemClick(TObject*) {
+    if (patternView) patternView->SetViewMode(2);
+    FormResize(this);
+}
+
+void TFormBrush::ViewPatternPreviewItemClick(TObject*) {
+    patternPreview = !patternPreview;
+    ApplyPatternPreview();
+}
+
+void TFormBrush::PaintBoxTextureMouseMove(TObject*, TShiftState, int, int) { UpdatePatternPreviewCursor(); }
+
+void TFormBrush::PaintBoxTextureMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    if (patternView && patternView->selected >= 0) PastePattern(this);
 }
 
 void TFormBrush::CreatePatternLibrary() {
     PaintBoxTexture->SetAnchors(akLeft | akTop | akRight);
     PaintBoxTexture->OnPaint = [this](TObject*) { RedrawView(); };
-    PaintBoxTexture->OnMouseMove = [this](TObject*, TShiftState, int, int) { UpdatePatternPreviewCursor(); };
-    PaintBoxTexture->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        if (patternView && patternView->selected >= 0) PastePattern(this);
+    PaintBoxTexture->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
+        PaintBoxTextureMouseMove(s, sh, x, y);
+    };
+    PaintBoxTexture->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        PaintBoxTextureMouseDown(s, b, sh, x, y);
     };
     const std::string& folder = BrushPanelHost().settingsFolder;
     for (BrushSetSelection& p : patternPositions) p = BrushSetSelection();

@@ -1,6 +1,7 @@
 #include "panels/brushes/form_texture_property.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "brush/pattern_library.h"
@@ -137,125 +138,172 @@ TFormTextureProperty::TFormTextureProperty()
         if (BitBtnOk->Enabled()) BitBtnOk->SetFocus();
     };
     PaintBox->OnPaint = [this](TObject*) { Paint(); };
-    PaintBox->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
-        lastX = x;
-        lastY = y;
-        dragging = true;
-    };
-    PaintBox->OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
-        if (!dragging) return;
-        double dx = x - lastX, dy = y - lastY;
-        const double a = -Angle() * (1.0 / 180) * std::numbers::pi;
-        const double rx = dx * std::cos(a) - dy * std::sin(a), ry = dx * std::sin(a) + dy * std::cos(a);
-        dx = rx;
-        dy = ry;
-        if (HostActiveView()) {
-            const double zoom = HostActiveZoom();
-            dx /= zoom;
-            dy /= zoom;
-        }
-        offsetX -= dx / GetZoom();
-        offsetY -= dy / GetZoom();
-        lastX = x;
-        lastY = y;
-        UpdatePreview(true);
-        UpdateLabels();
-    };
-    PaintBox->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        WaitCursor wait;
-        dragging = false;
-        UpdatePreview(false);
-        UpdateLabels();
-    };
-    // The three sliders: a press starts a drag, moves preview fast, the release settles.
-    PaintBoxFillAlpha->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
-        SliderDown(densitySlider, x, y, true);
-    };
-    PaintBoxFillAlpha->OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
-        densitySlider.MouseMove(x, y);
-        if (!densitySlider.dragging) return;
-        PaintDensitySlider();
-        UpdatePreview(true);
-    };
-    PaintBoxFillAlpha->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        WaitCursor wait;
-        densitySlider.MouseUp();
-        PaintDensitySlider();
-        UpdatePreview(false);
-        UpDownFillAlpha->SetPosition(int(densitySlider.GetValue(0)));
-    };
-    UpDownFillAlpha->OnClick = [this](TObject*, TUDBtnType) {
-        WaitCursor wait;
-        densitySlider.SetValue(0, UpDownFillAlpha->Position());
-        PaintDensitySlider();
-        UpdatePreview(false);
-    };
-    EditFillAlpha->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) {
-        int n;
-        if (!ParseInt(EditFillAlpha->Text(), &n)) return;
-        WaitCursor wait;
-        UpDownFillAlpha->SetPosition(n);
-        densitySlider.SetValue(0, n);
-        PaintDensitySlider();
-        UpdatePreview(false);
-    };
-    PaintBoxColor->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
-        SliderDown(hueSlider, x, y, depth == 32);
-        UpdateLabels();
-    };
-    PaintBoxColor->OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
-        hueSlider.MouseMove(x, y);
-        if (!hueSlider.dragging) return;
-        PaintHueSlider();
-        if (depth == 32) UpdatePreview(true);
-        UpdateLabels();
-    };
-    PaintBoxColor->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        WaitCursor wait;
-        hueSlider.MouseUp();
-        PaintHueSlider();
-        if (depth == 32) UpdatePreview(false);
-        UpdateLabels();
-    };
-    PaintBoxDeg->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
-        SliderDown(angleSlider, x, y, true);
-        UpdateLabels();
-    };
-    PaintBoxDeg->OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
-        angleSlider.MouseMove(x, y);
-        if (!angleSlider.dragging) return;
-        PaintAngleSlider();
-        UpdatePreview(true);
-        UpdateLabels();
-        UpDownDeg->SetPosition(int(Angle()));
-    };
-    PaintBoxDeg->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        WaitCursor wait;
-        angleSlider.MouseUp();
-        PaintAngleSlider();
-        UpdatePreview(false);
-        UpDownDeg->SetPosition(int(Angle()));
-    };
-    UpDownDeg->OnClick = [this](TObject*, TUDBtnType) {
-        WaitCursor wait;
-        angleSlider.SetValue(0, UpDownDeg->Position());
-        PaintAngleSlider();
-        UpdatePreview(false);
-    };
-    EditDeg->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) {
-        int n;
-        if (!ParseInt(EditDeg->Text(), &n)) return;
-        WaitCursor wait;
-        UpDownDeg->SetPosition(n);
-        angleSlider.SetValue(0, n);
-        PaintAngleSlider();
-        UpdatePreview(false);
-    };
-    CheckBox45->OnClick = [this](TObject*) { UpDownDeg->SetIncrement(CheckBox45->Checked() ? 45 : 1); };
-    CheckBoxSelect->OnClick = [this](TObject*) { UpdatePreview(true); };
-    ComboBoxZoom->OnSelect = [this](TObject*) { UpdatePreview(false); };
-    ComboBoxZoom->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) { UpdatePreview(false); };
-    ButtonReset->OnClick = [this](TObject*) { Reset(); };
+    PaintBox->OnMouseDown = std::bind_front(&TFormTextureProperty::PaintBoxMouseDown, this);
+    PaintBox->OnMouseMove = std::bind_front(&TFormTextureProperty::PaintBoxMouseMove, this);
+    PaintBox->OnMouseUp = std::bind_front(&TFormTextureProperty::PaintBoxMouseUp, this);
+    PaintBoxFillAlpha->OnMouseDown = std::bind_front(&TFormTextureProperty::PaintBoxFillAlphaMouseDown, this);
+    PaintBoxFillAlpha->OnMouseMove = std::bind_front(&TFormTextureProperty::PaintBoxFillAlphaMouseMove, this);
+    PaintBoxFillAlpha->OnMouseUp = std::bind_front(&TFormTextureProperty::PaintBoxFillAlphaMouseUp, this);
+    UpDownFillAlpha->OnClick = std::bind_front(&TFormTextureProperty::UpDownFillAlphaClick, this);
+    EditFillAlpha->OnKeyUp = std::bind_front(&TFormTextureProperty::EditFillAlphaKeyUp, this);
+    PaintBoxColor->OnMouseDown = std::bind_front(&TFormTextureProperty::PaintBoxColorMouseDown, this);
+    PaintBoxColor->OnMouseMove = std::bind_front(&TFormTextureProperty::PaintBoxColorMouseMove, this);
+    PaintBoxColor->OnMouseUp = std::bind_front(&TFormTextureProperty::PaintBoxColorMouseUp, this);
+    PaintBoxDeg->OnMouseDown = std::bind_front(&TFormTextureProperty::PaintBoxDegMouseDown, this);
+    PaintBoxDeg->OnMouseMove = std::bind_front(&TFormTextureProperty::PaintBoxDegMouseMove, this);
+    PaintBoxDeg->OnMouseUp = std::bind_front(&TFormTextureProperty::PaintBoxDegMouseUp, this);
+    UpDownDeg->OnClick = std::bind_front(&TFormTextureProperty::UpDownDegClick, this);
+    EditDeg->OnKeyUp = std::bind_front(&TFormTextureProperty::EditDegKeyUp, this);
+    CheckBox45->OnClick = std::bind_front(&TFormTextureProperty::CheckBox45Click, this);
+    CheckBoxSelect->OnClick = std::bind_front(&TFormTextureProperty::CheckBoxSelectClick, this);
+    ComboBoxZoom->OnSelect = std::bind_front(&TFormTextureProperty::ComboBoxZoomSelect, this);
+    ComboBoxZoom->OnKeyUp = std::bind_front(&TFormTextureProperty::ComboBoxZoomKeyUp, this);
+    ButtonReset->OnClick = std::bind_front(&TFormTextureProperty::ButtonResetClick, this);
+}
+
+void TFormTextureProperty::PaintBoxMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+    lastX = x;
+    lastY = y;
+    dragging = true;
+}
+
+void TFormTextureProperty::PaintBoxMouseMove(TObject*, TShiftState, int x, int y) {
+    if (!dragging) return;
+    double dx = x - lastX, dy = y - lastY;
+    const double a = -Angle() * (1.0 / 180) * std::numbers::pi;
+    const double rx = dx * std::cos(a) - dy * std::sin(a), ry = dx * std::sin(a) + dy * std::cos(a);
+    dx = rx;
+    dy = ry;
+    if (HostActiveView()) {
+        const double zoom = HostActiveZoom();
+        dx /= zoom;
+        dy /= zoom;
+    }
+    offsetX -= dx / GetZoom();
+    offsetY -= dy / GetZoom();
+    lastX = x;
+    lastY = y;
+    UpdatePreview(true);
+    UpdateLabels();
+}
+
+void TFormTextureProperty::PaintBoxMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    WaitCursor wait;
+    dragging = false;
+    UpdatePreview(false);
+    UpdateLabels();
+}
+
+void TFormTextureProperty::PaintBoxFillAlphaMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+    SliderDown(densitySlider, x, y, true);
+}
+
+void TFormTextureProperty::PaintBoxFillAlphaMouseMove(TObject*, TShiftState, int x, int y) {
+    densitySlider.MouseMove(x, y);
+    if (!densitySlider.dragging) return;
+    PaintDensitySlider();
+    UpdatePreview(true);
+}
+
+void TFormTextureProperty::PaintBoxFillAlphaMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    WaitCursor wait;
+    densitySlider.MouseUp();
+    PaintDensitySlider();
+    UpdatePreview(false);
+    UpDownFillAlpha->SetPosition(int(densitySlider.GetValue(0)));
+}
+
+void TFormTextureProperty::UpDownFillAlphaClick(TObject*, TUDBtnType) {
+    WaitCursor wait;
+    densitySlider.SetValue(0, UpDownFillAlpha->Position());
+    PaintDensitySlider();
+    UpdatePreview(false);
+}
+
+void TFormTextureProperty::EditFillAlphaKeyUp(TObject*, uint16_t&, TShiftState) {
+    int n;
+    if (!ParseInt(EditFillAlpha->Text(), &n)) return;
+    WaitCursor wait;
+    UpDownFillAlpha->SetPosition(n);
+    densitySlider.SetValue(0, n);
+    PaintDensitySlider();
+    UpdatePreview(false);
+}
+
+void TFormTextureProperty::PaintBoxColorMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+    SliderDown(hueSlider, x, y, depth == 32);
+    UpdateLabels();
+}
+
+void TFormTextureProperty::PaintBoxColorMouseMove(TObject*, TShiftState, int x, int y) {
+    hueSlider.MouseMove(x, y);
+    if (!hueSlider.dragging) return;
+    PaintHueSlider();
+    if (depth == 32) UpdatePreview(true);
+    UpdateLabels();
+}
+
+void TFormTextureProperty::PaintBoxColorMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    WaitCursor wait;
+    hueSlider.MouseUp();
+    PaintHueSlider();
+    if (depth == 32) UpdatePreview(false);
+    UpdateLabels();
+}
+
+void TFormTextureProperty::PaintBoxDegMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+    SliderDown(angleSlider, x, y, true);
+    UpdateLabels();
+}
+
+void TFormTextureProperty::PaintBoxDegMouseMove(TObject*, TShiftState, int x, int y) {
+    angleSlider.MouseMove(x, y);
+    if (!angleSlider.dragging) return;
+    PaintAngleSlider();
+    UpdatePreview(true);
+    UpdateLabels();
+    UpDownDeg->SetPosition(int(Angle()));
+}
+
+void TFormTextureProperty::PaintBoxDegMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    WaitCursor wait;
+    angleSlider.MouseUp();
+    PaintAngleSlider();
+    UpdatePreview(false);
+    UpDownDeg->SetPosition(int(Angle()));
+}
+
+void TFormTextureProperty::UpDownDegClick(TObject*, TUDBtnType) {
+    WaitCursor wait;
+    angleSlider.SetValue(0, UpDownDeg->Position());
+    PaintAngleSlider();
+    UpdatePreview(false);
+}
+
+void TFormTextureProperty::EditDegKeyUp(TObject*, uint16_t&, TShiftState) {
+    int n;
+    if (!ParseInt(EditDeg->Text(), &n)) return;
+    WaitCursor wait;
+    UpDownDeg->SetPosition(n);
+    angleSlider.SetValue(0, n);
+    PaintAngleSlider();
+    UpdatePreview(false);
+}
+
+void TFormTextureProperty::CheckBox45Click(TObject*) {
+    UpDownDeg->SetIncrement(CheckBox45->Checked() ? 45 : 1);
+}
+
+void TFormTextureProperty::CheckBoxSelectClick(TObject*) {
+    UpdatePreview(true);
+}
+
+void TFormTextureProperty::ComboBoxZoomSelect(TObject*) {
+    UpdatePreview(false);
+}
+
+void TFormTextureProperty::ComboBoxZoomKeyUp(TObject*, uint16_t&, TShiftState) {
+    UpdatePreview(false);
 }
 
 TFormTextureProperty::~TFormTextureProperty() {
@@ -296,9 +344,13 @@ void TFormTextureProperty::FormCreate(TObject*) {
     dragging = false;
 }
 
-void TFormTextureProperty::FormShow(TObject*) { PaintBox->SetCursor(HostActiveView() ? crSizeAll : crNo); }
+void TFormTextureProperty::FormShow(TObject*) {
+    PaintBox->SetCursor(HostActiveView() ? crSizeAll : crNo);
+}
 
-void TFormTextureProperty::FormPaint(TObject*) { Paint(); }
+void TFormTextureProperty::FormPaint(TObject*) {
+    Paint();
+}
 
 void TFormTextureProperty::SliderDown(CMultiTrackBar& slider, int x, int y, bool previewIt) {
     slider.MouseDown(x, y);
@@ -308,7 +360,7 @@ void TFormTextureProperty::SliderDown(CMultiTrackBar& slider, int x, int y, bool
     if (previewIt) UpdatePreview(true);
 }
 
-void TFormTextureProperty::Reset() {
+void TFormTextureProperty::ButtonResetClick(TObject*) {
     densitySlider.SetValue(0, 100);
     UpDownFillAlpha->SetPosition(100);
     hueSlider.SetValue(0, 0);

@@ -16,6 +16,7 @@
 #include "image/image_view.h"
 #include "image/mipmap_tile.h"
 #include "platform/forms_form.h"
+#include "platform/forms_up_down.h"
 #include "support/multi_track_bar.h"
 
 namespace platform {
@@ -86,6 +87,27 @@ public:
     void FormCreate(platform::TObject* sender);
     void FormShow(platform::TObject* sender);
     void FormPaint(platform::TObject* sender);
+    void PaintBoxMouseDown(platform::TObject*, platform::TMouseButton, platform::TShiftState, int x, int y);
+    void PaintBoxMouseMove(platform::TObject*, platform::TShiftState, int x, int y);
+    void PaintBoxMouseUp(platform::TObject*, platform::TMouseButton, platform::TShiftState, int, int);
+    void PaintBoxFillAlphaMouseDown(platform::TObject*, platform::TMouseButton, platform::TShiftState, int x, int y);
+    void PaintBoxFillAlphaMouseMove(platform::TObject*, platform::TShiftState, int x, int y);
+    void PaintBoxFillAlphaMouseUp(platform::TObject*, platform::TMouseButton, platform::TShiftState, int, int);
+    void UpDownFillAlphaClick(platform::TObject*, platform::TUDBtnType);
+    void EditFillAlphaKeyUp(platform::TObject*, uint16_t&, platform::TShiftState);
+    void PaintBoxColorMouseDown(platform::TObject*, platform::TMouseButton, platform::TShiftState, int x, int y);
+    void PaintBoxColorMouseMove(platform::TObject*, platform::TShiftState, int x, int y);
+    void PaintBoxColorMouseUp(platform::TObject*, platform::TMouseButton, platform::TShiftState, int, int);
+    void PaintBoxDegMouseDown(platform::TObject*, platform::TMouseButton, platform::TShiftState, int x, int y);
+    void PaintBoxDegMouseMove(platform::TObject*, platform::TShiftState, int x, int y);
+    void PaintBoxDegMouseUp(platform::TObject*, platform::TMouseButton, platform::TShiftState, int, int);
+    void UpDownDegClick(platform::TObject*, platform::TUDBtnType);
+    void EditDegKeyUp(platform::TObject*, uint16_t&, platform::TShiftState);
+    void CheckBox45Click(platform::TObject*);
+    void CheckBoxSelectClick(platform::TObject*);
+    void ComboBoxZoomSelect(platform::TObject*);
+    void ComboBoxZoomKeyUp(platform::TObject*, uint16_t&, platform::TShiftState);
+    void ButtonResetClick(platform::TObject*);
 
     // Makes the pattern file the paste source at its own depth; false (source emptied, path
     // forgotten so that a retry reads again) when it cannot be read.
@@ -113,7 +135,6 @@ public:
 
 private:
     void SliderDown(CMultiTrackBar& slider, int x, int y, bool previewIt);
-    void Reset();
 };
 
 extern TFormTextureProperty* FormTextureProperty;

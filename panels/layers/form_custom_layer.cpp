@@ -38,12 +38,14 @@ TFormCustomLayer::TFormCustomLayer() : TForm("TFormCustomLayer", TFormStyle::Nor
     BitBtnOk->SetBounds(96, 66, 75, 25);
     BitBtnCancel = new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel);
     BitBtnCancel->SetBounds(177, 66, 75, 25);
-    EditName->OnChange = [this](TObject*) { BitBtnOk->SetEnabled(!EditName->Text().empty()); };
+    EditName->OnChange = [this](TObject* s) { EditNameChange(s); };
     OnActivate = [this](TObject*) {
         EditName->SetFocus();
         EditName->SelectAll();
     };
 }
+
+void TFormCustomLayer::EditNameChange(TObject*) { BitBtnOk->SetEnabled(!EditName->Text().empty()); }
 
 TFormCustomLayer::~TFormCustomLayer() {
     if (g_form == this) g_form = nullptr;

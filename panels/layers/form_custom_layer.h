@@ -28,6 +28,7 @@ public:
     platform::TBitBtn* BitBtnCancel;
 
     // The layer's name, the eight slot texts, the slot chosen first and the description.
+    void EditNameChange(platform::TObject* sender);
     void Prepare(const std::string& name, const std::string (&slots)[kCustomLayerCount], int32_t slot,
                  const std::string& status);
 };
