@@ -118,7 +118,7 @@ void BuildBrushListDocument(const std::vector<CBrushInfo>& brushes, TiXmlDocumen
         e->SetAttribute("pressTrans", BoolToString(b.pressTrans));
         if (b.type == CBrushInfo::kProgram) SetXmlAttributeUtf8(e.get(), "file", b.programFile.c_str());
         if (b.type == CBrushInfo::kBitmap) SetXmlAttributeUtf8(e.get(), "file", b.bitmapFile.c_str());
-        if (b.SupportsSoftEdge()) e->SetAttribute("softEdge", BoolToString(b.softEdge));
+        if (b.HasSoftEdge()) e->SetAttribute("softEdge", BoolToString(b.softEdge));
         const int32_t count = std::clamp(b.options.count, 0, CBrushProperty::kSlots);
         for (int32_t j = 0; j < count; ++j)
             e->SetAttribute("option" + IntToString(j), IntToString(b.options.values[j]));
@@ -158,13 +158,13 @@ bool ReadBrushListDocument(const TiXmlDocument& document, std::vector<CBrushInfo
         // Each field keeps what it read until a conversion fails; the failing one and those after it
         // keep their defaults and the brush does not count as read.
         try {
-            const double size = Within(StringToReal(GetXmlAttribute(e, "R")), b.GetMinSize(), 500.0, b.size);
+            const double size = Within(StringToReal(GetXmlAttribute(e, "R")), b.MinSize(), 500.0, b.size);
             b.size = size;
             b.R = size;
-            b.minR = Within(StringToReal(GetXmlAttribute(e, "minR")), b.GetMinMinR(), 1.0, b.minR);
+            b.minR = Within(StringToReal(GetXmlAttribute(e, "minR")), b.MinMinR(), 1.0, b.minR);
             b.control = Within(StringToReal(GetXmlAttribute(e, "control")), 0.0, 100.0, b.control);
             b.alpha = Within(StringToReal(GetXmlAttribute(e, "alpha")), 0.0, 1.0, b.alpha);
-            if (b.SupportsSoftEdge()) {
+            if (b.HasSoftEdge()) {
                 b.softEdge = StringToBoolDefault(GetXmlAttribute(e, "softEdge"), b.type != CBrushInfo::kErase);
             }
             for (int32_t j = 0; j < CBrushProperty::kSlots; ++j) {

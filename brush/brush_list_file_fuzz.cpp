@@ -17,8 +17,8 @@
 namespace {
 
 void CheckRanges(const tavu::CBrushInfo& b) {
-    if (!(b.size >= b.GetMinSize() && b.size <= 500.0) || b.R != b.size) std::abort();
-    if (!(b.minR >= b.GetMinMinR() && b.minR <= 1.0)) std::abort();
+    if (!(b.size >= b.MinSize() && b.size <= 500.0) || b.R != b.size) std::abort();
+    if (!(b.minR >= b.MinMinR() && b.minR <= 1.0)) std::abort();
     if (!(b.control >= 0.0 && b.control <= 100.0)) std::abort();
     if (!(b.alpha >= 0.0 && b.alpha <= 1.0)) std::abort();
 }

@@ -191,8 +191,8 @@ void CBrushInfo::SetTypeRound() {
     options.maxima[1] = 100;
     options.names[2] = Captions().depth;
     options.values[2] = 20;
-    if (size < GetMinSize()) size = GetMinSize();
-    if (minR < GetMinMinR()) minR = GetMinMinR();
+    if (size < MinSize()) size = MinSize();
+    if (minR < MinMinR()) minR = MinMinR();
 }
 
 void CBrushInfo::SetTypeBlur() {
@@ -230,22 +230,22 @@ void CBrushInfo::SetSizeAndPressure(double newSize, bool byWidth, bool byOpacity
     minR = newMinR;
 }
 
-double CBrushInfo::GetMinSize() const {
+double CBrushInfo::MinSize() const {
     return type == kRound ? 20.0 : 1.0;
 }
 
 void CBrushInfo::SetSize(double v) {
-    if (!(v >= GetMinSize())) v = GetMinSize();  // also NaN
+    if (!(v >= MinSize())) v = MinSize();  // also NaN
     if (v > 500.0) v = 500.0;
     size = v;
 }
 
-double CBrushInfo::GetMinMinR() const {
+double CBrushInfo::MinMinR() const {
     return type == kRound ? 0.6 : 0.0;
 }
 
 void CBrushInfo::SetMinR(double v) {
-    if (!(v >= GetMinMinR())) v = GetMinMinR();
+    if (!(v >= MinMinR())) v = MinMinR();
     if (v > 1.0) v = 1.0;
     minR = v;
 }

@@ -139,12 +139,12 @@ public:
     // Size and registered size together, with the pressure switches; nothing clamped.
     void SetSizeAndPressure(double newSize, bool byWidth, bool byOpacity, double newMinR);
     // 20 for the round brush, else 1.
-    double GetMinSize() const;
-    // Within GetMinSize .. 500.
+    double MinSize() const;
+    // Within MinSize .. 500.
     void SetSize(double v);
     // 0.6 for the round brush, else 0.
-    double GetMinMinR() const;
-    // Within GetMinMinR .. 1.
+    double MinMinR() const;
+    // Within MinMinR .. 1.
     void SetMinR(double v);
     // The width at pressure p for a base width s.
     double WidthAt(double s, double p) const;
@@ -152,7 +152,7 @@ public:
     // p to the power control.
     double PressureCurve(double p) const;
 
-    bool SupportsSoftEdge() const { return type == kErase || type == kOldWatercolor || type == kWatercolor; }
+    bool HasSoftEdge() const { return type == kErase || type == kOldWatercolor || type == kWatercolor; }
     bool SupportsCorrection() const { return type == kPen || type == kEdge; }
     bool SupportsDither() const { return type != kProgram; }
     // Soft dabs are drawn 1.4 times wider.

@@ -263,6 +263,6 @@ void CMangaBrushListView::DrawSelectedPreview() {
     previewImage.DrawRectOutline(0, 0, previewImage.width, previewImage.height, 0xFF000000, 128);
 }
 
-void CMangaBrushListView::ResetPreviewSeed() { previewSeed = GetTimeMs(); }
+void CMangaBrushListView::NewPreviewSeed() { previewSeed = GetTimeMs(); }
 
 }  // namespace tavu

@@ -66,7 +66,7 @@ public:
     void SetHover(int32_t index);
     void SelectBrush(int32_t index);
     void DrawSelectedPreview();
-    void ResetPreviewSeed();
+    void NewPreviewSeed();
 
     void DrawCell(CImageView* image, int32_t x, int32_t y, const CBrushInfo& brush) const;
     void DrawGrid(bool fade);

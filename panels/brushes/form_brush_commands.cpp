@@ -145,7 +145,7 @@ void TFormBrush::BrushDeleteItemClick(TObject*) {
 bool TFormBrush::EditSelectedBrush() {
     CBrushInfo* brush = GetSelectedBrush();
     if (!brush || !FormBrushDesign) return false;
-    brushView->ResetPreviewSeed();
+    brushView->NewPreviewSeed();
     FormBrushDesign->scriptFolder = GetBrushScriptFolder();
     FormBrushDesign->bitmapFolder = GetBrushBitmapFolder();
     FormBrushDesign->SetBrush(*brush);

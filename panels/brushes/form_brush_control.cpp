@@ -171,9 +171,9 @@ void TFormBrushControl::FollowCurrentBrush() {
     if (tool.group == TToolState::kBrush && tool.brushTool == 2) brush = &paint->brushes[2];
     paint->stroke.SetBrushInfo(brush);
     if (!brush) return;
-    view.sizeSlider.SetLowerLimit(brush->GetMinSize());
+    view.sizeSlider.SetLowerLimit(brush->MinSize());
     view.sizeSlider.SetValue(0, brush->size);
-    view.rateSlider.SetLowerLimit(brush->GetMinMinR());
+    view.rateSlider.SetLowerLimit(brush->MinMinR());
     view.rateSlider.SetValue(0, brush->minR);
     view.alphaSlider.SetValue(0, brush->alpha);
     UpdateHeight();

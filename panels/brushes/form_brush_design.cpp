@@ -173,7 +173,7 @@ void TFormBrushDesign::FormActivate(TObject*) {
 
 void TFormBrushDesign::ComboBoxTypeSelect(TObject*) {
     ApplyStyle(&WorkBrush);
-    CheckBoxSoft->SetEnabled(WorkBrush.SupportsSoftEdge());
+    CheckBoxSoft->SetEnabled(WorkBrush.HasSoftEdge());
     RenderPreview();
     PaintViews();
 }
@@ -270,7 +270,7 @@ void TFormBrushDesign::SetBrush(const CBrushInfo& source) {
     CheckBoxPressSize->SetChecked(source.pressWidth);
     CheckBoxPressTrans->SetChecked(source.pressTrans);
     CheckBoxSoft->SetChecked(source.softEdge);
-    CheckBoxSoft->SetEnabled(source.SupportsSoftEdge());
+    CheckBoxSoft->SetEnabled(source.HasSoftEdge());
     LabelFile->SetCaption(Sjis(u8"ファイルが読み込まれていません"));
     auto checkFile = [&](std::string& stored, const std::string& folder) {
         if (stored.empty()) return;
@@ -285,7 +285,7 @@ void TFormBrushDesign::SetBrush(const CBrushInfo& source) {
     if (source.type == CBrushInfo::kBitmap) checkFile(WorkBrush.bitmapFile, bitmapFolder);
     ComboBoxType->SetItemIndex(BrushStyleIndexOfType(source.type));
     EditName->SetText(source.name);
-    SliderMin.SetLowerLimit(source.GetMinMinR() * 100);
+    SliderMin.SetLowerLimit(source.MinMinR() * 100);
     SliderMin.SetValueUnordered(0, RoundHalfAwayValue(source.minR * 100));
     SliderAlpha.SetValueUnordered(0, RoundHalfAwayValue(source.alpha * 100));
     ComboBoxWidth->SetText(RealToShortString(source.size, 1));
@@ -311,7 +311,7 @@ void TFormBrushDesign::ApplyStyle(CBrushInfo* brush) {
         if (index == 7) WorkBrush.programFile = brush->programFile;
         if (index == 8) WorkBrush.bitmapFile = brush->bitmapFile;
     }
-    SliderMin.SetLowerLimit(brush->GetMinMinR() * 100);
+    SliderMin.SetLowerLimit(brush->MinMinR() * 100);
     UpdateFileButton();
 }
 
@@ -336,12 +336,12 @@ void TFormBrushDesign::GetBrush(CBrushInfo* d) {
     d->options = WorkBrush.options;
     double s;
     // A typed size is kept within the range the drawing engine works in.
-    if (SizeText(&s)) d->R = d->size = ClampBrushSize(s, d->GetMinSize());
+    if (SizeText(&s)) d->R = d->size = ClampBrushSize(s, d->MinSize());
 }
 
 void TFormBrushDesign::ApplySizeText() {
     double s;
-    if (SizeText(&s)) WorkBrush.size = WorkBrush.R = ClampBrushSize(s, WorkBrush.GetMinSize());
+    if (SizeText(&s)) WorkBrush.size = WorkBrush.R = ClampBrushSize(s, WorkBrush.MinSize());
     RenderPreview();
     PaintViews();
 }
@@ -349,7 +349,7 @@ void TFormBrushDesign::ApplySizeText() {
 void TFormBrushDesign::UpDownSizeClick(int32_t d) {
     double s;
     if (SizeText(&s)) {
-        s = StepBrushSize(s, d, WorkBrush.GetMinSize());
+        s = StepBrushSize(s, d, WorkBrush.MinSize());
         WorkBrush.size = WorkBrush.R = s;
         ComboBoxWidth->SetText(RealToShortString(s, 1));
     }
