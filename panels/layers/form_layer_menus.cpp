@@ -36,7 +36,7 @@ using namespace platform;
 
 namespace {
 
-struct TItemSpec {
+struct TItemRow {
     const char* name;
     const char8_t* caption;
 };
@@ -62,50 +62,50 @@ void TFormLayer::Bind(const std::string& name, std::function<void()> handler) {
 void TFormLayer::BuildMenus() {
     MainMenu = new TMainMenu(this, "MainMenu");
     LayerItem = new TMenuItem(MainMenu->Items(), "LayerItem", JpText(u8"レイヤー(&L)"));
-    auto add = [](TMenuItem* parent, const TItemSpec& spec) {
-        return new TMenuItem(parent, spec.name, spec.caption[0] == u8'-' ? "-" : JpText(spec.caption));
+    auto add = [](TMenuItem* parent, const TItemRow& row) {
+        return new TMenuItem(parent, row.name, row.caption[0] == u8'-' ? "-" : JpText(row.caption));
     };
-    for (const TItemSpec& s : {TItemSpec{"LayerAdd1Item", u8"追加・1bpp / モノクロ(&M)"},
-                               TItemSpec{"LayerAdd8Item", u8"追加・8bpp / グレー(&G)"},
-                               TItemSpec{"LayerAdd32Item", u8"追加・32bpp / カラー(&T)"},
-                               TItemSpec{"LayerAddVectorItem", u8"追加・ベクター(&V)"}, TItemSpec{"N1", u8"-"}})
+    for (const TItemRow& s : {TItemRow{"LayerAdd1Item", u8"追加・1bpp / モノクロ(&M)"},
+                               TItemRow{"LayerAdd8Item", u8"追加・8bpp / グレー(&G)"},
+                               TItemRow{"LayerAdd32Item", u8"追加・32bpp / カラー(&T)"},
+                               TItemRow{"LayerAddVectorItem", u8"追加・ベクター(&V)"}, TItemRow{"N1", u8"-"}})
         add(LayerItem, s);
     TMenuItem* custom = add(LayerItem, {"LayerAddCustomItem", u8"追加・カスタム(&A)"});
     for (int32_t i = 0; i < kCustomLayerCount; ++i)
         layerAddCustomItems[i] = new TMenuItem(custom, "LayerAddCustom" + IntToString(i) + "Item", "Undefined" + IntToString(i));
     add(custom, {"N2", u8"-"});
     add(custom, {"LayerAddCustomCurrentItem", u8"アクティブレイヤーの設定を保存(&A)..."});
-    for (const TItemSpec& s :
-         {TItemSpec{"N3", u8"-"}, TItemSpec{"LayerCopyItem", u8"複製(&C)"}, TItemSpec{"LayerRasterItem", u8"ラスタライズ(&R)..."},
-          TItemSpec{"N4", u8"-"}, TItemSpec{"LayerClippingItem", u8"下のレイヤーでクリッピング(&L)"},
-          TItemSpec{"LayerMaskItem", u8"下のレイヤーのマスクにする(&K)"},
-          TItemSpec{"LayerMaskInverseItem", u8"下のレイヤーの逆マスクにする(&I)"}, TItemSpec{"N5", u8"-"},
-          TItemSpec{"LayerPropertyItem", u8"プロパティ(&P)..."}, TItemSpec{"N6", u8"-"},
-          TItemSpec{"LayerDeleteItem", u8"削除(&D)"}})
+    for (const TItemRow& s :
+         {TItemRow{"N3", u8"-"}, TItemRow{"LayerCopyItem", u8"複製(&C)"}, TItemRow{"LayerRasterItem", u8"ラスタライズ(&R)..."},
+          TItemRow{"N4", u8"-"}, TItemRow{"LayerClippingItem", u8"下のレイヤーでクリッピング(&L)"},
+          TItemRow{"LayerMaskItem", u8"下のレイヤーのマスクにする(&K)"},
+          TItemRow{"LayerMaskInverseItem", u8"下のレイヤーの逆マスクにする(&I)"}, TItemRow{"N5", u8"-"},
+          TItemRow{"LayerPropertyItem", u8"プロパティ(&P)..."}, TItemRow{"N6", u8"-"},
+          TItemRow{"LayerDeleteItem", u8"削除(&D)"}})
         add(LayerItem, s);
 
     EditItem = new TMenuItem(MainMenu->Items(), "EditItem", JpText(u8"編集(&E)"));
     add(EditItem, {"EditCombineItem", u8"下のレイヤに統合(&C)"});
     add(EditItem, {"EditZoomItem", u8"拡大縮小(&Z)..."});
     TMenuItem* rotate = add(EditItem, {"EditRotateItem", u8"レイヤーの回転(&R)"});
-    for (const TItemSpec& s : {TItemSpec{"EditRotateMirrorItem", u8"左右反転(&M)"}, TItemSpec{"EditRotateUpsideItem", u8"上下反転(&U)"},
-                               TItemSpec{"N7", u8"-"}, TItemSpec{"EditRotateRightItem", u8"右に90度回転(&R)"},
-                               TItemSpec{"EditRotateLeftItem", u8"左に90度回転(&L)"}, TItemSpec{"EditRotate180Item", u8"180度回転(&1)"},
-                               TItemSpec{"EditRotateRadItem", u8"回転角の指定(&N)..."}})
+    for (const TItemRow& s : {TItemRow{"EditRotateMirrorItem", u8"左右反転(&M)"}, TItemRow{"EditRotateUpsideItem", u8"上下反転(&U)"},
+                               TItemRow{"N7", u8"-"}, TItemRow{"EditRotateRightItem", u8"右に90度回転(&R)"},
+                               TItemRow{"EditRotateLeftItem", u8"左に90度回転(&L)"}, TItemRow{"EditRotate180Item", u8"180度回転(&1)"},
+                               TItemRow{"EditRotateRadItem", u8"回転角の指定(&N)..."}})
         add(rotate, s);
-    for (const TItemSpec& s : {TItemSpec{"N8", u8"-"}, TItemSpec{"EditExtendItem", u8"領域の拡張(&E)..."},
-                               TItemSpec{"EditShrinkItem", u8"領域の収縮(&S)..."}, TItemSpec{"EditHomogenItem", u8"領域の均一化(&H)..."},
-                               TItemSpec{"N9", u8"-"}, TItemSpec{"EditFore2LayerItem", u8"前景色をレイヤーカラーに(&L)"},
-                               TItemSpec{"EditLayer2ForeItem", u8"レイヤーカラーを前景色に(&F)"}})
+    for (const TItemRow& s : {TItemRow{"N8", u8"-"}, TItemRow{"EditExtendItem", u8"領域の拡張(&E)..."},
+                               TItemRow{"EditShrinkItem", u8"領域の収縮(&S)..."}, TItemRow{"EditHomogenItem", u8"領域の均一化(&H)..."},
+                               TItemRow{"N9", u8"-"}, TItemRow{"EditFore2LayerItem", u8"前景色をレイヤーカラーに(&L)"},
+                               TItemRow{"EditLayer2ForeItem", u8"レイヤーカラーを前景色に(&F)"}})
         add(EditItem, s);
 
     ConvertItem = new TMenuItem(MainMenu->Items(), "ConvertItem", JpText(u8"変換(&C)"));
-    for (const TItemSpec& s : {TItemSpec{"Convert1bppItem", u8"&1bppレイヤーに変換..."},
-                               TItemSpec{"Convert8bppItem", u8"&8bppレイヤーに変換..."},
-                               TItemSpec{"Convert32bppItem", u8"&32bppレイヤーに変換..."}, TItemSpec{"N10", u8"-"},
-                               TItemSpec{"ConvertHalftoneItem", u8"ハーフトーンを定着させる(&H)..."},
-                               TItemSpec{"ConvertAlphaItem", u8"透過部分の不透明化(&O)..."},
-                               TItemSpec{"ConvertBrightItem", u8"主線に変換(&L)..."}})
+    for (const TItemRow& s : {TItemRow{"Convert1bppItem", u8"&1bppレイヤーに変換..."},
+                               TItemRow{"Convert8bppItem", u8"&8bppレイヤーに変換..."},
+                               TItemRow{"Convert32bppItem", u8"&32bppレイヤーに変換..."}, TItemRow{"N10", u8"-"},
+                               TItemRow{"ConvertHalftoneItem", u8"ハーフトーンを定着させる(&H)..."},
+                               TItemRow{"ConvertAlphaItem", u8"透過部分の不透明化(&O)..."},
+                               TItemRow{"ConvertBrightItem", u8"主線に変換(&L)..."}})
         add(ConvertItem, s);
 
     PopupMenu = new TPopupMenu(this, "PopupMenu");
