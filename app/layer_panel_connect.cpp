@@ -1,6 +1,7 @@
 #include "app/layer_panel_connect.h"
 
 #include "app/main_form.h"
+#include "app/main_form_hooks.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
 #include "panels/layers/form_custom_layer.h"
@@ -50,25 +51,13 @@ void ConnectLayerPanels(TMainForm* main) {
     main->toolHooks.isLayerHighlighted = [] { return IsLayerHighlighted(); };
     main->toolHooks.drawNavigator = [] { ApplyLayerPanelFlags(0x10); };
 
-    auto close = main->OnClose;
-    main->OnClose = [close](TObject* sender, TCloseAction& action) {
-        SaveLayerPanels();
-        if (close) close(sender, action);
-    };
-    auto tablet = main->TimerTablet->OnTimer;
-    main->TimerTablet->OnTimer = [tablet](TObject* sender) {
-        if (tablet) tablet(sender);
-        TrackLayerPanelPointers();
-    };
-    auto watch = main->TimerWatch->OnTimer;
-    main->TimerWatch->OnTimer = [watch, main, last = static_cast<TForm*>(nullptr), first = true](TObject* sender) mutable {
-        if (watch) watch(sender);
-        TForm* child = main->GetActiveChild();
-        if (child != last || first) LayerPanelsFollowActiveDocument();
-        last = child;
+    AddCloseWork(main, [] { SaveLayerPanels(); });
+    AddTabletTickWork(main, [] { TrackLayerPanelPointers(); });
+    AddWatchTickWork(main, [first = true](bool activeChanged) mutable {
+        if (activeChanged || first) LayerPanelsFollowActiveDocument();
         first = false;
         LayerPanelsWatch();
-    };
+    });
 }
 
 bool CreateLayerPanelForm(const std::string& name) {

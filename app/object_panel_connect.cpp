@@ -1,6 +1,7 @@
 #include "app/object_panel_connect.h"
 
 #include "app/main_form.h"
+#include "app/main_form_hooks.h"
 #include "document_objects/form_move.h"
 #include "document_objects/form_object_add.h"
 #include "document_objects/form_object_comic.h"
@@ -66,23 +67,11 @@ void ConnectObjectPanel(TMainForm* main) {
     DocumentWindowHost().editObject = [](int32_t index) {
         if (FormObject) FormObject->EditProperties(index);
     };
-    auto close = main->OnClose;
-    main->OnClose = [close](TObject* sender, TCloseAction& action) {
-        SaveObjectPanel();
-        if (close) close(sender, action);
-    };
-    auto tablet = main->TimerTablet->OnTimer;
-    main->TimerTablet->OnTimer = [tablet](TObject* sender) {
-        if (tablet) tablet(sender);
-        TrackObjectPanelPointer();
-    };
-    auto watch = main->TimerWatch->OnTimer;
-    main->TimerWatch->OnTimer = [watch, main, last = static_cast<TForm*>(nullptr)](TObject* sender) mutable {
-        if (watch) watch(sender);
-        TForm* child = main->GetActiveChild();
-        if (child != last) ApplyObjectPanelFlags(0x80);
-        last = child;
-    };
+    AddCloseWork(main, [] { SaveObjectPanel(); });
+    AddTabletTickWork(main, [] { TrackObjectPanelPointer(); });
+    AddWatchTickWork(main, [](bool activeChanged) {
+        if (activeChanged) ApplyObjectPanelFlags(0x80);
+    });
 }
 
 bool CreateObjectPanelForm(const std::string& name) {

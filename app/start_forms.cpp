@@ -6,6 +6,7 @@
 #include "app/display_list.h"
 #include "app/layer_panel_connect.h"
 #include "app/main_form.h"
+#include "app/main_form_hooks.h"
 #include "app/object_panel_connect.h"
 #include "app/progress_window.h"
 #include "commands/grid_dialog.h"
@@ -133,23 +134,11 @@ void ConnectBrushPanels(TMainForm* main) {
             child->UpdateCaptionAndStatus();
         }
     };
-    auto close = main->OnClose;
-    main->OnClose = [close](TObject* sender, TCloseAction& action) {
-        SaveBrushPanels();
-        if (close) close(sender, action);
-    };
-    auto tablet = main->TimerTablet->OnTimer;
-    main->TimerTablet->OnTimer = [tablet](TObject* sender) {
-        if (tablet) tablet(sender);
-        TrackBrushPanelPointers();
-    };
-    auto watch = main->TimerWatch->OnTimer;
-    main->TimerWatch->OnTimer = [watch, main, last = static_cast<TForm*>(nullptr)](TObject* sender) mutable {
-        if (watch) watch(sender);
-        TForm* child = main->GetActiveChild();
-        if (child != last) BrushPanelsFollowActiveDocument();
-        last = child;
-    };
+    AddCloseWork(main, [] { SaveBrushPanels(); });
+    AddTabletTickWork(main, [] { TrackBrushPanelPointers(); });
+    AddWatchTickWork(main, [](bool activeChanged) {
+        if (activeChanged) BrushPanelsFollowActiveDocument();
+    });
 }
 
 // The brush, colour and tool windows as the Window menu and the Tab key reach them.
@@ -168,14 +157,12 @@ void RegisterBrushToolWindows(TMainForm* main) {
 void ConnectNewImageForm(TMainForm* main) {
     TFormNew& form = NewImageForm();
     form.Setup(&main->config, main->settingsFolder, main->templateFolder);
-    auto close = main->OnClose;
-    main->OnClose = [close, main](TObject* sender, TCloseAction& action) {
+    AddCloseWork(main, [main] {
         if (!NewImageForm().SaveSettings()) {
             ShowMessageBox(main, GetMessageText(12) + "\n\n" + main->settingsFolder + "style.xml",
                            kMessageIconWarning, kMessageButtonsOk);
         }
-        if (close) close(sender, action);
-    };
+    });
 }
 
 }  // namespace
