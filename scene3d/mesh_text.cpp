@@ -55,14 +55,14 @@ bool LoadMeshFile(const std::string& path, CFileRead* file, std::string* message
     return false;
 }
 
-std::string MeshNumberMessage(int32_t line, std::string_view token) {
+std::string MeshNumberMessage(int64_t line, std::string_view token) {
     std::string shown;
     for (char c : token.substr(0, 24)) shown += c >= 0x20 && c < 0x7f ? c : '?';
     if (token.size() > 24) shown += "...";
     return std::to_string(line) + Text(u8"行目: 数値として読めません: \"") + shown + "\"";
 }
 
-std::string MeshIndexMessage(int32_t line) {
+std::string MeshIndexMessage(int64_t line) {
     return std::to_string(line) + Text(u8"行目: 面が存在しない頂点を指しています");
 }
 

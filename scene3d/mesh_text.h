@@ -24,7 +24,7 @@ std::string_view MeshFileText(const uint8_t* data, size_t size);
 // counts them, and stops at the first false.
 template <class F>
 bool ForEachMeshLine(std::string_view text, F line) {
-    int32_t number = 0;
+    int64_t number = 0;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -45,8 +45,8 @@ bool LoadMeshFile(const std::string& path, CFileRead* file, std::string* message
 
 // The messages (Shift-JIS). The token is shown with every byte that is not printable ASCII
 // replaced, and cut short.
-std::string MeshNumberMessage(int32_t line, std::string_view token);
-std::string MeshIndexMessage(int32_t line);
+std::string MeshNumberMessage(int64_t line, std::string_view token);
+std::string MeshIndexMessage(int64_t line);
 std::string MeshNoVerticesMessage();
 std::string MeshTooLargeMessage();
 

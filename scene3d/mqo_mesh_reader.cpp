@@ -31,7 +31,7 @@ bool ReadMqoMeshText(const uint8_t* data, size_t size, CVertices3D* vertices, CM
     std::string error;
     std::vector<std::string_view> pieces;
     std::vector<std::string> tokens;
-    const bool whole = ForEachMeshLine(MeshFileText(data, size), [&](std::string_view line, int32_t number) {
+    const bool whole = ForEachMeshLine(MeshFileText(data, size), [&](std::string_view line, int64_t number) {
         // A TAB joins what it stands between into one token, as the indentation and line ends of
         // the format are removed from every piece.
         SplitMeshTokens(line, &pieces);

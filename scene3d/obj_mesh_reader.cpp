@@ -15,7 +15,7 @@ bool ReadObjMeshText(const uint8_t* data, size_t size, CVertices3D* vertices, CM
     int32_t read = 0;
     std::string error;
     std::vector<std::string_view> tokens;
-    const bool whole = ForEachMeshLine(MeshFileText(data, size), [&](std::string_view line, int32_t number) {
+    const bool whole = ForEachMeshLine(MeshFileText(data, size), [&](std::string_view line, int64_t number) {
         // Lines cut at LF keep the CR of CR LF files; it belongs to no field.
         if (line.back() == '\r') line.remove_suffix(1);
         SplitMeshTokens(line, &tokens);
