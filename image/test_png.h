@@ -1,5 +1,5 @@
-// Test helpers: pictures kept with the tests as PNG files, read into and written from 32-bit
-// images through libpng's simplified interface. Header-only, for tests.
+// Pictures kept with the tests as PNG files, read into and written from 32-bit images through
+// libpng's simplified interface. Header-only, for tests.
 #pragma once
 
 #include <png.h>
