@@ -304,7 +304,10 @@ bool ReadDocument(TReadState* s, bool reduceDepth, bool ignoreColour) {
     uint32_t infoLength = 0;
     if (sectionLength != 0 && (!in->U32(&infoLength) || int64_t(infoLength) > sectionEnd - in->Position()))
         return s->Fail(EPsdError::kDamaged);
-    if (sectionLength != 0 && infoLength != 0) {
+    // Bitmap and indexed images have no layers in Photoshop; records that other writers add there
+    // hold 1-bit or palette data, and the merged image shows the same picture.
+    const bool layersAllowed = header.mode == kPsdModeGrey || header.mode == kPsdModeRgb;
+    if (sectionLength != 0 && infoLength != 0 && layersAllowed) {
         const int64_t infoEnd = in->Position() + infoLength;
         int16_t stored;
         if (!in->S16(&stored)) return s->Fail(EPsdError::kDamaged);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -243,7 +244,7 @@ inline ParsedPsd ParsePsd(const Bytes& file) {
     if (p.layerSectionLength) {
         in.U32(&p.layerInfoLength);
         in.S16(&p.layerCount);
-        for (int i = 0; i < p.layerCount; ++i) {
+        for (int i = 0; i < std::abs(int(p.layerCount)); ++i) {
             ParsedLayer l;
             uint16_t channels = 0;
             in.S32(&l.top);

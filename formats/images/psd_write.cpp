@@ -186,7 +186,9 @@ void WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOp
 
     std::vector<uint8_t> records;
     std::vector<size_t> lengthFields;
-    AppendBe16(&records, uint16_t(count));
+    // A negative count tells other programs that the merged image's fourth channel is its
+    // transparency rather than an extra alpha channel; the readers here take its absolute value.
+    AppendBe16(&records, uint16_t(-count));
     for (int32_t i = 0; i < count; ++i) {
         ReportProgressStep(progress, i, count);
         const TLayerPlan& plan = plans[size_t(i)];

@@ -79,7 +79,7 @@ TEST_F(PsdWriterTest, FileKindFollowsTheOnlyLayer) {
         EXPECT_EQ(p.header.mode, c.mode) << c.what;
         EXPECT_EQ(p.header.width, 20) << c.what;
         EXPECT_EQ(p.header.height, 10) << c.what;
-        EXPECT_EQ(p.layerCount, c.records) << c.what;
+        EXPECT_EQ(p.layerCount, -c.records) << c.what << " (negative: the merged image has transparency)";
         EXPECT_EQ(p.layerSectionLength == 0, c.records == 0) << c.what;
     }
 }
@@ -169,7 +169,7 @@ TEST_F(PsdWriterTest, LayerRecordsCarryWhatPsdHolds) {
     hidden->prop.ofsx = -3;
     hidden->prop.ofsy = 4;
     const ParsedPsd p = Save(doc.get());
-    ASSERT_EQ(p.layerCount, 2);
+    ASSERT_EQ(p.layerCount, -2);
     const auto& a = p.layers[0];
     EXPECT_EQ(a.top, 6);
     EXPECT_EQ(a.left, 5);
