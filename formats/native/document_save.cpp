@@ -1,4 +1,5 @@
 #include "formats/native/document_save.h"
+#include "formats/native/psd_document.h"
 
 #include "support/manga_system.h"
 
@@ -81,6 +82,8 @@ bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::str
         saved = RunNativeSave(window->GetNativeSaveSettings(), window->GetForm(), document, path, ext,
                               GetProgramProgress());
         window->ProgressEnd();
+    } else if (ext == ".psd") {
+        saved = SaveDocumentAsPsd(window, path, cancelled);
     } else {
         switch (window->SaveImageFile(path, ext)) {
             case EImageSave::kSaved:
