@@ -113,9 +113,7 @@ bool TFormSleepPSD::ExportOne(const std::string& path, const std::string& folder
     if (LowerExtension(path) == ".svk") {
         loaded = LoadSvk(document.get(), path, fonts, GetProgramProgress());
     } else {
-        const std::string bin = SvlBinaryPath(path);
-        if (!PathExists(bin))
-            ShowMessageBox(nullptr, "BINARY part not found! \n\n" + bin, kMessageIconWarning, kMessageButtonsOk);
+        // The reader itself names a missing binary part.
         loaded = LoadSvl(document.get(), path, fonts, GetProgramProgress());
     }
     // A document that did not load would overwrite a good file with a part of itself.
