@@ -58,6 +58,15 @@ EPsdError CheckPsdHeader(const TPsdHeader& h) {
     return EPsdError::kNone;
 }
 
+EPsdError ReadCheckedPsdHeader(CPsdInput* in, TPsdHeader* header) {
+    const int64_t start = in->Position();
+    if (ReadPsdHeader(in, header)) return CheckPsdHeader(*header);
+    uint8_t signature[4] = {};
+    in->Seek(start);
+    return in->Read(signature, 4) && std::memcmp(signature, "8BPS", 4) == 0 ? EPsdError::kDamaged
+                                                                             : EPsdError::kNotPsd;
+}
+
 int32_t PsdMergedDepth(const TPsdHeader& h) {
     if (h.channels == 1 && h.mode == kPsdModeGrey) return 8;
     if (h.channels == 1 && h.mode == kPsdModeBitmap) return 1;

@@ -91,6 +91,9 @@ bool ReadPsdHeader(CPsdInput* in, TPsdHeader* header);
 // What every reader checks before it allocates anything: the signature, version 1, a colour mode of
 // 0 to 3, 8 bits per channel (1 in bitmap mode), 1 to 56 channels and sides of 1 to 30000 pixels.
 EPsdError CheckPsdHeader(const TPsdHeader& header);
+// ReadPsdHeader and CheckPsdHeader at the input's position; a file too short for a header is damaged
+// when it starts with "8BPS" and no PSD file otherwise.
+EPsdError ReadCheckedPsdHeader(CPsdInput* in, TPsdHeader* header);
 // The depth of a layer made from the merged image: 8 for one channel in greyscale mode, 1 for one
 // channel in bitmap mode, else 32.
 int32_t PsdMergedDepth(const TPsdHeader& header);

@@ -9,14 +9,7 @@
 namespace tavu {
 
 EPsdError ReadPsdStart(CPsdInput* in, TPsdHeader* header, uint8_t* palette, const TPsdResourceHandler& handler) {
-    if (!ReadPsdHeader(in, header)) {
-        // Too short for a header: damage only when it starts like one.
-        uint8_t signature[4] = {};
-        in->Seek(0);
-        return in->Read(signature, 4) && std::memcmp(signature, "8BPS", 4) == 0 ? EPsdError::kDamaged
-                                                                                 : EPsdError::kNotPsd;
-    }
-    const EPsdError check = CheckPsdHeader(*header);
+    const EPsdError check = ReadCheckedPsdHeader(in, header);
     if (check != EPsdError::kNone) return check;
     std::memset(palette, 0, kPsdPaletteSize);
     uint32_t length;

@@ -42,6 +42,13 @@ bool Fail(EPsdError* error, EPsdError value) {
 
 }  // namespace
 
+EPsdError ProbePsdHeader(const std::string& path) {
+    CPsdInput in;
+    if (!in.Open(path)) return EPsdError::kCannotOpen;
+    TPsdHeader header;
+    return ReadCheckedPsdHeader(&in, &header);
+}
+
 bool IsPsdGreyscale(const std::string& path) {
     TPsdHeader header;
     return ReadHeaderOf(path, &header) && header.mode == kPsdModeGrey;

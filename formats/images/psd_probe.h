@@ -15,6 +15,9 @@ namespace tavu {
 
 class CPsdInput;
 
+// What the readers make of the file's header: kNone when they can go on to read it, else why they
+// refuse it (kCannotOpen when there is no file to read).
+EPsdError ProbePsdHeader(const std::string& path);
 // The file starts with "8BPS" and its colour mode is greyscale, whatever its channel count.
 bool IsPsdGreyscale(const std::string& path);
 // False without "8BPS"; otherwise the depth a picture of the file would have: 8 for one channel in

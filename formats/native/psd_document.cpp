@@ -106,6 +106,13 @@ bool SaveDocumentAsPsd(CSaveWindow* window, const std::string& path, bool* cance
 }
 
 bool OpenPsdDocument(COpenHost* host, const std::string& path, const std::string& name, bool recent) {
+    auto fail = [&](EPsdError error) {
+        ShowMessageBox(host->GetForm(), PsdFailureText(kMsgOpenFailed, path, error), kMessageIconWarning,
+                       kMessageButtonsOk);
+        return false;
+    };
+    // A file the reader refuses is refused before the colour question is asked about it.
+    if (const EPsdError header = ProbePsdHeader(path); header != EPsdError::kNone) return fail(header);
     bool ignoreColour = false;
     if (IsPsdGreyscale(path)) {
         ignoreColour = ShowMessageBox(host->GetForm(), GetMessageText(kMsgIgnoreColour), kMessageIconQuestion,
@@ -118,9 +125,7 @@ bool OpenPsdDocument(COpenHost* host, const std::string& path, const std::string
     const bool loaded = LoadPsdLayered(path, document.get(), true, ignoreColour, GetProgramProgress(), &error);
     host->ProgressEnd();
     if (loaded && host->ShowDocument(std::move(document), name, recent)) return true;
-    ShowMessageBox(host->GetForm(), PsdFailureText(kMsgOpenFailed, path, error), kMessageIconWarning,
-                   kMessageButtonsOk);
-    return false;
+    return fail(error);
 }
 
 }  // namespace tavu

@@ -203,6 +203,18 @@ TEST_F(PsdFrontEndTest, OpenMakesAWindowOfTheLayersOrSaysWhyNot) {
     ASSERT_EQ(ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(ShownMessageBoxes()[0].text, PsdFailureText(88, bad, EPsdError::kDamaged));
     EXPECT_EQ(main.windows.size(), 2u);
+
+    // A greyscale file of 16 bits per channel is refused without asking about its colours.
+    ClearShownMessageBoxes();
+    std::vector<uint8_t> deep;
+    ASSERT_TRUE(testtools::ReadWholeFile(greyPath, &deep));
+    deep[23] = 16;
+    const std::string deepPath = Path("deep.psd");
+    ASSERT_TRUE(testtools::WriteWholeFile(deepPath, deep));
+    PushScriptedMessageBoxAnswer(1);
+    EXPECT_FALSE(OpenDocument(&main, deepPath, true));
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text, PsdFailureText(88, deepPath, EPsdError::kDepth));
 }
 
 }  // namespace
