@@ -104,8 +104,8 @@ void TFormSleepPSD::ButtonClearClick(TObject*) {
     BitBtnExport->SetEnabled(false);
 }
 
-bool TFormSleepPSD::ExportOne(const std::string& path, const std::string& folder, std::vector<std::string>* written,
-                              std::string* reason) {
+bool TFormSleepPSD::ExportOne(const std::string& path, const std::string& folder, const TPsdOptionChoices& choices,
+                              std::vector<std::string>* written, std::string* reason) {
     std::unique_ptr<CMangaEngine> document = makeDocument ? makeDocument() : nullptr;
     if (!document) return false;
     const CFontList* fonts = fontList ? fontList() : nullptr;
@@ -128,7 +128,6 @@ bool TFormSleepPSD::ExportOne(const std::string& path, const std::string& folder
         return false;
     }
     EPsdError error = EPsdError::kNone;
-    const TPsdOptionChoices choices = FormPSDOption()->Choices();
     if (!ExportPsd(document.get(), out, choices, GetProgramProgress(), &error)) {
         *reason = PsdErrorText(error);
         return false;
@@ -146,6 +145,8 @@ void TFormSleepPSD::BitBtnExportClick(TObject*) {
     if (folder.empty()) return;
     options->UpdateControls();
     if (options->ShowModal() != mrOk) return;
+    // Read once: the dialog may be used again while the export lets messages through.
+    const TPsdOptionChoices choices = options->Choices();
     BitBtnExport->SetEnabled(false);
     ButtonClear->SetEnabled(false);
     exporting_ = true;
@@ -156,7 +157,7 @@ void TFormSleepPSD::BitBtnExportClick(TObject*) {
     for (int n = items.Count(); n > 0 && items.Count() > 0; --n) {
         const std::string path = items.Strings(0);
         std::string reason;
-        if (PathExists(path) && !ExportOne(path, folder, &written, &reason))
+        if (PathExists(path) && !ExportOne(path, folder, choices, &written, &reason))
             failures += path + (reason.empty() ? std::string() : "\n    " + reason) + "\n";
         items.Delete(0);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/images/form_psd_option.h"
 #include "platform/forms_form.h"
 
 namespace platform {
@@ -50,8 +51,8 @@ public:
 
 private:
     // Writes one listed document into the folder; false with the reason when it was not written.
-    bool ExportOne(const std::string& path, const std::string& folder, std::vector<std::string>* written,
-                   std::string* reason);
+    bool ExportOne(const std::string& path, const std::string& folder, const TPsdOptionChoices& choices,
+                   std::vector<std::string>* written, std::string* reason);
 
     bool exporting_ = false;
 };
