@@ -234,6 +234,7 @@ public:
     void FilePrintItemClick(platform::TObject* sender);
     void FileTwainItemClick(platform::TObject* sender);
     void FileCaptureDeviceItemClick(platform::TObject* sender);
+    void FilePSDItemClick(platform::TObject* sender);
     void FileTabletInitItemClick(platform::TObject* sender);
     void FileTabletMode0ItemClick(platform::TObject* sender);
     void FileTabletMode1ItemClick(platform::TObject* sender);
