@@ -17,6 +17,8 @@
 #include "document_objects/form_object_text.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/form_capture.h"
+#include "formats/images/form_print_out.h"
 #include "formats/images/form_psd_option.h"
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_align.h"
@@ -46,6 +48,7 @@
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/tablet.h"
+#include "view/render_document.h"
 
 namespace tavu {
 
@@ -270,6 +273,13 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormHomo") app.CreateForm<TFormHomo>();
         else if (name == "TFormPSDOption") app.CreateForm<TFormPSDOption>();
         else if (name == "TFormSleepPSD") CreateBatchPsdForm(main);
+        else if (name == "TFormPrintOut") {
+            PrintOutHost().renderDocument = [](CMangaEngine* document, CImage32* target) {
+                RenderDocumentImage(document, target);
+            };
+            PrintOutForm();
+        }
+        else if (name == "TFormCapture") CaptureForm();
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);

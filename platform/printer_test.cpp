@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services_file_dialog.h"
 #include "platform/test_app.h"
 
 namespace platform {
@@ -77,13 +78,32 @@ TEST_F(PdfPrinterTest, PrintsBandsOnlyInsideAJob) {
     EXPECT_NE(pdf.find("/Image"), std::string::npos);
 }
 
-TEST_F(PdfPrinterTest, TheProgramPrinterIsTheInstalledOneOrNone) {
+TEST_F(PdfPrinterTest, WithoutSystemPrintersTheProgramPrintsIntoAPdfFileItAsksFor) {
     SetPrinterForTesting(printer_.get());
     EXPECT_EQ(GetPrinter(), printer_.get());
     SetPrinterForTesting(nullptr);
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this system has a printer";
-    EXPECT_EQ(GetPrinter(), nullptr);
-    EXPECT_FALSE(ShowPrintSetupDialog());
+    Printer* system = GetPrinter();
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(system->PrinterNames(), std::vector<std::string>{"PDF"});
+    PrinterDeviceCaps caps;
+    ASSERT_TRUE(system->GetDeviceCaps(caps));
+    EXPECT_EQ(caps.logPixelsX, 600);
+    // Declining the file is a cancelled job, not a failed one.
+    PushScriptedFileAnswer({false, {}, 1});
+    EXPECT_FALSE(system->BeginDoc());
+    EXPECT_TRUE(system->JobCancelled());
+    PushScriptedFileAnswer({true, {path_}, 1});
+    ASSERT_TRUE(system->BeginDoc());
+    EXPECT_FALSE(system->JobCancelled());
+    const std::vector<uint32_t> pixels(16 * 16, 0xff000000u);
+    EXPECT_TRUE(system->BitBlt(0, 0, pixels.data(), 16, 16, 16 * 4));
+    ASSERT_TRUE(system->EndDoc());
+    std::ifstream in(path_, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+    // The next job asks again.
+    EXPECT_EQ(system->PrinterNames(), std::vector<std::string>{"PDF"});
 }
 
 }  // namespace
