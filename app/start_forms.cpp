@@ -18,6 +18,7 @@
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
 #include "formats/images/form_capture.h"
+#include "formats/images/form_movie.h"
 #include "formats/images/form_print_out.h"
 #include "formats/images/form_psd_option.h"
 #include "panels/brushes/brush_panels.h"
@@ -280,6 +281,7 @@ TMainForm* CreateStartForms() {
             PrintOutForm();
         }
         else if (name == "TFormCapture") CaptureForm();
+        else if (name == "TFormMovie") MovieForm();
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);

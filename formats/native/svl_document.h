@@ -6,7 +6,6 @@
 #include <tinyxml.h>
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 #include "image/image32.h"
@@ -24,9 +23,6 @@ constexpr int32_t kMaxLayerSide = 3 * 32760;
 
 // The binary part beside an XML part: its extension replaced by ".svlbin" (appended when it has none).
 std::string SvlBinaryPath(const std::string& xmlPath);
-
-// "2001-02-03T04:05:06" in local time.
-std::string FormatTimeString(std::time_t time);
 
 // Writes both parts. They go to temporary files beside their targets and replace them only once both
 // were written whole, so a failed save leaves the previous pair as it was. The document's creation
