@@ -147,30 +147,13 @@ void CHalftoneData::BuildDotCells(int32_t size) {
     BuildLevelTables();
 }
 
-void CHalftoneData::BuildHLineCells(int32_t size) {
-    const int32_t n = std::max(2, size);
-    std::vector<CImage1>& out = NewCells();
-    for (int32_t l = 0; l < 256; ++l) {
-        CImage1& cell = out[size_t(l)];
-        cell = ClearImage(n, n);
-        if (l == 255) {
-            cell.Fill(1);
-            continue;
-        }
-        if (l == 0) continue;
-        int32_t set = 0;
-        for (int32_t y = 0; y < n; ++y)
-            for (int32_t x = 0; x < n; ++x)
-                if (100 * l / 256 >= int32_t(int64_t(100) * set / (int64_t(n) * n))) {
-                    cell.SetPixel(x, y, 1);
-                    ++set;
-                }
-    }
-    cellWidth = cellHeight = n;
-    BuildLevelTables();
-}
+void CHalftoneData::BuildHLineCells(int32_t size) { BuildLineCells(size, false); }
 
-void CHalftoneData::BuildVLineCells(int32_t size) {
+void CHalftoneData::BuildVLineCells(int32_t size) { BuildLineCells(size, true); }
+
+// Level L sets the first pixels in raster order (rows, or columns for vertical lines) while
+// trunc(100 L / 256) >= trunc(100 x set so far / cell pixels); level 255 is full.
+void CHalftoneData::BuildLineCells(int32_t size, bool columns) {
     const int32_t n = std::max(2, size);
     std::vector<CImage1>& out = NewCells();
     for (int32_t l = 0; l < 256; ++l) {
@@ -182,10 +165,11 @@ void CHalftoneData::BuildVLineCells(int32_t size) {
         }
         if (l == 0) continue;
         int32_t set = 0;
-        for (int32_t x = 0; x < n; ++x)
-            for (int32_t y = 0; y < n; ++y)
+        for (int32_t a = 0; a < n; ++a)
+            for (int32_t b = 0; b < n; ++b)
                 if (100 * l / 256 >= int32_t(int64_t(100) * set / (int64_t(n) * n))) {
-                    cell.SetPixel(x, y, 1);
+                    if (columns) cell.SetPixel(a, b, 1);
+                    else cell.SetPixel(b, a, 1);
                     ++set;
                 }
     }

@@ -73,6 +73,7 @@ public:
 
 private:
     std::vector<CImage1>& NewCells();
+    void BuildLineCells(int32_t size, bool columns);
     bool CellBit(int32_t level, int32_t x, int32_t y) const {
         return (*cells)[size_t(level)].GetPixel(x % cellWidth, y % cellHeight) != 0;
     }

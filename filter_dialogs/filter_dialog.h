@@ -70,7 +70,7 @@ private:
 // selection's tiles less the layer's offset with the selection's mask; the layer's offsets.
 TFilterTarget LayerFilterTarget(TMDIChild* child, CMangaLayer& layer);
 
-// Preview pacing of the blur and mosaic dialogs: Changed() on every change; Due() once more than
+// Preview pacing of the blur and mosaic dialogs: Changed() on every change; Rested() once more than
 // 500 ms have passed since the last change.
 struct TPreviewPacer {
     uint32_t lastChange = 0;

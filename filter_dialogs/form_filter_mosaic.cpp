@@ -103,31 +103,31 @@ void TFormFilterMosaic::TimerUpdateTimer(TObject*) {
 
 void TFormFilterMosaic::PreviewArea(TMDIChild* child, TFilterTarget* target) { SelectionPreviewArea(child, target); }
 
-void TFormFilterMosaic::RunPreview(const TFilterTarget& target, CMangaView& view, uint8_t kind, double scale) {
-    const int32_t cw = std::max(1, int32_t(UpDownX->Position() * scale));
-    const int32_t ch = std::max(1, int32_t(UpDownY->Position() * scale));
-    if (kind == CMangaLayer::kKind32) {
+void TFormFilterMosaic::Run(const TFilterTarget& target, CImageTile32* grid32, CImageTile8* grid8, int32_t cw,
+                            int32_t ch) {
+    // The kernel reads a copy, so cells never average pixels already changed.
+    if (grid32) {
         CImageTile32 copy;
-        copy.Copy(view.previewTiles32);
-        MosaicTiles32(target, copy, &view.previewTiles32, cw, ch, ComboBoxType->ItemIndex());
+        copy.Copy(*grid32);
+        MosaicTiles32(target, copy, grid32, cw, ch, ComboBoxType->ItemIndex());
     } else {
         CImageTile8 copy;
-        copy.Copy(view.previewTiles8);
-        MosaicTiles8(target, copy, &view.previewTiles8, cw, ch, ComboBoxType->ItemIndex());
+        copy.Copy(*grid8);
+        MosaicTiles8(target, copy, grid8, cw, ch, ComboBoxType->ItemIndex());
     }
 }
 
+void TFormFilterMosaic::RunPreview(const TFilterTarget& target, CMangaView& view, uint8_t kind, double scale) {
+    const int32_t cw = std::max(1, int32_t(UpDownX->Position() * scale));
+    const int32_t ch = std::max(1, int32_t(UpDownY->Position() * scale));
+    const bool colour = kind == CMangaLayer::kKind32;
+    Run(target, colour ? &view.previewTiles32 : nullptr, colour ? nullptr : &view.previewTiles8, cw, ch);
+}
+
 void TFormFilterMosaic::RunApply(const TFilterTarget& target, CMangaLayer& layer) {
-    const int32_t cw = UpDownX->Position(), ch = UpDownY->Position();
-    if (layer.kind == CMangaLayer::kKind32) {
-        CImageTile32 copy;
-        copy.Copy(layer.tiles32);
-        MosaicTiles32(target, copy, &layer.tiles32, cw, ch, ComboBoxType->ItemIndex());
-    } else {
-        CImageTile8 copy;
-        copy.Copy(layer.tiles8);
-        MosaicTiles8(target, copy, &layer.tiles8, cw, ch, ComboBoxType->ItemIndex());
-    }
+    const bool colour = layer.kind == CMangaLayer::kKind32;
+    Run(target, colour ? &layer.tiles32 : nullptr, colour ? nullptr : &layer.tiles8, UpDownX->Position(),
+        UpDownY->Position());
 }
 
 }  // namespace tavu

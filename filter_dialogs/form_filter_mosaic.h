@@ -3,6 +3,7 @@
 #pragma once
 
 #include "filter_dialogs/filter_dialog.h"
+#include "image/image_tile.h"
 
 namespace platform {
 class TBitBtn;
@@ -51,6 +52,7 @@ protected:
 
 private:
     void SizeChanged(bool width);
+    void Run(const TFilterTarget& target, CImageTile32* grid32, CImageTile8* grid8, int32_t cw, int32_t ch);
 };
 
 extern TFormFilterMosaic* FormFilterMosaic;
