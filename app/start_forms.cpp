@@ -1,3 +1,4 @@
+#include "app/filter_dialogs_connect.h"
 #include "app/start_forms.h"
 
 #include <string>
@@ -240,11 +241,12 @@ TMainForm* CreateStartForms() {
     ConnectLayerPanels(main);
     ConnectObjectPanel(main);
     ConnectPsdForms(main);
+    ConnectFilterDialogs(main);
     int count = 0;
     const char* const* names = StartFormNames(&count);
     for (int i = 1; i < count; ++i) {
         const std::string name = names[i];
-        if (CreateLayerPanelForm(name)) continue;
+        if (CreateLayerPanelForm(name) || CreateFilterDialogForm(name)) continue;
         if (name == "TFormProgress") app.CreateForm<TFormProgress>();
         else if (name == "TFormObjectText") app.CreateForm<TFormObjectText>();
         else if (name == "TFormObjectImg") app.CreateForm<TFormObjectImg>();
