@@ -99,7 +99,11 @@ public:
             printer_.setOutputFileName(QString::fromUtf8(utf8.c_str()));
             askedForFile_ = true;
         }
-        if (painter_.begin(&printer_)) return true;
+        if (painter_.begin(&printer_)) {
+            // Screen tones and line art survive only without lossy compression of the bands.
+            painter_.setRenderHint(QPainter::LosslessImageRendering);
+            return true;
+        }
         ForgetAskedFile();
         return false;
     }

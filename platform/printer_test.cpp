@@ -67,7 +67,10 @@ TEST_F(PdfPrinterTest, PrintsBandsOnlyInsideAJob) {
     EXPECT_TRUE(printer_->Printing());
     EXPECT_FALSE(printer_->BeginDoc());
     EXPECT_TRUE(printer_->BitBlt(100, 100, band.data(), 64, 256, 64 * 4));
-    EXPECT_TRUE(printer_->BitBlt(100, 356, band.data(), 64, 256, 64 * 4));
+    // A one-pixel checker, as screen tones are: kept exact, never compressed with loss.
+    std::vector<uint32_t> tone(64 * 256);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = ((i / 64 + i) & 1) ? 0xFF000000u : 0xFFFFFFFFu;
+    EXPECT_TRUE(printer_->BitBlt(100, 356, tone.data(), 64, 256, 64 * 4));
     EXPECT_FALSE(printer_->BitBlt(0, 0, band.data(), 64, 256, 60));  // stride shorter than a row
     ASSERT_TRUE(printer_->EndDoc());
     EXPECT_FALSE(printer_->Printing());
@@ -76,6 +79,7 @@ TEST_F(PdfPrinterTest, PrintsBandsOnlyInsideAJob) {
     const std::string pdf((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
     EXPECT_NE(pdf.find("/Image"), std::string::npos);
+    EXPECT_EQ(pdf.find("/DCTDecode"), std::string::npos);
 }
 
 TEST_F(PdfPrinterTest, WithoutSystemPrintersTheProgramPrintsIntoAPdfFileItAsksFor) {
