@@ -18,24 +18,15 @@
 #include "platform/forms_status_bar.h"
 #include "platform/screen_capture.h"
 #include "platform/services_file_dialog.h"
+#include "platform/test_tools.h"
 #include "support/file_services.h"
 #include "support/textcode/sjis_utf8.h"
 
 using namespace tavu;
 using namespace platform;
+using testtools::CommandOutput;
 
 namespace {
-
-std::string CommandOutput(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
 
 class Recording : public ShellFixture {
 protected:

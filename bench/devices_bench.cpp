@@ -8,7 +8,8 @@
 //
 // Printing: a 4961 x 7016 one-layer page with a drawing on a quarter of it, printed through the
 // program's print path (bands composited, white bands skipped) into a PDF file, beside Qt's own
-// QPdfWriter painting the whole page picture at once. Counter x_qt: ours over Qt's.
+// QPdfWriter painting the whole page picture at once, both without lossy compression. Counter x_qt:
+// ours over Qt's.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -165,6 +166,7 @@ void BM_PrintA4At600DpiToPdf(benchmark::State& state) {
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setPageMargins(QMarginsF(0, 0, 0, 0));
             QPainter painter(&writer);
+            painter.setRenderHint(QPainter::LosslessImageRendering);
             painter.drawImage(0, 0, picture);
         }
         peer += CpuSeconds() - t0;

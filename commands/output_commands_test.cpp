@@ -14,6 +14,7 @@
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
+#include "platform/test_tools.h"
 #include "platform/forms_timer.h"
 #include "platform/forms_up_down.h"
 #include "platform/video_capture.h"
@@ -34,6 +35,7 @@
 using namespace tavu;
 using testing_util::TCommandBench;
 using testing_util::TTestHost;
+using testtools::CommandOutput;
 
 namespace {
 
@@ -80,17 +82,6 @@ struct TGreyPage {
     std::vector<uint8_t> pixels;
     int At(int32_t x, int32_t y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
-
-std::string CommandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
 
 // The top-left w x h pixels of the first page at 300 dpi, without smoothing.
 TGreyPage RenderPdfCorner(const std::string& pdf, int32_t w, int32_t h) {
