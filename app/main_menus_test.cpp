@@ -102,9 +102,9 @@ TEST_F(MainMenus, WithoutADocumentOnlyDocumentFreeItemsAreOffered) {
                 {"FilePrintSetItem", true},
                 {"FileQuitItem", true},
                 {"FilePSDItem", true},
-                // Their commands are not part of the program yet.
-                {"FileMovieBeginItem", false},
-                {"FileCaptureDesktopItem", false}});
+                {"FileMovieBeginItem", true},
+                {"FileMovieEndItem", false},
+                {"FileCaptureDesktopItem", true}});
 }
 
 TEST_F(MainMenus, RasterLayersOfEachDepthWithAndWithoutSelection) {
