@@ -47,6 +47,7 @@ namespace {
 
 TMainForm* g_mainForm = nullptr;
 std::string g_programFolderForTesting;
+uint32_t (*g_clock)() = nullptr;
 // The marker the watch timer starts from: equal to no window.
 const char kNoWindow = 0;
 
@@ -60,6 +61,14 @@ TMainForm* MainForm() {
 
 void TMainForm::SetProgramFolderForTesting(const std::string& folder) {
     g_programFolderForTesting = folder;
+}
+
+void TMainForm::SetClockForTesting(uint32_t (*clock)()) {
+    g_clock = clock;
+}
+
+uint32_t TMainForm::Now() {
+    return g_clock ? g_clock() : GetTimeMs();
 }
 
 TMainForm::TMainForm() : TForm("TMainForm", TFormStyle::MDIForm), lastActiveCanvas(&kNoWindow) {

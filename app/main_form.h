@@ -116,6 +116,10 @@ public:
     // The program's folder in which settings live when "config.xml" lies there; the program's own
     // folder unless a test gives another.
     static void SetProgramFolderForTesting(const std::string& folder);
+    // Tests: the millisecond clock of the key guards (a key command's repeat, the keys polled without
+    // a document, the Tab toggle); null restores the program's clock.
+    static void SetClockForTesting(uint32_t (*clock)());
+    static uint32_t Now();
 
     void FormCreate(platform::TObject* sender);
     void FormClose(platform::TObject* sender, platform::TCloseAction& action);

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "app/shell_fixture.h"
 #include "commands/clipboard_transfer.h"
@@ -396,7 +394,10 @@ TEST_F(MainMenus, FillAndClearRunOncePerKeyRepeatGuard) {
     // Straight after the fill, as a held key would repeat it: ignored.
     ASSERT_TRUE(main_->ChooseMenuItem("EditClearItem"));
     EXPECT_EQ(child->undo.count, steps);
-    std::this_thread::sleep_for(std::chrono::milliseconds(160));
+    AdvanceClock(149);
+    ASSERT_TRUE(main_->ChooseMenuItem("EditClearItem"));
+    EXPECT_EQ(child->undo.count, steps) << "149 ms after it";
+    AdvanceClock(1);
     ASSERT_TRUE(main_->ChooseMenuItem("EditClearItem"));
     EXPECT_EQ(child->undo.count, steps + 1);
     EXPECT_EQ(main_->GetActiveLayer()->tiles32.GetPixel(10, 10), 0u);

@@ -7,7 +7,6 @@
 #include "document/manga_engine.h"
 #include "document_window/mdi_child.h"
 #include "image/runtime_info.h"
-#include "image/time_ms.h"
 #include "panels/brushes/brush_panels.h"
 #include "platform/forms_menus.h"
 #include "platform/services_screen.h"
@@ -183,7 +182,7 @@ void TMainForm::WindowStrokeItemClick(TObject*) {
 }
 
 void TMainForm::ToggleToolWindows() {
-    const uint32_t now = GetTimeMs();
+    const uint32_t now = Now();
     if (now - lastToolToggle < kToggleGuardMs) return;
     {
         CWaitCursorScope wait;
@@ -199,7 +198,7 @@ void TMainForm::ToggleToolWindows() {
         BringToFront();
     }
     toolWindowsShown = !toolWindowsShown;
-    lastToolToggle = GetTimeMs();
+    lastToolToggle = Now();
 }
 
 void TMainForm::WindowTabItemClick(TObject*) {

@@ -3,10 +3,8 @@
 // the tool windows, and the switch to English.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <set>
-#include <thread>
 
 #include "app/filter_menu_table.h"
 #include "app/main_menu_table.h"
@@ -59,7 +57,7 @@ protected:
         EXPECT_EQ(doc->GetActiveLayer()->kind, kind);
         return child;
     }
-    static void WaitPastToggleGuard() { std::this_thread::sleep_for(std::chrono::milliseconds(310)); }
+    static void WaitPastToggleGuard() { AdvanceClock(300); }
     // The switch has no way back; the other tests of this program run in Japanese.
     void BackToJapanese(const std::map<std::string, std::string>& captions) {
         GetRuntimeInfo().language = 0;
@@ -298,8 +296,9 @@ TEST_F(MenuStates, TabHidesTheToolWindowsAndBringsBackThoseTheUserKeptShown) {
     EXPECT_FALSE(Enabled("WindowItem", "WindowTabSettingItem"));
     EXPECT_EQ(main_->Item("WindowTabItem")->Caption(), GetMessageText(123));
 
+    AdvanceClock(299);
     EXPECT_FALSE(main_->ChooseMenuItem("WindowTabItem") && main_->toolWindowsShown) << "within 300 ms";
-    WaitPastToggleGuard();
+    AdvanceClock(1);
     ASSERT_TRUE(main_->ChooseMenuItem("WindowTabItem"));
     EXPECT_TRUE(main_->toolWindowsShown);
     EXPECT_TRUE(FormColor->Visible());
