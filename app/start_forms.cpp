@@ -92,6 +92,10 @@ void ConnectBrushPanels(TMainForm* main) {
     host.snapFollowTool = [] {
         if (FormAlign) FormAlign->SelectPageForTool();
     };
+    // A new brush forgets the reference points of the previous script brush.
+    host.resetSnapPoints = [main] { main->align.ResetScriptAnchors(); };
+    // Choosing a tool or a brush settles a changed Ctrl+T transform first.
+    host.resolvePendingTransform = [main] { return main->ResolvePendingTransform(); };
     host.localeLanguage = GetUserLanguageAbbreviation();
     host.setLabel = [main](int32_t kind, int32_t set) {
         const std::string* labels = kind == kBrushSets ? main->brushSetLabels
