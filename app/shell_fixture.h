@@ -58,13 +58,14 @@ protected:
         }
         platform::ClearShownMessageBoxes();
     }
-    // File > New, answered with a 1200 x 1700 pixel page at 600 dpi: a 32-bit layer on white.
-    TMDIChild* NewWindow() {
-        platform::test::RunSoon([] {
+    // File > New, answered with a 1200 x 1700 pixel page (or the size given) at 600 dpi: a 32-bit
+    // layer on white.
+    TMDIChild* NewWindow(int width = 1200, int height = 1700) {
+        platform::test::RunSoon([width, height] {
             TFormNew& form = NewImageForm();
             form.PageControl->SetActivePageIndex(0);
             form.ComboBoxDpi->SetText("600");
-            form.SizeEdit.SetSize(kUnitPixel, kUnitPixel, 1200, 1700, 600);
+            form.SizeEdit.SetSize(kUnitPixel, kUnitPixel, width, height, 600);
             form.ComboBoxLayer->SetItemIndex(2);
             form.ComboBoxAlpha->SetItemIndex(1);
             form.BackColor = 0xFFFFFFFFu;
