@@ -350,6 +350,9 @@ public:
     void WindowInitItemClick(platform::TObject* sender);
     // Every tool window and the document window's size back to their default places.
     void ResetToolWindowPositions();
+    // The tool windows in columns at the right edge, none over another, and the place of new
+    // document windows in what they leave.
+    void ArrangeToolWindows();
     void WindowCanvasFixItemClick(platform::TObject* sender);
     void MDIChildItem0Click(platform::TObject* sender);
     void MDIChildItem1Click(platform::TObject* sender);
