@@ -132,7 +132,7 @@ void TMainForm::FormCreate(TObject*) {
         g_programFolderForTesting.empty() ? Application().ProgramFolder() : g_programFolderForTesting;
     settingsFolder = FindSettingsFolder(programFolder);
     configPath = settingsFolder + kConfigFileName;
-    firstStart = !config.Load(configPath);
+    firstStart = ReadSettingsFileIsFirstStart(&config, configPath);
     labelPath = settingsFolder + kLabelFileName;
     labels.Load(labelPath);
     templateFolder = settingsFolder + "template";
