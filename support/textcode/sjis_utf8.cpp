@@ -70,10 +70,10 @@ std::uint32_t SingleByteCode(char16_t u) {
 }  // namespace
 
 // The OEM code page here is 932, the whole of it: the converters' table, the user-defined area,
-// which the system's code page maps to private-use characters, and its five extra single bytes. The text ends
-// at its first zero unit, as a zero-terminated text does; a character without a code (other private-use
-// characters and lone surrogates included) becomes the default character "?", and a surrogate pair, being one
-// character, becomes one "?".
+// which the system's code page maps to private-use characters, and its five extra single bytes.
+// The text ends at its first zero unit, as a zero-terminated text does; a character without a code
+// (other private-use characters and lone surrogates included) becomes the default character "?",
+// and a surrogate pair, being one character, becomes one "?".
 std::string WideToOem(std::u16string text) {
     const std::size_t end = text.find(u'\0');
     const std::size_t n = end == std::u16string::npos ? text.size() : end;
