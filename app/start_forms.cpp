@@ -22,9 +22,8 @@
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
-#include "panels/layers/form_homo.h"
-#include "panels/brushes/form_brush_design.h"
 #include "panels/brushes/form_brush_control.h"
+#include "panels/brushes/form_brush_design.h"
 #include "panels/brushes/form_color.h"
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_material.h"
@@ -35,8 +34,10 @@
 #include "panels/brushes/form_texture_property.h"
 #include "panels/brushes/form_toolbar.h"
 #include "panels/brushes/panel_host.h"
+#include "panels/layers/form_homo.h"
 #include "panels/layers/form_snap_name.h"
 #include "platform/app_application.h"
+#include "platform/app_post.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_timer.h"
 #include "platform/services_screen.h"
@@ -95,6 +96,10 @@ void ConnectBrushPanels(TMainForm* main) {
     host.snapFollowTool = [] {
         if (FormAlign) FormAlign->SelectPageForTool();
     };
+    // A new brush forgets the reference points of the previous script brush.
+    host.resetSnapPoints = [main] { main->align.ResetScriptAnchors(); };
+    // Choosing a tool or a brush settles a changed Ctrl+T transform first.
+    host.resolvePendingTransform = [main] { return main->ResolvePendingTransform(); };
     host.localeLanguage = GetUserLanguageAbbreviation();
     host.setLabel = [main](int32_t kind, int32_t set) {
         const std::string* labels = kind == kBrushSets ? main->brushSetLabels
@@ -220,7 +225,14 @@ void TFormLast::FormCreate(TObject*) {
     }
     // Without saved places the tool windows would stack where each was made; lay them out as
     // Window > reset positions does.
-    if (main->firstStart) main->ResetToolWindowPositions();
+    if (main->firstStart) {
+        main->ResetToolWindowPositions();
+        // A window manager gives the windows their frames once they are shown: the columns are laid
+        // out again with the frames' sizes then.
+        PostToLoop([] {
+            if (TMainForm* m = MainForm()) m->ArrangeToolWindows();
+        });
+    }
     bool saveLanguage = false;
     if (main->config.GetBool("MainWindow", "SaveLanguage", saveLanguage) && saveLanguage) {
         if (TMenuItem* item = main->Item("HelpSaveLangItem")) item->SetChecked(true);

@@ -160,6 +160,8 @@ public:
     void ItemSnapCenterClick(platform::TObject* sender);
     void ItemCurveSnapCenterClick(platform::TObject* sender);
     void ItemCurveSnapCenterEndClick(platform::TObject* sender);
+    void ItemSnapWayClick(platform::TObject* sender);
+    void ItemCurveSnapFixedClick(platform::TObject* sender);
     void ItemShapeNoneClick(platform::TObject* sender);
     void ItemShapeGridClick(platform::TObject* sender);
     void ItemShapeRulerClick(platform::TObject* sender);
@@ -175,6 +177,9 @@ public:
     // Snap keys: no snapping and no snap centre; or parallel snapping about a marked centre.
     void ClearSnapMode();
     void SetSnapCenter(int32_t x, int32_t y);
+    // Parallel snapping whose direction the next pointer moves set, turning about (x, y) in canvas
+    // pixels, until a click.
+    void BeginSnapWay(int32_t x, int32_t y);
 
     // The screen cursor number that a controller cursor code stands for.
     static int CursorForCode(uint8_t code);
