@@ -186,7 +186,7 @@ bool TILE_CLASS::ClampRowSpan(int32_t x, int32_t y, int32_t len, int32_t* first,
 }
 
 TILE_TEMPLATE
-bool TILE_CLASS::ReadRowSpan(RowUnit* buffer, int32_t x, int32_t y, int32_t len) {
+bool TILE_CLASS::ReadRowSpan(RowUnit* buffer, int32_t x, int32_t y, int32_t len) const {
     int32_t first, last;
     if (!buffer || !ClampRowSpan(x, y, len, &first, &last)) return false;
     TImage* const* row = tiles + int64_t(y >> kTileShift) * tilesAcross;
