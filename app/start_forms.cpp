@@ -16,6 +16,8 @@
 #include "document_objects/form_object_text.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/form_export.h"
+#include "formats/images/form_open_radiance.h"
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
@@ -165,6 +167,18 @@ void ConnectNewImageForm(TMainForm* main) {
     });
 }
 
+// The export settings dialog shows the active document's size.
+void ConnectExportForm(TMainForm* main) {
+    TFormExport* form = Application().CreateForm<TFormExport>();
+    form->activeCanvasSize = [main](int32_t* w, int32_t* h) {
+        TMDIChild* child = main->GetActiveChild();
+        if (!child || !child->document) return false;
+        *w = child->document->width;
+        *h = child->document->height;
+        return true;
+    };
+}
+
 }  // namespace
 
 const char* const* StartFormNames(int* count) {
@@ -244,6 +258,8 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormTextureName") app.CreateForm<TFormTextureName>();
         else if (name == "TFormBrushDesign") app.CreateForm<TFormBrushDesign>();
         else if (name == "TFormHomo") app.CreateForm<TFormHomo>();
+        else if (name == "TFormExport") ConnectExportForm(main);
+        else if (name == "TFormOpenRadiance") app.CreateForm<TFormOpenRadiance>();
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);

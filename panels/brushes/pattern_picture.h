@@ -1,5 +1,5 @@
-// A pattern picture read as 32-bit colour: BMP files by the pattern library's own reader, the other
-// formats by the program's picture decoder.
+// A pattern picture (BMP, PNG, JPEG, TGA, TIFF) read as 32-bit colour through the loader by
+// extension.
 #pragma once
 
 #include <string>
