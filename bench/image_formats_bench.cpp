@@ -3,7 +3,8 @@
 // same pixels. Both PNG writers use libvips's defaults (zlib level 6, no row filter); both JPEG
 // writers use 4:2:0 chroma subsampling. The page is inked like a comic page: white paper, grey and
 // colour panels with gradients, lines and a screen-tone area. Each iteration runs ours and theirs
-// in turn; the times are the fastest of each, and "ratio" is ours over libvips's.
+// in turn; the times are the fastest of each, and "ratio" is ours over libvips's. Our save includes
+// what makes it safe: the temporary file flushed to the disk and renamed over the target.
 #include <benchmark/benchmark.h>
 #include <vips/vips.h>
 
@@ -101,8 +102,14 @@ void Race(benchmark::State& state, Ours ours, Theirs theirs) {
     Report(state, oursBest, theirsBest);
 }
 
+// The program does all its work on one thread; libvips runs on one too unless VIPS_CONCURRENCY asks
+// for more.
 bool VipsReady() {
-    static const bool ready = VIPS_INIT("sorvel_bench") == 0;
+    static const bool ready = [] {
+        if (VIPS_INIT("sorvel_bench") != 0) return false;
+        if (!std::getenv("VIPS_CONCURRENCY")) vips_concurrency_set(1);
+        return true;
+    }();
     return ready;
 }
 

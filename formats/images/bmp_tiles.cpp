@@ -5,6 +5,7 @@
 #include "formats/images/grid_rows.h"
 #include "formats/images/picture_failure.h"
 #include "formats/images/picture_memory.h"
+#include "formats/images/picture_save_file.h"
 #include "image/bit_span.h"
 #include "image/blend_pixel.h"
 #include "image/bmp24_writer.h"
@@ -119,22 +120,10 @@ bool LoadBmpFile(CImage32& image, const std::string& path) {
 namespace {
 
 bool BeginBmp(CFileSeek& file, const std::string& path, int32_t w, int32_t h, int32_t bits, int32_t dpi) {
-    if (!file.OpenWrite(path)) {
-        SetPictureFailureFromErrno("Cannot create the file");
-        return false;
-    }
+    if (!BeginPictureFile(file, path)) return false;
     if (!WriteBmpHeaders(file, w, h, bits, dpi)) {
         file.Discard();
         return Fail("the picture is too large for the format");
-    }
-    return true;
-}
-
-bool EndBmp(CFileSeek& file) {
-    file.Close();
-    if (file.HasWriteError()) {
-        SetPictureFailureFromErrno("Cannot write the file");
-        return false;
     }
     return true;
 }
@@ -145,56 +134,42 @@ bool SaveBmpTiles24(const CImageTile32& plane, const std::string& path, int32_t 
     const int32_t w = int32_t(plane.width), h = int32_t(plane.height);
     CFileSeek file;
     if (!BeginBmp(file, path, w, h, 24, dpi)) return false;
-    auto row = MakeGridRowBuffer(plane);
-    std::vector<uint8_t> out(size_t(BmpRowBytes(w, 24)), 0);
-    for (int32_t i = 0; i < h; ++i) {
-        CopyGridRow(plane, h - 1 - i, row.data());
-        for (int32_t x = 0; x < w; ++x) {
+    WriteGridRows(file, plane, true, size_t(BmpRowBytes(w, 24)), [w](const uint32_t* row, uint8_t* out) {
+        for (int32_t x = 0; x < w; ++x, out += 3) {
             uint32_t c = 0xFFFFFFFFu;
-            BlendPixelAlpha(c, row[size_t(x)], 255);
-            out[3 * size_t(x)] = uint8_t(c);
-            out[3 * size_t(x) + 1] = uint8_t(c >> 8);
-            out[3 * size_t(x) + 2] = uint8_t(c >> 16);
+            BlendPixelAlpha(c, row[x], 255);
+            out[0] = uint8_t(c);
+            out[1] = uint8_t(c >> 8);
+            out[2] = uint8_t(c >> 16);
         }
-        file.Write(out.data(), int64_t(out.size()));
-        ReportProgressRatio(progress, i, h);
-    }
-    return EndBmp(file);
+    }, progress);
+    return EndPictureFile(file);
 }
 
 bool SaveBmpTiles8(const CImageTile8& plane, const std::string& path, int32_t dpi, TProgressCallback progress) {
     const int32_t w = int32_t(plane.width), h = int32_t(plane.height);
     CFileSeek file;
     if (!BeginBmp(file, path, w, h, 8, dpi)) return false;
-    auto row = MakeGridRowBuffer(plane);
-    std::vector<uint8_t> out(size_t(BmpRowBytes(w, 8)), 0);
-    for (int32_t i = 0; i < h; ++i) {
-        CopyGridRow(plane, h - 1 - i, row.data());
-        for (int32_t x = 0; x < w; ++x) out[size_t(x)] = uint8_t(255 - row[size_t(x)]);
-        file.Write(out.data(), int64_t(out.size()));
-        ReportProgressRatio(progress, i, h);
-    }
-    return EndBmp(file);
+    WriteGridRows(file, plane, true, size_t(BmpRowBytes(w, 8)), [w](const uint8_t* row, uint8_t* out) {
+        for (int32_t x = 0; x < w; ++x) out[x] = uint8_t(255 - row[x]);
+    }, progress);
+    return EndPictureFile(file);
 }
 
 bool SaveBmpTiles1(const CImageTile1& plane, const std::string& path, int32_t dpi, TProgressCallback progress) {
     const int32_t w = int32_t(plane.width), h = int32_t(plane.height);
     CFileSeek file;
     if (!BeginBmp(file, path, w, h, 1, dpi)) return false;
-    auto row = MakeGridRowBuffer(plane);
-    std::vector<uint8_t> out(size_t(BmpRowBytes(w, 1)), 0);
     const int32_t bytes = (w + 7) / 8;
-    for (int32_t i = 0; i < h; ++i) {
-        CopyGridRow(plane, h - 1 - i, row.data());
+    // Ink (1 in the plane) becomes index 0, black.
+    WriteGridRows(file, plane, true, size_t(BmpRowBytes(w, 1)), [bytes](const uint8_t* row, uint8_t* out) {
         for (int32_t k = 0; k < bytes; ++k) {
-            uint8_t b = row[size_t(k)];
+            uint8_t b = row[k];
             ReverseBitOrder(b);
-            out[size_t(k)] = uint8_t(~b);
+            out[k] = uint8_t(~b);
         }
-        file.Write(out.data(), int64_t(out.size()));
-        ReportProgressRatio(progress, i, h);
-    }
-    return EndBmp(file);
+    }, progress);
+    return EndPictureFile(file);
 }
 
 }  // namespace tavu

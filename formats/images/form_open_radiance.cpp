@@ -73,11 +73,13 @@ double TFormOpenRadiance::GetExposure() const {
     return (p - 300) * 0.01 * 170 + 30;
 }
 
-void TFormOpenRadiance::FormPaint(TObject*) { RenderPreview(); }
+// The status bar repaints at once when its text changes, which cannot happen inside the form's own
+// paint: the readout follows at the next track bar or pointer move instead.
+void TFormOpenRadiance::FormPaint(TObject*) { RenderPreview(false); }
 
 void TFormOpenRadiance::TrackBarExposureChange(TObject*) { RenderPreview(); }
 
-void TFormOpenRadiance::RenderPreview() {
+void TFormOpenRadiance::RenderPreview(bool readout) {
     if (view.width < 1) return;
     view.FillCheckerOffset(0xFFFFFFFFu, 0xFFE8E8E8u, 5, 0, 0);
     CImage32 mapped(preview.width, preview.height);
@@ -86,7 +88,7 @@ void TFormOpenRadiance::RenderPreview() {
     offsetY = view.height / 2 - preview.height / 2;
     if (mapped.pixels) view.CopyFrom(offsetX, offsetY, mapped);
     view.DrawToWindowAt(this, PaintBox->Left(), PaintBox->Top());
-    UpdateReadout();
+    if (readout) UpdateReadout();
 }
 
 void TFormOpenRadiance::FormMouseMove(TObject*, TShiftState, int x, int y) {

@@ -49,8 +49,8 @@ public:
     void FormPaint(platform::TObject* sender);
     void TrackBarExposureChange(platform::TObject* sender);
     void FormMouseMove(platform::TObject* sender, platform::TShiftState shift, int x, int y);
-    // The preview on a checkerboard, drawn at the paint box's place, and the readout.
-    void RenderPreview();
+    // The preview on a checkerboard, drawn at the paint box's place, and the readout when asked.
+    void RenderPreview(bool readout = true);
     // "RGB = ( r, g, b )" of the preview's pixel under the pointer (0 outside it).
     void UpdateReadout();
 };

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "image/file_seek.h"
+#include "image/progress.h"
+
 namespace tavu {
 
 template <class Grid>
@@ -32,6 +35,22 @@ void CopyGridRow(const Grid& grid, int32_t y, typename Grid::RowUnit* out) {
 template <class Grid>
 void StoreGridRow(Grid& grid, int32_t y, const typename Grid::RowUnit* row) {
     grid.WriteRowSpan(row, 0, y, int32_t(grid.width));
+}
+
+// Writes every row of the grid to the file, top row first or (bottomUp) last row first: convert
+// turns the grid's row into rowBytes bytes of the file (their padding left zero).
+template <class Grid, class Convert>
+void WriteGridRows(CFileSeek& file, const Grid& grid, bool bottomUp, size_t rowBytes, Convert convert,
+                   TProgressCallback progress) {
+    auto row = MakeGridRowBuffer(grid);
+    std::vector<uint8_t> out(rowBytes, 0);
+    const int32_t h = int32_t(grid.height);
+    for (int32_t i = 0; i < h; ++i) {
+        CopyGridRow(grid, bottomUp ? h - 1 - i : i, row.data());
+        convert(row.data(), out.data());
+        file.Write(out.data(), int64_t(out.size()));
+        ReportProgressRatio(progress, i, h);
+    }
 }
 
 }  // namespace tavu

@@ -8,6 +8,7 @@
 
 #include "formats/images/grid_rows.h"
 #include "formats/images/picture_failure.h"
+#include "formats/images/picture_save_file.h"
 #include "image/file_seek.h"
 #include "image/picture_limits.h"
 #include "platform/fs_file.h"
@@ -276,20 +277,13 @@ bool WritePng(const std::string& path, const TPngRows& rows, TProgressCallback p
     if (rows.width < 1 || rows.height < 1) return Fail("the picture is empty");
     std::vector<uint8_t> row(rows.rowBytes + 16, 0);
     platform::SaveFile file;
-    if (!file.Open(path)) {
-        SetPictureFailureFromErrno("Cannot create the file");
-        return false;
-    }
+    if (!BeginPictureFile(file, path)) return false;
     if (!Encode(file.Stream(), rows, row.data(), progress)) {
         // libpng's own message names what failed.
         file.Discard();
         return false;
     }
-    if (!file.Commit()) {
-        SetPictureFailureFromErrno("Cannot write the file");
-        return false;
-    }
-    return true;
+    return EndPictureFile(file);
 }
 
 template <class Grid>

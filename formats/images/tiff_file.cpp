@@ -1,10 +1,12 @@
 #include "formats/images/tiff_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "formats/images/grid_rows.h"
 #include "formats/images/picture_failure.h"
+#include "formats/images/picture_save_file.h"
 #include "image/bit_span.h"
 #include "image/blend_pixel.h"
 #include "image/file_read.h"
@@ -231,16 +233,10 @@ void ConvertRow1(const uint8_t* src, int32_t w, bool invert, uint8_t* out) {
     if (w & 7) out[bytes - 1] &= uint8_t((1u << (w & 7)) - 1);
 }
 
+
 bool MissingTarget() {
     SetPictureFailure("TIFF: the picture's depth cannot be read here");
     return false;
-}
-
-bool ParseData(const uint8_t* data, size_t size, TTiffLayout* t, int32_t* depth) {
-    CTiffParser parser(data, size);
-    if (!parser.Parse(t)) return false;
-    *depth = t->depth;
-    return true;
 }
 
 bool NoMemory() {
@@ -248,76 +244,85 @@ bool NoMemory() {
     return false;
 }
 
-}  // namespace
+// The tiled planes as targets: each row goes through a row buffer into its plane.
+struct TTileTargets {
+    CImageTile32* plane32;
+    CImageTile8* plane8;
+    CImageTile1* plane1;
+    std::vector<uint32_t> row32;
+    std::vector<uint8_t> row8;
+    int32_t depth = 0;
 
-bool ReadTiffData(const uint8_t* data, size_t size, CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1,
-                  int32_t* dpi, int32_t* depth, TProgressCallback progress) {
+    bool Begin(int32_t d, int32_t w, int32_t h) {
+        depth = d;
+        if ((d == 24 && !plane32) || (d == 8 && !plane8) || (d == 1 && !plane1)) return MissingTarget();
+        const bool sized = d == 24 ? plane32->Resize(w, h) : d == 8 ? plane8->Resize(w, h) : plane1->Resize(w, h);
+        if (!sized) return NoMemory();
+        if (d == 24) row32 = MakeGridRowBuffer(*plane32);
+        else row8 = d == 8 ? MakeGridRowBuffer(*plane8) : MakeGridRowBuffer(*plane1);
+        return true;
+    }
+    uint32_t* Row32(int32_t) { return row32.data(); }
+    uint8_t* Row8(int32_t) { return row8.data(); }
+    void Store(int32_t y) {
+        if (depth == 24) StoreGridRow(*plane32, y, row32.data());
+        else if (depth == 8) StoreGridRow(*plane8, y, row8.data());
+        else StoreGridRow(*plane1, y, row8.data());
+    }
+};
+
+// The plain images as targets: rows are converted in place.
+struct TImageTargets {
+    CImage32* image32;
+    CImage8* image8;
+    CImage1* image1;
+    int32_t depth = 0;
+
+    bool Begin(int32_t d, int32_t w, int32_t h) {
+        depth = d;
+        if ((d == 24 && !image32) || (d == 8 && !image8) || (d == 1 && !image1)) return MissingTarget();
+        const bool sized = d == 24 ? image32->Resize(w, h) : d == 8 ? image8->Resize(w, h) : image1->Resize(w, h);
+        return sized || NoMemory();
+    }
+    uint32_t* Row32(int32_t y) { return image32->GetPixelPtr(0, y); }
+    uint8_t* Row8(int32_t y) { return depth == 8 ? image8->GetPixelPtr(0, y) : image1->GetRow(y); }
+    void Store(int32_t) {}
+};
+
+// The directory checked, the depth reported, the targets sized and every row converted into them.
+template <class Targets>
+bool ReadInto(const uint8_t* data, size_t size, Targets& targets, int32_t* dpi, int32_t* depth,
+              TProgressCallback progress) {
     TTiffLayout t;
-    if (!ParseData(data, size, &t, depth)) return false;
+    CTiffParser parser(data, size);
+    if (!parser.Parse(&t)) return false;
+    *depth = t.depth;
+    if (!targets.Begin(t.depth, t.width, t.height)) return false;
     const bool invert = t.photometric == kBlackIsZero;
-    const int32_t w = t.width, h = t.height;
-    if (t.depth == 24) {
-        if (!plane32) return MissingTarget();
-        if (!plane32->Resize(w, h)) return NoMemory();
-        auto row = MakeGridRowBuffer(*plane32);
-        for (int32_t y = 0; y < h; ++y) {
-            ConvertRow32(RowAt(data, t, y), w, row.data());
-            StoreGridRow(*plane32, y, row.data());
-            ReportProgressRatio(progress, y, h);
-        }
-    } else if (t.depth == 8) {
-        if (!plane8) return MissingTarget();
-        if (!plane8->Resize(w, h)) return NoMemory();
-        auto row = MakeGridRowBuffer(*plane8);
-        for (int32_t y = 0; y < h; ++y) {
-            ConvertRow8(RowAt(data, t, y), w, invert, row.data());
-            StoreGridRow(*plane8, y, row.data());
-            ReportProgressRatio(progress, y, h);
-        }
-    } else {
-        if (!plane1) return MissingTarget();
-        if (!plane1->Resize(w, h)) return NoMemory();
-        auto row = MakeGridRowBuffer(*plane1);
-        for (int32_t y = 0; y < h; ++y) {
-            ConvertRow1(RowAt(data, t, y), w, invert, row.data());
-            StoreGridRow(*plane1, y, row.data());
-            ReportProgressRatio(progress, y, h);
-        }
+    for (int32_t y = 0; y < t.height; ++y) {
+        const uint8_t* src = RowAt(data, t, y);
+        if (t.depth == 24) ConvertRow32(src, t.width, targets.Row32(y));
+        else if (t.depth == 8) ConvertRow8(src, t.width, invert, targets.Row8(y));
+        else ConvertRow1(src, t.width, invert, targets.Row8(y));
+        targets.Store(y);
+        ReportProgressRatio(progress, y, t.height);
     }
     if (t.hasDpi) *dpi = t.dpi;
     return true;
 }
 
+}  // namespace
+
+bool ReadTiffData(const uint8_t* data, size_t size, CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1,
+                  int32_t* dpi, int32_t* depth, TProgressCallback progress) {
+    TTileTargets targets{plane32, plane8, plane1, {}, {}};
+    return ReadInto(data, size, targets, dpi, depth, progress);
+}
+
 bool ReadTiffImageData(const uint8_t* data, size_t size, CImage32* image32, CImage8* image8, CImage1* image1,
                        int32_t* dpi, int32_t* depth, TProgressCallback progress) {
-    TTiffLayout t;
-    if (!ParseData(data, size, &t, depth)) return false;
-    const bool invert = t.photometric == kBlackIsZero;
-    const int32_t w = t.width, h = t.height;
-    if (t.depth == 24) {
-        if (!image32) return MissingTarget();
-        if (!image32->Resize(w, h)) return NoMemory();
-        for (int32_t y = 0; y < h; ++y) {
-            ConvertRow32(RowAt(data, t, y), w, image32->GetPixelPtr(0, y));
-            ReportProgressRatio(progress, y, h);
-        }
-    } else if (t.depth == 8) {
-        if (!image8) return MissingTarget();
-        if (!image8->Resize(w, h)) return NoMemory();
-        for (int32_t y = 0; y < h; ++y) {
-            ConvertRow8(RowAt(data, t, y), w, invert, image8->GetPixelPtr(0, y));
-            ReportProgressRatio(progress, y, h);
-        }
-    } else {
-        if (!image1) return MissingTarget();
-        if (!image1->Resize(w, h)) return NoMemory();
-        for (int32_t y = 0; y < h; ++y) {
-            ConvertRow1(RowAt(data, t, y), w, invert, image1->GetRow(y));
-            ReportProgressRatio(progress, y, h);
-        }
-    }
-    if (t.hasDpi) *dpi = t.dpi;
-    return true;
+    TImageTargets targets{image32, image8, image1};
+    return ReadInto(data, size, targets, dpi, depth, progress);
 }
 
 bool ReadTiff(CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1, int32_t* dpi, int32_t* depth,
@@ -388,20 +393,8 @@ bool BeginTiff(CFileSeek& file, const std::string& path, int32_t w, int32_t h, i
         SetPictureFailure("TIFF: the picture is too large for the format");
         return false;
     }
-    if (!file.OpenWrite(path)) {
-        SetPictureFailureFromErrno("Cannot create the file");
-        return false;
-    }
+    if (!BeginPictureFile(file, path)) return false;
     WriteTiffHeader(file, w, h, depth, dpi);
-    return true;
-}
-
-bool EndTiff(CFileSeek& file) {
-    file.Close();
-    if (file.HasWriteError()) {
-        SetPictureFailureFromErrno("Cannot write the file");
-        return false;
-    }
     return true;
 }
 
@@ -411,50 +404,42 @@ bool SaveTiffTiles24(const CImageTile32& plane, int32_t dpi, const std::string& 
     const int32_t w = int32_t(plane.width), h = int32_t(plane.height);
     CFileSeek file;
     if (!BeginTiff(file, path, w, h, 24, dpi)) return false;
-    auto row = MakeGridRowBuffer(plane);
-    std::vector<uint8_t> out(size_t(w) * 3);
-    for (int32_t y = 0; y < h; ++y) {
-        CopyGridRow(plane, y, row.data());
-        for (int32_t x = 0; x < w; ++x) {
+    WriteGridRows(file, plane, false, size_t(w) * 3, [w](const uint32_t* row, uint8_t* out) {
+        for (int32_t x = 0; x < w; ++x, out += 3) {
             uint32_t c = 0xFFFFFFFFu;
-            BlendPixelAlphaExact(c, row[size_t(x)], 255);
-            out[3 * size_t(x)] = uint8_t(c >> 16);
-            out[3 * size_t(x) + 1] = uint8_t(c >> 8);
-            out[3 * size_t(x) + 2] = uint8_t(c);
+            BlendPixelAlphaExact(c, row[x], 255);
+            out[0] = uint8_t(c >> 16);
+            out[1] = uint8_t(c >> 8);
+            out[2] = uint8_t(c);
         }
-        file.Write(out.data(), int64_t(out.size()));
-        ReportProgressRatio(progress, y, h);
-    }
-    return EndTiff(file);
+    }, progress);
+    return EndPictureFile(file);
 }
 
 bool SaveTiffTiles8(const CImageTile8& plane, int32_t dpi, const std::string& path, TProgressCallback progress) {
     const int32_t w = int32_t(plane.width), h = int32_t(plane.height);
     CFileSeek file;
     if (!BeginTiff(file, path, w, h, 8, dpi)) return false;
-    auto row = MakeGridRowBuffer(plane);
-    for (int32_t y = 0; y < h; ++y) {
-        CopyGridRow(plane, y, row.data());
-        file.Write(row.data(), w);
-        ReportProgressRatio(progress, y, h);
-    }
-    return EndTiff(file);
+    WriteGridRows(file, plane, false, size_t(w), [w](const uint8_t* row, uint8_t* out) {
+        std::memcpy(out, row, size_t(w));
+    }, progress);
+    return EndPictureFile(file);
 }
 
 bool SaveTiffTiles1(const CImageTile1& plane, int32_t dpi, const std::string& path, TProgressCallback progress) {
     const int32_t w = int32_t(plane.width), h = int32_t(plane.height);
     CFileSeek file;
     if (!BeginTiff(file, path, w, h, 1, dpi)) return false;
-    auto row = MakeGridRowBuffer(plane);
     const int32_t bytes = (w + 7) / 8;
-    for (int32_t y = 0; y < h; ++y) {
-        CopyGridRow(plane, y, row.data());
-        for (int32_t k = 0; k < bytes; ++k) ReverseBitOrder(row[size_t(k)]);
-        if (w & 7) row[size_t(bytes) - 1] &= uint8_t(0xFF00u >> (w & 7));
-        file.Write(row.data(), bytes);
-        ReportProgressRatio(progress, y, h);
-    }
-    return EndTiff(file);
+    WriteGridRows(file, plane, false, size_t(bytes), [w, bytes](const uint8_t* row, uint8_t* out) {
+        for (int32_t k = 0; k < bytes; ++k) {
+            out[k] = row[k];
+            ReverseBitOrder(out[k]);
+        }
+        // Bits past the width stay clear.
+        if (w & 7) out[bytes - 1] &= uint8_t(0xFF00u >> (w & 7));
+    }, progress);
+    return EndPictureFile(file);
 }
 
 }  // namespace tavu
