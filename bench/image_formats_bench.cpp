@@ -4,8 +4,11 @@
 // writers use 4:2:0 chroma subsampling. The page is inked like a comic page: white paper, grey and
 // colour panels with gradients, lines and a screen-tone area. Each iteration runs ours and theirs
 // in turn; the times are the fastest of each, and "ratio" is ours over libvips's. Our save includes
-// what makes it safe: the temporary file flushed to the disk and renamed over the target.
+// what makes it safe (the temporary file flushed to the disk and renamed over the target); libvips's
+// file is flushed to the disk too.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vips/vips.h>
 
 #include <chrono>
@@ -125,7 +128,13 @@ bool VipsSave(bool png) {
                            : vips_jpegsave(image, path.c_str(), "Q", 90, "subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON,
                                            nullptr);
     g_object_unref(image);
-    return failed == 0;
+    if (failed != 0) return false;
+    // Our saves end with the file flushed to the disk; so does theirs here.
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
 }
 
 bool VipsLoad(const std::string& path, bool png) {

@@ -5,7 +5,6 @@
 
 #include "image/blit_clip.h"
 #include "image/safe_math.h"
-#include "platform/memory_advice.h"
 
 namespace tavu {
 
@@ -34,8 +33,6 @@ void* CImageBase::AllocateBlock(int32_t w, int32_t h, double bytesPerPixel) {
     if (rowBytes <= INT32_MAX) {
         const int64_t bytes = int64_t(h) * int64_t(rowBytes);
         block = std::malloc(size_t(bytes));
-        // Canvas-sized pictures are touched whole right after they are made.
-        platform::AdviseLargeBlock(block, size_t(bytes));
     }
     SetSize(block ? w : 0, block ? h : 0, bytesPerPixel);
     return block;

@@ -5,10 +5,10 @@
 
 namespace platform {
 
-// Asks for the block to be backed by huge pages where the system offers them on request, so that a
-// picture of hundreds of megabytes is mapped in a few hundred steps instead of tens of thousands.
-// The whole pages inside the block are advised; nothing happens for small blocks or where the
-// system has no such pages.
+// Asks for a freshly allocated block, about to be filled whole, to be backed by huge pages where the
+// system offers them on request, so that a decoded picture of hundreds of megabytes is mapped in a
+// few hundred steps instead of tens of thousands. The whole huge pages inside the block are advised;
+// nothing happens for small blocks or where the system has no such pages.
 void AdviseLargeBlock(void* block, size_t bytes);
 
 }  // namespace platform

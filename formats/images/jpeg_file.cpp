@@ -17,6 +17,7 @@
 #include "image/image32.h"
 #include "image/picture_limits.h"
 #include "platform/fs_file.h"
+#include "platform/memory_advice.h"
 #include "platform/fs_save_file.h"
 
 namespace tavu {
@@ -97,6 +98,8 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, CImage32* image, 
         if (showMemory) ShowNotEnoughMemory(w, h);
         return Fail("Not enough memory");
     }
+    // The decoder fills the whole picture at once: it is mapped in large pages where the system can.
+    platform::AdviseLargeBlock(image->pixels, size_t(image->BlockBytes()));
     if (ink) cmyk->resize(size_t(w) * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
         uint32_t* out = image->GetPixelPtr(0, int32_t(cinfo.output_scanline));

@@ -4,6 +4,8 @@
 #include "formats/images/jpeg_file.h"
 #include "formats/images/picture_failure.h"
 #include "formats/images/png_file.h"
+#include "formats/images/psd_messages.h"
+#include "formats/images/psd_probe.h"
 #include "formats/images/tiff_file.h"
 #include "image/image1.h"
 #include "image/image32.h"
@@ -46,6 +48,13 @@ bool LoadImageFile(CImage32& image, const std::string& path, const std::string& 
         CPngDecoder decoder;
         if (!decoder.Open(path)) return false;
         return ReadPngRows32(decoder, &image, nullptr);
+    }
+    if (extension == ".psd") {
+        // The merged image, as it would be printed or shown by a viewer; layers are for documents.
+        EPsdError error = EPsdError::kNone;
+        if (LoadPsdComposite32(path, &image, &error)) return true;
+        SetPictureFailure(PsdErrorText(error));
+        return false;
     }
     if (extension == ".tga") return image.LoadTga(path);
     if (extension == ".tif" || extension == ".tiff") return LoadTiff(image, path, dpi);

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "document/document_test_util.h"
+#include "document/manga_engine.h"
 #include "formats/images/jpeg_file.h"
 #include "formats/images/picture_failure.h"
+#include "formats/images/psd_write.h"
 #include "formats/images/tiff_file.h"
 #include "image/image32.h"
 #include "image/image_tile.h"
@@ -15,6 +18,8 @@ namespace tavu {
 namespace {
 
 using namespace testtools;
+using testing_util::AddLayer;
+using testing_util::MakeDocument;
 
 TEST(LoadImageFile, TheExtensionChoosesTheReader) {
     ScratchFolder dir;
@@ -63,6 +68,35 @@ TEST(LoadImageFile, TiffFilesGiveTheirResolutionAndColours) {
     EXPECT_EQ(dpi, 150);
     EXPECT_EQ(image.GetPixel(0, 0), 0xFF000000u);
     EXPECT_EQ(image.GetPixel(1, 0), 0xFFFFFFFFu);
+}
+
+// Patterns, brush tips and placed pictures take a PSD file's merged image; a damaged one is refused
+// with its reason.
+TEST(LoadImageFile, PsdFilesGiveTheirMergedImage) {
+    ScratchFolder dir;
+    auto doc = MakeDocument(5, 3, CMangaLayer::kKind32);
+    doc->GetActiveLayer()->tiles32.SetPixel(1, 2, 0xFF102030u);
+    CMangaLayer* top = AddLayer(doc.get(), CMangaLayer::kKind32);
+    top->tiles32.SetPixel(4, 0, 0xFFC0B0A0u);
+    const std::string path = dir.Path() + "/two.psd";
+    ASSERT_TRUE(SavePsdFile(path, doc.get(), {}, nullptr, nullptr, nullptr));
+
+    CImage32 image;
+    int32_t dpi = 0;
+    ASSERT_TRUE(LoadImageFile(image, path, ".psd", &dpi));
+    EXPECT_EQ(dpi, 600);
+    ASSERT_EQ(image.width, 5);
+    ASSERT_EQ(image.height, 3);
+    EXPECT_EQ(image.GetPixel(1, 2), 0xFF102030u);
+    EXPECT_EQ(image.GetPixel(4, 0), 0xFFC0B0A0u);
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(path, &bytes));
+    bytes.resize(bytes.size() / 2);
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+    TakePictureFailure();
+    EXPECT_FALSE(LoadImageFile(image, path, ".psd", &dpi));
+    EXPECT_FALSE(TakePictureFailure().empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "image/file_seek.h"
 #include "image/picture_limits.h"
 #include "platform/fs_file.h"
+#include "platform/memory_advice.h"
 #include "platform/fs_save_file.h"
 
 namespace tavu {
@@ -162,6 +163,8 @@ bool CPngDecoder::ReadHeader() {
 bool ReadPngRows32(CPngDecoder& decoder, CImage32* image, TProgressCallback progress) {
     if (!Usable(decoder, image)) return false;
     if (!image->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
+    // The rows fill the whole picture at once: it is mapped in large pages where the system can.
+    platform::AdviseLargeBlock(image->pixels, size_t(image->BlockBytes()));
     std::vector<png_bytep> rows(decoder.height);
     TRowTarget target;
     target.rowFor = [image](int32_t y) { return reinterpret_cast<png_bytep>(image->GetPixelPtr(0, y)); };
