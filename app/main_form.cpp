@@ -407,6 +407,7 @@ void TMainForm::SyncDocumentWindowHost() {
     host.saveSettings.thumbWidth = thumbWidth;
     host.lockSettings = GetLockSettings();
     host.lastSaveFile = &lastSaveFile;
+    host.jpegQuality = &jpegQuality;
 }
 
 std::unique_ptr<CMangaEngine> TMainForm::MakeDocument() {

@@ -18,6 +18,8 @@
 #include "document_objects/form_object_text.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/form_export.h"
+#include "formats/images/form_open_radiance.h"
 #include "formats/images/form_psd_option.h"
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_align.h"
@@ -173,6 +175,18 @@ void ConnectNewImageForm(TMainForm* main) {
     });
 }
 
+// The export settings dialog shows the active document's size.
+void ConnectExportForm(TMainForm* main) {
+    TFormExport* form = Application().CreateForm<TFormExport>();
+    form->activeCanvasSize = [main](int32_t* w, int32_t* h) {
+        TMDIChild* child = main->GetActiveChild();
+        if (!child || !child->document) return false;
+        *w = child->document->width;
+        *h = child->document->height;
+        return true;
+    };
+}
+
 // The PSD options find the settings and the active document; their combine choice is written while
 // the main window closes. The batch export makes its documents as the main window does.
 void ConnectPsdForms(TMainForm* main) {
@@ -282,6 +296,8 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormTextureName") app.CreateForm<TFormTextureName>();
         else if (name == "TFormBrushDesign") app.CreateForm<TFormBrushDesign>();
         else if (name == "TFormHomo") app.CreateForm<TFormHomo>();
+        else if (name == "TFormExport") ConnectExportForm(main);
+        else if (name == "TFormOpenRadiance") app.CreateForm<TFormOpenRadiance>();
         else if (name == "TFormPSDOption") app.CreateForm<TFormPSDOption>();
         else if (name == "TFormSleepPSD") CreateBatchPsdForm(main);
         else if (name == "TFormLast") {

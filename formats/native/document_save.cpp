@@ -6,6 +6,8 @@
 
 #include "document/manga_engine.h"
 #include "document/save_state.h"
+#include "formats/images/picture_failure.h"
+#include "formats/native/picture_save.h"
 #include "image/progress.h"
 #include "image/time_ms.h"
 #include "platform/fs_file.h"
@@ -27,7 +29,28 @@ void ShowWarning(CSaveWindow* window, const std::string& text) {
     ShowMessageBox(window->GetForm(), text, kMessageIconWarning, kMessageButtonsOk);
 }
 
+// Message 12, with the reason a picture writer gave.
+void ShowSaveFailed(CSaveWindow* window) {
+    const std::string reason = TakePictureFailure();
+    ShowWarning(window, GetMessageText(kMsgSaveFailed) + (reason.empty() ? std::string() : "\n\n" + reason));
+}
+
 }  // namespace
+
+EImageSave CSaveWindow::SaveImageFile(const std::string& path, const std::string& ext) {
+    return SavePictureDocument(this, path, ext);
+}
+
+bool CSaveWindow::AskExportOptions(int32_t& width, int32_t& height, bool, bool&, int32_t&) {
+    CMangaEngine* document = GetDocument();
+    width = document ? document->width : 1;
+    height = document ? document->height : 1;
+    return true;
+}
+
+bool CSaveWindow::RenderToImage32(CImage32&, bool, bool&, int32_t&) { return false; }
+
+bool CSaveWindow::RenderToTiles32(CImageTile32&, bool, bool&, int32_t&) { return false; }
 
 const char* const kSaveDialogFilter =
     "Sorvel (*.svk)|*.svk|Sorvel (*.svl+.svlbin)|*.svl|PSD (*.psd)|*.psd|PNG (*.png)|*.png|BMP (*.bmp)|*.bmp|"
@@ -123,7 +146,7 @@ bool SaveToFile(CSaveWindow* window, const std::string& path) {
     }
     bool cancelled = false;
     const bool saved = SaveDocumentAs(window, path, ext, &cancelled);
-    if (!saved && !cancelled) ShowWarning(window, GetMessageText(kMsgSaveFailed));
+    if (!saved && !cancelled) ShowSaveFailed(window);
     return saved;
 }
 
@@ -150,7 +173,7 @@ bool SaveAsInFolder(CSaveWindow* window, const std::string& folder, std::string*
     bool cancelled = false;
     const bool saved = SaveDocumentAs(window, path, LowerExtension(path), &cancelled);
     if (saved && lastSaveFile) *lastSaveFile = path;
-    if (!saved && !cancelled) ShowWarning(window, GetMessageText(kMsgSaveFailed));
+    if (!saved && !cancelled) ShowSaveFailed(window);
     return saved;
 }
 

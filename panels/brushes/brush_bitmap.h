@@ -8,7 +8,8 @@
 
 namespace tavu {
 
-// Reads a picture file ("png", "jpg" or "jpeg") into image; false when it cannot be read.
+// Reads a picture file of any kind the loader by extension takes into image; false when it cannot
+// be read.
 bool LoadPictureFile(const std::string& path, CImage32* image);
 
 }  // namespace tavu
