@@ -13,6 +13,7 @@
 #include "app/start_forms.h"
 #include "document/manga_engine.h"
 #include "document_window/mdi_child.h"
+#include "platform/app_application.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_page_control.h"
@@ -49,8 +50,16 @@ protected:
     }
     void TearDown() override {
         AdvanceClock(1000);  // the next test starts clear of every key guard
-        while (main_->MDIChildCount() > 0) {
+        // A window that keeps refusing to close (a test that failed half way can leave its
+        // document busy) is removed by force after a while, so one failure does not hang the rest.
+        for (int tries = 0; main_->MDIChildCount() > 0; ++tries) {
             auto* child = dynamic_cast<TMDIChild*>(main_->MDIChildren(0));
+            if (tries >= 20) {
+                ADD_FAILURE() << "a document window did not close";
+                platform::Application().ReleaseForm(child);
+                delete child;
+                continue;
+            }
             child->undo.Clear();
             child->document->modified = false;
             child->Close();
