@@ -104,6 +104,7 @@ void TFormObject3DProperty::LoadFromObject(CObject3D& object) {
     EditBoxZ->SetText(RealToShortString(object.pz, 1));
     const bool movable = colourable && !object.IsStage();
     for (TEdit* edit : {EditBoxX, EditBoxY, EditBoxZ}) edit->SetEnabled(movable);
+    DrawColor();
 }
 
 void TFormObject3DProperty::ApplyColor() {
