@@ -249,6 +249,15 @@ TEST_F(ObjectScene3DTest, ClosingTheEditorWithoutOkLeavesTheDocumentAsItWas) {
 TEST_F(ObjectScene3DTest, ANewSceneFitsTheSelectionWhenThereIsOne) {
     ASSERT_TRUE(child->document->GetActiveSelect());
     CImageTile8& mask = child->document->GetActiveSelect()->mask;
+    // A mask whose tiles hold no set pixel is no selection: the scene takes its usual 640 x 480.
+    mask.SetPixel(700, 700, 255);
+    mask.SetPixel(700, 700, 0);
+    ASSERT_TRUE(mask.HasTiles());
+    AddSceneObject([&] {
+        EXPECT_EQ(editor->FTargetRect.width, 640);
+        EXPECT_EQ(editor->FTargetRect.height, 480);
+        test::CloseBox(editor);
+    });
     for (int32_t y = 300; y < 420; ++y)
         for (int32_t x = 200; x < 360; ++x) mask.SetPixel(x, y, 255);
     AddSceneObject([&] {

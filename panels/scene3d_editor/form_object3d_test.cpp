@@ -238,6 +238,10 @@ TEST_F(FormObject3DTest, ThePlanePageShowsCellSizesAndAppliesPresets) {
     EXPECT_EQ(plane->divlong, 3);
     EXPECT_EQ(editor->LabelPlaneLongValue->Caption(), "100 cm");
     EXPECT_EQ(editor->LabelPlaneShortValue->Caption(), "50 cm");
+    // A stored plane without divisions shows the whole side as one cell.
+    plane->divshort = 0;
+    editor->ShowObjectPage();
+    EXPECT_EQ(editor->LabelPlaneShortValue->Caption(), "200 cm");
 
     ListClick(0);
     ASSERT_TRUE(Current()->IsStage());
@@ -409,6 +413,8 @@ TEST_F(FormObject3DTest, CamerasAreSavedChosenAndHandOverTheDefault) {
     CObject3D* second = Current();
     EXPECT_EQ(second->name, "Camera2");
     EXPECT_FALSE(second->camera.defaultCamera);
+    // The page follows the chosen camera, its labels too.
+    EXPECT_EQ(editor->LabelCameraAngleValue->Caption(), "90 deg");
     test::KeyDown(editor, 'C', ssCtrl);
     EXPECT_EQ(editor->FScene.camera.distance, 580);
     // The default camera deleted, the other one takes its part.

@@ -66,6 +66,20 @@ TEST_F(Scene3DViewTest, TheSceneImageIsFittedAndCentredAndTheSlidersFollowTheWin
     EXPECT_NE(view.screenImage->GetPixel(450, 5), 0xffffffffu);
 }
 
+// A background smaller than the scene image (the canvas sampled for another size) covers its own
+// corner; the rest is white paper, never the picture of an earlier drawing.
+TEST_F(Scene3DViewTest, ABackgroundIsCopiedUnderTheSceneOnWhitePaper) {
+    CImage32 canvas(20, 10);
+    canvas.Fill(0xff00ff00);
+    view.background = &canvas;
+    view.sceneImage->Fill(0xff123456);
+    view.Redraw(nullptr);
+    const int32_t ox = view.OffsetX(), oy = view.OffsetY();
+    EXPECT_EQ(view.screenImage->GetPixel(ox + 2, oy + 2), 0xff00ff00u);
+    EXPECT_EQ(view.screenImage->GetPixel(ox + 30, oy + 2), 0xffffffffu);
+    EXPECT_EQ(view.sceneImage->GetPixel(30, 20), 0xffffffffu);
+}
+
 TEST_F(Scene3DViewTest, SlidersSetTwoDegreesPerPixelWithinHalfATurn) {
     view.mode = CScene3DView::kModeRotate;
     box->ry = 1;
