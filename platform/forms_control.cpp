@@ -18,7 +18,12 @@ void ReportHandlerException(const char* what) {
 }
 
 void SetCapture(HWND control) {
-    if (control && control->Widget()) control->Widget()->grabMouse();
+    if (!control) return;
+    // A form's mouse events arrive in its client area, not in the window around it (menu bar and
+    // frame), so that is where the mouse must go.
+    QWidget* target = control->Widget();
+    if (auto* form = dynamic_cast<TForm*>(control)) target = form->ContainerWidget();
+    if (target) target->grabMouse();
 }
 
 void ReleaseCapture() {

@@ -18,6 +18,7 @@
 #include "formats/images/load_image_file.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
+#include "panels/scene3d_editor/form_object3d.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -223,6 +224,25 @@ void TFormObject::ObjectAddComicItemClick(TObject*) {
     if (!FormObjectComic->ReadComicPage(page)) return;
     if (AddComicPageObject(child->event, FormObjectComic->EditName->Text(), page))
         RefreshAfterObjectChange(child, ActiveLayerOf(child));
+}
+
+void TFormObject::ObjectAdd3DItemClick(TObject*) {
+    TMDIChild* child = ObjectPanelActiveChild();
+    TFormObject3D* editor = FormObject3D;
+    if (!child || !editor) return;
+    const NRECT rect = NewScene3DRectangle(child->event, child->ClientWidth(), child->ClientHeight());
+    editor->FTargetRect = rect;
+    editor->NewScene();
+    if (editor->ShowModal() != mrOk) return;
+    CMangaVector* object = AddScene3DObject(child->event, rect, GetMessageText(46));
+    if (!object) return;
+    editor->StoreScene(*object);
+    object->ResetThumbnail();
+    object->UpdateThumbnail();
+    CMangaLayer* layer = ActiveLayerOf(child);
+    layer->UpdateThumbnail();
+    child->document->SetModified();
+    RefreshAfterObjectChange(child, layer);
 }
 
 void TFormObject::ObjectCopyItemClick(TObject*) {
