@@ -184,8 +184,7 @@ TEST(BrushScriptFacts, StrokeFactsAndMathematics) {
     s.brush.baseY = 60;
     s.brush.scriptOffsetY = 7;
     ASSERT_TRUE(s.brush.CallScriptMain(0, 0, 1));
-    lua_State* L = s.brush.script;
-    ASSERT_EQ(luaL_dostring(L, "bx, by = bs_base()"), 0);
+    ASSERT_TRUE(s.brush.RunScriptText("bx, by = bs_base()"));
     EXPECT_EQ(s.Global("bx"), 45);
     EXPECT_EQ(s.Global("by"), 53);
 }
@@ -256,9 +255,7 @@ TEST(BrushScriptHost, EndlessLoopsAreStopped) {
     EXPECT_FALSE(s.Run("while true do end"));
     EXPECT_NE(s.brush.scriptError.find("too long"), std::string::npos);
     // The same interpreter still answers the next call.
-    lua_State* L = s.brush.script;
-    ASSERT_EQ(luaL_loadstring(L, "x = 1"), 0);
-    EXPECT_TRUE(s.brush.ProtectedCall(0, 0));
+    EXPECT_TRUE(s.brush.RunScriptText("x = 1"));
     // A top level that never ends is stopped too, and so is a loop inside a coroutine.
     EXPECT_FALSE(s.Load("while true do end"));
     EXPECT_FALSE(s.Run("coroutine.wrap(function() while true do end end)()"));
