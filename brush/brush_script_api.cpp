@@ -278,7 +278,8 @@ int Ellipse(lua_State* L) {
     const uint8_t opacity = a.Byte(8);
     // Turned, the ellipse stays inside the circle of its larger side.
     const double reach = std::max(std::fabs(w), std::fabs(h)) * 0.5 + 2.0;
-    Charge(L, FillCost(B(), x - reach, y - reach, x + reach, y + reach) + int64_t(reach));
+    // The outline has at most 512 points.
+    Charge(L, FillCost(B(), x - reach, y - reach, x + reach, y + reach) + 512);
     if (w == h && w < 200.0) {
         if (w > 0.0) B().DrawDab(x, y, w * 0.5, colour, opacity, true, 1.0);
         return 0;
