@@ -133,10 +133,11 @@ bool LoadBmp8BitGrey(CImage8* plane, const std::string& path, int32_t* dpi) {
     return true;
 }
 
-bool LoadBmpColour(CImage32* image, const std::string& path) {
+bool LoadBmpColour(CImage32* image, const std::string& path, int64_t maxPixels) {
     CFileRead file;
     TBmp b;
     if (!file.Load(path) || !Parse(file, &b) || b.compression != 0) return false;
+    if (int64_t(b.width) * b.height > maxPixels) return false;
     if (!image->Resize(b.width, b.height)) return false;
     for (int32_t y = 0; y < b.height; ++y) {
         const uint8_t* row = Row(b, y);

@@ -86,8 +86,10 @@ bool MoveFileChecked(const std::string& from, const std::string& to);
 bool ProbeBmpFile(const std::string& path, int32_t* bits, bool* compressed, bool* nonGrey);
 bool LoadBmp1Bit(CImage1* plane, const std::string& path, int32_t* dpi);
 bool LoadBmp8BitGrey(CImage8* plane, const std::string& path, int32_t* dpi);
-// Any uncompressed 1-, 8- or 24-bit BMP as opaque colour (the cache files among them).
-bool LoadBmpColour(CImage32* image, const std::string& path);
+// Any uncompressed 1-, 8- or 24-bit BMP as opaque colour (the cache files among them); false for
+// one of more than maxPixels pixels, checked before the image is made (a 1-bit file takes 32 times
+// its size as colour).
+bool LoadBmpColour(CImage32* image, const std::string& path, int64_t maxPixels);
 // 1 or 8 when the file was read into that plane, 32 when the caller must read it as colour.
 int32_t LoadPatternPlanes(const std::string& path, CImage1* plane1, CImage8* plane8);
 

@@ -26,7 +26,7 @@ struct TLibrary {
         fs::remove_all(root, ignored);
     }
     std::string Set(int32_t s) const { return GetPatternSetFolder(root, s); }
-    static bool Read(const std::string& path, CImage32* image) { return LoadBmpColour(image, path); }
+    static bool Read(const std::string& path, CImage32* image) { return LoadBmpColour(image, path, int64_t(1) << 28); }
     std::string MakePicture(const std::string& name, uint32_t colour = 0xFF000000) const {
         CImage32 image;
         image.Resize(4, 4);
@@ -143,7 +143,7 @@ TEST(PatternLibrary, AddDeleteRenameAndMoveKeepListAndFilesInAgreement) {
     std::string message;
     CImage32 image;
     const std::string a = lib.MakePicture("a.bmp"), b = lib.MakePicture("b.bmp");
-    ASSERT_TRUE(LoadBmpColour(&image, a));
+    ASSERT_TRUE(LoadBmpColour(&image, a, int64_t(1) << 28));
     EXPECT_EQ(AddPatternImage(lib.root, 0, image, a, &list, &message), TPatternResult::Done);
     EXPECT_EQ(AddPatternImage(lib.root, 0, image, b, &list, &message), TPatternResult::Done);
     EXPECT_EQ(AddPatternImage(lib.root, 0, image, a, &list, &message), TPatternResult::Duplicate);

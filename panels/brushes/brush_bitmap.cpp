@@ -6,13 +6,13 @@
 
 namespace tavu {
 
-bool LoadPictureFile(const std::string& path, CImage32* image) {
+bool LoadPictureFile(const std::string& path, EPictureUse use, CImage32* image) {
     std::string ext = GetPathExtension(path);
     if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
     StringToLower(&ext);
     CFileRead file;
     if (!file.Load(path)) return false;
-    return DecodePictureBytes(file.GetData(), size_t(file.GetSize()), ext, image);
+    return DecodePictureBytes(file.GetData(), size_t(file.GetSize()), ext, use, nullptr, image);
 }
 
 }  // namespace tavu

@@ -213,7 +213,7 @@ void TFormObject::ObjectAddImageItemClick(TObject*) {
     const size_t dot = path.find_last_of('.');
     std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
     for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (!ReadFileBytes(path, &bytes) || !DecodePictureBytes(bytes.data(), bytes.size(), ext, &image)) {
+    if (!ReadFileBytes(path, &bytes) || !DecodePictureBytes(bytes.data(), bytes.size(), ext, EPictureUse::kObjectImage, nullptr, &image)) {
         ShowMessageBox(child, Utf8ToSjis("ファイルの読み込みに失敗しました\n\n") + path, kMessageIconWarning,
                        kMessageButtonsOk);
         return;
