@@ -8,7 +8,9 @@
 #include "document/save_state.h"
 #include "image/progress.h"
 #include "image/time_ms.h"
+#include "formats/native/save_failure_reason.h"
 #include "platform/fs_file.h"
+#include "platform/fs_save_file.h"
 #include "platform/services_file_dialog.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
@@ -25,6 +27,14 @@ constexpr uint8_t kMsgSaveFailed = 12;
 
 void ShowWarning(CSaveWindow* window, const std::string& text) {
     ShowMessageBox(window->GetForm(), text, kMessageIconWarning, kMessageButtonsOk);
+}
+
+// Message 12, with the reason of the step that failed when it is known.
+void ShowSaveFailed(CSaveWindow* window) {
+    std::string text = GetMessageText(kMsgSaveFailed);
+    const std::string reason = SaveFailureReason(platform::LastSaveError());
+    if (!reason.empty()) text += "\n\n" + reason;
+    ShowWarning(window, text);
 }
 
 }  // namespace
@@ -69,6 +79,7 @@ bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::str
     *cancelled = false;
     CMangaEngine* document = window->GetDocument();
     if (!document) return false;
+    platform::ClearLastSaveError();
     if (!CanWriteToFolder(path)) {
         std::string folder = GetPathFolder(path);
         if (!folder.empty()) folder.pop_back();
@@ -121,7 +132,7 @@ bool SaveToFile(CSaveWindow* window, const std::string& path) {
     }
     bool cancelled = false;
     const bool saved = SaveDocumentAs(window, path, ext, &cancelled);
-    if (!saved && !cancelled) ShowWarning(window, GetMessageText(kMsgSaveFailed));
+    if (!saved && !cancelled) ShowSaveFailed(window);
     return saved;
 }
 
@@ -165,7 +176,7 @@ bool SaveAsInFolder(CSaveWindow* window, const std::string& folder, std::string*
     bool cancelled = false;
     const bool saved = SaveDocumentAs(window, path, LowerExtension(path), &cancelled);
     if (saved && lastSaveFile) *lastSaveFile = path;
-    if (!saved && !cancelled) ShowWarning(window, GetMessageText(kMsgSaveFailed));
+    if (!saved && !cancelled) ShowSaveFailed(window);
     return saved;
 }
 
