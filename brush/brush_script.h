@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <string>
 
-struct lua_State;
-
 namespace tavu {
 
 class CBrushInfo;

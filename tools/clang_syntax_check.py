@@ -7,9 +7,10 @@ check every source with -fsyntax-only: clang parses and checks the code but gene
 Checking each source on its own would cost half of a whole build, nearly all of it spent on the
 same system headers again and again. So the sources of one folder that share their flags are
 checked together, as one translation unit that includes them all. Such a batch can also fail
-because two of its sources clash (helpers of the same name in two files, or two headers that are
-never included together): the sources that the errors come from are then checked on their own and
-the others together again, so a source is reported only when clang rejects it by itself.
+because two of its sources clash. Helpers of the same name in two files are renamed in the later
+one (a macro around its include) and the batch is checked again; for other clashes (two headers
+that are never included together) the sources that the errors come from are checked on their own
+and the others together again, so a source is reported only when clang rejects it by itself.
 (Together, a source could also lean on an include that another one made; the g++ build, which
 compiles every source by itself, catches that.)
 
@@ -54,47 +55,99 @@ def check_flags(entry, clang):
     return tuple(out + EXTRA)
 
 
+# Names that two sources of a batch both define for themselves ("static" helpers, anonymous
+# namespaces, file constants) are renamed in the later source by a macro around its include. The
+# clash is told by one of these errors; the last one names no name, which then stands at the
+# error's place.
+CLASH = re.compile(r"error: (?:redefinition of|call to) '([A-Za-z_][A-Za-z_0-9]*)'")
+CLASH_AT = re.compile(r"^(.+?):(\d+):(\d+): error: functions that differ only in their return type")
+IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z_0-9]*")
+# Rounds of renaming before the sources that still fail are checked alone.
+MOST_RENAMING_ROUNDS = 4
+
+
+def clash_name(text):
+    """The name that an error says two sources both define; None for any other error."""
+    m = CLASH.search(text)
+    if m:
+        return m.group(1)
+    m = CLASH_AT.match(text)
+    if not m:
+        return None
+    try:
+        with open(m.group(1), errors="replace") as f:
+            line = f.read().splitlines()[int(m.group(2)) - 1]
+    except (OSError, IndexError):
+        return None
+    name = IDENTIFIER.match(line, int(m.group(3)) - 1)
+    return name.group(0) if name else None
+
+
 class Checker:
     def __init__(self, clang, work):
         self.clang = clang
         self.work = work
         self.count = 0
-        self.singles = 0
-        self.cost = collections.Counter()
+        self.alone = 0
 
-    def run(self, flags, directory, source, label):
+    def run(self, flags, directory, source):
         command = [self.clang, "-fsyntax-only", "-ferror-limit=0", *flags, source]
-        start = time.time()
         result = subprocess.run(command, cwd=directory, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                 text=True)
-        self.cost[label] += time.time() - start
         return result.returncode == 0, result.stdout
 
     def check(self, batch):
-        """(sources rejected with their messages, halves to check again)."""
-        flags, directory, files = batch
+        """(sources rejected with their messages, batches to check again)."""
+        flags, directory, files, renames, rounds = batch
         if len(files) == 1:
-            self.singles += 1
-            ok, output = self.run(flags, directory, files[0], "single " + os.path.basename(os.path.dirname(files[0])))
+            self.alone += 1
+            ok, output = self.run(flags, directory, files[0])
             return ([] if ok else [(files[0], output)]), []
         self.count += 1
         unity = os.path.join(self.work, f"batch{self.count}.cpp")
+        line_of = {}
+        lines = []
+        for file in files:
+            names = sorted(renames.get(file, ()))
+            lines += [f"#define {n} {n}_unity{len(line_of)}" for n in names]
+            lines.append(f'#include "{file}"')
+            line_of[len(lines)] = file
+            lines += [f"#undef {n}" for n in names]
         with open(unity, "w") as f:
-            f.writelines(f'#include "{file}"\n' for file in files)
-        ok, output = self.run(flags, directory, unity, "batch " + os.path.basename(os.path.dirname(files[0])))
+            f.write("\n".join(lines) + "\n")
+        ok, output = self.run(flags, directory, unity)
         os.remove(unity)
         if ok:
             return [], []
-        # Every diagnostic names the line of the batch whose source it comes through.
-        lines = {int(n) for n in re.findall(re.escape(unity) + r":(\d+):", output)}
-        culprits = [files[n - 1] for n in sorted(lines) if 1 <= n <= len(files)]
+        # Every diagnostic is preceded by the line of the batch whose source it comes through.
+        through = re.compile(re.escape(unity) + r":(\d+):")
+        culprits = []
+        renamed = {f: set(n) for f, n in renames.items()}
+        added = False
+        member = None
+        for text in output.splitlines():
+            m = through.search(text)
+            if m:
+                member = line_of.get(int(m.group(1)))
+                continue
+            if member is None or "error:" not in text:
+                continue
+            if member not in culprits:
+                culprits.append(member)
+            # The clash may lie in a header that this source includes first.
+            name = clash_name(text)
+            if name and name not in renamed.setdefault(member, set()):
+                renamed[member].add(name)
+                added = True
+        if added and rounds < MOST_RENAMING_ROUNDS:
+            return [], [(flags, directory, files, renamed, rounds + 1)]
         if not culprits:
             half = len(files) // 2
-            return [], [(flags, directory, files[:half]), (flags, directory, files[half:])]
+            return [], [(flags, directory, files[:half], renames, rounds), (flags, directory, files[half:], renames, rounds)]
+        again = [(flags, directory, [f], {}, 0) for f in culprits]
         rest = [f for f in files if f not in culprits]
-        again = [(flags, directory, [f]) for f in culprits]
         if rest:
-            again.append((flags, directory, rest))
+            again.append((flags, directory, rest, renames, rounds))
         return [], again
 
 
@@ -111,7 +164,7 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--clang")
-    parser.add_argument("--batch", type=int, default=24, help="most sources checked together")
+    parser.add_argument("--batch", type=int, default=32, help="most sources checked together")
     options = parser.parse_args()
     clang = find_clang(options.clang)
     if not clang:
@@ -129,7 +182,7 @@ def main():
     for (flags, directory, _), files in sorted(groups.items(), key=lambda g: -len(g[1])):
         files.sort()
         for i in range(0, len(files), options.batch):
-            batches.append((flags, directory, files[i:i + options.batch]))
+            batches.append((flags, directory, files[i:i + options.batch], {}, 0))
 
     work = os.path.abspath(os.path.join(options.build, "clang_syntax_check"))
     os.makedirs(work, exist_ok=True)
@@ -151,9 +204,7 @@ def main():
           f" {options.jobs} jobs ({checker.count} batches); {len(rejected)} rejected")
     for file, _ in sorted(rejected):
         print("  rejected:", file)
-    print(f"{checker.singles} sources checked alone")
-    for label, seconds in checker.cost.most_common(25):
-        print(f"  {seconds:6.1f}s {label}")
+    print(f"{checker.alone} sources checked alone")
     return 1 if rejected else 0
 
 
