@@ -224,6 +224,11 @@ TEST(MangaBrush, BristleCount) {
     EXPECT_EQ(RoundBristleCount(5, 50), 6);
     EXPECT_EQ(RoundBristleCount(100, 8), 6);
     EXPECT_EQ(RoundBristleCount(100, 300), 200);
+    // Values from outside the brush's ranges neither overflow nor make a stroke take minutes.
+    EXPECT_EQ(RoundBristleCount(INT32_MAX, 500), kMaxRoundBristles);
+    EXPECT_EQ(RoundBristleCount(100, 1e300), kMaxRoundBristles);
+    EXPECT_EQ(RoundBristleCount(INT32_MIN, 60), 6);
+    EXPECT_EQ(RoundBristleCount(60, NAN), 6);
 }
 
 TEST(MangaBrush, EdgeRingOnOneBitLayers) {

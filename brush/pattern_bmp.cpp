@@ -49,10 +49,13 @@ bool LoadBmp8BitGrey(CImage8* plane, const std::string& path, int32_t* dpi) {
     return true;
 }
 
-bool LoadBmpColour(CImage32* image, const std::string& path) {
+bool LoadBmpColour(CImage32* image, const std::string& path, int64_t maxPixels) {
+    // The reader holds no more than the file; the colour image can take 32 times that (1-bit rows),
+    // so its size is checked before it is made.
     CBmpFile file;
     if (!file.Load(path)) return false;
     const CDIB& dib = file.Dib();
+    if (int64_t(dib.width) * dib.height > maxPixels) return false;
     if (!image->Resize(dib.width, dib.height)) return false;
     dib.ToImage32(*image);
     image->PixelOp(1, 0xFF000000u);

@@ -85,8 +85,9 @@ bool MoveFileChecked(const std::string& from, const std::string& to);
 // reader; ProbeBmpFile (support/bmp_file.h) tells the depth.
 bool LoadBmp1Bit(CImage1* plane, const std::string& path, int32_t* dpi);
 bool LoadBmp8BitGrey(CImage8* plane, const std::string& path, int32_t* dpi);
-// Any BMP the reader takes, as opaque colour (the cache files among them).
-bool LoadBmpColour(CImage32* image, const std::string& path);
+// Any BMP the reader takes, as opaque colour (the cache files among them); false for one of more
+// than maxPixels pixels, checked from its header before the image is made.
+bool LoadBmpColour(CImage32* image, const std::string& path, int64_t maxPixels);
 // 1 or 8 when the file was read into that plane, 32 when the caller must read it as colour.
 int32_t LoadPatternPlanes(const std::string& path, CImage1* plane1, CImage8* plane8);
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/images/picture_decode.h"
+
 namespace tavu {
 
 class CImage32;
@@ -16,5 +18,12 @@ class CImage32;
 // formats/images/picture_failure.h). 8-bit and 1-bit TIFF files come out as opaque grey or black
 // and white pixels; a PSD file gives its merged image.
 bool LoadImageFile(CImage32& image, const std::string& path, const std::string& extension, int32_t* dpi);
+
+// The same for a picture used inside the program (a brush tip, a pattern, a picture object): false
+// too when it is larger than its use allows. PNG and JPEG files are refused from their header before
+// anything is decoded; the other readers hold the canvas limits while reading and the use's limit is
+// checked on what they read.
+bool LoadImageFileFor(EPictureUse use, CImage32& image, const std::string& path, const std::string& extension,
+                      int32_t* dpi);
 
 }  // namespace tavu

@@ -124,9 +124,8 @@ bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTempla
             Warn(nullptr, "XML part not found! \n\n" + xmlPath);
             return false;
         }
-        const std::string binPath = SvlBinaryPath(xmlPath);
-        if (!PathExists(binPath)) {
-            Warn(nullptr, "BINARY part not found! \n\n" + binPath);
+        if (!PathExists(SvlCompanionPath(xmlPath))) {
+            Warn(nullptr, "BINARY part not found! \n\n" + SvlBinaryPath(xmlPath));
             return false;
         }
         loaded = OpenNative(host, xmlPath, ".svl", name, record);

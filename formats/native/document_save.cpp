@@ -10,7 +10,9 @@
 #include "formats/native/picture_save.h"
 #include "image/progress.h"
 #include "image/time_ms.h"
+#include "formats/native/save_failure_reason.h"
 #include "platform/fs_file.h"
+#include "platform/fs_save_file.h"
 #include "platform/services_file_dialog.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
@@ -29,10 +31,14 @@ void ShowWarning(CSaveWindow* window, const std::string& text) {
     ShowMessageBox(window->GetForm(), text, kMessageIconWarning, kMessageButtonsOk);
 }
 
-// Message 12, with the reason a picture writer gave.
+// Message 12, with the reason a picture writer gave, or else the reason of the file step that
+// failed when it is known.
 void ShowSaveFailed(CSaveWindow* window) {
-    const std::string reason = TakePictureFailure();
-    ShowWarning(window, GetMessageText(kMsgSaveFailed) + (reason.empty() ? std::string() : "\n\n" + reason));
+    std::string text = GetMessageText(kMsgSaveFailed);
+    std::string reason = TakePictureFailure();
+    if (reason.empty()) reason = SaveFailureReason(platform::LastSaveError());
+    if (!reason.empty()) text += "\n\n" + reason;
+    ShowWarning(window, text);
 }
 
 }  // namespace
@@ -92,6 +98,7 @@ bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::str
     *cancelled = false;
     CMangaEngine* document = window->GetDocument();
     if (!document) return false;
+    platform::ClearLastSaveError();
     if (!CanWriteToFolder(path)) {
         std::string folder = GetPathFolder(path);
         if (!folder.empty()) folder.pop_back();

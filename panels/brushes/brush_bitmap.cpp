@@ -5,11 +5,11 @@
 
 namespace tavu {
 
-bool LoadPictureFile(const std::string& path, CImage32* image) {
+bool LoadPictureFile(const std::string& path, EPictureUse use, CImage32* image) {
     std::string ext = GetPathExtension(path);
     StringToLower(&ext);
     int32_t dpi = 0;
-    return LoadImageFile(*image, path, ext, &dpi);
+    return LoadImageFileFor(use, *image, path, ext, &dpi);
 }
 
 }  // namespace tavu

@@ -203,7 +203,7 @@ void TFormObject::ObjectAddImageItemClick(TObject*) {
     std::string ext = GetPathExtension(path);
     StringToLower(&ext);
     int32_t dpi = 0;
-    if (!LoadImageFile(image, path, ext, &dpi)) {
+    if (!LoadImageFileFor(EPictureUse::kObjectImage, image, path, ext, &dpi)) {
         ShowMessageBox(child, Utf8ToSjis("ファイルの読み込みに失敗しました\n\n") + path, kMessageIconWarning,
                        kMessageButtonsOk);
         return;
