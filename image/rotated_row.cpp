@@ -1,5 +1,7 @@
 #include "image/rotated_row.h"
 
+#include <cstring>
+
 #include "image/fixed16.h"
 
 #if defined(__SSE2__)
@@ -104,6 +106,11 @@ void DrawRotatedRowNearest(const TRotatedRow& row, uint32_t* dst, int32_t count)
     if (begin >= end) return;
     const int64_t stride = row.srcWidth;
     int64_t u = row.u + begin * row.du, v = row.v + begin * row.dv;
+    if (row.du == 65536 && row.dv == 0) {
+        // Straight and unscaled: one run of the source row.
+        std::memcpy(dst + begin, row.src + (v >> 16) * stride + (u >> 16), size_t(end - begin) * sizeof(uint32_t));
+        return;
+    }
     for (int64_t i = begin; i < end; ++i, u += row.du, v += row.dv)
         dst[i] = row.src[(v >> 16) * stride + (u >> 16)];
 }

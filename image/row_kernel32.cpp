@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "image/blend_pixel.h"
 #include "image/blend_table.h"
@@ -345,7 +346,12 @@ bool RowKernelSimdEnabled() {
 namespace {
 
 void Copy32(const TBltInfo32&, const uint32_t* s, uint32_t* d, int n) {
-    // Ascending, so an overlapping span behaves the same on every build.
+    // Ascending, so an overlapping span behaves the same on every build; spans apart are one
+    // block copy.
+    if (d + n <= s || s + n <= d) {
+        std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
+        return;
+    }
     for (int i = 0; i < n; ++i) d[i] = s[i];
 }
 
@@ -826,7 +832,9 @@ int Coverage8To32Groups(const TBltInfo32& info, const uint8_t* s, uint32_t* d, i
         case 4:
             return Blt8To32NormalSse2(s, d, n, c, a);
         case 12:
-            return a != 0 ? Blt8To32NormalByCoverageSse2(s, d, n, c, a) : 0;
+            if (a == 0) return 0;
+            return level == TSimdLevel::Avx2 ? Coverage32Avx2(12, s, d, n, c, a, UseVectorBlends())
+                                             : Blt8To32NormalByCoverageSse2(s, d, n, c, a);
         case 18:
             return a != 0 ? Blt8To32InverseCoverageSse2(s, d, n, c, a) : 0;
         case 13:
@@ -1038,16 +1046,41 @@ bool BitsHaveGroups(const TBltInfo32& info, bool scaled) {
     }
 }
 
+// The bits of a row from bit `at` on, one byte each (0 or not), eight at a time.
+struct BitReader {
+    const uint8_t* row;
+    int64_t at;
+    void Fill(uint8_t* out, int m) {
+        int k = 0;
+        for (; k + 8 <= m; k += 8, at += 8) {
+            const uint32_t two = uint32_t(row[at >> 3]) | (uint32_t((at & 7) ? row[(at >> 3) + 1] : 0) << 8);
+            const uint64_t spread = uint64_t((two >> (at & 7)) & 0xFF) * 0x0101010101010101ull;
+            const uint64_t bytes = spread & 0x8040201008040201ull;
+            std::memcpy(out + k, &bytes, 8);
+        }
+        for (; k < m; ++k, ++at) out[k] = uint8_t(BitAt(row, at));
+    }
+};
+
+// Samples of a scaled 1-bit row, one byte each.
+struct BitSampler {
+    const uint8_t* row;
+    TSampler at;
+    void Fill(uint8_t* out, int m) {
+        for (int k = 0; k < m; ++k) out[k] = uint8_t(BitAt(row, at.Next()));
+    }
+};
+
 // The bits of a span, one byte each, a batch at a time: whole groups at the vector level, the rule
-// on the rest. next() gives the bit of the next destination pixel.
-template <class Next>
-void Blt1To32Batches(const TBltInfo32& info, uint32_t* d, int n, Next next, bool scaled) {
+// on the rest. The reader gives the bits of the destination pixels in turn.
+template <class TReader>
+void Blt1To32Batches(const TBltInfo32& info, uint32_t* d, int n, TReader reader, bool scaled) {
     const bool vec = UseVectorBlends();
     const bool avx2 = GetSimdLevel() == TSimdLevel::Avx2;
     for (int i = 0; i < n; i += kSampleBatch) {
         alignas(32) uint8_t bits[kSampleBatch];
         const int m = std::min(kSampleBatch, n - i);
-        for (int k = 0; k < m; ++k) bits[k] = uint8_t(next());
+        reader.Fill(bits, m);
         const int done = avx2 ? Bits32Avx2(info.mode, bits, d + i, m, info.color, info.opacity, vec)
                               : Bits32Sse2(info.mode, bits, d + i, m, info.color, info.opacity, vec);
         Blt1To32(
@@ -1060,9 +1093,7 @@ void Blt1To32Batches(const TBltInfo32& info, uint32_t* d, int n, Next next, bool
 void BltSpan1To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* dst, int dx, int count) {
     if (!src || !dst || count <= 0) return;
     if (BitsHaveGroups(info, false)) {
-        int64_t at = sx;
-        Blt1To32Batches(
-            info, dst + dx, count, [&] { return BitAt(src, at++); }, false);
+        Blt1To32Batches(info, dst + dx, count, BitReader{src, sx}, false);
         return;
     }
     Blt1To32(
@@ -1074,8 +1105,7 @@ void StretchBltSpan1To32(const TBltInfo32& info, const uint8_t* src, uint32_t* d
     if (!src || !dst || count <= 0) return;
     TSampler at{start, step};
     if (BitsHaveGroups(info, true)) {
-        Blt1To32Batches(
-            info, dst + dx, count, [&] { return BitAt(src, at.Next()); }, true);
+        Blt1To32Batches(info, dst + dx, count, BitSampler{src, at}, true);
         return;
     }
     Blt1To32(

@@ -169,7 +169,7 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
     };
     std::mutex updateLock;
     ParallelRanges(int64_t(rowEnd) - rowBegin, 32, [&](int64_t first, int64_t last) {
-        NRECT drawn;
+        int32_t firstDrawn = -1, lastDrawn = -1;
         const int32_t end = int32_t(rowBegin + last);
         int32_t ahead = sourceRow(int32_t(rowBegin + first));
         for (int32_t y = int32_t(rowBegin + first); y < end; ++y) {
@@ -193,9 +193,13 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
                 }
                 kernel(info, row, dstRow, colStart + run.first, run.count, run.start, step);
             }
-            drawn.UnionPoint(colStart, y);
-            drawn.UnionPoint(updateRight, y);
+            if (firstDrawn < 0) firstDrawn = y;
+            lastDrawn = y;
         }
+        if (firstDrawn < 0) return;
+        // The points (colStart, y) and (updateRight, y) of every drawn row.
+        const int32_t left = std::min(colStart, updateRight), right = std::max(colStart, updateRight);
+        const NRECT drawn(left, firstDrawn, right - left + 1, lastDrawn - firstDrawn + 1);
         std::lock_guard<std::mutex> lock(updateLock);
         update.Union(drawn);
     });

@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include "image/normal_by_alpha_simd.h"
+
 namespace tavu::simd {
 
 // floor(x / 255) for 16-bit lanes below 65536; floor((x + 1) / 255) for x + 1 below 65535.
@@ -105,9 +107,10 @@ int AlphaWeightedGroups(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     return i;
 }
 
-// Modes 13 (without the over flag), 14, 21 and 22 of an 8-bit coverage v painting the colour c
-// at opacity a: the multiply and add weigh by floor(floor(a * v / 255) * cA / 255), the erasing
-// modes take away floor(a * v / 255) (of 255 - v for mode 22), v itself at full opacity.
+// Modes 12, 13 (without the over flag), 14, 21 and 22 of an 8-bit coverage v painting the colour
+// c at opacity a: the normal blend (mode 12 of the 32-bit kernel) weighs by floor(a * v / 255),
+// the multiply and add by floor(floor(a * v / 255) * cA / 255), the erasing modes take away
+// floor(a * v / 255) (of 255 - v for mode 22), v itself at full opacity.
 template <class V, bool kVector>
 int CoverageGroups(int mode, const uint8_t* v, uint32_t* d, int n, uint32_t c, uint32_t a) {
     using I = typename V::I;
@@ -121,6 +124,9 @@ int CoverageGroups(int mode, const uint8_t* v, uint32_t* d, int n, uint32_t c, u
         const I dv = V::Load(d + i);
         const I w = a == 255 ? x : Weigh<V>(x, opacity);
         switch (mode) {
+            case 12:
+                V::Store(d + i, NormalByWeightLanes<V>(cv, dv, w));
+                break;
             case 13:
                 V::Store(d + i, MultiplyLanes<V, kVector>(cv, dv, Weigh<V>(w, colourAlpha)));
                 break;

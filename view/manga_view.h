@@ -297,6 +297,10 @@ public:
     static void CenterDocument(CMangaView* view);
 
 private:
+    // Bitmap-priority display: the picture the visible document is composed into before it is
+    // placed in levelScreen, kept between redraws.
+    CImage32 workPicture;
+
     // The canvas point under the view centre, clamped to the document.
     void ClampedCenterPoint(double* cx, double* cy) const;
     void ZoomAtPoint(platform::HWND window, int32_t wx, int32_t wy, bool in);
