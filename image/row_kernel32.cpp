@@ -539,10 +539,10 @@ inline void StretchNormalOntoAny(uint32_t& p, uint32_t s, uint32_t a) {
 // Samples gathered at once by the vector paths of the scaled kernel; a whole number of groups.
 constexpr int kSampleBatch = 128;
 
-// The next m samples of the sampler into out. Where the step is at most one pixel the samples of
-// the batch lie in one stretch of the row, which NearestSpan32 may read in runs.
+// The next m samples of the sampler into out, through NearestSpan32 (which reads runs of the
+// row, or gathers) where the samples go forward.
 inline void GatherSamples(const uint32_t* src, TSampler* at, uint32_t* out, int m) {
-    if (at->step > 0 && at->step <= 65536 && at->pos >= 0) {
+    if (at->step > 0 && at->step <= INT32_MAX && at->pos >= 0) {
         const int32_t start = int32_t(at->pos & 0xFFFF);
         const int32_t units = int32_t((start + int64_t(m - 1) * at->step) >> 16) + 1;
         NearestSpan32(src + (at->pos >> 16), units, out, m, start, int32_t(at->step));
