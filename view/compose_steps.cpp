@@ -119,6 +119,13 @@ void CComposeSteps::FlushGroup(const TBltInfo32& op, const NRECT& rect) {
     steps_.push_back(step);
 }
 
+void CComposeSteps::Overlay(std::function<void(CImage32* target, const NRECT& clip)> draw) {
+    TStep step;
+    step.kind = EKind::kOverlay;
+    step.overlay = std::move(draw);
+    steps_.push_back(std::move(step));
+}
+
 void CComposeSteps::DrawTransformed(const TLayerSource& source, int32_t cx, int32_t cy, double angle,
                                     double scaleX, double scaleY, const TQuadPaint& paint) {
     if (source.IsEmpty()) return;
@@ -243,6 +250,9 @@ void CComposeSteps::RunPiece(CImage32* target, CImage32* group, const NRECT& are
             case EKind::kFlushGroup:
                 if (group && Overlap(step.rect, piece, &r))
                     target->BltRect(step.op, r.x, r.y, *group, r.x, r.y, r.width, r.height);
+                break;
+            case EKind::kOverlay:
+                step.overlay(target, piece);
                 break;
             case EKind::kTransformed:
                 DrawTransformedSource(step.source, target, step.offsetX, step.offsetY, step.angle, step.s[0],

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "image/blt_info.h"
@@ -42,6 +43,9 @@ public:
     // The group picture cleared to 0 over rect, and blended onto the target over rect.
     void ClearGroup(const NRECT& rect);
     void FlushGroup(const TBltInfo32& op, const NRECT& rect);
+    // A drawing over the target that changes each pixel from that pixel alone and may run on any
+    // thread (the grid): called with each piece as its clip rectangle.
+    void Overlay(std::function<void(CImage32* target, const NRECT& clip)> draw);
     // The source turned and scaled about (cx, cy) (DrawTransformedSource). A composition holding
     // such a step is run in one piece on the calling thread.
     void DrawTransformed(const TLayerSource& source, int32_t cx, int32_t cy, double angle, double scaleX,
@@ -69,7 +73,8 @@ private:
         kDrawImage,
         kClearGroup,
         kFlushGroup,
-        kTransformed
+        kTransformed,
+        kOverlay
     };
     struct TStep {
         EKind kind = EKind::kFill;
@@ -88,6 +93,7 @@ private:
         int32_t period = 0, offsetX = 0, offsetY = 0;
         double angle = 0;
         TQuadPaint paint;
+        std::function<void(CImage32*, const NRECT&)> overlay;
     };
 
     // The first step a piece must run: later steps that lay opaque pixels over the whole piece

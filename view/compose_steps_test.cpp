@@ -1,7 +1,8 @@
 // A composition run piece by piece on worker threads gives the picture of one pass over the whole
 // picture, with every kind of step (fills, same-scale and scaled draws of all depths, plain
 // pictures, groups that clear and flush only part of the group picture, opaque layers that hide
-// what lies below them in some pieces) at every thread count, vector level and blend level.
+// what lies below them in some pieces, lines drawn over the result) at every thread count, vector
+// level and blend level.
 #include "view/compose_steps.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,13 @@ void AddSteps(CComposeSteps* steps, TSources& s, double residual) {
     steps->DrawScaled(EOnto::kTarget, Op(23, 255), TLayerSource{nullptr, nullptr, &s.c}, -7, 1,
                       520 * residual, 300 * residual, 0, 0, 520, 300);
     steps->DrawImage(EOnto::kTarget, Op(12, 200), &s.image, 150, 100, 20, 10, 250, 180);
+    // Lines over everything, as the grid is drawn: every 37th column and 29th row, clipped.
+    steps->Overlay([](CImage32* target, const NRECT& clip) {
+        for (int32_t x = 0; x < target->width; x += 37)
+            if (clip.Contains(x, clip.y)) target->BlendVLine(x, clip.y, int32_t(clip.Bottom() - 1), 0xFF0000FFu, 64);
+        for (int32_t y = 0; y < target->height; y += 29)
+            if (clip.Contains(clip.x, y)) target->BlendHLine(clip.x, int32_t(clip.Right() - 1), y, 0xFF0000FFu, 32);
+    });
 }
 
 TEST(ComposeSteps, PiecesOnThreadsGiveThePictureOfOnePass) {

@@ -85,9 +85,10 @@ void CMangaView::Redraw(platform::HWND window, bool complete, bool scrolling, bo
         if (pass.emphasis) RestoreLayerClipFlags(savedFlags);
         if (!transformActive) AddSelectionTint(&steps, vx, vy, whole);
         AddOverlayImages(&steps, vx, vy, whole);
+        // The grid over each piece while it is in the cache.
+        steps.Overlay([this, scrolling](CImage32* picture, const NRECT& clip) { DrawGrid(picture, clip, scrolling); });
         steps.Run(composite.get(), clipGroup.get());
 
-        DrawGrid(composite.get(), whole, scrolling);
         DrawSnapOverlay(composite.get(), whole, scrolling);
         target->CopyRectFrom(tx, ty, *composite, ox, oy, dw, dh);
         DrawCurveGuide(target, NRECT(0, 0, target->width, target->height), scrolling);
