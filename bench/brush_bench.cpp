@@ -195,7 +195,7 @@ BENCHMARK_CAPTURE(BM_StrokeVersusLibMyPaint, Pen100, TCase{CMangaBrush::kKindPen
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_StrokeVersusLibMyPaint, Airbrush50, TCase{CMangaBrush::kKindAirbrush, 50.0})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
+    ->Iterations(20)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_StrokeVersusLibMyPaint, Round50, TCase{CMangaBrush::kKindRound, 50.0})
     ->Unit(benchmark::kMillisecond)
