@@ -35,14 +35,14 @@ SORVEL_TARGET_AVX2 int32_t NearestRunAvx2(const uint32_t* src, int32_t units, ui
 // in the row by the caller's promise.
 SORVEL_TARGET_AVX2 int32_t NearestGatherAvx2(const uint32_t* src, uint32_t* dst, int32_t count, int32_t start,
                                              int32_t step) {
+    // Within a group the positions grow by at most 7 steps past the fraction of the first, which
+    // must not leave 32 bits.
+    if (65535 + 7 * int64_t(step) > INT32_MAX) return 0;
     const __m256i steps =
         _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
+    int64_t pos = start;
     int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const int64_t pos = start + int64_t(i) * step;
-        // Within a group the positions grow by at most 7 steps past `pos & 0xFFFF`, which must not
-        // leave 32 bits.
-        if ((pos & 0xFFFF) + 7 * int64_t(step) > INT32_MAX) break;
+    for (; i + 8 <= count; i += 8, pos += 8 * int64_t(step)) {
         const __m256i offset =
             _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(int32_t(pos & 0xFFFF)), steps), 16);
         const __m256i samples =

@@ -552,6 +552,18 @@ inline void GatherSamples(const uint32_t* src, TSampler* at, uint32_t* out, int 
     for (int k = 0; k < m; ++k) out[k] = src[at->Next()];
 }
 
+// The next m samples of the sampler: the row itself at a step of one pixel, else gathered into
+// out.
+inline const uint32_t* Samples(const uint32_t* src, TSampler* at, uint32_t* out, int m) {
+    if (at->step == 65536 && at->pos >= 0) {
+        const uint32_t* row = src + (at->pos >> 16);
+        at->pos += int64_t(m) * 65536;
+        return row;
+    }
+    GatherSamples(src, at, out, m);
+    return out;
+}
+
 template <bool kVector>
 void StretchBltSpan32Levelled(const TBltInfo32& info, const uint32_t* src, uint32_t* d, int n, TSampler at) {
     const uint32_t a = info.opacity;
@@ -559,9 +571,9 @@ void StretchBltSpan32Levelled(const TBltInfo32& info, const uint32_t* src, uint3
         // The samples gathered a batch at a time, then blended a group at a time (the scaled
         // multiply never takes the over form).
         for (int i = 0; i < n; i += kSampleBatch) {
-            alignas(32) uint32_t samples[kSampleBatch];
+            alignas(32) uint32_t gathered[kSampleBatch];
             const int m = std::min(kSampleBatch, n - i);
-            GatherSamples(src, &at, samples, m);
+            const uint32_t* samples = Samples(src, &at, gathered, m);
             const int done = AlphaWeightedGroups(GetSimdLevel(), info.mode, samples, d + i, m, a, kVector);
             for (int k = done; k < m; ++k) {
                 if (AlphaOf(samples[k]) == 0) continue;
@@ -593,9 +605,9 @@ void StretchBltSpan32Levelled(const TBltInfo32& info, const uint32_t* src, uint3
             }
             // The samples gathered a batch at a time, then blended a group at a time.
             for (int i = 0; i < n; i += kSampleBatch) {
-                alignas(32) uint32_t samples[kSampleBatch];
+                alignas(32) uint32_t gathered[kSampleBatch];
                 const int m = std::min(kSampleBatch, n - i);
-                GatherSamples(src, &at, samples, m);
+                const uint32_t* samples = Samples(src, &at, gathered, m);
                 const int done = GetSimdLevel() == TSimdLevel::Avx2
                                      ? Stretch32NormalOntoAnyAvx2(samples, d + i, m, a, kVector)
                                      : Stretch32NormalOntoAnySse2(samples, d + i, m, a, kVector);
@@ -874,7 +886,15 @@ void StretchBltSpan8To32(const TBltInfo32& info, const uint8_t* src, uint32_t* d
         return;
     }
     // The samples gathered a batch at a time and blended as a same-scale span, whose rule is the
-    // scaled one where the groups apply (the scaled kernel keeps a colour of 0 as it is).
+    // scaled one where the groups apply (the scaled kernel keeps a colour of 0 as it is). At a
+    // step of one pixel the samples are the row itself.
+    if (step == 65536 && start >= 0) {
+        const uint8_t* s = src + (start >> 16);
+        const int done = Coverage8To32Groups(info, s, d, count, info.color, true);
+        Blt8To32(
+            info, d + done, count - done, [&](int k) { return uint32_t(s[done + k]); }, true);
+        return;
+    }
     for (int i = 0; i < count; i += kSampleBatch) {
         alignas(32) uint8_t samples[kSampleBatch];
         const int m = std::min(kSampleBatch, count - i);

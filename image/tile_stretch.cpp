@@ -168,7 +168,13 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
             __builtin_prefetch(reinterpret_cast<const void*>(line));
     };
     std::mutex updateLock;
+    // Reductions of 32-bit and 8-bit grids (other than the copy) gather each row's samples first;
+    // a zero sample of an absent tile then changes nothing where skipping its run would.
+    const bool gathered = !TGrid::kIs1 && !copy && step > 65536;
     ParallelRanges(int64_t(rowEnd) - rowBegin, 32, [&](int64_t first, int64_t last) {
+        thread_local std::vector<uint8_t> sampleBytes;
+        if (gathered && sampleBytes.size() < size_t(count) * sizeof(typename TGrid::RowUnit))
+            sampleBytes.resize(size_t(count) * sizeof(typename TGrid::RowUnit));
         int32_t firstDrawn = -1, lastDrawn = -1;
         const int32_t end = int32_t(rowBegin + last);
         int32_t ahead = sourceRow(int32_t(rowBegin + first));
@@ -179,6 +185,26 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
             const auto* const* tiles = tileRowOf(srcRow);
             const auto* const* next = ahead >= 0 && ahead != srcRow ? tileRowOf(ahead) : nullptr;
             uint32_t* dstRow = target->pixels + int64_t(y) * target->width;
+            if (gathered) {
+                // A reduction: the row's samples gathered run by run, then one kernel call over
+                // them all, instead of a call for every few samples of each tile column.
+                auto* samples = reinterpret_cast<typename TGrid::RowUnit*>(sampleBytes.data());
+                for (const TTileRun& run : runs) {
+                    if (next) prefetchRun(next[run.column], ahead, run);
+                    const auto* tile = tiles[run.column];
+                    const auto* row = tile ? TGrid::TileRow(tile, srcRow) : kZeros;
+                    if constexpr (TGrid::kIs32) {
+                        NearestSpan32(row, TGrid::kTileSize, samples + run.first, run.count, run.start, step);
+                    } else {
+                        int64_t at = run.start;
+                        for (int32_t k = 0; k < run.count; ++k, at += step) samples[run.first + k] = row[at >> 16];
+                    }
+                }
+                kernel(info, samples, dstRow, colStart, int(count), 0, 65536);
+                if (firstDrawn < 0) firstDrawn = y;
+                lastDrawn = y;
+                continue;
+            }
             for (const TTileRun& run : runs) {
                 if (next) prefetchRun(next[run.column], ahead, run);
                 const auto* tile = tiles[run.column];
