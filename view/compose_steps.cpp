@@ -9,7 +9,11 @@ namespace tavu {
 
 namespace {
 
-constexpr int32_t kPiece = 128;
+// Pieces are bands of rows across the picture (a whole window's width in most views), low enough
+// that a band of the target and of the group picture stay in the processor's second-level cache
+// while every layer is drawn onto them; wide, so that each row of each layer is one long run.
+constexpr int32_t kPieceW = 2048;
+constexpr int32_t kPieceH = 32;
 
 // The overlap of two rectangles; false when they do not overlap.
 bool Overlap(const NRECT& a, const NRECT& b, NRECT* out) {
@@ -150,7 +154,7 @@ void CComposeSteps::Run(CImage32* target, CImage32* group, const NRECT& area) co
     if (steps_.empty() || !target || !target->pixels) return;
     NRECT whole;
     if (!Overlap(area, NRECT(0, 0, target->width, target->height), &whole)) return;
-    if (wholeOnly_ || int64_t(whole.width) * whole.height <= int64_t(kPiece) * kPiece) {
+    if (wholeOnly_ || int64_t(whole.width) * whole.height <= int64_t(kPieceW) * kPieceH) {
         RunPiece(target, group, whole);
         return;
     }
@@ -158,19 +162,19 @@ void CComposeSteps::Run(CImage32* target, CImage32* group, const NRECT& area) co
     int32_t originX = 0, originY = 0;
     for (const TStep& step : steps_)
         if (step.kind == EKind::kDraw) {
-            originX = int32_t(((int64_t(step.rect.x) - step.sx) % kPiece + kPiece) % kPiece);
-            originY = int32_t(((int64_t(step.rect.y) - step.sy) % kPiece + kPiece) % kPiece);
+            originX = int32_t(((int64_t(step.rect.x) - step.sx) % kPieceW + kPieceW) % kPieceW);
+            originY = int32_t(((int64_t(step.rect.y) - step.sy) % kPieceH + kPieceH) % kPieceH);
             break;
         }
     // The piece grid's first column and row at or before the area's top-left.
-    const int32_t firstX = whole.x - int32_t(((int64_t(whole.x) - originX) % kPiece + kPiece) % kPiece);
-    const int32_t firstY = whole.y - int32_t(((int64_t(whole.y) - originY) % kPiece + kPiece) % kPiece);
-    const int32_t across = int32_t((whole.Right() - firstX + kPiece - 1) / kPiece);
-    const int32_t down = int32_t((whole.Bottom() - firstY + kPiece - 1) / kPiece);
+    const int32_t firstX = whole.x - int32_t(((int64_t(whole.x) - originX) % kPieceW + kPieceW) % kPieceW);
+    const int32_t firstY = whole.y - int32_t(((int64_t(whole.y) - originY) % kPieceH + kPieceH) % kPieceH);
+    const int32_t across = int32_t((whole.Right() - firstX + kPieceW - 1) / kPieceW);
+    const int32_t down = int32_t((whole.Bottom() - firstY + kPieceH - 1) / kPieceH);
     ParallelFor(across * down, [&](int32_t k) {
         NRECT piece;
         if (Overlap(whole,
-                    NRECT(firstX + (k % across) * kPiece, firstY + (k / across) * kPiece, kPiece, kPiece),
+                    NRECT(firstX + (k % across) * kPieceW, firstY + (k / across) * kPieceH, kPieceW, kPieceH),
                     &piece))
             RunPiece(target, group, piece);
     });

@@ -4,8 +4,8 @@
 //
 // Every step but the transformed one changes each pixel of its picture from that pixel and the
 // source pixel that lands on it alone, so the steps may be run piece by piece over the picture:
-// each piece (128 x 128 pixels) stays in the processor's cache while every layer is drawn onto it,
-// and the pieces are spread over the worker threads (image/parallel_for.h). The group picture is
+// each piece (a band of 32 rows) stays in the processor's cache while every layer is drawn onto
+// it, and the pieces are spread over the worker threads (image/parallel_for.h). The group picture is
 // as large as the target and each piece works on its own part of it, so the pieces give exactly
 // the pixels of one pass over the whole picture, at any thread count.
 #pragma once

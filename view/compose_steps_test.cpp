@@ -66,7 +66,7 @@ void AddSteps(CComposeSteps* steps, TSources& s, double residual) {
     steps->FlushGroup(Op(14, 230), NRECT(40, 0, 390, 300));
     steps->Draw(EOnto::kTarget, Op(12, 255), TLayerSource{&s.opaque, nullptr, nullptr}, -64, -64, 0, 0, 600,
                 500);
-    steps->ClearGroup(NRECT(0, 0, 300, 330));
+    steps->ClearGroup(NRECT(0, 0, 430, 150));
     steps->Draw(EOnto::kGroup, Op(25, 255), TLayerSource{&s.a, nullptr, nullptr}, 0, 0, 0, 0, 500, 420);
     steps->FlushGroup(Op(12, 160), whole);
     steps->DrawScaled(EOnto::kTarget, Op(14, 255), TLayerSource{&s.a, nullptr, nullptr}, 3.5, -2,
