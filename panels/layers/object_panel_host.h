@@ -47,6 +47,10 @@ struct TObjectPanelHost {
     // The layer window's list and the navigator follow a change of objects.
     std::function<void()> redrawLayerList;
     std::function<void()> resizeNavigator;
+    // The raster layers' dialogs, which stand beside this window: the level dialog with its
+    // histogram choice (0 combined, 1 RGB), and the binarisation settings (true after OK).
+    std::function<void(int32_t preset)> showLevelDialog;
+    std::function<bool()> editBinarisation;
 };
 
 TObjectPanelHost& ObjectPanelHost();
