@@ -181,7 +181,7 @@ BENCHMARK(BM_ViewFullRedraw)
     ->ArgsProduct({{0, 1}, {100, 30}, {0}, {1, 0}})
     ->ArgsProduct({{0, 1}, {100}, {30}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(12)
+    ->Iterations(100)
     ->UseRealTime();
 
 // The rectangle a 64-pixel stroke segment of a 16-pixel brush changes, at zoom 1.
