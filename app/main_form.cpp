@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "app/default_cursor_picture.h"
 #include "app/program_cursors.h"
 #include "app/progress_window.h"
 #include "app/settings_folder.h"
@@ -24,6 +25,8 @@
 #include "formats/native/view_fit.h"
 #include "image/progress_display.h"
 #include "image/time_ms.h"
+#include "platform/forms_image.h"
+#include "platform/gdi_canvas.h"
 #include "platform/app_post.h"
 #include "platform/app_single_instance.h"
 #include "platform/forms_menus.h"
@@ -90,6 +93,15 @@ TMainForm::TMainForm() : TForm("TMainForm", TFormStyle::MDIForm), lastActiveCanv
     TimerWatch->OnTimer = [this](TObject* s) { TimerWatchTimer(s); };
     TimerTablet->OnTimer = [this](TObject* s) { TimerTabletTimer(s); };
     TimerAnt->OnTimer = [this](TObject* s) { TimerAntTimer(s); };
+    TimerCapture->OnTimer = [this](TObject* s) { TimerCaptureTimer(s); };
+    ImageDefaultCursor = new TImage(this, "ImageDefaultCursor");
+    {
+        CImage32 arrow;
+        DrawDefaultCursorPicture(&arrow);
+        ImageDefaultCursor->SetAutoSize(true);
+        ImageDefaultCursor->SetPicture(arrow.pixels, arrow.width, arrow.height);
+        ImageDefaultCursor->SetVisible(false);
+    }
     BuildMenus();
     AttachHandlers();
     firstActivation = true;
@@ -149,6 +161,7 @@ void TMainForm::FormCreate(TObject*) {
 
     paintState = new CMangaControl();
     RegisterProgramCursors();
+    pointerPicture.CopyFromDC(ImageDefaultCursor->Canvas()->Handle(), 12, 21);
 
     tablet = new CTablet();
     tablet->LoadWintab(this, 0);
@@ -207,6 +220,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
     TimerAnt->SetEnabled(false);
     TimerTablet->SetEnabled(false);
     TimerCapture->SetEnabled(false);
+    StopRecording();
     SaveMainSettings();
     SaveSetLabels();
     mruFiles.Save();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,8 +14,10 @@
 #include "app/mru.h"
 #include "app/tool_windows.h"
 #include "commands/command_host.h"
+#include "formats/images/avi_encoder.h"
 #include "formats/native/document_open.h"
 #include "image/class_array.h"
+#include "image/image_view.h"
 #include "platform/app_application.h"
 #include "platform/forms_form.h"
 #include "support/config_file.h"
@@ -23,6 +26,7 @@
 #include "vector/manga_align.h"
 
 namespace platform {
+class TImage;
 class TMainMenu;
 class TMenuItem;
 class TStatusBar;
@@ -52,6 +56,8 @@ public:
     platform::TTimer* TimerTablet;
     platform::TTimer* TimerAnt;
     platform::TTimer* TimerCapture;
+    // Hidden: the pointer drawn into screen recordings.
+    platform::TImage* ImageDefaultCursor;
 
     CMangaSystem system;
     CMRU mruFiles;
@@ -109,6 +115,25 @@ public:
     std::string commandLinePath;
     // The tool windows that are part of the program, and what they do for the main window.
     TToolWindowHooks toolHooks;
+
+    // --- screen recording
+    bool recording = false;
+    CAVIEncoder aviEncoder;
+    // The area as copied from the screen, and the frame at the output size when it is reduced.
+    CImageView captureImage;
+    CImage32 reducedImage;
+    int32_t recordX0 = 0, recordY0 = 0;
+    int32_t recordWidth = 0, recordHeight = 0;  // the output size
+    int32_t recordFps = 8;
+    int32_t recordSizeMode = 0;  // 0 as it is, 1 halved, 2 quartered
+    std::string recordFileName;
+    int32_t pointerX = 0, pointerY = 0;
+    // The arrow drawn at the pointer in each frame; its pure blue is left out.
+    CImage32 pointerPicture;
+    // The millisecond clock of the recording's timing and load figure (tests give their own).
+    std::function<uint32_t()> recordingClock;
+    // A recording stops once its file grows past this many megabytes.
+    double recordingLimitMb = 1800.0;
 
     TMainForm();
     ~TMainForm() override;
@@ -185,6 +210,7 @@ public:
     void TimerWatchTimer(platform::TObject* sender);
     void TimerTabletTimer(platform::TObject* sender);
     void TimerAntTimer(platform::TObject* sender);
+    void TimerCaptureTimer(platform::TObject* sender);
     void ApplicationMessage(platform::TMsg& msg, bool& handled);
     void ApplicationRestore(platform::TObject* sender);
     void StartTimers();
@@ -238,6 +264,16 @@ public:
     void FilePrintItemClick(platform::TObject* sender);
     void FileTwainItemClick(platform::TObject* sender);
     void FileCaptureDeviceItemClick(platform::TObject* sender);
+    // Screen recording and desktop capture (main_form_recording.cpp).
+    void FileMovieBeginItemClick(platform::TObject* sender);
+    void FileMovieEndItemClick(platform::TObject* sender);
+    void FileCaptureDesktopItemClick(platform::TObject* sender);
+    // Writes a frame when one is due (the watch timer and the idle handler call it while recording).
+    void RecordingTick();
+    void RecordingIdle(platform::TObject* sender, bool& done);
+    void StopRecording();
+    // The area from the screen with the pointer drawn in, at the output size.
+    CImage32* CaptureRecordingFrame();
     void FilePSDItemClick(platform::TObject* sender);
     void FileTabletInitItemClick(platform::TObject* sender);
     void FileTabletMode0ItemClick(platform::TObject* sender);
@@ -412,6 +448,7 @@ private:
     std::set<std::string> built_;
     uint32_t keyCommandTime_ = 0;
     int32_t antPhase_ = 0;
+    bool stoppingRecording_ = false;
 };
 
 // The one main window, or null.

@@ -18,6 +18,9 @@
 #include "document_objects/form_object_text.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/form_capture.h"
+#include "formats/images/form_movie.h"
+#include "formats/images/form_print_out.h"
 #include "formats/images/form_export.h"
 #include "formats/images/form_open_radiance.h"
 #include "formats/images/form_psd_option.h"
@@ -50,6 +53,7 @@
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/tablet.h"
+#include "view/render_document.h"
 
 namespace tavu {
 
@@ -300,6 +304,14 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormOpenRadiance") app.CreateForm<TFormOpenRadiance>();
         else if (name == "TFormPSDOption") app.CreateForm<TFormPSDOption>();
         else if (name == "TFormSleepPSD") CreateBatchPsdForm(main);
+        else if (name == "TFormPrintOut") {
+            PrintOutHost().renderDocument = [](CMangaEngine* document, CImage32* target) {
+                RenderDocumentImage(document, target);
+            };
+            PrintOutForm();
+        }
+        else if (name == "TFormCapture") CaptureForm();
+        else if (name == "TFormMovie") MovieForm();
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);
