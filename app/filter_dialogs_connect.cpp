@@ -11,6 +11,7 @@
 #include "filter_dialogs/form_filter_hsv.h"
 #include "filter_dialogs/form_filter_level.h"
 #include "filter_dialogs/form_filter_mosaic.h"
+#include "filter_dialogs/form_filter_motion.h"
 #include "filter_dialogs/form_filter_poster.h"
 #include "filter_dialogs/form_filter_reduction.h"
 #include "filter_dialogs/form_filter_ryusen.h"
@@ -52,6 +53,7 @@ bool CreateFilterDialogForm(const std::string& name) {
     else if (name == "TFormFilterChannel") app.CreateForm<TFormFilterChannel>();
     else if (name == "TFormFilterTonecurve") app.CreateForm<TFormFilterTonecurve>();
     else if (name == "TFormFilterReduction") app.CreateForm<TFormFilterReduction>();
+    else if (name == "TFormFilterMotion") app.CreateForm<TFormFilterMotion>();
     else if (name == "TFormFilterConcent") app.CreateForm<TFormFilterConcent>();
     else if (name == "TFormFilterUni") app.CreateForm<TFormFilterUni>();
     else if (name == "TFormFilterRyusen") app.CreateForm<TFormFilterRyusen>();

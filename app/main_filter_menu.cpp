@@ -18,6 +18,7 @@
 #include "filter_dialogs/form_filter_hsv.h"
 #include "filter_dialogs/form_filter_level.h"
 #include "filter_dialogs/form_filter_mosaic.h"
+#include "filter_dialogs/form_filter_motion.h"
 #include "filter_dialogs/form_filter_poster.h"
 #include "filter_dialogs/form_filter_reduction.h"
 #include "filter_dialogs/form_filter_ryusen.h"
@@ -48,6 +49,7 @@ void TMainForm::AttachFilterMenu() {
         {"FilterColorReductionItem", &TMainForm::FilterColorReductionItemClick},
         {"FilterBlurGaussItem", &TMainForm::FilterBlurGaussItemClick},
         {"FilterPixelMosaicItem", &TMainForm::FilterPixelMosaicItemClick},
+        {"FilterBlurMotionItem", &TMainForm::FilterBlurMotionItemClick},
         {"FilterDrawConcentItem", &TMainForm::FilterDrawConcentItemClick},
         {"FilterDrawUniItem", &TMainForm::FilterDrawUniItemClick},
         {"FilterDrawRyusenItem", &TMainForm::FilterDrawRyusenItemClick},
@@ -142,6 +144,10 @@ void TMainForm::FilterColorReductionItemClick(TObject*) {
 
 void TMainForm::FilterBlurGaussItemClick(TObject*) {
     if (FormFilterGauss) FormFilterGauss->Execute();
+}
+
+void TMainForm::FilterBlurMotionItemClick(TObject*) {
+    if (FormFilterMotion) FormFilterMotion->Execute();
 }
 
 void TMainForm::FilterPixelMosaicItemClick(TObject*) {

@@ -337,6 +337,7 @@ public:
     void FilterColorReductionItemClick(platform::TObject* sender);
     void FilterBlurGaussItemClick(platform::TObject* sender);
     void FilterPixelMosaicItemClick(platform::TObject* sender);
+    void FilterBlurMotionItemClick(platform::TObject* sender);
     void FilterDrawConcentItemClick(platform::TObject* sender);
     void FilterDrawUniItemClick(platform::TObject* sender);
     void FilterDrawRyusenItemClick(platform::TObject* sender);

@@ -26,6 +26,8 @@ extern const TFormTextRow kFormFilterTonecurveTexts[];
 extern const int kFormFilterTonecurveTextCount;
 extern const TFormTextRow kFormDitherTexts[];
 extern const int kFormDitherTextCount;
+extern const TFormTextRow kFormFilterMotionTexts[];
+extern const int kFormFilterMotionTextCount;
 // The sliders, check box and button the three line-effect dialogs share, and each one's own.
 extern const TFormTextRow kLineEffectTexts[];
 extern const int kLineEffectTextCount;
