@@ -57,8 +57,10 @@ function(sorvel_subsystem name)
     if(ARG_QT)
       set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
     endif()
+    # Listing the tests of a large sanitizer build can take long on a busy machine.
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
