@@ -148,21 +148,28 @@ void Report(benchmark::State& state, double ours, double theirs) {
     }
 }
 
-// Runs ours on a fresh copy of the page each time (the copy is not timed) and the peer.
+// Ours at its best of a few runs, each on a fresh copy of the page (the copy not timed).
+double BestOnCopies(bool colour, const std::function<void(CImageTile32*, CImageTile8*)>& ours) {
+    TPage& page = Page();
+    double mine = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        CImageTile32 g32;
+        CImageTile8 g8;
+        if (colour) g32.Copy(page.g32);
+        else g8.Copy(page.g8);
+        const auto t0 = Clock::now();
+        ours(&g32, &g8);
+        mine = std::min(mine, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return mine;
+}
+
+// Ours beside the peer.
 void Compare(benchmark::State& state, bool colour, const std::function<void(CImageTile32*, CImageTile8*)>& ours,
              [[maybe_unused]] const std::function<void*(void*)>& peer) {
-    TPage& page = Page();
     double mine = 1e9, theirs = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kRuns; ++i) {
-            CImageTile32 g32;
-            CImageTile8 g8;
-            if (colour) g32.Copy(page.g32);
-            else g8.Copy(page.g8);
-            const auto t0 = Clock::now();
-            ours(&g32, &g8);
-            mine = std::min(mine, std::chrono::duration<double>(Clock::now() - t0).count());
-        }
+        mine = BestOnCopies(colour, ours);
 #ifdef SORVEL_HAVE_VIPS
         theirs = VipsRun(colour, [&](VipsImage* in) { return static_cast<VipsImage*>(peer(in)); });
 #endif
@@ -281,22 +288,11 @@ void BM_Motion50_8(benchmark::State& s) {
         });
 }
 
-// Ours on fresh copies of the page (the copy not timed) beside a memcpy of the page.
+// Ours beside a memcpy of the page.
 void AgainstFloor(benchmark::State& state, bool colour,
                   const std::function<void(CImageTile32*, CImageTile8*)>& ours) {
-    TPage& page = Page();
     double mine = 1e9;
-    for (auto _ : state) {
-        for (int i = 0; i < kRuns; ++i) {
-            CImageTile32 g32;
-            CImageTile8 g8;
-            if (colour) g32.Copy(page.g32);
-            else g8.Copy(page.g8);
-            const auto t0 = Clock::now();
-            ours(&g32, &g8);
-            mine = std::min(mine, std::chrono::duration<double>(Clock::now() - t0).count());
-        }
-    }
+    for (auto _ : state) mine = BestOnCopies(colour, ours);
     const double floor = benchtools::BestMemcpySeconds(size_t(kPageW) * kPageH * (colour ? 4 : 1));
     state.counters["ours_ms"] = mine * 1e3;
     state.counters["memcpy_ms"] = floor * 1e3;

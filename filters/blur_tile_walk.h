@@ -26,6 +26,25 @@ inline uint32_t BlurMix32(uint32_t result, uint32_t base, uint32_t m) {
     return out;
 }
 
+// The average of 32-bit samples: alpha is the plain mean (transparent samples lower it), each colour
+// channel the mean weighted by alpha; 0 when nothing or only transparent samples were added.
+struct TAlphaAverage {
+    int64_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
+    void Add(uint32_t c, int64_t count) {
+        k += count;
+        const int64_t a = int64_t(c >> 24) * count;
+        if (!a) return;
+        sa += a;
+        sr += a * ((c >> 16) & 255);
+        sg += a * ((c >> 8) & 255);
+        sb += a * (c & 255);
+    }
+    uint32_t Result() const {
+        if (!k || !sa) return 0;
+        return uint32_t(sa / k) << 24 | uint32_t(sr / sa) << 16 | uint32_t(sg / sa) << 8 | uint32_t(sb / sa);
+    }
+};
+
 // Hands every image pixel of each visited tile to pixel(x, y), rows outer.
 template <class TGrid, class TPixel>
 void WalkBlurTiles(const TFilterTarget& target, const TGrid& source, int32_t margin, TPixel pixel) {

@@ -62,19 +62,9 @@ bool MotionBlurKernel32(const TFilterTarget& target, const CImageTile32& source,
                         double length, double angle) {
     const TSteps s = StepsFor(length, angle);
     WalkBlurTiles(target, source, s.margin, [&](int32_t x, int32_t y) {
-        int64_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
-        Samples(source, s, x, y, [&](uint32_t c, int32_t count) {
-            k += count;
-            const int64_t a = int64_t(c >> 24) * count;
-            if (!a) return;
-            sa += a;
-            sr += a * ((c >> 16) & 255);
-            sg += a * ((c >> 8) & 255);
-            sb += a * (c & 255);
-        });
-        uint32_t result = 0;
-        if (k && sa)
-            result = uint32_t(sa / k) << 24 | uint32_t(sr / sa) << 16 | uint32_t(sg / sa) << 8 | uint32_t(sb / sa);
+        TAlphaAverage sum;
+        Samples(source, s, x, y, [&](uint32_t c, int32_t count) { sum.Add(c, count); });
+        uint32_t result = sum.Result();
         const uint8_t m = BlurMaskAt(target, x, y);
         if (m != 255) result = BlurMix32(result, source.GetPixel(x, y), m);
         destination->SetPixel(x, y, result);

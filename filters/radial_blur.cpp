@@ -56,19 +56,9 @@ bool RadialBlurKernel32(const TFilterTarget& target, const CImageTile32& source,
                         double strength, int32_t centreX, int32_t centreY) {
     const TRadial r = RadialFor(double(source.width), double(source.height), strength, centreX, centreY);
     WalkBlurTiles(target, source, r.margin, [&](int32_t x, int32_t y) {
-        int64_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
-        RadialSamples(source, r, x, y, [&](uint32_t c) {
-            ++k;
-            const int64_t a = c >> 24;
-            if (!a) return;
-            sa += a;
-            sr += a * ((c >> 16) & 255);
-            sg += a * ((c >> 8) & 255);
-            sb += a * (c & 255);
-        });
-        uint32_t result = 0;
-        if (k && sa)
-            result = uint32_t(sa / k) << 24 | uint32_t(sr / sa) << 16 | uint32_t(sg / sa) << 8 | uint32_t(sb / sa);
+        TAlphaAverage sum;
+        RadialSamples(source, r, x, y, [&](uint32_t c) { sum.Add(c, 1); });
+        uint32_t result = sum.Result();
         const uint8_t m = BlurMaskAt(target, x, y);
         if (m != 255) result = BlurMix32(result, source.GetPixel(x, y), m);
         destination->SetPixel(x, y, result);
