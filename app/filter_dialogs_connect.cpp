@@ -12,7 +12,9 @@
 #include "filter_dialogs/form_filter_level.h"
 #include "filter_dialogs/form_filter_mosaic.h"
 #include "filter_dialogs/form_filter_motion.h"
+#include "filter_dialogs/form_filter_noise.h"
 #include "filter_dialogs/form_filter_poster.h"
+#include "filter_dialogs/form_filter_radial.h"
 #include "filter_dialogs/form_filter_reduction.h"
 #include "filter_dialogs/form_filter_ryusen.h"
 #include "filter_dialogs/form_filter_tonecurve.h"
@@ -54,6 +56,8 @@ bool CreateFilterDialogForm(const std::string& name) {
     else if (name == "TFormFilterTonecurve") app.CreateForm<TFormFilterTonecurve>();
     else if (name == "TFormFilterReduction") app.CreateForm<TFormFilterReduction>();
     else if (name == "TFormFilterMotion") app.CreateForm<TFormFilterMotion>();
+    else if (name == "TFormFilterRadial") app.CreateForm<TFormFilterRadial>();
+    else if (name == "TFormFilterNoise") app.CreateForm<TFormFilterNoise>();
     else if (name == "TFormFilterConcent") app.CreateForm<TFormFilterConcent>();
     else if (name == "TFormFilterUni") app.CreateForm<TFormFilterUni>();
     else if (name == "TFormFilterRyusen") app.CreateForm<TFormFilterRyusen>();

@@ -19,7 +19,9 @@
 #include "filter_dialogs/form_filter_level.h"
 #include "filter_dialogs/form_filter_mosaic.h"
 #include "filter_dialogs/form_filter_motion.h"
+#include "filter_dialogs/form_filter_noise.h"
 #include "filter_dialogs/form_filter_poster.h"
+#include "filter_dialogs/form_filter_radial.h"
 #include "filter_dialogs/form_filter_reduction.h"
 #include "filter_dialogs/form_filter_ryusen.h"
 #include "filter_dialogs/form_filter_tonecurve.h"
@@ -50,6 +52,8 @@ void TMainForm::AttachFilterMenu() {
         {"FilterBlurGaussItem", &TMainForm::FilterBlurGaussItemClick},
         {"FilterPixelMosaicItem", &TMainForm::FilterPixelMosaicItemClick},
         {"FilterBlurMotionItem", &TMainForm::FilterBlurMotionItemClick},
+        {"FilterBlurRadialItem", &TMainForm::FilterBlurRadialItemClick},
+        {"FilterPixelNoiseItem", &TMainForm::FilterPixelNoiseItemClick},
         {"FilterDrawConcentItem", &TMainForm::FilterDrawConcentItemClick},
         {"FilterDrawUniItem", &TMainForm::FilterDrawUniItemClick},
         {"FilterDrawRyusenItem", &TMainForm::FilterDrawRyusenItemClick},
@@ -148,6 +152,14 @@ void TMainForm::FilterBlurGaussItemClick(TObject*) {
 
 void TMainForm::FilterBlurMotionItemClick(TObject*) {
     if (FormFilterMotion) FormFilterMotion->Execute();
+}
+
+void TMainForm::FilterBlurRadialItemClick(TObject*) {
+    if (FormFilterRadial) FormFilterRadial->Execute();
+}
+
+void TMainForm::FilterPixelNoiseItemClick(TObject*) {
+    if (FormFilterNoise) FormFilterNoise->Execute();
 }
 
 void TMainForm::FilterPixelMosaicItemClick(TObject*) {

@@ -378,6 +378,8 @@ public:
     void FilterBlurGaussItemClick(platform::TObject* sender);
     void FilterPixelMosaicItemClick(platform::TObject* sender);
     void FilterBlurMotionItemClick(platform::TObject* sender);
+    void FilterBlurRadialItemClick(platform::TObject* sender);
+    void FilterPixelNoiseItemClick(platform::TObject* sender);
     void FilterDrawConcentItemClick(platform::TObject* sender);
     void FilterDrawUniItemClick(platform::TObject* sender);
     void FilterDrawRyusenItemClick(platform::TObject* sender);

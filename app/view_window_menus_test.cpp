@@ -79,7 +79,7 @@ const std::set<std::string> kBuiltFilters = {
     "FilterColorLevelItem",   "FilterColorTonecurveItem", "FilterColorChannelItem", "FilterColorPosterItem",
     "FilterColorHSVItem",     "FilterColorBalanceItem", "FilterColorReductionItem", "FilterBlurGaussItem",
     "FilterPixelMosaicItem",  "FilterDrawConcentItem",  "FilterDrawUniItem",      "FilterDrawRyusenItem",
-    "FilterBlurMotionItem"};
+    "FilterBlurMotionItem",   "FilterBlurRadialItem",   "FilterPixelNoiseItem"};
 
 TEST(FilterDepthTable, OffersEachFilterAtTheDepthsItActsOn) {
     auto offered = [](uint8_t kind, bool selection) {

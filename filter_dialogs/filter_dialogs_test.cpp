@@ -23,7 +23,9 @@
 #include "filter_dialogs/form_filter_level.h"
 #include "filter_dialogs/form_filter_mosaic.h"
 #include "filter_dialogs/form_filter_motion.h"
+#include "filter_dialogs/form_filter_noise.h"
 #include "filter_dialogs/form_filter_poster.h"
+#include "filter_dialogs/form_filter_radial.h"
 #include "filter_dialogs/form_filter_reduction.h"
 #include "filter_dialogs/form_filter_ryusen.h"
 #include "filter_dialogs/form_filter_tonecurve.h"
@@ -76,6 +78,8 @@ protected:
             Application().CreateForm<TFormFilterConcent>();
             Application().CreateForm<TFormFilterUni>();
             Application().CreateForm<TFormFilterRyusen>();
+            Application().CreateForm<TFormFilterRadial>();
+            Application().CreateForm<TFormFilterNoise>();
         }
         FilterDialogHost().clock = [] { return g_clock; };
     }
@@ -135,7 +139,37 @@ struct TDialogCase {
     std::function<TControl*()> cancel;
     std::function<void()> user;  // moves the controls away from doing nothing
     const char* caption;
+    // Dialogs that preview in a sample of their own: whether the sample shows the effect (the
+    // canvas then keeps the unchanged layer).
+    std::function<bool()> samplePreview = nullptr;
 };
+
+std::vector<uint32_t> Pixels(const CImage32& image) {
+    return std::vector<uint32_t>(image.pixels, image.pixels + size_t(image.width) * image.height);
+}
+
+// The radial dialog's image with the current settings differs from the same drawn at strength 1.
+bool RadialSampleBlurred() {
+    TFormFilterRadial* f = FormFilterRadial;
+    f->DrawPaintBox();
+    const std::vector<uint32_t> blurred = Pixels(f->image);
+    const int32_t position = f->TrackBarStrength->Position();
+    f->TrackBarStrength->SetPosition(1);
+    const bool differs = blurred != Pixels(f->image);
+    f->TrackBarStrength->SetPosition(position);
+    return differs;
+}
+
+// The noise sample drawn twice with noise is the same pattern, and not the plain layer.
+bool NoiseSampleNoisy() {
+    TFormFilterNoise* f = FormFilterNoise;
+    f->DrawPaintBox(false);
+    const std::vector<uint32_t> plain = Pixels(f->sample);
+    f->DrawPaintBox(true);
+    const std::vector<uint32_t> noisy = Pixels(f->sample);
+    f->DrawPaintBox(true);
+    return noisy == Pixels(f->sample) && noisy != plain;
+}
 
 std::vector<TDialogCase> Cases() {
     return {
@@ -241,6 +275,36 @@ std::vector<TDialogCase> Cases() {
              FormFilterMotion->Timer->Tick();
          },
          "Filter (MotionBlur)"},
+        {"radial", 2, [] { FormFilterRadial->Execute(); }, [] { return FormFilterRadial; },
+         [] { return FormFilterRadial->BitBtnOk; }, [] { return FormFilterRadial->BitBtnCancel; },
+         [] {
+             // Drag the centre to the thumbnail's top-left corner and raise the strength.
+             TFormFilterRadial* f = FormFilterRadial;
+             test::MouseDown(f->PaintBox, f->thumbX + 30, f->thumbY + 20);
+             test::MouseMove(f->PaintBox, f->thumbX, f->thumbY, ssLeft);
+             test::MouseUp(f->PaintBox, f->thumbX, f->thumbY);
+             EXPECT_EQ(f->centreX, 0);
+             EXPECT_EQ(f->centreY, 0);
+             f->TrackBarStrength->SetPosition(100);
+             EXPECT_EQ(f->LabelStrengthValue->Caption(), "100");
+         },
+         "Filter (RadialBlur)", RadialSampleBlurred},
+        {"radial8", 1, [] { FormFilterRadial->Execute(); }, [] { return FormFilterRadial; },
+         [] { return FormFilterRadial->BitBtnOk; }, [] { return FormFilterRadial->BitBtnCancel; },
+         [] { FormFilterRadial->TrackBarStrength->SetPosition(100); }, "Filter (RadialBlur)", RadialSampleBlurred},
+        {"noise", 2, [] { FormFilterNoise->Execute(); }, [] { return FormFilterNoise; },
+         [] { return FormFilterNoise->BitBtnOk; }, [] { return FormFilterNoise->BitBtnCancel; },
+         [] {
+             TFormFilterNoise* f = FormFilterNoise;
+             EXPECT_TRUE(f->ComboBox->Enabled());
+             test::ChooseComboItem(f->ComboBox, 1);
+             f->TrackBar->SetPosition(64);
+             EXPECT_EQ(f->LabelValue->Caption(), "64");
+         },
+         "Filter (Noise)", NoiseSampleNoisy},
+        {"noise8", 1, [] { FormFilterNoise->Execute(); }, [] { return FormFilterNoise; },
+         [] { return FormFilterNoise->BitBtnOk; }, [] { return FormFilterNoise->BitBtnCancel; },
+         [] { EXPECT_FALSE(FormFilterNoise->ComboBox->Enabled()); }, "Filter (Noise)", NoiseSampleNoisy},
     };
 }
 
@@ -254,6 +318,12 @@ TEST_F(FilterDialogs, EachPreviewsCancelsAndAppliesWithOneUndoStep) {
         Run(c.entry, c.form(), c.cancel(), [&] {
             c.user();
             CMangaView& v = child_->view;
+            if (c.samplePreview) {
+                previewed = v.previewActive && c.samplePreview() &&
+                            (c.kind == 2 ? v.previewTiles32.GetPixel(50, 50) == Layer()->tiles32.GetPixel(50, 50)
+                                         : v.previewTiles8.GetPixel(50, 50) == Layer()->tiles8.GetPixel(50, 50));
+                return;
+            }
             previewed = v.previewActive &&
                         (c.kind == 2 ? v.previewTiles32.GetPixel(50, 50) != Layer()->tiles32.GetPixel(50, 50)
                                      : v.previewTiles8.GetPixel(50, 50) != Layer()->tiles8.GetPixel(50, 50));
@@ -351,6 +421,42 @@ TEST_F(FilterDialogs, DialogsResetOrKeepTheirValuesAsEachEntrySays) {
     // Mosaic keeps width and height together while "Sync" is checked.
     FormFilterMosaic->UpDownX->ClickArrow(btNext);
     EXPECT_EQ(FormFilterMosaic->UpDownY->Position(), FormFilterMosaic->UpDownX->Position());
+}
+
+// The radial blur's centre is a layer position: the canvas centre less the layer's offset, renewed
+// at every showing while the strength stays. Noise on a 1-bit layer flips bits inside the
+// selection only, in one undo step.
+TEST_F(FilterDialogs, RadialCentreFollowsTheLayerOffsetAndNoiseFlipsOneBitPixelsInTheSelection) {
+    Page(2);
+    Layer()->prop.ofsx = 7;
+    Layer()->prop.ofsy = -3;
+    Run([] { FormFilterRadial->Execute(); }, FormFilterRadial, FormFilterRadial->BitBtnCancel, [] {
+        EXPECT_EQ(FormFilterRadial->centreX, 150 - 7);
+        EXPECT_EQ(FormFilterRadial->centreY, 100 + 3);
+        test::MouseDown(FormFilterRadial->PaintBox, 5, 5);
+        FormFilterRadial->TrackBarStrength->SetPosition(60);
+    });
+    Run([] { FormFilterRadial->Execute(); }, FormFilterRadial, FormFilterRadial->BitBtnCancel, [] {
+        EXPECT_EQ(FormFilterRadial->centreX, 150 - 7);
+        EXPECT_EQ(FormFilterRadial->TrackBarStrength->Position(), 60);
+    });
+    Layer()->prop.ofsx = Layer()->prop.ofsy = 0;
+
+    ASSERT_TRUE(child_->document->NewDocument(300, 200, CMangaLayer::kKind1));
+    child_->undo.Clear();
+    CImageTile8& mask = child_->document->GetActiveSelect()->mask;
+    for (int32_t y = 20; y < 60; ++y)
+        for (int32_t x = 30; x < 90; ++x) mask.SetPixel(x, y, 255);
+    Run([] { FormFilterNoise->Execute(); }, FormFilterNoise, FormFilterNoise->BitBtnOk,
+        [] { FormFilterNoise->TrackBar->SetPosition(128); });
+    int32_t inside = 0, outside = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x) (mask.GetPixel(x, y) ? inside : outside) += Layer()->tiles1.GetPixel(x, y);
+    EXPECT_GT(inside, 40 * 60 / 4);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(child_->undo.PeekUndo()->caption, "Filter (Noise)");
+    EXPECT_EQ(child_->undo.count, 1);
+    mask.DeleteTiles();
 }
 
 TEST_F(FilterDialogs, BinarisationDialogStoresSaneLineCountsOnly) {

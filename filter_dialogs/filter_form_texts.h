@@ -28,6 +28,10 @@ extern const TFormTextRow kFormDitherTexts[];
 extern const int kFormDitherTextCount;
 extern const TFormTextRow kFormFilterMotionTexts[];
 extern const int kFormFilterMotionTextCount;
+extern const TFormTextRow kFormFilterRadialTexts[];
+extern const int kFormFilterRadialTextCount;
+extern const TFormTextRow kFormFilterNoiseTexts[];
+extern const int kFormFilterNoiseTextCount;
 // The sliders, check box and button the three line-effect dialogs share, and each one's own.
 extern const TFormTextRow kLineEffectTexts[];
 extern const int kLineEffectTextCount;

@@ -106,7 +106,7 @@ void TFormFilterMotion::DialMouse(TShiftState shift, int x, int y) {
     DrawPaintBoxes(false);
 }
 
-void TFormFilterMotion::CentreSample(TMDIChild* child) {
+void SampleCentre(TMDIChild* child, int32_t* cx, int32_t* cy) {
     int32_t x = 0, y = 0;
     CMangaEngine& doc = *child->document;
     CMangaLayer* layer = doc.GetActiveLayer();
@@ -127,7 +127,15 @@ void TFormFilterMotion::CentreSample(TMDIChild* child) {
         };
         if (layer->kind == CMangaLayer::kKind32) firstTile(layer->tiles32);
         else if (layer->kind == CMangaLayer::kKind8) firstTile(layer->tiles8);
+        else if (layer->kind == CMangaLayer::kKind1) firstTile(layer->tiles1);
     }
+    *cx = x;
+    *cy = y;
+}
+
+void TFormFilterMotion::CentreSample(TMDIChild* child) {
+    int32_t x = 0, y = 0;
+    SampleCentre(child, &x, &y);
     originX = sample.width / 2 - x;
     originY = sample.height / 2 - y;
 }

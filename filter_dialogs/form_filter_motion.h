@@ -63,4 +63,8 @@ private:
 
 extern TFormFilterMotion* FormFilterMotion;
 
+// The layer pixel the sample dialogs centre on: the middle of the selection's pixels less the
+// layer's offset, else the middle of the layer's first present tile, else (0, 0).
+void SampleCentre(TMDIChild* child, int32_t* x, int32_t* y);
+
 }  // namespace tavu

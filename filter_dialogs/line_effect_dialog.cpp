@@ -77,7 +77,10 @@ TLineEffectDialog::TLineEffectDialog(std::string className, int32_t width, int32
                                          100, 20, &LabelDensityRandom, &LabelDensityRandomValue);
     TrackBarWidthRandom = AddSliderRow("LabelWidthRandom", "TrackBarWidthRandom", "LabelWidthRandomValue", 0, 100, 0,
                                        &LabelWidthRandom, &LabelWidthRandomValue);
-    LabelWidthValue->SetBounds(rowLeft_ + 290, LabelWidthValue->Top(), 150, 13);
+    // "50.00 px / 2.12 mm" is longer than the other values: its slider is shorter, and its label
+    // runs to the dialog's edge.
+    TrackBarWidth->SetBounds(rowLeft_ + 84, TrackBarWidth->Top(), 170, 24);
+    LabelWidthValue->SetBounds(rowLeft_ + 260, LabelWidthValue->Top(), width - rowLeft_ - 264, 13);
     defaults_ = {50, 33, 25, 20, 20, 0};
     CheckBoxAADraw = new TCheckBox(this, "CheckBoxAADraw");
     CheckBoxAADraw->SetBounds(8, height - 56, 160, 17);

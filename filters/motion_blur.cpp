@@ -4,8 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "image/progress.h"
-#include "image/tile_neighbourhood.h"
+#include "filters/blur_tile_walk.h"
 
 namespace tavu {
 
@@ -46,39 +45,6 @@ TSteps StepsFor(double length, double angle) {
     return s;
 }
 
-uint8_t MaskAt(const TFilterTarget& t, int32_t x, int32_t y) {
-    return t.mask ? t.mask->GetPixel(x + t.offsetX, y + t.offsetY) : 255;
-}
-
-// Walks the tiles of the target's rectangle (two more each way) whose neighbourhood holds a tile,
-// handing every image pixel of each to pixel(x, y).
-template <class TGrid, class TPixel>
-void WalkTiles(const TFilterTarget& target, const TGrid& source, int32_t margin, TPixel pixel) {
-    const NRECT& r = target.rect;
-    const int32_t col0 = r.x / kTile, row0 = r.y / kTile;
-    const int32_t cols = (r.width + kTile - 1) / kTile + 2, rows = (r.height + kTile - 1) / kTile + 2;
-    const int64_t total = int64_t(cols) * rows;
-    int64_t visited = 0;
-    for (int32_t ty = row0; ty < row0 + rows; ++ty) {
-        for (int32_t tx = col0; tx < col0 + cols; ++tx) {
-            ++visited;
-            if (CountTilesAround(source, tx, ty, margin) == 0) continue;
-            ReportProgressPercent(target.progress, double(visited) / double(total) * 100);
-            for (int32_t j = 0; j < kTile; ++j) {
-                const int64_t y = int64_t(ty) * kTile + j;
-                if (y < 0) continue;
-                if (y >= int64_t(source.height)) break;
-                for (int32_t i = 0; i < kTile; ++i) {
-                    const int64_t x = int64_t(tx) * kTile + i;
-                    if (x < 0) continue;
-                    if (x >= int64_t(source.width)) break;
-                    pixel(int32_t(x), int32_t(y));
-                }
-            }
-        }
-    }
-}
-
 // Calls add(value, count) for each sample of the line through (x, y) that lies in a present tile.
 template <class TGrid, class TAdd>
 void Samples(const TGrid& source, const TSteps& s, int32_t x, int32_t y, TAdd add) {
@@ -90,36 +56,17 @@ void Samples(const TGrid& source, const TSteps& s, int32_t x, int32_t y, TAdd ad
     }
 }
 
-uint32_t Mix32(uint32_t result, uint32_t base, uint32_t m) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t a = (result >> shift) & 255, b = (base >> shift) & 255;
-        out |= ((m * a + (255 - m) * b) / 255) << shift;
-    }
-    return out;
-}
-
 }  // namespace
 
 bool MotionBlurKernel32(const TFilterTarget& target, const CImageTile32& source, CImageTile32* destination,
                         double length, double angle) {
     const TSteps s = StepsFor(length, angle);
-    WalkTiles(target, source, s.margin, [&](int32_t x, int32_t y) {
-        int64_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
-        Samples(source, s, x, y, [&](uint32_t c, int32_t count) {
-            k += count;
-            const int64_t a = int64_t(c >> 24) * count;
-            if (!a) return;
-            sa += a;
-            sr += a * ((c >> 16) & 255);
-            sg += a * ((c >> 8) & 255);
-            sb += a * (c & 255);
-        });
-        uint32_t result = 0;
-        if (k && sa)
-            result = uint32_t(sa / k) << 24 | uint32_t(sr / sa) << 16 | uint32_t(sg / sa) << 8 | uint32_t(sb / sa);
-        const uint8_t m = MaskAt(target, x, y);
-        if (m != 255) result = Mix32(result, source.GetPixel(x, y), m);
+    WalkBlurTiles(target, source, s.margin, [&](int32_t x, int32_t y) {
+        TAlphaAverage sum;
+        Samples(source, s, x, y, [&](uint32_t c, int32_t count) { sum.Add(c, count); });
+        uint32_t result = sum.Result();
+        const uint8_t m = BlurMaskAt(target, x, y);
+        if (m != 255) result = BlurMix32(result, source.GetPixel(x, y), m);
         destination->SetPixel(x, y, result);
     });
     return true;
@@ -128,14 +75,14 @@ bool MotionBlurKernel32(const TFilterTarget& target, const CImageTile32& source,
 bool MotionBlurKernel8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination,
                        double length, double angle) {
     const TSteps s = StepsFor(length, angle);
-    WalkTiles(target, source, s.margin, [&](int32_t x, int32_t y) {
+    WalkBlurTiles(target, source, s.margin, [&](int32_t x, int32_t y) {
         int64_t k = 0, sum = 0;
         Samples(source, s, x, y, [&](uint8_t v, int32_t count) {
             k += count;
             sum += int64_t(v) * count;
         });
         uint32_t result = k ? uint32_t(sum / k) : 0;
-        const uint32_t m = MaskAt(target, x, y);
+        const uint32_t m = BlurMaskAt(target, x, y);
         if (m != 255) result = (m * result + (255 - m) * source.GetPixel(x, y)) / 255;
         destination->SetPixel(x, y, uint8_t(result));
     });
