@@ -337,6 +337,10 @@ public:
     void FilterColorReductionItemClick(platform::TObject* sender);
     void FilterBlurGaussItemClick(platform::TObject* sender);
     void FilterPixelMosaicItemClick(platform::TObject* sender);
+    void FilterBlurMotionItemClick(platform::TObject* sender);
+    void FilterDrawConcentItemClick(platform::TObject* sender);
+    void FilterDrawUniItemClick(platform::TObject* sender);
+    void FilterDrawRyusenItemClick(platform::TObject* sender);
     // Greys the active 32-bit layer (under the selection when there is one): 0 by luminance, 1 by
     // the mean of red, green and blue.
     void ApplyMonochrome(int32_t kind);

@@ -1,0 +1,142 @@
+#include "filters/motion_blur.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "image/progress.h"
+#include "image/tile_neighbourhood.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr int32_t kTile = 128;
+
+struct TSteps {
+    int32_t dx = 0;
+    int32_t dy = 0;
+    int32_t n = 0;
+    int32_t margin = 1;
+};
+
+TSteps StepsFor(double length, double angle) {
+    TSteps s;
+    // One step is half a pixel, in 16.16 fixed point.
+    s.dx = int32_t(std::cos(angle) * 65536 / 2);
+    s.dy = int32_t(std::sin(angle) * 65536 / 2);
+    const double n = 2 * length;
+    // The dialog offers at most 128 pixels; anything beyond the reach of three tiles is cut there.
+    s.n = std::isfinite(n) && n > 0 ? int32_t(std::min(n, 383.0)) : 0;
+    s.margin = s.n >= 256 ? 3 : s.n >= 128 ? 2 : 1;
+    return s;
+}
+
+uint8_t MaskAt(const TFilterTarget& t, int32_t x, int32_t y) {
+    return t.mask ? t.mask->GetPixel(x + t.offsetX, y + t.offsetY) : 255;
+}
+
+// Walks the tiles of the target's rectangle (two more each way) whose neighbourhood holds a tile,
+// handing every image pixel of each to pixel(x, y).
+template <class TGrid, class TPixel>
+void WalkTiles(const TFilterTarget& target, const TGrid& source, int32_t margin, TPixel pixel) {
+    const NRECT& r = target.rect;
+    const int32_t col0 = r.x / kTile, row0 = r.y / kTile;
+    const int32_t cols = (r.width + kTile - 1) / kTile + 2, rows = (r.height + kTile - 1) / kTile + 2;
+    const int64_t total = int64_t(cols) * rows;
+    int64_t visited = 0;
+    for (int32_t ty = row0; ty < row0 + rows; ++ty) {
+        for (int32_t tx = col0; tx < col0 + cols; ++tx) {
+            ++visited;
+            if (CountTilesAround(source, tx, ty, margin) == 0) continue;
+            ReportProgressPercent(target.progress, double(visited) / double(total) * 100);
+            for (int32_t j = 0; j < kTile; ++j) {
+                const int64_t y = int64_t(ty) * kTile + j;
+                if (y < 0) continue;
+                if (y >= int64_t(source.height)) break;
+                for (int32_t i = 0; i < kTile; ++i) {
+                    const int64_t x = int64_t(tx) * kTile + i;
+                    if (x < 0) continue;
+                    if (x >= int64_t(source.width)) break;
+                    pixel(int32_t(x), int32_t(y));
+                }
+            }
+        }
+    }
+}
+
+// Calls add(value) for each sample of the line through (x, y) that lies in a present tile.
+template <class TGrid, class TAdd>
+void Samples(const TGrid& source, const TSteps& s, int32_t x, int32_t y, TAdd add) {
+    for (int32_t m = -s.n; m <= s.n; ++m) {
+        const int64_t sx = x + ((int64_t(s.dx) * m) >> 16), sy = y + ((int64_t(s.dy) * m) >> 16);
+        if (uint64_t(sx) >= source.width || uint64_t(sy) >= source.height) continue;
+        if (!source.GetTile(int32_t(sx) / kTile, int32_t(sy) / kTile)) continue;
+        add(source.GetPixel(int32_t(sx), int32_t(sy)));
+    }
+}
+
+uint32_t Mix32(uint32_t result, uint32_t base, uint32_t m) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t a = (result >> shift) & 255, b = (base >> shift) & 255;
+        out |= ((m * a + (255 - m) * b) / 255) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool MotionBlurKernel32(const TFilterTarget& target, const CImageTile32& source, CImageTile32* destination,
+                        double length, double angle) {
+    const TSteps s = StepsFor(length, angle);
+    WalkTiles(target, source, s.margin, [&](int32_t x, int32_t y) {
+        int64_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
+        Samples(source, s, x, y, [&](uint32_t c) {
+            ++k;
+            const uint32_t a = c >> 24;
+            if (!a) return;
+            sa += a;
+            sr += int64_t(a) * ((c >> 16) & 255);
+            sg += int64_t(a) * ((c >> 8) & 255);
+            sb += int64_t(a) * (c & 255);
+        });
+        uint32_t result = 0;
+        if (k && sa)
+            result = uint32_t(sa / k) << 24 | uint32_t(sr / sa) << 16 | uint32_t(sg / sa) << 8 | uint32_t(sb / sa);
+        const uint8_t m = MaskAt(target, x, y);
+        if (m != 255) result = Mix32(result, source.GetPixel(x, y), m);
+        destination->SetPixel(x, y, result);
+    });
+    return true;
+}
+
+bool MotionBlurKernel8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination,
+                       double length, double angle) {
+    const TSteps s = StepsFor(length, angle);
+    WalkTiles(target, source, s.margin, [&](int32_t x, int32_t y) {
+        int64_t k = 0, sum = 0;
+        Samples(source, s, x, y, [&](uint8_t v) {
+            ++k;
+            sum += v;
+        });
+        uint32_t result = k ? uint32_t(sum / k) : 0;
+        const uint32_t m = MaskAt(target, x, y);
+        if (m != 255) result = (m * result + (255 - m) * source.GetPixel(x, y)) / 255;
+        destination->SetPixel(x, y, uint8_t(result));
+    });
+    return true;
+}
+
+bool MotionBlurTiles32(const TFilterTarget& target, CImageTile32* image, double length, double angle) {
+    CImageTile32 copy;
+    if (!copy.Copy(*image)) return false;
+    return MotionBlurKernel32(target, copy, image, length, angle);
+}
+
+bool MotionBlurTiles8(const TFilterTarget& target, CImageTile8* image, double length, double angle) {
+    CImageTile8 copy;
+    if (!copy.Copy(*image)) return false;
+    return MotionBlurKernel8(target, copy, image, length, angle);
+}
+
+}  // namespace tavu
