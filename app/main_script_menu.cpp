@@ -78,14 +78,14 @@ void TMainForm::AttachScriptMenu() {
     }
     Bind("ScriptIOItem", [this] { ScriptIOItemClick(this); });
     Bind("ScriptProgressItem", [this] { ScriptProgressItemClick(this); });
-    if (FormScriptAbout()) Bind("ScriptAboutItem", [this] { ScriptAboutItemClick(this); });
-    if (FormScriptManage()) Bind("ScriptManageItem", [this] { ScriptManageItemClick(this); });
+    Bind("ScriptAboutItem", [this] { ScriptAboutItemClick(this); });
+    Bind("ScriptManageItem", [this] { ScriptManageItemClick(this); });
 }
 
 void TMainForm::ScriptItemClick(TObject*) {
     TMenuItem* execute = Item("ScriptExecuteItem");
     execute->SetEnabled(false);
-    TForm* manager = FormScriptManage();
+    TFormScriptManage* manager = FormScriptManage();
     Item("ScriptManageItem")->SetEnabled(manager && !manager->Visible());
     Item("ScriptAboutItem")->SetEnabled(FormScriptAbout() != nullptr);
     if (!IsProgressVisible()) {
