@@ -18,6 +18,7 @@
 #include "filters/hsv_tiles32.h"
 #include "filters/level.h"
 #include "filters/mosaic.h"
+#include "filters/motion_blur.h"
 #include "filters/posterize.h"
 #include "image/tile_blit.h"
 
@@ -256,6 +257,27 @@ void Mosaic(benchmark::State& state, bool colour) {
 void BM_Mosaic32(benchmark::State& s) { Mosaic(s, true); }
 void BM_Mosaic8(benchmark::State& s) { Mosaic(s, false); }
 
+// Motion blur at distance 50 along 0 degrees beside libvips's convolution with a box of the same
+// reach (101 pixels in one row).
+void BM_Motion50_8(benchmark::State& s) {
+    Compare(
+        s, false, [](CImageTile32*, CImageTile8* g) { MotionBlurTiles8(Whole(), g, 50, 0); },
+        []([[maybe_unused]] void* in) -> void* {
+#ifdef SORVEL_HAVE_VIPS
+            VipsImage* mask = vips_image_new_matrix(101, 1);
+            for (int i = 0; i < 101; ++i) *VIPS_MATRIX(mask, i, 0) = 1;
+            vips_image_set_double(mask, "scale", 101);
+            VipsImage* out = nullptr;
+            vips_conv(static_cast<VipsImage*>(in), &out, mask, "precision", VIPS_PRECISION_INTEGER, nullptr);
+            g_object_unref(mask);
+            return out;
+#else
+            return nullptr;
+#endif
+        });
+}
+
+BENCHMARK(BM_Motion50_8)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Gauss5_32)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Gauss20_32)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Gauss5_8)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -323,6 +323,34 @@ TEST(MangaBrush, CopyDabsIntoTheSameLayer) {
     EXPECT_EQ(bits.GetPixel(21, 20), 0);
 }
 
+TEST(MangaBrush, TextureBrushWithoutATexturePaintsNothing) {
+    // A stamp in pattern mode before any pattern is chosen: the layer keeps its ink at every depth.
+    for (int32_t depth : {32, 8, 1}) {
+        CStrokeDriver d(depth, 100, 100);
+        d.layer32.Fill(0xFF00FF00u);
+        d.layer8.Fill(200);
+        d.layer1.Fill(1);
+        const auto before32 = FlattenGrid(d.layer32);
+        const auto before8 = FlattenGrid(d.layer8);
+        const auto before1 = FlattenGrid(d.layer1);
+        d.info.width = 10;
+        d.renderer.SetKindParams(nullptr, nullptr, nullptr);
+        d.Stroke(CMangaBrush::kKindTexture, {{10, 50}, {50, 50}, {90, 50}});
+        EXPECT_TRUE(FlattenGrid(d.layer32) == before32) << depth;
+        EXPECT_TRUE(FlattenGrid(d.layer8) == before8) << depth;
+        EXPECT_TRUE(FlattenGrid(d.layer1) == before1) << depth;
+    }
+    // With a texture the same stroke paints it.
+    CStrokeDriver d(8, 100, 100);
+    CImage8 texture;
+    texture.Resize(8, 8);
+    texture.Fill(255);
+    d.info.width = 10;
+    d.renderer.SetKindParams(nullptr, &texture, nullptr);
+    d.Stroke(CMangaBrush::kKindTexture, {{10, 50}, {50, 50}, {90, 50}});
+    EXPECT_EQ(d.layer8.GetPixel(50, 50), 255);
+}
+
 TEST(MangaBrush, HelpersAndPickUpAtTheEdge) {
     EXPECT_DOUBLE_EQ(MixByPressure(10, 0.2, 0.5), 6.0);
     std::vector<CVector2<double>> points;

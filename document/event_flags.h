@@ -10,6 +10,7 @@ constexpr int32_t kEventLayerList = 0x1;        // layer list redraw
 constexpr int32_t kEventObjectList = 0x2;       // object list redraw
 constexpr int32_t kEventNaviRedraw = 0x10;      // navigator redraw
 constexpr int32_t kEventNaviLayout = 0x20;      // navigator re-layout
+constexpr int32_t kEventSnapWindow = 0x40;      // snap window refresh
 constexpr int32_t kEventObjectLayout = 0x80;    // object window re-layout
 constexpr int32_t kEventCanvasRedraw = 0x100;   // active canvas redraw
 constexpr int32_t kEventCanvasLayout = 0x200;   // active canvas re-layout

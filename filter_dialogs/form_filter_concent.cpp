@@ -9,11 +9,9 @@
 #include "image/size_fit.h"
 #include "platform/gdi_canvas.h"
 #include "platform/forms_check_box.h"
-#include "platform/forms_edit.h"
 #include "platform/forms_label.h"
 #include "platform/forms_paint_box.h"
 #include "platform/forms_track_bar.h"
-#include "platform/forms_up_down.h"
 #include "platform/input_cursors.h"
 #include "document_window/mdi_child.h"
 #include "view/render_document.h"
@@ -23,11 +21,6 @@ namespace tavu {
 using namespace platform;
 
 TFormFilterConcent* FormFilterConcent = nullptr;
-
-void EnableWaveControls(bool on, TControl* const* controls, int count) {
-    for (int i = 0; i < count; ++i)
-        if (controls[i]->Enabled() != on) controls[i]->SetEnabled(on);
-}
 
 void EffectCentre(CMangaEngine& doc, double* x, double* y) {
     *x = doc.width / 2;
@@ -44,29 +37,9 @@ TFormFilterConcent::TFormFilterConcent() : TLineEffectDialog("TFormFilterConcent
     FormFilterConcent = this;
     TrackBarAspect = AddSliderRow("LabelAspect", "TrackBarAspect", "LabelAspectValue", -100, 100, 0, &LabelAspect,
                                   &LabelAspectValue);
-    const int32_t waveTop = NextRowTop();
-    TrackBarWavePower = AddSliderRow("LabelWavePower", "TrackBarWavePower", "LabelWavePowerValue", 0, 50, 10,
-                                     &LabelWavePower, &LabelWavePowerValue);
-    TrackBarWavePhase = AddSliderRow("LabelWavePhase", "TrackBarWavePhase", "LabelWavePhaseValue", 0, 100, 0,
-                                     &LabelWavePhase, &LabelWavePhaseValue);
-    // The wave count sits beside the amplitude and phase, in the column after the sliders.
-    LabelWaveNum = new TLabel(this, "LabelWaveNum");
-    LabelWaveNum->SetBounds(540, waveTop + 6, 70, 13);
-    EditWaveNum = new TEdit(this, "EditWaveNum");
-    EditWaveNum->SetBounds(540, waveTop + 24, 50, 21);
-    UpDownWaveNum = new TUpDown(this, "UpDownWaveNum");
-    UpDownWaveNum->SetBounds(590, waveTop + 24, 16, 21);
-    UpDownWaveNum->SetMin(0);
-    UpDownWaveNum->SetMax(1024);
-    UpDownWaveNum->SetAssociate(EditWaveNum);
-    UpDownWaveNum->SetPosition(0);
-    const auto waveChanged = [this] {
-        if (!updating) lastChange = FilterClockMs();
-    };
-    UpDownWaveNum->OnChanging = [waveChanged](TObject*, bool&) { waveChanged(); };
-    UpDownWaveNum->OnMouseDown = [waveChanged](TObject*, TMouseButton, TShiftState, int, int) { waveChanged(); };
-    EditWaveNum->OnKeyDown = [waveChanged](TObject*, uint16_t&, TShiftState) { waveChanged(); };
-    CheckBoxAADraw->SetBounds(216, 270, 160, 17);
+    // The wave count goes on the row below the amplitude and phase.
+    AddWaveControls(216, NextRowTop() + 48);
+    CheckBoxAADraw->SetBounds(216, 276, 145, 17);
     PaintBox = new TPaintBox(this, "PaintBox");
     PaintBox->SetBounds(8, 8, 200, 293);
     PaintBox->SetCursor(crHandPoint);
@@ -84,9 +57,6 @@ void TFormFilterConcent::ReadParams(TConcentParam* p) {
 
 void TFormFilterConcent::ReadOwn(TConcentParam* p) {
     p->aspect = TrackBarAspect->Position() * 0.01;
-    p->waveCount = UpDownWaveNum->Position();
-    p->waveAmplitude = TrackBarWavePower->Position() * 0.01;
-    p->wavePhase = TrackBarWavePhase->Position() * 0.01;
 }
 
 void TFormFilterConcent::Draw(const TLineEffectParam& settings, const TLineEffectTarget& t, const NRECT& extent,
@@ -101,22 +71,10 @@ void TFormFilterConcent::Draw(const TLineEffectParam& settings, const TLineEffec
 
 void TFormFilterConcent::AppendState(std::vector<int32_t>* s) {
     s->push_back(TrackBarAspect->Position());
-    s->push_back(int16_t(UpDownWaveNum->Position()));
-    s->push_back(TrackBarWavePower->Position());
-    s->push_back(TrackBarWavePhase->Position());
 }
 
 void TFormFilterConcent::ResetOwnControls() {
     TrackBarAspect->SetPosition(0);
-    UpDownWaveNum->SetPosition(0);
-    TrackBarWavePower->SetPosition(10);
-    TrackBarWavePhase->SetPosition(0);
-}
-
-void TFormFilterConcent::OnTimerTick() {
-    TControl* const waves[] = {TrackBarWavePower, TrackBarWavePhase, LabelWavePower,
-                               LabelWavePowerValue, LabelWavePhase, LabelWavePhaseValue};
-    EnableWaveControls(UpDownWaveNum->Position() != 0, waves, 6);
 }
 
 void TFormFilterConcent::PlaceEffect(CMangaEngine& doc) {

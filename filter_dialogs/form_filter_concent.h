@@ -7,9 +7,7 @@
 #include "image/image_view.h"
 
 namespace platform {
-class TEdit;
 class TPaintBox;
-class TUpDown;
 }  // namespace platform
 
 namespace tavu {
@@ -23,15 +21,6 @@ public:
     platform::TLabel* LabelAspect;
     platform::TTrackBar* TrackBarAspect;
     platform::TLabel* LabelAspectValue;
-    platform::TLabel* LabelWaveNum;
-    platform::TEdit* EditWaveNum;
-    platform::TUpDown* UpDownWaveNum;
-    platform::TLabel* LabelWavePower;
-    platform::TTrackBar* TrackBarWavePower;
-    platform::TLabel* LabelWavePowerValue;
-    platform::TLabel* LabelWavePhase;
-    platform::TTrackBar* TrackBarWavePhase;
-    platform::TLabel* LabelWavePhaseValue;
     platform::TPaintBox* PaintBox;
 
     // Focus in canvas pixels; the thumbnail's place in the paint box and its scale.
@@ -52,7 +41,6 @@ protected:
               double scale) override;
     void AppendState(std::vector<int32_t>* state) override;
     void ResetOwnControls() override;
-    void OnTimerTick() override;
     void PlaceEffect(CMangaEngine& doc) override;
 
 private:
@@ -62,9 +50,6 @@ private:
 
 extern TFormFilterConcent* FormFilterConcent;
 
-// The wave controls of the concentration-line and uni-flash dialogs are enabled exactly while
-// there are waves.
-void EnableWaveControls(bool on, platform::TControl* const* controls, int count);
 // The focus or centre of an effect: the middle of the selection's pixel bounds, or of the canvas.
 void EffectCentre(CMangaEngine& doc, double* x, double* y);
 

@@ -5,11 +5,9 @@
 #include "filter_dialogs/form_filter_concent.h"
 #include "filters/uni_flash.h"
 #include "platform/forms_check_box.h"
-#include "platform/forms_edit.h"
 #include "platform/forms_label.h"
 #include "platform/forms_timer.h"
 #include "platform/forms_track_bar.h"
-#include "platform/forms_up_down.h"
 #include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
@@ -32,27 +30,7 @@ TFormFilterUni::TFormFilterUni() : TLineEffectDialog("TFormFilterUni", 470, 360,
     TrackBarCenter = AddSliderRow(nullptr, "TrackBarCenter", nullptr, 0, 100, 50, nullptr, nullptr);
     TrackBarCenter->SetBounds(236, taperTop, 200, 24);
     TrackBarCenter->SetHint(Utf8ToSjis(reinterpret_cast<const char*>(kUniCentreHint)));
-    TrackBarWavePower = AddSliderRow("LabelWavePower", "TrackBarWavePower", "LabelWavePowerValue", 0, 50, 10,
-                                     &LabelWavePower, &LabelWavePowerValue);
-    TrackBarWavePhase = AddSliderRow("LabelWavePhase", "TrackBarWavePhase", "LabelWavePhaseValue", 0, 100, 0,
-                                     &LabelWavePhase, &LabelWavePhaseValue);
-    const int32_t waveTop = NextRowTop();
-    LabelWaveNum = new TLabel(this, "LabelWaveNum");
-    LabelWaveNum->SetBounds(8, waveTop + 4, 80, 13);
-    EditWaveNum = new TEdit(this, "EditWaveNum");
-    EditWaveNum->SetBounds(92, waveTop, 50, 21);
-    UpDownWaveNum = new TUpDown(this, "UpDownWaveNum");
-    UpDownWaveNum->SetBounds(142, waveTop, 16, 21);
-    UpDownWaveNum->SetMin(0);
-    UpDownWaveNum->SetMax(1024);
-    UpDownWaveNum->SetAssociate(EditWaveNum);
-    UpDownWaveNum->SetPosition(0);
-    const auto waveChanged = [this] {
-        if (!updating) lastChange = FilterClockMs();
-    };
-    UpDownWaveNum->OnChanging = [waveChanged](TObject*, bool&) { waveChanged(); };
-    UpDownWaveNum->OnMouseDown = [waveChanged](TObject*, TMouseButton, TShiftState, int, int) { waveChanged(); };
-    EditWaveNum->OnKeyDown = [waveChanged](TObject*, uint16_t&, TShiftState) { waveChanged(); };
+    AddWaveControls(8, NextRowTop() + 48);
     CheckBoxOutside->OnClick = [this](TObject*) { CheckBoxOutsideClick(); };
     CheckBoxInside->OnClick = [this](TObject*) { CheckBoxOutsideClick(); };
     ApplyFormTexts(this, kFormFilterUniTexts, kFormFilterUniTextCount);
@@ -64,9 +42,6 @@ void TFormFilterUni::ReadOwn(TUniFlashParam* p) {
     p->taperOuter = CheckBoxOutside->Checked();
     p->taperInner = CheckBoxInside->Checked();
     p->taperCentre = TrackBarCenter->Position() * 0.01;
-    p->waveCount = UpDownWaveNum->Position();
-    p->waveAmplitude = TrackBarWavePower->Position() * 0.01;
-    p->wavePhase = TrackBarWavePhase->Position() * 0.01;
 }
 
 void TFormFilterUni::ReadParams(TUniFlashParam* p) {
@@ -94,23 +69,11 @@ void TFormFilterUni::Draw(const TLineEffectParam& settings, const TLineEffectTar
 void TFormFilterUni::AppendState(std::vector<int32_t>* s) {
     s->push_back(TrackBarOffsetRandom->Position());
     s->push_back(TrackBarCenter->Position());
-    s->push_back(int16_t(UpDownWaveNum->Position()));
-    s->push_back(TrackBarWavePower->Position());
-    s->push_back(TrackBarWavePhase->Position());
 }
 
 void TFormFilterUni::ResetOwnControls() {
     TrackBarOffsetRandom->SetPosition(0);
     TrackBarCenter->SetPosition(50);
-    UpDownWaveNum->SetPosition(0);
-    TrackBarWavePower->SetPosition(10);
-    TrackBarWavePhase->SetPosition(0);
-}
-
-void TFormFilterUni::OnTimerTick() {
-    TControl* const waves[] = {TrackBarWavePower, TrackBarWavePhase, LabelWavePower,
-                               LabelWavePowerValue, LabelWavePhase, LabelWavePhaseValue};
-    EnableWaveControls(UpDownWaveNum->Position() != 0, waves, 6);
 }
 
 void TFormFilterUni::PlaceEffect(CMangaEngine& doc) { EffectCentre(doc, &centreX, &centreY); }

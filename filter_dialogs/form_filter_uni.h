@@ -4,11 +4,6 @@
 
 #include "filter_dialogs/line_effect_dialog.h"
 
-namespace platform {
-class TEdit;
-class TUpDown;
-}  // namespace platform
-
 namespace tavu {
 
 struct TUniFlashParam;
@@ -23,15 +18,6 @@ public:
     platform::TCheckBox* CheckBoxOutside;
     platform::TCheckBox* CheckBoxInside;
     platform::TTrackBar* TrackBarCenter;
-    platform::TLabel* LabelWaveNum;
-    platform::TEdit* EditWaveNum;
-    platform::TUpDown* UpDownWaveNum;
-    platform::TLabel* LabelWavePower;
-    platform::TTrackBar* TrackBarWavePower;
-    platform::TLabel* LabelWavePowerValue;
-    platform::TLabel* LabelWavePhase;
-    platform::TTrackBar* TrackBarWavePhase;
-    platform::TLabel* LabelWavePhaseValue;
 
     // The ellipse's centre in canvas pixels.
     double centreX = 0;
@@ -45,7 +31,6 @@ protected:
               double scale) override;
     void AppendState(std::vector<int32_t>* state) override;
     void ResetOwnControls() override;
-    void OnTimerTick() override;
     void PlaceEffect(CMangaEngine& doc) override;
 
 private:

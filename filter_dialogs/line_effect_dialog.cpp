@@ -1,6 +1,7 @@
 #include "filter_dialogs/line_effect_dialog.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 
 #include "document/apply_mask.h"
@@ -16,10 +17,12 @@
 #include "image/random.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
+#include "platform/forms_edit.h"
 #include "platform/forms_label.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
 #include "platform/forms_track_bar.h"
+#include "platform/forms_up_down.h"
 #include "support/wait_cursor.h"
 #include "view/manga_view.h"
 
@@ -114,9 +117,33 @@ TTrackBar* TLineEffectDialog::AddSliderRow(const char* label, const char* bar, c
     if (valueOut) {
         *valueOut = new TLabel(this, value);
         (*valueOut)->SetBounds(rowLeft_ + 290, rowTop_ + 6, 40, 13);
+        valueLabels_.emplace_back(*valueOut, t);
     }
     rowTop_ += kRowHeight;
     return t;
+}
+
+void TLineEffectDialog::AddWaveControls(int32_t left, int32_t top) {
+    TrackBarWavePower = AddSliderRow("LabelWavePower", "TrackBarWavePower", "LabelWavePowerValue", 0, 50, 10,
+                                     &LabelWavePower, &LabelWavePowerValue);
+    TrackBarWavePhase = AddSliderRow("LabelWavePhase", "TrackBarWavePhase", "LabelWavePhaseValue", 0, 100, 0,
+                                     &LabelWavePhase, &LabelWavePhaseValue);
+    LabelWaveNum = new TLabel(this, "LabelWaveNum");
+    LabelWaveNum->SetBounds(left, top + 4, 70, 13);
+    EditWaveNum = new TEdit(this, "EditWaveNum");
+    EditWaveNum->SetBounds(left + 76, top, 50, 21);
+    UpDownWaveNum = new TUpDown(this, "UpDownWaveNum");
+    UpDownWaveNum->SetBounds(left + 126, top, 16, 21);
+    UpDownWaveNum->SetMin(0);
+    UpDownWaveNum->SetMax(1024);
+    UpDownWaveNum->SetAssociate(EditWaveNum);
+    UpDownWaveNum->SetPosition(0);
+    const auto changed = [this] {
+        if (!updating) lastChange = FilterClockMs();
+    };
+    UpDownWaveNum->OnChanging = [changed](TObject*, bool&) { changed(); };
+    UpDownWaveNum->OnMouseDown = [changed](TObject*, TMouseButton, TShiftState, int, int) { changed(); };
+    EditWaveNum->OnKeyDown = [changed](TObject*, uint16_t&, TShiftState) { changed(); };
 }
 
 void TLineEffectDialog::ReadCommon(TLineEffectParam* p) const {
@@ -127,6 +154,11 @@ void TLineEffectDialog::ReadCommon(TLineEffectParam* p) const {
     p->spacingJitter = TrackBarDensityRandom->Position() * 0.01;
     p->widthJitter = TrackBarWidthRandom->Position() * 0.01;
     p->antiAlias = CheckBoxAADraw->Checked();
+    if (UpDownWaveNum) {
+        p->waveCount = UpDownWaveNum->Position();
+        p->waveAmplitude = TrackBarWavePower->Position() * 0.01;
+        p->wavePhase = TrackBarWavePhase->Position() * 0.01;
+    }
 }
 
 void TLineEffectDialog::Prepare(TMDIChild* child) {
@@ -147,6 +179,11 @@ std::vector<int32_t> TLineEffectDialog::State() {
     std::vector<int32_t> s = {TrackBarLen->Position(),       TrackBarWidth->Position(),
                               TrackBarDensity->Position(),   TrackBarLenRandom->Position(),
                               TrackBarDensityRandom->Position(), TrackBarWidthRandom->Position()};
+    if (UpDownWaveNum) {
+        s.push_back(int16_t(UpDownWaveNum->Position()));
+        s.push_back(TrackBarWavePower->Position());
+        s.push_back(TrackBarWavePhase->Position());
+    }
     AppendState(&s);
     return s;
 }
@@ -168,7 +205,12 @@ void TLineEffectDialog::TrackBarLenChange() {
 
 void TLineEffectDialog::TimerTimer() {
     if (!Visible()) return;
-    OnTimerTick();
+    if (UpDownWaveNum) {
+        const bool on = UpDownWaveNum->Position() != 0;
+        for (TControl* c : std::initializer_list<TControl*>{TrackBarWavePower, TrackBarWavePhase, LabelWavePower,
+                                                            LabelWavePowerValue, LabelWavePhase, LabelWavePhaseValue})
+            if (c->Enabled() != on) c->SetEnabled(on);
+    }
     if (ParamsChanged() && FilterClockMs() - lastChange > kRestMs) {
         SaveState();
         UpdatePreview(false);
@@ -182,18 +224,19 @@ void TLineEffectDialog::ButtonResetClick() {
     TTrackBar* bars[] = {TrackBarLen, TrackBarWidth, TrackBarDensity, TrackBarLenRandom, TrackBarDensityRandom,
                          TrackBarWidthRandom};
     for (size_t i = 0; i < 6; ++i) bars[i]->SetPosition(defaults_[i]);
+    if (UpDownWaveNum) {
+        UpDownWaveNum->SetPosition(0);
+        TrackBarWavePower->SetPosition(10);
+        TrackBarWavePhase->SetPosition(0);
+    }
     updating = false;
     UpdatePreview(false);
     SaveState();
 }
 
 void TLineEffectDialog::UpdateLabels() {
-    const auto show = [](TLabel* label, TTrackBar* bar) { label->SetCaption(std::to_string(bar->Position())); };
-    show(LabelLenValue, TrackBarLen);
-    show(LabelDensityValue, TrackBarDensity);
-    show(LabelLenRandomValue, TrackBarLenRandom);
-    show(LabelDensityRandomValue, TrackBarDensityRandom);
-    show(LabelWidthRandomValue, TrackBarWidthRandom);
+    for (const auto& [label, bar] : valueLabels_)
+        if (label != LabelWidthValue) label->SetCaption(std::to_string(bar->Position()));
     TMDIChild* child = FilterActiveChild();
     const int32_t dpi = child && child->document ? child->document->dpi : 600;
     LabelWidthValue->SetCaption(StrokeWidthText(TrackBarWidth->Position(), dpi));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "filter_dialogs/filter_dialog.h"
@@ -20,10 +21,12 @@ namespace platform {
 class TBitBtn;
 class TButton;
 class TCheckBox;
+class TEdit;
 class TLabel;
 class TStatusBar;
 class TTimer;
 class TTrackBar;
+class TUpDown;
 }  // namespace platform
 
 namespace tavu {
@@ -68,6 +71,16 @@ public:
     platform::TBitBtn* BitBtnCancel;
     platform::TStatusBar* StatusBar;
     platform::TTimer* Timer;
+    // The length waves of the concentration lines and the uni-flash; null in the speed-line dialog.
+    platform::TLabel* LabelWaveNum = nullptr;
+    platform::TEdit* EditWaveNum = nullptr;
+    platform::TUpDown* UpDownWaveNum = nullptr;
+    platform::TLabel* LabelWavePower = nullptr;
+    platform::TTrackBar* TrackBarWavePower = nullptr;
+    platform::TLabel* LabelWavePowerValue = nullptr;
+    platform::TLabel* LabelWavePhase = nullptr;
+    platform::TTrackBar* TrackBarWavePhase = nullptr;
+    platform::TLabel* LabelWavePhaseValue = nullptr;
 
     // The millisecond clock when the dialog was opened: every drawing of one opening is seeded with it.
     uint32_t seed = 0;
@@ -97,6 +110,9 @@ protected:
     // A slider row of this dialog's own (label and value label optional), wired to TrackBarLenChange.
     platform::TTrackBar* AddSliderRow(const char* label, const char* bar, const char* value, int32_t min, int32_t max,
                                       int32_t position, platform::TLabel** labelOut, platform::TLabel** valueOut);
+    // The amplitude and phase rows at the next rows, the wave count at (left, top). The count alone
+    // gives no preview: the timer picks its change up.
+    void AddWaveControls(int32_t left, int32_t top);
     // The settings of the shared controls.
     void ReadCommon(TLineEffectParam* param) const;
     // The effect on one target; `settings` carries everything but the effect's own fields.
@@ -105,7 +121,6 @@ protected:
     // The positions that make up the saved state: the shared sliders and the dialog's own controls.
     virtual void AppendState(std::vector<int32_t>*) {}
     virtual void ResetOwnControls() {}
-    virtual void OnTimerTick() {}
     // Where the effect is placed when the dialog opens (focus or centre).
     virtual void PlaceEffect(CMangaEngine&) {}
     // The 1-bit result goes through a halftone screen.
@@ -116,6 +131,8 @@ protected:
 private:
     std::vector<int32_t> State();
     std::vector<int32_t> saved_;
+    // Every slider with a value label but the width, whose label shows pixels and millimetres.
+    std::vector<std::pair<platform::TLabel*, platform::TTrackBar*>> valueLabels_;
     int32_t rowTop_ = 0;
     int32_t rowLeft_ = 0;
 };

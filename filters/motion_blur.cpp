@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "image/progress.h"
 #include "image/tile_neighbourhood.h"
@@ -12,11 +13,20 @@ namespace {
 
 constexpr int32_t kTile = 128;
 
+// One whole-pixel offset of the line and how many of its half-pixel samples fall on it (steps
+// that floor to the same pixel are taken together: the averages are the same).
+struct TTap {
+    int32_t ox;
+    int32_t oy;
+    int32_t count;
+};
+
 struct TSteps {
     int32_t dx = 0;
     int32_t dy = 0;
     int32_t n = 0;
     int32_t margin = 1;
+    std::vector<TTap> taps;
 };
 
 TSteps StepsFor(double length, double angle) {
@@ -28,6 +38,11 @@ TSteps StepsFor(double length, double angle) {
     // The dialog offers at most 128 pixels; anything beyond the reach of three tiles is cut there.
     s.n = std::isfinite(n) && n > 0 ? int32_t(std::min(n, 383.0)) : 0;
     s.margin = s.n >= 256 ? 3 : s.n >= 128 ? 2 : 1;
+    for (int32_t m = -s.n; m <= s.n; ++m) {
+        const int32_t ox = int32_t((int64_t(s.dx) * m) >> 16), oy = int32_t((int64_t(s.dy) * m) >> 16);
+        if (!s.taps.empty() && s.taps.back().ox == ox && s.taps.back().oy == oy) ++s.taps.back().count;
+        else s.taps.push_back({ox, oy, 1});
+    }
     return s;
 }
 
@@ -64,14 +79,14 @@ void WalkTiles(const TFilterTarget& target, const TGrid& source, int32_t margin,
     }
 }
 
-// Calls add(value) for each sample of the line through (x, y) that lies in a present tile.
+// Calls add(value, count) for each sample of the line through (x, y) that lies in a present tile.
 template <class TGrid, class TAdd>
 void Samples(const TGrid& source, const TSteps& s, int32_t x, int32_t y, TAdd add) {
-    for (int32_t m = -s.n; m <= s.n; ++m) {
-        const int64_t sx = x + ((int64_t(s.dx) * m) >> 16), sy = y + ((int64_t(s.dy) * m) >> 16);
+    for (const TTap& t : s.taps) {
+        const int64_t sx = int64_t(x) + t.ox, sy = int64_t(y) + t.oy;
         if (uint64_t(sx) >= source.width || uint64_t(sy) >= source.height) continue;
         if (!source.GetTile(int32_t(sx) / kTile, int32_t(sy) / kTile)) continue;
-        add(source.GetPixel(int32_t(sx), int32_t(sy)));
+        add(source.GetPixel(int32_t(sx), int32_t(sy)), t.count);
     }
 }
 
@@ -91,14 +106,14 @@ bool MotionBlurKernel32(const TFilterTarget& target, const CImageTile32& source,
     const TSteps s = StepsFor(length, angle);
     WalkTiles(target, source, s.margin, [&](int32_t x, int32_t y) {
         int64_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
-        Samples(source, s, x, y, [&](uint32_t c) {
-            ++k;
-            const uint32_t a = c >> 24;
+        Samples(source, s, x, y, [&](uint32_t c, int32_t count) {
+            k += count;
+            const int64_t a = int64_t(c >> 24) * count;
             if (!a) return;
             sa += a;
-            sr += int64_t(a) * ((c >> 16) & 255);
-            sg += int64_t(a) * ((c >> 8) & 255);
-            sb += int64_t(a) * (c & 255);
+            sr += a * ((c >> 16) & 255);
+            sg += a * ((c >> 8) & 255);
+            sb += a * (c & 255);
         });
         uint32_t result = 0;
         if (k && sa)
@@ -115,9 +130,9 @@ bool MotionBlurKernel8(const TFilterTarget& target, const CImageTile8& source, C
     const TSteps s = StepsFor(length, angle);
     WalkTiles(target, source, s.margin, [&](int32_t x, int32_t y) {
         int64_t k = 0, sum = 0;
-        Samples(source, s, x, y, [&](uint8_t v) {
-            ++k;
-            sum += v;
+        Samples(source, s, x, y, [&](uint8_t v, int32_t count) {
+            k += count;
+            sum += int64_t(v) * count;
         });
         uint32_t result = k ? uint32_t(sum / k) : 0;
         const uint32_t m = MaskAt(target, x, y);

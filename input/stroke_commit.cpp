@@ -9,6 +9,7 @@
 #include "brush/manga_brush.h"
 #include "brush/stroke_analyzer.h"
 #include "document/brush_info.h"
+#include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/manga_undo.h"
@@ -261,6 +262,8 @@ uint32_t CMangaEvent::CommitStroke(platform::HWND window, TStrokePoint release) 
             doc->workColor.DeleteTiles();
             doc->SetModified();
             if (layer) layer->MarkChanged();
+            // The layer list shows the layer's new size and the undo memory at once.
+            flags |= kEventLayerList;
             const bool brushTool = t.group == TToolState::kBrush && t.brushTool == 0;
             if ((brushTool && control->BrushDither) ||
                 (brushTool && layer && layer->kind == CMangaLayer::kKind1 &&

@@ -9,8 +9,8 @@
 
 namespace tavu {
 
-// Reads a picture file ("png", "jpg" or "jpeg") into image; false when it cannot be read or is
-// larger than its use allows.
+// Reads a picture file of any kind the loader by extension takes into image; false when it cannot
+// be read or is larger than its use allows.
 bool LoadPictureFile(const std::string& path, EPictureUse use, CImage32* image);
 
 }  // namespace tavu

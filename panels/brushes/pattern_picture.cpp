@@ -11,7 +11,6 @@ bool ReadPatternPicture(const std::string& path, CImage32* image) {
     std::string ext = GetPathExtension(path);
     StringToLower(&ext);
     if (ext == ".bmp") return LoadBmpColour(image, path, PictureSizeLimit(EPictureUse::kPattern).pixels);
-    if (ext == ".psd") return LoadPsdComposite32(path, image);
     return LoadPictureFile(path, EPictureUse::kPattern, image);
 }
 

@@ -1,6 +1,7 @@
 #include "panels/layers/layer_panels.h"
 
 #include "commands/command_host.h"
+#include "document/event_flags.h"
 #include "document_window/mdi_child.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_navi.h"
@@ -21,9 +22,10 @@ void ApplyLayerPanelCanvasFlags(uint32_t flags) {
 
 void ApplyLayerPanelFlags(uint32_t flags) {
     if (FormLayer) {
-        if (flags & 0x1) {
+        if (flags & kEventLayerList) {
             FormLayer->DrawList();
             FormLayer->UpdateControls();
+            FormLayer->UpdateStatusLine();  // the memory line beneath the list follows it
         }
         if (flags & 0x800) {
             FormLayer->FormResize(FormLayer);

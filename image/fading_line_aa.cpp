@@ -1,4 +1,4 @@
-#include "image/line_ramp.h"
+#include "image/fading_line_aa.h"
 
 #include <cstdlib>
 #include <utility>
@@ -10,8 +10,8 @@
 
 namespace tavu {
 
-bool DrawLineAA32Ramp(CImage32* image, double x0, double y0, uint8_t opacity0, double x1, double y1,
-                      uint8_t opacity1, uint32_t colour) {
+bool DrawFadingLineAA32(CImage32* image, double x0, double y0, uint8_t opacity0, double x1, double y1,
+                        uint8_t opacity1, uint32_t colour) {
     bool swapped = false, xMajor = false;
     if (!ClipLineToRect(&x0, &y0, &x1, &y1, NRECT(0, 0, image->width, image->height), &swapped, &xMajor))
         return false;
