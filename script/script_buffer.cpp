@@ -58,6 +58,16 @@ CImageTile1* CMangaScriptBuffer::GetImage1(int32_t handle) {
     return layer ? &layer->tiles1 : nullptr;
 }
 
+int64_t CMangaScriptBuffer::OffscreenCapacity() const {
+    int64_t total = 0;
+    for (int32_t i = 0; i < kScriptImageSlots; ++i) {
+        total += TileCapacity<CImageTile32>(images32_[i].width, images32_[i].height);
+        total += TileCapacity<CImageTile8>(images8_[i].width, images8_[i].height);
+        total += TileCapacity<CImageTile1>(images1_[i].width, images1_[i].height);
+    }
+    return total;
+}
+
 bool CMangaScriptBuffer::IsLayerTouched(int32_t index) const {
     if (!document || index < 0 || index >= document->GetLayerCount()) return false;
     return IsTouched(document->GetLayerAt(index));

@@ -23,6 +23,16 @@ class CMangaEngine;
 class CMangaLayer;
 
 constexpr int32_t kScriptImageSlots = 1024;
+// Bytes the tiles of all offscreen images together could take, were every tile present: sizes
+// beyond it are refused, so no script can make the program allocate without end.
+constexpr int64_t kScriptOffscreenBudget = int64_t(2) << 30;
+
+// Bytes of the tiles of a w x h image of that depth, were every tile present.
+template <class TTiles>
+int64_t TileCapacity(int64_t w, int64_t h) {
+    const int64_t side = TTiles::kTileSize;
+    return ((w + side - 1) / side) * ((h + side - 1) / side) * int64_t(TTiles::kTileBytes);
+}
 
 class CMangaScriptBuffer {
 public:
@@ -52,6 +62,14 @@ public:
     CImageTile1* GetImage1(int32_t handle);
     // The handle names an offscreen slot (whose size a script may change), not a layer.
     static bool IsOffscreen(int32_t handle) { return handle >= 0 && handle < kScriptImageSlots; }
+
+    // An offscreen image of the buffer may become w x h within the budget.
+    template <class TTiles>
+    bool MayResize(const TTiles& image, int32_t w, int32_t h) const {
+        const int64_t now = TileCapacity<TTiles>(image.width, image.height);
+        return OffscreenCapacity() - now + TileCapacity<TTiles>(w, h) <= kScriptOffscreenBudget;
+    }
+    int64_t OffscreenCapacity() const;
 
     // Layers are remembered by identity, so adding or moving layers during a run does not shift
     // the marks onto other layers.

@@ -30,7 +30,7 @@ template <class TTiles>
 void CopyImage(TTiles* dst, bool offscreen, TTiles* src) {
     if (dst == src) return;
     if (offscreen) {
-        dst->Copy(*src);
+        if (GetScriptBuffer().MayResize(*dst, int32_t(src->width), int32_t(src->height))) dst->Copy(*src);
         return;
     }
     dst->DeleteTiles();

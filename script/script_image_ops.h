@@ -9,6 +9,7 @@
 #include "image/blt_info.h"
 #include "image/image_tile.h"
 #include "image/vector2.h"
+#include "script/script_buffer.h"
 
 namespace tavu {
 
@@ -28,12 +29,14 @@ bool FitsScriptBudget(const TTiles& image) {
 void CopyScriptImage(CImageTile32* dst, bool offscreen, CImageTile32* src);
 void CopyScriptImage(CImageTile8* dst, bool offscreen, CImageTile8* src);
 void CopyScriptImage(CImageTile1* dst, bool offscreen, CImageTile1* src);
-// Empties the image and gives an offscreen one the new size (0 to 32760 each way; other sizes
-// change nothing). A layer is only emptied, and only when asked for its own size.
+// Empties the image and gives an offscreen one the new size (0 to 32760 each way and within the
+// offscreen budget; other sizes change nothing). A layer is only emptied, and only when asked for its own size.
 template <class TTiles>
 void ResizeScriptImage(TTiles* image, bool offscreen, int32_t w, int32_t h) {
     if (offscreen) {
-        if (w >= 0 && h >= 0 && w <= kMaxScriptImageSide && h <= kMaxScriptImageSide) image->Resize(w, h);
+        if (w >= 0 && h >= 0 && w <= kMaxScriptImageSide && h <= kMaxScriptImageSide &&
+            GetScriptBuffer().MayResize(*image, w, h))
+            image->Resize(w, h);
     } else if (uint32_t(w) == image->width && uint32_t(h) == image->height) {
         image->DeleteTiles();
     }

@@ -186,6 +186,16 @@ TEST(ScriptImages, HandlesAndPixels) {
         assert(svl_img32_size(0) == 7)
         svl_img32_resize(0, -3, 40000)              -- refused sizes change nothing
         assert(svl_img32_size(0) == 7)
+        -- Offscreen images together stay within their budget: a third 32760 x 32760 image of
+        -- 32 bits (4 GB of tiles each) is refused, and so is a copy that would grow one.
+        svl_img8_resize(5, 32760, 32760)
+        svl_img8_resize(6, 32760, 32760)
+        svl_img32_resize(5, 32760, 32760)
+        assert(svl_img32_size(5) == 1)
+        svl_img8_resize(7, 32760, 32760)
+        assert(svl_img8_size(7) == 1)
+        svl_img8_copy(8, 5)
+        assert(svl_img8_size(8) == 1)
         svl_img32_pixelcopy(0, 1, 0, 255, 0, 0, 128)
         local r, g, b, a = svl_img32_pixelget(0, 1, 0)
         assert(r == 255 and g == 0 and b == 0 and a == 128)
