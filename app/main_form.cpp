@@ -42,6 +42,7 @@
 #include "support/message_catalogue.h"
 #include "support/tablet.h"
 #include "support/wait_cursor.h"
+#include "script/script_windows.h"
 
 namespace tavu {
 
@@ -226,6 +227,10 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
     mruFiles.Save();
     mruScripts.Save();
     mruFolders.Save();
+    if (TFormScriptManage* manager = FormScriptManage()) {
+        manager->SaveSettings();
+        manager->Hide();
+    }
     if (!config.Save(configPath) || !labels.Save(labelPath)) {
         ShowMessageBox(this, GetMessageText(12) + "\n\n" + configPath, kMessageIconWarning, kMessageButtonsOk);
     }

@@ -62,6 +62,8 @@ public:
     CMangaSystem system;
     CMRU mruFiles;
     CMRU mruScripts;
+    // The script the next run executes (Shift-JIS); empty until one is chosen.
+    std::string CurrentScriptPath;
     CMRU mruFolders;
     // The snap and guide record every document refers to.
     CMangaAlign align;
@@ -387,6 +389,23 @@ public:
     // the mean of red, green and blue.
     void ApplyMonochrome(int32_t kind);
 
+    // --- Script menu (main_script_menu.cpp)
+    void ScriptItemClick(platform::TObject* sender);
+    void ScriptExecuteItemClick(platform::TObject* sender);
+    void ScriptSelectItemClick(platform::TObject* sender);
+    void ScriptIOItemClick(platform::TObject* sender);
+    void ScriptProgressItemClick(platform::TObject* sender);
+    void ScriptAboutItemClick(platform::TObject* sender);
+    void ScriptManageItemClick(platform::TObject* sender);
+    // Runs CurrentScriptPath against the active document and reports what went wrong; a second
+    // run while one is in progress is refused.
+    void RunScript();
+    // Asks whether to run the chosen script; runs it on Yes.
+    void ConfirmAndRunScript();
+    // Recent script i becomes the current script and runs after the question; false when there
+    // is no entry i.
+    bool RunRecentScript(int32_t i);
+
     // --- Window and Help menus
     void WindowNaviItemClick(platform::TObject* sender);
     void WindowLayerItemClick(platform::TObject* sender);
@@ -447,6 +466,7 @@ private:
     void AttachViewMenu();
     void AttachFilterMenu();
     void AttachWindowMenu();
+    void AttachScriptMenu();
     bool ShowPreferences();
 
     std::unique_ptr<CCommandHost> commandHost_;

@@ -8,6 +8,7 @@
 #include "app/form_sleep_psd.h"
 #include "app/layer_panel_connect.h"
 #include "app/main_form.h"
+#include "script/script_windows.h"
 #include "app/main_form_hooks.h"
 #include "app/object_panel_connect.h"
 #include "app/progress_window.h"
@@ -260,6 +261,17 @@ void TFormLast::FormCreate(TObject*) {
     main->StartTimers();
 }
 
+// The script manager, its new-script dialog and the about box, made together.
+void ConnectScriptWindows(TMainForm* main) {
+    CreateScriptWindows(&main->config);
+    TFormScriptManage* manager = FormScriptManage();
+    manager->setCurrentScript = [main](const std::string& path) { main->CurrentScriptPath = path; };
+    manager->runScript = [main] {
+        main->RunScript();
+        main->RefreshAfterCommand();
+    };
+}
+
 TMainForm* CreateStartForms() {
     TApplication& app = Application();
     TMainForm* main = app.CreateForm<TMainForm>();
@@ -312,6 +324,8 @@ TMainForm* CreateStartForms() {
         }
         else if (name == "TFormCapture") CaptureForm();
         else if (name == "TFormMovie") MovieForm();
+        else if (name == "TFormScriptManage") ConnectScriptWindows(main);
+        else if (name == "TFormScriptAbout" || name == "TFormScriptNew") {}
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);
