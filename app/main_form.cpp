@@ -21,6 +21,7 @@
 #include "document_window/mdi_child.h"
 #include "formats/native/document_locks.h"
 #include "formats/native/document_save.h"
+#include "formats/native/form_open_preview_gfx.h"
 #include "formats/native/new_document.h"
 #include "formats/native/view_fit.h"
 #include "image/progress_display.h"
@@ -36,7 +37,6 @@
 #include "platform/fs_path.h"
 #include "platform/gdi_device_context.h"
 #include "platform/services_drop_files.h"
-#include "platform/services_file_dialog.h"
 #include "support/file_services.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
@@ -395,7 +395,7 @@ bool TMainForm::OpenDocument(const std::string& path, bool addToRecent) {
 }
 
 bool TMainForm::ShowOpenDialog(const std::string& folder) {
-    TFileDialog dialog;
+    TFormOpenPreviewGFX dialog(this);
     dialog.filter = system.GetOpenFilter();
     dialog.filterIndex = lastOpenIndex > 0 ? lastOpenIndex : 1;
     dialog.multiSelect = true;
