@@ -1,35 +1,97 @@
 #include "filters/color_reduction.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "filters/median_cut.h"
 #include "filters/parallel_bands.h"
-#include "image/tile_blit.h"
 
 namespace tavu {
 
+namespace {
+
+constexpr int32_t kTile = CImageTile32::kTileSize;
+
+// Pixels of the tile inside the grid, across and down.
+void TileExtent(const CImageTile32& grid, int32_t slot, int32_t* x0, int32_t* y0, int32_t* w, int32_t* h) {
+    *x0 = (slot % grid.tilesAcross) * kTile;
+    *y0 = (slot / grid.tilesAcross) * kTile;
+    *w = std::min(kTile, int32_t(grid.width) - *x0);
+    *h = std::min(kTile, int32_t(grid.height) - *y0);
+}
+
+// The histogram of every pixel of the grid, read from the tiles where they lie; an absent tile
+// counts as black pixels, as the picture of the grid holds there. Tiles are counted on the
+// threads into the one histogram: a run of pixels in one cell is added at once, so flat areas do
+// not make the threads fight over a counter, and the sums do not depend on the order.
+void CountTiles(const CImageTile32& grid, CColorSpace* space) {
+    std::atomic<int64_t> absent{0};
+    int32_t* counters = space->counters.data();
+    const uint32_t w0 = uint32_t(space->widths[0]), w1 = uint32_t(space->widths[1]), w2 = uint32_t(space->widths[2]);
+    ParallelItems(grid.tileSlots, [&](int32_t slot) {
+        int32_t x0, y0, w, h;
+        TileExtent(grid, slot, &x0, &y0, &w, &h);
+        const CImage32* tile = grid.tiles[slot];
+        if (!tile) {
+            absent += int64_t(w) * h;
+            return;
+        }
+        int64_t runCell = -1;
+        int32_t run = 0;
+        for (int32_t j = 0; j < h; ++j) {
+            const uint32_t* row = tile->pixels + j * kTile;
+            for (int32_t i = 0; i < w; ++i) {
+                const uint32_t c = row[i];
+                const int64_t cell = space->Index(int32_t(((c >> 16) & 255) / w0), int32_t(((c >> 8) & 255) / w1),
+                                                  int32_t((c & 255) / w2));
+                if (cell == runCell) {
+                    ++run;
+                    continue;
+                }
+                if (run) std::atomic_ref<int32_t>(counters[runCell]).fetch_add(run, std::memory_order_relaxed);
+                runCell = cell;
+                run = 1;
+            }
+        }
+        if (run) std::atomic_ref<int32_t>(counters[runCell]).fetch_add(run, std::memory_order_relaxed);
+    });
+    counters[space->Index(0, 0, 0)] += int32_t(absent.load());
+}
+
+}  // namespace
+
 bool ReduceColorsTiles32(CImageTile32* grid, int32_t colours, TProgressCallback progress) {
     if (!grid || grid->width == 0 || grid->height == 0) return false;
-    const int32_t w = int32_t(grid->width), h = int32_t(grid->height);
-    CImage32 image;
-    CImage8 indices;
-    if (!image.Resize(w, h) || !image.pixels || !indices.Resize(w, h) || !indices.pixels) return false;
-    CopyTilesToImage32(&image, 0, 0, grid);
     TPalette256 palette;
     CMediunCut cut;
     cut.SetTarget(colours, 7);
-    cut.Reduce(image, &indices, &palette, true, progress);
-    // Each tile takes its own pixels' colours: tiles are independent.
-    ParallelItems(grid->tileSlots, [&](int32_t slot) {
-        CImage32* tile = grid->tiles[slot];
-        if (!tile) return;
-        const int32_t x0 = (slot % grid->tilesAcross) * CImageTile32::kTileSize;
-        const int32_t y0 = (slot / grid->tilesAcross) * CImageTile32::kTileSize;
-        for (int32_t j = 0; j < CImageTile32::kTileSize && y0 + j < h; ++j) {
-            uint32_t* row = tile->pixels + j * CImageTile32::kTileSize;
-            const uint8_t* index = indices.pixels + indices.RowOffset(y0 + j) + x0;
-            for (int32_t i = 0; i < CImageTile32::kTileSize && x0 + i < w; ++i)
-                row[i] = (row[i] & 0xFF000000u) | (palette.colours[index[i]] & 0x00FFFFFFu);
-        }
-    });
+    CountTiles(*grid, &cut.space);
+    cut.BuildPaletteFromCounts(&palette);
+    const TGridCandidates candidates(palette);
+    // Each tile takes its own pixels' nearest colours: tiles are independent.
+    ParallelItemsReporting(
+        grid->tileSlots,
+        [&](int32_t slot) {
+            CImage32* tile = grid->tiles[slot];
+            if (!tile) return;
+            int32_t x0, y0, w, h;
+            TileExtent(*grid, slot, &x0, &y0, &w, &h);
+            for (int32_t j = 0; j < h; ++j) {
+                uint32_t* row = tile->pixels + j * kTile;
+                uint32_t last = 0, lastColour = 0;
+                bool hasLast = false;
+                for (int32_t i = 0; i < w; ++i) {
+                    const uint32_t c = row[i] & 0x00FFFFFFu;
+                    if (!hasLast || c != last) {
+                        lastColour = palette.colours[candidates.Nearest(c, palette)] & 0x00FFFFFFu;
+                        last = c;
+                        hasLast = true;
+                    }
+                    row[i] = (row[i] & 0xFF000000u) | lastColour;
+                }
+            }
+        },
+        [&](int32_t done) { ReportProgressRatio(progress, done, grid->tileSlots); });
     return true;
 }
 

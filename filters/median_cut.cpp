@@ -36,11 +36,19 @@ void ForRows(int32_t height, int32_t width, TProgressCallback progress, const TF
         });
 }
 
+// Inline here: the search runs for every pixel of a changing colour.
+inline uint32_t DistanceSq(uint32_t a, uint32_t b) {
+    const int32_t dr = int32_t((a >> 16) & 255) - int32_t((b >> 16) & 255);
+    const int32_t dg = int32_t((a >> 8) & 255) - int32_t((b >> 8) & 255);
+    const int32_t db = int32_t(a & 255) - int32_t(b & 255);
+    return uint32_t(dr * dr + dg * dg + db * db);
+}
+
 uint8_t Nearest(uint32_t colour, const uint8_t* candidates, int32_t count, const TPalette256& palette) {
     uint32_t best = 1073741824u;
     uint8_t index = count > 0 ? candidates[0] : 0;
     for (int32_t k = 0; k < count; ++k) {
-        const uint32_t d = ColorDistanceSq(colour, palette.colours[candidates[k]]);
+        const uint32_t d = DistanceSq(colour, palette.colours[candidates[k]]);
         if (d < best) {
             best = d;
             index = candidates[k];
@@ -145,6 +153,60 @@ int32_t CColorSpace::FindSplit(TColorBox* box, int32_t axis) const {
     return box->origin[axis] + box->size[axis] - 1;
 }
 
+int32_t CColorSpace::ChooseSplit(TColorBox* box, int32_t* axis) const {
+    // The pixels of each slab across each axis: every answer below is a sum over them.
+    uint64_t slabs[3][256] = {};
+    uint32_t total = 0;
+    const int32_t* o = box->origin;
+    ForBox(*box, [&](int32_t r, int32_t g, int32_t b) {
+        const uint32_t c = uint32_t(counters[size_t(Index(r, g, b))]);
+        if (!c) return;
+        total += c;
+        slabs[0][r - o[0]] += c;
+        slabs[1][g - o[1]] += c;
+        slabs[2][b - o[2]] += c;
+    });
+    box->pixels = total;
+    uint64_t spread[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const int32_t middle = box->size[i] / 2;
+        for (int32_t p = 0; p < box->size[i]; ++p) spread[i] += slabs[i][p] * uint64_t(std::abs(middle - p));
+    }
+    int32_t a = 0;
+    if (spread[1] >= spread[0] && spread[1] >= spread[2]) a = 1;
+    if (spread[2] >= spread[0] && spread[2] >= spread[1]) a = 2;
+    *axis = a;
+    const uint32_t half = total / 2;
+    uint32_t running = 0;
+    for (int32_t p = 0; p < box->size[a]; ++p) {
+        running += uint32_t(slabs[a][p]);
+        if (running >= half) return o[a] + p;
+    }
+    return o[a] + box->size[a] - 1;
+}
+
+void CColorSpace::ShrinkAndCount(TColorBox* box) const {
+    int32_t lo[3] = {256, 256, 256}, hi[3] = {-1, -1, -1};
+    uint32_t sum = 0;
+    ForBox(*box, [&](int32_t r, int32_t g, int32_t b) {
+        const int32_t c = counters[size_t(Index(r, g, b))];
+        if (!c) return;
+        sum += uint32_t(c);
+        lo[0] = std::min(lo[0], r);
+        hi[0] = std::max(hi[0], r);
+        lo[1] = std::min(lo[1], g);
+        hi[1] = std::max(hi[1], g);
+        lo[2] = std::min(lo[2], b);
+        hi[2] = std::max(hi[2], b);
+    });
+    box->pixels = sum;
+    if (hi[0] < 0) return;
+    for (int i = 0; i < 3; ++i) {
+        box->origin[i] = lo[i];
+        box->size[i] = hi[i] - lo[i] + 1;
+    }
+}
+
 void CColorSpace::MostFrequentCell(const TColorBox& box, int32_t* r, int32_t* g, int32_t* b) const {
     int32_t best = 0;
     *r = box.origin[0];
@@ -187,6 +249,10 @@ bool CMediunCut::SetTarget(int32_t colours, int32_t bitsPerChannel) {
 
 bool CMediunCut::BuildPalette(const CImage32& image, TPalette256* palette) {
     space.AddImage(image);
+    return BuildPaletteFromCounts(palette);
+}
+
+bool CMediunCut::BuildPaletteFromCounts(TPalette256* palette) {
     TColorBox& first = boxes[0];
     first = TColorBox();
     first.active = 1;
@@ -203,8 +269,8 @@ bool CMediunCut::BuildPalette(const CImage32& image, TPalette256* palette) {
         }
         if (chosen < 0) break;
         TColorBox& box = boxes[size_t(chosen)];
-        const int32_t axis = space.ChooseAxis(box);
-        const int32_t p = space.FindSplit(&box, axis);
+        int32_t axis = 0;
+        const int32_t p = space.ChooseSplit(&box, &axis);
         TColorBox a = box, b = box;
         a.active = b.active = 1;
         box.active = 0;
@@ -219,8 +285,7 @@ bool CMediunCut::BuildPalette(const CImage32& image, TPalette256* palette) {
             b.size[axis] = end - p;
         }
         for (TColorBox* half : {&a, &b}) {
-            space.ShrinkBox(half);
-            space.CountBox(half);
+            space.ShrinkAndCount(half);
             // A box left without pixels gives no colour.
             if (half->pixels == 0 || half->size[axis] <= 0) half->active = 0;
         }
@@ -249,21 +314,29 @@ bool CMediunCut::Reduce(const CImage32& image, CImage8* indices, TPalette256* pa
     return true;
 }
 
-void MapColorsByGrid(const CImage32& image, CImage8* indices, const TPalette256& palette,
-                     TProgressCallback progress) {
-    const int32_t k = int32_t(std::min<uint32_t>(32, palette.count));
-    std::vector<uint8_t> lists(512 * 32, 0);
+TGridCandidates::TGridCandidates(const TPalette256& palette)
+    : count(int32_t(std::min<uint32_t>(32, palette.count))), lists(512 * 32, 0) {
+    std::vector<int32_t> order(palette.count);
     for (int32_t cell = 0; cell < 512; ++cell) {
         const int32_t r = cell & 7, g = (cell >> 3) & 7, b = cell >> 6;
         const uint32_t centre = 0xFF000000u | uint32_t(32 * r + 16) << 16 | uint32_t(32 * g + 16) << 8 |
                                 uint32_t(32 * b + 16);
-        std::vector<int32_t> order(palette.count);
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
-            return ColorDistanceSq(palette.colours[x], centre) < ColorDistanceSq(palette.colours[y], centre);
+            return DistanceSq(palette.colours[x], centre) < DistanceSq(palette.colours[y], centre);
         });
-        for (int32_t i = 0; i < k; ++i) lists[size_t(cell) * 32 + size_t(i)] = uint8_t(order[size_t(i)]);
+        for (int32_t i = 0; i < count; ++i) lists[size_t(cell) * 32 + size_t(i)] = uint8_t(order[size_t(i)]);
     }
+}
+
+uint8_t TGridCandidates::Nearest(uint32_t c, const TPalette256& palette) const {
+    const int32_t cell = int32_t(((c >> 16) & 255) / 32 + ((c >> 8) & 255) / 32 * 8 + (c & 255) / 32 * 64);
+    return tavu::Nearest(c, &lists[size_t(cell) * 32], count, palette);
+}
+
+void MapColorsByGrid(const CImage32& image, CImage8* indices, const TPalette256& palette,
+                     TProgressCallback progress) {
+    const TGridCandidates candidates(palette);
     ForRows(image.height, image.width, progress, [&](int32_t y) {
         const uint32_t* in = image.pixels + int64_t(y) * image.width;
         uint8_t* out = indices->pixels + indices->RowOffset(y);
@@ -273,8 +346,7 @@ void MapColorsByGrid(const CImage32& image, CImage8* indices, const TPalette256&
         for (int32_t x = 0; x < image.width; ++x) {
             const uint32_t c = in[x] & 0x00FFFFFFu;
             if (!hasLast || c != last) {
-                const int32_t cell = int32_t(((c >> 16) & 255) / 32 + ((c >> 8) & 255) / 32 * 8 + (c & 255) / 32 * 64);
-                lastIndex = Nearest(c, &lists[size_t(cell) * 32], k, palette);
+                lastIndex = candidates.Nearest(c, palette);
                 last = c;
                 hasLast = true;
             }
