@@ -243,15 +243,9 @@ void Mosaic(benchmark::State& state, bool colour) {
     Compare(
         state, colour,
         [](CImageTile32* g32, CImageTile8* g8) {
-            if (g32->tiles) {
-                CImageTile32 copy;
-                copy.Copy(*g32);
-                MosaicTiles32(Whole(), copy, g32, 16, 16, 1);
-            } else {
-                CImageTile8 copy;
-                copy.Copy(*g8);
-                MosaicTiles8(Whole(), copy, g8, 16, 16, 1);
-            }
+            // In place, as the dialog applies it.
+            if (g32->tiles) MosaicTiles32(Whole(), *g32, g32, 16, 16, 1);
+            else MosaicTiles8(Whole(), *g8, g8, 16, 16, 1);
         },
         []([[maybe_unused]] void* in) -> void* {
 #ifdef SORVEL_HAVE_VIPS
