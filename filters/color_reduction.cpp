@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 
 #include "filters/median_cut.h"
 #include "filters/parallel_bands.h"
@@ -27,7 +28,17 @@ void TileExtent(const CImageTile32& grid, int32_t slot, int32_t* x0, int32_t* y0
 void CountTiles(const CImageTile32& grid, CColorSpace* space) {
     std::atomic<int64_t> absent{0};
     int32_t* counters = space->counters.data();
+    // The cells are 256 / 2^k wide: a shift finds a channel's cell.
+    int32_t shift[3];
+    for (int i = 0; i < 3; ++i) shift[i] = std::countr_zero(uint32_t(space->widths[i]));
+    const bool powers = (1 << shift[0]) == space->widths[0] && (1 << shift[1]) == space->widths[1] &&
+                        (1 << shift[2]) == space->widths[2];
     const uint32_t w0 = uint32_t(space->widths[0]), w1 = uint32_t(space->widths[1]), w2 = uint32_t(space->widths[2]);
+    const auto cellOf = [&](uint32_t c) {
+        const uint32_t r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        if (powers) return space->Index(int32_t(r >> shift[0]), int32_t(g >> shift[1]), int32_t(b >> shift[2]));
+        return space->Index(int32_t(r / w0), int32_t(g / w1), int32_t(b / w2));
+    };
     ParallelItems(grid.tileSlots, [&](int32_t slot) {
         int32_t x0, y0, w, h;
         TileExtent(grid, slot, &x0, &y0, &w, &h);
@@ -36,24 +47,26 @@ void CountTiles(const CImageTile32& grid, CColorSpace* space) {
             absent += int64_t(w) * h;
             return;
         }
-        int64_t runCell = -1;
+        // Runs of one colour (alpha aside) are counted once.
+        uint32_t runColour = 0;
         int32_t run = 0;
+        const auto flush = [&] {
+            if (run) std::atomic_ref<int32_t>(counters[cellOf(runColour)]).fetch_add(run, std::memory_order_relaxed);
+        };
         for (int32_t j = 0; j < h; ++j) {
             const uint32_t* row = tile->pixels + j * kTile;
             for (int32_t i = 0; i < w; ++i) {
-                const uint32_t c = row[i];
-                const int64_t cell = space->Index(int32_t(((c >> 16) & 255) / w0), int32_t(((c >> 8) & 255) / w1),
-                                                  int32_t((c & 255) / w2));
-                if (cell == runCell) {
+                const uint32_t c = row[i] & 0x00FFFFFFu;
+                if (run && c == runColour) {
                     ++run;
                     continue;
                 }
-                if (run) std::atomic_ref<int32_t>(counters[runCell]).fetch_add(run, std::memory_order_relaxed);
-                runCell = cell;
+                flush();
+                runColour = c;
                 run = 1;
             }
         }
-        if (run) std::atomic_ref<int32_t>(counters[runCell]).fetch_add(run, std::memory_order_relaxed);
+        flush();
     });
     counters[space->Index(0, 0, 0)] += int32_t(absent.load());
 }

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <numeric>
 
+#include <immintrin.h>
+
 #include "filters/parallel_bands.h"
 #include "image/pixel_value.h"
+#include "image/simd_level.h"
+#include "image/simd_target.h"
 
 namespace tavu {
 
@@ -55,6 +59,32 @@ uint8_t Nearest(uint32_t colour, const uint8_t* candidates, int32_t count, const
         }
     }
     return index;
+}
+
+// The scalar search's answer, eight candidates at a time: the first of the nearest.
+SORVEL_TARGET_AVX2 uint8_t NearestAvx2(uint32_t c, const int32_t* channels, const uint8_t* list) {
+    const __m256i r = _mm256_set1_epi32(int32_t((c >> 16) & 255));
+    const __m256i g = _mm256_set1_epi32(int32_t((c >> 8) & 255));
+    const __m256i b = _mm256_set1_epi32(int32_t(c & 255));
+    __m256i d[4];
+    __m256i least = _mm256_set1_epi32(INT32_MAX);
+    for (int v = 0; v < 4; ++v) {
+        const __m256i* at = reinterpret_cast<const __m256i*>(channels + v * 8);
+        const __m256i dr = _mm256_sub_epi32(_mm256_loadu_si256(at), r);
+        const __m256i dg = _mm256_sub_epi32(_mm256_loadu_si256(at + 4), g);
+        const __m256i db = _mm256_sub_epi32(_mm256_loadu_si256(at + 8), b);
+        d[v] = _mm256_add_epi32(_mm256_mullo_epi32(dr, dr),
+                                _mm256_add_epi32(_mm256_mullo_epi32(dg, dg), _mm256_mullo_epi32(db, db)));
+        least = _mm256_min_epi32(least, d[v]);
+    }
+    least = _mm256_min_epi32(least, _mm256_permute2x128_si256(least, least, 1));
+    least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, 0x4E));
+    least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, 0xB1));
+    for (int v = 0; v < 4; ++v) {
+        const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(d[v], least)));
+        if (mask) return list[v * 8 + __builtin_ctz(unsigned(mask))];
+    }
+    return list[0];
 }
 
 }  // namespace
@@ -327,10 +357,20 @@ TGridCandidates::TGridCandidates(const TPalette256& palette)
         });
         for (int32_t i = 0; i < count; ++i) lists[size_t(cell) * 32 + size_t(i)] = uint8_t(order[size_t(i)]);
     }
+    channels.assign(512 * 96, 4096);
+    for (int32_t cell = 0; cell < 512; ++cell)
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t p = palette.colours[lists[size_t(cell) * 32 + size_t(i)]];
+            int32_t* at = &channels[size_t(cell) * 96 + size_t(i)];
+            at[0] = int32_t((p >> 16) & 255);
+            at[32] = int32_t((p >> 8) & 255);
+            at[64] = int32_t(p & 255);
+        }
 }
 
 uint8_t TGridCandidates::Nearest(uint32_t c, const TPalette256& palette) const {
     const int32_t cell = int32_t(((c >> 16) & 255) / 32 + ((c >> 8) & 255) / 32 * 8 + (c & 255) / 32 * 64);
+    if (GetSimdLevel() == TSimdLevel::Avx2) return NearestAvx2(c, &channels[size_t(cell) * 96], &lists[size_t(cell) * 32]);
     return tavu::Nearest(c, &lists[size_t(cell) * 32], count, palette);
 }
 

@@ -95,6 +95,9 @@ public:
 struct TGridCandidates {
     int32_t count = 0;  // per cell
     std::vector<uint8_t> lists;
+    // The candidates' red, green and blue of each cell, 32 of each (unused places far away), for
+    // the vector search.
+    std::vector<int32_t> channels;
     explicit TGridCandidates(const TPalette256& palette);
     // The nearest of the cell's candidates to the colour (squared RGB distance, the earlier
     // candidate on ties).

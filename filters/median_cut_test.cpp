@@ -8,6 +8,7 @@
 #include "filters/color_reduction.h"
 #include "filters/parallel_bands.h"
 #include "image/pixel_value.h"
+#include "image/simd_level.h"
 #include "image/tile_blit.h"
 
 namespace tavu {
@@ -154,13 +155,17 @@ TEST(MedianCut, GridReductionEqualsThePictureRouteAtAnyThreadCount) {
     TPalette256 palette;
     CMediunCut cut;
     cut.SetTarget(40, 7);
+    SetSimdLevelForTesting(TSimdLevel::Scalar);
     ASSERT_TRUE(cut.Reduce(picture, &indices, &palette, true, nullptr));
-    for (int32_t threads : {1, 4}) {
+    for (int32_t run = 0; run < 2 * SupportedSimdLevelCount(); ++run) {
+        const int32_t threads = run % 2 ? 4 : 1;
         CImageTile32 grid;
         grid.Copy(source);
+        SetSimdLevelForTesting(TSimdLevel(run / 2));
         SetFilterThreadCount(threads);
         ASSERT_TRUE(ReduceColorsTiles32(&grid, 40, nullptr));
         SetFilterThreadCount(0);
+        SetSimdLevelForTesting(DetectSimdLevel());
         EXPECT_EQ(grid.GetTile(1, 0), nullptr);
         for (int32_t y = 0; y < 300; ++y)
             for (int32_t x = 0; x < 400; ++x) {
