@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+#include <sched.h>
+
 #include "filters/color_reduction.h"
 #include "filters/gaussian_blur_tiles32.h"
 #include "filters/gaussian_blur_tiles8.h"
@@ -22,6 +24,7 @@
 #include "bench/memcpy_floor.h"
 #include "filters/motion_blur.h"
 #include "filters/noise.h"
+#include "filters/parallel_bands.h"
 #include "filters/posterize.h"
 #include "filters/radial_blur.h"
 #include "image/tile_blit.h"
@@ -63,12 +66,21 @@ void Paint(CImageTile32* g32, CImageTile8* g8) {
     }
 }
 
+// Our threads match the processors this run may use (as libvips's do), so a run pinned with
+// taskset compares both sides on the same processors.
+void MatchThreadsToAffinity() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) SetFilterThreadCount(std::min(8, CPU_COUNT(&set)));
+}
+
 struct TPage {
     CImageTile32 g32;
     CImageTile8 g8;
     CImage32 flat32;
     CImage8 flat8;
     TPage() {
+        MatchThreadsToAffinity();
         Paint(&g32, &g8);
         flat32.Resize(kPageW, kPageH);
         CopyTilesToImage32(&flat32, 0, 0, &g32);

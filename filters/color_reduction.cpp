@@ -1,8 +1,8 @@
 #include "filters/color_reduction.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
+#include <vector>
 
 #include "filters/median_cut.h"
 #include "filters/parallel_bands.h"
@@ -22,12 +22,10 @@ void TileExtent(const CImageTile32& grid, int32_t slot, int32_t* x0, int32_t* y0
 }
 
 // The histogram of every pixel of the grid, read from the tiles where they lie; an absent tile
-// counts as black pixels, as the picture of the grid holds there. Tiles are counted on the
-// threads into the one histogram: a run of pixels in one cell is added at once, so flat areas do
-// not make the threads fight over a counter, and the sums do not depend on the order.
+// counts as black pixels, as the picture of the grid holds there. Each thread counts a share of
+// the tiles into a histogram of its own (runs of one colour at once); the shares are summed cell
+// by cell, so the counts do not depend on the thread count.
 void CountTiles(const CImageTile32& grid, CColorSpace* space) {
-    std::atomic<int64_t> absent{0};
-    int32_t* counters = space->counters.data();
     // The cells are 256 / 2^k wide: a shift finds a channel's cell.
     int32_t shift[3];
     for (int i = 0; i < 3; ++i) shift[i] = std::countr_zero(uint32_t(space->widths[i]));
@@ -39,36 +37,52 @@ void CountTiles(const CImageTile32& grid, CColorSpace* space) {
         if (powers) return space->Index(int32_t(r >> shift[0]), int32_t(g >> shift[1]), int32_t(b >> shift[2]));
         return space->Index(int32_t(r / w0), int32_t(g / w1), int32_t(b / w2));
     };
-    ParallelItems(grid.tileSlots, [&](int32_t slot) {
-        int32_t x0, y0, w, h;
-        TileExtent(grid, slot, &x0, &y0, &w, &h);
-        const CImage32* tile = grid.tiles[slot];
-        if (!tile) {
-            absent += int64_t(w) * h;
-            return;
-        }
-        // Runs of one colour (alpha aside) are counted once.
-        uint32_t runColour = 0;
-        int32_t run = 0;
-        const auto flush = [&] {
-            if (run) std::atomic_ref<int32_t>(counters[cellOf(runColour)]).fetch_add(run, std::memory_order_relaxed);
-        };
-        for (int32_t j = 0; j < h; ++j) {
-            const uint32_t* row = tile->pixels + j * kTile;
-            for (int32_t i = 0; i < w; ++i) {
-                const uint32_t c = row[i] & 0x00FFFFFFu;
-                if (run && c == runColour) {
-                    ++run;
-                    continue;
-                }
-                flush();
-                runColour = c;
-                run = 1;
+    const int32_t parts = std::max(1, std::min(FilterThreadCount(), grid.tileSlots));
+    const size_t cells = space->counters.size();
+    std::vector<std::vector<int32_t>> counts;
+    counts.resize(size_t(parts));
+    std::vector<int64_t> absent(size_t(parts), 0);
+    ParallelItems(parts, [&](int32_t part) {
+        std::vector<int32_t>& own = counts[size_t(part)];
+        own.assign(cells, 0);
+        const int32_t first = int32_t(int64_t(grid.tileSlots) * part / parts);
+        const int32_t end = int32_t(int64_t(grid.tileSlots) * (part + 1) / parts);
+        for (int32_t slot = first; slot < end; ++slot) {
+            int32_t x0, y0, w, h;
+            TileExtent(grid, slot, &x0, &y0, &w, &h);
+            const CImage32* tile = grid.tiles[slot];
+            if (!tile) {
+                absent[size_t(part)] += int64_t(w) * h;
+                continue;
             }
+            uint32_t runColour = 0;
+            int32_t run = 0;
+            for (int32_t j = 0; j < h; ++j) {
+                const uint32_t* row = tile->pixels + j * kTile;
+                for (int32_t i = 0; i < w; ++i) {
+                    const uint32_t c = row[i] & 0x00FFFFFFu;
+                    if (run && c == runColour) {
+                        ++run;
+                        continue;
+                    }
+                    if (run) own[size_t(cellOf(runColour))] += run;
+                    runColour = c;
+                    run = 1;
+                }
+            }
+            if (run) own[size_t(cellOf(runColour))] += run;
         }
-        flush();
     });
-    counters[space->Index(0, 0, 0)] += int32_t(absent.load());
+    int32_t* counters = space->counters.data();
+    constexpr size_t kChunk = size_t(1) << 16;
+    ParallelItems(int32_t((cells + kChunk - 1) / kChunk), [&](int32_t chunk) {
+        const size_t from = size_t(chunk) * kChunk, to = std::min(cells, from + kChunk);
+        for (const std::vector<int32_t>& part : counts)
+            for (size_t i = from; i < to; ++i) counters[i] += part[i];
+    });
+    int64_t black = 0;
+    for (int64_t a : absent) black += a;
+    counters[space->Index(0, 0, 0)] += int32_t(black);
 }
 
 }  // namespace

@@ -183,18 +183,29 @@ int32_t CColorSpace::FindSplit(TColorBox* box, int32_t axis) const {
     return box->origin[axis] + box->size[axis] - 1;
 }
 
+// Calls row(g, b, cells) for every row of the box along red: its cells from the box's red origin.
+template <class TFn>
+void ForBoxRows(const CColorSpace& space, const TColorBox& box, const TFn& row) {
+    for (int32_t b = box.origin[2]; b < box.origin[2] + box.size[2]; ++b)
+        for (int32_t g = box.origin[1]; g < box.origin[1] + box.size[1]; ++g)
+            row(g, b, &space.counters[size_t(space.Index(box.origin[0], g, b))]);
+}
+
 int32_t CColorSpace::ChooseSplit(TColorBox* box, int32_t* axis) const {
     // The pixels of each slab across each axis: every answer below is a sum over them.
     uint64_t slabs[3][256] = {};
     uint32_t total = 0;
     const int32_t* o = box->origin;
-    ForBox(*box, [&](int32_t r, int32_t g, int32_t b) {
-        const uint32_t c = uint32_t(counters[size_t(Index(r, g, b))]);
-        if (!c) return;
-        total += c;
-        slabs[0][r - o[0]] += c;
-        slabs[1][g - o[1]] += c;
-        slabs[2][b - o[2]] += c;
+    const int32_t n = box->size[0];
+    ForBoxRows(*this, *box, [&](int32_t g, int32_t b, const int32_t* cells) {
+        uint64_t sum = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            slabs[0][i] += uint64_t(uint32_t(cells[i]));
+            sum += uint64_t(uint32_t(cells[i]));
+        }
+        total += uint32_t(sum);
+        slabs[1][g - o[1]] += sum;
+        slabs[2][b - o[2]] += sum;
     });
     box->pixels = total;
     uint64_t spread[3] = {0, 0, 0};
@@ -218,12 +229,21 @@ int32_t CColorSpace::ChooseSplit(TColorBox* box, int32_t* axis) const {
 void CColorSpace::ShrinkAndCount(TColorBox* box) const {
     int32_t lo[3] = {256, 256, 256}, hi[3] = {-1, -1, -1};
     uint32_t sum = 0;
-    ForBox(*box, [&](int32_t r, int32_t g, int32_t b) {
-        const int32_t c = counters[size_t(Index(r, g, b))];
-        if (!c) return;
-        sum += uint32_t(c);
-        lo[0] = std::min(lo[0], r);
-        hi[0] = std::max(hi[0], r);
+    const int32_t n = box->size[0];
+    ForBoxRows(*this, *box, [&](int32_t g, int32_t b, const int32_t* cells) {
+        uint32_t rowSum = 0;
+        int32_t any = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            rowSum += uint32_t(cells[i]);
+            any |= cells[i];
+        }
+        if (!any) return;
+        sum += rowSum;
+        int32_t first = 0, last = n - 1;
+        while (!cells[first]) ++first;
+        while (!cells[last]) --last;
+        lo[0] = std::min(lo[0], box->origin[0] + first);
+        hi[0] = std::max(hi[0], box->origin[0] + last);
         lo[1] = std::min(lo[1], g);
         hi[1] = std::max(hi[1], g);
         lo[2] = std::min(lo[2], b);
