@@ -11,6 +11,12 @@ may include in turn; a folder in the parentheses must stand on a lower level. Te
 targets follow the rule of their folder. Every C and C++ file of the tree is read, except the build
 folders; an include that names no file of the tree (a system or generated header) is not judged.
 
+Each folder in the parentheses must be used: the folder includes a header that the others named
+there do not allow. A folder whose description begins with "planned" has no code yet; every other
+listed folder exists. A folder's CMakeLists.txt links, after LINKS in its sorvel_subsystem() call,
+the subsystems of exactly the folders its line names (a PART_OF subsystem stands for one of them).
+
+
 Usage: check_layers.py [ROOT]   (ROOT defaults to the folder above this script)
 """
 
@@ -20,7 +26,8 @@ import sys
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl")
 LEVEL_HEADING = re.compile(r"^##\s+Level\s+(\d+)\s*$")
-FOLDER_LINE = re.compile(r"^-\s+`([A-Za-z0-9_./-]+?)/?`\s*(?:\(([^)]*)\))?\s*:")
+FOLDER_LINE = re.compile(r"^-\s+`([A-Za-z0-9_./-]+?)/?`\s*(?:\(([^)]*)\))?\s*:\s*(.*)$")
+SUBSYSTEM_CALL = re.compile(r"sorvel_subsystem\(([^)]*)\)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
 
@@ -28,8 +35,9 @@ class TableError(Exception):
     pass
 
 
-def read_table(path):
-    """Returns {folder: (level, [folders it names])} from the level lists of ARCHITECTURE.md."""
+def read_table(path, planned=None):
+    """Returns {folder: (level, [folders it names])} from the level lists of ARCHITECTURE.md; the
+    folders marked planned are added to the set planned when one is given."""
     folders = {}
     level = None
     with open(path, encoding="utf-8") as f:
@@ -49,6 +57,8 @@ def read_table(path):
             if folder in folders:
                 raise TableError(f"{path}:{number}: {folder}/ is listed twice")
             folders[folder] = (level, [n for n in names if n])
+            if planned is not None and entry.group(3).lower().startswith("planned"):
+                planned.add(folder)
     if not folders:
         raise TableError(f"{path}: no folder lists under '## Level N' headings")
     for folder, (level, names) in folders.items():
@@ -129,21 +139,124 @@ def check(root, folders):
     return faults
 
 
+def direct_uses(root, folders):
+    """{folder: the other listed folders whose files it includes}."""
+    uses = {folder: set() for folder in folders}
+    for path in source_files(root):
+        own = folder_of(path, folders)
+        if own is None:
+            continue
+        for target in includes_of(root, path):
+            other = folder_of(target, folders)
+            if other is not None and other != own:
+                uses[own].add(other)
+    return uses
+
+
+def includes_of(root, path):
+    """The files of the tree that a file includes."""
+    found = []
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        for line in f:
+            include = INCLUDE.match(line)
+            if include:
+                target = resolve(root, path, include.group(1))
+                if target is not None:
+                    found.append(target)
+    return found
+
+
+def has_sources(root, folder):
+    directory = os.path.join(root, folder)
+    return os.path.isdir(directory) and any(
+        name.endswith(SOURCE_SUFFIXES) for name in os.listdir(directory))
+
+
+def check_parents(root, folders, planned):
+    """Folders named in parentheses that the folder does not use, and listed folders that are
+    missing or, planned, already hold code."""
+    allowed = allowed_folders(folders)
+    uses = direct_uses(root, folders)
+    faults = []
+    for folder, (_, names) in sorted(folders.items()):
+        if folder in planned:
+            if has_sources(root, folder):
+                faults.append(f"ARCHITECTURE.md: {folder}/ holds code but is marked planned")
+            continue
+        if not os.path.isdir(os.path.join(root, folder)):
+            faults.append(f"ARCHITECTURE.md: {folder}/ does not exist; mark it planned or remove it")
+            continue
+        for name in names:
+            others = {folder}
+            for other in names:
+                if other != name:
+                    others |= allowed[other]
+            if not uses[folder] - others:
+                faults.append(f"ARCHITECTURE.md: {folder}/ names {name}/ but includes nothing that "
+                              "only it allows")
+    return faults
+
+
+def subsystem_calls(root, folders):
+    """{folder: (subsystem name, [LINKS], PART_OF or None)} from the folders' CMakeLists.txt."""
+    calls = {}
+    for folder in folders:
+        path = os.path.join(root, folder, "CMakeLists.txt")
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            call = SUBSYSTEM_CALL.search(re.sub(r"#.*", "", f.read()))
+        if not call:
+            continue
+        words = call.group(1).split()
+        links, part_of, key = [], None, None
+        for word in words[1:]:
+            if word in ("QT", "LIBS", "LINKS", "PART_OF"):
+                key = word
+            elif key == "LINKS":
+                links.append(word)
+            elif key == "PART_OF":
+                part_of = word
+        calls[folder] = (words[0], links, part_of)
+    return calls
+
+
+def check_links(root, folders):
+    """CMakeLists.txt files whose links differ from the folder's line."""
+    calls = subsystem_calls(root, folders)
+    folder_of_name = {name: folder for folder, (name, _, _) in calls.items()}
+    faults = []
+    for folder, (name, links, part_of) in sorted(calls.items()):
+        where = f"{folder}/CMakeLists.txt"
+        linked = set()
+        for link in links + ([part_of] if part_of else []):
+            if link not in folder_of_name:
+                faults.append(f"{where}: links {link}, which no listed folder builds")
+            else:
+                linked.add(folder_of_name[link])
+        named = set(folders[folder][1])
+        if linked != named:
+            faults.append(f"{where}: links {', '.join(sorted(linked)) or 'nothing'} but ARCHITECTURE.md "
+                          f"names {', '.join(sorted(named)) or 'nothing'} for {folder}/")
+    return faults
+
+
 def main(argv):
     root = os.path.abspath(argv[1] if len(argv) > 1 else
                            os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    planned = set()
     try:
-        folders = read_table(os.path.join(root, "ARCHITECTURE.md"))
+        folders = read_table(os.path.join(root, "ARCHITECTURE.md"), planned)
     except (OSError, TableError) as e:
         print(e)
         return 2
-    faults = check(root, folders)
+    faults = check(root, folders) + check_parents(root, folders, planned) + check_links(root, folders)
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) break the layers of ARCHITECTURE.md")
+        print(f"{len(faults)} fault(s) break the layers of ARCHITECTURE.md")
         return 1
-    print("Every include keeps to the layers of ARCHITECTURE.md")
+    print("Every include and link keeps to the layers of ARCHITECTURE.md")
     return 0
 
 

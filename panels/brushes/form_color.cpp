@@ -1,8 +1,8 @@
 #include "panels/brushes/form_color.h"
 
+#include "commands/clipboard_transfer.h"
 #include "document/manga_control.h"
 #include "image/pixel_value.h"
-#include "panels/brushes/clipboard_text.h"
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/hue_strip_table.h"

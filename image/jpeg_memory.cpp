@@ -1,4 +1,3 @@
-
 // jpeglib.h needs the stdio types declared first.
 #include <csetjmp>
 #include <cstdio>
