@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document_window/mdi_child.h"
 #include "image/runtime_info.h"
@@ -285,7 +286,7 @@ void TMainForm::SelectEnglish() {
     Item("HelpEnglishItem")->SetChecked(true);
     GetRuntimeInfo().language = 1;
     ApplyEnglishInterface();
-    ApplyEventFlags(0x40);  // the snap window's caption names the mode
+    ApplyEventFlags(kEventSnapPanel);  // the snap window's caption names the mode
 }
 
 void TMainForm::HelpJapaneseItemClick(TObject*) {

@@ -2,6 +2,7 @@
 
 #include "commands/clipboard_transfer.h"
 #include "commands/command_test_util.h"
+#include "document/event_flags.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
 #include "platform/services_message_box.h"
@@ -83,7 +84,8 @@ TEST(Clipboard, CopyAndPasteRoundTripsAtEveryDepthIntoTheSameDocument) {
         EXPECT_EQ(b.system.copySource, b.doc.get());
         const std::string before = b.State();
         const int32_t layers = b.doc->GetLayerCount();
-        EXPECT_EQ(b.ev.CmdPaste(nullptr), 0x9A0u);
+        EXPECT_EQ(b.ev.CmdPaste(nullptr),
+                  uint32_t(kEventNaviLayout | kEventObjectLayout | kEventCanvasRedraw | kEventLayerLayout));
         EXPECT_TRUE(platform::ShownMessageBoxes().empty());  // our own 32-bit picture: no question
         ASSERT_EQ(b.doc->GetLayerCount(), layers + 1);
         const CMangaLayer* pasted = b.Layer();
@@ -120,7 +122,7 @@ TEST(Clipboard, SoftSelectionsFadeTheCopyAndCutErasesOnlyTheSelection) {
     // An L shape: the bounds hold unselected pixels, which leave transparent.
     SelectRect(b, 130, 150, 5, 5, 255);
     const std::string before = b.State();
-    EXPECT_EQ(b.ev.CmdCut(nullptr), 0x121u);
+    EXPECT_EQ(b.ev.CmdCut(nullptr), uint32_t(kEventLayerList | kEventNaviLayout | kEventCanvasRedraw));
     EXPECT_EQ(b.LastCaption(), "Cut");
     CImage32 got;
     int32_t depth = 0;
@@ -180,7 +182,8 @@ TEST(Clipboard, ForeignBitmapsAreReadAndCheckedBeforeUse) {
     // 24 bits: asked like any foreign colour picture, and opaque whatever the answer.
     PutForeign(clip, ForeignDib(2, 1, 24, {}, {0x10, 0x20, 0x30, 0x40, 0x50, 0x60}));
     platform::PushScriptedMessageBoxAnswer(3);
-    EXPECT_EQ(b.ev.CmdPaste(nullptr), 0x9A0u);
+    EXPECT_EQ(b.ev.CmdPaste(nullptr),
+              uint32_t(kEventNaviLayout | kEventObjectLayout | kEventCanvasRedraw | kEventLayerLayout));
     EXPECT_EQ(b.Layer()->tiles32.GetPixel(0, 0), 0xff302010u);
     // 32 bits from another program: asked; No makes it opaque.
     PutForeign(clip, ForeignDib(1, 1, 32, {}, {1, 2, 3, 0}));

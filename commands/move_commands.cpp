@@ -17,8 +17,7 @@ namespace tavu {
 
 namespace {
 
-constexpr uint32_t kMovedFlags =
-    kEventLayerList | 0x2 /* object list */ | kEventNaviLayout | kEventCanvasRedraw;  // 0x123
+constexpr uint32_t kMovedFlags = kEventLayerList | kEventObjectList | kEventNaviLayout | kEventCanvasRedraw;
 
 int32_t RoundDistance(double v) {
     return int32_t(std::floor(v + 0.5));

@@ -9,6 +9,7 @@
 #include "brush/manga_brush.h"
 #include "brush/stroke_analyzer.h"
 #include "document/brush_info.h"
+#include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/manga_undo.h"
@@ -271,9 +272,9 @@ uint32_t CMangaEvent::CommitStroke(platform::HWND window, TStrokePoint release) 
         }
         if (strokeAnalyzer) {
             strokeAnalyzer->AddStroke(stroke.points);
-            flags |= 0x2000;
+            flags |= kEventStrokeAnalyzer;
         }
-        if (vectorTarget) flags |= 0x80 | 0x8000;
+        if (vectorTarget) flags |= kEventObjectLayout | kEventFillerLayout;
     }
 
     if (brush->debugText.GetSize() != 0) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Tests of the checker the test run uses (check_layers.py) on small trees written for each fault,
-so that a checker that stops seeing a fault fails here rather than passing every tree."""
+"""Tests of the checkers the test run uses (check_layers.py, check_event_flags.py) on small trees
+written for each fault, so that a checker that stops seeing a fault fails here rather than passing
+every tree."""
 
 import contextlib
 import io
@@ -10,9 +11,10 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_event_flags  # noqa: E402
 import check_layers  # noqa: E402
 
-CHECKERS = {"check_layers.py": check_layers}
+CHECKERS = {"check_layers.py": check_layers, "check_event_flags.py": check_event_flags}
 
 ARCHITECTURE = """\
 # Architecture
@@ -101,6 +103,35 @@ class CheckLayers(unittest.TestCase):
                 code, out = run("check_layers.py", files)
                 self.assertEqual(code, 1, out)
                 self.assertIn(expected, out)
+
+
+class CheckEventFlags(unittest.TestCase):
+    def test_numbers_where_flags_are_written_are_found_and_other_numbers_pass(self):
+        cases = [
+            ("flags |= 0x10;", True),
+            ("if (flags & 0x100) Redraw();", True),
+            ("*flags = 0x40;", True),
+            ("flags = (flags & ~0x100u) | kEventLayerPreview;", True),
+            ("ApplyEventFlags(0x40);", True),
+            ("host.applyEventFlags(flags | 0x1);", True),
+            ("return kEventLayerList | 0x2;", True),
+            ("constexpr uint32_t kPastedFlags = 0x9A0;", True),
+            ("constexpr uint32_t kObjectFlagsAdded = 0x8091;", True),
+            ("flags |= kEventNaviRedraw;", False),
+            ("flags = 0;", False),
+            ("const uint32_t s = (c >> shift) & 0xFF;", False),
+            ("SetColor(0x808080);  // flags |= 0x10 in a comment", False),
+            ("EXPECT_EQ(GetFlagCount(), 2);", False),
+        ]
+        for line, caught in cases:
+            with self.subTest(line):
+                code, out = run("check_event_flags.py", {"a/b.cpp": "void f() {\n    " + line + "\n}\n"})
+                self.assertEqual(code, 1 if caught else 0, out)
+
+    def test_the_header_that_names_the_bits_is_not_judged(self):
+        header = "constexpr int32_t kEventLayerList = 0x1;\nconstexpr uint32_t kFlags = 0x3;\n"
+        code, out = run("check_event_flags.py", {"document/event_flags.h": header})
+        self.assertEqual(code, 0, out)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "panels/brushes/brush_panels.h"
 
+#include "document/event_flags.h"
 #include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_control.h"
@@ -33,26 +34,26 @@ void FinishBrushPanels(bool tabletPresent) {
 }
 
 void ApplyBrushPanelFlags(uint32_t flags) {
-    if ((flags & 0x40) && FormAlign) FormAlign->UpdateSnapPanel();
-    if ((flags & 0x4) && FormBrushControl) FormBrushControl->SyncSizeSlider();
-    if ((flags & 0x8) && FormColor) FormColor->Redraw();
-    if ((flags & 0x400) && FormBrush) {
+    if ((flags & kEventSnapPanel) && FormAlign) FormAlign->UpdateSnapPanel();
+    if ((flags & kEventBrushSize) && FormBrushControl) FormBrushControl->SyncSizeSlider();
+    if ((flags & kEventColorRedraw) && FormColor) FormColor->Redraw();
+    if ((flags & kEventBrushWindow) && FormBrush) {
         const int32_t cursor = BeginWaitCursor();
         FormBrush->FormResize(FormBrush);
         FormBrush->RedrawView();
         RestoreCursor(cursor);
     }
-    if ((flags & 0x1000) && FormColor) FormColor->SyncWithForeColor();
-    if (flags & 0x10000) {
+    if ((flags & kEventForeColor) && FormColor) FormColor->SyncWithForeColor();
+    if (flags & kEventToolPalette) {
         if (FormToolbar) FormToolbar->DrawTools();
         if (FormControl) FormControl->RefreshPreviews();
     }
-    if (flags & 0x20000) {
+    if (flags & kEventCurrentTool) {
         if (FormToolbar) FormToolbar->ReapplyCurrentTool();
         if (FormBrush) FormBrush->FollowCurrentTool();
     }
-    if ((flags & 0x80000) && FormControl) FormControl->RefreshPreviews();
-    if ((flags & 0x2000) && FormStrokeAnalyze && FormStrokeAnalyze->Visible())
+    if ((flags & kEventToolOptions) && FormControl) FormControl->RefreshPreviews();
+    if ((flags & kEventStrokeAnalyzer) && FormStrokeAnalyze && FormStrokeAnalyze->Visible())
         FormStrokeAnalyze->FormResize(FormStrokeAnalyze);
 }
 

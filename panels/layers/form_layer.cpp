@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "commands/layer_commands.h"
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
@@ -338,9 +339,9 @@ void TFormLayer::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x
     CMangaView* view = child ? &child->view : nullptr;
     TLayerRequest request;
     uint32_t flags = list->MouseDown(this, view, x, y - Panel->Height(), pressedButton, &request);
-    if (child && previewedLayer != -1 && list->IsPointerPastEye(view) == 1 && (flags & 0x100) &&
+    if (child && previewedLayer != -1 && list->IsPointerPastEye(view) == 1 && (flags & kEventCanvasRedraw) &&
         child->event.IsNoKeyHeld())
-        flags = (flags & ~0x100u) | 0x400000;
+        flags = (flags & ~kEventCanvasRedraw) | kEventLayerPreview;
     if (request.index != -1 && child) {
         CMangaEngine* doc = child->document;
         if (request.action == 0) flags |= ToggleClippingCommand(doc, &child->undo, request.index);
@@ -351,7 +352,7 @@ void TFormLayer::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x
         CWaitCursorScope wait;
         child->event.CmdSelectPixels(child, list->HitTest(view), IsShiftHeld(), GetProgramProgress());
         child->FormResize(nullptr);
-        flags |= 0x20;
+        flags |= kEventNaviLayout;
     }
     Apply(flags);
     UpdateControls();

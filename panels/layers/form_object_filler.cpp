@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
@@ -88,7 +89,8 @@ void AfterEdit(const TCurrent& c) {
     c.child->view.RefreshViewCaches(true, 0, -1);
     c.child->document->InvalidateCanvas();
     c.child->document->SetModified();
-    ObjectPanelApplyFlags(0x8113);
+    ObjectPanelApplyFlags(kEventLayerList | kEventObjectList | kEventNaviRedraw | kEventCanvasRedraw |
+                          kEventFillerLayout);
 }
 
 }  // namespace

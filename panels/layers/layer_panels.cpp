@@ -1,6 +1,7 @@
 #include "panels/layers/layer_panels.h"
 
 #include "commands/command_host.h"
+#include "document/event_flags.h"
 #include "document_window/mdi_child.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_navi.h"
@@ -11,9 +12,9 @@ namespace tavu {
 void ApplyLayerPanelCanvasFlags(uint32_t flags) {
     TMDIChild* child = LayerHostActiveChild();
     if (!child || !FormLayer) return;
-    if ((flags & 0x400000) && FormLayer->previewedLayer != -1)
+    if ((flags & kEventLayerPreview) && FormLayer->previewedLayer != -1)
         child->view.DrawLayerPreview(child, FormLayer->previewedLayer);
-    if (flags & 0x100000) {
+    if (flags & kEventLayerFollow) {
         FormLayer->ScrollToActiveLayer();
         FormLayer->UpdateControls();
     }
@@ -21,18 +22,18 @@ void ApplyLayerPanelCanvasFlags(uint32_t flags) {
 
 void ApplyLayerPanelFlags(uint32_t flags) {
     if (FormLayer) {
-        if (flags & 0x1) {
+        if (flags & kEventLayerList) {
             FormLayer->DrawList();
             FormLayer->UpdateControls();
         }
-        if (flags & 0x800) {
+        if (flags & kEventLayerLayout) {
             FormLayer->FormResize(FormLayer);
             FormLayer->UpdateControls();
         }
     }
     if (FormNavi) {
-        if (flags & 0x10) FormNavi->DrawView();
-        if (flags & 0x20) FormNavi->FormResize(FormNavi);
+        if (flags & kEventNaviRedraw) FormNavi->DrawView();
+        if (flags & kEventNaviLayout) FormNavi->FormResize(FormNavi);
     }
 }
 
