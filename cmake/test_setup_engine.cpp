@@ -1,6 +1,7 @@
 #include "cmake/test_setup.h"
 
 #include "image/progress.h"
+#include "support/engine_hooks.h"
 
 namespace tavu {
 
@@ -16,6 +17,7 @@ bool GoOn(TProgressInfo) {
 
 void SetUpTestProgram() {
     SetProgramProgress(&GoOn);
+    InstallEngineHooks();
 }
 
 }  // namespace tavu

@@ -79,14 +79,14 @@ TEST(MoveCommands, PendingOffsetsRoundAndUndoExactly) {
     const std::string before = b.State();
     b.Layer()->SetMoveOffset(0.4, 0.4);
     EXPECT_EQ(b.ev.CmdMove(nullptr, false), 0u);
-    EXPECT_EQ(b.Layer()->GetMoveOffsetX(), 0.4);  // left as it was
+    EXPECT_EQ(b.Layer()->GetMoveOffsetX(false), 0.4);  // left as it was
     b.Layer()->SetMoveOffset(2.5, -0.5);
     EXPECT_EQ(b.ev.CmdCommitMove(nullptr, true),
               uint32_t(kEventLayerList | kEventObjectList | kEventNaviLayout | kEventCanvasRedraw));
     EXPECT_EQ(b.LastCaption(), "Move Layer");
     const CMangaLayer* l = b.Layer();
     EXPECT_EQ(l->tiles32.GetPixel(53 - l->prop.ofsx, 50 - l->prop.ofsy), kRed);
-    EXPECT_EQ(l->GetMoveOffsetX(), 0.0);
+    EXPECT_EQ(l->GetMoveOffsetX(false), 0.0);
     b.Undo();
     EXPECT_EQ(b.State(), before);
 

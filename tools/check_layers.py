@@ -16,10 +16,21 @@ there do not allow. A folder whose description begins with "planned" has no code
 listed folder exists. A folder's CMakeLists.txt links, after LINKS in its sorvel_subsystem() call,
 the subsystems of exactly the folders its line names (a PART_OF subsystem stands for one of them).
 
+The engine folders show no windows and read no keys. Two lines of ARCHITECTURE.md name them and the
+platform headers they may include (shell patterns):
+
+    - Engine folders: `image/`, `document/`
+    - Engine platform headers: `platform/fs_*.h`, `platform/gdi_*.h`
+
+(a line may go on, indented, on the next ones). A file of an engine folder, tests aside, includes of
+platform/ only those headers, and of the other folders outside the engine no header that shows a
+window or reads the keys: one that, or whose source file of the same name, includes another
+platform header or such a header in turn.
 
 Usage: check_layers.py [ROOT]   (ROOT defaults to the folder above this script)
 """
 
+import fnmatch
 import os
 import re
 import sys
@@ -27,6 +38,8 @@ import sys
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl")
 LEVEL_HEADING = re.compile(r"^##\s+Level\s+(\d+)\s*$")
 FOLDER_LINE = re.compile(r"^-\s+`([A-Za-z0-9_./-]+?)/?`\s*(?:\(([^)]*)\))?\s*:\s*(.*)$")
+ENGINE_LINE = re.compile(r"^-\s+Engine (folders|platform headers):(.*)$")
+BACKTICKED = re.compile(r"`([^`]+)`")
 SUBSYSTEM_CALL = re.compile(r"sorvel_subsystem\(([^)]*)\)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
@@ -241,6 +254,89 @@ def check_links(root, folders):
     return faults
 
 
+def read_engine_rules(path):
+    """(engine folders, platform header patterns) from the two Engine lines of ARCHITECTURE.md."""
+    found = {"folders": [], "platform headers": []}
+    key = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            entry = ENGINE_LINE.match(line)
+            if entry:
+                key = entry.group(1)
+                text = entry.group(2)
+            elif key and line.startswith("  ") and line.strip():
+                text = line
+            else:
+                key = None
+                continue
+            found[key] += [name.strip("/") if key == "folders" else name
+                           for name in BACKTICKED.findall(text)]
+    return found["folders"], found["platform headers"]
+
+
+def check_engine(root, folders, engine, allowed_headers):
+    """Includes by engine files of headers that show windows or read keys."""
+    if not engine:
+        return []
+    faults = [f"ARCHITECTURE.md: the engine folder {folder}/ is not listed"
+              for folder in engine if folder not in folders]
+    engine = set(engine) & set(folders)
+
+    def allowed(header):
+        return any(fnmatch.fnmatchcase(header, pattern) for pattern in allowed_headers)
+
+    includes = {}
+
+    def included(path):
+        if path not in includes:
+            includes[path] = includes_of(root, path) if os.path.isfile(os.path.join(root, path)) else []
+        return includes[path]
+
+    facing = {}
+
+    def window_facing(header, seen=()):
+        """The chain of includes by which a header (or its source) reaches a forbidden platform
+        header, or None."""
+        if header in facing:
+            return facing[header]
+        if header in seen:
+            return None
+        facing_chain = None
+        stem, _ = os.path.splitext(header)
+        for source in (header, stem + ".cpp"):
+            for target in included(source):
+                owner = folder_of(target, folders)
+                if owner == "platform":
+                    if not allowed(target):
+                        facing_chain = [target]
+                elif owner not in engine and target != header:
+                    chain = window_facing(target, seen + (header,))
+                    if chain:
+                        facing_chain = [target] + chain
+                if facing_chain:
+                    break
+            if facing_chain:
+                break
+        facing[header] = facing_chain
+        return facing_chain
+
+    for path in source_files(root):
+        if folder_of(path, folders) not in engine or path.endswith("_test.cpp"):
+            continue
+        for target in included(path):
+            owner = folder_of(target, folders)
+            if owner == "platform":
+                if not allowed(target):
+                    faults.append(f"{path}: includes {target}; the engine includes of platform/ only "
+                                  "files, fonts, drawing and plain types")
+            elif owner not in engine:
+                chain = window_facing(target)
+                if chain:
+                    faults.append(f"{path}: includes {target}, which shows windows or reads keys ("
+                                  + " > ".join([target] + chain) + ")")
+    return faults
+
+
 def main(argv):
     root = os.path.abspath(argv[1] if len(argv) > 1 else
                            os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -250,7 +346,10 @@ def main(argv):
     except (OSError, TableError) as e:
         print(e)
         return 2
-    faults = check(root, folders) + check_parents(root, folders, planned) + check_links(root, folders)
+    architecture = os.path.join(root, "ARCHITECTURE.md")
+    engine, engine_headers = read_engine_rules(architecture)
+    faults = (check(root, folders) + check_parents(root, folders, planned) + check_links(root, folders)
+              + check_engine(root, folders, engine, engine_headers))
     for fault in faults:
         print(fault)
     if faults:

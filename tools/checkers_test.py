@@ -26,15 +26,20 @@ ARCHITECTURE = """\
 - `util/` (platform): helpers, some of which show windows.
 
 ## Level 2
-- `core/` (util): the model.
+- `core/` (util): an engine folder.
 
 ## Level 3
 - `app/` (core): the top.
 - `later/` (core): planned: not written yet.
+
+## The engine
+- Engine folders: `core/`
+- Engine platform headers: `platform/file_*.h`,
+  `platform/types.h`
 """
 
 # A tree that breaks nothing: every folder named in parentheses is used, the libraries link what
-# the lines name.
+# the lines name, and the engine includes only files, plain types and a helper that shows nothing.
 CLEAN = {
     "ARCHITECTURE.md": ARCHITECTURE,
     "platform/CMakeLists.txt": "sorvel_subsystem(platform QT)\n",
@@ -95,6 +100,13 @@ class CheckLayers(unittest.TestCase):
             ("a library linked to a folder its line does not name",
              {"core/CMakeLists.txt": "sorvel_subsystem(core LINKS util platform)\n"},
              "core/CMakeLists.txt: links platform, util but ARCHITECTURE.md names util for core/"),
+            ("an engine include of a platform header that is not files or drawing",
+             {"core/model.cpp": '#include "core/model.h"\n#include "platform/window.h"\n'},
+             "core/model.cpp: includes platform/window.h; the engine includes of platform/ only"),
+            ("an engine include of a header whose code shows a window",
+             {"core/model.cpp": '#include "core/model.h"\n#include "util/box.h"\n'},
+             "core/model.cpp: includes util/box.h, which shows windows or reads keys "
+             "(util/box.h > platform/window.h)"),
         ]
         for name, change, expected in cases:
             with self.subTest(name):
