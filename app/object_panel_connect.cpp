@@ -56,6 +56,7 @@ void ConnectObjectPanel(TMainForm* main) {
     host.clampBelowMenuBar = [main](int32_t y) { return main->ClampBelowMenuBar(y); };
     host.redrawLayerList = [] { ApplyLayerPanelFlags(kEventLayerList); };
     host.resizeNavigator = [] { ApplyLayerPanelFlags(kEventNaviLayout); };
+    host.objectWindow = []() -> TForm* { return FormObject; };
     host.layerWindowLeft = [] {
         TForm* layer = FindFormByClass("TFormLayer");
         return layer && layer->Visible() ? layer->Left() : -1;

@@ -9,11 +9,98 @@
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/form_stroke_analyze.h"
 #include "panels/brushes/form_toolbar.h"
+#include "document/manga_control.h"
+#include "panels/brushes/panel_host.h"
 #include "platform/forms_check_box.h"
+#include "platform/forms_label.h"
 #include "platform/forms_timer.h"
 #include "support/wait_cursor.h"
 
 namespace tavu {
+
+namespace {
+
+bool PassToolWindowRequest(TToolWindowRequest request) {
+    using R = TToolWindowRequest;
+    switch (request) {
+        case R::kBrushSizeFollowBrush:
+        case R::kBrushSizeFollowTool:
+            if (!FormBrushControl) return false;
+            FormBrushControl->FollowCurrentBrush();
+            FormBrushControl->Redraw();
+            if (request == R::kBrushSizeFollowBrush)
+                FormBrushControl->ShowValueStatus(0);
+            else
+                FormBrushControl->RefreshStatus();
+            return true;
+        case R::kBrushWindowFollowTool:
+            if (!FormBrush) return false;
+            FormBrush->FollowCurrentTool();
+            return true;
+        case R::kBrushWindowLayout:
+            if (!FormBrush) return false;
+            FormBrush->FormResize(FormBrush);
+            return true;
+        case R::kShowBrushWindow:
+            if (!FormBrush) return false;
+            if (!FormBrush->Visible()) {
+                FormBrush->visibleFlag = true;
+                FormBrush->Show();
+            }
+            return true;
+        case R::kToolOptionsStates:
+        case R::kToolOptionsFollowTool:
+        case R::kToolOptionsPreviews:
+        case R::kToolOptionsPicture:
+            if (!FormControl) return false;
+            if (request == R::kToolOptionsPicture) {
+                FormControl->DrawToolPicture();
+                return true;
+            }
+            if (request != R::kToolOptionsPreviews) FormControl->UpdateControlStates();
+            if (request == R::kToolOptionsFollowTool) FormControl->ShowToolPanel();
+            if (request != R::kToolOptionsStates) FormControl->RefreshPreviews();
+            return true;
+        case R::kColorFollowForeColor:
+        case R::kColorRedraw:
+            if (!FormColor) return false;
+            if (request == R::kColorRedraw)
+                FormColor->Redraw();
+            else
+                FormColor->SyncWithForeColor();
+            return true;
+        case R::kPaletteFollowForeColor: {
+            CMangaControl* paint = HostPaintState();
+            if (!FormPalette || !paint) return false;
+            FormPalette->view.ClearMarks();
+            FormPalette->view.SelectColor(paint->GetForeColor());
+            FormPalette->Redraw();
+            FormPalette->UpdateStatus();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void ConnectBrushToolWindows() {
+    TBrushPanelHost& host = BrushPanelHost();
+    host.toolWindowRequest = &PassToolWindowRequest;
+    host.toolWindow = [](const char* className) -> platform::TForm* {
+        platform::TForm* const windows[] = {FormAlign,   FormBrush,   FormBrushControl,  FormColor,
+                                            FormControl, FormPalette, FormStrokeAnalyze, FormToolbar};
+        for (platform::TForm* window : windows)
+            if (window && window->ClassName() == className) return window;
+        return nullptr;
+    };
+    host.showToolLabel = [](const std::string& label) {
+        if (FormControl) FormControl->LabelTool->SetCaption(label);
+    };
+    host.toolPicture = []() -> const CImageView* {
+        return FormToolbar ? &FormToolbar->toolPicture : nullptr;
+    };
+}
 
 void FinishBrushPanels(bool tabletPresent) {
     if (FormBrush) {

@@ -6,6 +6,10 @@
 
 namespace tavu {
 
+// Fills the host's routes between the windows (TBrushPanelHost::toolWindowRequest and the rest), so
+// that each window reaches the others only through the host; the main window calls it before it
+// creates them.
+void ConnectBrushToolWindows();
 // The end of start-up: the options timer runs, the brush tool is chosen, the first brush applied and
 // the set combo boxes filled. Without a tablet the pressure boxes are disabled (their values still
 // apply).

@@ -9,10 +9,9 @@
 #include "document/manga_layer.h"
 #include "image/blend_pixel.h"
 #include "image/blt_info.h"
+#include "image/image_view.h"
 #include "input/manga_event.h"
 #include "document/tool_state.h"
-#include "panels/brushes/form_brush.h"
-#include "panels/brushes/form_toolbar.h"
 #include "panels/brushes/gradient_sample.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
@@ -102,7 +101,8 @@ bool ParseInt(const std::string& text, int32_t* out) {
 
 }  // namespace
 
-TFormControl::TFormControl() : TForm("TFormControl", TFormStyle::StayOnTop, TBorderStyle::ToolWindow) {
+TFormControl::TFormControl()
+    : TToolWindow("TFormControl", TBorderStyle::ToolWindow, kControlWindowSection, false) {
     FormControl = this;
     SetBorderIcons(0);
     SetCaption(Sjis(u8"ツールオプション"));
@@ -292,12 +292,7 @@ TFormControl::TFormControl() : TForm("TFormControl", TFormStyle::StayOnTop, TBor
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
-    OnKeyDown = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyDown(key, shift); };
-    OnKeyUp = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyUp(key, shift); };
-    OnClose = [this](TObject*, TCloseAction& action) {
-        visibleFlag = false;
-        action = TCloseAction::Hide;
-    };
+    ForwardKeys(BrushPanelRoutes());
     TimerUpdate->OnTimer = [this](TObject* s) { TimerUpdateTimer(s); };
     PaintBoxFillAlpha->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         PaintBoxFillAlphaMouseDown(s, b, sh, x, y);
@@ -359,8 +354,7 @@ void TFormControl::FormCreate(TObject*) {
     opacitySlider.SetRange(0, 100);
     opacitySlider.AddThumb(100);
     SetClientSize(PanelBrush->Width(), PanelBrush->Height());
-    if (!LoadToolWindowPlacement(BrushPanelHost().config, kControlWindowSection, this, false, &visibleFlag))
-        PlaceDefault();
+    if (!RestorePlacement(BrushPanelHost().config)) PlaceDefault();
     // The kept options: the controls' defaults go to the paint state, the stored keys over them, and
     // the result back into the controls.
     if (CMangaControl* paint = HostPaintState()) {
@@ -418,13 +412,14 @@ void TFormControl::ShowPaintState() {
 void TFormControl::PlaceDefault() {
     if (TForm* snap = ShownForm("TFormAlign"))
         SetBounds(snap->Left(), snap->Top() + snap->Height(), Width(), Height());
-    else if (FormToolbar) SetBounds(FormToolbar->Left() - Width() - 2, FormToolbar->Top(), Width(), Height());
-    ShowToolWindow(this, &visibleFlag);
+    else if (TForm* tools = HostToolWindow("TFormToolbar"))
+        SetBounds(tools->Left() - Width() - 2, tools->Top(), Width(), Height());
+    ShowPlaced();
 }
 
 void TFormControl::SavePlacement() {
     CConfigFile* config = BrushPanelHost().config;
-    SaveToolWindowPlacement(config, kControlWindowSection, this, false, visibleFlag);
+    StorePlacement(config);
     if (CMangaControl* paint = HostPaintState(); paint && config) {
         ApplyToPaintState();
         SaveControlOptions(config, *paint);
@@ -641,8 +636,9 @@ void TFormControl::FormPaint(TObject*) {
 }
 
 void TFormControl::DrawToolPicture() {
-    if (FormToolbar && FormToolbar->toolPicture.pixels)
-        FormToolbar->toolPicture.DrawToWindowAt(this, PaintBoxTool->Left(), PaintBoxTool->Top());
+    auto& host = BrushPanelHost();
+    const CImageView* picture = host.toolPicture ? host.toolPicture() : nullptr;
+    if (picture && picture->pixels) picture->DrawToWindowAt(this, PaintBoxTool->Left(), PaintBoxTool->Top());
 }
 
 void TFormControl::SetFillAlphaPercent(int32_t percent) {
@@ -698,10 +694,7 @@ void TFormControl::UpDownFillWidthClick(TObject*, bool up) {
 
 void TFormControl::ComboBoxStampModeSelect(TObject*) {
     RefreshPreviews();
-    if (ComboBoxStampMode->ItemIndex() == 1 && FormBrush && !FormBrush->Visible()) {
-        FormBrush->visibleFlag = true;
-        FormBrush->Show();
-    }
+    if (ComboBoxStampMode->ItemIndex() == 1) HostToolWindowRequest(TToolWindowRequest::kShowBrushWindow);
 }
 
 void TFormControl::TrackBarBrushRedrawChange(TObject*) { UpdateCorrectionLabel(); }

@@ -10,6 +10,7 @@
 #include "image/image_view.h"
 #include "platform/forms_form.h"
 #include "support/multi_track_bar.h"
+#include "support/tool_window.h"
 #include "support/unit_size_edit.h"
 
 namespace platform {
@@ -27,7 +28,7 @@ class TUpDown;
 
 namespace tavu {
 
-class TFormControl : public platform::TForm {
+class TFormControl : public TToolWindow {
 public:
     TFormControl();
     ~TFormControl() override;
@@ -141,7 +142,6 @@ public:
     platform::TLabel* LabelNoToolOption;
 
     CUnitSizeEdit lineWidthEdit;
-    bool visibleFlag = false;
     CMultiTrackBar opacitySlider;
     CImageView stampSourcePreview;
     CImageView stampTargetPreview;

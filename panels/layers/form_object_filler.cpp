@@ -8,7 +8,6 @@
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
 #include "document_window/mdi_child.h"
-#include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
@@ -163,11 +162,12 @@ void TFormObjectFiller::FormDestroy(TObject*) {
 }
 
 void TFormObjectFiller::PlaceAboveObjectWindow() {
-    if (!FormObject) return;
-    SetClientWidth(FormObject->ClientWidth());
+    TForm* object = ObjectPanelObjectWindow();
+    if (!object) return;
+    SetClientWidth(object->ClientWidth());
     SetClientHeight(128);
-    SetLeft(FormObject->Left());
-    SetTop(FormObject->Top() - Height());
+    SetLeft(object->Left());
+    SetTop(object->Top() - Height());
 }
 
 void TFormObjectFiller::SaveSettings() {
@@ -182,8 +182,9 @@ void TFormObjectFiller::SaveSettings() {
 
 void TFormObjectFiller::TimerVisibleTimer(TObject*) {
     const TCurrent c = Current();
-    const bool show = c.object && c.object->prop.IsShapeKind() && c.object->fills.fills.count > 0 && FormObject &&
-                      FormObject->Visible();
+    TForm* object = ObjectPanelObjectWindow();
+    const bool show = c.object && c.object->prop.IsShapeKind() && c.object->fills.fills.count > 0 && object &&
+                      object->Visible();
     if (show != Visible()) {
         SetVisible(show);
         if (show) FormResize(this);
