@@ -15,6 +15,11 @@ endif()
 # under the sanitizers take most of a build's compile time, twice as long at -O1 as at -O0. The
 # code they test is still built as configured.
 set(SORVEL_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options added to the test programs' own files")
+# The test files of a folder are compiled in batches, each batch as one translation unit: most of a
+# test file's compile time is GoogleTest and the headers, which a batch pays once. Names local to a
+# test file must therefore differ from those of the folder's other test files. 1 compiles each file
+# alone.
+set(SORVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one translation unit (1: each alone)")
 
 # sorvel_subsystem(<name> [QT] [LIBS ...] [LINKS <subsystem> ...] [PART_OF <subsystem>])
 # Builds every .cpp of the calling folder except *_test.cpp, *_fuzz.cpp and main.cpp into the static
@@ -76,6 +81,12 @@ function(sorvel_subsystem name)
     # Tests of every folder may look into the toolkit's widgets behind the forms they drive.
     target_link_libraries(${name}_tests PRIVATE sorvel_objects_${unit} GTest::gtest Qt6::Widgets ${ARG_LIBS})
     target_compile_options(${name}_tests PRIVATE ${SORVEL_TEST_COMPILE_OPTIONS})
+    # Every test runs in a process of its own: without position independence the loader has no
+    # relocations to apply to the program, a third of what starting one costs under the sanitizers.
+    target_link_options(${name}_tests PRIVATE -no-pie)
+    if(SORVEL_TEST_BATCH GREATER 1)
+      set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SORVEL_TEST_BATCH})
+    endif()
     if(ARG_QT)
       set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
     endif()

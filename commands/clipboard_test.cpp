@@ -34,7 +34,7 @@ struct TClipBench : TCommandBench {
     TClipBench(int32_t w, int32_t h, uint8_t kind) : TCommandBench(w, h, kind) { doc->system = &system; }
 };
 
-void SelectRect(TCommandBench& b, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t value = 255) {
+void SelectMask(TCommandBench& b, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t value = 255) {
     for (int32_t j = y; j < y + h; ++j)
         for (int32_t i = x; i < x + w; ++i) b.Mask().SetPixel(i, j, value);
     b.Select()->shapeKind = CMangaSelect::kShapeOther;
@@ -76,7 +76,7 @@ TEST(Clipboard, CopyAndPasteRoundTripsAtEveryDepthIntoTheSameDocument) {
             b.Layer()->tiles8.SetPixel(x, 60, uint8_t(x));
             b.Layer()->tiles1.SetPixel(x, 60, x & 1);
         }
-        SelectRect(b, 100, 50, 40, 20);
+        SelectMask(b, 100, 50, 40, 20);
         b.ev.CmdCopy(nullptr);
         EXPECT_TRUE(IsOwnImageOnClipboard());
         EXPECT_EQ(b.system.copyX, 100);
@@ -117,10 +117,10 @@ TEST(Clipboard, SoftSelectionsFadeTheCopyAndCutErasesOnlyTheSelection) {
     TClipboardFixture clip;
     TClipBench b(300, 200, CMangaLayer::kKind32);
     b.Layer()->tiles32.Fill(0xff204080);
-    SelectRect(b, 10, 10, 20, 10, 128);
-    SelectRect(b, 30, 10, 10, 10, 255);
+    SelectMask(b, 10, 10, 20, 10, 128);
+    SelectMask(b, 30, 10, 10, 10, 255);
     // An L shape: the bounds hold unselected pixels, which leave transparent.
-    SelectRect(b, 130, 150, 5, 5, 255);
+    SelectMask(b, 130, 150, 5, 5, 255);
     const std::string before = b.State();
     EXPECT_EQ(b.ev.CmdCut(nullptr), uint32_t(kEventLayerList | kEventNaviLayout | kEventCanvasRedraw));
     EXPECT_EQ(b.LastCaption(), "Cut");
@@ -166,7 +166,7 @@ TEST(Clipboard, WholeLayerCopiesAndCombinedCopy) {
 
     // Combined: every visible layer inside the selection, as 32 bits.
     testing_util::AddLayer(b.doc.get(), CMangaLayer::kKind32)->tiles32.SetPixel(20, 20, 0xff00ff00);
-    SelectRect(b, 10, 10, 20, 20);
+    SelectMask(b, 10, 10, 20, 20);
     b.ev.CmdCopyCombined(nullptr);
     CImage32 combined;
     ASSERT_TRUE(ReadDibFromClipboard(&combined, nullptr, nullptr, &depth));

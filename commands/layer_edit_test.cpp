@@ -12,9 +12,9 @@ using testing_util::TCommandBench;
 
 namespace {
 
-constexpr uint32_t kRed = 0xffff0000;
+using testing_util::kRed;
 
-void SelectRect(TCommandBench& b, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t state) {
+void SelectShaped(TCommandBench& b, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t state) {
     for (int32_t j = y; j < y + h; ++j)
         for (int32_t i = x; i < x + w; ++i) b.Mask().SetPixel(i, j, 255);
     b.Select()->shapeKind = state;
@@ -44,7 +44,7 @@ TEST(LayerMirror, WholeLayerAndSelectionRectangleAtEveryDepthUndoExactly) {
                 SCOPED_TRACE(testing::Message() << int(kind) << upside << selected);
                 TCommandBench b(300, 200, kind);
                 Mark(b.Layer(), 12, 20);
-                if (selected) SelectRect(b, 10, 10, 20, 30, CMangaSelect::kShapeRect);
+                if (selected) SelectShaped(b, 10, 10, 20, 30, CMangaSelect::kShapeRect);
                 const std::string before = b.State();
                 EXPECT_EQ(upside ? b.ev.CmdUpsideDownLayer(nullptr) : b.ev.CmdMirrorLayer(nullptr),
                           uint32_t(kEventLayerList | kEventNaviLayout | kEventCanvasRedraw));
@@ -61,7 +61,7 @@ TEST(LayerMirror, WholeLayerAndSelectionRectangleAtEveryDepthUndoExactly) {
     }
     // A free-form selection refuses; a layer moved right loses what leaves it.
     TCommandBench b(300, 200, CMangaLayer::kKind32);
-    SelectRect(b, 10, 10, 20, 30, CMangaSelect::kShapeOther);
+    SelectShaped(b, 10, 10, 20, 30, CMangaSelect::kShapeOther);
     EXPECT_EQ(b.ev.CmdMirrorLayer(nullptr), 0u);
     EXPECT_FALSE(b.undo.HasUndo());
     // Mirrored zeros create no tiles.
@@ -113,7 +113,7 @@ TEST(MoveCommands, SelectedPixelsMoveWithTheSelectionOrAreCopied) {
         SCOPED_TRACE(cut);
         TCommandBench b(300, 200, CMangaLayer::kKind8);
         Mark(b.Layer(), 20, 20);
-        SelectRect(b, 10, 10, 20, 20, CMangaSelect::kShapeRect);
+        SelectShaped(b, 10, 10, 20, 20, CMangaSelect::kShapeRect);
         const std::string before = b.State();
         b.view.BeginMovePreview(cut);
         b.view.AddMoveDelta(30.4, 0);
@@ -128,7 +128,7 @@ TEST(MoveCommands, SelectedPixelsMoveWithTheSelectionOrAreCopied) {
     }
     TCommandBench b(300, 200, CMangaLayer::kKind8);
     Mark(b.Layer(), 20, 20);
-    SelectRect(b, 10, 10, 20, 20, CMangaSelect::kShapeRect);
+    SelectShaped(b, 10, 10, 20, 20, CMangaSelect::kShapeRect);
     const std::string before = b.State();
     b.view.BeginMovePreview(true);
     b.ev.CmdMoveSelected(nullptr);  // no distance: nothing recorded, the layer as before
@@ -158,7 +158,7 @@ TEST(LayerTransform, LiftedPixelsAreDrawnMovedAndTheStepUndoesExactly) {
             SCOPED_TRACE(testing::Message() << int(kind) << filtering);
             TCommandBench b(300, 200, kind);
             for (int32_t x = 40; x < 44; ++x) Mark(b.Layer(), x, 40);
-            SelectRect(b, 40, 40, 4, 2, CMangaSelect::kShapeRect);
+            SelectShaped(b, 40, 40, 4, 2, CMangaSelect::kShapeRect);
             const std::string before = b.State();
             b.view.BeginFreeTransform();
             b.view.transformOffsetX = 10;

@@ -9,7 +9,7 @@ using testing_util::TCommandBench;
 
 namespace {
 
-constexpr uint32_t kRed = 0xffff0000, kWhite = 0xffffffff;
+using testing_util::kRed, testing_util::kWhite;
 
 void Ring(CImageTile8& m) {
     for (int32_t y = 50; y < 100; ++y)

@@ -11,7 +11,7 @@ namespace {
 
 using testing_util::TInputBench;
 
-constexpr uint16_t kCtrl = 0x11;
+using testing_util::kCtrl;
 constexpr double kPi = 3.14159265358979323846;
 
 TEST(GuideEdit, ParallelAngleFollowsThePointerInCtrlSteps) {

@@ -12,7 +12,7 @@ namespace {
 
 using testing_util::TInputBench;
 
-constexpr uint16_t kShift = 0x10, kSpace = 0x20;
+using testing_util::kShift, testing_util::kSpace;
 
 int32_t InkedPixels(const CImageTile32& tiles, int32_t w, int32_t h) {
     int32_t n = 0;

@@ -14,7 +14,8 @@ namespace {
 
 using testing_util::TInputBench;
 
-constexpr uint16_t kShift = 0x10, kCtrl = 0x11, kAlt = 0x12, kSpace = 0x20, kNonConvert = 0x1D, kA = 0x41;
+using testing_util::kShift, testing_util::kCtrl, testing_util::kAlt, testing_util::kSpace,
+    testing_util::kNonConvert, testing_util::kA;
 
 TEST(MangaEvent, KeysAreRecordedOnceAndForgottenWhenNoWatchedKeyIsDown) {
     CMangaEvent ev;

@@ -11,7 +11,7 @@ namespace {
 
 using testing_util::TInputBench;
 
-constexpr uint16_t kShift = 0x10, kCtrl = 0x11, kA = 0x41;
+using testing_util::kShift, testing_util::kCtrl, testing_util::kA;
 
 TEST(ToolDispatch, DraggedRectangleIsFilledAsOneUndoStep) {
     TInputBench b(120, 100, CMangaLayer::kKind32);
