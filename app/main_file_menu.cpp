@@ -1,6 +1,6 @@
 // The File menu: its opening rule, the recent files and folders, saving, the documents made from the
-// clipboard and the scanner, printing and the pen-tablet settings. Items whose command is not part of
-// the program yet (desktop recording and capture, batch PSD export) stay disabled.
+// clipboard and the scanner, printing, the batch PSD export and the pen-tablet settings. Items whose
+// command is not part of the program yet (desktop recording and capture) stay disabled.
 #include "app/main_form.h"
 #include "app/main_menu_table.h"
 #include "app/progress_window.h"
@@ -55,6 +55,7 @@ void TMainForm::AttachFileMenu() {
     bind("FilePrintItem", &TMainForm::FilePrintItemClick);
     bind("FileTwainItem", &TMainForm::FileTwainItemClick);
     bind("FileCaptureDeviceItem", &TMainForm::FileCaptureDeviceItemClick);
+    bind("FilePSDItem", &TMainForm::FilePSDItemClick);
     bind("FileTabletInitItem", &TMainForm::FileTabletInitItemClick);
     bind("FileTabletMode0Item", &TMainForm::FileTabletMode0ItemClick);
     bind("FileTabletMode1Item", &TMainForm::FileTabletMode1ItemClick);
@@ -74,6 +75,8 @@ void TMainForm::FileItemClick(TObject*) {
         Item(name)->SetEnabled(false);
     }
     Item("FileNewClipItem")->SetEnabled(IsDibOnClipboard());
+    const TForm* batch = FindFormByClass("TFormSleepPSD");
+    Item("FilePSDItem")->SetEnabled(batch && !batch->Visible());
     Item("FileTabletMode0Item")->SetChecked(tabletMode == 0);
     Item("FileTabletMode1Item")->SetChecked(tabletMode == 1);
     TMDIChild* child = GetActiveChild();
@@ -204,6 +207,10 @@ void TMainForm::FilePrintSetItemClick(TObject*) {
 void TMainForm::FilePrintItemClick(TObject*) {
     if (!IsCommandRefused()) CmdPrint();
     RefreshAfterCommand();
+}
+
+void TMainForm::FilePSDItemClick(TObject*) {
+    if (TForm* batch = FindFormByClass("TFormSleepPSD")) batch->Show();
 }
 
 void TMainForm::FileCaptureDeviceItemClick(TObject*) {

@@ -10,6 +10,16 @@
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document_window/mdi_child.h"
+#include "filter_dialogs/filter_dialog.h"
+#include "filter_dialogs/form_filter_balance.h"
+#include "filter_dialogs/form_filter_channel.h"
+#include "filter_dialogs/form_filter_gauss.h"
+#include "filter_dialogs/form_filter_hsv.h"
+#include "filter_dialogs/form_filter_level.h"
+#include "filter_dialogs/form_filter_mosaic.h"
+#include "filter_dialogs/form_filter_poster.h"
+#include "filter_dialogs/form_filter_reduction.h"
+#include "filter_dialogs/form_filter_tonecurve.h"
 #include "filters/mono_tiles32.h"
 #include "image/progress.h"
 #include "image/progress_display.h"
@@ -26,6 +36,15 @@ void TMainForm::AttachFilterMenu() {
         {"FilterColorMonoRGBItem", &TMainForm::FilterColorMonoRGBItemClick},
         {"FilterDrawCloudItem", &TMainForm::FilterDrawCloudItemClick},
         {"FilterDrawSandItem", &TMainForm::FilterDrawSandItemClick},
+        {"FilterColorLevelItem", &TMainForm::FilterColorLevelItemClick},
+        {"FilterColorTonecurveItem", &TMainForm::FilterColorTonecurveItemClick},
+        {"FilterColorChannelItem", &TMainForm::FilterColorChannelItemClick},
+        {"FilterColorPosterItem", &TMainForm::FilterColorPosterItemClick},
+        {"FilterColorHSVItem", &TMainForm::FilterColorHSVItemClick},
+        {"FilterColorBalanceItem", &TMainForm::FilterColorBalanceItemClick},
+        {"FilterColorReductionItem", &TMainForm::FilterColorReductionItemClick},
+        {"FilterBlurGaussItem", &TMainForm::FilterBlurGaussItemClick},
+        {"FilterPixelMosaicItem", &TMainForm::FilterPixelMosaicItemClick},
     };
     for (const auto& [name, handler] : items) {
         const Handler h = handler;
@@ -53,23 +72,12 @@ void TMainForm::ApplyMonochrome(int32_t kind) {
     TMDIChild* child = GetActiveChild();
     CMangaLayer* layer = GetActiveLayer();
     if (!child || !child->document || !layer) return;
-    CMangaSelect* select = child->document->GetActiveSelect();
-    CImageTile8* mask = select && select->mask.HasTiles() ? &select->mask : nullptr;
     {
         CProgressScope progress(false);
         if (layer->kind == CMangaLayer::kKind32 && !IsDocumentBusy()) {
             SetDocumentBusy(true);
             child->event.BeginFilter(child, kind == 0 ? "Filter (Mono/Y)" : "Filter (Mono/RGB)");
-            TFilterTarget target;
-            target.progress = GetProgramProgress();
-            target.rect = NRECT(0, 0, layer->GetWidth(), layer->GetHeight());
-            if (mask) {
-                const NRECT b = mask->GetTileBounds();
-                target.rect = NRECT(b.x - layer->prop.ofsx, b.y - layer->prop.ofsy, b.width, b.height);
-            }
-            target.mask = mask;
-            target.offsetX = layer->prop.ofsx;
-            target.offsetY = layer->prop.ofsy;
+            const TFilterTarget target = LayerFilterTarget(child, *layer);
             if (kind == 0) MonoLumaTiles32(target, &layer->tiles32);
             else MonoAverageTiles32(target, &layer->tiles32);
             child->event.EndFilter();
@@ -87,6 +95,51 @@ void TMainForm::FilterColorMonoYItemClick(TObject*) {
 void TMainForm::FilterColorMonoRGBItemClick(TObject*) {
     ApplyMonochrome(1);
     RefreshAfterCommand();
+}
+
+// The tone and colour dialogs leave the canvas and navigator to be refreshed here; the blur and
+// pixel dialogs redraw what they change themselves.
+void TMainForm::FilterColorLevelItemClick(TObject*) {
+    ShowFilterLevelDialog(-1);
+    RefreshAfterCommand();
+}
+
+void TMainForm::FilterColorTonecurveItemClick(TObject*) {
+    if (FormFilterTonecurve) FormFilterTonecurve->Execute();
+    RefreshAfterCommand();
+}
+
+void TMainForm::FilterColorChannelItemClick(TObject*) {
+    if (FormFilterChannel) FormFilterChannel->Execute();
+    RefreshAfterCommand();
+}
+
+void TMainForm::FilterColorPosterItemClick(TObject*) {
+    if (FormFilterPoster) FormFilterPoster->Execute();
+    RefreshAfterCommand();
+}
+
+void TMainForm::FilterColorHSVItemClick(TObject*) {
+    if (FormFilterHSV) FormFilterHSV->Execute();
+    RefreshAfterCommand();
+}
+
+void TMainForm::FilterColorBalanceItemClick(TObject*) {
+    if (FormFilterBalance) FormFilterBalance->Execute();
+    RefreshAfterCommand();
+}
+
+void TMainForm::FilterColorReductionItemClick(TObject*) {
+    if (FormFilterReduction) FormFilterReduction->Execute();
+    RefreshAfterCommand();
+}
+
+void TMainForm::FilterBlurGaussItemClick(TObject*) {
+    if (FormFilterGauss) FormFilterGauss->Execute();
+}
+
+void TMainForm::FilterPixelMosaicItemClick(TObject*) {
+    if (FormFilterMosaic) FormFilterMosaic->Execute();
 }
 
 void TMainForm::FilterDrawCloudItemClick(TObject*) {

@@ -234,6 +234,7 @@ public:
     void FilePrintItemClick(platform::TObject* sender);
     void FileTwainItemClick(platform::TObject* sender);
     void FileCaptureDeviceItemClick(platform::TObject* sender);
+    void FilePSDItemClick(platform::TObject* sender);
     void FileTabletInitItemClick(platform::TObject* sender);
     void FileTabletMode0ItemClick(platform::TObject* sender);
     void FileTabletMode1ItemClick(platform::TObject* sender);
@@ -327,6 +328,15 @@ public:
     void FilterColorMonoRGBItemClick(platform::TObject* sender);
     void FilterDrawCloudItemClick(platform::TObject* sender);
     void FilterDrawSandItemClick(platform::TObject* sender);
+    void FilterColorLevelItemClick(platform::TObject* sender);
+    void FilterColorTonecurveItemClick(platform::TObject* sender);
+    void FilterColorChannelItemClick(platform::TObject* sender);
+    void FilterColorPosterItemClick(platform::TObject* sender);
+    void FilterColorHSVItemClick(platform::TObject* sender);
+    void FilterColorBalanceItemClick(platform::TObject* sender);
+    void FilterColorReductionItemClick(platform::TObject* sender);
+    void FilterBlurGaussItemClick(platform::TObject* sender);
+    void FilterPixelMosaicItemClick(platform::TObject* sender);
     // Greys the active 32-bit layer (under the selection when there is one): 0 by luminance, 1 by
     // the mean of red, green and blue.
     void ApplyMonochrome(int32_t kind);

@@ -9,6 +9,7 @@
 #include "app/main_form.h"
 #include "app/progress_window.h"
 #include "document/document_busy.h"
+#include "filter_dialogs/form_dither.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/tool_state.h"
@@ -55,6 +56,8 @@ void TMainForm::TimerWatchTimer(TObject*) {
         if (child) {
             controller::ResetInputState(child->event, 1);
             child->FormResize(nullptr);
+            // The dot screen of the binarisation follows the resolution of the document in front.
+            if (FormDither) FormDither->ApplyStyle(&system, child->document, false);
         }
         StatusBar->SetPanelText(0, std::string());
         StatusBar->SetPanelText(1, std::string());

@@ -101,8 +101,8 @@ TEST_F(MainMenus, WithoutADocumentOnlyDocumentFreeItemsAreOffered) {
                 {"FileTwainItem", true},
                 {"FilePrintSetItem", true},
                 {"FileQuitItem", true},
+                {"FilePSDItem", true},
                 // Their commands are not part of the program yet.
-                {"FilePSDItem", false},
                 {"FileMovieBeginItem", false},
                 {"FileCaptureDesktopItem", false}});
 }

@@ -1,9 +1,11 @@
+#include "app/filter_dialogs_connect.h"
 #include "app/start_forms.h"
 
 #include <string>
 
 #include "app/about_box.h"
 #include "app/display_list.h"
+#include "app/form_sleep_psd.h"
 #include "app/layer_panel_connect.h"
 #include "app/main_form.h"
 #include "app/main_form_hooks.h"
@@ -16,6 +18,7 @@
 #include "document_objects/form_object_text.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/form_psd_option.h"
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
@@ -166,6 +169,27 @@ void ConnectNewImageForm(TMainForm* main) {
     });
 }
 
+// The PSD options find the settings and the active document; their combine choice is written while
+// the main window closes. The batch export makes its documents as the main window does.
+void ConnectPsdForms(TMainForm* main) {
+    TPsdOptionHost& host = PsdOptionHost();
+    host.config = &main->config;
+    host.activeDocument = [main]() -> const CMangaEngine* {
+        TMDIChild* child = main->GetActiveChild();
+        return child ? child->document : nullptr;
+    };
+    AddCloseWork(main, [] {
+        if (TFormPSDOption* form = FormPSDOption()) form->SaveSettings();
+    });
+}
+
+TFormSleepPSD* CreateBatchPsdForm(TMainForm* main) {
+    auto* form = Application().CreateForm<TFormSleepPSD>();
+    form->makeDocument = [main] { return main->MakeDocument(); };
+    form->fontList = [main] { return main->GetFontList(); };
+    return form;
+}
+
 }  // namespace
 
 const char* const* StartFormNames(int* count) {
@@ -213,11 +237,13 @@ TMainForm* CreateStartForms() {
     ConnectBrushPanels(main);
     ConnectLayerPanels(main);
     ConnectObjectPanel(main);
+    ConnectPsdForms(main);
+    ConnectFilterDialogs(main);
     int count = 0;
     const char* const* names = StartFormNames(&count);
     for (int i = 1; i < count; ++i) {
         const std::string name = names[i];
-        if (CreateLayerPanelForm(name)) continue;
+        if (CreateLayerPanelForm(name) || CreateFilterDialogForm(name)) continue;
         if (name == "TFormProgress") app.CreateForm<TFormProgress>();
         else if (name == "TFormObjectText") app.CreateForm<TFormObjectText>();
         else if (name == "TFormObjectImg") app.CreateForm<TFormObjectImg>();
@@ -245,6 +271,8 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormTextureName") app.CreateForm<TFormTextureName>();
         else if (name == "TFormBrushDesign") app.CreateForm<TFormBrushDesign>();
         else if (name == "TFormHomo") app.CreateForm<TFormHomo>();
+        else if (name == "TFormPSDOption") app.CreateForm<TFormPSDOption>();
+        else if (name == "TFormSleepPSD") CreateBatchPsdForm(main);
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);

@@ -71,8 +71,11 @@ protected:
 };
 
 // The filter items the program can run; the others stay disabled whatever the layer.
-const std::set<std::string> kBuiltFilters = {"FilterColorMonoYItem", "FilterColorMonoRGBItem", "FilterDrawCloudItem",
-                                             "FilterDrawSandItem"};
+const std::set<std::string> kBuiltFilters = {
+    "FilterColorMonoYItem",   "FilterColorMonoRGBItem", "FilterDrawCloudItem",    "FilterDrawSandItem",
+    "FilterColorLevelItem",   "FilterColorTonecurveItem", "FilterColorChannelItem", "FilterColorPosterItem",
+    "FilterColorHSVItem",     "FilterColorBalanceItem", "FilterColorReductionItem", "FilterBlurGaussItem",
+    "FilterPixelMosaicItem"};
 
 TEST(FilterDepthTable, OffersEachFilterAtTheDepthsItActsOn) {
     auto offered = [](uint8_t kind, bool selection) {

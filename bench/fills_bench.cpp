@@ -17,7 +17,7 @@
 #include "image/mask_morphology.h"
 
 #ifdef SORVEL_HAVE_MAGICK
-#include <magick/MagickCore.h>
+#include "bench/magick_peer.h"
 #endif
 
 namespace {
@@ -90,15 +90,9 @@ struct TBench : testing_util::TCommandBench {
 constexpr int32_t kSeedX = 400, kSeedY = 200;
 
 #ifdef SORVEL_HAVE_MAGICK
-struct TMagick {
-    TMagick() {
-        MagickCoreGenesis(nullptr, MagickFalse);
-        SetMagickResourceLimit(ThreadResource, 1);
-    }
-};
 
 Image* ToMagick32(const CImageTile32& grid) {
-    static TMagick genesis;
+    bench::EnsureMagick();
     std::vector<uint32_t> pixels(size_t(kPageW) * kPageH);
     for (int32_t y = 0; y < kPageH; ++y)
         for (int32_t x = 0; x < kPageW; ++x) pixels[size_t(y) * kPageW + x] = grid.GetPixel(x, y);
@@ -109,7 +103,7 @@ Image* ToMagick32(const CImageTile32& grid) {
 }
 
 Image* ToMagick8(const CImageTile8& grid) {
-    static TMagick genesis;
+    bench::EnsureMagick();
     std::vector<uint8_t> pixels(size_t(kPageW) * kPageH);
     for (int32_t y = 0; y < kPageH; ++y)
         for (int32_t x = 0; x < kPageW; ++x) pixels[size_t(y) * kPageW + x] = grid.GetPixel(x, y);

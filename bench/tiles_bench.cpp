@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/memcpy_floor.h"
 #include "image/image32.h"
 #include "image/image_tile.h"
 #include "image/mipmap_tile.h"
@@ -44,18 +45,8 @@ void FillPage(CImageTile32* grid) {
         }
 }
 
-// The best of a few runs of memcpy over the page's bytes, buffers touched beforehand.
 double MemcpySeconds() {
-    static double best = 0;
-    if (best > 0) return best;
-    std::vector<uint8_t> a(kPageBytes, 1), b(kPageBytes, 2);
-    best = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        const auto t0 = Clock::now();
-        std::memcpy(b.data(), a.data(), kPageBytes);
-        benchmark::DoNotOptimize(b.data());
-        best = std::min(best, Seconds(t0, Clock::now()));
-    }
+    static const double best = tavu::benchtools::BestMemcpySeconds(kPageBytes);
     return best;
 }
 

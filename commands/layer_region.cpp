@@ -6,6 +6,7 @@
 #include "commands/command_context.h"
 #include "commands/tiles1_morphology.h"
 #include "document/manga_undo.h"
+#include "filters/homogenize.h"
 #include "image/mask_morphology.h"
 #include "support/filter_target.h"
 

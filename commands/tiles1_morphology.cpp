@@ -110,29 +110,4 @@ bool ErodeTiles1(CImageTile1* grid, int32_t r, TProgressCallback progress) {
     return TwoPasses(grid, r, progress, ShrinkPass);
 }
 
-bool HomogenizeTiles8(const TFilterTarget& target, CImageTile8* grid, uint8_t h) {
-    const NRECT& r = target.rect;
-    for (int32_t p = 0; p < grid->tilesDown; ++p) {
-        for (int32_t q = 0; q < grid->tilesAcross; ++q) {
-            CImage8* tile = grid->GetTile(q, p);
-            if (!tile) continue;
-            const int32_t x0 = q * kTile, y0 = p * kTile;
-            for (int32_t y = std::max(y0, r.y); y < std::min(y0 + kTile, r.y + r.height); ++y)
-                for (int32_t x = std::max(x0, r.x); x < std::min(x0 + kTile, r.x + r.width); ++x) {
-                    const uint8_t old = grid->GetPixel(x, y);
-                    if (!old) continue;
-                    if (!target.mask) {
-                        grid->SetPixel(x, y, h);
-                        continue;
-                    }
-                    const uint32_t m = target.mask->GetPixel(x + target.offsetX, y + target.offsetY);
-                    grid->SetPixel(x, y, uint8_t((h * m + old * (255 - m)) / 255));
-                }
-            if (tile->IsEmpty()) grid->DeleteTile(q, p);
-        }
-        if (!ReportProgressRatio(target.progress, p + 1, grid->tilesDown)) return false;
-    }
-    return true;
-}
-
 }  // namespace tavu

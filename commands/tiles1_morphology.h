@@ -19,9 +19,4 @@ bool ErodeTiles1(CImageTile1* grid, int32_t r, TProgressCallback progress);
 int32_t CountTilesAround(const CImageTile1& grid, int32_t column, int32_t row, int32_t c);
 bool AreTilesAroundFilled(const CImageTile1& grid, int32_t column, int32_t row, int32_t c, uint8_t bit);
 
-// Every non-zero value of an 8-bit grid becomes h inside the target's rectangle, blended over the
-// old value by the target's mask (read at the pixel plus the target's offset) when there is one;
-// tiles that end all 0 are freed. False when the progress callback stopped it.
-bool HomogenizeTiles8(const struct TFilterTarget& target, CImageTile8* grid, uint8_t h);
-
 }  // namespace tavu

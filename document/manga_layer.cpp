@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/manga_engine.h"
+#include "image/histogram_count.h"
 #include "image/time_ms.h"
 
 namespace tavu {
@@ -165,30 +166,13 @@ void CMangaLayer::ComputeHistograms() {
     // Whole tiles are counted, also pixels beyond the layer's width and height.
     if (kind == kKind32) {
         for (int32_t t = 0; t < tiles32.tileSlots; ++t) {
-            const CImage32* tile = tiles32.tiles[t];
-            if (!tile) continue;
-            const uint32_t* p = tile->pixels;
-            for (int32_t i = 0; i < 128 * 128; ++i) {
-                const uint32_t c = p[i];
-                if ((c >> 24) == 0) continue;
-                const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-                ++histograms[0][r];
-                ++histograms[0][g];
-                ++histograms[0][b];
-                ++histograms[1][r];
-                ++histograms[2][g];
-                ++histograms[3][b];
-            }
+            if (!tiles32.tiles[t]) continue;
+            HistogramRGBCombined(histograms[0].data(), *tiles32.tiles[t]);
+            HistogramRGB(histograms[1].data(), histograms[2].data(), histograms[3].data(), *tiles32.tiles[t]);
         }
     } else if (kind == kKind8) {
-        for (int32_t t = 0; t < tiles8.tileSlots; ++t) {
-            const CImage8* tile = tiles8.tiles[t];
-            if (!tile) continue;
-            for (int32_t y = 0; y < 128; ++y) {
-                const uint8_t* row = CImageTile8::TileRow(tile, y);
-                for (int32_t x = 0; x < 128; ++x) ++histograms[0][row[x]];
-            }
-        }
+        for (int32_t t = 0; t < tiles8.tileSlots; ++t)
+            if (tiles8.tiles[t]) Histogram8(histograms[0].data(), *tiles8.tiles[t]);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "image/plot_pixel.h"
+
 namespace tavu {
 
 namespace {
@@ -14,29 +16,18 @@ uint32_t Largest(const std::vector<uint32_t>& bins) {
     return bins.empty() ? 0 : *std::max_element(bins.begin(), bins.end());
 }
 
-// The bin a column shows: 256 bins over the width.
-int32_t ColumnBin(int32_t x, int32_t width) {
-    return int32_t(int64_t(x) * 256 / std::max(1, width));
-}
+// The bin a column shows: trunc(x / width x 256).
+int32_t ColumnBin(int32_t x, int32_t width) { return int32_t(double(x) / width * 256); }
 
-// Bar height in pixels of a bin's count.
-int32_t BarHeight(uint32_t count, double top, int32_t height) {
-    if (top <= 0 || count == 0) return 0;
-    const double h = double(count) / top * height;
-    return std::clamp(int32_t(h + 0.5), count > 0 ? 1 : 0, height);
-}
-
-void Bars(const std::vector<uint32_t>& bins, CImage32* image, double top, uint32_t colour, uint8_t opacity) {
-    for (int32_t x = 0; x < image->width; ++x) {
-        const int32_t h = BarHeight(Bin(bins, ColumnBin(x, image->width)), top, image->height);
-        if (h > 0) image->BlendVLine(x, image->height - h, image->height - 1, colour, opacity);
-    }
+// trunc(factor x (count / largest x height)).
+int32_t BarHeight(uint32_t count, double largest, double factor, int32_t height) {
+    return int32_t(factor * (count / largest * height));
 }
 
 void ShadeOutside(CImage32* image, int32_t low, int32_t high) {
     for (int32_t x = 0; x < image->width; ++x) {
         const int32_t bin = ColumnBin(x, image->width);
-        if (bin < low || bin > high) image->BlendVLine(x, 0, image->height - 1, 0xFF000000u, 64);
+        if (bin < low || bin > high) image->BlendVLine(x, 0, image->height - 1, 0xFFA0A0A0u, 64);
     }
 }
 
@@ -45,19 +36,35 @@ void ShadeOutside(CImage32* image, int32_t low, int32_t high) {
 void DrawHistogram(const std::vector<uint32_t>& bins, CImage32* image, double factor, uint32_t colour, int32_t low,
                    int32_t high) {
     if (!image || image->width <= 0 || image->height <= 0) return;
+    const int32_t W = image->width, H = image->height;
+    const double m = Largest(bins);
     image->Fill(0xFFFFFFFFu);
-    Bars(bins, image, double(Largest(bins)) * factor, colour, 255);
+    if (m != 0) {
+        for (int32_t x = 0; x < W; ++x) {
+            const int32_t h = BarHeight(Bin(bins, ColumnBin(x, W)), m, factor, H);
+            image->BlendVLine(x, H - 1, H - h - 1, colour, 255);
+        }
+    }
     ShadeOutside(image, low, high);
 }
 
 void DrawHistogramRGB(const std::vector<uint32_t>& red, const std::vector<uint32_t>& green,
                       const std::vector<uint32_t>& blue, CImage32* image, double factor, int32_t low, int32_t high) {
     if (!image || image->width <= 0 || image->height <= 0) return;
+    const int32_t W = image->width, H = image->height;
+    const double m = std::max({Largest(red), Largest(green), Largest(blue)});
     image->Fill(0xFF404040u);
-    const double top = double(std::max({Largest(red), Largest(green), Largest(blue)})) * factor;
-    Bars(red, image, top, 0xFFFF0000u, 128);
-    Bars(green, image, top, 0xFF00FF00u, 128);
-    Bars(blue, image, top, 0xFF0000FFu, 128);
+    if (m != 0) {
+        const std::vector<uint32_t>* channels[3] = {&red, &green, &blue};
+        const uint32_t colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+        for (int32_t x = 0; x < W; ++x) {
+            const int32_t b = ColumnBin(x, W);
+            for (int c = 0; c < 3; ++c) {
+                const int32_t h = std::min(H, BarHeight(Bin(*channels[c], b), m, factor, H));
+                for (int32_t y = H - 1; y > H - 1 - h; --y) PlotPixelAdd32(image, x, y, colours[c], 162);
+            }
+        }
+    }
     ShadeOutside(image, low, high);
 }
 

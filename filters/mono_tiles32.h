@@ -1,6 +1,7 @@
 // Grey versions of a 32-bit layer, applied from the Filter menu without a dialog: by luminance
 // (R x 19595 + G x 38469 + B x 7471) / 65535, or by the mean (R + G + B) / 3. Only pixels with
-// alpha change, and alpha never does. Under a selection mask value m the grey is mixed in by m / 255.
+// alpha change, and alpha never does. Under a selection mask value m each channel c becomes
+// ((255 - m) x c + grey x m) / 255.
 #pragma once
 
 #include "image/image_tile.h"
@@ -8,8 +9,7 @@
 
 namespace tavu {
 
-// False when the progress callback stopped the walk (the tiles done stay grey).
-bool MonoLumaTiles32(const TFilterTarget& target, CImageTile32* grid);
-bool MonoAverageTiles32(const TFilterTarget& target, CImageTile32* grid);
+void MonoLumaTiles32(const TFilterTarget& target, CImageTile32* grid);
+void MonoAverageTiles32(const TFilterTarget& target, CImageTile32* grid);
 
 }  // namespace tavu

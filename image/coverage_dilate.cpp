@@ -62,4 +62,10 @@ bool DilateCoverage(const CImage8& source, int32_t radius, CImage8* out) {
     return true;
 }
 
+void CImage8::MaxFilter(int32_t r, TProgressCallback progress) {
+    DilateCoverage(*this, r, this);
+    ReportProgressPercent(progress, 50);
+    ReportProgressPercent(progress, 100);
+}
+
 }  // namespace tavu

@@ -10,6 +10,7 @@
 namespace tavu {
 
 struct TBltInfo8;
+struct TDabParam8;
 
 class CImage1 : public CImageBase {
 public:
@@ -74,6 +75,12 @@ public:
     bool IsFilledWith(uint8_t value) const;
     bool IsUniform(uint8_t* value) const;
     bool IsEmpty() const { return IsFilledWith(0); }
+    // A filled disc of centre (x, y) and radius r: pixels whose four corners lie inside are set,
+    // pixels with one to three inside are set when their coverage on the parameters' sample grid
+    // is at least half (radius 3 and below: every pixel of the box is sampled). The value's bit 0
+    // is written; opacity and dither mean nothing at one bit. False when r is not in (0, 500] or
+    // the disc's box misses the image.
+    bool DrawRoundDab(double x, double y, double r, const TDabParam8& param);
 
     // Blits (image_blit.cpp) through BltSpan1; x positions are pixel (bit) positions, so a
     // destination x that is not a multiple of 8 shifts the bits across bytes.

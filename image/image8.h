@@ -38,6 +38,11 @@ public:
     void SetPixel(int32_t x, int32_t y, uint8_t value) {
         if (IsInside(x, y)) *At(x, y) = value;
     }
+    // Every pixel becomes the largest value of the (2r + 1) x (2r + 1) square around it, pixels
+    // beyond the image counting as 0: a grey-level dilation that widens shapes by r. A radius of 0
+    // or less leaves the image as it is. Progress 0 to 50 % over the rows, 50 to 100 % over the
+    // columns.
+    void MaxFilter(int32_t r, TProgressCallback progress);
     void SetPixelFast(int32_t x, int32_t y, uint8_t value) { *At(x, y) = value; }
     uint8_t GetPixel(int32_t x, int32_t y) const { return IsInside(x, y) ? *At(x, y) : 0; }
     // x and y reduced into the image, for tiling patterns and textures.

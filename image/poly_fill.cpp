@@ -222,13 +222,18 @@ bool FillContours(CImage32* image, const std::vector<const std::vector<CVector2<
                    : FillPolygonRows32(image, set.sides, colour, opacity, param, first, last);
 }
 
+// The coverage buffer, as wide as the target, is made only for the row converters that use it:
+// a plain even-odd fill of many small polygons into a large image would otherwise spend its time
+// clearing it.
 template <typename RowFn>
 bool ScanRows(CImage32* image, const CPolySides& sides, TPolyFillParam& param, int32_t first, int32_t last,
-              RowFn&& row) {
+              bool needsCoverage, RowFn&& row) {
     if (!image || !image->pixels) return true;  // nothing to draw into
-    CImage8 coverage(image->width, kSubRows);
-    if (!coverage.pixels) return false;
-    coverage.Fill(0);
+    CImage8 coverage;
+    if (needsCoverage) {
+        if (!coverage.Resize(image->width, kSubRows) || !coverage.pixels) return false;
+        coverage.Fill(0);
+    }
     CPolySides band;
     bool haveBand = false;
     for (int64_t y = first; y <= last; ++y) {
@@ -266,7 +271,7 @@ bool FillPolygonNZ32(CImage32* image, const std::vector<CVector2<double>>& point
 
 bool FillPolygonRows32(CImage32* image, const CPolySides& sides, uint32_t colour, uint8_t opacity,
                        TPolyFillParam& param, int32_t first, int32_t last) {
-    return ScanRows(image, sides, param, first, last,
+    return ScanRows(image, sides, param, first, last, param.subRows,
                     [&](CImage8* coverage, int32_t y, const CPolySides& band) {
                         if (param.subRows) {
                             FillPolygonRowAA32(image, coverage, y, colour, opacity, param, band);
@@ -278,7 +283,7 @@ bool FillPolygonRows32(CImage32* image, const CPolySides& sides, uint32_t colour
 
 bool FillPolygonRowsNZ32(CImage32* image, const CPolySides& sides, uint32_t colour, uint8_t opacity,
                          TPolyFillParam& param, int32_t first, int32_t last) {
-    return ScanRows(image, sides, param, first, last,
+    return ScanRows(image, sides, param, first, last, true,
                     [&](CImage8* coverage, int32_t y, const CPolySides& band) {
                         if (param.subRows) {
                             FillPolygonRowNZAA32(image, coverage, y, colour, opacity, param, band);

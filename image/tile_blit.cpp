@@ -306,6 +306,9 @@ int32_t H(const T* image) {
 bool BltTile32ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile32* src) {
     return BltTileRect32ToImage32(info, dst, dx, dy, src, 0, 0, W(src), H(src));
 }
+bool CopyTilesToImage32(CImage32* image, int32_t x, int32_t y, CImageTile32* grid) {
+    return BltTileRect32ToImage32(TBltInfo32(), image, x, y, grid, 0, 0, W(grid), H(grid));
+}
 bool BltTile8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile8* src) {
     return BltTileRect8ToImage32(info, dst, dx, dy, src, 0, 0, W(src), H(src));
 }

@@ -47,6 +47,9 @@ bool BltImageRect1ToTile1(const TBltInfo8& info, CImageTile1* dst, int32_t dx, i
 
 // The whole source at (dx, dy); tracked.
 bool BltTile32ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile32* src);
+// The grid's whole area copied into the image with its top-left corner at (x, y), clipped; absent
+// tiles copy as 0. False when nothing of the grid falls inside the image.
+bool CopyTilesToImage32(CImage32* image, int32_t x, int32_t y, CImageTile32* grid);
 bool BltTile8ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile8* src);
 bool BltTile1ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile1* src);
 bool BltTile8ToTile32(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy, CImageTile8* src);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "image/safe_math.h"
+#include "scene3d/object3d.h"
 
 namespace tavu {
 
@@ -37,6 +38,25 @@ void CCamera3D::Assign(const CCamera3D& other) {
     az = other.az;
     distance = other.distance;
     UpdateEye();
+}
+
+void CCamera3D::SetFromObject(const CObject3D& cameraObject) {
+    const TCamera3DBlock& c = cameraObject.camera;
+    ax = c.ax;
+    ay = c.ay;
+    az = c.az;
+    distance = c.distance;
+    rx = c.rx;
+    ry = c.ry;
+    rz = c.rz;
+    angle = c.angle;
+    UpdateEye();
+}
+
+bool CCamera3D::EqualsObject(const CObject3D& cameraObject) const {
+    const TCamera3DBlock& c = cameraObject.camera;
+    return distance == c.distance && rx == c.rx && ry == c.ry && rz == c.rz && ax == c.ax && ay == c.ay &&
+           az == c.az && angle == c.angle;
 }
 
 }  // namespace tavu

@@ -6,6 +6,8 @@
 
 namespace tavu {
 
+class CObject3D;
+
 class CCamera3D {
 public:
     CVector3 eye;
@@ -29,6 +31,10 @@ public:
     void UpdateEye();
     // All values, then UpdateEye.
     void Assign(const CCamera3D& other);
+    // The viewpoint kept in a camera object, then UpdateEye.
+    void SetFromObject(const CObject3D& cameraObject);
+    // Every value but the eye equals the camera object's, exactly.
+    bool EqualsObject(const CObject3D& cameraObject) const;
 };
 
 }  // namespace tavu

@@ -112,17 +112,39 @@ public:
     CObject3D(const CObject3D&) = delete;
     CObject3D& operator=(const CObject3D&) = delete;
 
-    // Every parameter and the geometry, so the copy is wholly independent; nothing for null.
+    // Every parameter, then the geometry built again from them (for a mesh: copied), so the copy
+    // is wholly independent; nothing for null.
     void Assign(const CObject3D* source);
-    // The kinds and their sizes (object_builders.cpp). SetCamera copies the viewpoint and clears
-    // the default-camera flag. SetMesh copies both lists, takes their bounding box and sets each
-    // axis's scale to target size / extent (1 for an axis of no extent).
+    // The kinds and their sizes: each stores its block, takes its type and builds the geometry.
+    // A plane keeps its stage flag.
     void SetBox(double x, double y, double z);
-    void SetCamera(const TCamera3DBlock& block);
-    void SetMesh(const CVertices3D& list, const CMesh3D& faceList, double x, double y, double z);
     void SetPlane(double x, double z, int32_t divX, int32_t divZ);
     void SetRoof(double x, double y, double z, double m);
     void SetStairway(double x, double y, double z, int32_t n);
+    // The viewpoint of a camera object; the default-camera flag is cleared and no geometry made.
+    void SetCamera(const TCamera3DBlock& block);
+    // Copies both lists, takes their bounding box, then SetMeshSize.
+    void SetMesh(const CVertices3D& list, const CMesh3D& faceList, double x, double y, double z);
+    // The wanted size of a mesh: each axis is scaled by size / extent, by 1 along an axis of no
+    // extent (a flat mesh), so no infinite factor reaches the drawing.
+    void SetMeshSize(double x, double y, double z);
+    // An outline box over the given bounds in the object's colour (the renderer's frame round a
+    // selected mesh); the box block is not changed and no normals are computed.
+    void SetBoxBounds(double x0, double x1, double y0, double y1, double z0, double z1);
+    // The geometry of a primitive from its block; a camera, a fresh object and a mesh are left
+    // with empty lists.
+    void Rebuild();
+    // Moves the object up or down so that its lowest corner, as placed by its turns and its mesh
+    // scale, rests at the height. Without faces it goes to height - 999999999.9.
+    void PlaceOnGround(double height);
+    void MoveHorizontal(double dx, double dz) {
+        px += dx;
+        pz += dz;
+    }
+    void MoveVertical(double dy) { py += dy; }
+    bool IsStage() const { return type == kPlane && stage; }
+    bool IsNotStage() const { return !IsStage(); }
+    bool IsSolid() const { return !IsStage() && type != kCamera; }
 };
 
 }  // namespace tavu

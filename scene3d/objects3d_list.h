@@ -39,8 +39,21 @@ public:
     // when the list holds 1024 objects.
     CObject3D* AddObject(int32_t* index);
     CObject3D* AddNew(int32_t* index) { return AddObject(index); }
+    // A copy of the current object right after it, current and alone selected; *index is its
+    // place. An empty list gets a fresh object at 0 (and *index is not written); a full one null.
+    CObject3D* DuplicateCurrent(int32_t* index);
+    // Deletes the current object; when it was the default camera, the first camera left takes
+    // that part.
+    void DeleteCurrent();
+    int32_t CountOfType(int8_t type) const;
     // A camera is never left current: object 0 becomes current instead.
     void LeaveCamera();
+    // The camera at index becomes the only default camera; other objects are not touched.
+    void SetDefaultCamera(int32_t index);
+    // The first default camera, or -1.
+    int32_t FindDefaultCamera() const;
+    // The first stage plane, or -1.
+    int32_t FindStage() const;
     // Clears the list, then deep copies of the source's objects and its counters; the copy has
     // the source's current object current and alone selected. A null source leaves it empty.
     void Assign(const CObjects3DList* source);

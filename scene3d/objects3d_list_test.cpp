@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "scene3d/scene3d.h"
 
 using namespace tavu;
@@ -44,13 +47,21 @@ TEST(Objects3DList, AssignMakesDeepCopiesWithTheSourcesCurrentObjectSelected) {
     for (int i = 0; i < 3; ++i) {
         CObject3D* o = src.AddObject(nullptr);
         ASSERT_NE(o, nullptr);
-        o->type = CObject3D::kPlane;
-        o->stage = i == 1;
         o->name = std::string(1, char('a' + i));
-        CVertex3D v;
-        v.y = i;
-        o->vertices.AddCopy(v);
+        if (i < 2) {
+            o->SetPlane(100, 50, 1, 1);
+            o->stage = i == 1;
+        } else {
+            CVertices3D points;
+            CMesh3D faces;
+            points.Add(0, 0, 0);
+            points.Add(1, 2, 0);
+            points.Add(2, 0, 0);
+            faces.AddTriangle(0, 1, 2);
+            o->SetMesh(points, faces, 10, 10, 10);
+        }
     }
+    // Adding leaves the newest current and alone selected.
     EXPECT_EQ(src.objects.GetCurrentIndex(), 2);
     EXPECT_EQ(src.objects.CountSelected(), 1);
     src.objects.SetCurrent(0);
@@ -65,14 +76,116 @@ TEST(Objects3DList, AssignMakesDeepCopiesWithTheSourcesCurrentObjectSelected) {
     EXPECT_TRUE(copy.objects.IsSelected(0));
     EXPECT_EQ(copy.objects.CountSelected(), 1);
     EXPECT_TRUE(copy.objects.Get(1)->stage);
-    EXPECT_EQ(copy.objects.Get(2)->name, "c");
-    src.objects.Get(2)->vertices.vertices[0].y = 99;
-    EXPECT_EQ(copy.objects.Get(2)->vertices.vertices[0].y, 2);
-    // One vertex: no long or short axis, every extent flat.
-    EXPECT_EQ(copy.objects.Get(2)->vertices.longAxis, -1);
-    EXPECT_EQ(copy.objects.Get(2)->vertices.flatAxis, 2);
+    EXPECT_EQ(copy.FindStage(), 1);
+    // A primitive is built again from its parameters, a mesh's own lists are copied.
+    EXPECT_EQ(copy.objects.Get(0)->faces.Count(), 1);
+    const CObject3D* mesh = copy.objects.Get(2);
+    EXPECT_EQ(mesh->name, "c");
+    ASSERT_EQ(mesh->vertices.Count(), 3);
+    src.objects.Get(2)->vertices.vertices[1].y = 99;
+    EXPECT_EQ(mesh->vertices.vertices[1].y, 2);
+    EXPECT_EQ(mesh->vertices.flatAxis, 2);
+    EXPECT_EQ(mesh->mesh.scaleX, 5);
+    // The mesh has no depth: its z scale stays 1 rather than 10 / 0.
+    EXPECT_EQ(mesh->mesh.scaleZ, 1);
 
     copy.Assign(nullptr);
     EXPECT_EQ(copy.Count(), 0);
     EXPECT_EQ(copy.boxCount, 0);
+}
+
+namespace {
+
+// A list of the given types, in order, each named by its index.
+void Fill(CObjects3DList& list, std::initializer_list<int8_t> types) {
+    for (int8_t type : types) {
+        CObject3D* o = list.AddObject(nullptr);
+        o->name = std::to_string(list.Count() - 1);
+        if (type == CObject3D::kCamera)
+            o->SetCamera(TCamera3DBlock{});
+        else
+            o->SetBox(10, 10, 10);
+    }
+}
+
+std::string Names(const CObjects3DList& list) {
+    std::string names;
+    for (int32_t i = 0; i < list.Count(); ++i) names += list.objects.Get(i)->name;
+    return names;
+}
+
+}  // namespace
+
+TEST(Objects3DList, DeleteKeepsACurrentObjectAndADefaultCamera) {
+    CObjects3DList list;
+    Fill(list, {CObject3D::kBox, CObject3D::kBox, CObject3D::kBox});
+    list.DeleteCurrent();
+    EXPECT_EQ(Names(list), "01");
+    EXPECT_EQ(list.objects.GetCurrentIndex(), 1);
+    EXPECT_TRUE(list.objects.IsSelected(1));
+
+    CObjects3DList one;
+    Fill(one, {CObject3D::kBox});
+    one.DeleteCurrent();
+    EXPECT_EQ(one.Count(), 0);
+    EXPECT_EQ(one.objects.items.current, 0);
+    one.DeleteCurrent();  // nothing to delete
+
+    // Deleting the default camera hands the part to the first camera left; deleting another
+    // object leaves it where it is.
+    CObjects3DList cams;
+    Fill(cams, {CObject3D::kBox, CObject3D::kCamera, CObject3D::kCamera, CObject3D::kCamera});
+    cams.SetDefaultCamera(2);
+    EXPECT_EQ(cams.FindDefaultCamera(), 2);
+    cams.objects.SetCurrent(0);
+    cams.DeleteCurrent();
+    EXPECT_EQ(cams.FindDefaultCamera(), 1);
+    cams.objects.SetCurrent(1);
+    cams.DeleteCurrent();
+    EXPECT_EQ(cams.FindDefaultCamera(), 0);
+    EXPECT_EQ(cams.CountOfType(CObject3D::kCamera), 2);
+}
+
+TEST(Objects3DList, DuplicateInsertsTheCopyAfterTheCurrentObject) {
+    CObjects3DList list;
+    Fill(list, {CObject3D::kBox, CObject3D::kBox, CObject3D::kBox});
+    list.objects.Get(1)->SetRoof(30, 20, 10, 0.5);
+    list.objects.SetCurrent(1);
+    int32_t index = -1;
+    CObject3D* copy = list.DuplicateCurrent(&index);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(Names(list), "0112");
+    EXPECT_EQ(list.objects.GetCurrentIndex(), 2);
+    EXPECT_EQ(list.objects.CountSelected(), 1);
+    EXPECT_EQ(copy->type, CObject3D::kRoof);
+    EXPECT_EQ(copy->faces.Count(), 5);
+
+    // An empty list gets a fresh object and leaves the index alone.
+    CObjects3DList empty;
+    index = -7;
+    ASSERT_NE(empty.DuplicateCurrent(&index), nullptr);
+    EXPECT_EQ(index, -7);
+    EXPECT_EQ(empty.objects.Get(0)->type, CObject3D::kNone);
+
+    // A full list refuses.
+    CObjects3DList full;
+    while (full.AddObject(nullptr)) {
+    }
+    EXPECT_EQ(full.Count(), CObjects3DList::kMaxObjects);
+    EXPECT_EQ(full.DuplicateCurrent(&index), nullptr);
+    EXPECT_EQ(full.Count(), CObjects3DList::kMaxObjects);
+}
+
+TEST(Objects3DList, ALoadedSceneDoesNotStartOnACamera) {
+    CObjects3DList list;
+    Fill(list, {CObject3D::kBox, CObject3D::kBox, CObject3D::kCamera});
+    list.LeaveCamera();
+    EXPECT_EQ(list.objects.GetCurrentIndex(), 0);
+    EXPECT_EQ(list.objects.CountSelected(), 1);
+    EXPECT_TRUE(list.objects.IsSelected(0));
+    EXPECT_FALSE(list.objects.MoveItem(0, 0));
+    CObjects3DList one;
+    Fill(one, {CObject3D::kBox});
+    EXPECT_FALSE(one.objects.MoveItem(0, 1));
 }

@@ -17,6 +17,38 @@ struct CVector3 {
         y = y_;
         z = z_;
     }
+    void Assign(const CVector3& other) { *this = other; }
+    void Add(const CVector3& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+    }
+    void Subtract(const CVector3& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+    }
+    void Scale(double k) {
+        x *= k;
+        y *= k;
+        z *= k;
+    }
+    // this = a x b.
+    void Cross(const CVector3& a, const CVector3& b);
+    // 0 for the zero vector.
+    double Length() const;
+    // Scales to the length; a zero vector stays zero.
+    void SetLength(double length);
+    // Turned as a row vector by the upper-left 3 x 3 of CMatrix4::SetRotationX or SetRotationY.
+    void RotateX(double angle);
+    void RotateY(double angle);
 };
+
+inline CVector3 operator+(const CVector3& a, const CVector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline CVector3 operator-(const CVector3& a, const CVector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline CVector3 operator*(const CVector3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
+
+// (b - a) x (c - b), not normalised: its direction tells the winding of the triangle.
+CVector3 TriangleNormal(const CVector3& a, const CVector3& b, const CVector3& c);
 
 }  // namespace tavu

@@ -40,6 +40,17 @@ void FillPlainRect(CImage32* target, const CMangaVector& object, const TRenderPa
                        TruncToInt32(std::ceil(W)), TruncToInt32(std::ceil(H)));
 }
 
+// The scene's guides are left in the pixels of the work image, whose corner lies at (x0, y0) of
+// the target; the perspective snap works in canvas coordinates.
+void GuidesToCanvas(CScene3D& scene, int32_t x0, int32_t y0, const TRenderParams& params) {
+    if (params.scaleX == 0 || params.scaleY == 0) return;
+    for (CVector2<double>& p : scene.vanishingPoints) {
+        p.x = (p.x + x0 - params.offsetX) / params.scaleX - params.moveX;
+        p.y = (p.y + y0 - params.offsetY) / params.scaleY - params.moveY;
+    }
+    for (double& a : scene.parallelDirections) a = SafeAtan2(std::sin(a) / params.scaleY, std::cos(a) / params.scaleX);
+}
+
 // A 3D scene on white paper inside its viewport; false when the viewport misses the target.
 bool DrawScene(CImage32* target, CMangaVector& object, const TRenderParams& params) {
     const NRECT& r = object.rect;
@@ -65,6 +76,7 @@ bool DrawScene(CImage32* target, CMangaVector& object, const TRenderParams& para
     // the work images.
     const NRECT viewport(clip.x > dst.x ? dst.x : 0, clip.y > dst.y ? dst.y : 0, W, H);
     RenderScene3D(object.scene, lines, marks, viewport);
+    if (object.scene.recordGuides) GuidesToCanvas(object.scene, clip.x, clip.y, params);
 
     TBltInfo32 overlay;
     overlay.mode = 5;

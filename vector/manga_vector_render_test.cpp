@@ -356,6 +356,56 @@ TEST(VectorRender, SceneIsWhitePaperInItsViewportAndMissingOutsideOrWithoutGuide
     EXPECT_TRUE(target.IsFilledWith(0));
 }
 
+// A scene of one selected box: its line art and light shadow inside the viewport, and its guides
+// left in canvas coordinates whatever the zoom and scroll of the view that drew it.
+TEST(VectorRender, SceneDrawsLineArtAndLeavesItsGuidesInCanvasCoordinates) {
+    CMangaVector v;
+    v.InitScene3D("scene");
+    v.rect = NRECT(40, 30, 160, 120);
+    v.objects3D->AddObject(nullptr)->SetBox(150, 150, 150);
+    TRenderParams view;
+    view.viewFlag = 1;
+    CImage32 target = Blank(300, 200);
+    ASSERT_TRUE(v.Render(&target, view));
+    EXPECT_EQ(Ink(target), NRECT(40, 30, 160, 120));
+    int32_t red = 0, shade = 0;
+    for (int32_t y = 30; y < 150; ++y)
+        for (int32_t x = 40; x < 200; ++x) {
+            red += target.GetPixel(x, y) == 0xffff0000u;
+            shade += target.GetPixel(x, y) == 0xffeeeeeeu;  // black at 16 over white
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(shade, 100);
+    const std::vector<P> points = v.scene.vanishingPoints;
+    const std::vector<double> directions = v.scene.parallelDirections;
+    ASSERT_EQ(points.size() + directions.size(), 12u);
+    // The vertical edges meet below the middle of the viewport.
+    bool below = false;
+    for (const P& p : points) below = below || (std::fabs(p.x - 120) < 1e-6 && p.y > 150);
+    EXPECT_TRUE(below);
+
+    TRenderParams zoomed = view;
+    zoomed.scaleX = zoomed.scaleY = 2;
+    zoomed.offsetX = -100;  // the viewport starts left of the target
+    zoomed.offsetY = 15;
+    CImage32 screen = Blank(500, 400);
+    ASSERT_TRUE(v.Render(&screen, zoomed));
+    ASSERT_EQ(v.scene.vanishingPoints.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(v.scene.vanishingPoints[i].x, points[i].x, 1e-6);
+        EXPECT_NEAR(v.scene.vanishingPoints[i].y, points[i].y, 1e-6);
+    }
+    ASSERT_EQ(v.scene.parallelDirections.size(), directions.size());
+    for (size_t i = 0; i < directions.size(); ++i) EXPECT_NEAR(v.scene.parallelDirections[i], directions[i], 1e-9);
+
+    // A drawing that is not the view's (a thumbnail) leaves the view's guides alone.
+    v.objects3D->objects.Get(0)->px = 50;
+    CImage32 thumbnail = Blank(100, 100);
+    v.Render(&thumbnail, TRenderParams());
+    ASSERT_EQ(v.scene.vanishingPoints.size(), points.size());
+    EXPECT_NEAR(v.scene.vanishingPoints[0].x, points[0].x, 1e-6);
+}
+
 TEST(VectorRender, ComicPageStaysAtTheCanvasCentre) {
     RenderDoc doc(700, 900);
     doc.canvas.SetDpi(60);  // 22 x 31 cm is 519.7 x 732.3 pixels

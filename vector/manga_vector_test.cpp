@@ -38,13 +38,8 @@ void MakeScene(CMangaVector& v) {
     for (int i = 0; i < 2; ++i) {
         CObject3D* o = v.objects3D->AddObject(nullptr);
         ASSERT_NE(o, nullptr);
-        o->type = CObject3D::kBox;
-        o->box = {10.0 + i, 20, 30};
+        o->SetBox(10.0 + i, 20, 30);
         o->name = i == 0 ? "a" : "b";
-        CVertex3D vertex;
-        vertex.x = 1;
-        o->vertices.AddCopy(vertex);
-        o->faces.AddCopy(CFace3D{3, 0, 0, 0, 0, {}});
     }
     v.objects3D->objects.SetCurrent(0);
     v.scene.camera.distance = 123;
@@ -282,8 +277,8 @@ TEST(MangaVector, AssignedSceneOwnsItsObjectsAndOutlivesTheSource) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->name, "b");
     EXPECT_EQ(b->box.x, 11);
-    EXPECT_EQ(b->vertices.Count(), 1);
-    EXPECT_EQ(b->faces.Count(), 1);
+    EXPECT_EQ(b->vertices.Count(), 8);
+    EXPECT_EQ(b->faces.Count(), 6);
 }
 
 // Undo and the object commands may hand an object its own copy: every kind survives it unchanged.

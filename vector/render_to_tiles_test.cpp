@@ -165,3 +165,45 @@ TEST(RenderToTiles, OnlyTheTilesDrawnIntoAreCreated) {
     EXPECT_EQ(grid8.GetPixel(325, 720), 255);
     EXPECT_EQ(grid1.GetPixel(325, 720), 1);
 }
+
+// A 3D scene is drawn into grids of every depth: its line art shows inside its viewport and
+// nothing outside it.
+TEST(RenderToTiles, ScenesDrawAtEveryDepth) {
+    CObjectCanvas canvas;
+    canvas.width = 300;
+    canvas.height = 200;
+    CMangaVector v;
+    v.SetOwner(&canvas);
+    v.InitScene3D("scene");
+    v.rect = NRECT(140, 60, 150, 130);
+    v.objects3D->AddObject(nullptr)->SetBox(150, 150, 150);
+    const std::vector<const CMangaVector*> list = {&v};
+    CImageTile32 grid32;
+    CImageTile8 grid8;
+    CImageTile1 grid1;
+    grid32.Resize(300, 200);
+    grid8.Resize(300, 200);
+    grid1.Resize(300, 200);
+    ASSERT_TRUE(RenderObjectsToTiles32(list, &grid32, TRenderParams()));
+    ASSERT_TRUE(RenderObjectsToTiles8(list, &grid8, TRenderParams()));
+    ASSERT_TRUE(RenderObjectsToTiles1(list, &grid1, TRenderParams()));
+    int32_t lines = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x) {
+            const bool inside = v.rect.Contains(x, y);
+            if (!inside) {
+                ASSERT_EQ(grid32.GetPixel(x, y), 0u) << x << "," << y;
+                ASSERT_EQ(grid8.GetPixel(x, y), 0u) << x << "," << y;
+                ASSERT_EQ(grid1.GetPixel(x, y), 0u) << x << "," << y;
+            } else if (grid32.GetPixel(x, y) == 0xffff0000u) {
+                // The red lines are dark in grey and set in bits; the white paper is neither.
+                ++lines;
+                EXPECT_GT(grid8.GetPixel(x, y), 150u);
+                EXPECT_EQ(grid1.GetPixel(x, y), 1u);
+            } else if (grid32.GetPixel(x, y) == 0xffffffffu) {
+                EXPECT_EQ(grid8.GetPixel(x, y), 0u);
+                EXPECT_EQ(grid1.GetPixel(x, y), 0u);
+            }
+        }
+    EXPECT_GT(lines, 200);
+}

@@ -3,7 +3,6 @@
 // font's vertical form (、 and 。 at the upper right, small kana moved up and right, brackets and ー
 // turned), and the balloon matches the picture kept in testdata/.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include "image/image1.h"
 #include "image/image32.h"
+#include "image/test_png.h"
 #include "platform/gdi_device_context.h"
 #include "platform/test_app.h"
 #include "support/text_render.h"
@@ -120,26 +120,8 @@ Plane Upright(const std::string& sjisChar) {
     return AlphaOf(picture, InkBox(picture, NRECT(0, 0, picture.width, picture.height)));
 }
 
-bool ReadPng(const std::string& path, CImage32& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_BGRA;  // the bytes of 0xAARRGGBB words
-    if (!out.Resize(int32_t(image.width), int32_t(image.height)) || !out.pixels) {
-        png_image_free(&image);
-        return false;
-    }
-    return png_image_finish_read(&image, nullptr, out.pixels, 0, nullptr) != 0;
-}
-
-bool WritePng(const std::string& path, const CImage32& picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = uint32_t(picture.width);
-    image.height = uint32_t(picture.height);
-    image.format = PNG_FORMAT_BGRA;
-    return png_image_write_to_file(&image, path.c_str(), 0, picture.pixels, 0, nullptr) != 0;
-}
+using testtools::ReadPng;
+using testtools::WritePng;
 
 class VerticalFace : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include "document/manga_engine.h"
 #include "formats/native/document_save.h"
+#include "formats/native/psd_document.h"
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
 #include "formats/native/vector_layer_file.h"
@@ -129,6 +130,10 @@ bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTempla
         loaded = OpenNative(host, xmlPath, ".svl", name, record);
     } else if (ext == ".rvl") {
         loaded = OpenVectorLayer(host, path, name, record);
+    } else if (ext == ".psd") {
+        // No other reader is tried for a PSD file; a refusal has shown its reason.
+        if (!OpenPsdDocument(host, path, name, record)) return false;
+        loaded = true;
     } else {
         switch (host->OpenImageFile(path, ext, record)) {
             case EImageOpen::kOpened:

@@ -1,8 +1,8 @@
 #include "formats/native/document_save.h"
+#include "formats/native/psd_document.h"
 
 #include "support/manga_system.h"
 
-#include <algorithm>
 
 #include "document/manga_engine.h"
 #include "document/save_state.h"
@@ -82,6 +82,8 @@ bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::str
         saved = RunNativeSave(window->GetNativeSaveSettings(), window->GetForm(), document, path, ext,
                               GetProgramProgress());
         window->ProgressEnd();
+    } else if (ext == ".psd") {
+        saved = SaveDocumentAsPsd(window, path, cancelled);
     } else {
         switch (window->SaveImageFile(path, ext)) {
             case EImageSave::kSaved:
@@ -123,23 +125,6 @@ bool SaveToFile(CSaveWindow* window, const std::string& path) {
     const bool saved = SaveDocumentAs(window, path, ext, &cancelled);
     if (!saved && !cancelled) ShowWarning(window, GetMessageText(kMsgSaveFailed));
     return saved;
-}
-
-bool HasTransparentPixel(const CImageTile32& tiles) {
-    for (int32_t row = 0; row < tiles.tilesDown; ++row) {
-        for (int32_t column = 0; column < tiles.tilesAcross; ++column) {
-            const CImage32* tile = tiles.GetTile(column, row);
-            const int32_t w = std::min<int32_t>(128, int32_t(tiles.width) - column * 128);
-            const int32_t h = std::min<int32_t>(128, int32_t(tiles.height) - row * 128);
-            if (!tile) return true;
-            for (int32_t y = 0; y < h; ++y) {
-                const uint32_t* p = CImageTile32::TileRow(tile, y);
-                for (int32_t x = 0; x < w; ++x)
-                    if (p[x] < 0xff000000u) return true;
-            }
-        }
-    }
-    return false;
 }
 
 bool SaveAs(CSaveWindow* window, std::string* lastSaveFile) {

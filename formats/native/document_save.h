@@ -8,6 +8,7 @@
 #include "formats/native/document_locks.h"
 #include "formats/native/native_save.h"
 #include "image/image_tile.h"
+#include "image/tile_transparency.h"
 
 namespace platform {
 class TForm;
@@ -42,18 +43,6 @@ public:
     // After a successful save: recent files and folders, re-layout of the windows.
     virtual void DocumentSaved(const std::string& path) { (void)path; }
 };
-
-// Options handed to the PSD writer: PackBits compression, layer colours forced to black or white,
-// halftone information ignored.
-struct TPsdSaveOptions {
-    uint8_t compress = 1;
-    uint8_t forceMonoColors = 0;
-    uint8_t ignoreHalftone = 0;
-};
-
-// True when some pixel of the grid (an absent tile counting as 0) has an alpha below 255: the picture
-// writers then offer to keep transparency.
-bool HasTransparentPixel(const CImageTile32& tiles);
 
 // The filter of the save dialog and the filter index of a lower-case extension (1 for ".svk" and
 // everything unknown).

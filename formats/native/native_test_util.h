@@ -130,11 +130,10 @@ inline std::unique_ptr<CMangaEngine> MakeRichDocument() {
     v->scene.camera.UpdateEye();
     int32_t o = 0;
     CObject3D* box = v->objects3D->AddObject(&o);
-    box->type = CObject3D::kBox;
-    box->box = {10, 20, 30};
+    box->color = 0xff00ff00;
+    box->SetBox(10, 20, 30);
     box->px = 5;
     box->name = "box1";
-    box->color = 0xff00ff00;
     CObject3D* camera = v->objects3D->AddObject(&o);
     camera->type = CObject3D::kCamera;
     camera->camera = {1, 2, 3, 400, 0.1, 0.2, 0.3, 60, true};

@@ -3,7 +3,7 @@
 #include "formats/native/pack_chunk_fuzz.cpp"
 #undef LLVMFuzzerTestOneInput
 
-#include "formats/native/fuzz_test_util.h"
+#include "image/fuzz_test_util.h"
 
 TEST(PackChunkFuzz, SeedsAndDamagedCopiesAreReadSafely) {
     EXPECT_GT(tavu::FeedFuzzSeeds("pack_chunk", PackChunkFuzzEntry), 0);

@@ -3,7 +3,7 @@
 #include "formats/native/pixel_streams_fuzz.cpp"
 #undef LLVMFuzzerTestOneInput
 
-#include "formats/native/fuzz_test_util.h"
+#include "image/fuzz_test_util.h"
 
 TEST(PixelStreamsFuzz, SeedsAndDamagedCopiesAreReadSafely) {
     EXPECT_GT(tavu::FeedFuzzSeeds("pixel_streams", PixelStreamsFuzzEntry), 0);

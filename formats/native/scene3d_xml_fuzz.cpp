@@ -26,10 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavu::ReadScene3DXml(root, &scene, &objects);
     for (int32_t i = 0; i < objects.Count(); ++i) {
         const tavu::CObject3D* o = objects.objects.Get(i);
-        for (const tavu::CFace3D& f : o->faces.faces) {
-            const int32_t n = o->vertices.Count();
-            if (f.idx0 >= n || f.idx1 >= n || f.idx2 >= n || (f.num == 4 && f.idx3 >= n)) std::abort();
-        }
+        if (!o->faces.IndicesBelow(o->vertices.Count())) std::abort();
     }
     tavu::CImage32 lines, marks;
     lines.Resize(64, 48);

@@ -3,7 +3,7 @@
 #include "formats/native/scene3d_xml_fuzz.cpp"
 #undef LLVMFuzzerTestOneInput
 
-#include "formats/native/fuzz_test_util.h"
+#include "image/fuzz_test_util.h"
 
 TEST(Scene3dXmlFuzz, SeedsAndDamagedCopiesAreReadSafely) {
     EXPECT_GT(tavu::FeedFuzzSeeds("scene3d_xml", Scene3dXmlFuzzEntry), 0);

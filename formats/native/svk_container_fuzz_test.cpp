@@ -3,7 +3,7 @@
 #include "formats/native/svk_container_fuzz.cpp"
 #undef LLVMFuzzerTestOneInput
 
-#include "formats/native/fuzz_test_util.h"
+#include "image/fuzz_test_util.h"
 
 TEST(SvkContainerFuzz, SeedsAndDamagedCopiesAreReadSafely) {
     EXPECT_GT(tavu::FeedFuzzSeeds("svk_container", SvkContainerFuzzEntry), 0);

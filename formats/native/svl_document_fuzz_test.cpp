@@ -3,7 +3,7 @@
 #include "formats/native/svl_document_fuzz.cpp"
 #undef LLVMFuzzerTestOneInput
 
-#include "formats/native/fuzz_test_util.h"
+#include "image/fuzz_test_util.h"
 
 TEST(SvlDocumentFuzz, SeedsAndDamagedCopiesAreReadSafely) {
     EXPECT_GT(tavu::FeedFuzzSeeds("svl_document", SvlDocumentFuzzEntry), 0);

@@ -3,7 +3,7 @@
 #include "formats/native/vector_layer_file_fuzz.cpp"
 #undef LLVMFuzzerTestOneInput
 
-#include "formats/native/fuzz_test_util.h"
+#include "image/fuzz_test_util.h"
 
 TEST(VectorLayerFileFuzz, SeedsAndDamagedCopiesAreReadSafely) {
     EXPECT_GT(tavu::FeedFuzzSeeds("vector_layer_file", VectorLayerFileFuzzEntry), 0);

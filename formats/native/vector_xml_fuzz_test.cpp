@@ -3,7 +3,7 @@
 #include "formats/native/vector_xml_fuzz.cpp"
 #undef LLVMFuzzerTestOneInput
 
-#include "formats/native/fuzz_test_util.h"
+#include "image/fuzz_test_util.h"
 
 TEST(VectorXmlFuzz, SeedsAndDamagedCopiesAreReadSafely) {
     EXPECT_GT(tavu::FeedFuzzSeeds("vector_xml", VectorXmlFuzzEntry), 0);

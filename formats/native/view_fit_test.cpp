@@ -1,10 +1,9 @@
-// The view of a new window, and the transparency test of the picture writers.
+// The view of a new window.
 #include "formats/native/view_fit.h"
 
 #include <gtest/gtest.h>
 
 #include "document/manga_engine.h"
-#include "formats/native/document_save.h"
 #include "support/manga_system.h"
 #include "view/manga_view.h"
 #include "view/view_info.h"
@@ -37,16 +36,6 @@ TEST(ViewFit, LargeCanvasesFitOneStepBelowAndSmallOnesKeepTheirZoom) {
     const double unchanged = off.view.info->zoom;
     FitViewAfterOpen(&off.view, false);
     EXPECT_DOUBLE_EQ(off.view.info->zoom, unchanged);
-}
-
-TEST(ViewFit, TransparentPixelsIncludeMissingTiles) {
-    CImageTile32 tiles;
-    tiles.Resize(200, 130);
-    EXPECT_TRUE(HasTransparentPixel(tiles));
-    tiles.Fill(0xff102030u);
-    EXPECT_FALSE(HasTransparentPixel(tiles));
-    tiles.SetPixel(199, 129, 0xfe000000u);
-    EXPECT_TRUE(HasTransparentPixel(tiles));
 }
 
 }  // namespace

@@ -467,7 +467,7 @@ void TFormTextureProperty::BuildFillSource(int32_t bits) {
 bool TFormTextureProperty::LoadPasteSource(const std::string& path, int32_t sampleWidth, int32_t sampleHeight) {
     if (path == patternPath) return true;
     WaitCursor wait;
-    const int32_t bits = LoadPatternPlanes(path, &pattern1, &pattern8);
+    const int32_t bits = ReadPatternPlanes(path, &pattern1, &pattern8);
     FillPatternChecker(&sample);
     const bool big = [&] {
         const int32_t w = bits == 1 ? pattern1.width : pattern8.width, h = bits == 1 ? pattern1.height : pattern8.height;

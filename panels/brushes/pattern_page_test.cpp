@@ -11,7 +11,9 @@
 
 #include "brush/default_patterns.h"
 #include "commands/command_test_util.h"
+#include "document/document_test_util.h"
 #include "document/manga_control.h"
+#include "formats/images/psd_write.h"
 #include "image/bmp24_writer.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_design.h"
@@ -262,6 +264,42 @@ TEST_F(PasteTest, ZoomTextDensityAndAPatternThatCannotBeRead) {
     fs::copy_file(Set(0) + "dots_50.bmp", Set(0) + "zz_bad.bmp", fs::copy_options::overwrite_existing);
     EXPECT_TRUE(brush_->LoadPasteSource());
     EXPECT_EQ(paste_->patternPath, Set(0) + "zz_bad.bmp");
+}
+
+TEST_F(PasteTest, PsdPatternsJoinThePageAndPasteAtTheirOwnDepth) {
+    // A bitmap, a greyscale and a colour PSD, each a few inked pixels.
+    std::vector<std::string> dropped;
+    for (uint8_t kind : {CMangaLayer::kKind1, CMangaLayer::kKind8, CMangaLayer::kKind32}) {
+        auto doc = testing_util::MakeDocument(8, 6, kind);
+        CMangaLayer* l = doc->GetActiveLayer();
+        for (int32_t x = 0; x < 8; ++x) {
+            if (kind == CMangaLayer::kKind1) l->tiles1.SetPixel(x, 0, 1);
+            else if (kind == CMangaLayer::kKind8) l->tiles8.SetPixel(x, 0, 200);
+            else l->tiles32.SetPixel(x, 0, 0xFFFF0000u);
+        }
+        if (kind == CMangaLayer::kKind32) l->tiles32.SetPixel(0, 5, 0x80FF0000u);
+        dropped.push_back(Folder() + "psd" + std::to_string(kind) + ".psd");
+        ASSERT_TRUE(SavePsdFile(dropped.back(), doc.get(), {}, nullptr, nullptr, nullptr));
+    }
+    SendDropFiles(brush_.get(), dropped);
+    ExpectInAgreement(0);
+    EXPECT_TRUE(ShownMessageBoxes().empty());
+    const int32_t depths[] = {1, 8, 32};
+    for (int32_t i = 0; i < 3; ++i) {
+        const std::string name = "psd" + std::to_string(i) + ".psd";
+        int32_t index = -1;
+        for (size_t k = 0; k < brush_->patterns.size(); ++k)
+            if (brush_->patterns[k].name == name) index = int32_t(k);
+        ASSERT_GE(index, 0) << name;
+        brush_->patternView->Select(index);
+        int32_t depth = 0;
+        test::RunSoon([&] {
+            depth = paste_->depth;
+            test::Click(paste_->BitBtnCancel, 5, 5);
+        });
+        PastePattern(brush_.get());
+        EXPECT_EQ(depth, depths[i]) << name;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "panels/brushes/pattern_picture.h"
 
 #include "brush/pattern_library.h"
+#include "formats/images/psd_probe.h"
 #include "panels/brushes/brush_bitmap.h"
 #include "support/path_text.h"
 
@@ -10,7 +11,19 @@ bool ReadPatternPicture(const std::string& path, CImage32* image) {
     std::string ext = GetPathExtension(path);
     StringToLower(&ext);
     if (ext == ".bmp") return LoadBmpColour(image, path);
+    if (ext == ".psd") return LoadPsdComposite32(path, image);
     return LoadPictureFile(path, image);
+}
+
+int32_t ReadPatternPlanes(const std::string& path, CImage1* plane1, CImage8* plane8) {
+    std::string ext = GetPathExtension(path);
+    StringToLower(&ext);
+    if (ext != ".psd") return LoadPatternPlanes(path, plane1, plane8);
+    int32_t depth = 0;
+    if (!ProbePsdDepth(path, &depth)) return 32;
+    if (depth == 1 && LoadPsdMono(path, nullptr, plane1)) return 1;
+    if (depth == 8 && LoadPsdMono(path, plane8, nullptr)) return 8;
+    return 32;
 }
 
 }  // namespace tavu

@@ -1,13 +1,19 @@
-// A pattern picture read as 32-bit colour: BMP files by the pattern library's own reader, the other
-// formats by the program's picture decoder.
+// A pattern picture read as 32-bit colour: BMP files by the pattern library's own reader, PSD files
+// by their merged image, the other formats by the program's picture decoder; and read at its own
+// depth where it has one.
 #pragma once
 
 #include <string>
 
+#include "image/image1.h"
 #include "image/image32.h"
+#include "image/image8.h"
 
 namespace tavu {
 
 bool ReadPatternPicture(const std::string& path, CImage32* image);
+// 1 or 8 when the picture was read into that plane (1-bit and grey BMP files, bitmap and one-channel
+// greyscale PSD files), 32 when the caller must read it as colour.
+int32_t ReadPatternPlanes(const std::string& path, CImage1* plane1, CImage8* plane8);
 
 }  // namespace tavu

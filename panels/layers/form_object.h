@@ -182,6 +182,7 @@ public:
 
     // --- properties (form_object_properties.cpp)
     void EditProperties(int32_t index);
+    void EditRasterLayer(TMDIChild* child, CMangaLayer* layer);
     void PushRecentFont(const std::string& face);
 
     // --- the object clipboard (form_object_clipboard.cpp)

@@ -15,6 +15,7 @@
 #include "image/blt_info.h"
 #include "image/size_fit.h"
 #include "image/tile_blit.h"
+#include "panels/layers/form_layer.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
 #include "platform/forms_button.h"
@@ -204,13 +205,32 @@ void EditShape(TFormObject* form, TMDIChild* child, CMangaLayer* layer, int32_t 
 
 }  // namespace
 
+// The raster information panel's rows, 70 pixels high, open the dialog of what they show: a 1-bit
+// layer's binarisation, an 8-bit layer's histogram (levels) or halftone screen, a 32-bit layer's
+// combined or RGB histogram (levels).
+void TFormObject::EditRasterLayer(TMDIChild* child, CMangaLayer* layer) {
+    if (layer->prop.locked) {
+        ShowMessageBox(this, GetMessageText(kMsgLocked), kMessageIconWarning, kMessageButtonsOk);
+        return;
+    }
+    TObjectPanelHost& host = ObjectPanelHost();
+    const int32_t row = view && view->pointerY >= 0 ? view->pointerY / CMangaViewObject::kPanelRowHeight : 0;
+    if (layer->kind == CMangaLayer::kKind1) {
+        if (host.editBinarisation && host.editBinarisation()) UpdateView();
+    } else if (layer->kind == CMangaLayer::kKind8) {
+        if (row == 0 && host.showLevelDialog) host.showLevelDialog(0);
+        else if (row == 1 && FormLayer) FormLayer->ShowHalftoneDialog(child->document->GetActiveLayerIndex());
+    } else if (row <= 1 && host.showLevelDialog) {
+        host.showLevelDialog(row);
+    }
+}
+
 void TFormObject::EditProperties(int32_t index) {
     TMDIChild* child = ObjectPanelActiveChild();
     CMangaLayer* layer = child && child->document ? child->document->GetActiveLayer() : nullptr;
     if (!layer) return;
     if (!layer->IsVector()) {
-        // The raster panels' dialogs (levels, halftone, binarisation) open from here once they exist.
-        if (layer->prop.locked) ShowMessageBox(this, GetMessageText(kMsgLocked), kMessageIconWarning, kMessageButtonsOk);
+        EditRasterLayer(child, layer);
         return;
     }
     if (index < 0) return;

@@ -186,7 +186,7 @@ int32_t CMangaViewObject::Draw(platform::HWND window, CMangaView* view) {
             DrawObjectList(layer->objects, platform::IsVirtualKeyDown(0x10));
             mode = 1;
         } else {
-            DrawLayerInfo(*layer, doc->system ? DitherFromSettings(*doc->system) : CDither());
+            DrawLayerInfo(*layer, doc->system ? ProgramDither(*doc->system) : CDither());
             mode = 0;
         }
     } else if (doc) {

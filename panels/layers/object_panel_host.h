@@ -53,6 +53,10 @@ struct TObjectPanelHost {
     std::function<void()> resizeNavigator;
     // The object window, which the fill window stands above and is shown with; null without it.
     std::function<platform::TForm*()> objectWindow;
+    // The raster layers' dialogs, which stand beside this window: the level dialog with its
+    // histogram choice (0 combined, 1 RGB), and the binarisation settings (true after OK).
+    std::function<void(int32_t preset)> showLevelDialog;
+    std::function<bool()> editBinarisation;
 };
 
 TObjectPanelHost& ObjectPanelHost();

@@ -1,0 +1,20 @@
+// The texts the batch PSD export window is designed with, its English texts, and its messages.
+#pragma once
+
+#include "support/english_interface.h"
+#include "support/form_texts.h"
+
+namespace tavu {
+
+extern const TFormTextRow kFormSleepPsdTexts[];
+extern const int kFormSleepPsdTextCount;
+extern const char8_t* const kFormSleepPsdDropHint;
+extern const TEnglishText kFormSleepPsdEnglish[];
+extern const int kFormSleepPsdEnglishCount;
+
+// Japanese and English: the heading of the list of documents an export left out, and why one was.
+extern const char8_t* const kSleepPsdNotWritten[2];
+extern const char8_t* const kSleepPsdNotLoaded[2];
+extern const char8_t* const kSleepPsdSameName[2];
+
+}  // namespace tavu

@@ -1,0 +1,272 @@
+// The filters on an A4 page at 600 dpi (4961 x 7016), 32-bit and 8-bit, beside libvips doing the
+// same kind of work on the same pixels in the same run: its Gaussian blur at integer precision and
+// the same sigma, its lookup-table map for the tonal filters (levels, HSV, posterise, and colour
+// reduction's per-pixel mapping as the floor of any mapping), and a block shrink and zoom for the
+// mosaic. Both sides use their default threads. Each side's best of a few runs is reported;
+// "ratio" is ours over libvips: below 1 we are faster. Without libvips only our side runs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "filters/color_reduction.h"
+#include "filters/gaussian_blur_tiles32.h"
+#include "filters/gaussian_blur_tiles8.h"
+#include "filters/hsv_tiles32.h"
+#include "filters/level.h"
+#include "filters/mosaic.h"
+#include "filters/posterize.h"
+#include "image/tile_blit.h"
+
+#ifdef SORVEL_HAVE_VIPS
+#include <vips/vips.h>
+#endif
+
+namespace {
+
+using namespace tavu;
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kPageW = 4961;
+constexpr int32_t kPageH = 7016;
+constexpr int kRuns = 3;
+
+// A painted page: soft colour gradients with a band of noise and flat paper.
+void Paint(CImageTile32* g32, CImageTile8* g8) {
+    g32->Resize(kPageW, kPageH);
+    g8->Resize(kPageW, kPageH);
+    uint32_t seed = 5;
+    std::vector<uint32_t> row(kPageW);
+    std::vector<uint8_t> grey(kPageW);
+    for (int32_t y = 0; y < kPageH; ++y) {
+        for (int32_t x = 0; x < kPageW; ++x) {
+            seed = seed * 22695477u + 1;
+            uint32_t c;
+            if (y > kPageH / 3 && y < kPageH / 2) c = 0xFF000000u | (seed >> 8);
+            else if (x < kPageW / 4) c = 0xFFFFFFFFu;
+            else c = 0xFF000000u | uint32_t(x * 255 / kPageW) << 16 | uint32_t(y * 255 / kPageH) << 8 | 0x80u;
+            row[size_t(x)] = c;
+            grey[size_t(x)] = uint8_t(((c >> 16) + (c >> 8) + c) & 255);
+        }
+        for (int32_t x = 0; x < kPageW; ++x) {
+            g32->SetPixel(x, y, row[size_t(x)]);
+            g8->SetPixel(x, y, grey[size_t(x)]);
+        }
+    }
+}
+
+struct TPage {
+    CImageTile32 g32;
+    CImageTile8 g8;
+    CImage32 flat32;
+    CImage8 flat8;
+    TPage() {
+        Paint(&g32, &g8);
+        flat32.Resize(kPageW, kPageH);
+        CopyTilesToImage32(&flat32, 0, 0, &g32);
+        flat8.Resize(kPageW, kPageH);
+        for (int32_t y = 0; y < kPageH; ++y)
+            for (int32_t x = 0; x < kPageW; ++x) flat8.SetPixel(x, y, g8.GetPixel(x, y));
+    }
+};
+
+TPage& Page() {
+    static TPage page;
+    return page;
+}
+
+TFilterTarget Whole() {
+    TFilterTarget t;
+    t.rect = NRECT(0, 0, kPageW, kPageH);
+    return t;
+}
+
+double Best(const std::function<void()>& fn) {
+    double best = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto t0 = Clock::now();
+        fn();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return best;
+}
+
+#ifdef SORVEL_HAVE_VIPS
+bool StartVips() {
+    static const bool started = VIPS_INIT("sorvel_bench") == 0;
+    return started;
+}
+
+VipsImage* Wrap(bool colour) {
+    TPage& p = Page();
+    if (colour)
+        return vips_image_new_from_memory(p.flat32.pixels, size_t(kPageW) * kPageH * 4, kPageW, kPageH, 4,
+                                          VIPS_FORMAT_UCHAR);
+    return vips_image_new_from_memory(p.flat8.pixels, size_t(kPageW) * kPageH, kPageW, kPageH, 1, VIPS_FORMAT_UCHAR);
+}
+
+// Seconds to compute the operation's whole output into memory.
+double VipsRun(bool colour, const std::function<VipsImage*(VipsImage*)>& op) {
+    if (!StartVips()) return 0;
+    VipsImage* in = Wrap(colour);
+    const double s = Best([&] {
+        VipsImage* out = op(in);
+        if (!out) return;
+        VipsImage* memory = vips_image_new_memory();
+        vips_image_write(out, memory);
+        g_object_unref(memory);
+        g_object_unref(out);
+    });
+    g_object_unref(in);
+    return s;
+}
+
+VipsImage* MapLut(VipsImage* in) {
+    uint8_t table[256];
+    for (int i = 0; i < 256; ++i) table[i] = uint8_t(255 - i);
+    VipsImage* lut = vips_image_new_from_memory_copy(table, 256, 256, 1, 1, VIPS_FORMAT_UCHAR);
+    VipsImage* out = nullptr;
+    vips_maplut(in, &out, lut, nullptr);
+    g_object_unref(lut);
+    return out;
+}
+#endif
+
+void Report(benchmark::State& state, double ours, double theirs) {
+    state.counters["ours_ms"] = ours * 1e3;
+    if (theirs > 0) {
+        state.counters["vips_ms"] = theirs * 1e3;
+        state.counters["ratio"] = ours / theirs;
+    }
+}
+
+// Runs ours on a fresh copy of the page each time (the copy is not timed) and the peer.
+void Compare(benchmark::State& state, bool colour, const std::function<void(CImageTile32*, CImageTile8*)>& ours,
+             [[maybe_unused]] const std::function<void*(void*)>& peer) {
+    TPage& page = Page();
+    double mine = 1e9, theirs = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            CImageTile32 g32;
+            CImageTile8 g8;
+            if (colour) g32.Copy(page.g32);
+            else g8.Copy(page.g8);
+            const auto t0 = Clock::now();
+            ours(&g32, &g8);
+            mine = std::min(mine, std::chrono::duration<double>(Clock::now() - t0).count());
+        }
+#ifdef SORVEL_HAVE_VIPS
+        theirs = VipsRun(colour, [&](VipsImage* in) { return static_cast<VipsImage*>(peer(in)); });
+#endif
+    }
+    Report(state, mine, theirs);
+}
+
+void Gauss(benchmark::State& state, bool colour, double sigma) {
+    Compare(
+        state, colour,
+        [sigma](CImageTile32* g32, CImageTile8* g8) {
+            // Into another grid, as the script interface blurs: the page itself stays the input.
+            if (g32->tiles) {
+                CImageTile32 out;
+                GaussianBlurTiles32(Whole(), *g32, &out, sigma);
+            } else {
+                CImageTile8 out;
+                GaussianBlurTiles8(Whole(), *g8, &out, sigma);
+            }
+        },
+        [sigma]([[maybe_unused]] void* in) -> void* {
+#ifdef SORVEL_HAVE_VIPS
+            VipsImage* out = nullptr;
+            vips_gaussblur(static_cast<VipsImage*>(in), &out, sigma, "precision", VIPS_PRECISION_INTEGER, nullptr);
+            return out;
+#else
+            return nullptr;
+#endif
+        });
+}
+
+void* PeerLut([[maybe_unused]] void* in) {
+#ifdef SORVEL_HAVE_VIPS
+    return MapLut(static_cast<VipsImage*>(in));
+#else
+    return nullptr;
+#endif
+}
+
+void BM_Gauss5_32(benchmark::State& s) { Gauss(s, true, 5); }
+void BM_Gauss20_32(benchmark::State& s) { Gauss(s, true, 20); }
+void BM_Gauss5_8(benchmark::State& s) { Gauss(s, false, 5); }
+void BM_Gauss20_8(benchmark::State& s) { Gauss(s, false, 20); }
+
+void BM_Levels32(benchmark::State& s) {
+    TLevelParams p;
+    p.inputLow = 20;
+    p.gamma = 1.6;
+    Compare(s, true, [p](CImageTile32* g, CImageTile8*) { LevelTiles32(Whole(), g, p, p, p); }, PeerLut);
+}
+void BM_Levels8(benchmark::State& s) {
+    TLevelParams p;
+    p.inputLow = 20;
+    p.gamma = 1.6;
+    Compare(s, false, [p](CImageTile32*, CImageTile8* g) { LevelTiles8(Whole(), g, p); }, PeerLut);
+}
+void BM_Hsv32(benchmark::State& s) {
+    Compare(s, true, [](CImageTile32* g, CImageTile8*) { HsvTiles32(Whole(), g, 40, 1.2, 0.9); }, PeerLut);
+}
+void BM_Poster32(benchmark::State& s) {
+    Compare(s, true, [](CImageTile32* g, CImageTile8*) { PosterTiles32(Whole(), g, 5); }, PeerLut);
+}
+void BM_Poster8(benchmark::State& s) {
+    Compare(s, false, [](CImageTile32*, CImageTile8* g) { PosterTiles8(Whole(), g, 5); }, PeerLut);
+}
+void BM_MedianCut32(benchmark::State& s) {
+    Compare(s, true, [](CImageTile32* g, CImageTile8*) { ReduceColorsTiles32(g, 256, nullptr); }, PeerLut);
+}
+
+void Mosaic(benchmark::State& state, bool colour) {
+    Compare(
+        state, colour,
+        [](CImageTile32* g32, CImageTile8* g8) {
+            if (g32->tiles) {
+                CImageTile32 copy;
+                copy.Copy(*g32);
+                MosaicTiles32(Whole(), copy, g32, 16, 16, 1);
+            } else {
+                CImageTile8 copy;
+                copy.Copy(*g8);
+                MosaicTiles8(Whole(), copy, g8, 16, 16, 1);
+            }
+        },
+        []([[maybe_unused]] void* in) -> void* {
+#ifdef SORVEL_HAVE_VIPS
+            VipsImage *small = nullptr, *out = nullptr;
+            vips_shrink(static_cast<VipsImage*>(in), &small, 16.0, 16.0, nullptr);
+            if (small) vips_zoom(small, &out, 16, 16, nullptr);
+            if (small) g_object_unref(small);
+            return out;
+#else
+            return nullptr;
+#endif
+        });
+}
+void BM_Mosaic32(benchmark::State& s) { Mosaic(s, true); }
+void BM_Mosaic8(benchmark::State& s) { Mosaic(s, false); }
+
+BENCHMARK(BM_Gauss5_32)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Gauss20_32)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Gauss5_8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Gauss20_8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Levels32)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Levels8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Hsv32)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Poster32)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Poster8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MedianCut32)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Mosaic32)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Mosaic8)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

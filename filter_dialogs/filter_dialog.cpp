@@ -1,0 +1,95 @@
+#include "filter_dialogs/filter_dialog.h"
+
+#include "document/document_busy.h"
+#include "document/event_flags.h"
+#include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "document_window/mdi_child.h"
+#include "filter_dialogs/filter_dialog_host.h"
+#include "image/progress.h"
+#include "image/progress_display.h"
+
+namespace tavu {
+
+using namespace platform;
+
+TFilterDialog::TFilterDialog(std::string className, std::string undoCaption, TFilterPreviewMode mode)
+    : TForm(std::move(className), TFormStyle::Normal, TBorderStyle::Dialog),
+      undoCaption_(std::move(undoCaption)),
+      mode_(mode) {
+    SetFormPosition(TPosition::ScreenCenter);
+    OnActivate = [this](TObject*) { FocusOnActivate(); };
+}
+
+TFilterDialog::~TFilterDialog() = default;
+
+void TFilterDialog::FocusOnActivate() {
+    if (auto* ok = dynamic_cast<TWinControl*>(okButton); ok && ok->Enabled()) ok->SetFocus();
+}
+
+void TFilterDialog::Execute() {
+    TMDIChild* child = FilterActiveChild();
+    if (!child || !child->document) return;
+    if (mode_ != TFilterPreviewMode::None) child->view.BeginFilterPreview();
+    Prepare(child);
+    if (ShowModal() == mrOk) {
+        Apply();
+        const TFilterDialogHost& host = FilterDialogHost();
+        if (host.applyEventFlags) host.applyEventFlags(kEventLayerList | kEventNaviLayout);
+    }
+    // The window may have closed while the dialog was open.
+    child = FilterActiveChild();
+    if (!child) return;
+    if (mode_ != TFilterPreviewMode::None) child->view.EndFilterPreview();
+    child->RedrawCanvas();
+}
+
+void TFilterDialog::PreviewArea(TMDIChild* child, TFilterTarget* target) { child->GetFilterPreviewArea(*target); }
+
+void TFilterDialog::UpdatePreview() {
+    TMDIChild* child = FilterActiveChild();
+    if (!child || !child->document || mode_ != TFilterPreviewMode::Canvas) return;
+    child->view.BeginFilterPreview();
+    CMangaLayer* layer = child->document->GetActiveLayer();
+    if (layer && Handles(layer->kind)) {
+        TFilterTarget target;
+        PreviewArea(child, &target);
+        RunPreview(target, child->view, layer->kind, child->view.previewScale);
+    }
+    CMangaView::Redraw(&child->view, child, true, false, false);
+}
+
+TFilterTarget LayerFilterTarget(TMDIChild* child, CMangaLayer& layer) {
+    TFilterTarget target;
+    target.progress = GetProgramProgress();
+    target.rect = NRECT(0, 0, layer.GetWidth(), layer.GetHeight());
+    CMangaSelect* select = child && child->document ? child->document->GetActiveSelect() : nullptr;
+    if (select && select->mask.HasTiles()) {
+        const NRECT b = select->mask.GetTileBounds();
+        target.rect = NRECT(b.x - layer.prop.ofsx, b.y - layer.prop.ofsy, b.width, b.height);
+        target.mask = &select->mask;
+    }
+    target.offsetX = layer.prop.ofsx;
+    target.offsetY = layer.prop.ofsy;
+    return target;
+}
+
+void TFilterDialog::Apply() {
+    TMDIChild* child = FilterActiveChild();
+    if (!child || !child->document || IsDocumentBusy()) return;
+    CMangaLayer* layer = child->document->GetActiveLayer();
+    if (!layer) return;
+    CProgressScope progress(false);
+    if (!Handles(layer->kind)) return;
+    SetDocumentBusy(true);
+    child->event.BeginFilter(child, undoCaption_);
+    RunApply(LayerFilterTarget(child, *layer), *layer);
+    child->event.EndFilter();
+    SetDocumentBusy(false);
+}
+
+void TPreviewPacer::Changed() { lastChange = FilterClockMs(); }
+
+bool TPreviewPacer::Rested() const { return FilterClockMs() - lastChange > 500; }
+
+}  // namespace tavu

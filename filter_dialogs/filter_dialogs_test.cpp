@@ -1,0 +1,340 @@
+// The filter dialogs driven as a user would under the offscreen platform: each previews on the
+// canvas (the layer untouched), cancels (layer and history untouched) and applies (one undo step
+// under its caption, the document modified, undo restoring the layer exactly); filters inside a
+// selection on a moved layer leave every pixel outside it alone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "document/document_test_state.h"
+#include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "document/undo_redo.h"
+#include "document_window/document_window_host.h"
+#include "document_window/mdi_child.h"
+#include "filter_dialogs/filter_dialog_host.h"
+#include "filter_dialogs/form_dither.h"
+#include "filter_dialogs/form_filter_balance.h"
+#include "filter_dialogs/form_filter_channel.h"
+#include "filter_dialogs/form_filter_gauss.h"
+#include "filter_dialogs/form_filter_hsv.h"
+#include "filter_dialogs/form_filter_level.h"
+#include "filter_dialogs/form_filter_mosaic.h"
+#include "filter_dialogs/form_filter_poster.h"
+#include "filter_dialogs/form_filter_reduction.h"
+#include "filter_dialogs/form_filter_tonecurve.h"
+#include "filters/dither.h"
+#include "platform/app_application.h"
+#include "platform/forms_button.h"
+#include "platform/forms_check_box.h"
+#include "platform/forms_combo_box.h"
+#include "platform/forms_edit.h"
+#include "platform/forms_label.h"
+#include "platform/forms_timer.h"
+#include "platform/forms_track_bar.h"
+#include "platform/forms_up_down.h"
+#include "platform/test_app.h"
+#include "platform/test_driver.h"
+#include "support/manga_system.h"
+
+using namespace tavu;
+using namespace platform;
+
+namespace {
+
+class Frame : public TForm {
+public:
+    Frame() : TForm("TFrameForFilterTests", TFormStyle::MDIForm) { SetClientSize(900, 800); }
+};
+
+uint32_t g_clock = 0;
+
+class FilterDialogs : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        EnsureTestApp();
+        if (!Application().MainForm()) Application().CreateForm<Frame>()->Show();
+        DocumentWindowHost().settings = &settings_;
+        if (!FormFilterHSV) {
+            Application().CreateForm<TFormFilterHSV>();
+            Application().CreateForm<TFormFilterLevel>();
+            Application().CreateForm<TFormFilterPoster>();
+            Application().CreateForm<TFormFilterChannel>();
+            Application().CreateForm<TFormFilterTonecurve>();
+            Application().CreateForm<TFormFilterBalance>();
+            Application().CreateForm<TFormFilterGauss>();
+            Application().CreateForm<TFormFilterMosaic>();
+            Application().CreateForm<TFormFilterReduction>();
+            Application().CreateForm<TFormDither>();
+        }
+        FilterDialogHost().clock = [] { return g_clock; };
+    }
+    void SetUp() override {
+        child_ = Application().CreateForm<TMDIChild>();
+        child_->Show();
+        test::Pump();
+        FilterDialogHost().activeChild = [this] { return child_; };
+    }
+    void TearDown() override {
+        FilterDialogHost().activeChild = nullptr;
+        child_->undo.Clear();
+        child_->document->modified = false;
+        child_->Close();
+        test::Pump();
+    }
+    // A 300 x 200 page whose layer holds a colour ramp over its left 200 columns.
+    void Page(uint8_t kind) {
+        ASSERT_TRUE(child_->document->NewDocument(300, 200, kind));
+        CMangaLayer* layer = Layer();
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 200; ++x) {
+                if (kind == CMangaLayer::kKind32)
+                    layer->tiles32.SetPixel(x, y, 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | uint32_t(x ^ y));
+                else
+                    layer->tiles8.SetPixel(x, y, uint8_t((x * 7) ^ y));
+            }
+        child_->view.RefreshViewCaches(true, 0, -1);
+        child_->FormResize(nullptr);
+        child_->undo.Clear();
+        child_->document->modified = false;
+    }
+    CMangaLayer* Layer() { return child_->document->GetActiveLayer(); }
+    std::string LayerState() { return testing_util::DocumentState(*child_->document); }
+    // Shows the dialog through its entry; `user` runs while it is up, then the button is clicked.
+    void Run(const std::function<void()>& entry, TForm*, TControl* button, const std::function<void()>& user) {
+        test::RunSoon([=] {
+            test::Pump();
+            user();
+            test::Click(button, 5, 5);
+        });
+        entry();
+        test::Pump();
+    }
+    static CMangaSystem settings_;
+    TMDIChild* child_ = nullptr;
+};
+
+CMangaSystem FilterDialogs::settings_;
+
+struct TDialogCase {
+    const char* name;
+    uint8_t kind;
+    std::function<void()> entry;
+    std::function<TForm*()> form;
+    std::function<TControl*()> ok;
+    std::function<TControl*()> cancel;
+    std::function<void()> user;  // moves the controls away from doing nothing
+    const char* caption;
+};
+
+std::vector<TDialogCase> Cases() {
+    return {
+        {"levels32", 2, [] { ShowFilterLevelDialog(-1); }, [] { return FormFilterLevel; },
+         [] { return FormFilterLevel->BitBtnOk; }, [] { return FormFilterLevel->BitBtnCancel; },
+         [] {
+             // Drag the white input thumb from 255 to 150.
+             TFormFilterLevel* f = FormFilterLevel;
+             const int y = TFormFilterLevel::kInputY + 10, x = TFormFilterLevel::kSliderX;
+             test::MouseDown(f, x + 255, y);
+             test::MouseMove(f, x + 150, y);
+             test::MouseUp(f, x + 150, y);
+         },
+         "Filter (Level)"},
+        {"levels8", 1, [] { ShowFilterLevelDialog(-1); }, [] { return FormFilterLevel; },
+         [] { return FormFilterLevel->BitBtnOk; }, [] { return FormFilterLevel->BitBtnCancel; },
+         [] {
+             TFormFilterLevel* f = FormFilterLevel;
+             const int y = TFormFilterLevel::kOutputY + 10, x = TFormFilterLevel::kSliderX;
+             test::MouseDown(f, x + 1, y);
+             test::MouseMove(f, x + 90, y);
+             test::MouseUp(f, x + 90, y);
+         },
+         "Filter (Level)"},
+        {"poster", 2, [] { FormFilterPoster->Execute(); }, [] { return FormFilterPoster; },
+         [] { return FormFilterPoster->BitBtnOk; }, [] { return FormFilterPoster->BitBtnCancel; },
+         [] { FormFilterPoster->UpDownStep->ClickArrow(btNext); }, "Filter (Poster)"},
+        {"poster8", 1, [] { FormFilterPoster->Execute(); }, [] { return FormFilterPoster; },
+         [] { return FormFilterPoster->BitBtnOk; }, [] { return FormFilterPoster->BitBtnCancel; },
+         [] { FormFilterPoster->UpDownStep->ClickArrow(btNext); }, "Filter (Poster)"},
+        {"channel", 2, [] { FormFilterChannel->Execute(); }, [] { return FormFilterChannel; },
+         [] { return FormFilterChannel->BitBtnOk; }, [] { return FormFilterChannel->BitBtnCancel; },
+         [] { FormFilterChannel->TrackBarR->SetPosition(20); }, "Filter (Channel)"},
+        {"hsv", 2, [] { FormFilterHSV->Execute(); }, [] { return FormFilterHSV; },
+         [] { return FormFilterHSV->BitBtnOk; }, [] { return FormFilterHSV->BitBtnCancel; },
+         [] { FormFilterHSV->TrackBarH->SetPosition(120); }, "Filter (HSV)"},
+        {"balance", 2, [] { FormFilterBalance->Execute(); }, [] { return FormFilterBalance; },
+         [] { return FormFilterBalance->BitBtnOk; }, [] { return FormFilterBalance->BitBtnCancel; },
+         [] {
+             TFormFilterBalance* f = FormFilterBalance;
+             const int y = TFormFilterBalance::kSliderTop + 10, x = TFormFilterBalance::kSliderX;
+             test::MouseDown(f, x + 100, y);
+             test::MouseMove(f, x + 200, y);
+             test::MouseUp(f, x + 200, y);
+         },
+         "Filter (Balance)"},
+        {"tonecurve", 2, [] { FormFilterTonecurve->Execute(); }, [] { return FormFilterTonecurve; },
+         [] { return FormFilterTonecurve->BitBtnOk; }, [] { return FormFilterTonecurve->BitBtnCancel; },
+         [] {
+             // Pull the middle of the RGB curve up by 60.
+             TFormFilterTonecurve* f = FormFilterTonecurve;
+             const int x = TFormFilterTonecurve::kViewX + 128, y = TFormFilterTonecurve::kViewY + 255 - 128;
+             test::MouseDown(f, x, y);
+             test::MouseMove(f, x, y - 60);
+             test::MouseUp(f, x, y - 60);
+         },
+         "Filter (Tonecurve)"},
+        {"gauss", 2, [] { FormFilterGauss->Execute(); }, [] { return FormFilterGauss; },
+         [] { return FormFilterGauss->BitBtnOk; }, [] { return FormFilterGauss->BitBtnCancel; },
+         [] {
+             FormFilterGauss->TrackBarValue->SetPosition(10);
+             g_clock += 600;
+             FormFilterGauss->TimerUpdate->Tick();
+         },
+         "Filter (Gauss)"},
+        {"gauss8", 1, [] { FormFilterGauss->Execute(); }, [] { return FormFilterGauss; },
+         [] { return FormFilterGauss->BitBtnOk; }, [] { return FormFilterGauss->BitBtnCancel; },
+         [] {
+             FormFilterGauss->TrackBarValue->SetPosition(10);
+             g_clock += 600;
+             FormFilterGauss->TimerUpdate->Tick();
+         },
+         "Filter (Gauss)"},
+        {"mosaic", 2, [] { FormFilterMosaic->Execute(); }, [] { return FormFilterMosaic; },
+         [] { return FormFilterMosaic->BitBtnOk; }, [] { return FormFilterMosaic->BitBtnCancel; },
+         [] {
+             for (int i = 0; i < 6; ++i) FormFilterMosaic->UpDownX->ClickArrow(btNext);
+             g_clock += 600;
+             FormFilterMosaic->TimerUpdate->Tick();
+         },
+         "Filter (Mosaic)"},
+    };
+}
+
+TEST_F(FilterDialogs, EachPreviewsCancelsAndAppliesWithOneUndoStep) {
+    for (const TDialogCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Page(c.kind);
+        const std::string before = LayerState();
+        // Preview, then Cancel: the preview grid shows the change, the layer and history do not.
+        bool previewed = false;
+        Run(c.entry, c.form(), c.cancel(), [&] {
+            c.user();
+            CMangaView& v = child_->view;
+            previewed = v.previewActive &&
+                        (c.kind == 2 ? v.previewTiles32.GetPixel(50, 50) != Layer()->tiles32.GetPixel(50, 50)
+                                     : v.previewTiles8.GetPixel(50, 50) != Layer()->tiles8.GetPixel(50, 50));
+        });
+        EXPECT_TRUE(previewed);
+        EXPECT_FALSE(child_->view.previewActive);
+        EXPECT_EQ(LayerState(), before);
+        EXPECT_FALSE(child_->undo.HasUndo());
+        EXPECT_FALSE(child_->document->modified);
+        // OK: one step under the caption, the document modified, undo back to the same pixels.
+        Run(c.entry, c.form(), c.ok(), [&] { c.user(); });
+        EXPECT_NE(LayerState(), before);
+        ASSERT_TRUE(child_->undo.HasUndo());
+        EXPECT_EQ(child_->undo.PeekUndo()->caption, c.caption);
+        EXPECT_EQ(child_->undo.count, 1);
+        EXPECT_TRUE(child_->document->modified);
+        UndoRedo(kUndoModeUndo, child_, child_->document, &child_->view, &child_->undo);
+        EXPECT_EQ(LayerState(), before);
+    }
+}
+
+TEST_F(FilterDialogs, InsideASelectionOnAMovedLayerOnlySelectedPixelsChange) {
+    for (const TDialogCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Page(c.kind);
+        CMangaLayer* layer = Layer();
+        layer->prop.ofsx = 7;
+        layer->prop.ofsy = -3;
+        CImageTile8& mask = child_->document->GetActiveSelect()->mask;
+        mask.DeleteTiles();
+        for (int32_t y = 60; y < 140; ++y)
+            for (int32_t x = 40; x < 150; ++x) mask.SetPixel(x, y, 255);
+        CImageTile32 before32;
+        CImageTile8 before8;
+        before32.Copy(layer->tiles32);
+        before8.Copy(layer->tiles8);
+        // Mosaic's cell-by-cell mode fills whole cells that the selection touches: its
+        // pixel-by-pixel mode follows the selection's edge.
+        FormFilterMosaic->ComboBoxType->SetItemIndex(0);
+        Run(c.entry, c.form(), c.ok(), [&] { c.user(); });
+        FormFilterMosaic->ComboBoxType->SetItemIndex(1);
+        int32_t changedInside = 0;
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 300; ++x) {
+                const bool selected = mask.GetPixel(x + 7, y - 3) != 0;
+                const bool same = c.kind == 2 ? layer->tiles32.GetPixel(x, y) == before32.GetPixel(x, y)
+                                              : layer->tiles8.GetPixel(x, y) == before8.GetPixel(x, y);
+                if (!selected) ASSERT_TRUE(same) << x << "," << y;
+                else changedInside += !same;
+            }
+        EXPECT_GT(changedInside, 0);
+        mask.DeleteTiles();
+        layer->prop.ofsx = layer->prop.ofsy = 0;
+    }
+}
+
+TEST_F(FilterDialogs, ColourReductionRecordsTheWholeLayerAndMarksTheDocument) {
+    Page(2);
+    const std::string before = LayerState();
+    Run([] { FormFilterReduction->Execute(); }, FormFilterReduction, FormFilterReduction->BitBtnCancel, [] {});
+    EXPECT_FALSE(child_->undo.HasUndo());
+    Run([] { FormFilterReduction->Execute(); }, FormFilterReduction, FormFilterReduction->BitBtnOk,
+        [] { FormFilterReduction->ComboBoxColor->SetText("4"); });
+    EXPECT_EQ(child_->undo.PeekUndo()->caption, "Filter (Color Reduction)");
+    EXPECT_TRUE(child_->document->modified);
+    std::set<uint32_t> colours;
+    for (int32_t y = 0; y < 200; y += 3)
+        for (int32_t x = 0; x < 300; x += 3) colours.insert(Layer()->tiles32.GetPixel(x, y) & 0xFFFFFFu);
+    EXPECT_LE(colours.size(), 4u);
+    UndoRedo(kUndoModeUndo, child_, child_->document, &child_->view, &child_->undo);
+    EXPECT_EQ(LayerState(), before);
+}
+
+TEST_F(FilterDialogs, DialogsResetOrKeepTheirValuesAsEachEntrySays) {
+    Page(2);
+    Run([] { FormFilterHSV->Execute(); }, FormFilterHSV, FormFilterHSV->BitBtnCancel,
+        [] { FormFilterHSV->TrackBarS->SetPosition(3); });
+    Run([] { FormFilterHSV->Execute(); }, FormFilterHSV, FormFilterHSV->BitBtnCancel, [] {
+        EXPECT_EQ(FormFilterHSV->TrackBarS->Position(), 100);
+        EXPECT_EQ(FormFilterHSV->Label2->Caption(), "100 %");
+    });
+    // Posterise keeps its number of levels; the blur starts from position 2 and shows sigma.
+    Run([] { FormFilterPoster->Execute(); }, FormFilterPoster, FormFilterPoster->BitBtnCancel,
+        [] { FormFilterPoster->UpDownStep->SetPosition(7); });
+    Run([] { FormFilterPoster->Execute(); }, FormFilterPoster, FormFilterPoster->BitBtnCancel,
+        [] { EXPECT_EQ(FormFilterPoster->Levels(), 7); });
+    Run([] { FormFilterGauss->Execute(); }, FormFilterGauss, FormFilterGauss->BitBtnCancel, [] {
+        EXPECT_EQ(FormFilterGauss->TrackBarValue->Position(), 2);
+        FormFilterGauss->TimerUpdate->Tick();
+        EXPECT_EQ(FormFilterGauss->LabelPixel->Caption(), "0.60");
+    });
+    // The level dialog's gamma: the middle thumb three quarters of the way to white gives 3.00.
+    FormFilterLevel->inputSlider.SetValueUnordered(1, 0.75 * 256);
+    EXPECT_DOUBLE_EQ(FormFilterLevel->GetGamma(), 3.0);
+    // Mosaic keeps width and height together while "Sync" is checked.
+    FormFilterMosaic->UpDownX->ClickArrow(btNext);
+    EXPECT_EQ(FormFilterMosaic->UpDownY->Position(), FormFilterMosaic->UpDownX->Position());
+}
+
+TEST_F(FilterDialogs, BinarisationDialogStoresSaneLineCountsOnly) {
+    Page(0);
+    CMangaSystem settings;
+    Run([&] { FormDither->EditBinarisation(&settings, child_->document); }, FormDither, FormDither->BitBtnOk, [] {
+        FormDither->ComboBoxHalftoneLine->SetText("30");
+    });
+    EXPECT_EQ(settings.ditherLines, 30);
+    EXPECT_EQ(settings.ditherStyle, CDither::kHalftone);
+    Run([&] { FormDither->EditBinarisation(&settings, child_->document); }, FormDither, FormDither->BitBtnOk, [] {
+        FormDither->ComboBoxHalftoneLine->SetText("0");
+        test::ChooseComboItem(FormDither->ComboBoxStyle, CDither::kBayer4);
+        EXPECT_FALSE(FormDither->ComboBoxHalftoneLine->Enabled());
+    });
+    EXPECT_EQ(settings.ditherLines, 30);  // refused: the old count stays
+    EXPECT_EQ(settings.ditherStyle, CDither::kBayer4);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// Colour reduction of a whole 32-bit tile grid: the grid copied into one picture, a median-cut
+// palette of at most the given number of colours (7 bits per channel), each pixel mapped to its
+// nearest palette colour through the coarse grid, and the colours written back into the grid's
+// existing tiles (alpha kept, absent tiles left absent).
+#pragma once
+
+#include <cstdint>
+
+#include "image/image_tile.h"
+#include "image/progress.h"
+
+namespace tavu {
+
+// False when the picture of the grid cannot be made (the grid is then unchanged).
+bool ReduceColorsTiles32(CImageTile32* grid, int32_t colours, TProgressCallback progress);
+
+}  // namespace tavu

@@ -1,0 +1,415 @@
+// The Gaussian blur of 32-bit and 8-bit tile grids (gaussian_blur_tiles8.h, gaussian_blur_tiles32.h).
+//
+// A row pass from the source into a private grid, then a column pass from it into the destination.
+// Each result is the weighted mean over the taps inside the clipped rectangle (taps beyond it are
+// left out and the weights renormalised); at 32 bits colour is averaged with alpha as weight and
+// alpha plainly: sum u = v x a over the taps, alpha = SA / SV, colour = S(u x c) / SA.
+//
+// Without a selection every line is a plain convolution: premultiplied lanes (a, a r, a g, a b or
+// the grey value) padded with zeros, summed tap by tap across the whole line so the sums vectorise,
+// and divided in double precision, which is exact for these sums. With a selection each tap's
+// weight is scaled by the mask under it and each result mixed with the pass's input by the mask at
+// the pixel, one line at a time. Rows are split over threads by tile rows and columns by tile
+// columns, so every thread writes tiles of its own.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "filters/gaussian_blur_tiles32.h"
+#include "filters/gaussian_blur_tiles8.h"
+#include "filters/gaussian_weights.h"
+#include "filters/parallel_bands.h"
+#include "image/progress.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr int32_t kTile = 128;
+
+// mix(b, r) = ((t >> 8) + t) >> 8 with t = r x c + b x (255 - c) + 1.
+inline uint32_t MixByte(uint32_t b, uint32_t r, uint32_t c) {
+    const uint32_t t = r * c + b * (255 - c) + 1;
+    return ((t >> 8) + t) >> 8;
+}
+
+struct TDepth32 {
+    using Grid = CImageTile32;
+    using Pixel = uint32_t;
+    static constexpr int kLanes = 4;
+    static void ToLanes(uint32_t p, uint16_t* lanes) {
+        const uint32_t a = p >> 24;
+        lanes[0] = uint16_t(a);
+        lanes[1] = uint16_t(a * ((p >> 16) & 255));
+        lanes[2] = uint16_t(a * ((p >> 8) & 255));
+        lanes[3] = uint16_t(a * (p & 255));
+    }
+    template <class Acc>
+    static uint32_t FromSums(const Acc* s, Acc sv) {
+        if (s[0] == 0) return 0;
+        const Acc sa = s[0];
+        return uint32_t(s[0] / sv) << 24 | uint32_t(s[1] / sa) << 16 | uint32_t(s[2] / sa) << 8 | uint32_t(s[3] / sa);
+    }
+    // The same in double precision: for sums below 2^31 the quotient never rounds up to the next
+    // integer, so the floor is the integer quotient.
+    static uint32_t FromSumsDouble(const int32_t* s, int32_t sv) {
+        if (s[0] == 0) return 0;
+        const double inv = double(s[0]);
+        return uint32_t(double(s[0]) / double(sv)) << 24 | uint32_t(double(s[1]) / inv) << 16 |
+               uint32_t(double(s[2]) / inv) << 8 | uint32_t(double(s[3]) / inv);
+    }
+    // False: nothing is written (mask 0).
+    static bool Mix(uint32_t base, uint32_t result, uint32_t c, uint32_t* out) {
+        if (c == 0) return false;
+        uint32_t o = MixByte(base >> 24, result >> 24, c) << 24;
+        if ((base >> 24) == 0) {
+            o |= result & 0x00FFFFFFu;
+        } else {
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t b = (base >> shift) & 255, r = (result >> shift) & 255;
+                o |= (b == r ? b : MixByte(b, r, c)) << shift;
+            }
+        }
+        *out = o;
+        return true;
+    }
+    static const uint32_t* Row(const CImage32* tile, int32_t y) { return tile->pixels + y * kTile; }
+    static uint32_t* Row(CImage32* tile, int32_t y) { return tile->pixels + y * kTile; }
+};
+
+struct TDepth8 {
+    using Grid = CImageTile8;
+    using Pixel = uint8_t;
+    static constexpr int kLanes = 1;
+    static void ToLanes(uint8_t p, uint16_t* lanes) { lanes[0] = p; }
+    template <class Acc>
+    static uint8_t FromSums(const Acc* s, Acc sv) {
+        return s[0] == 0 ? 0 : uint8_t(s[0] / sv);
+    }
+    static uint8_t FromSumsDouble(const int32_t* s, int32_t sv) {
+        return s[0] == 0 ? 0 : uint8_t(double(s[0]) / double(sv));
+    }
+    static bool Mix(uint8_t base, uint8_t result, uint32_t c, uint8_t* out) {
+        *out = uint8_t(MixByte(base, result, c));
+        return true;
+    }
+    static const uint8_t* Row(const CImage8* tile, int32_t y) { return (tile->pixels + tile->RowOffset(y)); }
+    static uint8_t* Row(CImage8* tile, int32_t y) { return (tile->pixels + tile->RowOffset(y)); }
+};
+
+// The clipped rectangle and the weights of one blur.
+struct TBlurSetup {
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<int32_t> weights;  // index = distance, 0 .. radius
+    int32_t radius = 0;
+    // The largest sum fits 31 bits: the fast lanes may sum in 32-bit integers.
+    bool sums32 = true;
+};
+
+TBlurSetup MakeSetup(const TFilterTarget& target, int32_t width, int32_t height, double sigma) {
+    TBlurSetup s;
+    const NRECT& r = target.rect;
+    s.x0 = std::max(r.x, 0);
+    s.x1 = int32_t(std::min<int64_t>(r.Right(), width));
+    s.y0 = std::max(r.y, 0);
+    s.y1 = int32_t(std::min<int64_t>(r.Bottom(), height));
+    // Taps farther than the longest line never fall inside it: the table stops there.
+    const int32_t longest = std::max(1, std::max(s.x1 - s.x0, s.y1 - s.y0));
+    const double reach = std::isfinite(sigma) && sigma > 0 ? 3.0 * sigma : 0.0;
+    s.radius = int32_t(std::min<double>(reach, longest));
+    s.weights = GaussianWeights64(sigma, s.radius);
+    int64_t total = 0;
+    for (int32_t d = -s.radius; d <= s.radius; ++d) total += s.weights[size_t(std::abs(d))];
+    s.sums32 = total * 65025 < (int64_t(1) << 31);
+    return s;
+}
+
+// Line buffers of one thread.
+template <class D>
+struct TLineWork {
+    std::vector<typename D::Pixel> in;
+    std::vector<uint16_t> lanes;
+    std::vector<int32_t> acc32;
+    std::vector<int64_t> acc64;
+    std::vector<int32_t> sv;
+    std::vector<uint8_t> mask;
+    std::vector<typename D::Pixel> out;
+};
+
+// Sums of one zero-padded line into acc: acc[k] = sum over d of w(|d|) x lanes[k + R + d].
+template <class Acc>
+void ConvolveLanes(const uint16_t* lanes, int32_t count, int32_t lanesPerItem, const std::vector<int32_t>& w,
+                   int32_t radius, Acc* acc) {
+    const int32_t n = count * lanesPerItem;
+    const uint16_t* centre = lanes + size_t(radius) * lanesPerItem;
+    for (int32_t i = 0; i < n; ++i) acc[i] = Acc(w[0]) * centre[i];
+    for (int32_t d = 1; d <= radius; ++d) {
+        const Acc wd = w[size_t(d)];
+        if (wd == 0) continue;
+        const uint16_t* left = centre - size_t(d) * lanesPerItem;
+        const uint16_t* right = centre + size_t(d) * lanesPerItem;
+        for (int32_t i = 0; i < n; ++i) acc[i] += wd * (Acc(left[i]) + Acc(right[i]));
+    }
+}
+
+// The weight sum of each position of a line of `length` taps (the taps inside it only).
+void LineWeightSums(int32_t length, const std::vector<int32_t>& w, int32_t radius, std::vector<int32_t>* sv) {
+    sv->assign(size_t(length), 0);
+    for (int32_t k = 0; k < length; ++k) {
+        int32_t s = 0;
+        for (int32_t d = std::max(-radius, -k); d <= radius && k + d < length; ++d) s += w[size_t(std::abs(d))];
+        (*sv)[size_t(k)] = s;
+    }
+}
+
+// The plain results of one line of `length` pixels (in[]), written to out[].
+template <class D>
+void BlurLinePlain(TLineWork<D>& work, int32_t length, const TBlurSetup& s) {
+    const int32_t R = s.radius, L = D::kLanes;
+    work.lanes.assign(size_t(length + 2 * R) * L, 0);
+    for (int32_t k = 0; k < length; ++k) D::ToLanes(work.in[size_t(k)], &work.lanes[size_t(k + R) * L]);
+    work.out.resize(size_t(length));
+    if (s.sums32) {
+        work.acc32.resize(size_t(length) * L);
+        ConvolveLanes(work.lanes.data(), length, L, s.weights, R, work.acc32.data());
+        for (int32_t k = 0; k < length; ++k)
+            work.out[size_t(k)] = D::FromSumsDouble(&work.acc32[size_t(k) * L], work.sv[size_t(k)]);
+    } else {
+        work.acc64.resize(size_t(length) * L);
+        ConvolveLanes(work.lanes.data(), length, L, s.weights, R, work.acc64.data());
+        for (int32_t k = 0; k < length; ++k)
+            work.out[size_t(k)] = D::FromSums(&work.acc64[size_t(k) * L], int64_t(work.sv[size_t(k)]));
+    }
+}
+
+// One line under a selection: tap weights scaled by the mask under each tap (mask[] holds the mask
+// along the line), each result mixed with its own input pixel by the mask at the pixel. write[k]
+// tells whether out[k] is to be written.
+template <class D>
+void BlurLineMasked(TLineWork<D>& work, int32_t length, const TBlurSetup& s, std::vector<uint8_t>* write) {
+    const int32_t R = s.radius;
+    work.out.resize(size_t(length));
+    write->assign(size_t(length), 0);
+    for (int32_t k = 0; k < length; ++k) {
+        int64_t sv = 0, sums[4] = {0, 0, 0, 0};
+        for (int32_t d = std::max(-R, -k); d <= R && k + d < length; ++d) {
+            int64_t v = s.weights[size_t(std::abs(d))];
+            const int64_t m = work.mask[size_t(k + d)];
+            if (m != 255) v = v * m / 255;
+            sv += v;
+            uint16_t lanes[4];
+            D::ToLanes(work.in[size_t(k + d)], lanes);
+            for (int c = 0; c < D::kLanes; ++c) sums[c] += v * lanes[c];
+        }
+        const typename D::Pixel result = D::FromSums(sums, sv);
+        const uint32_t c = work.mask[size_t(k)];
+        if (c == 255) {
+            work.out[size_t(k)] = result;
+            (*write)[size_t(k)] = 1;
+        } else {
+            typename D::Pixel mixed{};
+            if (D::Mix(work.in[size_t(k)], result, c, &mixed)) {
+                work.out[size_t(k)] = mixed;
+                (*write)[size_t(k)] = 1;
+            }
+        }
+    }
+}
+
+bool AllZero(const uint32_t* p, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (p[i]) return false;
+    return true;
+}
+bool AllZero(const uint8_t* p, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (p[i]) return false;
+    return true;
+}
+
+// Reads pixels x0 .. x0 + n - 1 of row y (absent tiles read 0).
+template <class D>
+void ReadRow(const typename D::Grid& g, int32_t x0, int32_t y, int32_t n, typename D::Pixel* out) {
+    const int32_t row = y / kTile, ty = y % kTile;
+    int32_t x = x0;
+    while (x < x0 + n) {
+        const int32_t column = x / kTile, tx = x % kTile;
+        const int32_t span = std::min(kTile - tx, x0 + n - x);
+        const auto* tile = g.GetTile(column, row);
+        if (tile) std::memcpy(out + (x - x0), D::Row(tile, ty) + tx, size_t(span) * sizeof(typename D::Pixel));
+        else std::memset(out + (x - x0), 0, size_t(span) * sizeof(typename D::Pixel));
+        x += span;
+    }
+}
+
+// Writes pixels x0 .. x0 + n - 1 of row y where write is null or set; an all-zero piece creates no
+// tile.
+template <class D>
+void WriteRow(typename D::Grid* g, int32_t x0, int32_t y, int32_t n, const typename D::Pixel* in,
+              const uint8_t* write) {
+    if (uint32_t(y) >= g->height) return;
+    const int32_t row = y / kTile, ty = y % kTile;
+    int32_t x = std::max(x0, 0);
+    const int32_t end = int32_t(std::min<int64_t>(int64_t(x0) + n, g->width));
+    while (x < end) {
+        const int32_t column = x / kTile, tx = x % kTile;
+        const int32_t span = std::min(kTile - tx, end - x);
+        auto* tile = g->GetTile(column, row);
+        if (!tile) {
+            bool any = false;
+            for (int32_t i = 0; i < span && !any; ++i) any = in[x - x0 + i] != 0 && (!write || write[x - x0 + i]);
+            if (any) tile = g->GetOrCreateTile(column, row);
+        }
+        if (tile) {
+            auto* dst = D::Row(tile, ty) + tx;
+            for (int32_t i = 0; i < span; ++i)
+                if (!write || write[x - x0 + i]) dst[i] = in[x - x0 + i];
+        }
+        x += span;
+    }
+}
+
+// Runs fn(band) for bands first .. last on the threads, reporting progress from base to base + 50 %
+// between batches.
+template <class TFn>
+void RunBands(int32_t first, int32_t last, TProgressCallback progress, double base, double perBand, const TFn& fn) {
+    const int32_t batch = std::max(1, FilterThreadCount());
+    for (int32_t b = first; b <= last; b += batch) {
+        const int32_t end = std::min(last + 1, b + batch);
+        ParallelItems(end - b, [&](int32_t i) { fn(b + i); });
+        ReportProgressPercent(progress, std::min(base + 50.0, base + perBand * (end - first)));
+    }
+}
+
+template <class D>
+bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename D::Grid* destination,
+          double sigma) {
+    using Grid = typename D::Grid;
+    using Pixel = typename D::Pixel;
+    if (!destination) return true;
+    const int32_t width = int32_t(source.width), height = int32_t(source.height);
+    const TBlurSetup s = MakeSetup(target, width, height, sigma);
+    const CImageTile8* mask = target.mask;
+    Grid across;
+    if (mask) across.Copy(source);
+    else across.Resize(width, height);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) {
+        if (mask) destination->Copy(across);
+        return true;
+    }
+    const int32_t ox = target.offsetX, oy = target.offsetY;
+    const int32_t rowLength = s.x1 - s.x0, columnLength = s.y1 - s.y0;
+    const NRECT& r = target.rect;
+    const double rowShare = 50.0 * kTile / std::max(r.height, 1), columnShare = 50.0 * kTile / std::max(r.width, 1);
+    std::vector<int32_t> rowSums, columnSums;
+    if (!mask) {
+        LineWeightSums(rowLength, s.weights, s.radius, &rowSums);
+        LineWeightSums(columnLength, s.weights, s.radius, &columnSums);
+    }
+
+    // Rows, by bands of one tile row.
+    RunBands(s.y0 / kTile, (s.y1 - 1) / kTile, target.progress, 0.0, rowShare, [&](int32_t band) {
+        TLineWork<D> work;
+        work.in.resize(size_t(rowLength));
+        work.sv = rowSums;
+        std::vector<uint8_t> write;
+        for (int32_t y = std::max(s.y0, band * kTile); y < std::min(s.y1, (band + 1) * kTile); ++y) {
+            ReadRow<D>(source, s.x0, y, rowLength, work.in.data());
+            if (AllZero(work.in.data(), rowLength)) continue;
+            if (!mask) {
+                BlurLinePlain(work, rowLength, s);
+                WriteRow<D>(&across, s.x0, y, rowLength, work.out.data(), nullptr);
+            } else {
+                work.mask.resize(size_t(rowLength));
+                for (int32_t k = 0; k < rowLength; ++k) work.mask[size_t(k)] = mask->GetPixel(s.x0 + k + ox, y + oy);
+                BlurLineMasked(work, rowLength, s, &write);
+                WriteRow<D>(&across, s.x0, y, rowLength, work.out.data(), write.data());
+            }
+        }
+    });
+    if (mask) destination->Copy(across);
+
+    // Columns, by bands of one tile column: the band's rows are read into a block first, so each
+    // output row sums whole rows of the block.
+    const bool inPlace = &source == destination;
+    RunBands(s.x0 / kTile, (s.x1 - 1) / kTile, target.progress, 50.0, columnShare, [&](int32_t band) {
+        const int32_t bx0 = std::max(s.x0, band * kTile), bx1 = std::min(s.x1, (band + 1) * kTile);
+        const int32_t B = bx1 - bx0;
+        std::vector<Pixel> block(size_t(B) * columnLength);
+        for (int32_t k = 0; k < columnLength; ++k) ReadRow<D>(across, bx0, s.y0 + k, B, &block[size_t(k) * B]);
+        std::vector<uint8_t> live(size_t(B), 0);
+        for (int32_t k = 0; k < columnLength; ++k)
+            for (int32_t i = 0; i < B; ++i) live[size_t(i)] |= block[size_t(k) * B + i] != 0;
+        std::vector<Pixel> out(size_t(B) * columnLength);
+        std::vector<uint8_t> write(size_t(B) * columnLength, 0);
+        if (!mask) {
+            // All columns of the band at once: lanes of B pixels per row.
+            const int32_t R = s.radius, L = D::kLanes * B;
+            std::vector<uint16_t> lanes(size_t(columnLength + 2 * R) * L, 0);
+            for (int32_t k = 0; k < columnLength; ++k)
+                for (int32_t i = 0; i < B; ++i)
+                    D::ToLanes(block[size_t(k) * B + i], &lanes[size_t(k + R) * L + size_t(i) * D::kLanes]);
+            std::vector<int32_t> acc32(s.sums32 ? size_t(L) : 0);
+            std::vector<int64_t> acc64(s.sums32 ? 0 : size_t(L));
+            for (int32_t k = 0; k < columnLength; ++k) {
+                const uint16_t* at = &lanes[size_t(k) * L];
+                if (s.sums32) ConvolveLanes(at, 1, L, s.weights, R, acc32.data());
+                else ConvolveLanes(at, 1, L, s.weights, R, acc64.data());
+                for (int32_t i = 0; i < B; ++i) {
+                    if (!live[size_t(i)]) continue;
+                    out[size_t(k) * B + i] =
+                        s.sums32 ? D::FromSumsDouble(&acc32[size_t(i) * D::kLanes], columnSums[size_t(k)])
+                                 : D::FromSums(&acc64[size_t(i) * D::kLanes], int64_t(columnSums[size_t(k)]));
+                    write[size_t(k) * B + i] = 1;
+                }
+            }
+        } else {
+            TLineWork<D> work;
+            std::vector<uint8_t> columnWrite;
+            for (int32_t i = 0; i < B; ++i) {
+                if (!live[size_t(i)]) continue;
+                work.in.resize(size_t(columnLength));
+                work.mask.resize(size_t(columnLength));
+                for (int32_t k = 0; k < columnLength; ++k) {
+                    work.in[size_t(k)] = block[size_t(k) * B + i];
+                    work.mask[size_t(k)] = mask->GetPixel(bx0 + i + ox, s.y0 + k + oy);
+                }
+                BlurLineMasked(work, columnLength, s, &columnWrite);
+                for (int32_t k = 0; k < columnLength; ++k) {
+                    out[size_t(k) * B + i] = work.out[size_t(k)];
+                    write[size_t(k) * B + i] = columnWrite[size_t(k)];
+                }
+            }
+        }
+        // A column whose input is all 0 is not blurred. Used in place it keeps the source's
+        // pixels; into another grid it takes them too, so no earlier content of the destination
+        // is left standing there.
+        if (!mask && !inPlace) {
+            for (int32_t i = 0; i < B; ++i) {
+                if (live[size_t(i)]) continue;
+                for (int32_t k = 0; k < columnLength; ++k) {
+                    out[size_t(k) * B + i] = source.GetPixel(bx0 + i, s.y0 + k);
+                    write[size_t(k) * B + i] = 1;
+                }
+            }
+        }
+        for (int32_t k = 0; k < columnLength; ++k)
+            WriteRow<D>(destination, bx0, s.y0 + k, B, &out[size_t(k) * B], &write[size_t(k) * B]);
+    });
+    return true;
+}
+
+}  // namespace
+
+bool GaussianBlurTiles32(const TFilterTarget& target, const CImageTile32& source, CImageTile32* destination,
+                         double sigma) {
+    return Blur<TDepth32>(target, source, destination, sigma);
+}
+
+bool GaussianBlurTiles8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination,
+                        double sigma) {
+    return Blur<TDepth8>(target, source, destination, sigma);
+}
+
+}  // namespace tavu

@@ -1,0 +1,133 @@
+#include "filters/mosaic.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "filters/parallel_bands.h"
+#include "image/progress.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr int32_t kTile = 128;
+
+struct TCell32 {
+    static uint32_t Mean(const uint64_t* s, uint64_t n) {
+        if (s[0] == 0) return 0;
+        return uint32_t(s[0] / n) << 24 | uint32_t(s[1] / s[0]) << 16 | uint32_t(s[2] / s[0]) << 8 |
+               uint32_t(s[3] / s[0]);
+    }
+    static void Add(uint32_t p, uint64_t* s) {
+        const uint64_t a = p >> 24;
+        if (!a) return;
+        s[0] += a;
+        s[1] += a * ((p >> 16) & 255);
+        s[2] += a * ((p >> 8) & 255);
+        s[3] += a * (p & 255);
+    }
+    static uint32_t Mix(uint32_t cell, uint32_t source, uint32_t d) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= ((d * ((cell >> shift) & 255) + (255 - d) * ((source >> shift) & 255)) / 255) << shift;
+        return out;
+    }
+};
+
+struct TCell8 {
+    static uint8_t Mean(const uint64_t* s, uint64_t n) { return uint8_t(s[0] / n); }
+    static void Add(uint8_t p, uint64_t* s) { s[0] += p; }
+    static uint8_t Mix(uint8_t cell, uint8_t source, uint32_t d) {
+        return uint8_t((d * cell + (255 - d) * source) / 255);
+    }
+};
+
+template <class TCell, class TGrid>
+bool Mosaic(const TFilterTarget& target, const TGrid& source, TGrid* destination, int32_t cw, int32_t ch,
+            int32_t mode) {
+    using Value = typename TGrid::Value;
+    if (!destination) return true;
+    cw = std::max(1, cw);
+    ch = std::max(1, ch);
+    const NRECT& r = target.rect;
+    const int32_t W = int32_t(source.width), H = int32_t(source.height);
+    const int32_t x0 = cw * (r.x / cw), y0 = ch * (r.y / ch);
+    const int64_t xEnd = r.Right() + cw, yEnd = r.Bottom() + ch;
+    if (r.width <= 0 || r.height <= 0) return true;
+    const int32_t columns = int32_t((xEnd - x0 + cw - 1) / cw), rows = int32_t((yEnd - y0 + ch - 1) / ch);
+    const CImageTile8* mask = target.mask;
+    const int32_t ox = target.offsetX, oy = target.offsetY;
+    std::vector<Value> colour(size_t(columns) * size_t(rows));
+    std::vector<uint8_t> cellMask(mask && mode == 1 ? colour.size() : 0);
+
+    // The cells' means, a band of cell rows at a time.
+    const int32_t batch = std::max(1, FilterThreadCount()) * 2;
+    for (int32_t first = 0; first < rows; first += batch) {
+        const int32_t end = std::min(rows, first + batch);
+        ParallelItems(end - first, [&](int32_t item) {
+            const int32_t row = first + item, cy = y0 + row * ch;
+            std::vector<uint64_t> sums(size_t(columns) * 4, 0), count(size_t(columns), 0), maskSums;
+            if (!cellMask.empty()) maskSums.assign(size_t(columns), 0);
+            for (int32_t j = 0; j < ch; ++j) {
+                const int32_t y = cy + j;
+                for (int32_t c = 0; c < columns; ++c) {
+                    const int32_t cx = x0 + c * cw;
+                    uint64_t* s = &sums[size_t(c) * 4];
+                    for (int32_t i = 0; i < cw; ++i) {
+                        const int32_t x = cx + i;
+                        if (!maskSums.empty()) maskSums[size_t(c)] += mask->GetPixel(x + ox, y + oy);
+                        if (x < 0 || y < 0 || x >= W || y >= H) continue;
+                        ++count[size_t(c)];
+                        TCell::Add(source.GetPixel(x, y), s);
+                    }
+                }
+            }
+            for (int32_t c = 0; c < columns; ++c) {
+                const size_t at = size_t(row) * columns + c;
+                colour[at] = count[size_t(c)] ? TCell::Mean(&sums[size_t(c) * 4], count[size_t(c)]) : Value(0);
+                if (!cellMask.empty()) cellMask[at] = uint8_t(maskSums[size_t(c)] / (uint64_t(cw) * ch));
+            }
+        });
+        ReportProgressRatio(target.progress, (end - 1) * ch, int32_t(yEnd - y0));
+    }
+
+    // The writes, one destination tile per item, clipped to the rectangle and the grid.
+    const int32_t wx0 = std::max(r.x, 0), wy0 = std::max(r.y, 0);
+    const int32_t wx1 = int32_t(std::min<int64_t>(r.Right(), destination->width));
+    const int32_t wy1 = int32_t(std::min<int64_t>(r.Bottom(), destination->height));
+    if (wx0 >= wx1 || wy0 >= wy1) return true;
+    const int32_t tc0 = wx0 / kTile, tr0 = wy0 / kTile;
+    const int32_t tcs = (wx1 - 1) / kTile - tc0 + 1, trs = (wy1 - 1) / kTile - tr0 + 1;
+    ParallelItems(tcs * trs, [&](int32_t item) {
+        const int32_t tc = tc0 + item % tcs, tr = tr0 + item / tcs;
+        for (int32_t y = std::max(wy0, tr * kTile); y < std::min(wy1, (tr + 1) * kTile); ++y) {
+            const int32_t row = (y - y0) / ch;
+            for (int32_t x = std::max(wx0, tc * kTile); x < std::min(wx1, (tc + 1) * kTile); ++x) {
+                const size_t at = size_t(row) * columns + size_t((x - x0) / cw);
+                Value v = colour[at];
+                if (mask) {
+                    uint32_t d;
+                    if (mode == 1) d = cellMask[at] ? 255 : 0;
+                    else d = mask->GetPixel(x + ox, y + oy);
+                    if (d != 255) v = TCell::Mix(v, source.GetPixel(x, y), d);
+                }
+                destination->SetPixel(x, y, v);
+            }
+        }
+    });
+    return true;
+}
+
+}  // namespace
+
+bool MosaicTiles32(const TFilterTarget& target, const CImageTile32& source, CImageTile32* destination, int32_t cw,
+                   int32_t ch, int32_t mixMode) {
+    return Mosaic<TCell32>(target, source, destination, cw, ch, mixMode);
+}
+
+bool MosaicTiles8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination, int32_t cw,
+                  int32_t ch, int32_t mixMode) {
+    return Mosaic<TCell8>(target, source, destination, cw, ch, mixMode);
+}
+
+}  // namespace tavu

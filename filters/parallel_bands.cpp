@@ -1,0 +1,42 @@
+#include "filters/parallel_bands.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace tavu {
+
+namespace {
+
+std::atomic<int32_t> g_threadCount{0};
+
+}  // namespace
+
+void SetFilterThreadCount(int32_t count) { g_threadCount = std::max(0, count); }
+
+int32_t FilterThreadCount() {
+    const int32_t chosen = g_threadCount;
+    if (chosen > 0) return chosen;
+    return std::clamp(int32_t(std::thread::hardware_concurrency()), 1, 8);
+}
+
+void ParallelItems(int32_t count, const std::function<void(int32_t)>& fn) {
+    if (count <= 0) return;
+    const int32_t threads = std::min(FilterThreadCount(), count);
+    if (threads <= 1) {
+        for (int32_t i = 0; i < count; ++i) fn(i);
+        return;
+    }
+    std::atomic<int32_t> next{0};
+    const auto worker = [&] {
+        for (int32_t i = next++; i < count; i = next++) fn(i);
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(threads - 1));
+    for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(worker);
+    worker();
+    for (std::thread& h : helpers) h.join();
+}
+
+}  // namespace tavu

@@ -1,0 +1,19 @@
+// Work split over threads where the result does not depend on the order: each item (a band of
+// rows, a tile) writes only its own pixels, so the same pixels come out at any thread count. The
+// caller's thread takes a share too and waits for the others before it returns.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace tavu {
+
+// 0 (the default) uses the processor's threads, at most 8; 1 runs everything on the caller's thread.
+void SetFilterThreadCount(int32_t count);
+int32_t FilterThreadCount();
+
+// Calls fn(item) once for every item of 0 .. count - 1, spread over the threads; items are handed
+// out one at a time, so uneven items balance out.
+void ParallelItems(int32_t count, const std::function<void(int32_t item)>& fn);
+
+}  // namespace tavu

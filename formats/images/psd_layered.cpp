@@ -1,0 +1,382 @@
+#include "formats/images/psd_layered.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "document/layer_transform.h"
+#include "document/manga_engine.h"
+#include "document/release_empty_tiles.h"
+#include "formats/images/psd_input.h"
+#include "formats/images/psd_merged.h"
+#include "image/pixel_value.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr int16_t kTransparencyId = -1;
+// Layers may reach past the canvas, but no further than a canvas's own size on either side.
+constexpr int64_t kLayerReach = 2 * int64_t(kPsdMaxSide);
+
+struct TChannelEntry {
+    int16_t id = 0;
+    uint32_t length = 0;
+};
+
+struct TLayerRecord {
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    std::vector<TChannelEntry> channels;
+    uint8_t opacity = 255;
+    bool clipping = false;
+    CMangaLayer* layer = nullptr;
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+};
+
+struct TReadState {
+    CPsdInput* in;
+    CMangaEngine* document;
+    TProgressCallback progress;
+    EPsdError error = EPsdError::kNone;
+    bool Fail(EPsdError e) {
+        error = e;
+        return false;
+    }
+};
+
+bool InReach(int32_t v) { return v >= -kLayerReach && v <= kLayerReach; }
+
+// One layer record: its rectangle, channel list, blend fields and extra data (mask data and blending
+// ranges passed over by their lengths, then the name). A new layer is added for it.
+bool ReadRecord(TReadState* s, int64_t infoEnd, TLayerRecord* record) {
+    CPsdInput* in = s->in;
+    uint16_t channels;
+    if (!in->S32(&record->top) || !in->S32(&record->left) || !in->S32(&record->bottom) ||
+        !in->S32(&record->right) || !in->U16(&channels))
+        return s->Fail(EPsdError::kDamaged);
+    const int64_t w = int64_t(record->right) - record->left, h = int64_t(record->bottom) - record->top;
+    if (w < 0 || h < 0 || w > kPsdMaxSide || h > kPsdMaxSide || !InReach(record->left) || !InReach(record->top) ||
+        !InReach(record->right) || !InReach(record->bottom) || channels > kPsdMaxChannels)
+        return s->Fail(EPsdError::kDamaged);
+    for (uint16_t c = 0; c < channels; ++c) {
+        TChannelEntry entry;
+        if (!in->S16(&entry.id) || !in->U32(&entry.length)) return s->Fail(EPsdError::kDamaged);
+        record->channels.push_back(entry);
+    }
+    uint8_t blend[8], opacity, clipping, layerBits, filler;
+    uint32_t extraLength;
+    if (!in->Read(blend, 8) || !IsResourceSignature(blend) || !in->Byte(&opacity) || !in->Byte(&clipping) ||
+        !in->Byte(&layerBits) || !in->Byte(&filler) || !in->U32(&extraLength) ||
+        int64_t(extraLength) > infoEnd - in->Position())
+        return s->Fail(EPsdError::kDamaged);
+    // Every layer keeps the normal blend mode: the key is not read.
+    const int64_t extraEnd = in->Position() + extraLength;
+    int32_t index = 0;
+    record->layer = s->document->AddLayer32(&index);
+    if (!record->layer) return s->Fail(EPsdError::kTooManyLayers);
+    record->opacity = opacity;
+    record->clipping = clipping == 1;
+    record->layer->prop.protectAlpha = (layerBits & 1) != 0;
+    record->layer->prop.visible = (layerBits & 2) == 0;
+    if (extraLength == 0) return true;
+    uint32_t maskLength, rangesLength;
+    uint8_t nameLength;
+    if (!in->U32(&maskLength) || int64_t(maskLength) > extraEnd - in->Position() || !in->Skip(maskLength) ||
+        !in->U32(&rangesLength) || int64_t(rangesLength) > extraEnd - in->Position() || !in->Skip(rangesLength) ||
+        !in->Byte(&nameLength) || int64_t(nameLength) > extraEnd - in->Position())
+        return s->Fail(EPsdError::kDamaged);
+    std::string name(nameLength, '\0');
+    if (nameLength > 0 && !in->Read(name.data(), nameLength)) return s->Fail(EPsdError::kDamaged);
+    record->layer->prop.name = name;
+    // Additional layer information blocks are not used.
+    return in->Seek(extraEnd) || s->Fail(EPsdError::kDamaged);
+}
+
+bool IsGreyLayer(const TLayerRecord& record) {
+    int32_t colour = 0;
+    for (const TChannelEntry& c : record.channels) colour += c.id >= 0 ? 1 : 0;
+    return colour == 1;
+}
+
+bool HasTransparency(const TLayerRecord& record) {
+    for (const TChannelEntry& c : record.channels)
+        if (c.id == kTransparencyId) return true;
+    return false;
+}
+
+// Walks the rows of a rectangle of the layer's grid: each row is read into the grid's row buffer,
+// handed to change as the pixels of the rectangle, and written back.
+template <class TChange>
+void ChangeRows(CImageTile32* grid, int32_t x, int32_t y, int32_t w, int32_t h, TChange&& change) {
+    uint32_t* buffer = grid->GetRowBuffer();
+    for (int32_t r = 0; r < h; ++r) {
+        grid->ReadRowSpan(buffer, x, y + r, w);
+        change(r, buffer + x);
+        grid->WriteRowSpan(buffer, x, y + r, w);
+    }
+}
+
+// Decodes one channel into the layer's grid at (gx, gy), or passes over it when it is not one the
+// layer uses (layer masks among them). The input is left at the channel's end.
+bool ReadChannel(TReadState* s, const TLayerRecord& record, const TChannelEntry& channel, int64_t infoEnd,
+                 int32_t gx, int32_t gy, std::vector<uint8_t>* values) {
+    CPsdInput* in = s->in;
+    const int64_t start = in->Position();
+    const int32_t w = record.Width(), h = record.Height();
+    const int64_t area = int64_t(w) * h;
+    if (int64_t(channel.length) > infoEnd - start) return s->Fail(EPsdError::kDamaged);
+    const int64_t end = start + channel.length;
+    const bool grey = IsGreyLayer(record);
+    const bool used = channel.id == kTransparencyId || (grey ? channel.id == 0 : channel.id >= 0 && channel.id <= 2);
+    if (used && area > 0) {
+        uint16_t compression;
+        if (channel.length < 2 || !in->U16(&compression)) return s->Fail(EPsdError::kDamaged);
+        const int64_t data = int64_t(channel.length) - 2;
+        if (compression == 2 || compression == 3) return s->Fail(EPsdError::kCompression);
+        if (compression > kPsdCompressionPackBits) return s->Fail(EPsdError::kDamaged);
+        const bool packBits = compression == kPsdCompressionPackBits;
+        if (packBits ? data < int64_t(h) * 2 + PackBitsMinimumInput(area) : data < area)
+            return s->Fail(EPsdError::kDamaged);
+        if (packBits) ReadRowByteCounts(in, h);
+        CPackBitsReader packets(in, end, area);
+        values->resize(size_t(w));
+        uint8_t* row = values->data();
+        const bool opaqueGrey = grey && !HasTransparency(record);
+        bool ok = true;
+        ChangeRows(&record.layer->tiles32, gx, gy, w, h, [&](int32_t, uint32_t* pixels) {
+            if (!ok) return;
+            ok = packBits ? packets.Decode(row, w) : in->Read(row, w);
+            if (!ok) return;
+            if (!grey) PutChannelRgba(pixels, row, w, channel.id);
+            else if (opaqueGrey) PutChannelGreyOpaque(pixels, row, w);
+            else PutChannelGreyAlpha(pixels, row, w, channel.id);
+        });
+        if (!ok) return s->Fail(EPsdError::kDamaged);
+    }
+    return in->Seek(end) || s->Fail(EPsdError::kDamaged);
+}
+
+// White becomes transparent and every colour black ink as strong as it is dark.
+void IgnoreColour(CImageTile32* grid, int32_t x, int32_t y, int32_t w, int32_t h) {
+    ChangeRows(grid, x, y, w, h, [&](int32_t, uint32_t* pixels) {
+        for (int32_t i = 0; i < w; ++i) {
+            const uint32_t a = pixels[i] >> 24;
+            if (a == 0) continue;
+            pixels[i] = (a * (255 - PixelLuminance(pixels[i])) / 255) << 24;
+        }
+    });
+}
+
+bool ReadLayerPixels(TReadState* s, TLayerRecord& record, int64_t infoEnd, bool reduceDepth, bool ignoreColour,
+                     int32_t* channelStep, int32_t channelTotal, std::vector<uint8_t>* values) {
+    CMangaEngine* document = s->document;
+    CMangaLayer* layer = record.layer;
+    const int32_t w = record.Width(), h = record.Height();
+    const bool content = int64_t(w) * h > 0;
+    // A layer reaching above or left of the canvas keeps that reach in its offsets, its grid starting
+    // there.
+    const int32_t ofsx = std::min(record.left, 0), ofsy = std::min(record.top, 0);
+    const int32_t gx = record.left - ofsx, gy = record.top - ofsy;
+    if (content) {
+        const int32_t gridW = std::max(document->width, gx + w), gridH = std::max(document->height, gy + h);
+        if ((int32_t(layer->tiles32.width) != gridW || int32_t(layer->tiles32.height) != gridH) &&
+            !layer->tiles32.Resize(gridW, gridH))
+            return s->Fail(EPsdError::kNoMemory);
+        layer->prop.ofsx = ofsx;
+        layer->prop.ofsy = ofsy;
+    }
+    for (const TChannelEntry& channel : record.channels) {
+        ReportProgressStep(s->progress, (*channelStep)++, channelTotal);
+        if (!ReadChannel(s, record, channel, infoEnd, gx, gy, values)) return false;
+    }
+    if (content && !HasTransparency(record) && !IsGreyLayer(record)) {
+        ChangeRows(&layer->tiles32, gx, gy, w, h, [&](int32_t, uint32_t* pixels) {
+            for (int32_t i = 0; i < w; ++i) pixels[i] |= 0xFF000000u;
+        });
+    }
+    if (content && ignoreColour) IgnoreColour(&layer->tiles32, gx, gy, w, h);
+    layer->prop.alpha = record.opacity;
+    layer->prop.clipping = record.clipping;
+    ReleaseEmptyTiles32(&layer->tiles32);
+    if (layer->prop.ofsx != 0 || layer->prop.ofsy != 0 || int32_t(layer->tiles32.width) != document->width ||
+        int32_t(layer->tiles32.height) != document->height)
+        layer->Offset(0, 0);
+    if (!(reduceDepth && ReduceLayerDepth(layer))) {
+        layer->UpdatePreviews();
+        layer->ComputeHistograms();
+    }
+    return true;
+}
+
+// A file without layer records: one layer of the merged image's depth.
+bool ReadMergedLayer(TReadState* s, const TPsdHeader& header, const uint8_t* palette) {
+    CMangaEngine* document = s->document;
+    const int32_t depth = PsdMergedDepth(header);
+    int32_t index = 0;
+    CMangaLayer* layer = depth == 8 ? document->AddLayer8(&index)
+                         : depth == 1 ? document->AddLayer1(&index)
+                                      : document->AddLayer32(&index);
+    if (!layer) return s->Fail(EPsdError::kNoMemory);
+    const int32_t w = header.width;
+    const int64_t rowBytes = PsdPlaneRowBytes(header);
+    // Rows are built in the grid's row buffer, whose tail past the width stays clear.
+    if (depth == 8) std::memset(layer->tiles8.GetRowBuffer(), 0, size_t(layer->tiles8.RowBufferBytes()));
+    if (depth == 1) std::memset(layer->tiles1.GetRowBuffer(), 0, size_t(layer->tiles1.RowBufferBytes()));
+    const uint8_t lastMask = uint8_t(0xFFu >> (7 - ((w - 1) & 7)));
+    const EPsdError read = ReadPsdMergedImage(
+        s->in, header,
+        [&](int32_t plane, int32_t y, const uint8_t* row) {
+            if (depth == 1) {
+                if (plane != 0) return;
+                uint8_t* out = layer->tiles1.GetRowBuffer();
+                for (int64_t i = 0; i < rowBytes; ++i) out[i] = ReversedBitOrder(row[i]);
+                out[rowBytes - 1] &= lastMask;
+                layer->tiles1.WriteRowSpan(out, 0, y, w);
+            } else if (depth == 8) {
+                if (plane != 0) return;
+                uint8_t* out = layer->tiles8.GetRowBuffer();
+                for (int32_t x = 0; x < w; ++x) out[x] = uint8_t(255 - row[x]);
+                layer->tiles8.WriteRowSpan(out, 0, y, w);
+            } else {
+                uint32_t* out = layer->tiles32.GetRowBuffer();
+                layer->tiles32.ReadRowSpan(out, 0, y, w);
+                if (header.mode == kPsdModeRgb && plane < 3) {
+                    const int shift = 16 - plane * 8;
+                    for (int32_t x = 0; x < w; ++x)
+                        out[x] = (out[x] & ~(0xFFu << shift)) | uint32_t(row[x]) << shift | 0xFF000000u;
+                } else if (header.mode == kPsdModeIndexed && plane == 0) {
+                    for (int32_t x = 0; x < w; ++x) {
+                        const uint8_t v = row[x];
+                        out[x] = 0xFF000000u | uint32_t(palette[v]) << 16 | uint32_t(palette[256 + v]) << 8 |
+                                 palette[512 + v];
+                    }
+                } else if (header.mode == kPsdModeGrey && plane == 0) {
+                    // Further planes of a flat greyscale file are extra alpha channels, not
+                    // transparency.
+                    for (int32_t x = 0; x < w; ++x) out[x] = 0xFF000000u | uint32_t(row[x]) * 0x010101u;
+                } else {
+                    for (int32_t x = 0; x < w; ++x) out[x] |= 0xFF000000u;
+                }
+                layer->tiles32.WriteRowSpan(out, 0, y, w);
+            }
+        },
+        s->progress);
+    if (read != EPsdError::kNone) return s->Fail(read);
+    layer->UpdatePreviews();
+    layer->ComputeHistograms();
+    return true;
+}
+
+bool ReadDocument(TReadState* s, bool reduceDepth, bool ignoreColour) {
+    CPsdInput* in = s->in;
+    CMangaEngine* document = s->document;
+    TPsdHeader header;
+    uint8_t palette[kPsdPaletteSize];
+    int32_t dpi = 0;
+    int32_t target = -1;
+    bool targetRead = false;
+    // The canvas is set only for a file that passes the header's checks.
+    const EPsdError start = ReadPsdStart(in, &header, palette, [&](uint16_t id, uint32_t size) {
+        uint8_t data[16];
+        if (id == kPsdResourceResolution && size >= 16 && in->Read(data, 16)) {
+            const int64_t sum = int64_t(int32_t(LoadBe32(data))) + int32_t(LoadBe32(data + 8));
+            dpi = int32_t((sum / 2) >> 16);
+        } else if (id == kPsdResourceTargetLayer && size == 2 && in->Read(data, 2)) {
+            target = int16_t(LoadBe16(data));
+            targetRead = true;
+        }
+    });
+    if (start != EPsdError::kNone) return s->Fail(start);
+    uint32_t sectionLength;
+    int64_t sectionEnd;
+    if (!ReadLayerSectionLength(in, &sectionLength, &sectionEnd)) return s->Fail(EPsdError::kDamaged);
+    // Every file ends with its merged image: one too short for it is damaged, and a few bytes
+    // claiming a huge canvas make nothing of that size.
+    const int64_t sectionStart = in->Position();
+    if (!in->Seek(sectionEnd) || !MergedImageFits(*in, header) || !in->Seek(sectionStart))
+        return s->Fail(EPsdError::kDamaged);
+    if (!document->InitCanvas(header.width, header.height)) return s->Fail(EPsdError::kNoMemory);
+    document->SetDpi(dpi);
+
+    std::vector<TLayerRecord> records;
+    uint32_t infoLength = 0;
+    if (sectionLength != 0 && (!in->U32(&infoLength) || int64_t(infoLength) > sectionEnd - in->Position()))
+        return s->Fail(EPsdError::kDamaged);
+    // Bitmap and indexed images have no layers in Photoshop; records that other writers add there
+    // hold 1-bit or palette data, and the merged image shows the same picture.
+    const bool layersAllowed = header.mode == kPsdModeGrey || header.mode == kPsdModeRgb;
+    if (sectionLength != 0 && infoLength != 0 && layersAllowed) {
+        const int64_t infoEnd = in->Position() + infoLength;
+        int16_t stored;
+        if (!in->S16(&stored)) return s->Fail(EPsdError::kDamaged);
+        // A negative count only says that the merged image's first extra channel is its transparency.
+        const int32_t count = std::abs(int32_t(stored));
+        if (count > CMangaEngine::kMaxLayers) return s->Fail(EPsdError::kTooManyLayers);
+        records.resize(size_t(count));
+        int32_t channelTotal = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            ReportProgressStep(s->progress, i, count);
+            if (!ReadRecord(s, infoEnd, &records[size_t(i)])) return false;
+            channelTotal += int32_t(records[size_t(i)].channels.size());
+        }
+        std::vector<uint8_t> values;
+        int32_t channelStep = 0;
+        for (TLayerRecord& record : records) {
+            if (!ReadLayerPixels(s, record, infoEnd, reduceDepth, ignoreColour, &channelStep, channelTotal, &values))
+                return false;
+        }
+    }
+    if (records.empty()) {
+        if (!in->Seek(sectionEnd)) return s->Fail(EPsdError::kDamaged);
+        if (!ReadMergedLayer(s, header, palette)) return false;
+    }
+    document->SetActiveLayer(targetRead ? target : document->GetLayerCount() - 1);
+    return true;
+}
+
+}  // namespace
+
+void PutChannelRgba(uint32_t* pixels, const uint8_t* values, int32_t n, int16_t id) {
+    if (id == kTransparencyId) {
+        for (int32_t i = 0; i < n; ++i) pixels[i] = (pixels[i] & 0x00FFFFFFu) | uint32_t(values[i]) << 24;
+        return;
+    }
+    if (id < 0 || id > 2) return;
+    const int shift = 16 - id * 8;
+    const uint32_t keep = ~(0xFFu << shift);
+    for (int32_t i = 0; i < n; ++i) pixels[i] = (pixels[i] & keep) | uint32_t(values[i]) << shift;
+}
+
+void PutChannelGreyAlpha(uint32_t* pixels, const uint8_t* values, int32_t n, int16_t id) {
+    if (id == kTransparencyId) {
+        PutChannelRgba(pixels, values, n, id);
+    } else if (id == 0) {
+        for (int32_t i = 0; i < n; ++i) pixels[i] = (pixels[i] & 0xFF000000u) | uint32_t(values[i]) * 0x010101u;
+    }
+}
+
+void PutChannelGreyOpaque(uint32_t* pixels, const uint8_t* values, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) pixels[i] = 0xFF000000u | uint32_t(values[i]) * 0x010101u;
+}
+
+bool LoadPsdLayered(const std::string& path, CMangaEngine* document, bool reduceDepth, bool ignoreColour,
+                    TProgressCallback progress, EPsdError* error) {
+    CPsdInput in;
+    if (!in.Open(path)) {
+        if (error) *error = EPsdError::kCannotOpen;
+        return false;
+    }
+    return LoadPsdLayeredFrom(&in, document, reduceDepth, ignoreColour, progress, error);
+}
+
+bool LoadPsdLayeredFrom(CPsdInput* in, CMangaEngine* document, bool reduceDepth, bool ignoreColour,
+                        TProgressCallback progress, EPsdError* error) {
+    TReadState state{in, document, progress};
+    const bool ok = ReadDocument(&state, reduceDepth, ignoreColour);
+    if (error) *error = ok ? EPsdError::kNone : state.error;
+    return ok;
+}
+
+}  // namespace tavu

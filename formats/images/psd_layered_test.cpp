@@ -1,0 +1,310 @@
+#include "formats/images/psd_layered.h"
+
+#include <gtest/gtest.h>
+
+#include "document/document_test_util.h"
+#include "document/manga_engine.h"
+#include "formats/images/psd_input.h"
+#include "formats/images/psd_test_util.h"
+#include "formats/images/psd_write.h"
+#include "platform/test_tools.h"
+
+namespace tavu {
+namespace {
+
+using psd_test::Bytes;
+using psd_test::ChannelSpec;
+using psd_test::FileSpec;
+using psd_test::LayerSpec;
+using psd_test::PackedChannel;
+using psd_test::RawChannel;
+using testing_util::AddLayer;
+using testing_util::MakeDocument;
+
+// The document's pixel at a canvas position, through the layer's offsets.
+uint32_t CanvasPixel(const CMangaLayer& layer, int32_t x, int32_t y) {
+    return layer.tiles32.GetPixel(x - layer.prop.ofsx, y - layer.prop.ofsy);
+}
+
+struct Loaded {
+    std::unique_ptr<CMangaEngine> doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
+    bool ok = false;
+    EPsdError error = EPsdError::kNone;
+};
+
+Loaded Load(const Bytes& file, bool reduceDepth = false, bool ignoreColour = false) {
+    Loaded l;
+    CPsdInput in;
+    in.OpenMemory(file.data(), file.size());
+    l.ok = LoadPsdLayeredFrom(&in, l.doc.get(), reduceDepth, ignoreColour, nullptr, &l.error);
+    return l;
+}
+
+// A w x h RGB file with the given layers and an empty merged image.
+FileSpec RgbFile(int32_t w, int32_t h, std::vector<LayerSpec> layers) {
+    FileSpec f;
+    f.width = w;
+    f.height = h;
+    f.layers = std::move(layers);
+    f.merged = {0, 0};
+    f.merged.resize(2 + size_t(w) * h * 3, 0);
+    return f;
+}
+
+LayerSpec Rect(int32_t left, int32_t top, int32_t w, int32_t h) {
+    LayerSpec l;
+    l.left = left;
+    l.top = top;
+    l.right = left + w;
+    l.bottom = top + h;
+    return l;
+}
+
+TEST(PsdLayeredReader, WrittenDocumentComesBackLayerForLayer) {
+    testtools::ScratchFolder dir;
+    auto doc = MakeDocument(300, 200, CMangaLayer::kKind32);
+    doc->SetDpi(350);
+    CMangaLayer* a = doc->GetActiveLayer();
+    for (int i = 0; i < 150; ++i) a->tiles32.SetPixel(i * 2, i, 0xFF000000u | uint32_t(i * 40503));
+    a->tiles32.SetPixel(299, 199, 0x40102030u);
+    a->prop.name = "\x83\x8C\x83\x43\x83\x84\x82\xA0";  // Shift-JIS
+    a->prop.alpha = 200;
+    a->prop.protectAlpha = true;
+    CMangaLayer* b = AddLayer(doc.get(), CMangaLayer::kKind8);
+    b->prop.color = 0xFF3366CCu;
+    b->tiles8.SetPixel(10, 20, 128);
+    b->prop.visible = false;
+    b->prop.clipping = true;
+    CMangaLayer* c = AddLayer(doc.get(), CMangaLayer::kKind1);
+    c->tiles1.SetPixel(150, 100, 1);
+    c->prop.name = "top";
+    doc->SetActiveLayer(1);
+    const std::string path = dir.Path() + "/round.psd";
+    ASSERT_TRUE(SavePsdFile(path, doc.get(), {}, nullptr, nullptr, nullptr));
+
+    auto back = std::make_unique<CMangaEngine>(nullptr, nullptr);
+    EPsdError error = EPsdError::kDamaged;
+    ASSERT_TRUE(LoadPsdLayered(path, back.get(), false, false, nullptr, &error));
+    EXPECT_EQ(error, EPsdError::kNone);
+    EXPECT_EQ(back->width, 300);
+    EXPECT_EQ(back->height, 200);
+    EXPECT_EQ(back->GetDpi(), 350);
+    ASSERT_EQ(back->GetLayerCount(), 3);
+    EXPECT_EQ(back->GetActiveLayerIndex(), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(back->GetLayerAt(i)->kind, CMangaLayer::kKind32) << i;
+        EXPECT_EQ(back->GetLayerAt(i)->prop.mode, 0) << i;
+    }
+    const CMangaLayer& a2 = *back->GetLayerAt(0);
+    EXPECT_EQ(a2.prop.name, a->prop.name);
+    EXPECT_EQ(a2.prop.alpha, 200);
+    EXPECT_TRUE(a2.prop.protectAlpha);
+    EXPECT_TRUE(a2.prop.visible);
+    for (int i = 0; i < 150; ++i) EXPECT_EQ(CanvasPixel(a2, i * 2, i), a->tiles32.GetPixel(i * 2, i)) << i;
+    EXPECT_EQ(CanvasPixel(a2, 299, 199), 0x40102030u);
+    EXPECT_EQ(CanvasPixel(a2, 1, 0), 0u);
+    const CMangaLayer& b2 = *back->GetLayerAt(1);
+    EXPECT_FALSE(b2.prop.visible);
+    EXPECT_TRUE(b2.prop.clipping);
+    EXPECT_EQ(CanvasPixel(b2, 10, 20), 0x803366CCu);
+    EXPECT_EQ(back->GetLayerAt(2)->prop.name, "top");
+    EXPECT_EQ(CanvasPixel(*back->GetLayerAt(2), 150, 100), 0xFF000000u);
+
+    // Single-coloured layers come back at their own depth when asked.
+    auto reduced = std::make_unique<CMangaEngine>(nullptr, nullptr);
+    ASSERT_TRUE(LoadPsdLayered(path, reduced.get(), true, false, nullptr));
+    EXPECT_EQ(reduced->GetLayerAt(0)->kind, CMangaLayer::kKind32);
+    EXPECT_EQ(reduced->GetLayerAt(1)->kind, CMangaLayer::kKind8);
+    EXPECT_EQ(reduced->GetLayerAt(2)->kind, CMangaLayer::kKind1);
+}
+
+TEST(PsdLayeredReader, ChannelListsDecideColourAndTransparency) {
+    LayerSpec rgb = Rect(0, 0, 2, 1);
+    rgb.channels = {RawChannel(0, {10, 11}), RawChannel(1, {20, 21}), RawChannel(2, {30, 31})};
+    LayerSpec rgba = Rect(0, 0, 2, 1);
+    rgba.channels = {RawChannel(-1, {0, 90}), PackedChannel(0, {1, 2}, 2, 1), RawChannel(1, {3, 4}),
+                     RawChannel(2, {5, 6})};
+    LayerSpec grey = Rect(0, 0, 2, 1);
+    grey.channels = {RawChannel(0, {100, 200}), RawChannel(-1, {255, 50})};
+    LayerSpec greyOpaque = Rect(0, 0, 2, 1);
+    greyOpaque.channels = {RawChannel(0, {7, 8})};
+    // A user mask of another size is passed over by its length: it must not shift what follows.
+    LayerSpec masked = Rect(0, 0, 2, 1);
+    masked.channels = {RawChannel(0, {1, 1}), RawChannel(1, {2, 2}), RawChannel(2, {3, 3}),
+                       RawChannel(-1, {255, 255}), RawChannel(-2, Bytes(12, 255))};
+    masked.maskData = Bytes(20, 0);
+    LayerSpec after = Rect(0, 0, 2, 1);
+    after.channels = {RawChannel(0, {9, 9}), RawChannel(1, {9, 9}), RawChannel(2, {9, 9})};
+    const Loaded l = Load(psd_test::BuildPsd(RgbFile(2, 1, {rgb, rgba, grey, greyOpaque, masked, after})));
+    ASSERT_TRUE(l.ok);
+    ASSERT_EQ(l.doc->GetLayerCount(), 6);
+    const struct {
+        uint32_t left, right;
+    } expected[] = {
+        {0xFF0A141E, 0xFF0B151F}, {0x00010305, 0x5A020406}, {0xFF646464, 0x32C8C8C8},
+        {0xFF070707, 0xFF080808}, {0xFF010203, 0xFF010203}, {0xFF090909, 0xFF090909},
+    };
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(l.doc->GetLayerAt(i)->tiles32.GetPixel(0, 0), expected[i].left) << i;
+        EXPECT_EQ(l.doc->GetLayerAt(i)->tiles32.GetPixel(1, 0), expected[i].right) << i;
+    }
+}
+
+TEST(PsdLayeredReader, LayersAboveOrLeftOfTheCanvasKeepTheirPlace) {
+    LayerSpec l = Rect(-10, -20, 3, 2);
+    Bytes alpha(6, 255);
+    l.channels = {RawChannel(0, {1, 2, 3, 4, 5, 6}), RawChannel(1, Bytes(6, 0)), RawChannel(2, Bytes(6, 0)),
+                  RawChannel(-1, alpha)};
+    LayerSpec wide = Rect(15, 5, 10, 1);
+    wide.channels = {RawChannel(0, Bytes(10, 50)), RawChannel(1, Bytes(10, 0)), RawChannel(2, Bytes(10, 0)),
+                     RawChannel(-1, Bytes(10, 255))};
+    const Loaded loaded = Load(psd_test::BuildPsd(RgbFile(20, 10, {l, wide})));
+    ASSERT_TRUE(loaded.ok);
+    const CMangaLayer& moved = *loaded.doc->GetLayerAt(0);
+    EXPECT_LE(moved.prop.ofsx, -10);
+    EXPECT_LE(moved.prop.ofsy, -20);
+    EXPECT_EQ(CanvasPixel(moved, -10, -20), 0xFF010000u);
+    EXPECT_EQ(CanvasPixel(moved, -8, -19), 0xFF060000u);
+    const CMangaLayer& past = *loaded.doc->GetLayerAt(1);
+    EXPECT_EQ(CanvasPixel(past, 24, 5), 0xFF320000u) << "content right of the canvas is kept";
+    EXPECT_GE(int64_t(past.tiles32.width) + past.prop.ofsx, 25);
+}
+
+TEST(PsdLayeredReader, MergedImageMakesOneLayerOfItsDepth) {
+    struct Case {
+        const char* what;
+        uint16_t mode, channels, depth;
+        Bytes colourData;
+        Bytes planes;
+        uint8_t kind;
+        std::function<void(const CMangaLayer&)> check;
+    };
+    Bytes palette(768, 0);
+    palette[5] = 0x11;
+    palette[256 + 5] = 0x22;
+    palette[512 + 5] = 0x33;
+    const Case cases[] = {
+        {"greyscale", kPsdModeGrey, 1, 8, {}, {0, 255, 55, 0}, CMangaLayer::kKind8,
+         [](const CMangaLayer& l) {
+             EXPECT_EQ(l.tiles8.GetPixel(0, 0), 255);
+             EXPECT_EQ(l.tiles8.GetPixel(2, 0), 200);
+         }},
+        {"bitmap 10 wide", kPsdModeBitmap, 1, 1, {}, {0x80, 0x7F}, CMangaLayer::kKind1,
+         [](const CMangaLayer& l) {
+             EXPECT_EQ(l.tiles1.GetPixel(0, 0), 1);
+             EXPECT_EQ(l.tiles1.GetPixel(9, 0), 1);
+             EXPECT_EQ(l.tiles1.GetPixel(10, 0), 0) << "bits past the width stay clear";
+         }},
+        {"indexed", kPsdModeIndexed, 1, 8, palette, {5, 0, 0, 0}, CMangaLayer::kKind32,
+         [](const CMangaLayer& l) { EXPECT_EQ(l.tiles32.GetPixel(0, 0), 0xFF112233u); }},
+        {"RGB with an extra alpha channel", kPsdModeRgb, 4, 8, {},
+         {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}, CMangaLayer::kKind32,
+         [](const CMangaLayer& l) {
+             EXPECT_EQ(l.tiles32.GetPixel(0, 0), 0xFF010203u) << "a flat file is opaque";
+         }},
+        {"grey with an extra alpha channel", kPsdModeGrey, 2, 8, {}, {9, 0, 0, 0, 0, 0, 0, 0}, CMangaLayer::kKind32,
+         [](const CMangaLayer& l) { EXPECT_EQ(l.tiles32.GetPixel(0, 0), 0xFF090909u); }},
+    };
+    for (const Case& c : cases) {
+        FileSpec f;
+        f.mode = c.mode;
+        f.channels = c.channels;
+        f.depth = c.depth;
+        f.width = c.mode == kPsdModeBitmap ? 10 : 4;
+        f.height = 1;
+        f.colourData = c.colourData;
+        f.merged = {0, 0};
+        psd_test::PutBytes(&f.merged, c.planes);
+        const Loaded l = Load(psd_test::BuildPsd(f));
+        ASSERT_TRUE(l.ok) << c.what;
+        ASSERT_EQ(l.doc->GetLayerCount(), 1) << c.what;
+        EXPECT_EQ(l.doc->GetLayerAt(0)->kind, c.kind) << c.what;
+        c.check(*l.doc->GetLayerAt(0));
+    }
+}
+
+TEST(PsdLayeredReader, IgnoringColourMakesInkOfDarkness) {
+    LayerSpec l = Rect(0, 0, 3, 1);
+    l.channels = {RawChannel(0, {255, 0, 128}), RawChannel(1, {255, 0, 128}), RawChannel(2, {255, 0, 128})};
+    const Loaded loaded = Load(psd_test::BuildPsd(RgbFile(3, 1, {l})), false, true);
+    ASSERT_TRUE(loaded.ok);
+    const CMangaLayer& layer = *loaded.doc->GetLayerAt(0);
+    EXPECT_EQ(layer.tiles32.GetPixel(0, 0), 0u) << "white becomes transparent";
+    EXPECT_EQ(layer.tiles32.GetPixel(1, 0), 0xFF000000u);
+    EXPECT_EQ(layer.tiles32.GetPixel(2, 0), 0x7F000000u);
+}
+
+TEST(PsdLayeredReader, TargetLayerOrTheLastOneIsActive) {
+    LayerSpec l = Rect(0, 0, 1, 1);
+    l.channels = {RawChannel(0, {1})};
+    FileSpec f = RgbFile(1, 1, {l, l, l});
+    EXPECT_EQ(Load(psd_test::BuildPsd(f)).doc->GetActiveLayerIndex(), 2);
+    f.resources = psd_test::ResourceBlock(kPsdResourceTargetLayer, {0, 1});
+    EXPECT_EQ(Load(psd_test::BuildPsd(f)).doc->GetActiveLayerIndex(), 1);
+}
+
+TEST(PsdLayeredReader, RefusesWhatItCannotReadWithTheReason) {
+    LayerSpec good = Rect(0, 0, 4, 2);
+    good.channels = {PackedChannel(0, Bytes(8, 3), 4, 2)};
+    const Bytes valid = psd_test::BuildPsd(RgbFile(4, 2, {good}));
+    ASSERT_TRUE(Load(valid).ok);
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        EPsdError error;
+    };
+    std::vector<Case> cases;
+    {
+        FileSpec f = RgbFile(4, 2, {good});
+        f.depth = 16;
+        cases.push_back({"16 bits per channel", psd_test::BuildPsd(f), EPsdError::kDepth});
+        f.depth = 8;
+        f.mode = 4;
+        cases.push_back({"CMYK", psd_test::BuildPsd(f), EPsdError::kColourMode});
+    }
+    {
+        LayerSpec zip = good;
+        zip.channels[0].stored[1] = 2;
+        cases.push_back({"ZIP channel", psd_test::BuildPsd(RgbFile(4, 2, {zip})), EPsdError::kCompression});
+        LayerSpec shortRun = good;
+        shortRun.channels[0] = PackedChannel(0, Bytes(7, 3), 7, 1);
+        cases.push_back({"PackBits of the wrong size", psd_test::BuildPsd(RgbFile(4, 2, {shortRun})), EPsdError::kDamaged});
+    }
+    {
+        std::vector<LayerSpec> many(257, Rect(0, 0, 0, 0));
+        cases.push_back({"257 layers", psd_test::BuildPsd(RgbFile(4, 2, many)), EPsdError::kTooManyLayers});
+    }
+    {
+        LayerSpec foreign = good;
+        foreign.blendKey = "norm";
+        Bytes file = psd_test::BuildPsd(RgbFile(4, 2, {foreign}));
+        // The blend signature of the only record.
+        const std::string text(file.begin(), file.end());
+        const size_t at = text.find("8BIMnorm");
+        ASSERT_NE(at, std::string::npos);
+        file[at] = 'X';
+        cases.push_back({"record without its signature", file, EPsdError::kDamaged});
+    }
+    cases.push_back({"cut short", Bytes(valid.begin(), valid.end() - 40), EPsdError::kDamaged});
+    cases.push_back({"not a PSD", Bytes{'G', 'I', 'F', '8'}, EPsdError::kNotPsd});
+    {
+        // 30000 x 30000 claimed by a few hundred bytes: refused before anything that size is made.
+        FileSpec f;
+        f.width = 30000;
+        f.height = 30000;
+        f.merged = {0, 1};
+        cases.push_back({"huge merged image without its data", psd_test::BuildPsd(f), EPsdError::kDamaged});
+        LayerSpec huge = Rect(0, 0, 30000, 30000);
+        huge.channels = {ChannelSpec{0, {0, 1, 0, 0}}};
+        cases.push_back({"huge layer without its data", psd_test::BuildPsd(RgbFile(4, 2, {huge})), EPsdError::kDamaged});
+    }
+    for (const Case& c : cases) {
+        const Loaded l = Load(c.file);
+        EXPECT_FALSE(l.ok) << c.what;
+        EXPECT_EQ(l.error, c.error) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tavu

@@ -1,0 +1,40 @@
+// The parts of a PSD file that every reader walks the same way: the header with its checks, the
+// colour mode data (an indexed file's palette), the image resources, the length of the layer and
+// mask section, and the merged image at the end of the file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "formats/images/psd_layout.h"
+#include "image/progress.h"
+
+namespace tavu {
+
+class CPsdInput;
+
+// Reads and checks the header, keeps an indexed file's palette (768 bytes, zeros where the file
+// gives fewer) and passes every image resource to the handler. The input is left at the layer and
+// mask section.
+EPsdError ReadPsdStart(CPsdInput* in, TPsdHeader* header, uint8_t* palette, const TPsdResourceHandler& handler);
+
+// Reads the length of the layer and mask section at the input's position; *end is where the
+// section ends. False when it reaches past the file.
+bool ReadLayerSectionLength(CPsdInput* in, uint32_t* length, int64_t* end);
+
+// The fewest bytes PackBits data of `bytes` output bytes can take: two for every 128 bytes.
+inline int64_t PackBitsMinimumInput(int64_t bytes) { return (bytes + 127) / 128 * 2; }
+
+// Reads the merged image at the input's position: each row of each plane (plane 0 first, rows top
+// to bottom, PsdPlaneRowBytes bytes) is handed to store. Raw and PackBits data; any other
+// compression is refused, and data that ends early or does not decode exactly is damage. The
+// header must have passed CheckPsdHeader.
+using TPsdRowStore = std::function<void(int32_t plane, int32_t y, const uint8_t* row)>;
+EPsdError ReadPsdMergedImage(CPsdInput* in, const TPsdHeader& header, const TPsdRowStore& store,
+                             TProgressCallback progress);
+
+// Whether the merged image could be there at all: its data needs at least this many bytes, so a
+// tiny file cannot make a reader allocate a huge image. Called before allocating.
+bool MergedImageFits(const CPsdInput& in, const TPsdHeader& header);
+
+}  // namespace tavu

@@ -1,0 +1,545 @@
+#include "formats/images/psd_write.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "document/manga_engine.h"
+#include "image/file_seek.h"
+#include "image/image32.h"
+#include "image/string_merge.h"
+#include "image/tile_transparency.h"
+#include "support/textcode/sjis.h"
+
+namespace tavu {
+
+namespace {
+
+// Rows of the merged image composited at a time.
+constexpr int32_t kBandRows = 128;
+// Flags of a layer record: transparency protected, hidden, and bit 3, which says bit 4 is valid.
+constexpr uint8_t kLayerBitProtectAlpha = 1;
+constexpr uint8_t kLayerBitHidden = 2;
+constexpr uint8_t kLayerBit4Valid = 8;
+
+void WriteBe16(CFileSeek* file, uint16_t v) {
+    uint8_t b[2];
+    StoreBe16(b, v);
+    file->Write(b, 2);
+}
+
+void WriteBe32(CFileSeek* file, uint32_t v) {
+    uint8_t b[4];
+    StoreBe32(b, v);
+    file->Write(b, 4);
+}
+
+void AppendBe16(std::vector<uint8_t>* out, uint16_t v) {
+    out->push_back(uint8_t(v >> 8));
+    out->push_back(uint8_t(v));
+}
+
+void AppendBe32(std::vector<uint8_t>* out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(uint8_t(v >> shift));
+}
+
+void MergeBe16(CStringMerge* out, uint16_t v) {
+    uint8_t b[2];
+    StoreBe16(b, v);
+    out->Append(b, 2);
+}
+
+void MergeBe32(CStringMerge* out, uint32_t v) {
+    uint8_t b[4];
+    StoreBe32(b, v);
+    out->Append(b, 4);
+}
+
+// One row of a channel: its w bytes, or (bytes null) w copies of one value.
+struct TChannelRow {
+    const uint8_t* bytes = nullptr;
+    uint8_t value = 0;
+    // With PackBits, copies are encoded as a run of 120-byte packets (PackBitsEncodeRun) unless the
+    // writer of the depth encodes them like any other row.
+    bool asRun = true;
+};
+
+// h rows of w bytes from the source, raw or as PackBits after a table of row lengths that is filled
+// in once the rows are written. Answers the bytes written.
+template <class TSource>
+int64_t WriteChannelRows(CFileSeek* file, bool packBits, int32_t w, int32_t h, TSource&& source) {
+    std::vector<uint8_t> same(size_t(w), 0);
+    if (!packBits) {
+        for (int32_t r = 0; r < h; ++r) {
+            const TChannelRow row = source(r);
+            if (row.bytes) {
+                file->Write(row.bytes, w);
+            } else {
+                if (same[0] != row.value || same[size_t(w) - 1] != row.value) std::fill(same.begin(), same.end(), row.value);
+                file->Write(same.data(), w);
+            }
+        }
+        return int64_t(w) * h;
+    }
+    std::vector<uint8_t> table(size_t(h) * 2, 0);
+    std::vector<uint8_t> packed(static_cast<size_t>(PackBitsBound(w)));
+    const int64_t tableAt = file->GetPosition();
+    file->Write(table.data(), int64_t(table.size()));
+    int64_t total = int64_t(table.size());
+    for (int32_t r = 0; r < h; ++r) {
+        const TChannelRow row = source(r);
+        int32_t n;
+        if (row.bytes) {
+            n = PackBitsEncode(row.bytes, w, packed.data());
+        } else if (row.asRun) {
+            n = PackBitsEncodeRun(w, row.value, packed.data());
+        } else {
+            if (same[0] != row.value || same[size_t(w) - 1] != row.value) std::fill(same.begin(), same.end(), row.value);
+            n = PackBitsEncode(same.data(), w, packed.data());
+        }
+        file->Write(packed.data(), n);
+        StoreBe16(table.data() + size_t(r) * 2, uint16_t(n));
+        total += n;
+    }
+    const int64_t end = file->GetPosition();
+    file->Skip(tableAt - end);
+    file->Write(table.data(), int64_t(table.size()));
+    file->Skip(end - file->GetPosition());
+    return total;
+}
+
+uint8_t ColourByte(uint32_t colour, int32_t channel) {
+    static const int kShift[4] = {16, 8, 0, 24};
+    return uint8_t(colour >> kShift[channel & 3]);
+}
+
+// The name as a length-prefixed string padded to a multiple of 4, at most 255 bytes of text; a
+// longer name is cut before the character that would not fit whole.
+std::vector<uint8_t> PascalName(const std::string& name) {
+    size_t n = 0;
+    while (n < name.size()) {
+        const size_t step = IsSjisLeadByte(uint8_t(name[n])) && n + 1 < name.size() ? 2 : 1;
+        if (n + step > 255) break;
+        n += step;
+    }
+    std::vector<uint8_t> field;
+    field.push_back(uint8_t(n));
+    field.insert(field.end(), name.begin(), name.begin() + ptrdiff_t(n));
+    while (field.size() % 4) field.push_back(0);
+    return field;
+}
+
+// What the writer needs of one layer: its grid of pixels for the channels and their rectangle.
+struct TLayerPlan {
+    CMangaLayer* layer = nullptr;
+    CImageTile32* grid32 = nullptr;
+    NRECT rect;
+};
+
+NRECT ContentRect(const TLayerPlan& plan) {
+    const CMangaLayer& layer = *plan.layer;
+    NRECT r = plan.grid32                           ? plan.grid32->GetPixelBounds()
+              : layer.kind == CMangaLayer::kKind8 ? layer.tiles8.GetPixelBounds()
+                                                  : layer.tiles1.GetPixelBounds();
+    // A layer without content still needs a rectangle that holds a pixel.
+    if (r.width <= 0 || r.height <= 0) r.Set(0, 0, 1, 1);
+    return r;
+}
+
+int64_t WritePlanChannel(CFileSeek* file, const TLayerPlan& plan, int32_t channel, const TPsdSaveOptions& options) {
+    CMangaLayer* layer = plan.layer;
+    const NRECT& r = plan.rect;
+    const bool packBits = options.packBits != 0;
+    if (plan.grid32) return WritePsdChannel32(file, plan.grid32, channel, packBits, r.x, r.y, r.width, r.height);
+    uint32_t colour = layer->prop.color;
+    if (options.forceBlackOrWhite) colour = CMangaEngine::ToMonoColor(colour);
+    if (layer->kind == CMangaLayer::kKind8 && (layer->prop.halftoneType == 0 || options.ignoreHalftone))
+        return WritePsdChannel8(file, &layer->tiles8, colour, channel, packBits, r.x, r.y, r.width, r.height);
+    return WritePsdChannel1(file, &layer->tiles1, colour, channel, packBits, r.x, r.y, r.width, r.height);
+}
+
+// The layer and mask section: the records, then every channel, with the lengths filled in after.
+void WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOptions& options,
+                       TProgressCallback progress) {
+    const int32_t count = document->GetLayerCount();
+    std::vector<std::unique_ptr<CImageTile32>> rendered(static_cast<size_t>(count));
+    std::vector<TLayerPlan> plans(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        TLayerPlan& plan = plans[size_t(i)];
+        plan.layer = document->GetLayerAt(i);
+        if (plan.layer->kind == CMangaLayer::kKind32) {
+            plan.grid32 = &plan.layer->tiles32;
+        } else if (plan.layer->IsVector()) {
+            rendered[size_t(i)] = std::make_unique<CImageTile32>();
+            plan.grid32 = rendered[size_t(i)].get();
+            plan.grid32->Resize(document->width, document->height);
+            plan.layer->RenderVectorsScaled(plan.grid32, progress);
+        }
+        plan.rect = ContentRect(plan);
+    }
+
+    const int64_t sectionAt = file->GetPosition();
+    WriteBe32(file, 0);
+    WriteBe32(file, 0);
+
+    std::vector<uint8_t> records;
+    std::vector<size_t> lengthFields;
+    // A negative count tells other programs that the merged image's fourth channel is its
+    // transparency rather than an extra alpha channel; the readers here take its absolute value.
+    AppendBe16(&records, uint16_t(-count));
+    for (int32_t i = 0; i < count; ++i) {
+        ReportProgressStep(progress, i, count);
+        const TLayerPlan& plan = plans[size_t(i)];
+        const TMangaLayerProp& prop = plan.layer->prop;
+        const int32_t top = plan.rect.y + prop.ofsy, left = plan.rect.x + prop.ofsx;
+        AppendBe32(&records, uint32_t(top));
+        AppendBe32(&records, uint32_t(left));
+        AppendBe32(&records, uint32_t(top + plan.rect.height));
+        AppendBe32(&records, uint32_t(left + plan.rect.width));
+        AppendBe16(&records, 4);
+        for (int16_t id : {int16_t(0), int16_t(1), int16_t(2), int16_t(-1)}) {
+            AppendBe16(&records, uint16_t(id));
+            lengthFields.push_back(records.size());
+            AppendBe32(&records, 0);
+        }
+        records.insert(records.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm'});
+        records.push_back(prop.alpha);
+        records.push_back(prop.clipping ? 1 : 0);
+        records.push_back(uint8_t((prop.protectAlpha ? kLayerBitProtectAlpha : 0) | (prop.visible ? 0 : kLayerBitHidden) |
+                                  kLayerBit4Valid));
+        records.push_back(0);
+        const std::vector<uint8_t> name = PascalName(prop.name);
+        AppendBe32(&records, uint32_t(name.size() + 8));
+        AppendBe32(&records, 0);
+        AppendBe32(&records, 0);
+        records.insert(records.end(), name.begin(), name.end());
+    }
+    file->Write(records.data(), int64_t(records.size()));
+
+    for (int32_t i = 0; i < count; ++i) {
+        for (int32_t c = 0; c < 4; ++c) {
+            ReportProgressStep(progress, i * 4 + c, count * 4);
+            WriteBe16(file, options.packBits ? kPsdCompressionPackBits : kPsdCompressionRaw);
+            const int64_t bytes = WritePlanChannel(file, plans[size_t(i)], c, options);
+            StoreBe32(records.data() + lengthFields[size_t(i) * 4 + size_t(c)], uint32_t(bytes + 2));
+        }
+    }
+    if (file->GetPosition() & 1) file->PadToAlign(2);
+    WriteBe32(file, 0);
+
+    // The channel lengths and the section lengths, now that they are known.
+    const int64_t end = file->GetPosition();
+    const int64_t total = end - sectionAt;
+    file->Skip(sectionAt - end);
+    WriteBe32(file, uint32_t(total - 4));
+    WriteBe32(file, uint32_t(total - 12));
+    file->Write(records.data(), int64_t(records.size()));
+    file->Skip(end - file->GetPosition());
+}
+
+// A plane of the merged image: rows from the source, raw or PackBits. With PackBits all planes share
+// one table of row lengths ahead of them, filled in at the end.
+class CMergedWriter {
+public:
+    CMergedWriter(CFileSeek* file, bool packBits, int32_t rowBytes, int32_t rows)
+        : file_(file), packBits_(packBits), rowBytes_(rowBytes), packed_(size_t(PackBitsBound(rowBytes))) {
+        WriteBe16(file, packBits ? kPsdCompressionPackBits : kPsdCompressionRaw);
+        if (packBits) {
+            table_.assign(size_t(rows) * 2, 0);
+            tableAt_ = file->GetPosition();
+            file->Write(table_.data(), int64_t(table_.size()));
+        }
+    }
+    void Row(const uint8_t* bytes) {
+        if (!packBits_) {
+            file_->Write(bytes, rowBytes_);
+            return;
+        }
+        const int32_t n = PackBitsEncode(bytes, rowBytes_, packed_.data());
+        file_->Write(packed_.data(), n);
+        StoreBe16(table_.data() + next_ * 2, uint16_t(n));
+        ++next_;
+    }
+    void Finish() {
+        if (!packBits_) return;
+        const int64_t end = file_->GetPosition();
+        file_->Skip(tableAt_ - end);
+        file_->Write(table_.data(), int64_t(table_.size()));
+        file_->Skip(end - file_->GetPosition());
+    }
+
+private:
+    CFileSeek* file_;
+    bool packBits_;
+    int32_t rowBytes_;
+    std::vector<uint8_t> packed_;
+    std::vector<uint8_t> table_;
+    int64_t tableAt_ = 0;
+    size_t next_ = 0;
+};
+
+// The composite of all layers over transparency, once per plane, in bands of 128 rows.
+void WriteLayeredMerged(CFileSeek* file, CMangaEngine* document, bool packBits, TProgressCallback progress) {
+    const int32_t w = document->width, h = document->height;
+    CMergedWriter writer(file, packBits, w, h * 4);
+    CImage32 band(w, kBandRows);
+    std::vector<uint8_t> row(static_cast<size_t>(w));
+    TCompositeOptions options;
+    options.background = 0;
+    int64_t started = 0;
+    for (int32_t plane = 0; plane < 4; ++plane) {
+        const int shift = plane == 3 ? 24 : 16 - plane * 8;
+        for (int32_t y = 0; y < h; ++y, ++started) {
+            if ((y % kBandRows) == 0) {
+                document->Composite(&band, options, y / kBandRows, 0);
+                ReportProgressStep(progress, int32_t(started * 100 / (int64_t(h) * 4)), 100);
+            }
+            const uint32_t* p = band.GetPixelPtr(0, y % kBandRows);
+            for (int32_t x = 0; x < w; ++x) row[size_t(x)] = uint8_t(p[x] >> shift);
+            writer.Row(row.data());
+        }
+    }
+    writer.Finish();
+}
+
+void WriteFlatMerged(CFileSeek* file, CMangaLayer* layer, int32_t w, int32_t h, bool packBits,
+                     TProgressCallback progress) {
+    if (layer->kind == CMangaLayer::kKind32) {
+        CMergedWriter writer(file, packBits, w, h * 4);
+        std::vector<uint8_t> row(static_cast<size_t>(w));
+        uint32_t* buffer = layer->tiles32.GetRowBuffer();
+        for (int32_t plane = 0; plane < 4; ++plane) {
+            const int shift = plane == 3 ? 24 : 16 - plane * 8;
+            for (int32_t y = 0; y < h; ++y) {
+                if ((y % kBandRows) == 0) ReportProgressStep(progress, y, h);
+                layer->tiles32.ReadRowSpan(buffer, 0, y, w);
+                for (int32_t x = 0; x < w; ++x) row[size_t(x)] = uint8_t(buffer[x] >> shift);
+                writer.Row(row.data());
+            }
+        }
+        writer.Finish();
+    } else if (layer->kind == CMangaLayer::kKind8) {
+        CMergedWriter writer(file, packBits, w, h);
+        std::vector<uint8_t> row(static_cast<size_t>(w));
+        uint8_t* buffer = layer->tiles8.GetRowBuffer();
+        for (int32_t y = 0; y < h; ++y) {
+            if ((y % kBandRows) == 0) ReportProgressStep(progress, y, h);
+            layer->tiles8.ReadRowSpan(buffer, 0, y, w);
+            for (int32_t x = 0; x < w; ++x) row[size_t(x)] = uint8_t(255 - buffer[x]);
+            writer.Row(row.data());
+        }
+        writer.Finish();
+    } else {
+        const int32_t rowBytes = (w + 7) / 8;
+        CMergedWriter writer(file, packBits, rowBytes, h);
+        std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
+        uint8_t* buffer = layer->tiles1.GetRowBuffer();
+        // Bits past the right edge are left clear.
+        const uint8_t lastMask = uint8_t(0xFF00 >> (((w - 1) & 7) + 1));
+        for (int32_t y = 0; y < h; ++y) {
+            if ((y % kBandRows) == 0) ReportProgressStep(progress, y, h);
+            layer->tiles1.ReadRowSpan(buffer, 0, y, w);
+            for (int32_t i = 0; i < rowBytes; ++i) row[size_t(i)] = ReversedBitOrder(buffer[i]);
+            row[size_t(rowBytes) - 1] &= lastMask;
+            writer.Row(row.data());
+        }
+        writer.Finish();
+    }
+}
+
+// A document of one plain layer covering the canvas is written without layer records.
+bool IsFlatDocument(const CMangaEngine& document) {
+    if (document.GetLayerCount() != 1) return false;
+    const CMangaLayer* layer = document.GetLayerAt(0);
+    if (layer->IsVector() || layer->prop.ofsx != 0 || layer->prop.ofsy != 0) return false;
+    if (layer->GetWidth() != document.width || layer->GetHeight() != document.height) return false;
+    return layer->kind != CMangaLayer::kKind32 || !HasTransparentPixel(layer->tiles32);
+}
+
+}  // namespace
+
+void AppendResolutionResource(CStringMerge* buffer, int32_t dpi) {
+    buffer->Append("8BIM", 4);
+    MergeBe16(buffer, kPsdResourceResolution);
+    static const char kName[] = "Resolution";
+    buffer->AppendByte(uint8_t(sizeof kName - 1));
+    buffer->Append(kName, sizeof kName - 1);
+    buffer->AppendByte(0);  // 6 + 1 + 10 is odd
+    MergeBe32(buffer, 16);
+    const uint32_t fixed = uint32_t(dpi) << 16;
+    MergeBe32(buffer, fixed);
+    MergeBe16(buffer, 1);
+    MergeBe16(buffer, 2);
+    MergeBe32(buffer, fixed);
+    MergeBe16(buffer, 1);
+    MergeBe16(buffer, 2);
+}
+
+void AppendTargetLayerResource(CStringMerge* buffer, int32_t index) {
+    buffer->Append("8BIM", 4);
+    MergeBe16(buffer, kPsdResourceTargetLayer);
+    static const char kName[] = "TargetLayer";
+    buffer->AppendByte(uint8_t(sizeof kName - 1));
+    buffer->Append(kName, sizeof kName - 1);
+    MergeBe32(buffer, 2);
+    MergeBe16(buffer, uint16_t(index));
+}
+
+void AppendThumbnailResource(CStringMerge* buffer, const CImage32& image, TPsdThumbnailEncoder encoder) {
+    const int32_t w = image.width, h = image.height;
+    const uint32_t rowBytes = uint32_t((w * 24 + 31) / 32 * 4);
+    const uint32_t total = rowBytes * uint32_t(h);
+    uint8_t* block = nullptr;
+    int32_t size = 0;
+    if (encoder && (!encoder(image, &block, &size) || !block || size <= 0)) {
+        std::free(block);
+        return;
+    }
+    const uint32_t dataSize = encoder ? uint32_t(size) : total;
+    buffer->Append("8BIM", 4);
+    MergeBe16(buffer, kPsdResourceThumbnail);
+    static const char kName[] = "Thumbnail";
+    buffer->AppendByte(uint8_t(sizeof kName - 1));
+    buffer->Append(kName, sizeof kName - 1);
+    MergeBe32(buffer, 28 + dataSize);
+    MergeBe32(buffer, encoder ? 1 : 0);
+    MergeBe32(buffer, uint32_t(w));
+    MergeBe32(buffer, uint32_t(h));
+    MergeBe32(buffer, rowBytes);
+    MergeBe32(buffer, total);
+    MergeBe32(buffer, dataSize);
+    MergeBe16(buffer, 24);
+    MergeBe16(buffer, 1);
+    if (encoder) {
+        buffer->Append(block, size);
+        std::free(block);
+    } else {
+        std::vector<uint8_t> row(rowBytes, 0);
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t p = image.GetPixel(x, y);
+                row[size_t(x) * 3] = uint8_t(p);
+                row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
+                row[size_t(x) * 3 + 2] = uint8_t(p >> 16);
+            }
+            buffer->Append(row.data(), rowBytes);
+        }
+    }
+    if (dataSize & 1) buffer->AppendByte(0);
+}
+
+int64_t WritePsdChannel32(CFileSeek* file, CImageTile32* grid, int32_t channel, bool packBits, int32_t x, int32_t y,
+                          int32_t w, int32_t h) {
+    const int shift = channel == 3 ? 24 : 16 - (channel & 3) * 8;
+    std::vector<uint8_t> bytes(static_cast<size_t>(w));
+    uint32_t* buffer = grid->GetRowBuffer();
+    return WriteChannelRows(file, packBits, w, h, [&](int32_t r) {
+        TChannelRow row;
+        if (!grid->ReadRowSpan(buffer, x, y + r, w)) return row;  // no tile: w zero bytes
+        const uint32_t* p = buffer + x;
+        for (int32_t i = 0; i < w; ++i) bytes[size_t(i)] = uint8_t(p[i] >> shift);
+        row.bytes = bytes.data();
+        return row;
+    });
+}
+
+int64_t WritePsdChannel8(CFileSeek* file, CImageTile8* grid, uint32_t colour, int32_t channel, bool packBits,
+                         int32_t x, int32_t y, int32_t w, int32_t h) {
+    uint8_t* buffer = grid->GetRowBuffer();
+    return WriteChannelRows(file, packBits, w, h, [&](int32_t r) {
+        TChannelRow row;
+        if (channel < 3) {
+            row.value = ColourByte(colour, channel);
+            return row;
+        }
+        row.asRun = false;
+        if (grid->ReadRowSpan(buffer, x, y + r, w)) row.bytes = buffer + x;
+        return row;
+    });
+}
+
+int64_t WritePsdChannel1(CFileSeek* file, CImageTile1* grid, uint32_t colour, int32_t channel, bool packBits,
+                         int32_t x, int32_t y, int32_t w, int32_t h) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(w));
+    uint8_t* buffer = grid->GetRowBuffer();
+    return WriteChannelRows(file, packBits, w, h, [&](int32_t r) {
+        TChannelRow row;
+        if (channel < 3) {
+            row.value = ColourByte(colour, channel);
+            return row;
+        }
+        row.asRun = false;
+        if (!grid->ReadRowSpan(buffer, x, y + r, w)) return row;
+        for (int32_t i = 0; i < w; ++i) {
+            const int32_t px = x + i;
+            bytes[size_t(i)] = (buffer[px >> 3] >> (px & 7)) & 1 ? 255 : 0;
+        }
+        row.bytes = bytes.data();
+        return row;
+    });
+}
+
+bool SavePsdFile(const std::string& path, CMangaEngine* document, const TPsdSaveOptions& options,
+                 const CImage32* thumbnail, TPsdThumbnailEncoder encoder, TProgressCallback progress,
+                 EPsdError* error) {
+    EPsdError ignored;
+    EPsdError& result = error ? *error : ignored;
+    result = EPsdError::kNone;
+    const int32_t w = document->width, h = document->height;
+    if (w > kPsdMaxSide || h > kPsdMaxSide) {
+        result = EPsdError::kTooLarge;
+        return false;
+    }
+    CFileSeek file;
+    if (!file.OpenWrite(path)) {
+        result = EPsdError::kCannotCreate;
+        return false;
+    }
+    const bool flat = IsFlatDocument(*document);
+    CMangaLayer* only = flat ? document->GetLayerAt(0) : nullptr;
+    uint16_t channels = 4, depth = 8, mode = kPsdModeRgb;
+    if (only && only->kind == CMangaLayer::kKind8) {
+        channels = 1;
+        mode = kPsdModeGrey;
+    } else if (only && only->kind == CMangaLayer::kKind1) {
+        channels = 1;
+        depth = 1;
+        mode = kPsdModeBitmap;
+    }
+    uint8_t header[kPsdHeaderSize] = {'8', 'B', 'P', 'S'};
+    StoreBe16(header + 4, 1);
+    StoreBe16(header + 12, channels);
+    StoreBe32(header + 14, uint32_t(h));
+    StoreBe32(header + 18, uint32_t(w));
+    StoreBe16(header + 22, depth);
+    StoreBe16(header + 24, mode);
+    file.Write(header, kPsdHeaderSize);
+    WriteBe32(&file, 0);  // no colour mode data
+
+    CStringMerge resources;
+    AppendResolutionResource(&resources, document->GetDpi());
+    AppendTargetLayerResource(&resources, document->GetLayerCount() > 0 ? document->GetActiveLayerIndex() : -1);
+    if (thumbnail) AppendThumbnailResource(&resources, *thumbnail, encoder);
+    WriteBe32(&file, uint32_t(resources.GetSize()));
+    if (resources.GetSize() > 0) file.Write(resources.GetData(), resources.GetSize());
+
+    const bool packBits = options.packBits != 0;
+    if (flat) {
+        WriteBe32(&file, 0);
+        WriteFlatMerged(&file, only, w, h, packBits, progress);
+    } else {
+        WriteLayerSection(&file, document, options, progress);
+        WriteLayeredMerged(&file, document, packBits, progress);
+    }
+    document->ReleaseCaches();
+    file.Close();
+    if (file.HasWriteError()) {
+        result = EPsdError::kWriteFailed;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tavu

@@ -1,0 +1,131 @@
+#include "formats/native/psd_document.h"
+
+#include <memory>
+
+#include "document/manga_engine.h"
+#include "formats/images/psd_layered.h"
+#include "formats/images/psd_messages.h"
+#include "formats/images/psd_probe.h"
+#include "formats/images/psd_write.h"
+#include "formats/native/document_open.h"
+#include "formats/native/document_save.h"
+#include "image/size_fit.h"
+#include "image/thumbnail_jpeg.h"
+#include "platform/forms_check_box.h"
+#include "platform/forms_types.h"
+#include "support/message_box.h"
+#include "support/message_catalogue.h"
+#include "view/render_document.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr uint8_t kMsgSaveFailed = 12;
+constexpr uint8_t kMsgIgnoreColour = 13;
+constexpr uint8_t kMsgOpenFailed = 88;
+// The box a PSD thumbnail is fitted into.
+constexpr int32_t kThumbnailBox = 112;
+
+bool Refuse(EPsdError* error, EPsdError value) {
+    if (error) *error = value;
+    return false;
+}
+
+}  // namespace
+
+std::string PsdFailureText(uint8_t messageId, const std::string& path, EPsdError error) {
+    std::string text = GetMessageText(messageId) + "\n\n" + path;
+    const std::string reason = PsdErrorText(error);
+    if (!reason.empty()) text += "\n\n" + reason;
+    return text;
+}
+
+bool ExportPsd(CMangaEngine* document, const std::string& path, const TPsdOptionChoices& choices,
+               TProgressCallback progress, EPsdError* error) {
+    const int32_t w = document->width, h = document->height;
+    if (w > kPsdMaxSide || h > kPsdMaxSide) return Refuse(error, EPsdError::kTooLarge);
+    NRECT size;
+    FitSizeKeepAspect(kThumbnailBox, kThumbnailBox, w, h, &size);
+    CImage32 thumbnail;
+    const bool haveThumbnail = size.width > 0 && size.height > 0 && thumbnail.Resize(size.width, size.height);
+    if (haveThumbnail) RenderDocumentImage(document, &thumbnail);
+    const CImage32* thumb = haveThumbnail ? &thumbnail : nullptr;
+    TPsdSaveOptions options;
+    options.packBits = choices.compress ? 1 : 0;
+    if (!choices.combine) {
+        options.forceBlackOrWhite = choices.forceColour ? 1 : 0;
+        options.ignoreHalftone = choices.ignoreHalftone ? 1 : 0;
+        return SavePsdFile(path, document, options, thumb, EncodeThumbnailJpeg, progress, error);
+    }
+    // The flattening applies the colour and halftone choices itself.
+    TCompositeOptions flatten;
+    flatten.background = 0;
+    flatten.monoColors = choices.forceColour;
+    flatten.ignoreHalftone = choices.ignoreHalftone;
+    CMangaEngine flat(document->align, document->system);
+    bool made;
+    if (choices.depthIndex == 1) {
+        CImageTile8 grid;
+        made = grid.Resize(w, h) && document->FlattenToTiles8(&grid, flatten, 0, h, progress) &&
+               flat.NewFromTiles8(grid);
+    } else {
+        CImageTile32 grid;
+        made = grid.Resize(w, h) && document->FlattenToTiles32(&grid, flatten, 0, h, progress) &&
+               flat.NewFromTiles32(grid);
+    }
+    if (!made) return Refuse(error, EPsdError::kNoMemory);
+    flat.SetDpi(document->GetDpi());
+    return SavePsdFile(path, &flat, options, thumb, EncodeThumbnailJpeg, progress, error);
+}
+
+bool SaveDocumentAsPsd(CSaveWindow* window, const std::string& path, bool* cancelled) {
+    CMangaEngine* document = window->GetDocument();
+    TFormPSDOption* form = FormPSDOption();
+    if (!document || !form) return false;
+    auto fail = [&](EPsdError error) {
+        ShowMessageBox(window->GetForm(), PsdFailureText(kMsgSaveFailed, path, error), kMessageIconWarning,
+                       kMessageButtonsOk);
+        *cancelled = true;
+        return false;
+    };
+    if (document->width > kPsdMaxSide || document->height > kPsdMaxSide) return fail(EPsdError::kTooLarge);
+    form->CheckBoxColor->SetEnabled(document->HasColoredMonoLayer());
+    form->CheckBoxCombine->SetEnabled(document->GetLayerCount() != 1);
+    form->UpdateControls();
+    if (form->ShowModal() != platform::mrOk) {
+        *cancelled = true;
+        return false;
+    }
+    const TPsdOptionChoices choices = form->Choices();
+    window->ProgressBegin();
+    EPsdError error = EPsdError::kNone;
+    const bool saved = ExportPsd(document, path, choices, GetProgramProgress(), &error);
+    window->ProgressEnd();
+    return saved || fail(error);
+}
+
+bool OpenPsdDocument(COpenHost* host, const std::string& path, const std::string& name, bool recent) {
+    auto fail = [&](EPsdError error) {
+        ShowMessageBox(host->GetForm(), PsdFailureText(kMsgOpenFailed, path, error), kMessageIconWarning,
+                       kMessageButtonsOk);
+        return false;
+    };
+    // A file the reader refuses is refused before the colour question is asked about it.
+    if (const EPsdError header = ProbePsdHeader(path); header != EPsdError::kNone) return fail(header);
+    bool ignoreColour = false;
+    if (IsPsdGreyscale(path)) {
+        ignoreColour = ShowMessageBox(host->GetForm(), GetMessageText(kMsgIgnoreColour), kMessageIconQuestion,
+                                      kMessageButtonsYesNo) == kMessageAnswerYes;
+    }
+    std::unique_ptr<CMangaEngine> document = host->MakeDocument();
+    if (!document) return false;
+    host->ProgressBegin();
+    EPsdError error = EPsdError::kNone;
+    const bool loaded = LoadPsdLayered(path, document.get(), true, ignoreColour, GetProgramProgress(), &error);
+    host->ProgressEnd();
+    if (loaded && host->ShowDocument(std::move(document), name, recent)) return true;
+    return fail(error);
+}
+
+}  // namespace tavu
