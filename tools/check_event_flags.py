@@ -20,8 +20,10 @@ import os
 import re
 import sys
 
+# The same source files as the layering check reads.
+from check_layers import source_files
+
 HEADER = "document/event_flags.h"
-SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl")
 NUMBER = r"(?:0[xX][0-9A-Fa-f]+|[1-9][0-9]*)[uU]?"
 FLAGS = r"\*?\b\w*[Ff]lags\b"
 PATTERNS = [
@@ -38,15 +40,6 @@ PATTERNS = [
     re.compile(r"\bk\w*Flags?\w*\s*=\s*" + NUMBER + r"\b"),
 ]
 COMMENT = re.compile(r"//.*$")
-
-
-def source_files(root):
-    for directory, subdirectories, files in os.walk(root):
-        subdirectories[:] = sorted(d for d in subdirectories
-                                   if not d.startswith(".") and not d.startswith("build"))
-        for name in sorted(files):
-            if name.endswith(SOURCE_SUFFIXES):
-                yield os.path.relpath(os.path.join(directory, name), root).replace(os.sep, "/")
 
 
 def check(root):
