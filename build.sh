@@ -11,7 +11,7 @@ cd "$root"
 packages=(g++ cmake ninja-build ccache pkg-config libgtest-dev libbenchmark-dev libpixman-1-dev
   zlib1g-dev libpng-dev libjpeg-dev liblua5.1-0-dev libtinyxml-dev libboost-dev qt6-base-dev
   libgl-dev libharfbuzz-dev fonts-ipafont-gothic fonts-ipafont-mincho python3 python3-pil libxml2-utils libsane-dev
-  libmypaint-dev assimp-utils python3-psd-tools imagemagick libvips-dev)
+  libmypaint-dev assimp-utils python3-psd-tools imagemagick libvips-dev clang)
 
 install_missing() {
   local missing=()
@@ -111,9 +111,16 @@ case "${1:-}" in
     export PATH="/usr/bin:/bin:$PATH"
     status=0
     ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600 || status=$?
-    # The times of the three steps, to keep an eye on what CI spends.
+    tested=$SECONDS
+    # The tree compiles with clang as well: a syntax-only pass over every source, unless clang built
+    # it already.
+    case "${compiler[*]:-}" in
+      *clang*) ;;
+      *) python3 tools/clang_syntax_check.py build/test --jobs "$jobs" || status=$? ;;
+    esac
+    # The times of the steps, to keep an eye on what CI spends.
     echo "configure $((configured - start))s, build $((built - configured))s," \
-      "tests $((SECONDS - built))s on $jobs jobs"
+      "tests $((tested - built))s, clang check $((SECONDS - tested))s on $jobs jobs"
     exit $status
     ;;
   *)

@@ -5,8 +5,11 @@
 
 #include "app/shell_fixture.h"
 #include "platform/forms_menus.h"
+#include "platform/fs_file.h"
 #include "platform/fs_path.h"
+#include "platform/input_virtual_keys.h"
 #include "platform/services_message_box.h"
+#include "support/file_services.h"
 #include "support/message_catalogue.h"
 
 using namespace tavu;
@@ -89,6 +92,28 @@ TEST_F(FileMenu, RecentEntriesCarryTheirAcceleratorsAndFoldersNeedEntries) {
     EXPECT_FALSE(main_->Item("ReSaveFolder1")->Visible());
     ClearList(main_->mruFiles);
     ClearList(main_->mruFolders);
+}
+
+TEST_F(FileMenu, SaveAsGivesANameTypedWithoutExtensionThatOfTheChosenType) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    const std::string typed = ShellFolder() + "typed";
+    for (const char* ext : {".svk", ".svl", ".svlbin"}) platform::RemoveFile(typed + ext);
+    bool dialogShown = false;
+    test::RunSoon([&] {
+        dialogShown = test::ModalWindowShown();
+        test::ChooseFileDialogType(1);  // "Sorvel (*.svl+.svlbin)"
+        test::KeyPressInFocus('A', ssCtrl);
+        test::TypeInFocus(typed);
+        test::KeyPressInFocus(VK_RETURN);
+    });
+    ASSERT_TRUE(main_->ChooseMenuItem("FileSaveAsItem"));
+    test::Pump();
+    ASSERT_TRUE(dialogShown);
+    EXPECT_EQ(child->document->GetName(), typed + ".svl");
+    EXPECT_TRUE(PathExists(typed + ".svl"));
+    EXPECT_TRUE(PathExists(typed + ".svlbin"));
+    EXPECT_FALSE(PathExists(typed + ".svk"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // settings dialog reaching the canvas's grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -10,18 +11,18 @@
 #include "app/shell_fixture.h"
 #include "commands/grid_dialog.h"
 #include "document/manga_layer.h"
-#include "vector/manga_vector.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_list_box.h"
 #include "platform/forms_paint_box.h"
 #include "platform/forms_status_bar.h"
+#include "platform/forms_strings.h"
 #include "platform/forms_up_down.h"
 #include "platform/services_color_dialog.h"
-#include "platform/forms_strings.h"
-#include "support/config_file.h"
 #include "settings/new_image_preview.h"
+#include "support/config_file.h"
 #include "support/file_services.h"
 #include "support/manga_styles.h"
+#include "vector/manga_vector.h"
 #include "view/manga_view.h"
 #include "view/view_info.h"
 
@@ -87,6 +88,30 @@ TEST_F(FileNew, A4At600DpiMakesA4961By7016DocumentInANewWindow) {
     EXPECT_EQ(child->document->GetActiveLayer()->kind, CMangaLayer::kKind8);
     // The confirmed size heads the recent sizes as typed.
     EXPECT_EQ(FormatStyleLine(form.Styles.Get(0)), "21.00 cm * 29.70 cm / 600 dpi");
+}
+
+TEST_F(FileNew, WithFitOnAPageLargerThanTheWindowOpensOneZoomStepBelowTheFittingScale) {
+    const uint8_t fit = main_->system.fitZoom;
+    main_->system.fitZoom = 1;
+    TMDIChild* child = NewWindow();  // 1200 x 1700 pixels
+    main_->system.fitZoom = fit;
+    ASSERT_NE(child, nullptr);
+    const double scale =
+        std::min(double(child->view.GetWidth()) / 1200, double(child->view.GetHeight()) / 1700);
+    ASSERT_LT(scale, 1.0);
+    // The zoom steps below 1: 1/64, 1.33/64, ... 1/2, 1.33/2, each power of one half held as a float.
+    double below = 0;
+    for (int k = 6; k >= 1; --k) {
+        const double power = double(1.0f / float(1 << k));
+        for (const double step : {power, power * 1.33})
+            if (step < scale) below = step;
+    }
+    EXPECT_EQ(child->view.info->zoom, below);
+    // Centred: the page's middle lies in the middle of the view.
+    double wx = 0, wy = 0;
+    child->view.CanvasToWindow(600, 850, &wx, &wy);
+    EXPECT_NEAR(wx, child->view.GetWidth() / 2.0, 2.0);
+    EXPECT_NEAR(wy, child->view.GetHeight() / 2.0, 2.0);
 }
 
 TEST_F(FileNew, ATypedSizeStaysInItsUnitInTheRecentSizes) {

@@ -13,6 +13,7 @@
 #include "document/manga_undo.h"
 #include "document/undo_data.h"
 #include "document_window/mdi_child.h"
+#include "panels/brushes/form_toolbar.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_layer_halftone.h"
 #include "panels/layers/form_layer_property.h"
@@ -25,9 +26,11 @@
 #include "platform/forms_menus.h"
 #include "platform/forms_paint_box.h"
 #include "platform/forms_panel.h"
+#include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
 #include "platform/services_message_box.h"
 #include "platform/test_driver.h"
+#include "shortcuts/shortcut_commands.h"
 #include "view/manga_view.h"
 
 using namespace tavu;
@@ -310,6 +313,38 @@ TEST_F(LayerWindow, TheWindowMenuHidesAndShowsBothWindowsAndTheirFlagsFollow) {
         ASSERT_TRUE(main_->ChooseMenuItem(item));
         EXPECT_EQ(form->Visible(), shown) << item;
     }
+}
+
+TEST_F(LayerWindow, AFinishedStrokeShowsInTheListAndTheMemoryLineAtOnce) {
+    auto* toolbar = dynamic_cast<TFormToolbar*>(FindFormByClass("TFormToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    toolbar->SelectTool(cmdToolBrush, true);
+    TMDIChild* child = NewWindow();
+    child->SetZoom(0.25);
+    test::Pump();
+    ASSERT_TRUE(Form()->Visible());
+    const std::string lineBefore = Form()->StatusBar->SimpleText();
+    auto picture = [this] {
+        const CImageView& p = Form()->list->picture;
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < p.height; ++y)
+            for (int32_t x = 0; x < p.width; ++x) pixels.push_back(p.GetPixel(x, y));
+        return pixels;
+    };
+    const auto listBefore = picture();
+    int cx = 0, cy = 0;
+    DragAcrossTheMiddle(child, &cx, &cy);
+    ASSERT_NE(main_->GetActiveLayer()->tiles32.GetPixel(cx, cy), 0u);
+
+    // What the window shows is what it shows when drawn afresh: the layer's new size and the undo memory.
+    const auto listAfter = picture();
+    const std::string lineAfter = Form()->StatusBar->SimpleText();
+    EXPECT_TRUE(listAfter != listBefore);
+    EXPECT_NE(lineAfter, lineBefore);
+    Form()->DrawList();
+    Form()->UpdateStatusLine();
+    EXPECT_TRUE(picture() == listAfter) << "the list showed the layer as before the stroke";
+    EXPECT_EQ(Form()->StatusBar->SimpleText(), lineAfter);
 }
 
 TEST_F(LayerWindow, TheWindowFollowsTheActiveDocumentWindow) {

@@ -15,7 +15,6 @@
 #include "document/undo_redo.h"
 #include "document_window/controller_calls.h"
 #include "document_window/mdi_child.h"
-#include "image/time_ms.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/texture_view.h"
 #include "panels/layers/form_object.h"
@@ -220,25 +219,25 @@ void TMainForm::EditClearItemClick(TObject*) {
 void TMainForm::FillSelection() {
     TMDIChild* child = GetActiveChild();
     if (!child || IsCommandRefused()) return;
-    if (GetTimeMs() - keyCommandTime_ < kKeyRepeatGuardMs) return;
+    if (Now() - keyCommandTime_ < kKeyRepeatGuardMs) return;
     const int32_t cursor = BeginWaitCursor();
     ApplyEventFlags(child->event.CmdFillForeground(child));
     RestoreCursor(cursor);
-    keyCommandTime_ = GetTimeMs();
+    keyCommandTime_ = Now();
 }
 
 void TMainForm::FillPattern() {
     TMDIChild* child = GetActiveChild();
     if (!child || IsCommandRefused()) return;
-    if (GetTimeMs() - keyCommandTime_ < kKeyRepeatGuardMs) return;
+    if (Now() - keyCommandTime_ < kKeyRepeatGuardMs) return;
     PastePattern(FormBrush);
-    keyCommandTime_ = GetTimeMs();
+    keyCommandTime_ = Now();
 }
 
 void TMainForm::ClearSelection() {
     TMDIChild* child = GetActiveChild();
     if (!child || IsCommandRefused()) return;
-    if (GetTimeMs() - keyCommandTime_ < kKeyRepeatGuardMs) return;
+    if (Now() - keyCommandTime_ < kKeyRepeatGuardMs) return;
     const int32_t cursor = BeginWaitCursor();
     // Selected objects of a vector layer are deleted by the object window.
     if (CMangaLayer* layer = GetActiveLayer(); layer && !IsVectorLayer(layer)) {
@@ -247,7 +246,7 @@ void TMainForm::ClearSelection() {
         FormObject->ObjectDeleteItemClick(nullptr);
     }
     RestoreCursor(cursor);
-    keyCommandTime_ = GetTimeMs();
+    keyCommandTime_ = Now();
 }
 
 // --- the canvas as a whole

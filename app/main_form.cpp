@@ -18,22 +18,23 @@
 #include "document/manga_layer.h"
 #include "document_objects/object_dialog_host.h"
 #include "document_window/document_window_host.h"
-#include "platform/gdi_device_context.h"
 #include "document_window/mdi_child.h"
 #include "formats/native/document_locks.h"
 #include "formats/native/document_save.h"
 #include "formats/native/new_document.h"
+#include "formats/native/view_fit.h"
 #include "image/progress_display.h"
-#include "platform/services_file_dialog.h"
 #include "image/time_ms.h"
+#include "platform/app_post.h"
+#include "platform/app_single_instance.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
 #include "platform/fs_file.h"
 #include "platform/fs_path.h"
-#include "platform/app_post.h"
-#include "platform/app_single_instance.h"
+#include "platform/gdi_device_context.h"
 #include "platform/services_drop_files.h"
+#include "platform/services_file_dialog.h"
 #include "support/file_services.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
@@ -48,6 +49,7 @@ namespace {
 
 TMainForm* g_mainForm = nullptr;
 std::string g_programFolderForTesting;
+uint32_t (*g_clock)() = nullptr;
 // The marker the watch timer starts from: equal to no window.
 const char kNoWindow = 0;
 
@@ -61,6 +63,14 @@ TMainForm* MainForm() {
 
 void TMainForm::SetProgramFolderForTesting(const std::string& folder) {
     g_programFolderForTesting = folder;
+}
+
+void TMainForm::SetClockForTesting(uint32_t (*clock)()) {
+    g_clock = clock;
+}
+
+uint32_t TMainForm::Now() {
+    return g_clock ? g_clock() : GetTimeMs();
 }
 
 TMainForm::TMainForm() : TForm("TMainForm", TFormStyle::MDIForm), lastActiveCanvas(&kNoWindow) {
@@ -123,7 +133,7 @@ void TMainForm::FormCreate(TObject*) {
         g_programFolderForTesting.empty() ? Application().ProgramFolder() : g_programFolderForTesting;
     settingsFolder = FindSettingsFolder(programFolder);
     configPath = settingsFolder + kConfigFileName;
-    firstStart = !config.Load(configPath);
+    firstStart = ReadSettingsFileIsFirstStart(&config, configPath);
     labelPath = settingsFolder + kLabelFileName;
     labels.Load(labelPath);
     templateFolder = settingsFolder + "template";
@@ -337,14 +347,8 @@ void TMainForm::ApplyEventFlags(uint32_t flags) {
 void TMainForm::PrepareDocumentWindow(TMDIChild* window) {
     if (!window || !window->document) return;
     window->FormResize(nullptr);
-    CMangaView& view = window->view;
-    if (system.fitZoom && view.info) {
-        const double fit = std::min(double(view.GetWidth()) / window->document->width,
-                                    double(view.GetHeight()) / window->document->height);
-        if (fit < 1) view.info->SetZoomClamped(fit);
-    }
-    view.CenterDocument();
-    view.RefreshViewCaches(true, 0, -1);
+    FitViewAfterOpen(&window->view, system.fitZoom != 0);
+    window->view.RefreshViewCaches(true, 0, -1);
     window->viewReady = true;
     window->FormResize(nullptr);
 }
@@ -404,6 +408,7 @@ void TMainForm::SyncDocumentWindowHost() {
     host.saveSettings.thumbWidth = thumbWidth;
     host.lockSettings = GetLockSettings();
     host.lastSaveFile = &lastSaveFile;
+    host.jpegQuality = &jpegQuality;
 }
 
 std::unique_ptr<CMangaEngine> TMainForm::MakeDocument() {

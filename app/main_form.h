@@ -116,6 +116,10 @@ public:
     // The program's folder in which settings live when "config.xml" lies there; the program's own
     // folder unless a test gives another.
     static void SetProgramFolderForTesting(const std::string& folder);
+    // Tests: the millisecond clock of the key guards (a key command's repeat, the keys polled without
+    // a document, the Tab toggle); null restores the program's clock.
+    static void SetClockForTesting(uint32_t (*clock)());
+    static uint32_t Now();
 
     void FormCreate(platform::TObject* sender);
     void FormClose(platform::TObject* sender, platform::TCloseAction& action);
@@ -356,6 +360,9 @@ public:
     void WindowInitItemClick(platform::TObject* sender);
     // Every tool window and the document window's size back to their default places.
     void ResetToolWindowPositions();
+    // The tool windows in columns at the right edge, none over another, and the place of new
+    // document windows in what they leave.
+    void ArrangeToolWindows();
     void WindowCanvasFixItemClick(platform::TObject* sender);
     void MDIChildItem0Click(platform::TObject* sender);
     void MDIChildItem1Click(platform::TObject* sender);

@@ -13,7 +13,6 @@
 #include "document/tool_state.h"
 #include "document_window/controller_calls.h"
 #include "document_window/mdi_child.h"
-#include "image/time_ms.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_toolbar.h"
@@ -139,7 +138,7 @@ void TMainForm::HandleShortcuts() {
             TTrackBar* bar = options->TrackBarBrushRedraw;
             bar->SetPosition(bar->Position() >= 3 ? 0 : bar->Position() + 1);
         }
-        keyCommandTime_ = GetTimeMs();
+        keyCommandTime_ = Now();
     }
     if (paintState) {
         if (IsShortcutDown(cmdForeBGInit)) {
@@ -185,13 +184,13 @@ void TMainForm::HandleShortcuts() {
     }
     if (flags) {
         ApplyEventFlags(flags);
-        keyCommandTime_ = GetTimeMs();
+        keyCommandTime_ = Now();
     }
 }
 
 void TMainForm::PollShortcuts() {
     if (!IsApplicationActive() || GetActiveChild()) return;
-    if (GetTimeMs() - keyCommandTime_ < kPollGuardMs) return;
+    if (Now() - keyCommandTime_ < kPollGuardMs) return;
     HandleShortcuts();
 }
 

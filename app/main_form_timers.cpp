@@ -151,12 +151,14 @@ void TMainForm::ApplicationMessage(TMsg& msg, bool& handled) {
         }
         return;
     }
-    if (msg.message == WM_SYSKEYDOWN && (msg.wParam == 18 || msg.wParam == 32) && IsKeyDown(18) &&
+    // Keys of a window that is not the program's own (a file dialog) are that window's alone.
+    const bool ownKey = msg.hwnd != nullptr;
+    if (ownKey && msg.message == WM_SYSKEYDOWN && (msg.wParam == 18 || msg.wParam == 32) && IsKeyDown(18) &&
         IsKeyDown(32)) {
         ApplyEventFlags(child->event.KeyDown(child, uint16_t(msg.wParam)));
         child->SetCanvasCursor(controller::ChooseCursor(child->event));
         handled = true;
-    } else if (msg.message == WM_SYSKEYUP && msg.wParam == 18) {
+    } else if (ownKey && msg.message == WM_SYSKEYUP && msg.wParam == 18) {
         if (GetTimeMs() - child->lastKeyTime > 400) {
             ApplyEventFlags(child->event.KeyUp(child, 18));
             child->SetCanvasCursor(controller::ChooseCursor(child->event));

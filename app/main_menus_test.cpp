@@ -4,26 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "app/shell_fixture.h"
 #include "commands/clipboard_transfer.h"
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
 #include "document/tool_state.h"
+#include "panels/brushes/brush_list_view.h"
+#include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_toolbar.h"
 #include "platform/clipboard.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_panel.h"
 #include "platform/input_key_state.h"
+#include "platform/printer.h"
 #include "platform/scanner.h"
 #include "platform/services_message_box.h"
 #include "shortcuts/shortcut_commands.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
+#include "support/textcode/sjis_utf8.h"
 
 using namespace tavu;
 using namespace platform;
@@ -267,6 +269,66 @@ TEST_F(MainMenus, CtrlTTransformsAndAsksOnlyWhenTheTransformChangedSomething) {
     EXPECT_EQ(ShownMessageBoxes()[1].text, GetMessageText(164));
 }
 
+TEST_F(MainMenus, ToolAndBrushWindowsAskAboutAChangedTransformFirst) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    SelectAllAndFill();
+    ASSERT_TRUE(main_->ChooseMenuItem("SelectTransformItem"));
+    child->view.SetTransformAngle(0.5);
+    auto* toolbar = dynamic_cast<TFormToolbar*>(FindFormByClass("TFormToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(FormBrush, nullptr);
+    toolbar->SelectTool(cmdToolBrush, true);
+    FormBrush->Show();
+    FormBrush->SetPage(0);
+    FormBrush->brushView->SetViewMode(1);  // 20-pixel rows
+    FormBrush->FormResize(FormBrush);
+    const int brush = FormBrush->brushView->selected;
+    const int other = brush == 1 ? 2 : 1;
+    auto clickBrush = [&](int row) {
+        test::Click(FormBrush, 40, FormBrush->PanelBrush->Height() + 20 * row + 10);
+    };
+    auto clickTool = [&](int index) { test::Click(toolbar, (index % 2) * 24 + 5, (index / 2) * 22 + 5); };
+
+    // Cancelled: the click changes nothing and the transform goes on.
+    ClearShownMessageBoxes();
+    PushScriptedMessageBoxAnswer(kMessageAnswerCancel);
+    clickTool(cmdToolErase);
+    PushScriptedMessageBoxAnswer(kMessageAnswerCancel);
+    clickBrush(other);
+    EXPECT_EQ(ShownMessageBoxes().size(), 2u);
+    EXPECT_EQ(toolbar->CurrentToolIndex(), int(cmdToolBrush));
+    EXPECT_EQ(FormBrush->brushView->selected, brush);
+    EXPECT_TRUE(child->view.transformActive);
+
+    // Dropped: the brush changes, and with it the script brushes' reference points are forgotten.
+    for (double& v : main_->align.scriptAnchors) v = 7.0;
+    PushScriptedMessageBoxAnswer(kMessageAnswerNo);
+    clickBrush(other);
+    EXPECT_EQ(ShownMessageBoxes().size(), 3u);
+    EXPECT_FALSE(child->view.transformActive);
+    EXPECT_EQ(FormBrush->brushView->selected, other);
+    for (double v : main_->align.scriptAnchors) EXPECT_EQ(v, -1.0);
+    clickBrush(brush);
+}
+
+TEST_F(MainMenus, PrintAndDeviceCaptureSayTheyAreNotAvailable) {
+    ASSERT_NE(NewWindow(), nullptr);
+    FakePrinter printer;
+    SetPrinterForTesting(&printer);
+    ClearShownMessageBoxes();
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    ASSERT_TRUE(main_->ChooseMenuItem("FilePrintItem"));
+    ASSERT_TRUE(main_->ChooseMenuItem("FileCaptureDeviceItem"));
+    SetPrinterForTesting(nullptr);
+    ASSERT_EQ(ShownMessageBoxes().size(), 2u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text, Utf8ToSjis("印刷は利用できません。"));
+    EXPECT_EQ(ShownMessageBoxes()[1].text, Utf8ToSjis("キャプチャデバイスは利用できません。"));
+    EXPECT_EQ(printer.jobs, 0);
+    EXPECT_EQ(main_->MDIChildCount(), 1);
+}
+
 TEST_F(MainMenus, SelectionDisplayNeverShowsNothing) {
     struct Case {
         int32_t before;
@@ -396,7 +458,10 @@ TEST_F(MainMenus, FillAndClearRunOncePerKeyRepeatGuard) {
     // Straight after the fill, as a held key would repeat it: ignored.
     ASSERT_TRUE(main_->ChooseMenuItem("EditClearItem"));
     EXPECT_EQ(child->undo.count, steps);
-    std::this_thread::sleep_for(std::chrono::milliseconds(160));
+    AdvanceClock(149);
+    ASSERT_TRUE(main_->ChooseMenuItem("EditClearItem"));
+    EXPECT_EQ(child->undo.count, steps) << "149 ms after it";
+    AdvanceClock(1);
     ASSERT_TRUE(main_->ChooseMenuItem("EditClearItem"));
     EXPECT_EQ(child->undo.count, steps + 1);
     EXPECT_EQ(main_->GetActiveLayer()->tiles32.GetPixel(10, 10), 0u);

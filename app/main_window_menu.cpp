@@ -1,16 +1,18 @@
 // The Window and Help menus: showing and hiding the tool windows one by one or all at once with the
 // Tab key, resetting their places, the place of new document windows, the list of open documents,
 // the about box, the settings folder and the switch of the interface language.
+#include <algorithm>
 #include <string>
 
 #include "app/main_form.h"
+#include "app/tool_window_layout.h"
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document_window/mdi_child.h"
 #include "image/runtime_info.h"
-#include "image/time_ms.h"
 #include "panels/brushes/brush_panels.h"
 #include "platform/forms_menus.h"
+#include "platform/forms_status_bar.h"
 #include "platform/services_screen.h"
 #include "platform/shell_open.h"
 #include "settings/tab_settings_exchange.h"
@@ -184,7 +186,7 @@ void TMainForm::WindowStrokeItemClick(TObject*) {
 }
 
 void TMainForm::ToggleToolWindows() {
-    const uint32_t now = GetTimeMs();
+    const uint32_t now = Now();
     if (now - lastToolToggle < kToggleGuardMs) return;
     {
         CWaitCursorScope wait;
@@ -200,7 +202,7 @@ void TMainForm::ToggleToolWindows() {
         BringToFront();
     }
     toolWindowsShown = !toolWindowsShown;
-    lastToolToggle = GetTimeMs();
+    lastToolToggle = Now();
 }
 
 void TMainForm::WindowTabItemClick(TObject*) {
@@ -223,12 +225,36 @@ void TMainForm::WindowInitItemClick(TObject*) {
 }
 
 void TMainForm::ResetToolWindowPositions() {
-    // The navigator, snap, layer and object windows first: the others take their places beside them.
+    // Each window goes to its own default place first, which also shows it at its default size.
     for (TToolWindowSlot slot : {kToolNavi, kToolAlign, kToolLayer, kToolObject}) {
         if (toolHooks.windows[slot].resetPosition) toolHooks.windows[slot].resetPosition();
     }
     ResetBrushPanelPositions();
-    ResetChildPlacement();
+    ArrangeToolWindows();
+}
+
+void TMainForm::ArrangeToolWindows() {
+    // The columns stand below the menu bar and above the status bar, against the right edge.
+    const int32_t top = ClampBelowMenuBar(Top());
+    const int32_t bottom = Top() + Height() - StatusBar->Height() - 4;
+    const NRECT area(Left(), top, std::max(0, Width() - 2), std::max(0, bottom - top));
+    NRECT sizes[kToolWindowCount];
+    for (int i = 0; i < kToolWindowCount; ++i)
+        if (TForm* form = toolHooks.windows[i].form) sizes[i] = NRECT(0, 0, form->Width(), form->Height());
+    const TToolWindowLayout layout = LayOutToolWindows(area, sizes);
+    for (int i = 0; i < kToolWindowCount; ++i) {
+        const NRECT& r = layout.windows[i];
+        if (TForm* form = toolHooks.windows[i].form; form && r.width > 0)
+            form->SetBounds(r.x, r.y, r.width, r.height);
+    }
+    // New document windows take the free area left of the columns, the whole height of the
+    // workspace.
+    const TPoint client = ClientToScreen(TPoint{0, 0});
+    childLeft = 0;
+    childTop = 0;
+    childWidth = std::max<int32_t>(100, int32_t(layout.free.Right()) - client.x - 4);
+    childHeight = std::max<int32_t>(100, ClientHeight() - StatusBar->Height());
+    SyncDocumentWindowHost();
 }
 
 void TMainForm::WindowCanvasFixItemClick(TObject*) {

@@ -15,6 +15,8 @@
 #include "panels/layers/object_panel.h"
 #include "panels/layers/object_panel_host.h"
 #include "panels/layers/layer_panels.h"
+#include "panels/scene3d_editor/form_object3d.h"
+#include "panels/scene3d_editor/form_object3d_property.h"
 #include "platform/app_application.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
@@ -92,6 +94,8 @@ bool CreateObjectPanelForm(const std::string& name) {
     else if (name == "TFormObjectComic") app.CreateForm<TFormObjectComic>();
     else if (name == "TFormObjectFiller") app.CreateForm<TFormObjectFiller>();
     else if (name == "TFormFillerProperty") app.CreateForm<TFormFillerProperty>();
+    else if (name == "TFormObject3D") app.CreateForm<TFormObject3D>();
+    else if (name == "TFormObject3DProperty") app.CreateForm<TFormObject3DProperty>();
     else return false;
     return true;
 }

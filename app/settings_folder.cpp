@@ -1,5 +1,7 @@
 #include "app/settings_folder.h"
 
+#include "support/config_file.h"
+
 #include <cstdlib>
 
 #include "platform/fs_file.h"
@@ -47,6 +49,12 @@ std::string FindSettingsFolder(const std::string& programFolder) {
         if (!platform::MakeFolder(folder) && !IsExistingFolder(folder)) return own;
     }
     return WithSeparator(folder);
+}
+
+bool ReadSettingsFileIsFirstStart(CConfigFile* config, const std::string& path) {
+    const bool existed = PathExists(path);
+    const bool whole = config->Load(path);
+    return !existed || !whole;
 }
 
 void LoadShortcutSettings(const std::string& settingsFolder) {

@@ -10,10 +10,17 @@ class TForm;
 
 namespace tavu {
 
+class CConfigFile;
+
 // The program's own folder when "config.xml" lies there; otherwise "Sorvel" under the user's
 // configuration folder ($XDG_CONFIG_HOME, else ~/.config), created when missing. When that folder
 // cannot be determined or made, the program's folder. Both ends with the separator.
 std::string FindSettingsFolder(const std::string& programFolder);
+
+// Reads "config.xml" (or any settings file) into the store. Answers whether this is a first start:
+// the file is missing, or a value of it had a type the store does not know. (A missing file merges
+// nothing and counts as read whole, so the store's answer alone cannot tell.)
+bool ReadSettingsFileIsFirstStart(CConfigFile* config, const std::string& path);
 
 // The last step of the main window's creation: the keys of "shortcut.xml" in the folder.
 void LoadShortcutSettings(const std::string& settingsFolder);

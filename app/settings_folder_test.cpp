@@ -9,6 +9,7 @@
 #include "platform/test_app.h"
 #include "platform/test_tools.h"
 #include "shortcuts/shortcut_table.h"
+#include "support/config_file.h"
 #include "support/file_services.h"
 
 namespace tavu {
@@ -54,6 +55,20 @@ TEST_F(SettingsFolderTest, ProgramFolderWithConfigElseSorvelUnderTheUsersConfigF
     ASSERT_TRUE(testtools::WriteWholeFile(dir_.Path() + "/plainfile", {}));
     setenv("XDG_CONFIG_HOME", (dir_.Path() + "/plainfile").c_str(), 1);
     EXPECT_EQ(FindSettingsFolder(program), program + "/");
+}
+
+TEST_F(SettingsFolderTest, AFirstStartIsOneWithoutASettingsFile) {
+    const std::string path = dir_.Path() + "/config.xml";
+    CConfigFile config;
+    EXPECT_TRUE(ReadSettingsFileIsFirstStart(&config, path));
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Config><MainWindow>"
+        "<Left type=\"num\" value=\"10\"/></MainWindow></Config>";
+    ASSERT_TRUE(testtools::WriteWholeFile(path, std::vector<uint8_t>(text.begin(), text.end())));
+    EXPECT_FALSE(ReadSettingsFileIsFirstStart(&config, path));
+    int32_t left = 0;
+    EXPECT_TRUE(config.GetNum("MainWindow", "Left", left));
+    EXPECT_EQ(left, 10);
 }
 
 TEST_F(SettingsFolderTest, ShortcutsSurviveARestartAndAFailedSaveIsShown) {

@@ -13,6 +13,7 @@
 #include "app/start_forms.h"
 #include "document/manga_engine.h"
 #include "document_window/mdi_child.h"
+#include "platform/app_application.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_page_control.h"
@@ -41,14 +42,24 @@ protected:
         // A "config.xml" beside the program makes the folder the settings folder.
         std::ofstream(folder + "config.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Sorvel/>";
         TMainForm::SetProgramFolderForTesting(folder);
+        TMainForm::SetClockForTesting(&TestClock);
         InstallProgressWindow();
         main_ = CreateStartForms();
         main_->Show();
         platform::test::Pump();
     }
     void TearDown() override {
-        while (main_->MDIChildCount() > 0) {
+        AdvanceClock(1000);  // the next test starts clear of every key guard
+        // A window that keeps refusing to close (a test that failed half way can leave its
+        // document busy) is removed by force after a while, so one failure does not hang the rest.
+        for (int tries = 0; main_->MDIChildCount() > 0; ++tries) {
             auto* child = dynamic_cast<TMDIChild*>(main_->MDIChildren(0));
+            if (tries >= 20) {
+                ADD_FAILURE() << "a document window did not close";
+                platform::Application().ReleaseForm(child);
+                delete child;
+                continue;
+            }
             child->undo.Clear();
             child->document->modified = false;
             child->Close();
@@ -56,13 +67,14 @@ protected:
         }
         platform::ClearShownMessageBoxes();
     }
-    // File > New, answered with a 1200 x 1700 pixel page at 600 dpi: a 32-bit layer on white.
-    TMDIChild* NewWindow() {
-        platform::test::RunSoon([] {
+    // File > New, answered with a 1200 x 1700 pixel page (or the size given) at 600 dpi: a 32-bit
+    // layer on white.
+    TMDIChild* NewWindow(int width = 1200, int height = 1700) {
+        platform::test::RunSoon([width, height] {
             TFormNew& form = NewImageForm();
             form.PageControl->SetActivePageIndex(0);
             form.ComboBoxDpi->SetText("600");
-            form.SizeEdit.SetSize(kUnitPixel, kUnitPixel, 1200, 1700, 600);
+            form.SizeEdit.SetSize(kUnitPixel, kUnitPixel, width, height, 600);
             form.ComboBoxLayer->SetItemIndex(2);
             form.ComboBoxAlpha->SetItemIndex(1);
             form.BackColor = 0xFFFFFFFFu;
@@ -72,6 +84,25 @@ protected:
         platform::test::Pump();
         return main_->GetActiveChild();
     }
+    // A drag of the mouse across the middle of the page, as a user paints a stroke; answers the canvas
+    // point halfway along it.
+    static void DragAcrossTheMiddle(TMDIChild* child, int* canvasX, int* canvasY) {
+        *canvasX = child->document->width / 2;
+        *canvasY = child->document->height / 2;
+        double wx = 0, wy = 0;
+        child->view.CanvasToWindow(*canvasX, *canvasY, &wx, &wy);
+        const int x0 = int(wx) - 40, y = int(wy);
+        platform::test::MouseMove(child, x0, y);
+        platform::test::MouseDown(child, x0, y);
+        for (int i = 1; i <= 16; ++i) platform::test::MouseMove(child, x0 + 5 * i, y);
+        platform::test::MouseUp(child, x0 + 80, y);
+        platform::test::Pump();
+    }
+    // The clock of the main window's key guards: it stands still until a test moves it on, as a user
+    // waits between two key commands.
+    static uint32_t TestClock() { return clockMs_; }
+    static void AdvanceClock(uint32_t ms) { clockMs_ += ms; }
+    inline static uint32_t clockMs_ = 100000;
     inline static TMainForm* main_ = nullptr;
 };
 

@@ -3,9 +3,6 @@
 // keys forwarded from a tool window.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "app/shell_fixture.h"
 #include "document/manga_control.h"
 #include "panels/brushes/form_control.h"
@@ -44,7 +41,7 @@ protected:
         test::Pump();
     }
     // The poll leaves 150 ms after the last key command.
-    static void WaitPastKeyGuard() { std::this_thread::sleep_for(std::chrono::milliseconds(160)); }
+    static void WaitPastKeyGuard() { AdvanceClock(150); }
     // Holds the key while the watch timer's poll runs, as with no document open.
     void HoldAndPoll(int vk) {
         WaitPastKeyGuard();
@@ -120,9 +117,13 @@ TEST_F(Shortcuts, InterpolationKeyCyclesTheSliderAndWrapsToZero) {
     main_->PollShortcuts();
     EXPECT_EQ(options->TrackBarBrushRedraw->Position(), 3);
     // The next poll waits 150 ms after a key command, though the key is still down.
+    AdvanceClock(149);
+    main_->PollShortcuts();
+    EXPECT_EQ(options->TrackBarBrushRedraw->Position(), 3);
+    AdvanceClock(1);
     main_->PollShortcuts();
     test::KeyUp(main_, 'C');
-    EXPECT_EQ(options->TrackBarBrushRedraw->Position(), 3);
+    EXPECT_EQ(options->TrackBarBrushRedraw->Position(), 0);
     options->TrackBarBrushRedraw->SetPosition(3);
     TMDIChild* child = NewWindow();
     ASSERT_NE(child, nullptr);

@@ -18,13 +18,14 @@
 #include "document_objects/form_object_text.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/form_export.h"
+#include "formats/images/form_open_radiance.h"
 #include "formats/images/form_psd_option.h"
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
-#include "panels/layers/form_homo.h"
-#include "panels/brushes/form_brush_design.h"
 #include "panels/brushes/form_brush_control.h"
+#include "panels/brushes/form_brush_design.h"
 #include "panels/brushes/form_color.h"
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_material.h"
@@ -35,8 +36,10 @@
 #include "panels/brushes/form_texture_property.h"
 #include "panels/brushes/form_toolbar.h"
 #include "panels/brushes/panel_host.h"
+#include "panels/layers/form_homo.h"
 #include "panels/layers/form_snap_name.h"
 #include "platform/app_application.h"
+#include "platform/app_post.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_timer.h"
 #include "platform/services_screen.h"
@@ -95,6 +98,10 @@ void ConnectBrushPanels(TMainForm* main) {
     host.snapFollowTool = [] {
         if (FormAlign) FormAlign->SelectPageForTool();
     };
+    // A new brush forgets the reference points of the previous script brush.
+    host.resetSnapPoints = [main] { main->align.ResetScriptAnchors(); };
+    // Choosing a tool or a brush settles a changed Ctrl+T transform first.
+    host.resolvePendingTransform = [main] { return main->ResolvePendingTransform(); };
     host.localeLanguage = GetUserLanguageAbbreviation();
     host.setLabel = [main](int32_t kind, int32_t set) {
         const std::string* labels = kind == kBrushSets ? main->brushSetLabels
@@ -169,6 +176,18 @@ void ConnectNewImageForm(TMainForm* main) {
     });
 }
 
+// The export settings dialog shows the active document's size.
+void ConnectExportForm(TMainForm* main) {
+    TFormExport* form = Application().CreateForm<TFormExport>();
+    form->activeCanvasSize = [main](int32_t* w, int32_t* h) {
+        TMDIChild* child = main->GetActiveChild();
+        if (!child || !child->document) return false;
+        *w = child->document->width;
+        *h = child->document->height;
+        return true;
+    };
+}
+
 // The PSD options find the settings and the active document; their combine choice is written while
 // the main window closes. The batch export makes its documents as the main window does.
 void ConnectPsdForms(TMainForm* main) {
@@ -221,7 +240,14 @@ void TFormLast::FormCreate(TObject*) {
     }
     // Without saved places the tool windows would stack where each was made; lay them out as
     // Window > reset positions does.
-    if (main->firstStart) main->ResetToolWindowPositions();
+    if (main->firstStart) {
+        main->ResetToolWindowPositions();
+        // A window manager gives the windows their frames once they are shown: the columns are laid
+        // out again with the frames' sizes then.
+        PostToLoop([] {
+            if (TMainForm* m = MainForm()) m->ArrangeToolWindows();
+        });
+    }
     bool saveLanguage = false;
     if (main->config.GetBool("MainWindow", "SaveLanguage", saveLanguage) && saveLanguage) {
         if (TMenuItem* item = main->Item("HelpSaveLangItem")) item->SetChecked(true);
@@ -271,6 +297,8 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormTextureName") app.CreateForm<TFormTextureName>();
         else if (name == "TFormBrushDesign") app.CreateForm<TFormBrushDesign>();
         else if (name == "TFormHomo") app.CreateForm<TFormHomo>();
+        else if (name == "TFormExport") ConnectExportForm(main);
+        else if (name == "TFormOpenRadiance") app.CreateForm<TFormOpenRadiance>();
         else if (name == "TFormPSDOption") app.CreateForm<TFormPSDOption>();
         else if (name == "TFormSleepPSD") CreateBatchPsdForm(main);
         else if (name == "TFormLast") {

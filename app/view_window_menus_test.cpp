@@ -3,10 +3,10 @@
 // the tool windows, and the switch to English.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <map>
 #include <set>
-#include <thread>
+#include <vector>
 
 #include "app/filter_menu_table.h"
 #include "app/main_menu_table.h"
@@ -19,8 +19,11 @@
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
 #include "platform/forms_menus.h"
+#include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
 #include "platform/input_key_state.h"
+#include "platform/services_message_box.h"
+#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/textcode/sjis_utf8.h"
 #include "view/view_info.h"
@@ -59,7 +62,7 @@ protected:
         EXPECT_EQ(doc->GetActiveLayer()->kind, kind);
         return child;
     }
-    static void WaitPastToggleGuard() { std::this_thread::sleep_for(std::chrono::milliseconds(310)); }
+    static void WaitPastToggleGuard() { AdvanceClock(300); }
     // The switch has no way back; the other tests of this program run in Japanese.
     void BackToJapanese(const std::map<std::string, std::string>& captions) {
         GetRuntimeInfo().language = 0;
@@ -278,6 +281,35 @@ TEST_F(MenuStates, WindowMenuShowsAndHidesTheToolWindowsThatExist) {
     second->SetWindowState(TWindowState::Normal);
 }
 
+TEST_F(MenuStates, ResetPositionsLaysTheToolWindowsOutSideBySideAndNewDocumentsBesideThem) {
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    ASSERT_TRUE(main_->ChooseMenuItem("WindowInitItem"));
+    test::Pump();
+    std::vector<TForm*> shown;
+    int32_t leftmost = main_->Left() + main_->Width();
+    for (const TToolWindowEntry& w : main_->toolHooks.windows) {
+        if (!w.form || !w.form->Visible()) continue;
+        shown.push_back(w.form);
+        leftmost = std::min(leftmost, w.form->Left());
+    }
+    ASSERT_GE(shown.size(), 8u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const TForm* a = shown[i];
+            const TForm* b = shown[j];
+            const bool overlap = a->Left() < b->Left() + b->Width() && b->Left() < a->Left() + a->Width() &&
+                                 a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height();
+            EXPECT_FALSE(overlap) << a->ClassName() << " and " << b->ClassName();
+        }
+    // A new document window fills the workspace up to the tool windows.
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    const TPoint corner = child->ClientToScreen(TPoint{0, 0});
+    EXPECT_LT(corner.x + child->ClientWidth(), leftmost);
+    EXPECT_GT(corner.x + child->Width(), leftmost - 20);
+    EXPECT_GE(child->Height(), main_->ClientHeight() - main_->StatusBar->Height() - 4);
+}
+
 TEST_F(MenuStates, TabHidesTheToolWindowsAndBringsBackThoseTheUserKeptShown) {
     WaitPastToggleGuard();
     FormColor->Show();
@@ -301,8 +333,9 @@ TEST_F(MenuStates, TabHidesTheToolWindowsAndBringsBackThoseTheUserKeptShown) {
     EXPECT_FALSE(Enabled("WindowItem", "WindowTabSettingItem"));
     EXPECT_EQ(main_->Item("WindowTabItem")->Caption(), GetMessageText(123));
 
+    AdvanceClock(299);
     EXPECT_FALSE(main_->ChooseMenuItem("WindowTabItem") && main_->toolWindowsShown) << "within 300 ms";
-    WaitPastToggleGuard();
+    AdvanceClock(1);
     ASSERT_TRUE(main_->ChooseMenuItem("WindowTabItem"));
     EXPECT_TRUE(main_->toolWindowsShown);
     EXPECT_TRUE(FormColor->Visible());

@@ -181,6 +181,8 @@ void BM_StrokeVersusLibMyPaint(benchmark::State& state, TCase c) {
     state.counters["our_ms"] = oursBest * 1e3;
     state.counters["mypaint_ms"] = theirsBest * 1e3;
     state.counters["ratio"] = oursBest / theirsBest;
+    // Dabs per second, ours over libmypaint's: above 1 we draw faster.
+    state.counters["dab_rate_ratio"] = (double(dabs) / oursBest) / (double(theirs.size()) / theirsBest);
 }
 
 BENCHMARK_CAPTURE(BM_StrokeVersusLibMyPaint, Pen10, TCase{CMangaBrush::kKindPen, 10.0})
@@ -193,7 +195,7 @@ BENCHMARK_CAPTURE(BM_StrokeVersusLibMyPaint, Pen100, TCase{CMangaBrush::kKindPen
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_StrokeVersusLibMyPaint, Airbrush50, TCase{CMangaBrush::kKindAirbrush, 50.0})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
+    ->Iterations(20)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_StrokeVersusLibMyPaint, Round50, TCase{CMangaBrush::kKindRound, 50.0})
     ->Unit(benchmark::kMillisecond)

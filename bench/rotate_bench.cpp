@@ -3,7 +3,7 @@
 
 #include "image/image32.h"
 #include "image/random.h"
-#include "image/rotated_row.h"
+#include "image/simd_level.h"
 
 namespace {
 
@@ -27,13 +27,14 @@ void RunRotated(benchmark::State& state, bool textured, uint8_t bilinear, bool s
     else
         src.Fill(0xFFFFFFFFu);
     dst.Fill(0xFF000000u);
-    tavu::SetRotatedRowSimdForTesting(simd);
+    const tavu::TSimdLevel level = tavu::GetSimdLevel();
+    if (!simd) tavu::SetSimdLevelForTesting(tavu::TSimdLevel::Scalar);
     for (auto _ : state) {
         dst.DrawRotated(src, 0.5, 1.0, bilinear, nullptr, w / 2, h / 2);
         benchmark::DoNotOptimize(dst.pixels);
         benchmark::ClobberMemory();
     }
-    tavu::SetRotatedRowSimdForTesting(true);
+    tavu::SetSimdLevelForTesting(level);
     state.counters["Mpx/s"] = benchmark::Counter(double(w) * h / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -162,6 +163,45 @@ BENCHMARK(BM_TransformBilinearVsPixman)
     ->Arg(200)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// The page turned by 30 degrees about its middle into a page-sized target, bilinear: TransformFrom
+// and DrawRotated (which mixes colours without weighing them by alpha) against pixman's affine
+// bilinear SRC of the same turn.
+void RunTurnedVsPixman(benchmark::State& state, const std::function<void(CImage32*, double)>& ours) {
+    TPage& page = Page();
+    const double angle = 30 * 3.14159265358979323846 / 180;
+    TTarget target(kPageW, kPageH);
+    // Destination (x, y) samples the source at the point turned back about the middles.
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(-kPageW / 2.0), pixman_double_to_fixed(-kPageH / 2.0));
+    pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(angle)), pixman_double_to_fixed(std::sin(angle)));
+    pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(kPageW / 2.0), pixman_double_to_fixed(kPageH / 2.0));
+    pixman_image_set_transform(page.pixman, &t);
+    pixman_image_set_filter(page.pixman, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(page.pixman, PIXMAN_REPEAT_NONE);
+    RunSideBySide(
+        state, [&] { ours(&target.ours, angle); },
+        [&] {
+            pixman_image_composite32(PIXMAN_OP_SRC, page.pixman, nullptr, target.pixman, 0, 0, 0, 0, 0, 0, kPageW,
+                                     kPageH);
+        },
+        double(kPageW) * kPageH);
+}
+
+void BM_TransformTurnedVsPixman(benchmark::State& state) {
+    RunTurnedVsPixman(state, [](CImage32* target, double angle) {
+        target->TransformFrom(Page().plain, angle, 1, 1, nullptr, kPageW / 2, kPageH / 2);
+    });
+}
+BENCHMARK(BM_TransformTurnedVsPixman)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+
+void BM_DrawRotatedVsPixman(benchmark::State& state) {
+    RunTurnedVsPixman(state, [](CImage32* target, double angle) {
+        target->DrawRotated(Page().plain, angle, 1, 1, nullptr, kPageW / 2, kPageH / 2);
+    });
+}
+BENCHMARK(BM_DrawRotatedVsPixman)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 
 // Mode 0 (copy) against pixman's SRC, mode 25 (normal onto a destination that may be transparent)
 // against OVER.

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <vector>
 
 #include "bench/memcpy_floor.h"
+#include "bench/terrain_mesh3d.h"
 #include "image/image32.h"
 #include "scene3d/objects3d_list.h"
 #include "scene3d/render_scene3d.h"
@@ -35,15 +35,7 @@ struct TTerrain {
     TTerrain() {
         CVertices3D vertices;
         CMesh3D faces;
-        for (int32_t i = 0; i <= kCells; ++i)
-            for (int32_t j = 0; j <= kCells; ++j)
-                vertices.Add(j - kCells / 2.0, 4 * std::sin(j * 0.15) * std::cos(i * 0.11), i - kCells / 2.0);
-        for (int32_t i = 0; i < kCells && faces.Count() < kFaces; ++i)
-            for (int32_t j = 0; j < kCells && faces.Count() < kFaces; ++j) {
-                const int32_t a = j + (kCells + 1) * i, b = a + 1, c = a + kCells + 2, d = a + kCells + 1;
-                faces.AddTriangle(a, b, c);
-                if (faces.Count() < kFaces) faces.AddTriangle(a, c, d);
-            }
+        benchtools::BuildTerrainMesh(kCells, kFaces, &vertices, &faces);
         CObject3D* mesh = list.AddObject(nullptr);
         mesh->SetMesh(vertices, faces, 500, 40, 500);
         scene.SetObjectList(&list);

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/memcpy_floor.h"
 #include "image/image32.h"
 #include "image/image_tile.h"
 #include "image/mipmap_tile.h"
@@ -45,11 +44,6 @@ void FillPage(CImageTile32* grid) {
         }
 }
 
-double MemcpySeconds() {
-    static const double best = tavu::benchtools::BestMemcpySeconds(kPageBytes);
-    return best;
-}
-
 void BM_MemcpyPage(benchmark::State& state) {
     std::vector<uint8_t> a(kPageBytes, 1), b(kPageBytes, 2);
     for (auto _ : state) {
@@ -61,20 +55,29 @@ void BM_MemcpyPage(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// speed_vs_memcpy: memcpy time over blit time for the same pixels; 1 is memcpy speed.
+// The blit and a memcpy of the page's bytes in turn in every iteration; "ratio" is the blit's best
+// time over memcpy's best (1 is memcpy speed), as other processes on the machine only ever add
+// time.
 template <class TBlit>
 void RunCopyBenchmark(benchmark::State& state, TBlit blit) {
-    const double memcpyTime = MemcpySeconds();
-    double total = 0;
+    std::vector<uint8_t> a(kPageBytes, 1), b(kPageBytes, 2);
+    double best = 1e9, memcpyBest = 1e9;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         blit();
-        const double t = Seconds(t0, Clock::now());
-        total += t;
-        state.SetIterationTime(t);
+        const auto t1 = Clock::now();
+        std::memcpy(b.data(), a.data(), kPageBytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        best = std::min(best, Seconds(t0, t1));
+        memcpyBest = std::min(memcpyBest, Seconds(t1, t2));
+        state.SetIterationTime(Seconds(t0, t1));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPageBytes));
-    state.counters["speed_vs_memcpy"] = memcpyTime / (total / double(state.iterations()));
+    state.counters["blit_ms"] = best * 1e3;
+    state.counters["memcpy_ms"] = memcpyBest * 1e3;
+    state.counters["ratio"] = best / memcpyBest;
 }
 
 void BM_TileCopyTileToTile(benchmark::State& state) {

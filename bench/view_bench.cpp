@@ -7,15 +7,20 @@
 // pixels (1920 x 1080 x 4 bytes). "ratio" is the view's best time over the best memcpy time, as
 // other processes on the machine only ever add time. The view presents into a real window of the
 // platform layer (under Qt's offscreen platform), so the blit to the window is part of its time.
+// The full redraws run on one thread and on the worker threads the program starts (as many as
+// the processor has, at most eight), at the processor level the program detects.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "document/document_test_util.h"
+#include "image/parallel_for.h"
+#include "image/runtime_info.h"
 #include "platform/forms_form.h"
 #include "platform/test_app.h"
 #include "document/manga_engine.h"
@@ -109,6 +114,7 @@ TBook& Book() {
 
 platform::HWND Window() {
     static std::unique_ptr<platform::TForm> form = [] {
+        DetectCpuLevel(&GetRuntimeInfo().cpuLevel);
         platform::EnsureTestApp();
         auto f = std::make_unique<platform::TForm>("TFormViewBench");
         f->SetClientSize(kWindowW, kWindowH);
@@ -155,23 +161,27 @@ void MeasureAgainstMemcpy(benchmark::State& state, TWork work) {
     state.counters["ratio"] = oursBest / copyBest;
 }
 
-// Arguments: display mode (0 vector-priority, 1 bitmap-priority), zoom x 100, turn in degrees.
+// The program's worker threads: as many as the processor has, at most eight.
+int32_t ProgramThreads() {
+    return std::clamp(int32_t(std::thread::hardware_concurrency()), 1, 8);
+}
+
+// Arguments: display mode (0 vector-priority, 1 bitmap-priority), zoom x 100, turn in degrees,
+// threads (0: the program's count).
 void BM_ViewFullRedraw(benchmark::State& state) {
     const uint8_t mode = uint8_t(state.range(0));
     auto view = MakeView(mode, state.range(1) / 100.0, double(state.range(2)));
+    SetWorkerThreadCount(state.range(3) > 0 ? int32_t(state.range(3)) : ProgramThreads());
     MeasureAgainstMemcpy(state, [&] { view->Redraw(Window(), true, false, false); });
+    SetWorkerThreadCount(1);
     Book().settings.newView = 0;
 }
 BENCHMARK(BM_ViewFullRedraw)
-    ->ArgNames({"bitmap", "zoom%", "deg"})
-    ->Args({0, 100, 0})
-    ->Args({0, 30, 0})
-    ->Args({0, 100, 30})
-    ->Args({1, 100, 0})
-    ->Args({1, 30, 0})
-    ->Args({1, 100, 30})
+    ->ArgNames({"bitmap", "zoom%", "deg", "threads"})
+    ->ArgsProduct({{0, 1}, {100, 30}, {0}, {1, 0}})
+    ->ArgsProduct({{0, 1}, {100}, {30}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(6)
+    ->Iterations(100)
     ->UseRealTime();
 
 // The rectangle a 64-pixel stroke segment of a 16-pixel brush changes, at zoom 1.

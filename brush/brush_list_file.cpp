@@ -24,6 +24,23 @@ double Within(double v, double lo, double hi, double fallback) {
     return std::clamp(v, lo, hi);
 }
 
+// Every value inside its range, whatever the file held or failed to hold: the fields that did not
+// read keep defaults that need not fit the brush's type (a round brush is at least 20 pixels).
+void ClampToRanges(CBrushInfo& b) {
+    const double size = Within(b.R, b.MinSize(), 500.0, b.MinSize());
+    b.size = size;
+    b.R = size;
+    b.minR = Within(b.minR, b.MinMinR(), 1.0, b.MinMinR());
+    b.control = Within(b.control, 0.0, 100.0, 1.0);
+    b.alpha = Within(b.alpha, 0.0, 1.0, 1.0);
+    b.options.ClampValues();
+}
+
+// Script brushes of one set whose scripts may break their limits before the rest of the set is
+// read without asking its scripts (they are asked again when such a brush is picked), so that a
+// set naming hostile scripts cannot hold up the start for long.
+constexpr int32_t kMostStoppedScripts = 2;
+
 // The type setter that a name in the file stands for.
 void ApplyTypeName(CBrushInfo& b, const std::string& name) {
     switch (BrushTypeFromName(name)) {
@@ -139,6 +156,7 @@ bool ReadBrushListDocument(const TiXmlDocument& document, std::vector<CBrushInfo
     if (!root) return false;
     std::vector<CBrushInfo>().swap(brushes);
     bool result = false;
+    int32_t stoppedScripts = 0;
     const int n = CountXmlChildren(root, "Brush");
     for (int i = 0; i < n; ++i) {
         const TiXmlElement* e = GetXmlChild(root, "Brush", i);
@@ -151,7 +169,7 @@ bool ReadBrushListDocument(const TiXmlDocument& document, std::vector<CBrushInfo
         if (b.type == CBrushInfo::kProgram) {
             b.programFile = GetXmlAttributeSjis(e, "file");
             // The script names its options and their ranges; the values come from the file below.
-            EvaluateScriptParams(&b, false);
+            if (stoppedScripts < kMostStoppedScripts && !EvaluateScriptParams(&b, false)) ++stoppedScripts;
         }
         b.pressWidth = StringToBool(GetXmlAttribute(e, "pressWidth"));
         b.pressTrans = StringToBool(GetXmlAttribute(e, "pressTrans"));
@@ -159,7 +177,6 @@ bool ReadBrushListDocument(const TiXmlDocument& document, std::vector<CBrushInfo
         // keep their defaults and the brush does not count as read.
         try {
             const double size = Within(StringToReal(GetXmlAttribute(e, "R")), b.MinSize(), 500.0, b.size);
-            b.size = size;
             b.R = size;
             b.minR = Within(StringToReal(GetXmlAttribute(e, "minR")), b.MinMinR(), 1.0, b.minR);
             b.control = Within(StringToReal(GetXmlAttribute(e, "control")), 0.0, 100.0, b.control);
@@ -171,10 +188,10 @@ bool ReadBrushListDocument(const TiXmlDocument& document, std::vector<CBrushInfo
                 const std::string text = GetXmlAttribute(e, ("option" + IntToString(j)).c_str());
                 if (!text.empty()) b.options.values[j] = StringToInt(text);
             }
-            b.options.ClampValues();
             result = true;
         } catch (const std::exception&) {
         }
+        ClampToRanges(b);
         brushes.push_back(b);
     }
     return result;

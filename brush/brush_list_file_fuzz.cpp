@@ -21,6 +21,10 @@ void CheckRanges(const tavu::CBrushInfo& b) {
     if (!(b.minR >= b.MinMinR() && b.minR <= 1.0)) std::abort();
     if (!(b.control >= 0.0 && b.control <= 100.0)) std::abort();
     if (!(b.alpha >= 0.0 && b.alpha <= 1.0)) std::abort();
+    for (int j = 0; j < tavu::CBrushProperty::kSlots; ++j) {
+        const tavu::CBrushProperty& o = b.options;
+        if (o.minima[j] <= o.maxima[j] && (o.values[j] < o.minima[j] || o.values[j] > o.maxima[j])) std::abort();
+    }
 }
 
 bool SameBrush(const tavu::CBrushInfo& a, const tavu::CBrushInfo& b) {

@@ -162,6 +162,24 @@ TEST_F(BrushListFile, HostileNumbersStayInTheirRanges) {
     EXPECT_EQ(back[1].minR, 1.0);
     EXPECT_EQ(back[1].control, 0.0);
     EXPECT_EQ(back[1].alpha, 0.0);
+
+    // A value that does not convert ends the reading of its brush; what was read before it, and
+    // the defaults after it, are still brought into the ranges of the brush's type.
+    WriteText(
+        "<Brushes><Brush type=\"round\" R=\"4x\" />"
+        "<Brush type=\"round\" R=\"30\" minR=\"0.7\" control=\"1\" alpha=\"1\" option0=\"2147483647\" "
+        "option1=\"-2147483648\" option2=\"5x\" /></Brushes>");
+    bool ok = true;
+    const auto damaged = ReadBack(&ok);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(damaged.size(), 2u);
+    EXPECT_EQ(damaged[0].size, 20.0);
+    EXPECT_EQ(damaged[0].R, 20.0);
+    EXPECT_EQ(damaged[0].minR, 0.6);
+    EXPECT_EQ(damaged[1].R, 30.0);
+    EXPECT_EQ(damaged[1].options.values[0], 100);
+    EXPECT_EQ(damaged[1].options.values[1], 20);
+    EXPECT_EQ(damaged[1].options.values[2], 20);
 }
 
 TEST_F(BrushListFile, UnreadableFilesLeaveTheListAlone) {

@@ -2,6 +2,11 @@
 // argument of the call, so extra arguments in front are ignored; a call with too few arguments
 // reads the missing ones as nil (0 or empty text), never from outside its own frame. Numbers that
 // are integers for the program are rounded halves-to-even here, not truncated.
+//
+// The functions that work in C charge that work to the script's budget before they do it
+// (CLuaSandbox::ChargeWork, which stops the script once the budget or the clock has run out), and
+// what a script gathers (polygon points, path segments, debug text) stays within bounds. A charge
+// may leave through longjmp, so it comes before any object with a destructor is made.
 #include <lua.hpp>
 
 #include <algorithm>
@@ -13,6 +18,7 @@
 #include "image/random.h"
 #include "image/safe_math.h"
 #include "image/time_ms.h"
+#include "support/lua_sandbox.h"
 #include "vector/point_stats.h"
 #include "vector/shape.h"
 
@@ -22,8 +28,10 @@ namespace {
 
 CMangaBrush* gScriptBrush = nullptr;
 int32_t gScriptStrokes = 0;
-// Points a script may gather in its polygon; more are ignored.
-constexpr size_t kMaxPolygonPoints = size_t(1) << 20;
+// Pixels filled per unit of work charged.
+constexpr double kPixelsPerStep = 4.0;
+// Sub-rows the polygon fill samples per pixel row.
+constexpr double kSubRowsPerRow = 4.0;
 
 // The parameters of one call: the last n arguments.
 class TArgs {
@@ -77,6 +85,46 @@ int PushNumbers(lua_State* L, std::initializer_list<double> values) {
     return int(values.size());
 }
 
+// The size of the target's grid; 0 x 0 without a target.
+void TargetSize(const CMangaBrush& b, double* w, double* h) {
+    *w = *h = 0.0;
+    if (b.layer32) {
+        *w = b.layer32->width;
+        *h = b.layer32->height;
+    } else if (b.layer8) {
+        *w = b.layer8->width;
+        *h = b.layer8->height;
+    } else if (b.layer1) {
+        *w = b.layer1->width;
+        *h = b.layer1->height;
+    }
+}
+
+// What filling the box (x0, y0)-(x1, y1) of the target costs: its pixels and its rows, clipped to
+// the target. Drawing outside the target costs nothing but the call.
+int64_t FillCost(const CMangaBrush& b, double x0, double y0, double x1, double y1) {
+    double w = 0.0, h = 0.0;
+    TargetSize(b, &w, &h);
+    const double cw = std::max(0.0, std::min(x1, w) - std::max(x0, 0.0));
+    const double ch = std::max(0.0, std::min(y1, h) - std::max(y0, 0.0));
+    return int64_t(cw * ch / kPixelsPerStep + ch * kSubRowsPerRow) + 1;
+}
+
+// A filled point list: building its sides, and the box it covers.
+int64_t PolygonFillCost(const CMangaBrush& b, const std::vector<CVector2<double>>& points) {
+    if (points.empty()) return 1;
+    double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+    for (const CVector2<double>& p : points) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return int64_t(points.size()) + FillCost(b, x0 - 2.0, y0 - 2.0, x1 + 2.0, y1 + 2.0);
+}
+
+void Charge(lua_State* L, int64_t units) { CLuaSandbox::ChargeWork(L, units); }
+
 // Every function checks for a current brush: a script state outlives nothing, but a function kept
 // by a script could be called while no brush is set.
 #define SCRIPT_BRUSH_OR_RETURN \
@@ -93,8 +141,8 @@ int Debug(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     size_t n = 0;
     const char* text = TArgs(L, 1).Text(0, &n);
-    B().debugText.Append(text, int64_t(n));
-    B().debugText.Append("\r\n", 2);
+    Charge(L, int64_t(n / 16));
+    B().AppendScriptDebugLine(text, n);
     return 0;
 }
 
@@ -217,7 +265,9 @@ int PixelSet(lua_State* L) {
 int Rect(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 8);
-    B().FillRect(a.IntCoord(0), a.IntCoord(1), a.IntCoord(2), a.IntCoord(3), ColourOf(a, 4), a.Byte(7));
+    const int32_t x = a.IntCoord(0), y = a.IntCoord(1), w = a.IntCoord(2), h = a.IntCoord(3);
+    Charge(L, FillCost(B(), x, y, double(x) + w, double(y) + h));
+    B().FillRect(x, y, w, h, ColourOf(a, 4), a.Byte(7));
     return 0;
 }
 int Ellipse(lua_State* L) {
@@ -226,6 +276,10 @@ int Ellipse(lua_State* L) {
     const double x = a.Coord(0), y = a.Coord(1), w = a.Coord(2), h = a.Coord(3), angle = a.Finite(4);
     const uint32_t colour = ColourOf(a, 5);
     const uint8_t opacity = a.Byte(8);
+    // Turned, the ellipse stays inside the circle of its larger side.
+    const double reach = std::max(std::fabs(w), std::fabs(h)) * 0.5 + 2.0;
+    // The outline has at most 512 points.
+    Charge(L, FillCost(B(), x - reach, y - reach, x + reach, y + reach) + 512);
     if (w == h && w < 200.0) {
         if (w > 0.0) B().DrawDab(x, y, w * 0.5, colour, opacity, true, 1.0);
         return 0;
@@ -239,6 +293,8 @@ int Air(lua_State* L) {
     const TArgs a(L, 8);
     const double w = a.Coord(2);
     const double hardness = std::clamp(a.Finite(3), -1000.0, 1000.0);
+    const double x = a.Coord(0), y = a.Coord(1), reach = std::fabs(w) * 0.5 + 2.0;
+    Charge(L, FillCost(B(), x - reach, y - reach, x + reach, y + reach));
     if (w > 0.0) B().DrawDab(a.Coord(0), a.Coord(1), w * 0.5, ColourOf(a, 4), a.Byte(7), false, hardness);
     return 0;
 }
@@ -246,18 +302,20 @@ int Air(lua_State* L) {
 int Polygon(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 2);
-    if (B().polygon.size() < kMaxPolygonPoints) B().polygon.emplace_back(a.Coord(0), a.Coord(1));
+    if (B().polygon.size() < kScriptPolygonPoints) B().polygon.emplace_back(a.Coord(0), a.Coord(1));
     return 0;
 }
 int PolygonMove(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 2);
     const double dx = a.Coord(0), dy = a.Coord(1);
+    Charge(L, int64_t(B().polygon.size()));
     for (CVector2<double>& p : B().polygon) p = {ClampScriptCoord(p.x + dx), ClampScriptCoord(p.y + dy)};
     return 0;
 }
-int PolygonMoveCenter(lua_State*) {
+int PolygonMoveCenter(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
+    Charge(L, 2 * int64_t(B().polygon.size()));
     double mx = 0.0, my = 0.0;
     if (!AveragePoints(B().polygon, &mx, &my)) return 0;
     for (CVector2<double>& p : B().polygon) p = {p.x - mx, p.y - my};
@@ -267,6 +325,7 @@ int PolygonRotate(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const double t = TArgs(L, 1).Finite(0);
     const double c = std::cos(t), s = std::sin(t);
+    Charge(L, int64_t(B().polygon.size()));
     for (CVector2<double>& p : B().polygon) p = {p.x * c - p.y * s, p.x * s + p.y * c};
     return 0;
 }
@@ -274,12 +333,14 @@ int PolygonMul(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 2);
     const double sx = a.Finite(0), sy = a.Finite(1);
+    Charge(L, int64_t(B().polygon.size()));
     for (CVector2<double>& p : B().polygon) p = {ClampScriptCoord(p.x * sx), ClampScriptCoord(p.y * sy)};
     return 0;
 }
 int PolygonRegion(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const auto& points = B().polygon;
+    Charge(L, int64_t(points.size()));
     if (points.empty()) return PushNumbers(L, {0.0, 0.0, -1.0, -1.0});
     double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
     for (const CVector2<double>& p : points) {
@@ -296,7 +357,11 @@ int PolygonClear(lua_State*) {
     return 0;
 }
 
-// The path's operators refuse values that are not finite; positions are clamped first.
+// The path's operators refuse values that are not finite; positions are clamped first. A path
+// holds at most kScriptPathSegments segments; further ones are ignored.
+bool PathFull() { return B().path.SegmentCount() >= kScriptPathSegments; }
+int64_t PathSize() { return 4 * int64_t(B().path.SegmentCount()) + 1; }
+
 int BezierBegin(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 2);
@@ -307,57 +372,67 @@ int BezierBegin(lua_State* L) {
 int BezierM(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 2);
+    if (PathFull()) return 0;
     B().path.StartSubpath(a.Coord(0), a.Coord(1));
     return 0;
 }
 int BezierL(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 2);
+    if (PathFull()) return 0;
     B().path.LineTo(a.Coord(0), a.Coord(1));
     return 0;
 }
 int BezierC(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 6);
+    if (PathFull()) return 0;
     B().path.CurveTo(a.Coord(0), a.Coord(1), a.Coord(2), a.Coord(3), a.Coord(4), a.Coord(5));
     return 0;
 }
 int BezierV(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 4);
+    if (PathFull()) return 0;
     B().path.CurveToV(a.Coord(0), a.Coord(1), a.Coord(2), a.Coord(3));
     return 0;
 }
 int BezierY(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 4);
+    if (PathFull()) return 0;
     B().path.CurveToY(a.Coord(0), a.Coord(1), a.Coord(2), a.Coord(3));
     return 0;
 }
 int BezierMove(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 2);
+    Charge(L, PathSize());
     B().path.Translate(a.Coord(0), a.Coord(1));
     return 0;
 }
-int BezierMoveCenter(lua_State*) {
+int BezierMoveCenter(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
+    Charge(L, 2 * PathSize());
     if (B().path.SegmentCount() > 0) B().path.MoveToCentre();
     return 0;
 }
 int BezierRotate(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
+    Charge(L, PathSize());
     B().path.Rotate(TArgs(L, 1).Finite(0));
     return 0;
 }
 int BezierMul(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 2);
+    Charge(L, PathSize());
     B().path.Scale(a.Finite(0), a.Finite(1));
     return 0;
 }
 int BezierRegion(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
+    Charge(L, PathSize());
     const CBezierPath& path = B().path;
     const int32_t n = path.SegmentCount();
     if (n == 0) return PushNumbers(L, {0.0, 0.0, -1.0, -1.0});
@@ -382,16 +457,44 @@ int BezierClear(lua_State*) {
     return 0;
 }
 
+// What flattening the path gives: its points, charged as memory (they are held outside the
+// interpreter while the fill runs) and as work, with the box they cover.
+void ChargePathFill(lua_State* L, CBezierPath& path) {
+    int64_t points = 1;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    for (int32_t i = 0; i < path.SegmentCount(); ++i) {
+        points += path.SegmentSampleCount(i);
+        const CBezier& bx = *path.SegmentX(i);
+        const CBezier& by = *path.SegmentY(i);
+        if (i == 0) {
+            x0 = x1 = bx.p0;
+            y0 = y1 = by.p0;
+        }
+        for (double v : {bx.p0, bx.p1, bx.p2, bx.p3}) {
+            x0 = std::min(x0, v);
+            x1 = std::max(x1, v);
+        }
+        for (double v : {by.p0, by.p1, by.p2, by.p3}) {
+            y0 = std::min(y0, v);
+            y1 = std::max(y1, v);
+        }
+    }
+    CLuaSandbox::ChargeMemory(L, size_t(points) * sizeof(CVector2<double>));
+    Charge(L, PathSize() * 4 + points + FillCost(B(), x0 - 2.0, y0 - 2.0, x1 + 2.0, y1 + 2.0));
+}
+
 int Fill(lua_State* L) {
     SCRIPT_BRUSH_OR_RETURN;
     const TArgs a(L, 4);
     const uint32_t colour = ColourOf(a, 0);
     const uint8_t opacity = a.Byte(3);
     CMangaBrush& b = B();
+    Charge(L, PolygonFillCost(b, b.polygon));
     if (!b.polygon.empty()) b.FillPolygon(b.polygon, colour, opacity);
     std::vector<CVector2<double>>().swap(b.polygon);
     if (b.path.SegmentCount() > 0) {
         b.path.SetSampling(1);
+        ChargePathFill(L, b.path);
         if (b.path.HasSubpaths()) {
             std::vector<std::vector<CVector2<double>>> outlines;
             b.path.ToPolylines(outlines);
@@ -488,8 +591,6 @@ double ClampScriptCoord(double v) {
     return std::clamp(v, -kScriptCoordLimit, kScriptCoordLimit);
 }
 
-void RegisterBrushScriptFunctions(lua_State* L) {
-    for (const luaL_Reg& f : kFunctions) lua_register(L, f.name, f.func);
-}
+bool RegisterBrushScriptFunctions(CLuaSandbox& sandbox) { return sandbox.Register(kFunctions, std::size(kFunctions)); }
 
 }  // namespace tavu

@@ -1,13 +1,12 @@
 // The host side of brush scripts: the interpreter of a stroke, the test run and the option queries
-// made when a script is installed or its brush is picked, and the per-dab call of "main".
-#include <lua.hpp>
-
-#include <cstdlib>
+// made when a script is installed or its brush is picked, and the per-dab call of "main". Every
+// interpreter is a CLuaSandbox: the script runs protected and within its limits, whatever it does.
+#include <algorithm>
 #include <utility>
 
 #include "brush/brush_script.h"
 #include "brush/manga_brush.h"
-#include "image/file_read.h"
+#include "support/lua_sandbox.h"
 #include "support/path_text.h"
 #include "support/textcode/sjis_utf8.h"
 
@@ -17,101 +16,21 @@ namespace {
 
 std::string gScriptFolder;
 
-// What one interpreter may still use; the allocator's companion, freed after the state is closed.
-struct TScriptLimits {
-    size_t used = 0;
-    int64_t steps = 0;
-    // The last call ran out of instructions or memory.
-    bool exhausted = false;
-};
-
-// The hook runs every kHookStep instructions.
-constexpr int kHookStep = 1000;
-
-void* LimitedAlloc(void* ud, void* block, size_t oldSize, size_t newSize) {
-    TScriptLimits* limits = static_cast<TScriptLimits*>(ud);
-    if (newSize == 0) {
-        std::free(block);
-        limits->used -= oldSize;
-        return nullptr;
-    }
-    if (newSize > oldSize && newSize - oldSize > kScriptMemoryLimit - limits->used) {
-        limits->exhausted = true;
-        return nullptr;
-    }
-    void* grown = std::realloc(block, newSize);
-    if (grown) limits->used = limits->used - oldSize + newSize;
-    return grown;
+TLuaLimits StrokeLimits() {
+    TLuaLimits limits;
+    limits.steps = kScriptInstructionBudget;
+    limits.memory = kScriptMemoryLimit;
+    limits.milliseconds = kScriptCallMilliseconds;
+    return limits;
 }
 
-TScriptLimits* LimitsOf(lua_State* L) {
-    void* ud = nullptr;
-    lua_getallocf(L, &ud);
-    return static_cast<TScriptLimits*>(ud);
-}
-
-void BudgetHook(lua_State* L, lua_Debug*) {
-    TScriptLimits* limits = LimitsOf(L);
-    limits->steps += kHookStep;
-    if (limits->steps > kScriptInstructionBudget) {
-        limits->exhausted = true;
-        luaL_error(L, "the script ran too long and was stopped");
-    }
-}
-
-void OpenLibrary(lua_State* L, lua_CFunction open, const char* name) {
-    lua_pushcfunction(L, open);
-    lua_pushstring(L, name);
-    lua_call(L, 1, 0);
-}
-
-// A state whose scripts can load no further code: no io, os, package or debug library, and none of
-// the base functions that compile chunks (load would also take precompiled ones).
-lua_State* NewScriptState() {
-    TScriptLimits* limits = new TScriptLimits;
-    lua_State* L = lua_newstate(LimitedAlloc, limits);
-    if (!L) {
-        delete limits;
-        return nullptr;
-    }
-    OpenLibrary(L, luaopen_base, "");
-    OpenLibrary(L, luaopen_math, LUA_MATHLIBNAME);
-    OpenLibrary(L, luaopen_string, LUA_STRLIBNAME);
-    OpenLibrary(L, luaopen_table, LUA_TABLIBNAME);
-    for (const char* name : {"load", "loadstring", "loadfile", "dofile"}) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
-    }
-    RegisterBrushScriptFunctions(L);
-    lua_sethook(L, BudgetHook, LUA_MASKCOUNT, kHookStep);
-    return L;
-}
-
-void CloseScriptState(lua_State* L) {
-    TScriptLimits* limits = LimitsOf(L);
-    lua_close(L);
-    delete limits;
-}
-
-// The file's text as a chunk on the stack; a precompiled chunk is refused.
-bool LoadScriptText(lua_State* L, const std::string& path, std::string* error) {
-    CFileRead file;
-    if (!file.Load(path)) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    const char* data = reinterpret_cast<const char*>(file.GetData());
-    const size_t size = size_t(file.GetSize());
-    if (size > 0 && data[0] == LUA_SIGNATURE[0]) {
-        *error = "a precompiled script is not accepted: " + path;
-        return false;
-    }
-    if (luaL_loadbuffer(L, data, size, "=script") != 0) {
-        *error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "the script does not load";
-        lua_pop(L, 1);
-        return false;
-    }
-    return true;
+// The queries run the top level eleven times per brush, also while a brush set is read at start;
+// a script's top level and its option functions are meant to be cheap.
+TLuaLimits QueryLimits() {
+    TLuaLimits limits = StrokeLimits();
+    limits.steps = kScriptQueryBudget;
+    limits.milliseconds = kScriptQueryMilliseconds;
+    return limits;
 }
 
 std::string ScriptPath(const std::string& name) {
@@ -124,17 +43,24 @@ std::string ScriptPath(const std::string& name) {
 void AssignBrushScriptFolder(const std::string& folder) { gScriptFolder = folder; }
 const std::string& GetBrushScriptFolderPath() { return gScriptFolder; }
 
-bool CMangaBrush::ProtectedCall(int32_t args, int32_t results) {
-    LimitsOf(script)->steps = 0;
-    LimitsOf(script)->exhausted = false;
-    if (lua_pcall(script, args, results, 0) == 0) return true;
-    scriptError = lua_isstring(script, -1) ? Utf8ToSjis(lua_tostring(script, -1)) : "script error";
-    lua_pop(script, 1);
-    return false;
+void CMangaBrush::AppendScriptDebugLine(const char* text, size_t length) {
+    if (debugText.GetSize() >= kScriptDebugTextLimit) return;
+    const size_t room = size_t(kScriptDebugTextLimit - debugText.GetSize());
+    debugText.Append(text, int64_t(std::min(length, room)));
+    debugText.Append("\r\n", 2);
+}
+
+void CMangaBrush::NoteScriptFailure() {
+    scriptError = Utf8ToSjis(script->Error());
+    if (!script->LimitBroken()) return;
+    scriptStopped = true;
+    // Said where a script's own messages go ("bs_debug.txt"), even when its own text filled it.
+    debugText.Append(scriptError.data(), int64_t(scriptError.size()));
+    debugText.Append("\r\n", 2);
 }
 
 void CMangaBrush::EndScript() {
-    if (script) CloseScriptState(script);
+    delete script;
     script = nullptr;
     scriptReady = 0;
     delete scratch32;
@@ -145,7 +71,9 @@ void CMangaBrush::EndScript() {
     scratch1 = nullptr;
 }
 
-void CMangaBrush::BeginScript(CBrushStroke& stroke) {
+void CMangaBrush::BeginScript(CBrushStroke& stroke) { OpenScript(stroke, StrokeLimits()); }
+
+void CMangaBrush::OpenScript(CBrushStroke& stroke, const TLuaLimits& limits) {
     EndScript();
     SetCurrentScriptBrush(this);
     scriptWidth = 1.0;
@@ -156,6 +84,7 @@ void CMangaBrush::BeginScript(CBrushStroke& stroke) {
     for (int i = 0; i < 10; ++i) scriptParams[i] = brush ? brush->options.values[i] : 0;
     debugText.Clear();
     scriptError.clear();
+    scriptStopped = false;
     if (depth == 32 && layer32 && (mask32 || protectAlpha)) {
         scratch32 = new CImageTile32;
         scratch32->Resize(int32_t(layer32->width), int32_t(layer32->height));
@@ -166,32 +95,40 @@ void CMangaBrush::BeginScript(CBrushStroke& stroke) {
         scratch1 = new CImageTile1;
         scratch1->Resize(int32_t(layer1->width), int32_t(layer1->height));
     }
-    script = NewScriptState();
+    script = new CLuaSandbox(limits);
     scriptReady = 0;
-    if (!script) {
+    if (!script->IsOpen() || !RegisterBrushScriptFunctions(*script)) {
         scriptError = "Not enough memory";
         return;
     }
     const std::string path = ScriptPath(brush ? brush->programFile : std::string());
     if (path.empty()) return;
-    if (!LoadScriptText(script, path, &scriptError)) return;
-    if (ProtectedCall(0, LUA_MULTRET)) scriptReady = 1;
+    if (script->RunFile(path)) {
+        scriptReady = 1;
+    } else {
+        NoteScriptFailure();
+    }
 }
 
 bool CMangaBrush::CallScriptMain(double x, double y, double pressure) {
     if (!script || !scriptReady) return false;
-    lua_getglobal(script, "main");
-    lua_pushnumber(script, x);
-    lua_pushnumber(script, y);
-    lua_pushnumber(script, pressure);
-    if (!ProtectedCall(3, 1)) {
-        // A script that ran out of time or memory is not called again in this stroke, which the
-        // red crosses then mark; an ordinary error leaves the next dab to try again.
-        if (LimitsOf(script)->exhausted) scriptReady = 0;
+    const double args[3] = {x, y, pressure};
+    if (!script->CallGlobal("main", args, 3, 1)) {
+        NoteScriptFailure();
+        // A script that broke a limit is not called again in this stroke, which the red crosses
+        // then mark; an ordinary error leaves the next dab to try again.
+        if (scriptStopped) scriptReady = 0;
         return false;
     }
-    lua_pop(script, 1);
+    script->DropResults();
     return true;
+}
+
+bool CMangaBrush::RunScriptText(const std::string& text) {
+    if (!script) return false;
+    if (script->RunText(text)) return true;
+    NoteScriptFailure();
+    return false;
 }
 
 bool CMangaBrush::TestScript(CBrushStroke& stroke) {
@@ -204,20 +141,22 @@ bool CMangaBrush::TestScript(CBrushStroke& stroke) {
 bool CMangaBrush::QueryScriptParam(CBrushStroke& stroke, int32_t index, std::string& caption, int32_t& minimum,
                                    int32_t& maximum, int32_t& value) {
     bool ok = false;
-    BeginScript(stroke);
+    OpenScript(stroke, QueryLimits());
     if (scriptReady && index >= 0 && index < 10) {
         const std::string name = "param" + std::to_string(index + 1);
-        lua_getglobal(script, name.c_str());
-        if (ProtectedCall(0, 4)) {
-            caption = lua_isstring(script, -4) ? Utf8ToSjis(lua_tostring(script, -4)) : std::string();
-            minimum = RoundScriptInteger(lua_tonumber(script, -3));
-            maximum = RoundScriptInteger(lua_tonumber(script, -2));
-            value = RoundScriptInteger(lua_tonumber(script, -1));
-            lua_pop(script, 4);
+        if (script->CallGlobal(name.c_str(), nullptr, 0, 4)) {
+            lua_State* L = script->State();
+            caption = Utf8ToSjis(script->ResultText(-4));
+            minimum = RoundScriptInteger(lua_tonumber(L, -3));
+            maximum = RoundScriptInteger(lua_tonumber(L, -2));
+            value = RoundScriptInteger(lua_tonumber(L, -1));
+            script->DropResults();
             if (maximum < minimum) std::swap(minimum, maximum);
             if (minimum < 0) minimum = 0;
             if (maximum >= 101) maximum = 100;
             ok = true;
+        } else {
+            NoteScriptFailure();
         }
     }
     EndScript();
@@ -226,37 +165,46 @@ bool CMangaBrush::QueryScriptParam(CBrushStroke& stroke, int32_t index, std::str
 
 bool CMangaBrush::QueryUseBase(CBrushStroke& stroke, bool& flag) {
     bool ok = false;
-    BeginScript(stroke);
+    OpenScript(stroke, QueryLimits());
     if (scriptReady) {
-        lua_getglobal(script, "use_base");
-        if (ProtectedCall(0, 1)) {
-            flag = lua_toboolean(script, -1) != 0;
-            lua_pop(script, 1);
+        if (script->CallGlobal("use_base", nullptr, 0, 1)) {
+            flag = lua_toboolean(script->State(), -1) != 0;
+            script->DropResults();
             ok = true;
+        } else {
+            NoteScriptFailure();
         }
     }
     EndScript();
     return ok;
 }
 
-void EvaluateScriptParams(CBrushInfo* brush, bool storeValues) {
-    if (!brush || brush->type != CBrushInfo::kProgram) return;
+bool EvaluateScriptParams(CBrushInfo* brush, bool storeValues) {
+    if (!brush || brush->type != CBrushInfo::kProgram) return true;
     CBrushProperty& options = brush->options;
     options.count = 0;
     CBrushStroke stroke;
     stroke.SetBrushInfo(brush);
     CMangaBrush query;
+    bool withinLimits = true;
     for (int32_t i = 0; i < CBrushProperty::kSlots; ++i) {
         int32_t v = 0;
         if (query.QueryScriptParam(stroke, i, options.names[i], options.minima[i], options.maxima[i], v)) {
             if (storeValues) options.values[i] = v;
             ++options.count;
         }
+        // A script that broke a limit once is asked nothing more: its top level runs in every
+        // query, and each query would cost the whole budget again.
+        if (query.scriptStopped) {
+            withinLimits = false;
+            break;
+        }
     }
     options.ClampValues();
     brush->useBase = false;
     bool flag = false;
-    if (query.QueryUseBase(stroke, flag)) brush->useBase = flag;
+    if (withinLimits && query.QueryUseBase(stroke, flag)) brush->useBase = flag;
+    return withinLimits && !query.scriptStopped;
 }
 
 }  // namespace tavu

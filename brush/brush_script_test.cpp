@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "brush/brush_list_file.h"
 #include "brush/brush_script_test_util.h"
 
 namespace tavu {
@@ -184,8 +185,7 @@ TEST(BrushScriptFacts, StrokeFactsAndMathematics) {
     s.brush.baseY = 60;
     s.brush.scriptOffsetY = 7;
     ASSERT_TRUE(s.brush.CallScriptMain(0, 0, 1));
-    lua_State* L = s.brush.script;
-    ASSERT_EQ(luaL_dostring(L, "bx, by = bs_base()"), 0);
+    ASSERT_TRUE(s.brush.RunScriptText("bx, by = bs_base()"));
     EXPECT_EQ(s.Global("bx"), 45);
     EXPECT_EQ(s.Global("by"), 53);
 }
@@ -256,9 +256,7 @@ TEST(BrushScriptHost, EndlessLoopsAreStopped) {
     EXPECT_FALSE(s.Run("while true do end"));
     EXPECT_NE(s.brush.scriptError.find("too long"), std::string::npos);
     // The same interpreter still answers the next call.
-    lua_State* L = s.brush.script;
-    ASSERT_EQ(luaL_loadstring(L, "x = 1"), 0);
-    EXPECT_TRUE(s.brush.ProtectedCall(0, 0));
+    EXPECT_TRUE(s.brush.RunScriptText("x = 1"));
     // A top level that never ends is stopped too, and so is a loop inside a coroutine.
     EXPECT_FALSE(s.Load("while true do end"));
     EXPECT_FALSE(s.Run("coroutine.wrap(function() while true do end end)()"));
@@ -268,6 +266,77 @@ TEST(BrushScriptHost, MemoryIsBounded) {
     CScriptRunner s(0);
     EXPECT_FALSE(s.Run("local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1000000) .. i end"));
     EXPECT_FALSE(s.Run("local s = string.rep('x', 2^30)"));
+}
+
+// What the issue's hostile scripts do in "main": each is stopped with a message that lands in the
+// debug text, the stroke stops calling it, and the next stroke's interpreter works.
+TEST(BrushScriptHost, HostileDabsAreStoppedWithAMessage) {
+    const struct {
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {"while true do pcall(function() while true do end end) end", "too long"},
+        {"string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')", "too long"},
+        {"string.match(string.rep('a', 32), string.rep('a?', 32) .. string.rep('a', 32))", "too long"},
+        {"for i = 1, 300000 do bs_polygon(i, i) end while true do bs_polygon_rotate(0.1) end", "too long"},
+        {"while true do bs_rect(-1e6, -1e6, 2e6, 2e6, 0, 0, 0, 255) end", "too long"},
+        {"while true do bs_ellipse(128, 128, 1e6, 1e6, 0.5, 0, 0, 0, 255) end", "too long"},
+        {"while true do bs_debug(string.rep('x', 1000)) end", "too long"},
+        {"bs_bezier_begin(0, 0) for i = 1, 1e6 do bs_bezier_c(i, 0, i, 1e6, 0, 1e6) end bs_fill(0, 0, 0, 255)",
+         "memory"},
+    };
+    for (const auto& c : cases) {
+        CScriptRunner s(32);
+        EXPECT_FALSE(s.Run(c.body)) << c.body;
+        EXPECT_TRUE(s.brush.scriptStopped) << c.body;
+        EXPECT_FALSE(s.brush.scriptReady) << c.body;
+        const std::string debug(reinterpret_cast<const char*>(s.brush.debugText.GetData()),
+                                size_t(s.brush.debugText.GetSize()));
+        EXPECT_NE(debug.find(c.message), std::string::npos) << c.body;
+        // What a script gathers stays bounded.
+        EXPECT_LE(s.brush.debugText.GetSize(), kScriptDebugTextLimit + 200) << c.body;
+        EXPECT_LE(s.brush.polygon.size(), kScriptPolygonPoints) << c.body;
+        EXPECT_LE(s.brush.path.SegmentCount(), kScriptPathSegments) << c.body;
+        EXPECT_TRUE(s.Run("bs_pixel_set(1, 1, 0, 0, 0, 255)")) << c.body;
+    }
+}
+
+// Top levels and option functions that break the rules: the brush is still read, asked nothing
+// after a broken limit, and a set of such brushes reads as the program reads it at start.
+TEST(BrushScriptHost, HostileScriptsInABrushSetAreReadNormally) {
+    testing_util::CScriptFolder folder;
+    const std::string plain = folder.Write("plain.bs", "function param1() return 'n', 0, 10, 5 end function main() end");
+    const struct {
+        const char* code;
+        bool withinLimits;
+    } cases[] = {
+        {"setmetatable(_G, {__index = function(t, k) error('no ' .. k) end})", true},
+        {"setmetatable(_G, {__index = function() while true do end end})", false},
+        {"local p = newproxy(true) getmetatable(p).__gc = function() while true do end end", true},
+        {"setmetatable({}, {__gc = function() while true do end end}) function param1() return 'a', 0, 9, 1 end",
+         true},
+        {"while true do pcall(function() while true do end end) end", false},
+        {"function param1() while true do end end", false},
+        {"function param1() return string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b') end", false},
+    };
+    std::string set = "<?xml version=\"1.0\"?><Brushes><Brush type=\"program\" file=\"" + plain + "\" option0=\"7\"/>";
+    for (const auto& c : cases) {
+        CBrushInfo b;
+        b.SetTypeProgram();
+        b.programFile = folder.Write("hostile.bs", c.code);
+        EXPECT_EQ(EvaluateScriptParams(&b, true), c.withinLimits) << c.code;
+        EXPECT_LE(b.options.count, 1) << c.code;
+        set += "<Brush type=\"program\" file=\"" + folder.Write("h" + std::to_string(&c - cases) + ".bs", c.code) +
+               "\" option0=\"2147483647\"/>";
+    }
+    set += "</Brushes>";
+    const std::string path = folder.Write("brush.xml", set);
+    std::vector<CBrushInfo> brushes;
+    ASSERT_TRUE(ReadBrushListXml(path, brushes));
+    ASSERT_EQ(brushes.size(), std::size(cases) + 1);
+    EXPECT_EQ(brushes[0].options.count, 1);
+    EXPECT_EQ(brushes[0].options.values[0], 7);
+    for (const CBrushInfo& b : brushes) EXPECT_LE(b.options.values[0], 100) << b.programFile;
 }
 
 TEST(BrushScriptHost, FolderLookupAndTestRun) {

@@ -11,6 +11,7 @@
 
 #include "brush/brush_script.h"
 #include "brush/manga_brush.h"
+#include "support/lua_sandbox.h"
 
 namespace tavu::testing_util {
 
@@ -76,9 +77,10 @@ public:
     }
     // A global of the script as a number (0 when it is none).
     double Global(const char* name) {
-        lua_getglobal(brush.script, name);
-        const double v = lua_tonumber(brush.script, -1);
-        lua_pop(brush.script, 1);
+        lua_State* L = brush.script->State();
+        lua_getglobal(L, name);
+        const double v = lua_tonumber(L, -1);
+        lua_pop(L, 1);
         return v;
     }
 };

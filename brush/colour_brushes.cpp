@@ -126,6 +126,9 @@ bool CMangaBrush::WatercolorDab(const TBrushDrawInfo& info, CBrushInfo& brush, c
 }
 
 bool CMangaBrush::TextureDab(const TBrushDrawInfo& info, const CBrushInfo& brush, const TDabStep& step) {
+    // Without a texture there is nothing to stamp: painting the plain colour or level 0 would put
+    // ink where the user asked for a pattern, or erase it on 8- and 1-bit layers.
+    if (!kindParam1 && !kindParam2 && !kindParam3) return false;
     if (depth == 32) {
         if (!layer32) return false;
         TDabParam param;

@@ -129,7 +129,11 @@ bool CMangaBrush::DrawLatestSegment(CBrushStroke& stroke, NRECT& changed, const 
 }
 
 int32_t RoundBristleCount(int32_t density, double R) {
-    return std::max(6, density * TruncToInt32(R / 3.0) / 50);
+    // Within the ranges of the brush's density (percent) and size, whatever the caller holds: the
+    // count stays small and the product far from overflow.
+    const int64_t d = std::clamp<int64_t>(density, 0, 100);
+    const int64_t r = std::clamp<int64_t>(TruncToInt32(R / 3.0), 0, kMaxRoundBrushSize / 3);
+    return int32_t(std::max<int64_t>(6, d * r / 50));
 }
 
 double MixByPressure(double value, double minRatio, double pressure) {

@@ -22,9 +22,10 @@
 #include "image/vector2.h"
 #include "vector/bezier_path.h"
 
-struct lua_State;
-
 namespace tavu {
+
+class CLuaSandbox;
+struct TLuaLimits;
 
 // Between segments, the state of the one-pixel line of the dot pens: which twentieths of the
 // current pixel column and row the line has passed, and the last pixel plotted.
@@ -139,8 +140,10 @@ public:
 
     // Interpreter of the brush script of the current stroke (owned), and whether its file loaded
     // and its top level ran.
-    lua_State* script = nullptr;
+    CLuaSandbox* script = nullptr;
     uint8_t scriptReady = 0;
+    // The script broke a limit of time or memory since its interpreter was made.
+    bool scriptStopped = false;
 
     // Shape drawing into the target (the polygon fills and DrawDab): the rectangle touched, the
     // anti-aliasing, and scratch grids for targets with a mask or alpha protection (owned).
@@ -214,9 +217,11 @@ public:
     bool QueryUseBase(CBrushStroke& stroke, bool& flag);
     // One call of the script's "main" with the dab position and pressure; false when it failed.
     bool CallScriptMain(double x, double y, double pressure);
-    // Runs a loaded chunk or function on the stack as a protected call under the instruction
-    // budget; on failure the error becomes scriptError and is popped.
-    bool ProtectedCall(int32_t args, int32_t results);
+    // Runs more code in the stroke's interpreter, within its limits; false, with scriptError, when
+    // it failed.
+    bool RunScriptText(const std::string& text);
+    // Appends a line (the text and "\r\n") to debugText while it stays within its limit.
+    void AppendScriptDebugLine(const char* text, size_t length);
 
     // Pixels of the target as brush scripts read and write them (layer coordinates).
     uint32_t GetScriptPixel(int32_t x, int32_t y) const;
@@ -242,6 +247,10 @@ public:
     void DrawDab(double x, double y, double r, uint32_t colour, uint8_t opacity, bool hardEdge, double hardness);
 
 private:
+    void OpenScript(CBrushStroke& stroke, const TLuaLimits& limits);
+    // The interpreter's error becomes scriptError; a broken limit also stops the script for the
+    // stroke and is noted in the debug text.
+    void NoteScriptFailure();
     // The dab routine of the kind at the target's depth; true when the position counts as drawn.
     bool DrawDabStep(CBrushInfo& brush, const TBrushDrawInfo& info, TDabStep& step);
     void Composite(const CBrushInfo& brush, const TBrushDrawInfo& info, const NRECT& rect);
@@ -265,7 +274,10 @@ private:
 
 };
 
-// Bristles of the round brush at the maximum radius R for the density o0 (percent): at least 6.
+// Bristles of the round brush at the maximum radius R for the density o0 (percent): at least 6,
+// at most what the largest brush at full density has (kMaxRoundBristles).
+constexpr int32_t kMaxRoundBrushSize = 500;
+constexpr int32_t kMaxRoundBristles = 100 * (kMaxRoundBrushSize / 3) / 50;
 int32_t RoundBristleCount(int32_t density, double R);
 // value at pressure, between its minimum share and its whole.
 double MixByPressure(double value, double minRatio, double pressure);

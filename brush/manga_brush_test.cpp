@@ -224,6 +224,11 @@ TEST(MangaBrush, BristleCount) {
     EXPECT_EQ(RoundBristleCount(5, 50), 6);
     EXPECT_EQ(RoundBristleCount(100, 8), 6);
     EXPECT_EQ(RoundBristleCount(100, 300), 200);
+    // Values from outside the brush's ranges neither overflow nor make a stroke take minutes.
+    EXPECT_EQ(RoundBristleCount(INT32_MAX, 500), kMaxRoundBristles);
+    EXPECT_EQ(RoundBristleCount(100, 1e300), kMaxRoundBristles);
+    EXPECT_EQ(RoundBristleCount(INT32_MIN, 60), 6);
+    EXPECT_EQ(RoundBristleCount(60, NAN), 6);
 }
 
 TEST(MangaBrush, EdgeRingOnOneBitLayers) {
@@ -316,6 +321,34 @@ TEST(MangaBrush, CopyDabsIntoTheSameLayer) {
     DrawCopyDab1(&bits, nullptr, 0, 0, 20.5, 20.5, 6, 10, 0, p);
     EXPECT_EQ(bits.GetPixel(20, 20), 1);
     EXPECT_EQ(bits.GetPixel(21, 20), 0);
+}
+
+TEST(MangaBrush, TextureBrushWithoutATexturePaintsNothing) {
+    // A stamp in pattern mode before any pattern is chosen: the layer keeps its ink at every depth.
+    for (int32_t depth : {32, 8, 1}) {
+        CStrokeDriver d(depth, 100, 100);
+        d.layer32.Fill(0xFF00FF00u);
+        d.layer8.Fill(200);
+        d.layer1.Fill(1);
+        const auto before32 = FlattenGrid(d.layer32);
+        const auto before8 = FlattenGrid(d.layer8);
+        const auto before1 = FlattenGrid(d.layer1);
+        d.info.width = 10;
+        d.renderer.SetKindParams(nullptr, nullptr, nullptr);
+        d.Stroke(CMangaBrush::kKindTexture, {{10, 50}, {50, 50}, {90, 50}});
+        EXPECT_TRUE(FlattenGrid(d.layer32) == before32) << depth;
+        EXPECT_TRUE(FlattenGrid(d.layer8) == before8) << depth;
+        EXPECT_TRUE(FlattenGrid(d.layer1) == before1) << depth;
+    }
+    // With a texture the same stroke paints it.
+    CStrokeDriver d(8, 100, 100);
+    CImage8 texture;
+    texture.Resize(8, 8);
+    texture.Fill(255);
+    d.info.width = 10;
+    d.renderer.SetKindParams(nullptr, &texture, nullptr);
+    d.Stroke(CMangaBrush::kKindTexture, {{10, 50}, {50, 50}, {90, 50}});
+    EXPECT_EQ(d.layer8.GetPixel(50, 50), 255);
 }
 
 TEST(MangaBrush, HelpersAndPickUpAtTheEdge) {

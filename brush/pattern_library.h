@@ -81,13 +81,13 @@ bool CopyFileChecked(const std::string& from, const std::string& to);
 // Renames, or copies and deletes across file systems; false when the file did not move.
 bool MoveFileChecked(const std::string& from, const std::string& to);
 
-// BMP files read at their own depth as ink planes (ink 255, paper 0). Every header field is checked
-// against the file: header size, pixel offset, palette count, sizes; top-down rows are read too.
-bool ProbeBmpFile(const std::string& path, int32_t* bits, bool* compressed, bool* nonGrey);
+// BMP files read at their own depth as ink planes (ink 255, paper 0), through the program's BMP
+// reader; ProbeBmpFile (support/bmp_file.h) tells the depth.
 bool LoadBmp1Bit(CImage1* plane, const std::string& path, int32_t* dpi);
 bool LoadBmp8BitGrey(CImage8* plane, const std::string& path, int32_t* dpi);
-// Any uncompressed 1-, 8- or 24-bit BMP as opaque colour (the cache files among them).
-bool LoadBmpColour(CImage32* image, const std::string& path);
+// Any BMP the reader takes, as opaque colour (the cache files among them); false for one of more
+// than maxPixels pixels, checked from its header before the image is made.
+bool LoadBmpColour(CImage32* image, const std::string& path, int64_t maxPixels);
 // 1 or 8 when the file was read into that plane, 32 when the caller must read it as colour.
 int32_t LoadPatternPlanes(const std::string& path, CImage1* plane1, CImage8* plane8);
 

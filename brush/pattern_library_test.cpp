@@ -26,7 +26,7 @@ struct TLibrary {
         fs::remove_all(root, ignored);
     }
     std::string Set(int32_t s) const { return GetPatternSetFolder(root, s); }
-    static bool Read(const std::string& path, CImage32* image) { return LoadBmpColour(image, path); }
+    static bool Read(const std::string& path, CImage32* image) { return LoadBmpColour(image, path, int64_t(1) << 28); }
     std::string MakePicture(const std::string& name, uint32_t colour = 0xFF000000) const {
         CImage32 image;
         image.Resize(4, 4);
@@ -143,7 +143,7 @@ TEST(PatternLibrary, AddDeleteRenameAndMoveKeepListAndFilesInAgreement) {
     std::string message;
     CImage32 image;
     const std::string a = lib.MakePicture("a.bmp"), b = lib.MakePicture("b.bmp");
-    ASSERT_TRUE(LoadBmpColour(&image, a));
+    ASSERT_TRUE(LoadBmpColour(&image, a, int64_t(1) << 28));
     EXPECT_EQ(AddPatternImage(lib.root, 0, image, a, &list, &message), TPatternResult::Done);
     EXPECT_EQ(AddPatternImage(lib.root, 0, image, b, &list, &message), TPatternResult::Done);
     EXPECT_EQ(AddPatternImage(lib.root, 0, image, a, &list, &message), TPatternResult::Duplicate);
@@ -190,19 +190,20 @@ TEST(PatternLibrary, AddDeleteRenameAndMoveKeepListAndFilesInAgreement) {
 TEST(PatternLibrary, APatternWhoseFileCannotBeDeletedStaysListed) {
     TLibrary lib;
     CreatePatternFolders(lib.root);
-    fs::copy_file(lib.MakePicture("b.bmp"), lib.Set(2) + "b.bmp");
+    const std::string file = lib.Set(2) + "b.bmp";
+    fs::copy_file(lib.MakePicture("b.bmp"), file);
     std::vector<CTextureInfo> list;
     LoadPatternSet(lib.root, 2, TLibrary::Read, &list);
-    fs::permissions(lib.Set(2), fs::perms::owner_write, fs::perm_options::remove);
-    struct Restore {
-        std::string folder;
-        ~Restore() { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add); }
-    } restore{lib.Set(2)};
-    if (std::ofstream(lib.Set(2) + "probe").good()) GTEST_SKIP() << "the folder stays writable (running as root)";
+    // Something that no one can remove as a file, the superuser included: a folder of that name
+    // with a file in it.
+    fs::remove(file);
+    fs::create_directory(file);
+    std::ofstream(file + "/inside") << "x";
     std::string message;
     EXPECT_EQ(DeletePattern(lib.root, 2, 0, &list, &message), TPatternResult::Failed);
     EXPECT_EQ(list.size(), 1u);
     EXPECT_FALSE(message.empty());
+    EXPECT_TRUE(fs::exists(file + "/inside"));
 }
 
 TEST(PatternLibrary, BmpPatternsAreReadAtTheirOwnDepthAndBadHeadersAreRefused) {

@@ -91,8 +91,10 @@ function(sorvel_subsystem name)
       set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
     endif()
     set_property(GLOBAL APPEND PROPERTY SORVEL_TEST_PROGRAMS "${name}_tests|${unit}")
+    # Listing the tests of a large sanitizer build can take long on a busy machine.
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   elseif(NOT ARG_PART_OF)

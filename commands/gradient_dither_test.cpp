@@ -14,10 +14,16 @@ TEST(GradientDither, FillsTakeTheSettingsBinarisationUnlessOneIsInstalled) {
     settings.ditherStyle = CDither::kBayer4;
     const TGradientDither bayer = GetGradientDither(&settings);
     ASSERT_TRUE(bayer);
-    const CDither reference = DitherFromSettings(settings);
-    for (int32_t level : {0, 17, 100, 128, 200, 255})
+    // Row 1 of the Bayer matrix is 12, 4, 14, 6: a pixel is set above 16 times its entry, that is
+    // above 192, 64, 224 and 96.
+    const struct {
+        uint8_t level;
+        uint8_t bits[4];
+    } cases[] = {{0, {0, 0, 0, 0}},   {17, {0, 0, 0, 0}},  {100, {0, 1, 0, 1}},
+                 {128, {0, 1, 0, 1}}, {200, {1, 1, 0, 1}}, {255, {1, 1, 1, 1}}};
+    for (const auto& c : cases)
         for (int32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(bayer(x, 1, uint8_t(level)), reference.Threshold(x, 1, uint8_t(level)) ? 1 : 0);
+            EXPECT_EQ(bayer(x, 1, c.level), c.bits[x]) << int(c.level) << " " << x;
     // A later change of the settings reaches the next fill.
     settings.ditherStyle = CDither::kThreshold;
     EXPECT_EQ(GetGradientDither(&settings)(0, 0, 127), 0);

@@ -150,6 +150,29 @@ TEST(MoveCommands, VectorCenteringRecordsTheDistanceItMoves) {
     EXPECT_EQ(nx - cx, int32_t(50 - cx));
     b.Undo();
     EXPECT_EQ(b.State(), before);
+
+    // A hidden selected object stays where it is, so undo puts back exactly what moved.
+    CMangaVector* hidden = b.doc->InsertVectorObject(b.Layer(), 1);
+    hidden->SetFrameRect(60, 40, 11, 10, 1);
+    hidden->prop.visible = false;
+    b.Layer()->objects.SetSelected(0, true);
+    b.Layer()->objects.SetSelected(1, true);
+    double hx, hy;
+    hidden->GetCenter(&hx, &hy);
+    EXPECT_EQ(b.ev.CmdVectorCentering(nullptr), 0x123u);
+    double gx, gy;
+    hidden->GetCenter(&gx, &gy);
+    EXPECT_EQ(gx, hx);
+    EXPECT_EQ(gy, hy);
+    o->GetCenter(&nx, &ny);
+    EXPECT_EQ(nx - cx, int32_t(50 - cx)) << "the visible one is centred by itself";
+    b.Undo();
+    o->GetCenter(&nx, &ny);
+    hidden->GetCenter(&gx, &gy);
+    EXPECT_EQ(nx, cx);
+    EXPECT_EQ(ny, cy);
+    EXPECT_EQ(gx, hx);
+    EXPECT_EQ(gy, hy);
 }
 
 TEST(LayerTransform, LiftedPixelsAreDrawnMovedAndTheStepUndoesExactly) {

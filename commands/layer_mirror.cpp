@@ -55,7 +55,8 @@ NRECT Whole(const Grid& grid) {
 uint32_t MirrorCommand(CMangaEvent& controller, bool leftRight) {
     CMangaEngine* doc = DocumentOf(controller);
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
-    if (!layer) return 0;
+    // What cannot be seen or is locked is not changed.
+    if (!IsLayerEditable(layer)) return 0;
     CMangaSelect* select = doc->GetActiveSelect();
     const char* caption = leftRight ? "Layer Edit (Mirror)" : "Layer Edit (Upside Down)";
     const bool selected = select && select->mask.HasTiles();

@@ -1,6 +1,6 @@
 // Growing, shrinking and homogenizing the drawn area of the active monochrome layer. Each holds the
 // busy flag for its run, records the pixels before the change and notifies the layer afterwards;
-// 32-bit and vector layers are only notified.
+// 32-bit and vector layers are only notified, and a hidden or locked layer is left alone.
 #include <algorithm>
 
 #include "commands/command_context.h"
@@ -18,7 +18,7 @@ void ExtendOrShrink(CMangaEvent& controller, int32_t r, TProgressCallback progre
     if (IsDocumentBusy()) return;
     CMangaEngine* doc = DocumentOf(controller);
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
-    if (!layer) return;
+    if (!IsLayerEditable(layer)) return;
     CBusyScope busy;
     const char* caption = extend ? "Layer (Extend)" : "Layer (Shrink)";
     const NRECT whole(0, 0, layer->GetWidth(), layer->GetHeight());
@@ -54,7 +54,7 @@ void CMangaEvent::CmdLayerHomogenize(platform::HWND, uint8_t h, TProgressCallbac
     if (IsDocumentBusy()) return;
     CMangaEngine* doc = DocumentOf(*this);
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
-    if (!layer) return;
+    if (!IsLayerEditable(layer)) return;
     CBusyScope busy;
     // Level 0 would erase the layer's drawing: the level is at least 1.
     h = std::max<uint8_t>(h, 1);

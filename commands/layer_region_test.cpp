@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "commands/command_test_util.h"
 #include "commands/tiles1_morphology.h"
 
@@ -59,6 +62,30 @@ TEST(LayerRegion, CommandsRecordOnlyMonochromeLayersAndUndoExactly) {
             EXPECT_NE(b.State(), before);
             b.Undo();
             EXPECT_EQ(b.State(), before);
+        }
+    }
+}
+
+TEST(LayerRegion, HiddenAndLockedLayersAreLeftAsTheyAre) {
+    // Region, level and mirror commands of the layer window's Edit menu.
+    const std::function<void(CMangaEvent&)> commands[] = {
+        [](CMangaEvent& c) { c.CmdLayerExtend(nullptr, 3, nullptr); },
+        [](CMangaEvent& c) { c.CmdLayerShrink(nullptr, 3, nullptr); },
+        [](CMangaEvent& c) { c.CmdLayerHomogenize(nullptr, 255, nullptr); },
+        [](CMangaEvent& c) { c.CmdMirrorLayer(nullptr); },
+        [](CMangaEvent& c) { c.CmdUpsideDownLayer(nullptr); },
+    };
+    for (const bool hidden : {true, false}) {
+        for (size_t command = 0; command < std::size(commands); ++command) {
+            SCOPED_TRACE(testing::Message() << (hidden ? "hidden " : "locked ") << command);
+            TCommandBench b(300, 200, CMangaLayer::kKind8);
+            for (int32_t x = 40; x < 60; ++x)
+                for (int32_t y = 40; y < 80; ++y) b.Layer()->tiles8.SetPixel(x, y, 100);
+            (hidden ? b.Layer()->prop.visible : b.Layer()->prop.locked) = !hidden;
+            const std::string before = b.State();
+            commands[command](b.ev);
+            EXPECT_TRUE(b.State() == before);
+            EXPECT_FALSE(b.undo.HasUndo());
         }
     }
 }

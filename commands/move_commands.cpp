@@ -172,24 +172,26 @@ uint32_t CMangaEvent::CmdVectorCentering(platform::HWND) {
     if (!IsLayerEditable(layer)) return 0;
     CMangaVector* active = layer->IsVector() ? layer->objects.GetCurrent() : nullptr;
     if (!active) return kMovedFlags;
-    if (AnySelected(layer)) {
-        double sx = 0, sy = 0;
-        int32_t n = 0;
-        for (int32_t i = 0; i < layer->objects.Count(); ++i) {
-            if (!layer->objects.IsSelected(i)) continue;
-            double x, y;
-            layer->objects.Get(i)->GetCenter(&x, &y);
-            sx += x;
-            sy += y;
-            ++n;
-        }
+    // As with a move, the visible selected objects go, and they are what the step records: a hidden
+    // one moved here would stay moved after undo.
+    double sx = 0, sy = 0;
+    int32_t n = 0;
+    for (int32_t i = 0; i < layer->objects.Count(); ++i) {
+        if (!layer->objects.IsSelected(i) || !layer->objects.Get(i)->prop.visible) continue;
+        double x, y;
+        layer->objects.Get(i)->GetCenter(&x, &y);
+        sx += x;
+        sy += y;
+        ++n;
+    }
+    if (n > 0) {
         const double dx = double(doc->width / 2) - sx / n, dy = double(doc->height / 2) - sy / n;
         // The objects move by whole pixels, and the step records that same distance, so undo puts
         // them back exactly.
         const int32_t mx = int32_t(dx), my = int32_t(dy);
         if (undo) undo->PushVectorsOffset(layer, doc->GetActiveLayerIndex(), mx, my, "Vector Centering");
         for (int32_t i = 0; i < layer->objects.Count(); ++i) {
-            if (!layer->objects.IsSelected(i)) continue;
+            if (!layer->objects.IsSelected(i) || !layer->objects.Get(i)->prop.visible) continue;
             layer->objects.Get(i)->Offset(mx, my);
             layer->objects.Get(i)->UpdateThumbnail();
         }

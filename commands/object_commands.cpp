@@ -1,5 +1,6 @@
 #include "commands/object_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -175,6 +176,31 @@ CMangaVector* AddComicPageObject(CMangaEvent& controller, const std::string& nam
     object->UpdateThumbnail();
     DocumentOf(controller)->SetModified();
     RefreshObjectLayer(controller, layer);
+    return object;
+}
+
+NRECT NewScene3DRectangle(CMangaEvent& controller, int32_t clientWidth, int32_t clientHeight) {
+    CMangaEngine* doc = DocumentOf(controller);
+    if (!doc) return NRECT(0, 0, 640, 480);
+    if (const CMangaSelect* select = doc->GetActiveSelect(); select && select->mask.HasTiles()) {
+        const NRECT bounds = select->mask.GetPixelBounds();
+        // Tiles that hold no set pixel give no bounds; the scene then goes where it would without.
+        if (bounds.width > 0 && bounds.height > 0) return bounds;
+    }
+    double cx = doc->width / 2.0, cy = doc->height / 2.0;
+    if (controller.view) controller.view->WindowToCanvas(clientWidth / 2, clientHeight / 2, &cx, &cy);
+    const int32_t x = std::max(0, std::min(Trunc(cx), doc->width));
+    const int32_t y = std::max(0, std::min(Trunc(cy), doc->height));
+    return NRECT(x - 320, y - 240, 640, 480);
+}
+
+CMangaVector* AddScene3DObject(CMangaEvent& controller, const NRECT& rect, const std::string& name) {
+    CMangaLayer* layer = EditableVectorLayer(controller);
+    if (!layer || rect.width <= 0 || rect.height <= 0) return nullptr;
+    CMangaVector* object = InsertRecorded(controller, layer, "Vector (3D)");
+    if (!object) return nullptr;
+    object->InitScene3D(name);
+    object->rect = rect;
     return object;
 }
 

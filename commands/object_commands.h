@@ -13,6 +13,7 @@
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
+#include "image/rect.h"
 #include "image/vector2.h"
 #include "vector/comic_page_prop.h"
 
@@ -53,6 +54,14 @@ uint32_t CmdAddStarObject(CMangaEvent& controller, double radius, double ratio, 
                           int32_t clientHeight);
 // A comic page guide named as given; null when the layer refuses a new object.
 CMangaVector* AddComicPageObject(CMangaEvent& controller, const std::string& name, const TComicPageProp& page);
+// Where a new 3D scene goes: the bounds of the active selection's pixels when it has any, else 640 x 480
+// centred on the canvas point under the middle of the window's client area (clientWidth x
+// clientHeight), that point kept on the canvas.
+NRECT NewScene3DRectangle(CMangaEvent& controller, int32_t clientWidth, int32_t clientHeight);
+// A 3D scene object named as given on the rectangle, with an empty scene, its insertion recorded as
+// "Vector (3D)"; null when the layer refuses a new object. The caller fills the scene and then
+// rebuilds the thumbnails.
+CMangaVector* AddScene3DObject(CMangaEvent& controller, const NRECT& rect, const std::string& name);
 // A placed image at (0, 0) in its pixel size with the document's resolution, named as given.
 CMangaVector* AddImageObject32(CMangaEvent& controller, const CImage32& image, const std::string& name);
 // A scanned page of 1, 8 or 32 bits (the image of that depth is read) with its resolution (at

@@ -131,6 +131,19 @@ TEST(ObjectCreation, PageGuideImageAndScanAreOneUndoStepEach) {
     EXPECT_EQ(b.State(), before);
 }
 
+TEST(ObjectConversion, UndoOfALineMadeAStrokeLeavesNoStrokePointsBehind) {
+    TVectorBench b;
+    CMangaVector* line = b.doc->InsertVectorObject(b.Layer(), 0);
+    line->SetLine({{0, 0}, {10, 5}, {20, 0}}, false, 1.0, 4);
+    const std::string before = b.State();
+    EXPECT_NE(CmdConvertObject(b.ev, TObjectConversion::kToStroke), 0u);
+    ASSERT_FALSE(b.Objects().Get(0)->strokePoints.empty());
+    b.Undo();
+    EXPECT_EQ(b.Objects().Get(0)->prop.kind, TMangaVectorProp::kLine);
+    EXPECT_TRUE(b.Objects().Get(0)->strokePoints.empty());
+    EXPECT_EQ(b.State(), before);
+}
+
 TEST(ObjectConversion, EachKindConvertsAndUndoesExactly) {
     TVectorBench b;
     b.control.FillWidth = 10;

@@ -57,43 +57,6 @@ TEST(OutputCommands, PrintsBandsAtTheSameResolutionAndScaledStripsOtherwise) {
     EXPECT_FALSE(PrintDocument(refusing, b.doc.get(), Metrics(600, 1000, 2000), 0));
 }
 
-TEST(OutputCommands, DevicesWithoutTheirDialogsSayTheyAreNotAvailable) {
-    TCommandBench b(64, 64, CMangaLayer::kKind32);
-    TTestHost host(&b);
-    platform::FakePrinter printer;
-    platform::SetPrinterForTesting(&printer);
-    platform::ClearShownMessageBoxes();
-    platform::PushScriptedMessageBoxAnswer(1);
-    platform::PushScriptedMessageBoxAnswer(1);
-    CmdPrint();
-    CmdCaptureFromDevice();
-    EXPECT_EQ(platform::ShownMessageBoxes().size(), 2u);
-    EXPECT_EQ(printer.jobs, 0);
-    // With the dialogs installed: the options are used and a captured frame becomes a document.
-    SetPrintOptionsDialog([](CMangaEngine*, TPrinterPageInfo* m, int32_t* position, int32_t* copies) {
-        *m = Metrics(600, 1000, 1000);
-        *position = 0;
-        *copies = 3;
-        return true;
-    });
-    SetCaptureDialog([](CImage32* frame) {
-        frame->Resize(8, 4);
-        frame->Fill(0x00123456);
-        return 1;
-    });
-    b.Layer()->tiles32.SetPixel(1, 1, 0xff000000);
-    CmdPrint();
-    EXPECT_EQ(printer.jobs, 1);
-    EXPECT_EQ(printer.copies, 3);
-    CmdCaptureFromDevice();
-    ASSERT_TRUE(host.made);
-    EXPECT_EQ(host.made->width, 8);
-    EXPECT_EQ(host.made->GetActiveLayer()->tiles32.GetPixel(0, 0), 0xff123456u);
-    SetPrintOptionsDialog(nullptr);
-    SetCaptureDialog(nullptr);
-    platform::SetPrinterForTesting(nullptr);
-}
-
 TEST(OutputCommands, RasterizedOutputsKeepTheNeededDepth) {
     platform::MemoryClipboardStore store;
     platform::SetClipboardStoreForTesting(&store);

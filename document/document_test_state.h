@@ -23,6 +23,41 @@ uint64_t PixelHash(const TGrid& grid) {
     return h ^ (uint64_t(grid.width) << 32) ^ grid.height;
 }
 
+// Everything a 3D scene keeps: its camera and switches, the list's counters and current object, and
+// every object's parameters with its geometry, numbers written with that many significant digits
+// (17 tells every double apart; the native formats keep 6).
+inline std::string Scene3DState(const CObjects3DList& list, const CScene3D& scene, int digits = 17) {
+    std::ostringstream s;
+    s.precision(digits);
+    const CCamera3D& c = scene.camera;
+    s << "camera " << c.ax << ',' << c.ay << ',' << c.az << " d=" << c.distance << " r=" << c.rx << ',' << c.ry
+      << ',' << c.rz << " angle=" << c.angle << " culling=" << scene.culling << " shadowing=" << scene.shadowing
+      << " counts=" << list.cameraCount << ',' << list.boxCount << ',' << list.planeCount << ',' << list.roofCount
+      << ',' << list.stairwayCount << '\n';
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const CObject3D& o = *list.objects.Get(i);
+        s << "  " << i << " type=" << int(o.type) << " name=" << o.name << " vis=" << o.visible
+          << " color=" << o.color << " billboard=" << o.billboard << " div=" << o.divlong << ',' << o.divshort;
+        if (o.type == CObject3D::kCamera) {
+            const TCamera3DBlock& b = o.camera;
+            s << " view=" << b.ax << ',' << b.ay << ',' << b.az << ',' << b.distance << ',' << b.rx << ',' << b.ry
+              << ',' << b.rz << ',' << b.angle << " default=" << b.defaultCamera << '\n';
+            continue;
+        }
+        s << " at=" << o.px << ',' << o.py << ',' << o.pz << " turn=" << o.rx << ',' << o.ry << ',' << o.rz
+          << " box=" << o.box.x << ',' << o.box.y << ',' << o.box.z << " plane=" << o.plane.x << ',' << o.plane.z
+          << " stage=" << o.stage << " roof=" << o.roof.x << ',' << o.roof.y << ',' << o.roof.z << ',' << o.roof.m
+          << " stairs=" << o.stairway.x << ',' << o.stairway.y << ',' << o.stairway.z << ',' << o.stairway.n
+          << " mesh=" << o.mesh.sizeX << ',' << o.mesh.sizeY << ',' << o.mesh.sizeZ << " v=";
+        for (const CVertex3D& v : o.vertices.vertices) s << v.x << ':' << v.y << ':' << v.z << ';';
+        s << " f=";
+        for (const CFace3D& f : o.faces.faces)
+            s << f.num << ':' << f.idx0 << ':' << f.idx1 << ':' << f.idx2 << ':' << (f.num == 4 ? f.idx3 : 0) << ';';
+        s << '\n';
+    }
+    return s.str();
+}
+
 inline std::string ObjectState(const CMangaVector& o) {
     std::ostringstream s;
     s << "obj kind=" << int(o.prop.kind) << " name=" << o.prop.name << " vis=" << o.prop.visible
@@ -34,6 +69,8 @@ inline std::string ObjectState(const CMangaVector& o) {
         const CFillerInfo* f = o.fills.fills.Get(i);
         s << int(f->kind) << '/' << f->visible << '/' << f->gradient.colorA << ';';
     }
+    if (o.objects3D)
+        s << " scene3d " << Scene3DState(*o.objects3D, o.scene) << " current=" << o.objects3D->objects.GetCurrentIndex();
     return s.str();
 }
 

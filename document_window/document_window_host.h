@@ -45,6 +45,8 @@ struct TDocumentWindowHost {
     TLockSettings lockSettings;
     // The path of the last Save As (the dialog starts in its folder); not owned.
     std::string* lastSaveFile = nullptr;
+    // The remembered JPEG quality ("JpegQuality"), which a JPEG export updates; not owned.
+    int32_t* jpegQuality = nullptr;
     // After a successful save: the recent lists and the windows' layout.
     std::function<void(const std::string& path)> documentSaved;
     // Edit > Undo and Edit > Redo of the main window.

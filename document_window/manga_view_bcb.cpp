@@ -26,35 +26,37 @@ void CMangaViewBCB::UpdateScrollRanges() {
     if (!vScrollBar->Visible()) vScrollBar->SetVisible(true);
 }
 
-void CMangaViewBCB::UpdateScrollPositions() {
-    if (!hScrollBar || !vScrollBar || !info) return;
+void CMangaViewBCB::ShownPositions(int* x, int* y) const {
     const double z = info->zoom;
     const int32_t vw = GetWidth();
     const int32_t vh = GetHeight();
-    int x, y;
     if (IsBitmapPriority()) {
-        x = int(std::trunc(vw + z * CanvasWidth() * 0.5 - info->offsetX - vw / 2));
-        y = int(std::trunc(vh + z * CanvasHeight() * 0.5 - info->offsetY - vh / 2));
+        *x = int(std::trunc(vw + z * CanvasWidth() * 0.5 - info->offsetX - vw / 2));
+        *y = int(std::trunc(vh + z * CanvasHeight() * 0.5 - info->offsetY - vh / 2));
     } else {
-        x = int(std::trunc(vw - info->offsetX));
-        y = int(std::trunc(vh - info->offsetY));
+        *x = int(std::trunc(vw - info->offsetX));
+        *y = int(std::trunc(vh - info->offsetY));
     }
+}
+
+void CMangaViewBCB::UpdateScrollPositions() {
+    if (!hScrollBar || !vScrollBar || !info) return;
+    int x, y;
+    ShownPositions(&x, &y);
     if (hScrollBar->Position() != x) hScrollBar->SetPosition(x);
     if (vScrollBar->Position() != y) vScrollBar->SetPosition(y);
 }
 
 void CMangaViewBCB::ScrollBarsChanged() {
     if (!hScrollBar || !vScrollBar || !info) return;
-    const double z = info->zoom;
-    const int32_t vw = GetWidth();
-    const int32_t vh = GetHeight();
-    const int px = hScrollBar->Position();
-    const int py = vScrollBar->Position();
-    if (IsBitmapPriority()) {
-        info->SetOffsetRaw(vw + z * CanvasWidth() * 0.5 - px - vw / 2, vh + z * CanvasHeight() * 0.5 - py - vh / 2);
-    } else {
-        info->SetOffsetRaw(vw - px, vh - py);
-    }
+    // The view moves by as many window pixels as the bars moved from the positions its offset
+    // shows. Taking the offset from the bars' positions instead would drop the fraction that the
+    // positions truncate: the view would land between pixels, where the layers, placed on whole
+    // pixels, and the page and grid, placed exactly, part by a pixel.
+    int shownX, shownY;
+    ShownPositions(&shownX, &shownY);
+    info->SetOffsetRaw(info->offsetX - (hScrollBar->Position() - shownX),
+                       info->offsetY - (vScrollBar->Position() - shownY));
     RefreshViewCaches(true, 0, -1);
 }
 

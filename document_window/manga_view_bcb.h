@@ -20,8 +20,12 @@ public:
     void UpdateScrollRanges() override;
     // Positions from the view offset; a bar is set only when its position differs.
     void UpdateScrollPositions() override;
-    // The view offset from the positions the user moved the bars to; the layer caches follow.
+    // The view offset moved by what the user moved the bars; the layer caches follow.
     void ScrollBarsChanged() override;
+
+private:
+    // The bar positions that the view offset shows.
+    void ShownPositions(int* x, int* y) const;
 };
 
 }  // namespace tavu

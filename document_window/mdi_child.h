@@ -137,14 +137,17 @@ public:
     void EndTransform();
     void StepTransformAngle(bool clockwise);
 
-    // Export rendering.
+    // Export rendering: the export settings dialog, the whole document flattened, the active layer
+    // copied into a canvas-sized grid (mdi_child_export.cpp).
     bool AskExportOptions(int32_t& width, int32_t& height, bool alphaAvailable, bool& keepAlpha,
-                          int32_t& quality);
-    bool RenderToImage32(CImage32& image, bool alphaAvailable, bool& keepAlpha, int32_t& quality);
-    bool RenderToTiles32(CImageTile32& grid, bool alphaAvailable, bool& keepAlpha, int32_t& quality);
-    void CopyActiveLayer32(CImageTile32& grid);
-    void CopyActiveLayer8(CImageTile8& grid);
-    void CopyActiveLayer1(CImageTile1& grid);
+                          int32_t& quality) override;
+    bool RenderToImage32(CImage32& image, bool alphaAvailable, bool& keepAlpha, int32_t& quality) override;
+    bool RenderToTiles32(CImageTile32& grid, bool alphaAvailable, bool& keepAlpha, int32_t& quality) override;
+    void CopyActiveLayer32(CImageTile32& grid) override;
+    void CopyActiveLayer8(CImageTile8& grid) override;
+    void CopyActiveLayer1(CImageTile1& grid) override;
+    int32_t GetJpegQuality() override;
+    void SetJpegQuality(int32_t quality) override;
 
     // The popups: which one a release opens, and their items.
     void PopupOnRelease(int32_t x, int32_t y);
@@ -160,6 +163,8 @@ public:
     void ItemSnapCenterClick(platform::TObject* sender);
     void ItemCurveSnapCenterClick(platform::TObject* sender);
     void ItemCurveSnapCenterEndClick(platform::TObject* sender);
+    void ItemSnapWayClick(platform::TObject* sender);
+    void ItemCurveSnapFixedClick(platform::TObject* sender);
     void ItemShapeNoneClick(platform::TObject* sender);
     void ItemShapeGridClick(platform::TObject* sender);
     void ItemShapeRulerClick(platform::TObject* sender);
@@ -175,6 +180,9 @@ public:
     // Snap keys: no snapping and no snap centre; or parallel snapping about a marked centre.
     void ClearSnapMode();
     void SetSnapCenter(int32_t x, int32_t y);
+    // Parallel snapping whose direction the next pointer moves set, turning about (x, y) in canvas
+    // pixels, until a click.
+    void BeginSnapWay(int32_t x, int32_t y);
 
     // The screen cursor number that a controller cursor code stands for.
     static int CursorForCode(uint8_t code);

@@ -4,11 +4,16 @@
 
 #include "document/composite_options.h"
 #include "document/manga_engine.h"
+#include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/form_export.h"
 #include "image/image32.h"
 #include "image/image_tile.h"
 #include "image/progress.h"
 #include "image/progress_display.h"
+#include "platform/forms_check_box.h"
+#include "platform/forms_label.h"
+#include "platform/forms_track_bar.h"
 #include "support/message_box.h"
 #include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
@@ -47,12 +52,33 @@ bool TMDIChild::AskExportOptions(int32_t& width, int32_t& height, bool alphaAvai
     width = document ? document->width : 1;
     height = document ? document->height : 1;
     ClampCanvasSize(width, height);
-    // The export settings dialog belongs to the image formats' windows; without it the options
-    // stay as the caller gave them.
-    (void)alphaAvailable;
-    (void)keepAlpha;
-    (void)quality;
+    TFormExport* form = FormExport;
+    if (!form) return true;
+    form->CheckBoxAlpha->SetChecked(keepAlpha);
+    form->CheckBoxAlpha->SetEnabled(alphaAvailable);
+    const bool jpeg = quality != 0;
+    form->LabelJpeg->SetEnabled(jpeg);
+    form->LabelJpegValue->SetEnabled(jpeg);
+    form->TrackBarJpeg->SetEnabled(jpeg);
+    if (jpeg) {
+        form->TrackBarJpeg->SetPosition(quality);
+        form->TrackBarJpegChange(form->TrackBarJpeg);
+        form->UpdateSizeText();
+    }
+    if (!alphaAvailable && !jpeg) return true;
+    if (form->ShowModal() != platform::mrOk) return false;
+    keepAlpha = form->CheckBoxAlpha->Checked();
+    quality = form->TrackBarJpeg->Position();
     return true;
+}
+
+int32_t TMDIChild::GetJpegQuality() {
+    const int32_t* remembered = DocumentWindowHost().jpegQuality;
+    return remembered ? *remembered : 80;
+}
+
+void TMDIChild::SetJpegQuality(int32_t quality) {
+    if (int32_t* remembered = DocumentWindowHost().jpegQuality) *remembered = quality;
 }
 
 bool TMDIChild::RenderToImage32(CImage32& image, bool alphaAvailable, bool& keepAlpha, int32_t& quality) {

@@ -5,15 +5,16 @@
 #include <cstdlib>
 
 #include "commands/panel_division_dialog.h"
+#include "document/event_flags.h"
 #include "document/tool_state.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "image/runtime_info.h"
 #include "image/time_ms.h"
 #include "platform/forms_menus.h"
 #include "shortcuts/shortcut_key_names.h"
 #include "support/key_down.h"
 #include "support/message_catalogue.h"
-#include "image/runtime_info.h"
 #include "support/textcode/sjis_utf8.h"
 #include "vector/manga_align.h"
 
@@ -93,6 +94,8 @@ void BuildDocumentWindowPopups(TMDIChild* w) {
     bind("ItemSnapCenter", &TMDIChild::ItemSnapCenterClick);
     bind("ItemCurveSnapCenter", &TMDIChild::ItemCurveSnapCenterClick);
     bind("ItemCurveSnapCenterEnd", &TMDIChild::ItemCurveSnapCenterEndClick);
+    bind("ItemSnapWay", &TMDIChild::ItemSnapWayClick);
+    bind("ItemCurveSnapFixed", &TMDIChild::ItemCurveSnapFixedClick);
     bind("ItemShapeNone", &TMDIChild::ItemShapeNoneClick);
     bind("ItemShapeGrid", &TMDIChild::ItemShapeGridClick);
     bind("ItemShapeRuler", &TMDIChild::ItemShapeRulerClick);
@@ -174,6 +177,27 @@ void TMDIChild::ItemCurveSnapCenterEndClick(TObject*) {
     RedrawCanvas();
 }
 
+void TMDIChild::ItemSnapWayClick(TObject*) {
+    double x = 0, y = 0;
+    PressPointOnCanvas(&x, &y);
+    BeginSnapWay(int32_t(x), int32_t(y));
+}
+
+void TMDIChild::BeginSnapWay(int32_t x, int32_t y) {
+    CMangaAlign* align = DocumentWindowHost().align;
+    if (!align) return;
+    align->SetSnapMode(1);
+    align->snapX = x;
+    align->snapY = y;
+    align->active = true;
+    ApplyFlags(kEventSnapPanel);
+    RedrawCanvas();
+}
+
+void TMDIChild::ItemCurveSnapFixedClick(TObject*) {
+    if (CMangaAlign* align = DocumentWindowHost().align) align->fixedLength = align->fixedLength ? 0 : 1;
+}
+
 TMenuItem* TMDIChild::PopupItem(const std::string& name) const {
     for (TPopupMenu* menu : {PopupMenu, PopupMenuBrush, PopupMenuShape, PopupMenuDiv}) {
         TMenuItem* items = menu->Items();
@@ -215,11 +239,13 @@ void TMDIChild::PopupOnRelease(int32_t x, int32_t y) {
         }
         PopupItem("ItemSnapWay")->SetCaption(GetMessageText(229) + KeyIndexName(32));
         PopupItem("ItemSnapCenter")->SetEnabled(snap == 4 || snap == 5);
-        // Setting the direction and fixing the curve's length belong to the snap guides' editing.
-        PopupItem("ItemSnapWay")->SetEnabled(false);
-        PopupItem("ItemCurveSnapFixed")->SetEnabled(false);
+        PopupItem("ItemSnapWay")->SetEnabled(snap == 1);
+        PopupItem("ItemCurveSnapFixed")->SetEnabled(snap == 6);
+        PopupItem("ItemCurveSnapFixed")->SetChecked(align && align->fixedLength);
         PopupItem("ItemCurveSnapCenter")->SetEnabled(snap == 6);
         PopupItem("ItemCurveSnapCenterEnd")->SetEnabled(snap == 6 && align && align->hasFixedCenter);
+        // While a curve guide is being defined the right button belongs to its definition.
+        if (snap == 6 && align && align->active) return;
         PopupMenuBrush->Popup(screen.x, screen.y);
     } else if (tool.group == TToolState::kFill || tool.group == TToolState::kSelect) {
         if (tool.IsSelectPolygon() || tool.IsFillPolygon() || tool.IsFillLine() || tool.IsFillFrame()) return;

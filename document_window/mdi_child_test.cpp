@@ -163,4 +163,46 @@ TEST_F(DocumentWindow, ARightClickReleasedInPlaceOpensTheSnapPopupOfTheBrush) {
     align_ = CMangaAlign();
 }
 
+TEST_F(DocumentWindow, TheSnapPopupSetsTheParallelDirectionAndFixesTheCurvesLength) {
+    NewPage(400, 300);
+    GetCurrentTool().group = TToolState::kBrush;
+    align_ = CMangaAlign();
+    auto rightClick = [this](int x, int y) {
+        test::MouseDown(child_, x, y, mbRight);
+        test::MouseUp(child_, x, y, mbRight);
+        test::Pump();
+    };
+    // Parallel mode: the direction is set from where the popup was asked for.
+    align_.snapMode = 1;
+    double wx = 0, wy = 0;
+    child_->view.CanvasToWindow(200, 150, &wx, &wy);
+    const int x = int(wx), y = int(wy);
+    PushScriptedPopupChoice("ItemSnapWay");
+    rightClick(x, y);
+    double px = 0, py = 0;
+    child_->view.WindowToCanvas(x, y, &px, &py);
+    EXPECT_TRUE(align_.active) << "the next moves define the direction";
+    EXPECT_EQ(align_.snapMode, 1);
+    EXPECT_EQ(align_.snapX, int32_t(px));
+    EXPECT_EQ(align_.snapY, int32_t(py));
+    test::MouseMove(child_, x, y + 60);
+    EXPECT_NEAR(std::fabs(align_.parallelAngle), M_PI / 2, 0.02) << "straight down from the point";
+    test::Click(child_, x, y + 60);
+    EXPECT_FALSE(align_.active) << "a click ends the definition";
+
+    // Curve mode: the length can be fixed, and the item shows it.
+    align_.snapMode = 6;
+    align_.curvePoints = {{10, 10}, {100, 100}, {200, 10}};
+    PushScriptedPopupChoice("ItemCurveSnapFixed");
+    rightClick(x, y);
+    EXPECT_EQ(align_.fixedLength, 1);
+    EXPECT_FALSE(child_->PopupItem("ItemSnapWay")->Enabled()) << "only in the parallel mode";
+    PushScriptedPopupChoice("ItemCurveSnapFixed");
+    rightClick(x, y);
+    EXPECT_TRUE(child_->PopupItem("ItemCurveSnapFixed")->Checked())
+        << "checked as it was when the popup opened";
+    EXPECT_EQ(align_.fixedLength, 0) << "a second choice frees it";
+    align_ = CMangaAlign();
+}
+
 }  // namespace

@@ -137,6 +137,15 @@ struct TLineWork {
     std::vector<typename D::Pixel> out;
 };
 
+// The buffers of one band of columns.
+template <class D>
+struct TColumnWork {
+    std::vector<typename D::Pixel> block;
+    std::vector<typename D::Pixel> out;
+    std::vector<uint8_t> write;
+    std::vector<uint16_t> lanes;
+};
+
 // Sums of one zero-padded line into acc: acc[k] = sum over d of w(|d|) x lanes[k + R + d].
 template <class Acc>
 void ConvolveLanes(const uint16_t* lanes, int32_t count, int32_t lanesPerItem, const std::vector<int32_t>& w,
@@ -167,7 +176,10 @@ void LineWeightSums(int32_t length, const std::vector<int32_t>& w, int32_t radiu
 template <class D>
 void BlurLinePlain(TLineWork<D>& work, int32_t length, const TBlurSetup& s) {
     const int32_t R = s.radius, L = D::kLanes;
-    work.lanes.assign(size_t(length + 2 * R) * L, 0);
+    // Only the padding is cleared: every lane between is written below.
+    work.lanes.resize(size_t(length + 2 * R) * L);
+    std::fill_n(work.lanes.begin(), size_t(R) * L, uint16_t(0));
+    std::fill_n(work.lanes.begin() + std::ptrdiff_t(size_t(length + R) * L), size_t(R) * L, uint16_t(0));
     for (int32_t k = 0; k < length; ++k) D::ToLanes(work.in[size_t(k)], &work.lanes[size_t(k + R) * L]);
     work.out.resize(size_t(length));
     if (s.sums32) {
@@ -271,15 +283,13 @@ void WriteRow(typename D::Grid* g, int32_t x0, int32_t y, int32_t n, const typen
 }
 
 // Runs fn(band) for bands first .. last on the threads, reporting progress from base to base + 50 %
-// between batches.
+// as bands finish.
 template <class TFn>
 void RunBands(int32_t first, int32_t last, TProgressCallback progress, double base, double perBand, const TFn& fn) {
-    const int32_t batch = std::max(1, FilterThreadCount());
-    for (int32_t b = first; b <= last; b += batch) {
-        const int32_t end = std::min(last + 1, b + batch);
-        ParallelItems(end - b, [&](int32_t i) { fn(b + i); });
-        ReportProgressPercent(progress, std::min(base + 50.0, base + perBand * (end - first)));
-    }
+    if (last < first) return;
+    ParallelItemsReporting(
+        last - first + 1, [&](int32_t i) { fn(first + i); },
+        [&](int32_t done) { ReportProgressPercent(progress, std::min(base + 50.0, base + perBand * done)); });
 }
 
 template <class D>
@@ -336,17 +346,27 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
     RunBands(s.x0 / kTile, (s.x1 - 1) / kTile, target.progress, 50.0, columnShare, [&](int32_t band) {
         const int32_t bx0 = std::max(s.x0, band * kTile), bx1 = std::min(s.x1, (band + 1) * kTile);
         const int32_t B = bx1 - bx0;
-        std::vector<Pixel> block(size_t(B) * columnLength);
+        // The band's buffers are several megabytes: each thread keeps its own from band to band
+        // rather than mapping and clearing fresh pages for every band.
+        thread_local TColumnWork<D> cw;
+        std::vector<Pixel>& block = cw.block;
+        block.resize(size_t(B) * columnLength);
         for (int32_t k = 0; k < columnLength; ++k) ReadRow<D>(across, bx0, s.y0 + k, B, &block[size_t(k) * B]);
         std::vector<uint8_t> live(size_t(B), 0);
         for (int32_t k = 0; k < columnLength; ++k)
             for (int32_t i = 0; i < B; ++i) live[size_t(i)] |= block[size_t(k) * B + i] != 0;
-        std::vector<Pixel> out(size_t(B) * columnLength);
-        std::vector<uint8_t> write(size_t(B) * columnLength, 0);
+        std::vector<Pixel>& out = cw.out;
+        out.resize(size_t(B) * columnLength);
+        std::vector<uint8_t>& write = cw.write;
+        write.assign(size_t(B) * columnLength, 0);
         if (!mask) {
-            // All columns of the band at once: lanes of B pixels per row.
+            // All columns of the band at once: lanes of B pixels per row; only the padding rows
+            // are cleared, every lane between is written.
             const int32_t R = s.radius, L = D::kLanes * B;
-            std::vector<uint16_t> lanes(size_t(columnLength + 2 * R) * L, 0);
+            std::vector<uint16_t>& lanes = cw.lanes;
+            lanes.resize(size_t(columnLength + 2 * R) * L);
+            std::fill_n(lanes.begin(), size_t(R) * L, uint16_t(0));
+            std::fill_n(lanes.begin() + std::ptrdiff_t(size_t(columnLength + R) * L), size_t(R) * L, uint16_t(0));
             for (int32_t k = 0; k < columnLength; ++k)
                 for (int32_t i = 0; i < B; ++i)
                     D::ToLanes(block[size_t(k) * B + i], &lanes[size_t(k + R) * L + size_t(i) * D::kLanes]);

@@ -20,20 +20,20 @@ void ForBox(const TColorBox& box, const TFn& fn) {
             for (int32_t r = box.origin[0]; r < box.origin[0] + box.size[0]; ++r) fn(r, g, b);
 }
 
-// Runs fn(row) over the rows on the threads, reporting the share of pixels done between batches.
+// Runs fn(row) over the rows on the threads, reporting the share of pixels done as items finish.
 template <class TFn>
 void ForRows(int32_t height, int32_t width, TProgressCallback progress, const TFn& fn) {
     const int32_t items = (height + kRowsPerItem - 1) / kRowsPerItem;
-    const int32_t batch = std::max(1, FilterThreadCount()) * 4;
-    for (int32_t first = 0; first < items; first += batch) {
-        const int32_t end = std::min(items, first + batch);
-        ParallelItems(end - first, [&](int32_t i) {
-            const int32_t y0 = (first + i) * kRowsPerItem;
+    ParallelItemsReporting(
+        items,
+        [&](int32_t i) {
+            const int32_t y0 = i * kRowsPerItem;
             for (int32_t y = y0; y < std::min(height, y0 + kRowsPerItem); ++y) fn(y);
+        },
+        [&](int32_t done) {
+            const int64_t rows = std::min<int64_t>(height, int64_t(done) * kRowsPerItem);
+            ReportProgressRatio(progress, int32_t(rows * width / 16), int32_t(int64_t(height) * width / 16));
         });
-        const int64_t done = int64_t(std::min(height, end * kRowsPerItem)) * width;
-        ReportProgressRatio(progress, int32_t(done / 16), int32_t(int64_t(height) * width / 16));
-    }
 }
 
 uint8_t Nearest(uint32_t colour, const uint8_t* candidates, int32_t count, const TPalette256& palette) {

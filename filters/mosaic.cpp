@@ -60,26 +60,29 @@ bool Mosaic(const TFilterTarget& target, const TGrid& source, TGrid* destination
     std::vector<Value> colour(size_t(columns) * size_t(rows));
     std::vector<uint8_t> cellMask(mask && mode == 1 ? colour.size() : 0);
 
-    // The cells' means, a band of cell rows at a time.
-    const int32_t batch = std::max(1, FilterThreadCount()) * 2;
-    for (int32_t first = 0; first < rows; first += batch) {
-        const int32_t end = std::min(rows, first + batch);
-        ParallelItems(end - first, [&](int32_t item) {
-            const int32_t row = first + item, cy = y0 + row * ch;
+    // The cells' means, one row of cells per item.
+    ParallelItemsReporting(
+        rows,
+        [&](int32_t row) {
+            const int32_t cy = y0 + row * ch;
             std::vector<uint64_t> sums(size_t(columns) * 4, 0), count(size_t(columns), 0), maskSums;
             if (!cellMask.empty()) maskSums.assign(size_t(columns), 0);
+            // One source row at a time, read whole from its tiles (absent tiles read as 0).
+            std::vector<Value> line(size_t(source.tilesAcross) * kTile);
             for (int32_t j = 0; j < ch; ++j) {
                 const int32_t y = cy + j;
+                const bool inside = y >= 0 && y < H && source.ReadRowSpan(line.data(), 0, y, W);
+                if (y >= 0 && y < H && !inside) std::fill(line.begin(), line.end(), Value(0));
                 for (int32_t c = 0; c < columns; ++c) {
                     const int32_t cx = x0 + c * cw;
                     uint64_t* s = &sums[size_t(c) * 4];
-                    for (int32_t i = 0; i < cw; ++i) {
-                        const int32_t x = cx + i;
-                        if (!maskSums.empty()) maskSums[size_t(c)] += mask->GetPixel(x + ox, y + oy);
-                        if (x < 0 || y < 0 || x >= W || y >= H) continue;
-                        ++count[size_t(c)];
-                        TCell::Add(source.GetPixel(x, y), s);
-                    }
+                    if (!maskSums.empty())
+                        for (int32_t i = 0; i < cw; ++i) maskSums[size_t(c)] += mask->GetPixel(cx + i + ox, y + oy);
+                    if (y < 0 || y >= H) continue;
+                    const int32_t from = std::max(cx, 0), to = std::min(cx + cw, W);
+                    if (from >= to) continue;
+                    count[size_t(c)] += uint64_t(to - from);
+                    for (int32_t x = from; x < to; ++x) TCell::Add(line[size_t(x)], s);
                 }
             }
             for (int32_t c = 0; c < columns; ++c) {
@@ -87,9 +90,8 @@ bool Mosaic(const TFilterTarget& target, const TGrid& source, TGrid* destination
                 colour[at] = count[size_t(c)] ? TCell::Mean(&sums[size_t(c) * 4], count[size_t(c)]) : Value(0);
                 if (!cellMask.empty()) cellMask[at] = uint8_t(maskSums[size_t(c)] / (uint64_t(cw) * ch));
             }
-        });
-        ReportProgressRatio(target.progress, (end - 1) * ch, int32_t(yEnd - y0));
-    }
+        },
+        [&](int32_t done) { ReportProgressRatio(target.progress, (done - 1) * ch, int32_t(yEnd - y0)); });
 
     // The writes, one destination tile per item, clipped to the rectangle and the grid.
     const int32_t wx0 = std::max(r.x, 0), wy0 = std::max(r.y, 0);

@@ -22,21 +22,27 @@ int32_t FilterThreadCount() {
 }
 
 void ParallelItems(int32_t count, const std::function<void(int32_t)>& fn) {
+    ParallelItemsReporting(count, fn, nullptr);
+}
+
+void ParallelItemsReporting(int32_t count, const std::function<void(int32_t)>& fn,
+                            const std::function<void(int32_t)>& report) {
     if (count <= 0) return;
     const int32_t threads = std::min(FilterThreadCount(), count);
-    if (threads <= 1) {
-        for (int32_t i = 0; i < count; ++i) fn(i);
-        return;
-    }
-    std::atomic<int32_t> next{0};
-    const auto worker = [&] {
-        for (int32_t i = next++; i < count; i = next++) fn(i);
+    std::atomic<int32_t> next{0}, done{0};
+    const auto worker = [&](bool caller) {
+        for (int32_t i = next++; i < count; i = next++) {
+            fn(i);
+            const int32_t finished = ++done;
+            if (caller && report) report(finished);
+        }
     };
     std::vector<std::thread> helpers;
-    helpers.reserve(size_t(threads - 1));
-    for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(worker);
-    worker();
+    helpers.reserve(size_t(std::max(threads - 1, 0)));
+    for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(worker, false);
+    worker(true);
     for (std::thread& h : helpers) h.join();
+    if (report) report(count);
 }
 
 }  // namespace tavu

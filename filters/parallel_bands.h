@@ -16,4 +16,10 @@ int32_t FilterThreadCount();
 // out one at a time, so uneven items balance out.
 void ParallelItems(int32_t count, const std::function<void(int32_t item)>& fn);
 
+// The same in one pass with progress: after each item the caller's thread finishes, report(done) is
+// called on the caller's thread with the number of items all threads have finished so far, and once
+// more with count at the end. No thread waits for another before the last item.
+void ParallelItemsReporting(int32_t count, const std::function<void(int32_t item)>& fn,
+                            const std::function<void(int32_t done)>& report);
+
 }  // namespace tavu

@@ -62,16 +62,15 @@ std::vector<TWalkTile> CollectWalkTiles(const TFilterTarget& target, TGrid* grid
     return out;
 }
 
-// Runs fn(tile) for every collected tile on the filter threads, reporting progress between bands.
+// Runs fn(tile) for every collected tile on the filter threads, reporting progress as tiles finish.
 template <class TFn>
 void RunWalk(const TFilterTarget& target, const std::vector<TWalkTile>& tiles, int32_t total, const TFn& fn) {
     const int32_t count = int32_t(tiles.size());
-    const int32_t band = std::max<int32_t>(16, FilterThreadCount() * 8);
-    for (int32_t start = 0; start < count; start += band) {
-        const int32_t end = std::min(count, start + band);
-        ParallelItems(end - start, [&](int32_t i) { fn(tiles[size_t(start + i)]); });
-        ReportProgressPercent(target.progress, double(tiles[size_t(end - 1)].visited) / std::max(total, 1) * 100);
-    }
+    if (count == 0) return;
+    const double share = double(tiles.back().visited) / std::max(total, 1) * 100;
+    ParallelItemsReporting(
+        count, [&](int32_t i) { fn(tiles[size_t(i)]); },
+        [&](int32_t done) { ReportProgressPercent(target.progress, share * done / count); });
 }
 
 // A per-pixel operation on 32-bit pixels. `Apply` gives the new colour (its alpha is ignored: the

@@ -305,7 +305,47 @@ SORVEL_TARGET_AVX2 int32_t BilinearSpanAvx2(const TBilinearSpan& s, uint32_t* ds
     return i;
 }
 
+// A turned row: each sample has its own two source rows and vertical fraction. The neighbours of
+// a sample are the pixel pairs at its offset into the source and one row further.
+SORVEL_TARGET_AVX2 int32_t BilinearTurnedSpanAvx2(const TTurnedSpan& s, uint32_t* dst, int32_t count) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepsU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(s.du));
+    const __m256i stepsV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(s.dv));
+    const __m256i low = _mm256_set1_epi32(255), width = _mm256_set1_epi32(s.width);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int32_t(s.u + int64_t(i) * s.du)), stepsU);
+        const __m256i v = _mm256_add_epi32(_mm256_set1_epi32(int32_t(s.v + int64_t(i) * s.dv)), stepsV);
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                           _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), width),
+                                            _mm256_srai_epi32(u, 16)));
+        __m256i p00, p10, p01, p11;
+        LoadPairs8(s.src, at, &p00, &p10);
+        LoadPairs8(s.src + s.width, at, &p01, &p11);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), low);
+        const TWeights8 w = Weights8(_mm256_and_si256(_mm256_srli_epi32(u, 8), low), fy, _mm256_sub_epi32(low, fy));
+        __m256i result;
+        if (OneAlpha8(p00, p10, p01, p11)) {
+            result = OneAlphaMix8(p00, p10, p01, p11, w);
+        } else {
+            TSums8 sums;
+            sums.Add(p00, w.w00);
+            sums.Add(p10, w.w10);
+            sums.Add(p01, w.w01);
+            sums.Add(p11, w.w11);
+            result = sums.Result();
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), result);
+    }
+    return i;
+}
+
 }  // namespace
+
+int32_t BilinearTurnedSpan(const TTurnedSpan& span, uint32_t* dst, int32_t count) {
+    return GetSimdLevel() == TSimdLevel::Avx2 && count >= 8 ? BilinearTurnedSpanAvx2(span, dst, count) : 0;
+}
 
 int32_t BilinearSpan(const TBilinearSpan& span, uint32_t* dst, int32_t count) {
     // Below one group nothing is done; from one group on, every lane's position lies in the run,

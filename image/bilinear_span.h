@@ -1,6 +1,7 @@
-// Bilinear samples along one row of an axis-aligned transform (scaling without rotation): every
-// sample of the row reads the same two source rows with the same vertical fraction, so those are
-// fixed once per row and the pixel loop only steps along x. The results are exactly those of
+// Bilinear samples along one row of a transform. Along a row of an axis-aligned transform (scaling
+// without rotation) every sample reads the same two source rows with the same vertical fraction,
+// so those are fixed once per row and the pixel loop only steps along x; a turned row steps in
+// both axes. The results are exactly those of
 // CImage32::SampleBilinear, which stays the rule: the vector paths handle whole groups of pixels
 // and the caller finishes the rest (and everything at the scalar level) with the rule itself.
 #pragma once
@@ -25,5 +26,17 @@ struct TBilinearSpan {
 // (0 <= x0 and x0 + 1 < width for every sample position) and answers how many it wrote: whole
 // groups of 4 (SSE2) or 8 (AVX2), none at the scalar level.
 int32_t BilinearSpan(const TBilinearSpan& span, uint32_t* dst, int32_t count);
+
+// A row of a turned transform: the samples step in both axes, each reading its own pair of rows.
+struct TTurnedSpan {
+    const uint32_t* src = nullptr;  // source pixels, rows of `width`
+    int32_t width = 0;
+    int32_t u = 0, v = 0;           // 16.16 position of the first sample
+    int32_t du = 0, dv = 0;         // step per destination pixel
+};
+
+// As BilinearSpan, for a run whose 2 x 2 blocks all lie inside the source (0 <= x0, x0 + 1 < width,
+// 0 <= y0, y0 + 1 < height for every sample); whole groups of 8 at the AVX2 level, none below it.
+int32_t BilinearTurnedSpan(const TTurnedSpan& span, uint32_t* dst, int32_t count);
 
 }  // namespace tavu

@@ -23,8 +23,8 @@ struct TTransformCase {
 
 // Scaling down and up, steps of about one pixel (where the vector path reads neighbouring pixels
 // by contiguous loads), mirrored and stretched axes, sources of one and two pixels, destination
-// rows of 0 to 300 pixels, centres that leave the source at every side, and a slight turn (which
-// keeps to the rule).
+// rows of 0 to 300 pixels, centres that leave the source at every side, and turns (each sample
+// with its own rows) small and large, scaled and mirrored.
 const TTransformCase kCases[] = {
     {300, 40, 75, 10, 0, 0.25, false, 150, 20},    {300, 40, 150, 20, 0, 0.5, false, 150.3, 20.7},
     {150, 20, 300, 40, 0, 2, false, 75, 10},       {97, 31, 211, 67, 0, 2.2, false, 40.6, 15.2},
@@ -33,7 +33,8 @@ const TTransformCase kCases[] = {
     {200, 12, 290, 9, 0, 0.7, true, 10, 6},        {1, 1, 9, 9, 0, 0.3, false, 0, 0},
     {2, 2, 17, 5, 0, 0.11, false, 1, 1},           {300, 9, 0, 4, 0, 1, false, 150, 4},
     {300, 9, 1, 4, 0, 1, false, 150, 4},           {300, 9, 300, 9, 0, 1.5, false, -20, 2},
-    {300, 9, 300, 9, 0, 0.9, false, 320, 2},       {37, 50, 80, 90, 0.01, 1.3, false, 18, 25},
+    {300, 9, 300, 9, 0, 0.9, false, 320, 2},       {37, 50, 80, 90, 0.01, 1.3, false, 18, 25},    {300, 200, 250, 260, 0.5236, 1, false, 150, 100},
+    {120, 90, 200, 150, 2.5, 1.7, true, 60, 45},   {64, 64, 100, 100, -0.9, 0.6, false, 10, 70},
 };
 
 // Destination pixels start as a varied background, so pixels the transform leaves are compared too.
@@ -95,12 +96,14 @@ TEST(BilinearSpan, AreasOfOneAlphaMatchTheRule) {
             const uint32_t p = rnd.Pixel();
             src.SetPixel(x, y, area == 4 ? p : (p & 0x00FFFFFFu) | (kAlphas[area] << 24));
         }
-    for (double scale : {0.25, 0.5, 0.8, 1.0, 2.0, 3.3}) {
-        const TTransformCase c{240, 40, 230, 50, 0, scale, false, 120.2, 20.6};
-        const CImage32 rule = Transformed(src, c, 0, 1, 0, c.dstW);
-        for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level)
-            EXPECT_TRUE(SamePixels(Transformed(src, c, level, 1, 0, c.dstW), rule)) << scale << " " << level;
-    }
+    for (double scale : {0.25, 0.5, 0.8, 1.0, 2.0, 3.3})
+        for (double angle : {0.0, 0.3}) {
+            const TTransformCase c{240, 40, 230, 50, angle, scale, false, 120.2, 20.6};
+            const CImage32 rule = Transformed(src, c, 0, 1, 0, c.dstW);
+            for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level)
+                EXPECT_TRUE(SamePixels(Transformed(src, c, level, 1, 0, c.dstW), rule))
+                    << scale << " " << angle << " " << level;
+        }
 }
 
 }  // namespace

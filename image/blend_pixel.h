@@ -261,6 +261,19 @@ inline void LerpPixelRgbAlpha(uint32_t& d, uint32_t s, uint8_t a) {
     d = blends::MapColour(d, s, [w](uint32_t dc, uint32_t sc) { return (dc * (255 - w) + sc * w) / 255; });
 }
 
+// The exact form: weight f = source alpha * opacity / 255 rounded, then each channel
+// ((255 - f) * d + f * s) / 255 rounded; alpha kept. Used where a picture is flattened for export.
+inline void BlendPixelAlphaExact(uint32_t& d, uint32_t s, uint8_t a) {
+    const uint32_t sA = blends::AlphaOf(s);
+    if (a == 0 || sA == 0) return;
+    if (sA == 255 && a == 255) {
+        d = (d & blends::kAlphaMask) | (s & blends::kColourMask);
+        return;
+    }
+    const uint32_t f = (sA * a + 127) / 255;
+    d = blends::MapColour(d, s, [f](uint32_t dc, uint32_t sc) { return (dc * (255 - f) + sc * f + 127) / 255; });
+}
+
 // --- 8-bit values ---
 
 inline void BlendValue8(uint8_t& d, uint8_t v, uint8_t a) {

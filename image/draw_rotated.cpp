@@ -3,6 +3,7 @@
 #include "image/fixed16.h"
 #include "image/image32.h"
 #include "image/normalize_clip_rect.h"
+#include "image/parallel_for.h"
 #include "image/rotated_row.h"
 
 namespace tavu {
@@ -38,21 +39,29 @@ void CImage32::DrawRotatedRect(const CImage32& source, double angle, double scal
     const double ox = ex * c - ey * s, oy = ex * s + ey * c;
     const int64_t us = ToFixed16(ox + cx + o), vs = ToFixed16(cy + o + oy);
 
-    TRotatedRow row;
-    row.src = source.pixels;
-    row.srcWidth = source.width;
-    row.srcHeight = source.height;
-    row.du = dux;
-    row.dv = duy;
-    for (int32_t j = y; j < y + h; ++j) {
-        row.u = RowPosition(us, dux, x, dvx, j);
-        row.v = RowPosition(vs, duy, x, dvy, j);
-        uint32_t* d = pixels + int64_t(j) * width + x;
-        if (bilinear)
-            DrawRotatedRowBilinear(row, d, w);
-        else
-            DrawRotatedRowNearest(row, d, w);
-    }
+    auto rows = [&](int64_t first, int64_t last) {
+        TRotatedRow row;
+        row.src = source.pixels;
+        row.srcWidth = source.width;
+        row.srcHeight = source.height;
+        row.du = dux;
+        row.dv = duy;
+        for (int32_t j = int32_t(y + first); j < y + last; ++j) {
+            row.u = RowPosition(us, dux, x, dvx, j);
+            row.v = RowPosition(vs, duy, x, dvy, j);
+            uint32_t* d = pixels + int64_t(j) * width + x;
+            if (bilinear)
+                DrawRotatedRowBilinear(row, d, w);
+            else
+                DrawRotatedRowNearest(row, d, w);
+        }
+    };
+    // Each row reads only the source, so the rows may go to several threads, unless the picture
+    // is drawn into itself.
+    if (source.pixels == pixels)
+        rows(0, h);
+    else
+        ParallelRanges(h, 16, rows);
 }
 
 void CImage32::DrawRotated(const CImage32& source, double angle, double scale, uint8_t bilinear,

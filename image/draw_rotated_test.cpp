@@ -9,6 +9,9 @@
 using namespace tavu;
 using tavu::testing_util::FillRandom;
 using tavu::testing_util::PixelRandom;
+using tavu::testing_util::ScopedSimdLevel;
+using tavu::testing_util::SimdLevelName;
+using tavu::testing_util::SupportedSimdLevels;
 
 namespace {
 
@@ -86,7 +89,7 @@ TEST(DrawRotated, FarPositionsNeverWrapBackIntoTheSource) {
     }
 }
 
-TEST(DrawRotated, SimdMatchesTheScalarRule) {
+TEST(DrawRotated, VectorLevelsMatchTheScalarRule) {
     PixelRandom rnd(43);
     CImage32 src(37, 29);
     FillRandom(&src, 44);
@@ -96,15 +99,26 @@ TEST(DrawRotated, SimdMatchesTheScalarRule) {
         const double angle = rnd.Int(-700, 700) / 100.0, scale = rnd.Int(20, 400) / 100.0;
         const double factors[2] = {rnd.Int(0, 1) ? -1.0 : 1.0, rnd.Int(50, 150) / 100.0};
         const int cx = rnd.Int(-5, 40), cy = rnd.Int(-5, 33);
-        CImage32 a(45, 31), b(45, 31);
-        FillRandom(&a, 45 + k);
-        b.Copy(a);
-        SetRotatedRowSimdForTesting(false);
-        a.DrawRotated(src, angle, scale, 1, factors, cx, cy);
-        SetRotatedRowSimdForTesting(true);
-        b.DrawRotated(src, angle, scale, 1, factors, cx, cy);
-        for (int y = 0; y < 31; ++y)
-            for (int x = 0; x < 45; ++x)
-                ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << k << ":" << x << "," << y;
+        for (uint8_t bilinear : {0, 1}) {
+            CImage32 rule(45, 31);
+            FillRandom(&rule, 45 + k);
+            CImage32 start;
+            start.Copy(rule);
+            {
+                const ScopedSimdLevel scalar(TSimdLevel::Scalar);
+                rule.DrawRotated(src, angle, scale, bilinear, factors, cx, cy);
+            }
+            for (TSimdLevel level : SupportedSimdLevels()) {
+                const ScopedSimdLevel simd(level);
+                CImage32 fast;
+                fast.Copy(start);
+                fast.DrawRotated(src, angle, scale, bilinear, factors, cx, cy);
+                for (int y = 0; y < 31; ++y)
+                    for (int x = 0; x < 45; ++x)
+                        ASSERT_EQ(fast.GetPixel(x, y), rule.GetPixel(x, y))
+                            << k << " " << SimdLevelName(level) << " bilinear " << int(bilinear) << ":" << x << ","
+                            << y;
+            }
+        }
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "image/image_base.h"
 #include "image/progress.h"
@@ -102,8 +103,14 @@ public:
     bool IsTransparent() const;
 
     // Encodes the whole image as one JPEG (JFIF) file image into a new block from the C heap (release
-    // it with free); alpha is dropped. Built by the image formats (formats/images/jpeg_memory.cpp).
+    // it with free); alpha is dropped (image/jpeg_encode.cpp).
     [[nodiscard]] bool SaveJpegToMemory(uint8_t quality, uint8_t** block, int32_t* size) const;
+
+    // TGA files (formats/images/tga_image.cpp). LoadTga reads every image type into this image, top
+    // row first whatever the file's origin, and leaves the image unchanged when it fails; SaveTga
+    // writes a run-length coded 32-bit file with alpha. Paths are Shift-JIS.
+    bool LoadTga(const std::string& path);
+    bool SaveTga(const std::string& path) const;
 
     // Blits (image_blit.cpp). Both rectangles are clipped first; false when nothing is left.
     // Each destination row goes to BltSpan32 with the record.

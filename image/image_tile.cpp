@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "image/blit_clip.h"
 #include "image/row_kernel1.h"
@@ -56,10 +58,60 @@ bool ValueRowExtent(const T* row, int valid, int* first, int* last) {
     return true;
 }
 
+// Tiles that grids gave up, kept for the next tile a grid makes: a brush empties its stroke
+// buffers after every stroke and fills them again in the next, and tiles freed and taken again from
+// the system cost a page fault for every 4 KB each time. A few megabytes of each depth are kept;
+// the rest is freed. Grids on several threads may take and give at once.
+template <class TImage>
+class CTilePool {
+public:
+    explicit CTilePool(size_t limit) : limit_(limit) {}
+
+    TImage* Take() {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (free_.empty()) return nullptr;
+        TImage* tile = free_.back();
+        free_.pop_back();
+        return tile;
+    }
+
+    // A tile of `size` pixels square with its pixels is kept; any other is freed.
+    void Give(TImage* tile, int32_t size) {
+        if (!tile) return;
+        if (tile->pixels && tile->width == size && tile->height == size) {
+            std::lock_guard<std::mutex> lock(lock_);
+            if (free_.size() < limit_) {
+                free_.push_back(tile);
+                return;
+            }
+        }
+        delete tile;
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<TImage*> free_;
+    size_t limit_;
+};
+
+constexpr size_t kPooledBytes = size_t(4) << 20;
+
 }  // namespace
 
 #define TILE_TEMPLATE template <class TImage, int TileSize, class TPixel, class TPixel2>
 #define TILE_CLASS CImageTile<TImage, TileSize, TPixel, TPixel2>
+
+namespace {
+
+// The pool of the grid class's tiles; never destroyed, so that grids destroyed at exit may still
+// give their tiles back.
+TILE_TEMPLATE
+CTilePool<TImage>& PoolOf(const TILE_CLASS*) {
+    static auto* pool = new CTilePool<TImage>(kPooledBytes / TILE_CLASS::kTileBytes);
+    return *pool;
+}
+
+}  // namespace
 
 TILE_TEMPLATE
 void TILE_CLASS::Release() {
@@ -106,7 +158,7 @@ bool TILE_CLASS::Resize(int32_t w, int32_t h) {
 TILE_TEMPLATE
 void TILE_CLASS::DeleteTiles() {
     for (int32_t i = 0; i < tileSlots; ++i) {
-        delete tiles[i];
+        PoolOf(this).Give(tiles[i], TileSize);
         tiles[i] = nullptr;
     }
 }
@@ -115,17 +167,20 @@ TILE_TEMPLATE
 void TILE_CLASS::DeleteTile(int32_t column, int32_t row) {
     if (uint32_t(column) >= uint32_t(tilesAcross) || uint32_t(row) >= uint32_t(tilesDown)) return;
     TImage*& tile = tiles[int64_t(row) * tilesAcross + column];
-    delete tile;
+    PoolOf(this).Give(tile, TileSize);
     tile = nullptr;
 }
 
 TILE_TEMPLATE
 TImage* TILE_CLASS::CreateTile(int64_t index) {
-    TImage* tile = new (std::nothrow) TImage();
-    if (!tile) return nullptr;
-    if (!tile->Resize(TileSize, TileSize) || !tile->pixels) {
-        delete tile;
-        return nullptr;
+    TImage* tile = PoolOf(this).Take();
+    if (!tile) {
+        tile = new (std::nothrow) TImage();
+        if (!tile) return nullptr;
+        if (!tile->Resize(TileSize, TileSize) || !tile->pixels) {
+            delete tile;
+            return nullptr;
+        }
     }
     std::memset(tile->pixels, 0, kTileBytes);
     tiles[index] = tile;
@@ -186,7 +241,7 @@ bool TILE_CLASS::ClampRowSpan(int32_t x, int32_t y, int32_t len, int32_t* first,
 }
 
 TILE_TEMPLATE
-bool TILE_CLASS::ReadRowSpan(RowUnit* buffer, int32_t x, int32_t y, int32_t len) {
+bool TILE_CLASS::ReadRowSpan(RowUnit* buffer, int32_t x, int32_t y, int32_t len) const {
     int32_t first, last;
     if (!buffer || !ClampRowSpan(x, y, len, &first, &last)) return false;
     TImage* const* row = tiles + int64_t(y >> kTileShift) * tilesAcross;
@@ -355,7 +410,7 @@ bool TILE_CLASS::ReleaseEmptyTiles() {
     bool any = false;
     for (int32_t i = 0; i < tileSlots; ++i) {
         if (tiles[i] && IsZeroBlock(reinterpret_cast<const uint8_t*>(tiles[i]->pixels), kTileBytes)) {
-            delete tiles[i];
+            PoolOf(this).Give(tiles[i], TileSize);
             tiles[i] = nullptr;
             any = true;
         }

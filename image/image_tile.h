@@ -175,7 +175,7 @@ public:
     // max(0, x) / TileSize to (x + len) / TileSize, are copied whole into the buffer at their place
     // (zeros for absent tiles). True when one of those tiles was present; false when nothing of
     // the span lies inside.
-    bool ReadRowSpan(RowUnit* buffer, int32_t x, int32_t y, int32_t len);
+    bool ReadRowSpan(RowUnit* buffer, int32_t x, int32_t y, int32_t len) const;
     // Writes the same tile columns back; an all-zero column creates no tile. True when anything was
     // copied. A span that ReadRowSpan would refuse writes nothing, so a read, change, write cycle
     // never stores a column that was not read.

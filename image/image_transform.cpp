@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "image/bilinear_span.h"
 #include "image/fixed16.h"
@@ -64,6 +65,10 @@ void CImage32::TransformRectFrom(const CImage32& source, double angle, double sc
     const bool inPlace = source.pixels == pixels;
     const bool spans =
         bilinear && stepV == 0 && source.width < 32768 && !inPlace && GetSimdLevel() != TSimdLevel::Scalar;
+    // Turned rows go to the vector path where every position and a group's offsets fit 32 bits.
+    const bool turned = bilinear && stepV != 0 && source.width < 32768 && source.height < 32768 && !inPlace &&
+                        std::max(std::abs(stepU), std::abs(stepV)) < (int64_t(1) << 27) &&
+                        GetSimdLevel() == TSimdLevel::Avx2;
 
     auto transformRow = [&](int32_t row) {
         const double u = double(x - halfW) * fx * inv, v = double(row - halfH) * fy * inv;
@@ -91,6 +96,24 @@ void CImage32::TransformRectFrom(const CImage32& source, double angle, double sc
             int64_t p = u16 + from * stepU, q = v16 + from * stepV;
             for (int64_t i = from; i < to; ++i, p += stepU, q += stepV) SampleBilinear(source, p, q, d + i);
         };
+        if (turned && begin < end) {
+            // The samples whose 2 x 2 block lies wholly inside the source.
+            int64_t inner = begin, innerEnd = end;
+            NarrowStepRun(u16, stepU, 0, int64_t(source.width - 1) << 16, &inner, &innerEnd);
+            NarrowStepRun(v16, stepV, 0, int64_t(source.height - 1) << 16, &inner, &innerEnd);
+            if (inner >= innerEnd) inner = innerEnd = end;
+            samples(begin, inner);
+            TTurnedSpan span;
+            span.src = source.pixels;
+            span.width = source.width;
+            span.u = int32_t(u16 + inner * stepU);
+            span.v = int32_t(v16 + inner * stepV);
+            span.du = int32_t(stepU);
+            span.dv = int32_t(stepV);
+            const int64_t done = inner + BilinearTurnedSpan(span, d + inner, int32_t(innerEnd - inner));
+            samples(done, end);
+            return;
+        }
         const int64_t y0 = v16 >> 16;
         if (!spans || begin >= end || y0 < 0 || y0 + 1 >= source.height) {
             samples(begin, end);

@@ -1,7 +1,8 @@
 // Nearest samples along a 32-bit row, the copy (mode 0) of the scaled row kernel: destination
 // pixel i takes source pixel (start + i * step) >> 16. The results are those of StretchBltSpan32
 // in mode 0; where the step is at most one pixel, eight samples come from one run of source
-// pixels, which AVX2 loads at once and spreads with a permute.
+// pixels, which AVX2 loads at once and spreads with a permute, and longer steps gather eight at
+// once.
 #pragma once
 
 #include <cstdint>

@@ -13,35 +13,41 @@
 
 namespace tavu::simd {
 
+// The blend for lanes w of weights 0..255.
+template <class V>
+inline typename V::I NormalByWeightLanes(typename V::I sv, typename V::I dv, typename V::I w) {
+    using I = typename V::I;
+    const I none = V::CmpEq(w, V::Zero());
+    const I ws = V::Add(V::Add(w, V::Set1(1)), V::Add(none, V::CmpEq(w, V::Set1(255))));  // masks count -1
+    const I wd = V::Sub(V::Set1(255), w);
+    // floor((x + 1) / 255) as ((x + 2) * 257) >> 16, exact for x + 1 below 65535.
+    auto mix = [&](I s16, I d16, I ws16, I wd16) {
+        const I sum = V::Add16(V::Add16(V::MulLo16(s16, ws16), V::MulLo16(d16, wd16)), V::Set1_16(2));
+        return V::MulHiU16(sum, V::Set1_16(257));
+    };
+    const I lo = mix(V::WidenLo8(sv), V::WidenLo8(dv), V::SpreadLo(ws), V::SpreadLo(wd));
+    const I hi = mix(V::WidenHi8(sv), V::WidenHi8(dv), V::SpreadHi(ws), V::SpreadHi(wd));
+    return V::Select(V::Set1(0xFF000000u), dv, V::Narrow16(lo, hi));
+}
+
 template <class V, bool kFullOpacity>
 int NormalByAlphaGroups(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     using I = typename V::I;
     const I zero = V::Zero();
-    const I one = V::Set1(1);
-    const I c255 = V::Set1(255);
     const I opacity = V::Set1(a);
-    const I alphaMask = V::Set1(0xFF000000u);
-    const I bias = V::Set1_16(2);
-    const I by257 = V::Set1_16(257);
     int i = 0;
     for (; i + V::kLanes <= n; i += V::kLanes) {
         const I sv = V::Load(s + i);
         I w = V::template Byte<3>(sv);
         // floor(a * sA / 255) as (x * 0x8081) >> 23, exact below 65536.
         if (!kFullOpacity) w = V::template Srli<7>(V::MulHiU16(V::Madd16(w, opacity), V::Set1(0x8081)));
-        const I none = V::CmpEq(w, zero);
-        if (V::AllSet(none)) continue;
+        if (V::AllSet(V::CmpEq(w, zero))) continue;
         const I dv = V::Load(d + i);
-        const I ws = V::Add(V::Add(w, one), V::Add(none, V::CmpEq(w, c255)));  // masks count -1
-        const I wd = V::Sub(c255, w);
-        // floor((x + 1) / 255) as ((x + 2) * 257) >> 16, exact for x + 1 below 65535.
-        auto mix = [&](I s16, I d16, I ws16, I wd16) {
-            const I sum = V::Add16(V::Add16(V::MulLo16(s16, ws16), V::MulLo16(d16, wd16)), bias);
-            return V::MulHiU16(sum, by257);
-        };
-        const I lo = mix(V::WidenLo8(sv), V::WidenLo8(dv), V::SpreadLo(ws), V::SpreadLo(wd));
-        const I hi = mix(V::WidenHi8(sv), V::WidenHi8(dv), V::SpreadHi(ws), V::SpreadHi(wd));
-        V::Store(d + i, V::Select(alphaMask, dv, V::Narrow16(lo, hi)));
+        // Opaque paint at full opacity, the common case inside a layer's strokes: its colours.
+        if (V::AllSet(V::CmpEq(w, V::Set1(255))))
+            V::Store(d + i, V::Select(V::Set1(0xFF000000u), dv, sv));
+        else
+            V::Store(d + i, NormalByWeightLanes<V>(sv, dv, w));
     }
     return i;
 }

@@ -94,6 +94,11 @@ int NormalOntoAnyGroups(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
         const I sA = V::template Byte<3>(sv);
         const I sNone = V::CmpEq(sA, zero);
         if (V::AllSet(sNone)) continue;
+        // Opaque paint at full opacity is stored as it is, whatever lies under it.
+        if (a == 255 && V::AllSet(V::CmpEq(sA, c255))) {
+            V::Store(d + i, sv);
+            continue;
+        }
         const I dv = V::Load(d + i);
         const I dA = V::template Byte<3>(dv);
         const I S = V::Madd16(sA, opacity);
@@ -150,6 +155,11 @@ int NormalOntoAnyScaledGroups(const uint32_t* s, uint32_t* d, int n, uint32_t a)
         const I sA = V::template Byte<3>(sv);
         const I sNone = V::CmpEq(sA, zero);
         if (V::AllSet(sNone)) continue;
+        // Opaque paint at full opacity is stored as it is, whatever lies under it.
+        if (a == 255 && V::AllSet(V::CmpEq(sA, c255))) {
+            V::Store(d + i, sv);
+            continue;
+        }
         const I dv = V::Load(d + i);
         const I dA = V::template Byte<3>(dv);
         const I dFull = V::CmpEq(dA, c255);

@@ -1,16 +1,16 @@
 #include "image/rotated_row.h"
 
-#include "image/fixed16.h"
+#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "image/fixed16.h"
+#include "image/simd_level.h"
+#include "image/simd_target.h"
+
+#include <immintrin.h>
 
 namespace tavu {
 
 namespace {
-
-bool g_simd = true;
 
 struct TWeights {
     uint32_t w00, w10, w01, w11;
@@ -55,7 +55,6 @@ void BilinearRunScalar(const TRotatedRow& row, uint32_t* dst, int64_t begin, int
     }
 }
 
-#if defined(__SSE2__)
 // All four channels in 16-bit lanes: the weights sum to 255, so every channel sum plus 510 stays
 // within 65535 and 16-bit adds are exact. The two neighbours in a source row are adjacent and
 // load as one 64-bit pair; the weights are formed in the lanes too.
@@ -93,7 +92,103 @@ void BilinearRunSse2(const TRotatedRow& row, uint32_t* dst, int64_t begin, int64
         dst[i] = (dst[i] & 0xFF000000u) | rgb;
     }
 }
-#endif
+
+// The positions of eight samples from the i-th on, as 32-bit lanes: inside the run they lie in the
+// source, which is narrower and lower than 32768 pixels, and seven steps fit 32 bits.
+inline bool FitsLanes(const TRotatedRow& row) {
+    constexpr int64_t kStepLimit = int64_t(1) << 27;
+    return row.srcWidth < 32768 && row.srcHeight < 32768 && row.du > -kStepLimit && row.du < kStepLimit &&
+           row.dv > -kStepLimit && row.dv < kStepLimit;
+}
+
+// Offsets into the source of eight samples from position (u, v), and their fractions.
+struct TLanes8 {
+    __m256i at, fx, fy;
+};
+
+SORVEL_TARGET_AVX2 inline TLanes8 Lanes8(const TRotatedRow& row, int64_t u, int64_t v, __m256i stepsU,
+                                         __m256i stepsV) {
+    const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u)), stepsU);
+    const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(int32_t(v)), stepsV);
+    TLanes8 l;
+    l.at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), _mm256_set1_epi32(row.srcWidth)),
+                            _mm256_srai_epi32(uu, 16));
+    l.fx = _mm256_and_si256(_mm256_srli_epi32(uu, 8), _mm256_set1_epi32(255));
+    l.fy = _mm256_and_si256(_mm256_srli_epi32(vv, 8), _mm256_set1_epi32(255));
+    return l;
+}
+
+// Nearest: eight samples gathered at once.
+SORVEL_TARGET_AVX2 int64_t NearestRunAvx2(const TRotatedRow& row, uint32_t* dst, int64_t begin, int64_t end) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepsU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int32_t(row.du)));
+    const __m256i stepsV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int32_t(row.dv)));
+    int64_t i = begin;
+    for (; i + 8 <= end; i += 8) {
+        const TLanes8 l = Lanes8(row, row.u + i * row.du, row.v + i * row.dv, stepsU, stepsV);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(row.src), l.at, 4));
+    }
+    return i;
+}
+
+// The two neighbours in one row of eight samples, each pair gathered as one 64-bit word.
+SORVEL_TARGET_AVX2 inline void GatherPairs8(const uint32_t* row, __m256i at, __m256i* left, __m256i* right) {
+    const auto* words = reinterpret_cast<const long long*>(row);
+    const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(words, _mm256_castsi256_si128(at), 4));
+    const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(words, _mm256_extracti128_si256(at, 1), 4));
+    // Within each half the shuffle takes samples 0 1 4 5 and 2 3 6 7; the permute puts them in order.
+    const __m256i l = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256i r = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    *left = _mm256_permute4x64_epi64(l, _MM_SHUFFLE(3, 1, 2, 0));
+    *right = _mm256_permute4x64_epi64(r, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Adds w times the channels of p to the 16-bit fields: blue and red to lo, green and alpha to hi.
+SORVEL_TARGET_AVX2 inline void AddWeighted8(__m256i p, __m256i w, __m256i* lo, __m256i* hi) {
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    *lo = _mm256_add_epi16(*lo, _mm256_mullo_epi16(_mm256_and_si256(p, pairs), both));
+    *hi = _mm256_add_epi16(*hi, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), pairs), both));
+}
+
+// Bilinear, eight at a time, as the SSE2 path: the channels in 16-bit fields (blue and red in one
+// multiply, green and alpha in another), each sum at most 255 * 255 + 510.
+SORVEL_TARGET_AVX2 int64_t BilinearRunAvx2(const TRotatedRow& row, uint32_t* dst, int64_t begin, int64_t end) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepsU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int32_t(row.du)));
+    const __m256i stepsV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int32_t(row.dv)));
+    const __m256i c255 = _mm256_set1_epi32(255), c256 = _mm256_set1_epi32(256), one = _mm256_set1_epi32(1);
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF), round = _mm256_set1_epi16(510);
+    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
+    int64_t i = begin;
+    for (; i + 8 <= end; i += 8) {
+        const TLanes8 l = Lanes8(row, row.u + i * row.du, row.v + i * row.dv, stepsU, stepsV);
+        __m256i p00, p10, p01, p11;
+        GatherPairs8(row.src, l.at, &p00, &p10);
+        GatherPairs8(row.src + row.srcWidth, l.at, &p01, &p11);
+        const __m256i left = _mm256_sub_epi32(c256, l.fx), right = _mm256_add_epi32(l.fx, one);
+        const __m256i fyInv = _mm256_sub_epi32(c255, l.fy);
+        const __m256i w00 = _mm256_srli_epi32(_mm256_mullo_epi32(left, fyInv), 8);
+        const __m256i w10 = _mm256_srli_epi32(_mm256_mullo_epi32(right, fyInv), 8);
+        const __m256i w01 = _mm256_srli_epi32(_mm256_mullo_epi32(left, l.fy), 8);
+        const __m256i w11 = _mm256_sub_epi32(_mm256_sub_epi32(c255, w00), _mm256_add_epi32(w10, w01));
+        __m256i lo = round, hi = round;
+        AddWeighted8(p00, w00, &lo, &hi);
+        AddWeighted8(p10, w10, &lo, &hi);
+        AddWeighted8(p01, w01, &lo, &hi);
+        AddWeighted8(p11, w11, &lo, &hi);
+        const __m256i mix = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(lo, 8), pairs),
+                                            _mm256_andnot_si256(pairs, hi));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i mixed = _mm256_blendv_epi8(mix, d, alpha);
+        // Flat blocks are copied whole, alpha included.
+        const __m256i flat = _mm256_and_si256(_mm256_cmpeq_epi32(p00, p10),
+                                              _mm256_and_si256(_mm256_cmpeq_epi32(p00, p01), _mm256_cmpeq_epi32(p00, p11)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_blendv_epi8(mixed, p00, flat));
+    }
+    return i;
+}
 
 }  // namespace
 
@@ -102,8 +197,15 @@ void DrawRotatedRowNearest(const TRotatedRow& row, uint32_t* dst, int32_t count)
     NarrowStepRun(row.u, row.du, 0, int64_t(row.srcWidth) << 16, &begin, &end);
     NarrowStepRun(row.v, row.dv, 0, int64_t(row.srcHeight) << 16, &begin, &end);
     if (begin >= end) return;
+    if (GetSimdLevel() == TSimdLevel::Avx2 && FitsLanes(row) && !(row.du == 65536 && row.dv == 0))
+        begin = NearestRunAvx2(row, dst, begin, end);
     const int64_t stride = row.srcWidth;
     int64_t u = row.u + begin * row.du, v = row.v + begin * row.dv;
+    if (row.du == 65536 && row.dv == 0) {
+        // Straight and unscaled: one run of the source row.
+        std::memcpy(dst + begin, row.src + (v >> 16) * stride + (u >> 16), size_t(end - begin) * sizeof(uint32_t));
+        return;
+    }
     for (int64_t i = begin; i < end; ++i, u += row.du, v += row.dv)
         dst[i] = row.src[(v >> 16) * stride + (u >> 16)];
 }
@@ -115,17 +217,17 @@ void DrawRotatedRowBilinear(const TRotatedRow& row, uint32_t* dst, int32_t count
     NarrowStepRun(row.u, row.du, 0, int64_t(row.srcWidth - 1) << 16, &begin, &end);
     NarrowStepRun(row.v, row.dv, 0, int64_t(row.srcHeight - 1) << 16, &begin, &end);
     if (begin >= end) return;
-#if defined(__SSE2__)
-    if (g_simd) {
-        BilinearRunSse2(row, dst, begin, end);
-        return;
+    switch (GetSimdLevel()) {
+        case TSimdLevel::Avx2:
+            if (FitsLanes(row)) begin = BilinearRunAvx2(row, dst, begin, end);
+            [[fallthrough]];
+        case TSimdLevel::Sse2:
+            BilinearRunSse2(row, dst, begin, end);
+            return;
+        default:
+            BilinearRunScalar(row, dst, begin, end);
+            return;
     }
-#endif
-    BilinearRunScalar(row, dst, begin, end);
-}
-
-void SetRotatedRowSimdForTesting(bool enabled) {
-    g_simd = enabled;
 }
 
 }  // namespace tavu

@@ -25,8 +25,7 @@ void DrawRotatedRowNearest(const TRotatedRow& row, uint32_t* dst, int32_t count)
 // destination keeps its alpha.
 void DrawRotatedRowBilinear(const TRotatedRow& row, uint32_t* dst, int32_t count);
 
-// The bilinear kernel mixes with SSE2, with results identical to the per-channel rule; tests turn
-// it off to compare the two.
-void SetRotatedRowSimdForTesting(bool enabled);
+// Both kernels take vector paths (the level of GetSimdLevel, image/simd_level.h) whose results are
+// identical to the rules above.
 
 }  // namespace tavu

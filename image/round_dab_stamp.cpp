@@ -1,5 +1,7 @@
 #include "image/round_dab_stamp.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +14,8 @@
 #include "image/round_dab_coverage.h"
 #include "image/row_kernel1.h"
 #include "image/safe_math.h"
+#include "image/simd_level.h"
+#include "image/simd_target.h"
 
 namespace tavu {
 
@@ -42,7 +46,8 @@ struct TDabRows {
 
     // Prepares row py and gives the pixels worth visiting; false when there are none.
     bool Row(int32_t py, int32_t* first, int32_t* last) {
-        cover.BeginRow(py);
+        // A large soft dab reads no coverage: its pixels are whole (corner class 4).
+        if (!soft || cover.small) cover.BeginRow(py);
         if (soft) {
             // Only pixels within r + 1 of the centre pixel pass the falloff's distance test; the
             // range is taken a pixel wider, and the test still decides.
@@ -126,6 +131,89 @@ inline void CompositeOnto32(uint32_t& d, uint32_t s, uint32_t a) {
     d = out;
 }
 
+// CompositeOnto32 of the colour s for eight pixels d at their own alphas a (lanes of 1 .. 255):
+// each branch of the rule for every lane, the lane's branch chosen at the end. The general
+// branch's quotients (numerators below 2^25) come from a single-precision estimate, at most one
+// off, which the exact remainder mends.
+SORVEL_TARGET_AVX2 inline __m256i Round255x8(__m256i v) {
+    const __m256i v1 = _mm256_add_epi32(v, _mm256_set1_epi32(1));
+    return _mm256_srli_epi32(_mm256_add_epi32(v1, _mm256_srli_epi32(v1, 8)), 8);
+}
+
+SORVEL_TARGET_AVX2 __m256i CompositeOnto32x8(__m256i d, uint32_t s, __m256i a) {
+    const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi32(255), low = c255;
+    const __m256i sv = _mm256_set1_epi32(int32_t(s));
+    const uint32_t sA = s >> 24;
+    const __m256i dA = _mm256_srli_epi32(d, 24);
+    const __m256i full = _mm256_cmpeq_epi32(a, c255);
+    const __m256i empty = _mm256_cmpeq_epi32(dA, zero), opaque = _mm256_cmpeq_epi32(dA, c255);
+    const __m256i P = _mm256_mullo_epi32(a, _mm256_set1_epi32(int32_t(sA)));
+    // Onto a transparent pixel: the colour at alpha floor(sA * a / 255).
+    const __m256i scaledAlpha = _mm256_srli_epi32(_mm256_mullo_epi32(P, _mm256_set1_epi32(0x8081)), 23);
+    const __m256i ontoEmpty = _mm256_blendv_epi8(
+        _mm256_or_si256(_mm256_and_si256(sv, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(scaledAlpha, 24)),
+        sv, full);
+    if (_mm256_movemask_epi8(empty) == -1) return ontoEmpty;
+    // The lanes the last two branches decide; only the branches some lane takes are worked out.
+    const __m256i taken = sA == 255 ? _mm256_or_si256(empty, full) : empty;
+    const bool anyOpaque = _mm256_movemask_epi8(_mm256_andnot_si256(taken, opaque)) != 0;
+    const bool anyOver = _mm256_movemask_epi8(_mm256_andnot_si256(_mm256_or_si256(taken, opaque), _mm256_set1_epi32(-1))) != 0;
+    // Onto an opaque pixel: the /255 mix by w = Round255(sA * a), alpha 255.
+    const __m256i w = Round255x8(P), wd = _mm256_sub_epi32(c255, w);
+    __m256i ontoFull = _mm256_set1_epi32(int32_t(0xFF000000u));
+    // Otherwise over: P = sA * a, q = dA, T = P + dA * (255 - p), colours floor((d * m + s * P) / T).
+    const __m256i m = _mm256_mullo_epi32(_mm256_sub_epi32(c255, Round255x8(P)), dA);
+    const __m256i T = _mm256_add_epi32(P, m);
+    const __m256 Tf = _mm256_cvtepi32_ps(T);
+    __m256i over = _mm256_slli_epi32(Round255x8(T), 24);
+    for (int shift = 0; shift < 24; shift += 8) {
+        const __m128i by = _mm_cvtsi32_si128(shift);
+        const __m256i dc = _mm256_and_si256(_mm256_srl_epi32(d, by), low);
+        const __m256i sc = _mm256_set1_epi32(int32_t((s >> shift) & 255));
+        if (anyOpaque) {
+            const __m256i mix = _mm256_add_epi32(
+                _mm256_add_epi32(_mm256_mullo_epi32(sc, w), _mm256_mullo_epi32(dc, wd)), _mm256_set1_epi32(1));
+            const __m256i mixed = _mm256_srli_epi32(_mm256_add_epi32(mix, _mm256_srli_epi32(mix, 8)), 8);
+            ontoFull = _mm256_or_si256(ontoFull, _mm256_sll_epi32(mixed, by));
+        }
+        if (anyOver) {
+            const __m256i num = _mm256_add_epi32(_mm256_mullo_epi32(dc, m), _mm256_mullo_epi32(sc, P));
+            __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(num), Tf));
+            const __m256i rem = _mm256_sub_epi32(num, _mm256_mullo_epi32(q, T));
+            // Masks count -1: one down where the estimate overshot, one up where it fell short.
+            q = _mm256_sub_epi32(_mm256_add_epi32(q, _mm256_cmpgt_epi32(zero, rem)),
+                                 _mm256_cmpgt_epi32(rem, _mm256_sub_epi32(T, _mm256_set1_epi32(1))));
+            over = _mm256_or_si256(over, _mm256_sll_epi32(_mm256_min_epi32(q, c255), by));
+        }
+    }
+    __m256i result = _mm256_blendv_epi8(over, ontoFull, opaque);
+    if (sA == 255) result = _mm256_blendv_epi8(result, sv, full);
+    return _mm256_blendv_epi8(result, ontoEmpty, empty);
+}
+
+// The pixels first .. last of a row of a plain soft dab composited in the colour, eight at a time,
+// as the rule's loop does them one by one (StampRoundDab32); pixels[0] is pixel `first`. Answers
+// the first pixel left.
+SORVEL_TARGET_AVX2 int32_t SoftCompositeRowAvx2(uint32_t* pixels, int32_t first, int32_t last,
+                                                const int32_t* distanceRow, int32_t cx, int32_t softLimit,
+                                                const int32_t* falloff, uint32_t colour) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zero = _mm256_setzero_si256(), beyond = _mm256_set1_epi32(softLimit);
+    int32_t px = first;
+    for (; px + 7 <= last; px += 8) {
+        const __m256i dx = _mm256_abs_epi32(_mm256_add_epi32(_mm256_set1_epi32(px - cx), lanes));
+        const __m256i e = _mm256_i32gather_epi32(distanceRow, dx, 4);
+        const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(e, beyond), _mm256_set1_epi32(-1));
+        const __m256i a = _mm256_mask_i32gather_epi32(zero, falloff, _mm256_srli_epi32(e, 14), inside, 4);
+        const __m256i keep = _mm256_cmpeq_epi32(a, zero);
+        if (_mm256_movemask_epi8(keep) == -1) continue;
+        uint32_t* at = pixels + (px - first);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_blendv_epi8(CompositeOnto32x8(d, colour, a), d, keep));
+    }
+    return px;
+}
+
 inline void Write8(uint8_t& o, uint32_t v, uint32_t a, const TDabParam8& p) {
     if (p.maxMode) {
         if (o < a) o = uint8_t(a);
@@ -178,29 +266,51 @@ bool StampRoundDab32(CImageTile32* target, CImageTile8* mask, int32_t ofsX, int3
     const bool textured = HasTexture(p);
     // A large soft dab without mask, texture or dither (the airbrush): each pixel is its falloff.
     const bool plainSoft = rows.soft && !rows.cover.small && !mask && !textured && !p.dither;
+    // The pixels from..to of row py of a plain soft dab; pixels[0] is pixel `from`.
+    auto softRow = [&](uint32_t* pixels, int32_t py, int32_t from, int32_t to) {
+        const int32_t* distance = rows.distance + std::abs(py - rows.cover.centreY) * 512;
+        const int32_t* falloff = rows.falloff.data();
+        const int32_t cx = rows.cover.centreX;
+        int32_t px = from;
+        if (p.composite && GetSimdLevel() == TSimdLevel::Avx2 && rows.softLimit <= INT32_MAX)
+            px = SoftCompositeRowAvx2(pixels, from, to, distance, cx, int32_t(rows.softLimit), falloff, p.color);
+        for (; px <= to; ++px) {
+            const int64_t e = distance[std::abs(px - cx)];
+            if (e > rows.softLimit) continue;
+            const uint32_t alpha = uint32_t(falloff[e >> 14]);
+            if (alpha == 0) continue;
+            if (p.composite) {
+                CompositeOnto32(pixels[px - from], p.color, alpha);
+            } else {
+                BlendPixelNormal(pixels[px - from], p.color, uint8_t(alpha));
+            }
+        }
+    };
     for (int32_t py = rows.cover.top; py < rows.cover.bottom; ++py) {
         int32_t first, last;
         if (!rows.Row(py, &first, &last)) continue;
         if (mask && !ReadMaskRow(mask, ofsX, ofsY, py, first, last)) continue;
-        target->ReadRowSpan(row, first, py, last - first + 1);
         if (plainSoft) {
-            const int32_t* distance = rows.distance + std::abs(py - rows.cover.centreY) * 512;
-            const int32_t* falloff = rows.falloff.data();
-            const int32_t cx = rows.cover.centreX;
-            for (int32_t px = first; px <= last; ++px) {
-                const int64_t e = distance[std::abs(px - cx)];
-                if (e > rows.softLimit) continue;
-                const uint32_t alpha = uint32_t(falloff[e >> 14]);
-                if (alpha == 0) continue;
-                if (p.composite) {
-                    CompositeOnto32(row[px], p.color, alpha);
-                } else {
-                    BlendPixelNormal(row[px], p.color, uint8_t(alpha));
+            // Where every tile the row's pixels lie in exists they are changed in place; otherwise
+            // through the row buffer, whose write-back makes a tile only for a column left not all 0.
+            CImage32* const* tileRow = target->tiles + int64_t(py >> CImageTile32::kTileShift) * target->tilesAcross;
+            const int32_t c0 = first >> CImageTile32::kTileShift, c1 = last >> CImageTile32::kTileShift;
+            bool present = true;
+            for (int32_t c = c0; c <= c1; ++c) present = present && tileRow[c];
+            if (present) {
+                for (int32_t c = c0; c <= c1; ++c) {
+                    const int32_t from = std::max(first, c << CImageTile32::kTileShift);
+                    const int32_t to = std::min(last, (c << CImageTile32::kTileShift) + CImageTile32::kTileMask);
+                    softRow(CImageTile32::TileRow(tileRow[c], py) + (from & CImageTile32::kTileMask), py, from, to);
                 }
+            } else {
+                target->ReadRowSpan(row, first, py, last - first + 1);
+                softRow(row + first, py, first, last);
+                target->WriteRowSpan(row, first, py, last - first + 1);
             }
-            target->WriteRowSpan(row, first, py, last - first + 1);
             continue;
         }
+        target->ReadRowSpan(row, first, py, last - first + 1);
         for (int32_t px = first; px <= last; ++px) {
             int32_t alpha = p.opacity;
             int32_t k;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "image/image32.h"
+#include "image/pixel_test_util.h"
 #include "image/tile_test_util.h"
 
 namespace tavu {
@@ -198,25 +201,69 @@ namespace tavu {
 namespace {
 
 TEST(StampRoundDab, PlainSoftDabsMatchTheGeneralPath) {
-    // A mask of 255 everywhere leaves every alpha as it is, but takes the general pixel path.
-    for (double r : {4.5, 23.7}) {
+    // A mask of 255 everywhere leaves every alpha as it is, but takes the general pixel path,
+    // through the row buffer; the plain path works in the tiles where they all exist.
+    for (double r : {4.5, 23.7})
+        for (bool sparse : {false, true}) {
         CImageTile32 plain, masked;
         CImageTile8 mask;
         for (CImageTile32* g : {&plain, &masked}) {
-            g->Resize(80, 80);
-            g->Fill(0x60204080u);
+            g->Resize(300, 80);
+            if (sparse)
+                testing_util::FillSparseRandom(g, 77);
+            else
+                g->Fill(0x60204080u);
         }
-        mask.Resize(80, 80);
+        mask.Resize(300, 80);
         mask.Fill(255);
         TDabParam p;
         p.color = 0xC0FF8000u;
         p.opacity = 200;
         p.soft = 1;
         p.hardness = 2.5;
-        StampRoundDab32(&plain, nullptr, 0, 0, 40.3, 39.6, r, &p);
-        StampRoundDab32(&masked, &mask, 0, 0, 40.3, 39.6, r, &p);
-        EXPECT_EQ(testing_util::FlattenGrid(plain), testing_util::FlattenGrid(masked)) << r;
+        for (double x : {40.3, 128.6, 250.2}) {
+            StampRoundDab32(&plain, nullptr, 0, 0, x, 39.6, r, &p);
+            StampRoundDab32(&masked, &mask, 0, 0, x, 39.6, r, &p);
+        }
+        EXPECT_EQ(testing_util::FlattenGrid(plain), testing_util::FlattenGrid(masked)) << r << " " << sparse;
+        EXPECT_EQ(plain.CountTiles(), masked.CountTiles()) << r << " " << sparse;
     }
+}
+
+}  // namespace
+}  // namespace tavu
+
+namespace tavu {
+namespace {
+
+// Soft dabs composited eight pixels at a time give the pixels of the rule: onto transparent,
+// opaque and partly transparent pixels (the over branch with its quotients), in opaque,
+// translucent and empty colours, at several opacities and sizes, dabs piling up on each other.
+TEST(StampRoundDab, SoftDabsAtEveryVectorLevelMatchTheRule) {
+    const uint32_t colours[] = {0xFF000000u, 0xC0FF8000u, 0x01FFFFFFu, 0x00000000u, 0xFF12F0A3u};
+    for (uint32_t colour : colours)
+        for (double r : {3.3, 18.6, 61.2}) {
+            CImageTile32 start;
+            start.Resize(260, 200);
+            testing_util::FillSparseRandom(&start, uint32_t(r * 10) + (colour & 255));
+            std::vector<std::vector<uint32_t>> results;
+            for (TSimdLevel level : testing_util::SupportedSimdLevels()) {
+                const testing_util::ScopedSimdLevel simd(level);
+                CImageTile32 grid;
+                grid.Copy(start);
+                TDabParam p;
+                p.color = colour;
+                p.soft = 1;
+                p.hardness = 1.7;
+                for (int k = 0; k < 9; ++k) {
+                    p.opacity = uint8_t(k % 3 == 0 ? 255 : 40 + 25 * k);
+                    StampRoundDab32(&grid, nullptr, 0, 0, 70.4 + k * 13.1, 90.7 - k * 3.3, r, &p);
+                }
+                results.push_back(testing_util::FlattenGrid(grid));
+            }
+            for (size_t i = 1; i < results.size(); ++i)
+                ASSERT_EQ(results[i], results[0]) << std::hex << colour << std::dec << " r " << r << " level " << i;
+        }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "image/blend_pixel.h"
 #include "image/blend_table.h"
@@ -13,6 +14,7 @@
 #include "image/row_kernel32_simd.h"
 #include "image/simd_level.h"
 #include "image/simd_ops_sse2.h"
+#include "image/weighted_blends_simd.h"
 
 namespace tavu {
 
@@ -308,6 +310,25 @@ int Stretch32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a
                           : simd::NormalOntoAnyScaledGroups<simd::TSse2Ops, false>(s, d, n, a);
 }
 
+int Blt32AlphaWeightedSse2(int mode, const uint32_t* s, uint32_t* d, int n, uint32_t a, bool vec) {
+    using simd::TSse2Ops;
+    if (mode == 14)
+        return vec ? simd::AlphaWeightedGroups<TSse2Ops, true, true>(s, d, n, a)
+                   : simd::AlphaWeightedGroups<TSse2Ops, false, true>(s, d, n, a);
+    return vec ? simd::AlphaWeightedGroups<TSse2Ops, true, false>(s, d, n, a)
+               : simd::AlphaWeightedGroups<TSse2Ops, false, false>(s, d, n, a);
+}
+
+int Coverage32Sse2(int mode, const uint8_t* v, uint32_t* d, int n, uint32_t c, uint32_t a, bool vec) {
+    return vec ? simd::CoverageGroups<simd::TSse2Ops, true>(mode, v, d, n, c, a)
+               : simd::CoverageGroups<simd::TSse2Ops, false>(mode, v, d, n, c, a);
+}
+
+int Bits32Sse2(int mode, const uint8_t* bits, uint32_t* d, int n, uint32_t c, uint32_t a, bool vec) {
+    return vec ? simd::BitGroups<simd::TSse2Ops, true>(mode, bits, d, n, c, a)
+               : simd::BitGroups<simd::TSse2Ops, false>(mode, bits, d, n, c, a);
+}
+
 void FloorQuotientsSse2(const int32_t* num, const int32_t* den, int32_t* out, int n) {
     simd::FloorQuotients<simd::TSse2Ops>(num, den, out, n);
 }
@@ -325,7 +346,12 @@ bool RowKernelSimdEnabled() {
 namespace {
 
 void Copy32(const TBltInfo32&, const uint32_t* s, uint32_t* d, int n) {
-    // Ascending, so an overlapping span behaves the same on every build.
+    // Ascending, so an overlapping span behaves the same on every build; spans apart are one
+    // block copy.
+    if (d + n <= s || s + n <= d) {
+        std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
+        return;
+    }
     for (int i = 0; i < n; ++i) d[i] = s[i];
 }
 
@@ -397,6 +423,33 @@ inline void NormalByAlpha(uint32_t& d, uint32_t s, uint32_t a) {
     NormalByWeight(d, s, AlphaOf(s) * a / 255);
 }
 
+// Modes 13 and 14: whole groups at the vector level (mode 13 with the over flag has no vector
+// path), then the per-pixel rule.
+inline int AlphaWeightedGroups(TSimdLevel level, int mode, const uint32_t* s, uint32_t* d, int n, uint32_t a,
+                               bool vec) {
+    if (level == TSimdLevel::Avx2) return Blt32AlphaWeightedAvx2(mode, s, d, n, a, vec);
+    if (level == TSimdLevel::Sse2) return Blt32AlphaWeightedSse2(mode, s, d, n, a, vec);
+    return 0;
+}
+
+template <TSimdLevel kLevel, bool kVector>
+void AlphaWeighted32(const TBltInfo32& info, const uint32_t* s, uint32_t* d, int n) {
+    const int done = info.mode == 13 && info.over ? 0 : AlphaWeightedGroups(kLevel, info.mode, s, d, n, info.opacity, kVector);
+    BltSpan32Levelled<kVector>(info, s + done, d + done, n - done);
+}
+
+template <bool kVector>
+TBltSpan32Body AlphaWeightedByLevel(TSimdLevel level) {
+    switch (level) {
+        case TSimdLevel::Avx2:
+            return AlphaWeighted32<TSimdLevel::Avx2, kVector>;
+        case TSimdLevel::Sse2:
+            return AlphaWeighted32<TSimdLevel::Sse2, kVector>;
+        default:
+            return BltSpan32Levelled<kVector>;
+    }
+}
+
 }  // namespace
 
 TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info) {
@@ -430,9 +483,10 @@ TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info) {
         case 25:
             return ByLevel<Blt32NormalOntoAnySse2, Blt32NormalOntoAnyAvx2, NormalOntoAny>(level);
         case 6:
+            return UseVectorBlends() ? BltSpan32Levelled<true> : BltSpan32Levelled<false>;
         case 13:
         case 14:
-            return UseVectorBlends() ? BltSpan32Levelled<true> : BltSpan32Levelled<false>;
+            return UseVectorBlends() ? AlphaWeightedByLevel<true>(level) : AlphaWeightedByLevel<false>(level);
         default:
             return Nothing32;
     }
@@ -485,10 +539,10 @@ inline void StretchNormalOntoAny(uint32_t& p, uint32_t s, uint32_t a) {
 // Samples gathered at once by the vector paths of the scaled kernel; a whole number of groups.
 constexpr int kSampleBatch = 128;
 
-// The next m samples of the sampler into out. Where the step is at most one pixel the samples of
-// the batch lie in one stretch of the row, which NearestSpan32 may read in runs.
+// The next m samples of the sampler into out, through NearestSpan32 (which reads runs of the
+// row, or gathers) where the samples go forward.
 inline void GatherSamples(const uint32_t* src, TSampler* at, uint32_t* out, int m) {
-    if (at->step > 0 && at->step <= 65536 && at->pos >= 0) {
+    if (at->step > 0 && at->step <= INT32_MAX && at->pos >= 0) {
         const int32_t start = int32_t(at->pos & 0xFFFF);
         const int32_t units = int32_t((start + int64_t(m - 1) * at->step) >> 16) + 1;
         NearestSpan32(src + (at->pos >> 16), units, out, m, start, int32_t(at->step));
@@ -498,9 +552,39 @@ inline void GatherSamples(const uint32_t* src, TSampler* at, uint32_t* out, int 
     for (int k = 0; k < m; ++k) out[k] = src[at->Next()];
 }
 
+// The next m samples of the sampler: the row itself at a step of one pixel, else gathered into
+// out.
+inline const uint32_t* Samples(const uint32_t* src, TSampler* at, uint32_t* out, int m) {
+    if (at->step == 65536 && at->pos >= 0) {
+        const uint32_t* row = src + (at->pos >> 16);
+        at->pos += int64_t(m) * 65536;
+        return row;
+    }
+    GatherSamples(src, at, out, m);
+    return out;
+}
+
 template <bool kVector>
 void StretchBltSpan32Levelled(const TBltInfo32& info, const uint32_t* src, uint32_t* d, int n, TSampler at) {
     const uint32_t a = info.opacity;
+    if ((info.mode == 13 || info.mode == 14) && GetSimdLevel() != TSimdLevel::Scalar) {
+        // The samples gathered a batch at a time, then blended a group at a time (the scaled
+        // multiply never takes the over form).
+        for (int i = 0; i < n; i += kSampleBatch) {
+            alignas(32) uint32_t gathered[kSampleBatch];
+            const int m = std::min(kSampleBatch, n - i);
+            const uint32_t* samples = Samples(src, &at, gathered, m);
+            const int done = AlphaWeightedGroups(GetSimdLevel(), info.mode, samples, d + i, m, a, kVector);
+            for (int k = done; k < m; ++k) {
+                if (AlphaOf(samples[k]) == 0) continue;
+                if (info.mode == 13)
+                    blends::MultiplyAlpha<kVector>(d[i + k], samples[k], a);
+                else
+                    blends::AddAlpha<kVector>(d[i + k], samples[k], a);
+            }
+        }
+        return;
+    }
     switch (info.mode) {
         case 13:
             ForEach(d, n, [&](uint32_t& p, int) {
@@ -521,9 +605,9 @@ void StretchBltSpan32Levelled(const TBltInfo32& info, const uint32_t* src, uint3
             }
             // The samples gathered a batch at a time, then blended a group at a time.
             for (int i = 0; i < n; i += kSampleBatch) {
-                alignas(32) uint32_t samples[kSampleBatch];
+                alignas(32) uint32_t gathered[kSampleBatch];
                 const int m = std::min(kSampleBatch, n - i);
-                GatherSamples(src, &at, samples, m);
+                const uint32_t* samples = Samples(src, &at, gathered, m);
                 const int done = GetSimdLevel() == TSimdLevel::Avx2
                                      ? Stretch32NormalOntoAnyAvx2(samples, d + i, m, a, kVector)
                                      : Stretch32NormalOntoAnySse2(samples, d + i, m, a, kVector);
@@ -749,20 +833,43 @@ void Blt8To32(const TBltInfo32& info, uint32_t* d, int n, Coverage v, bool scale
                       : Blt8To32Rule<false>(info, d, n, v, scaled);
 }
 
+// The whole groups of an 8-bit span at the vector level, c being the colour the rule paints; the
+// modes without a vector path do none. The over forms of the same-scale multiply are left to the
+// rule.
+int Coverage8To32Groups(const TBltInfo32& info, const uint8_t* s, uint32_t* d, int n, uint32_t c, bool scaled) {
+    const TSimdLevel level = GetSimdLevel();
+    if (level == TSimdLevel::Scalar) return 0;
+    const uint32_t a = info.opacity;
+    switch (info.mode) {
+        case 4:
+            return Blt8To32NormalSse2(s, d, n, c, a);
+        case 12:
+            if (a == 0) return 0;
+            return level == TSimdLevel::Avx2 ? Coverage32Avx2(12, s, d, n, c, a, UseVectorBlends())
+                                             : Blt8To32NormalByCoverageSse2(s, d, n, c, a);
+        case 18:
+            return a != 0 ? Blt8To32InverseCoverageSse2(s, d, n, c, a) : 0;
+        case 13:
+            if (info.over && !scaled) return 0;
+            [[fallthrough]];
+        case 14:
+        case 21:
+        case 22:
+            return level == TSimdLevel::Avx2 ? Coverage32Avx2(info.mode, s, d, n, c, a, UseVectorBlends())
+                                             : Coverage32Sse2(info.mode, s, d, n, c, a, UseVectorBlends());
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 void BltSpan8To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* dst, int dx, int count) {
     if (!src || !dst || count <= 0) return;
     const uint8_t* s = src + sx;
     uint32_t* d = dst + dx;
-    const uint32_t a = info.opacity;
     const uint32_t c = info.color == 0 ? 0xFF000000u : info.color;
-    int done = 0;
-    if (GetSimdLevel() != TSimdLevel::Scalar) {
-        if (info.mode == 4) done = Blt8To32NormalSse2(s, d, count, c, a);
-        if (info.mode == 12 && a != 0) done = Blt8To32NormalByCoverageSse2(s, d, count, c, a);
-        if (info.mode == 18 && a != 0) done = Blt8To32InverseCoverageSse2(s, d, count, c, a);
-    }
+    const int done = Coverage8To32Groups(info, s, d, count, c, false);
     Blt8To32(
         info, d + done, count - done, [s = s + done](int i) { return uint32_t(s[i]); }, false);
 }
@@ -772,8 +879,30 @@ void StretchBltSpan8To32(const TBltInfo32& info, const uint8_t* src, uint32_t* d
     if (!src || !dst || count <= 0) return;
     // Destination pixels are visited in ascending order, so the sampler advances one step each.
     TSampler at{start, step};
-    Blt8To32(
-        info, dst + dx, count, [&](int) { return uint32_t(src[at.Next()]); }, true);
+    uint32_t* d = dst + dx;
+    if (GetSimdLevel() == TSimdLevel::Scalar) {
+        Blt8To32(
+            info, d, count, [&](int) { return uint32_t(src[at.Next()]); }, true);
+        return;
+    }
+    // The samples gathered a batch at a time and blended as a same-scale span, whose rule is the
+    // scaled one where the groups apply (the scaled kernel keeps a colour of 0 as it is). At a
+    // step of one pixel the samples are the row itself.
+    if (step == 65536 && start >= 0) {
+        const uint8_t* s = src + (start >> 16);
+        const int done = Coverage8To32Groups(info, s, d, count, info.color, true);
+        Blt8To32(
+            info, d + done, count - done, [&](int k) { return uint32_t(s[done + k]); }, true);
+        return;
+    }
+    for (int i = 0; i < count; i += kSampleBatch) {
+        alignas(32) uint8_t samples[kSampleBatch];
+        const int m = std::min(kSampleBatch, count - i);
+        for (int k = 0; k < m; ++k) samples[k] = src[at.Next()];
+        const int done = Coverage8To32Groups(info, samples, d + i, m, info.color, true);
+        Blt8To32(
+            info, d + i + done, m - done, [&](int k) { return uint32_t(samples[done + k]); }, true);
+    }
 }
 
 void BltMaskedSpan8To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* dst, int dx, int count,
@@ -919,10 +1048,74 @@ void Blt1To32(const TBltInfo32& info, uint32_t* d, int n, Bit bit, bool scaled) 
                       : Blt1To32Rule<false>(info, d, n, bit, scaled);
 }
 
+// Whether a 1-bit span of the record goes through the vector groups: the modes that have them, at
+// an opacity above 0 (where the two kernels' rules are one), the same-scale multiply not in its
+// over form.
+bool BitsHaveGroups(const TBltInfo32& info, bool scaled) {
+    if (GetSimdLevel() == TSimdLevel::Scalar || info.opacity == 0) return false;
+    switch (info.mode) {
+        case 13:
+            return !info.over || scaled;
+        case 12:
+        case 14:
+        case 21:
+        case 22:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The bits of a row from bit `at` on, one byte each (0 or not), eight at a time.
+struct BitReader {
+    const uint8_t* row;
+    int64_t at;
+    void Fill(uint8_t* out, int m) {
+        int k = 0;
+        for (; k + 8 <= m; k += 8, at += 8) {
+            const uint32_t two = uint32_t(row[at >> 3]) | (uint32_t((at & 7) ? row[(at >> 3) + 1] : 0) << 8);
+            const uint64_t spread = uint64_t((two >> (at & 7)) & 0xFF) * 0x0101010101010101ull;
+            const uint64_t bytes = spread & 0x8040201008040201ull;
+            std::memcpy(out + k, &bytes, 8);
+        }
+        for (; k < m; ++k, ++at) out[k] = uint8_t(BitAt(row, at));
+    }
+};
+
+// Samples of a scaled 1-bit row, one byte each.
+struct BitSampler {
+    const uint8_t* row;
+    TSampler at;
+    void Fill(uint8_t* out, int m) {
+        for (int k = 0; k < m; ++k) out[k] = uint8_t(BitAt(row, at.Next()));
+    }
+};
+
+// The bits of a span, one byte each, a batch at a time: whole groups at the vector level, the rule
+// on the rest. The reader gives the bits of the destination pixels in turn.
+template <class TReader>
+void Blt1To32Batches(const TBltInfo32& info, uint32_t* d, int n, TReader reader, bool scaled) {
+    const bool vec = UseVectorBlends();
+    const bool avx2 = GetSimdLevel() == TSimdLevel::Avx2;
+    for (int i = 0; i < n; i += kSampleBatch) {
+        alignas(32) uint8_t bits[kSampleBatch];
+        const int m = std::min(kSampleBatch, n - i);
+        reader.Fill(bits, m);
+        const int done = avx2 ? Bits32Avx2(info.mode, bits, d + i, m, info.color, info.opacity, vec)
+                              : Bits32Sse2(info.mode, bits, d + i, m, info.color, info.opacity, vec);
+        Blt1To32(
+            info, d + i + done, m - done, [&](int k) { return bits[done + k] != 0; }, scaled);
+    }
+}
+
 }  // namespace
 
 void BltSpan1To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* dst, int dx, int count) {
     if (!src || !dst || count <= 0) return;
+    if (BitsHaveGroups(info, false)) {
+        Blt1To32Batches(info, dst + dx, count, BitReader{src, sx}, false);
+        return;
+    }
     Blt1To32(
         info, dst + dx, count, [&](int i) { return BitAt(src, int64_t(sx) + i); }, false);
 }
@@ -931,6 +1124,10 @@ void StretchBltSpan1To32(const TBltInfo32& info, const uint8_t* src, uint32_t* d
                          int32_t start, int32_t step) {
     if (!src || !dst || count <= 0) return;
     TSampler at{start, step};
+    if (BitsHaveGroups(info, true)) {
+        Blt1To32Batches(info, dst + dx, count, BitSampler{src, at}, true);
+        return;
+    }
     Blt1To32(
         info, dst + dx, count, [&](int) { return BitAt(src, at.Next()); }, true);
 }

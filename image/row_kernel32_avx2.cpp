@@ -6,6 +6,7 @@
 #include "image/opacity_blends_simd.h"
 #include "image/row_kernel32_simd.h"
 #include "image/simd_ops_avx2.h"
+#include "image/weighted_blends_simd.h"
 
 namespace tavu {
 
@@ -30,6 +31,24 @@ int Blt32MultiplyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
 
 int Blt32NormalByAlphaAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
     return simd::NormalByAlphaGroups<TAvx2Ops>(s, d, n, a);
+}
+
+int Blt32AlphaWeightedAvx2(int mode, const uint32_t* s, uint32_t* d, int n, uint32_t a, bool vec) {
+    if (mode == 14)
+        return vec ? simd::AlphaWeightedGroups<TAvx2Ops, true, true>(s, d, n, a)
+                   : simd::AlphaWeightedGroups<TAvx2Ops, false, true>(s, d, n, a);
+    return vec ? simd::AlphaWeightedGroups<TAvx2Ops, true, false>(s, d, n, a)
+               : simd::AlphaWeightedGroups<TAvx2Ops, false, false>(s, d, n, a);
+}
+
+int Coverage32Avx2(int mode, const uint8_t* v, uint32_t* d, int n, uint32_t c, uint32_t a, bool vec) {
+    return vec ? simd::CoverageGroups<TAvx2Ops, true>(mode, v, d, n, c, a)
+               : simd::CoverageGroups<TAvx2Ops, false>(mode, v, d, n, c, a);
+}
+
+int Bits32Avx2(int mode, const uint8_t* bits, uint32_t* d, int n, uint32_t c, uint32_t a, bool vec) {
+    return vec ? simd::BitGroups<TAvx2Ops, true>(mode, bits, d, n, c, a)
+               : simd::BitGroups<TAvx2Ops, false>(mode, bits, d, n, c, a);
 }
 
 void FloorQuotientsAvx2(const int32_t* num, const int32_t* den, int32_t* out, int n) {

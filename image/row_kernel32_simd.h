@@ -26,6 +26,17 @@ int Stretch32NormalOntoAnyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a
 // Mode 12 of BltSpan32 (normal by source alpha onto an opaque destination), opacity a > 0.
 int Blt32NormalByAlphaAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
 
+// Modes 13 (without the over flag) and 14 of BltSpan32 (weighted_blends_simd.h); vec selects the
+// vector blend computation.
+int Blt32AlphaWeightedSse2(int mode, const uint32_t* s, uint32_t* d, int n, uint32_t a, bool vec);
+int Blt32AlphaWeightedAvx2(int mode, const uint32_t* s, uint32_t* d, int n, uint32_t a, bool vec);
+// Modes 13 (without the over flag), 14, 21 and 22 of an 8-bit coverage painting the colour c.
+int Coverage32Sse2(int mode, const uint8_t* v, uint32_t* d, int n, uint32_t c, uint32_t a, bool vec);
+int Coverage32Avx2(int mode, const uint8_t* v, uint32_t* d, int n, uint32_t c, uint32_t a, bool vec);
+// Modes 12, 13 (without the over flag), 14, 21 and 22 of a 1-bit source given one byte per pixel.
+int Bits32Sse2(int mode, const uint8_t* bits, uint32_t* d, int n, uint32_t c, uint32_t a, bool vec);
+int Bits32Avx2(int mode, const uint8_t* bits, uint32_t* d, int n, uint32_t c, uint32_t a, bool vec);
+
 // floor(num[i] / den[i]) for 0 <= num[i] <= 255 * den[i], 0 < den[i] < 65536, as the mode-25 paths
 // divide, at the given level (tests prove the division on every denominator with it).
 void FloorQuotientsSse2(const int32_t* num, const int32_t* den, int32_t* out, int n);

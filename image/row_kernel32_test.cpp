@@ -500,8 +500,9 @@ TEST(RowKernel32, VectorPathsMatchTheScalarRule) {
     for (int level : {2, 3}) {
         ScopedBlendLevel scoped(level);
         for (int k = 0; k < 200; ++k) {
-            const int n = rnd.Int(1, 300);
-            const int mode = std::vector<int>{4, 8, 12, 18, 25, 1, 3}[size_t(k % 7)];
+            const int n = rnd.Int(1, 400);
+            const std::vector<int> modes{4, 8, 12, 13, 14, 18, 21, 22, 25, 1, 3};
+            const int mode = modes[size_t(k % int(modes.size()))];
             TBltInfo32 r = RandomRecord(rnd, mode);
             const std::vector<uint32_t> src = rnd.Pixels(n);
             std::vector<uint32_t> dst0 = rnd.Pixels(n);
@@ -510,6 +511,9 @@ TEST(RowKernel32, VectorPathsMatchTheScalarRule) {
                 for (auto& p : dst0) p |= 0xFF000000;
             }
             const std::vector<uint8_t> cover = rnd.Bytes(n);
+            // Runs of set and clear bits, and single ones.
+            std::vector<uint8_t> bits = rnd.Bytes(n / 8 + 1);
+            for (size_t b = 0; b < bits.size(); b += 3) bits[b] = b % 2 ? 0xFF : 0;
             TFillInfo32 f;
             f.mode = r.mode;
             f.opacity = r.opacity;
@@ -518,14 +522,17 @@ TEST(RowKernel32, VectorPathsMatchTheScalarRule) {
             for (TSimdLevel simd : levels) {
                 ScopedSimdLevel scopedSimd(simd);
                 auto& res = results[int(simd)];
-                res.assign(4, dst0);
+                res.assign(7, dst0);
                 BltSpan32(r, src.data(), 0, res[0].data(), 0, n);
                 BltSpan8To32(r, cover.data(), 0, res[1].data(), 0, n);
                 FillSpan32(f, res[2].data(), 0, n);
                 StretchBltSpan32(r, src.data(), res[3].data(), 0, n, 0, 65536);
+                BltSpan1To32(r, bits.data(), 0, res[4].data(), 0, n);
+                StretchBltSpan8To32(r, cover.data(), res[5].data(), 0, n, 0, 65536);
+                StretchBltSpan1To32(r, bits.data(), res[6].data(), 0, n, 0, 65536);
             }
             for (TSimdLevel simd : levels) {
-                for (int j = 0; j < 4; ++j)
+                for (int j = 0; j < 7; ++j)
                     ASSERT_EQ(results[int(simd)][size_t(j)], results[0][size_t(j)])
                         << "kernel " << j << " mode " << mode << " " << SimdLevelName(simd);
             }

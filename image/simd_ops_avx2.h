@@ -16,6 +16,10 @@ struct TAvx2Ops {
     static constexpr int kLanes = 8;
 
     static I Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    // Eight bytes, one to each lane.
+    static I LoadBytes(const uint8_t* p) {
+        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    }
     static void Store(uint32_t* p, I v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
     static I Set1(uint32_t v) { return _mm256_set1_epi32(int32_t(v)); }
     static I Zero() { return _mm256_setzero_si256(); }

@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace tavu::simd {
 
@@ -15,6 +16,13 @@ struct TSse2Ops {
     static constexpr int kLanes = 4;
 
     static I Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    // Four bytes, one to each lane.
+    static I LoadBytes(const uint8_t* p) {
+        int32_t v;
+        std::memcpy(&v, p, sizeof(v));
+        const __m128i z = _mm_setzero_si128();
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), z), z);
+    }
     static void Store(uint32_t* p, I v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
     static I Set1(uint32_t v) { return _mm_set1_epi32(int32_t(v)); }
     static I Zero() { return _mm_setzero_si128(); }

@@ -21,6 +21,16 @@ void CopyRowStreamingSse2(uint32_t* dst, const uint32_t* src, int32_t count) {
     int32_t i = 0;
     for (; i < count && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i)
         _mm_stream_si32(reinterpret_cast<int*>(dst + i), int(src[i]));
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 12));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 8), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 12), d);
+    }
     for (; i + 4 <= count; i += 4)
         _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));

@@ -9,6 +9,7 @@
 #include "image/row_kernel1.h"
 #include "image/row_kernel32.h"
 #include "image/row_kernel8.h"
+#include "image/streaming_copy.h"
 
 namespace tavu {
 
@@ -70,6 +71,16 @@ struct TChosenSpan32 {
         body(info, s + sx, d + dx, n);
     }
 };
+
+// Mode 0 into a large image: the same copy with streaming stores.
+struct TStreamingCopy32 {
+    void operator()(const TBltInfo32&, const uint32_t* s, int32_t sx, uint32_t* d, int32_t dx, int32_t n) const {
+        CopyRowStreaming(d + dx, s + sx, n);
+    }
+};
+
+// Images from this size on are far larger than the caches.
+constexpr int64_t kStreamBytes = int64_t(16) << 20;
 
 // Pixels from `at` to the next tile boundary.
 inline int32_t ToTileEnd(int32_t at) {
@@ -219,6 +230,14 @@ bool RunRows(const TInfo& info, TDst dst, int32_t dx, int32_t dy, TSrc src, int3
 
 bool BltTileRect32ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile32* src,
                             int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    if (info.mode == 0 && dst && dst->BlockBytes() >= kStreamBytes) {
+        // A copy into an image far larger than the caches: its rows are written without being
+        // read first.
+        const bool done = RunRows(info, TImage32Side{dst}, dx, dy, TTiledSide<CImageTile32>{src}, sx, sy, w, h,
+                                  true, TStreamingCopy32{});
+        FinishStreamingCopies();
+        return done;
+    }
     return RunRows(info, TImage32Side{dst}, dx, dy, TTiledSide<CImageTile32>{src}, sx, sy, w, h, true,
                    TChosenSpan32{ChooseBltSpan32(info)}, BltSpan32KeepsDestinationUnderZero(info.mode));
 }

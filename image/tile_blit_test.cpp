@@ -335,6 +335,23 @@ TEST(TileBlit, NewDestinationTilesKeepEveryPieceOfTheirRows) {
     }
 }
 
+// A copy into an image larger than the caches streams its rows: the same pixels, edges clipped,
+// absent tiles copied as zeros.
+TEST(TileBlit, CopyIntoALargeImageWritesThePixelsOfTheGrid) {
+    CImageTile32 grid;
+    grid.Resize(2100, 2060);
+    FillSparseRandom(&grid, 31);
+    CImage32 large(2100, 2048);
+    ASSERT_GE(large.BlockBytes(), int64_t(16) << 20);
+    large.Fill(0x55555555u);
+    ASSERT_TRUE(BltTileRect32ToImage32(TBltInfo32(), &large, -3, 5, &grid, 0, 0, 2100, 2060));
+    for (int32_t y = 0; y < large.height; ++y)
+        for (int32_t x = 0; x < large.width; ++x) {
+            const uint32_t want = x < 2097 && y >= 5 ? grid.GetPixel(x + 3, y - 5) : 0x55555555u;
+            ASSERT_EQ(large.GetPixel(x, y), want) << x << "," << y;
+        }
+}
+
 TEST(TileBlit, OneGridAsSourceAndDestinationIsRefused) {
     CImageTile8 g;
     g.Resize(300, 300);

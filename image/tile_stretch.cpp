@@ -1,5 +1,6 @@
 #include "image/tile_stretch.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <mutex>
@@ -74,7 +75,8 @@ bool ZeroSourceKeepsDestination32(int8_t mode) {
 // One scaled blit; `kernel` is the scaled row kernel of the source depth.
 template <class TGrid, class TKernel>
 bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, double dy, double dw, double dh,
-                        TGrid* source, double sx, double sy, double sw, double sh, TKernel kernel) {
+                        TGrid* source, double sx, double sy, double sw, double sh, const NRECT* clip,
+                        TKernel kernel) {
     NRECT& update = GetBltUpdateRect();
     update.Clear();
     if (!target || !target->pixels || !source || !source->tiles) return false;
@@ -88,9 +90,23 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
     if (span.count <= 0) return true;
     // Local copies: the row loop below calls out of this file, and the plan's address has escaped.
     const TScaledBltRect& r = span.rect;
-    const int64_t xPos = span.xPos, xStep = span.xStep, yStep = span.yStep, bias = span.bias;
-    const int64_t count = span.count;
-    const int32_t colStart = span.colStart, rowStart = span.rowStart, rowEnd = span.rowEnd;
+    int64_t xPos = span.xPos;
+    const int64_t xStep = span.xStep, yStep = span.yStep, bias = span.bias;
+    int64_t count = span.count;
+    int32_t colStart = span.colStart, rowBegin = span.rowStart, rowEnd = span.rowEnd;
+    // Rows keep their source row from the unclipped plan; the columns their samples.
+    const int32_t rowStart = span.rowStart;
+    if (clip) {
+        const int64_t c0 = std::max<int64_t>(colStart, clip->x),
+                      c1 = std::min(colStart + count, clip->Right());
+        if (c1 <= c0) return true;
+        xPos += (c0 - colStart) * xStep;
+        count = c1 - c0;
+        colStart = int32_t(c0);
+        rowBegin = int32_t(std::max<int64_t>(rowBegin, clip->y));
+        rowEnd = int32_t(std::min<int64_t>(rowEnd, clip->Bottom()));
+        if (rowEnd <= rowBegin) return true;
+    }
 
     // The kernels take 32-bit positions: the row is handed over from the first sampled unit on,
     // so only the distance into it must fit (a 1-bit row starts at a whole byte).
@@ -115,9 +131,13 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
     };
 
     if (GetSimdLevel() == TSimdLevel::Scalar || xStep < 0) {
-        // The rule: each row read whole into the grid's row buffer, then one kernel call.
-        typename TGrid::RowUnit* buffer = source->GetRowBuffer();
-        for (int32_t y = rowStart; y < rowEnd; ++y) {
+        // The rule: each row read whole into a row buffer, then one kernel call. The buffer is the
+        // thread's own, since pieces of one picture may be drawn from one grid on several threads.
+        thread_local std::vector<uint8_t> rowBytes;
+        if (rowBytes.size() < size_t(source->RowBufferBytes()))
+            rowBytes.resize(size_t(source->RowBufferBytes()));
+        auto* buffer = reinterpret_cast<typename TGrid::RowUnit*>(rowBytes.data());
+        for (int32_t y = rowBegin; y < rowEnd; ++y) {
             const int32_t srcRow = sourceRow(y);
             if (srcRow < 0) continue;
             source->ReadRowSpan(buffer, spanX, srcRow, spanLen);
@@ -148,17 +168,43 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
             __builtin_prefetch(reinterpret_cast<const void*>(line));
     };
     std::mutex updateLock;
-    ParallelRanges(int64_t(rowEnd) - rowStart, 32, [&](int64_t first, int64_t last) {
-        NRECT drawn;
-        const int32_t end = int32_t(rowStart + last);
-        int32_t ahead = sourceRow(int32_t(rowStart + first));
-        for (int32_t y = int32_t(rowStart + first); y < end; ++y) {
+    // Reductions of 32-bit and 8-bit grids (other than the copy) gather each row's samples first;
+    // a zero sample of an absent tile then changes nothing where skipping its run would.
+    const bool gathered = !TGrid::kIs1 && !copy && step > 65536;
+    ParallelRanges(int64_t(rowEnd) - rowBegin, 32, [&](int64_t first, int64_t last) {
+        thread_local std::vector<uint8_t> sampleBytes;
+        if (gathered && sampleBytes.size() < size_t(count) * sizeof(typename TGrid::RowUnit))
+            sampleBytes.resize(size_t(count) * sizeof(typename TGrid::RowUnit));
+        int32_t firstDrawn = -1, lastDrawn = -1;
+        const int32_t end = int32_t(rowBegin + last);
+        int32_t ahead = sourceRow(int32_t(rowBegin + first));
+        for (int32_t y = int32_t(rowBegin + first); y < end; ++y) {
             const int32_t srcRow = ahead;
             ahead = y + 1 < end ? sourceRow(y + 1) : -1;
             if (srcRow < 0) continue;
             const auto* const* tiles = tileRowOf(srcRow);
             const auto* const* next = ahead >= 0 && ahead != srcRow ? tileRowOf(ahead) : nullptr;
             uint32_t* dstRow = target->pixels + int64_t(y) * target->width;
+            if (gathered) {
+                // A reduction: the row's samples gathered run by run, then one kernel call over
+                // them all, instead of a call for every few samples of each tile column.
+                auto* samples = reinterpret_cast<typename TGrid::RowUnit*>(sampleBytes.data());
+                for (const TTileRun& run : runs) {
+                    if (next) prefetchRun(next[run.column], ahead, run);
+                    const auto* tile = tiles[run.column];
+                    const auto* row = tile ? TGrid::TileRow(tile, srcRow) : kZeros;
+                    if constexpr (TGrid::kIs32) {
+                        NearestSpan32(row, TGrid::kTileSize, samples + run.first, run.count, run.start, step);
+                    } else {
+                        int64_t at = run.start;
+                        for (int32_t k = 0; k < run.count; ++k, at += step) samples[run.first + k] = row[at >> 16];
+                    }
+                }
+                kernel(info, samples, dstRow, colStart, int(count), 0, 65536);
+                if (firstDrawn < 0) firstDrawn = y;
+                lastDrawn = y;
+                continue;
+            }
             for (const TTileRun& run : runs) {
                 if (next) prefetchRun(next[run.column], ahead, run);
                 const auto* tile = tiles[run.column];
@@ -173,9 +219,13 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
                 }
                 kernel(info, row, dstRow, colStart + run.first, run.count, run.start, step);
             }
-            drawn.UnionPoint(colStart, y);
-            drawn.UnionPoint(updateRight, y);
+            if (firstDrawn < 0) firstDrawn = y;
+            lastDrawn = y;
         }
+        if (firstDrawn < 0) return;
+        // The points (colStart, y) and (updateRight, y) of every drawn row.
+        const int32_t left = std::min(colStart, updateRight), right = std::max(colStart, updateRight);
+        const NRECT drawn(left, firstDrawn, right - left + 1, lastDrawn - firstDrawn + 1);
         std::lock_guard<std::mutex> lock(updateLock);
         update.Union(drawn);
     });
@@ -186,17 +236,40 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
 
 bool BltTilesScaled32(const TBltInfo32& info, CImage32* target, double dx, double dy, double dw, double dh,
                       CImageTile32* source, double sx, double sy, double sw, double sh) {
-    return BltTilesScaledRows(info, target, dx, dy, dw, dh, source, sx, sy, sw, sh, StretchBltSpan32);
+    return BltTilesScaledRows(info, target, dx, dy, dw, dh, source, sx, sy, sw, sh, nullptr,
+                              StretchBltSpan32);
+}
+
+bool BltTilesScaledClip32(const TBltInfo32& info, CImage32* target, const NRECT& clip, double dx, double dy,
+                          double dw, double dh, CImageTile32* source, double sx, double sy, double sw,
+                          double sh) {
+    return BltTilesScaledRows(info, target, dx, dy, dw, dh, source, sx, sy, sw, sh, &clip, StretchBltSpan32);
 }
 
 bool BltTilesScaled8(const TBltInfo32& info, CImage32* target, double dx, double dy, double dw, double dh,
                      CImageTile8* source, double sx, double sy, double sw, double sh) {
-    return BltTilesScaledRows(info, target, dx, dy, dw, dh, source, sx, sy, sw, sh, StretchBltSpan8To32);
+    return BltTilesScaledRows(info, target, dx, dy, dw, dh, source, sx, sy, sw, sh, nullptr,
+                              StretchBltSpan8To32);
+}
+
+bool BltTilesScaledClip8(const TBltInfo32& info, CImage32* target, const NRECT& clip, double dx, double dy,
+                         double dw, double dh, CImageTile8* source, double sx, double sy, double sw,
+                         double sh) {
+    return BltTilesScaledRows(info, target, dx, dy, dw, dh, source, sx, sy, sw, sh, &clip,
+                              StretchBltSpan8To32);
 }
 
 bool BltTilesScaled1(const TBltInfo32& info, CImage32* target, double dx, double dy, double dw, double dh,
                      CImageTile1* source, double sx, double sy, double sw, double sh) {
-    return BltTilesScaledRows(info, target, dx, dy, dw, dh, source, sx, sy, sw, sh, StretchBltSpan1To32);
+    return BltTilesScaledRows(info, target, dx, dy, dw, dh, source, sx, sy, sw, sh, nullptr,
+                              StretchBltSpan1To32);
+}
+
+bool BltTilesScaledClip1(const TBltInfo32& info, CImage32* target, const NRECT& clip, double dx, double dy,
+                         double dw, double dh, CImageTile1* source, double sx, double sy, double sw,
+                         double sh) {
+    return BltTilesScaledRows(info, target, dx, dy, dw, dh, source, sx, sy, sw, sh, &clip,
+                              StretchBltSpan1To32);
 }
 
 }  // namespace tavu

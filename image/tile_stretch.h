@@ -15,19 +15,32 @@
 // The global update rectangle (GetBltUpdateRect) is emptied at the start and grows by each row
 // processed, from trunc(dx) to trunc(dx + dw + 1). False, with no pixel touched, when nothing is
 // left after clipping or an argument is not a finite number.
+//
+// The Clip forms draw only the destination pixels inside `clip`, each from the source pixel it
+// takes without the clip, so that a picture drawn in pieces is the picture drawn whole.
 #pragma once
 
 #include "image/blt_info.h"
 #include "image/image32.h"
 #include "image/image_tile.h"
+#include "image/rect.h"
 
 namespace tavu {
 
 bool BltTilesScaled32(const TBltInfo32& info, CImage32* target, double dx, double dy, double dw, double dh,
                       CImageTile32* source, double sx, double sy, double sw, double sh);
+bool BltTilesScaledClip32(const TBltInfo32& info, CImage32* target, const NRECT& clip, double dx, double dy,
+                          double dw, double dh, CImageTile32* source, double sx, double sy, double sw,
+                          double sh);
 bool BltTilesScaled8(const TBltInfo32& info, CImage32* target, double dx, double dy, double dw, double dh,
                      CImageTile8* source, double sx, double sy, double sw, double sh);
+bool BltTilesScaledClip8(const TBltInfo32& info, CImage32* target, const NRECT& clip, double dx, double dy,
+                         double dw, double dh, CImageTile8* source, double sx, double sy, double sw,
+                         double sh);
 bool BltTilesScaled1(const TBltInfo32& info, CImage32* target, double dx, double dy, double dw, double dh,
                      CImageTile1* source, double sx, double sy, double sw, double sh);
+bool BltTilesScaledClip1(const TBltInfo32& info, CImage32* target, const NRECT& clip, double dx, double dy,
+                         double dw, double dh, CImageTile1* source, double sx, double sy, double sw,
+                         double sh);
 
 }  // namespace tavu

@@ -262,6 +262,8 @@ uint32_t CMangaEvent::CommitStroke(platform::HWND window, TStrokePoint release) 
             doc->workColor.DeleteTiles();
             doc->SetModified();
             if (layer) layer->MarkChanged();
+            // The layer list shows the layer's new size and the undo memory at once.
+            flags |= kEventLayerList;
             const bool brushTool = t.group == TToolState::kBrush && t.brushTool == 0;
             if ((brushTool && control->BrushDither) ||
                 (brushTool && layer && layer->kind == CMangaLayer::kKind1 &&

@@ -18,7 +18,12 @@ void ReportHandlerException(const char* what) {
 }
 
 void SetCapture(HWND control) {
-    if (control && control->Widget()) control->Widget()->grabMouse();
+    if (!control) return;
+    // A form's mouse events arrive in its client area, not in the window around it (menu bar and
+    // frame), so that is where the mouse must go.
+    QWidget* target = control->Widget();
+    if (auto* form = dynamic_cast<TForm*>(control)) target = form->ContainerWidget();
+    if (target) target->grabMouse();
 }
 
 void ReleaseCapture() {
@@ -429,11 +434,10 @@ TControl* ControlOf(const QObject* object) {
 TControl* ControlAt(const QObject* object) {
     for (const QObject* o = object; o; o = o->parent()) {
         if (TControl* c = ControlOf(o)) return c;
-        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow() && !ControlOf(o)) {
-            // Popups of the toolkit (combo lists, menus) belong to no control.
-            const auto type = static_cast<const QWidget*>(o)->windowType();
-            if (type == Qt::Popup || type == Qt::ToolTip) return nullptr;
-        }
+        // A window of the toolkit's own (a file, colour or print dialog, a message box, a combo
+        // list or menu) belongs to no control, though the form that opened it is its parent: what
+        // happens in it stays in it.
+        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) return nullptr;
     }
     return nullptr;
 }

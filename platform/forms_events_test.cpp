@@ -4,6 +4,10 @@
 // control's wheel and keys to its form.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -90,6 +94,21 @@ TEST_F(EventsTest, MovesWithoutAButtonAndTheDoubleClickOrder) {
     EXPECT_EQ(form->log,
               (std::vector<std::string>{"form move 60,70", "form down 0 60,70", "form up 60,70",
                                         "form dblclick", "form down 0 60,70 double", "form up 60,70"}));
+}
+
+// A form that takes the mouse keeps receiving its moves in client coordinates, wherever the
+// pointer goes.
+TEST_F(EventsTest, AFormThatCapturesTheMouseGetsItsMoves) {
+    SetCapture(form.get());
+    QWidget* grabber = QWidget::mouseGrabber();
+    ASSERT_NE(grabber, nullptr);
+    EXPECT_EQ(GetCapture(), form.get());
+    QMouseEvent move(QEvent::MouseMove, QPointF(250, -30), QPointF(grabber->mapToGlobal(QPoint(250, -30))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grabber, &move);
+    ReleaseCapture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(form->log, (std::vector<std::string>{"form move 250,-30 left"}));
 }
 
 TEST_F(EventsTest, WheelNotchesCarryTheScreenPositionAndGoToTheFormUnlessHandled) {

@@ -32,6 +32,7 @@ void TLabel::FitToText() {
 }
 
 void TLabel::SetFontColor(int32_t colorref) {
+    fontColor_ = colorref < 0 ? -1 : colorref;
     auto* w = static_cast<QLabel*>(widget_);
     QPalette pal = w->palette();
     if (colorref < 0)

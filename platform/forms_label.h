@@ -11,6 +11,7 @@ public:
     TLabel(TWinControl* parent, std::string name);
     // Text colour (0x00BBGGRR); -1 the window text colour.
     void SetFontColor(int32_t colorref);
+    int32_t FontColor() const { return fontColor_; }
     // Text from the right edge (taRightJustify) or centred.
     void SetAlignment(int alignment);
 
@@ -19,6 +20,7 @@ protected:
 
 private:
     void FitToText();
+    int32_t fontColor_ = -1;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/forms_menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -306,11 +307,13 @@ bool DispatchMenuShortCut(TForm* form, int vk, TShiftState shift) {
     if (shift & ssShift) sc |= scShift;
     if (shift & ssCtrl) sc |= scCtrl;
     if (shift & ssAlt) sc |= scAlt;
-    if (form && form->Menu() && form->Menu()->DispatchShortCut(sc)) return true;
-    // The main window's menu answers keys of other windows, but not while a modal dialog has them:
+    // Keys of the toolkit's own windows (the file dialogs) belong to them alone.
+    if (!form) return false;
+    if (form->Menu() && form->Menu()->DispatchShortCut(sc)) return true;
+    // The main window's menu answers keys of the tool windows, but not while a modal window is up:
     // the main window is disabled then.
     TForm* main = Application().MainForm();
-    if (form && form->IsModal()) return false;
+    if (form->IsModal() || QApplication::activeModalWidget()) return false;
     if (main && main != form && main->Menu() && main->Menu()->DispatchShortCut(sc)) return true;
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/fs_fault.h"
 #include "platform/fs_path.h"
 
 namespace platform {
@@ -34,12 +35,14 @@ bool StatPath(const std::string& sjisPath, PathInfo* info, bool followLinks) {
 bool RenamePath(const std::string& sjisFrom, const std::string& sjisTo) {
     std::string from, to;
     if (!SjisPathToSystem(sjisFrom, &from) || !SjisPathToSystem(sjisTo, &to)) return false;
+    if (FileStepFails(EFileStep::kRename)) return false;
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool RemoveFile(const std::string& sjisPath) {
     std::string path;
     if (!SjisPathToSystem(sjisPath, &path)) return false;
+    if (FileStepFails(EFileStep::kRemove)) return false;
     return unlink(path.c_str()) == 0;
 }
 

@@ -1,19 +1,32 @@
 #include "platform/fs_save_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <string_view>
 #include <vector>
 
+#include "platform/fs_fault.h"
 #include "platform/fs_path.h"
 
 namespace platform {
 
 namespace {
+
+// Temporary files are named after the process that writes them, so that a later save can tell
+// the leftovers of a killed one: ".sorvel-save-<pid>-XXXXXX".
+constexpr const char* kTempPrefix = ".sorvel-save-";
+// A leftover is only removed when it has not changed for this long.
+constexpr time_t kStaleSeconds = 60;
+
+int gLastSaveError = 0;
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -36,16 +49,69 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
+bool ReadOnlyAt(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+// The process id in a temporary file's name; 0 when the name is not one of ours.
+int OwnerOf(const char* name) {
+    const size_t prefix = std::char_traits<char>::length(kTempPrefix);
+    if (std::string_view(name).substr(0, prefix) != kTempPrefix) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(name + prefix, &end, 10);
+    return end != name + prefix && *end == '-' && pid > 0 && pid <= INT_MAX ? int(pid) : 0;
+}
+
+void RemoveStaleIn(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        const int pid = OwnerOf(entry->d_name);
+        if (pid == 0 || pid == int(getpid()) || ProcessExists(pid)) continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleSeconds) continue;
+        unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
 }  // namespace
+
+bool IsReadOnlyFile(const std::string& sjisPath) {
+    std::string path;
+    return SjisPathToSystem(sjisPath, &path) && ReadOnlyAt(path);
+}
+
+int LastSaveError() { return gLastSaveError; }
+void ClearLastSaveError() { gLastSaveError = 0; }
+void NoteSaveError(int error) {
+    if (error != 0) gLastSaveError = error;
+}
+
+bool ProcessExists(int pid) { return pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+void RemoveStaleSaveFiles(const std::string& sjisFolder) {
+    std::string folder;
+    if (SjisPathToSystem(sjisFolder, &folder)) RemoveStaleIn(folder.empty() ? "." : folder);
+}
+
+bool SaveFile::Fail(int error) {
+    error_ = error;
+    NoteSaveError(error);
+    errno = error;
+    return false;
+}
 
 bool SaveFile::Open(const std::string& sjisTarget) {
     Discard();
+    error_ = 0;
     std::string target;
-    if (!SjisPathToSystem(sjisTarget, &target)) return false;
-    if (target.empty()) {
-        errno = ENOENT;
-        return false;
-    }
+    if (!SjisPathToSystem(sjisTarget, &target)) return Fail(errno);
+    if (target.empty()) return Fail(ENOENT);
     // Saving through a symbolic link replaces the file it points to, not the link.
     struct stat st;
     const bool exists = lstat(target.c_str(), &st) == 0;
@@ -57,16 +123,17 @@ bool SaveFile::Open(const std::string& sjisTarget) {
     }
     struct stat old;
     const bool hasOld = stat(target.c_str(), &old) == 0;
-    if (hasOld && S_ISDIR(old.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
+    if (hasOld && S_ISDIR(old.st_mode)) return Fail(EISDIR);
+    if (hasOld && ReadOnlyAt(target)) return Fail(EACCES);
 
-    std::string pattern = FolderOf(target) + "/.sorvel-save-XXXXXX";
+    const std::string folder = FolderOf(target);
+    RemoveStaleIn(folder);
+    if (FileStepFails(EFileStep::kCreate)) return Fail(errno);
+    std::string pattern = folder + "/" + kTempPrefix + std::to_string(getpid()) + "-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0) return Fail(errno);
     // The new file takes the permissions of the one it replaces, or those of any new file.
     fchmod(fd, hasOld ? (old.st_mode & 07777) : NewFileMode());
     file_ = fdopen(fd, "wb");
@@ -74,8 +141,7 @@ bool SaveFile::Open(const std::string& sjisTarget) {
         const int err = errno;
         close(fd);
         unlink(name.data());
-        errno = err;
-        return false;
+        return Fail(err);
     }
     tempPath_ = name.data();
     targetPath_ = target;
@@ -84,27 +150,26 @@ bool SaveFile::Open(const std::string& sjisTarget) {
 
 bool SaveFile::Commit() {
     if (!file_) return false;
-    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-    ok = ok && fsync(fileno(file_)) == 0;
-    int err = ok ? 0 : errno;
-    if (std::fclose(file_) != 0 && ok) {
-        ok = false;
+    int err = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_)) {
+        err = errno ? errno : EIO;
+    } else if (FileStepFails(EFileStep::kWrite)) {
+        err = errno;
+    } else if (FileStepFails(EFileStep::kSync) || fsync(fileno(file_)) != 0) {
         err = errno;
     }
+    if (std::fclose(file_) != 0 && err == 0) err = errno;
     file_ = nullptr;
-    if (ok && std::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
-        ok = false;
+    if (err == 0 && (FileStepFails(EFileStep::kRename) || std::rename(tempPath_.c_str(), targetPath_.c_str()) != 0))
         err = errno;
-    }
-    if (!ok) {
+    if (err != 0) {
         unlink(tempPath_.c_str());
-        errno = err;
     } else {
         SyncFolder(FolderOf(targetPath_));
     }
     tempPath_.clear();
     targetPath_.clear();
-    return ok;
+    return err == 0 || Fail(err);
 }
 
 void SaveFile::Discard() {

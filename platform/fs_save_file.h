@@ -1,6 +1,8 @@
 // Saving without losing the previous file: the new contents go to a temporary file in the target's
 // folder, which replaces the target by rename only once everything was written and flushed. A save
-// that fails or is abandoned leaves the old file exactly as it was.
+// that fails or is abandoned leaves the old file exactly as it was. A read-only file is not
+// replaced. Temporary files that a killed save left behind are removed at the next save into the
+// same folder. Each step can be made to fail in tests (fs_fault.h).
 #pragma once
 
 #include <cstdio>
@@ -16,8 +18,8 @@ public:
     SaveFile& operator=(const SaveFile&) = delete;
 
     // Creates the temporary file beside the target (beside what it points to, when the target is a
-    // symbolic link). The target is not touched. False with errno when the name cannot be represented
-    // or the folder does not take a new file.
+    // symbolic link). The target is not touched. False with errno when the name cannot be represented,
+    // the target is read-only (EACCES) or a folder (EISDIR), or the folder does not take a new file.
     bool Open(const std::string& sjisTarget);
     bool IsOpen() const { return file_ != nullptr; }
     // The stream to write to, in binary mode; null when not open.
@@ -28,11 +30,34 @@ public:
     bool Commit();
     // Drops the temporary file; the target stays as it was.
     void Discard();
+    // The errno of the step that failed; 0 while none has.
+    int Error() const { return error_; }
 
 private:
+    bool Fail(int error);
+
     std::FILE* file_ = nullptr;
+    int error_ = 0;
     std::string tempPath_;    // UTF-8
     std::string targetPath_;  // UTF-8
 };
+
+// A file that a save must not replace: it exists and the user may not write it, or its mode bits
+// give nobody write permission. The superuser may write anything, so the bits are checked as well:
+// such a file is refused as other programs refuse it.
+bool IsReadOnlyFile(const std::string& sjisPath);
+
+// The errno of the last failed step of any save (0 after ClearLastSaveError): the reason the save
+// front end gives with its message. Save steps outside SaveFile note theirs with NoteSaveError.
+int LastSaveError();
+void ClearLastSaveError();
+void NoteSaveError(int error);
+
+// Whether a process of that id runs on this machine.
+bool ProcessExists(int pid);
+// Removes the temporary files of saves into the folder whose process is gone and which have not
+// been touched for a minute (so that a save running on another machine of a shared folder keeps
+// its file).
+void RemoveStaleSaveFiles(const std::string& sjisFolder);
 
 }  // namespace platform

@@ -217,6 +217,18 @@ bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
                 ClearKeyStates();
                 ReseedModifiers();
                 break;
+            case QEvent::WindowActivate:
+            case QEvent::Hide:
+                // A window that gets the focus back, or that a modal window no longer blocks, starts
+                // from the keyboard as it is: releases that went to a window that has gone since (a
+                // dialog opened by the key) or that the toolkit dropped while the modal window
+                // blocked this one must not leave keys held.
+                if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow() &&
+                    (event->type() == QEvent::WindowActivate || static_cast<QWidget*>(receiver)->isModal())) {
+                    ClearKeyStates();
+                    ReseedModifiers();
+                }
+                break;
             case QEvent::Wheel:
                 if (TControl* c = ControlOf(receiver);
                     c && (c->HookFlags() & kHookWheel) && c->HookTarget()) {

@@ -68,7 +68,26 @@ bool TFileDialog::Execute(TForm* owner) {
         if (filterIndex >= 1 && filterIndex <= filters.size())
             dialog.selectNameFilter(filters[filterIndex - 1]);
     }
-    if (!defaultExt.empty()) dialog.setDefaultSuffix(ToQString(defaultExt));
+    // A name typed without extension takes the extension of the chosen type, as the platform's own
+    // dialogs do; a type of several or open patterns leaves it to the default extension.
+    const QString fallback = ToQString(defaultExt);
+    auto suffixFor = [&fallback](const QString& nameFilter) {
+        const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+        if (open < 0 || close < open) return fallback;
+        const QStringList patterns =
+            nameFilter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (patterns.isEmpty() || !patterns.front().startsWith(QLatin1String("*."))) return fallback;
+        const QString ext = patterns.front().mid(2);
+        return ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')) ? fallback : ext;
+    };
+    if (save) {
+        dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &suffixFor](const QString& f) { dialog.setDefaultSuffix(suffixFor(f)); });
+    } else if (!defaultExt.empty()) {
+        dialog.setDefaultSuffix(fallback);
+    }
     if (!initialDir.empty()) dialog.setDirectory(ToQString(initialDir));
     if (!fileName.empty()) dialog.selectFile(ToQString(fileName));
     if (dialog.exec() != QDialog::Accepted) return false;

@@ -3,15 +3,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "platform/forms_form.h"
 #include "platform/forms_menus.h"
 #include "platform/input_virtual_keys.h"
 #include "platform/qt_hosts.h"
+
+// The toolkit's own entry for key events from the window system (what its test library calls).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key,
+                                    Qt::KeyboardModifiers modifiers, const QString& text, bool autorepeat,
+                                    ushort count);
 
 namespace platform::test {
 
@@ -30,10 +38,16 @@ QWidget* KeyTarget(TControl* c) {
     return c->Widget();
 }
 
-void SendKey(QWidget* w, QEvent::Type type, int vk, TShiftState shift, bool repeat) {
+void SendKey(QWidget* w, QEvent::Type type, int vk, TShiftState shift, bool repeat,
+             const QString& text = QString()) {
     if (!w) return;
-    QKeyEvent e(type, QtKeyFromVirtualKey(vk), Modifiers(shift), 0, quint32(vk), 0, QString(), repeat);
+    QKeyEvent e(type, QtKeyFromVirtualKey(vk), Modifiers(shift), 0, quint32(vk), 0, text, repeat);
     QApplication::sendEvent(w, &e);
+}
+
+QWidget* FocusedWidget() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : QApplication::activeModalWidget();
 }
 
 // The deepest widget of the control's window at a client point of the control.
@@ -96,6 +110,70 @@ void KeyDownFocused(TControl* anyInWindow, int vk, TShiftState shift) {
     QWidget* w = QApplication::focusWidget();
     if (!w) w = KeyTarget(anyInWindow);
     SendKey(w, QEvent::KeyPress, vk, shift, false);
+}
+
+void KeyUpFromWindowSystem(TControl* target, int vk, TShiftState shift) {
+    QWidget* w = KeyTarget(target);
+    if (!w || !w->window()->windowHandle()) return;
+    qt_handleKeyEvent(w->window()->windowHandle(), QEvent::KeyRelease, QtKeyFromVirtualKey(vk),
+                      Modifiers(shift), QString(), false, 1);
+}
+
+bool ModalWindowShown() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return false;
+    // The window system activates a new window a little later; the user types once it has the focus.
+    for (int i = 0; i < 10 && QApplication::activeWindow() != modal; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (QApplication::activeWindow() != modal) {
+        modal->activateWindow();
+        QApplication::setActiveWindow(modal);
+    }
+    return true;
+}
+
+namespace {
+
+// Keys typed into the focused window come from the window system, as a user's keys do: the toolkit
+// updates its idea of the held modifiers from them and drops them while a modal window blocks that
+// window.
+void KeyFromWindowSystem(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window && QApplication::activeModalWidget())
+        window = QApplication::activeModalWidget()->windowHandle();
+    if (window) qt_handleKeyEvent(window, type, key, modifiers, text, false, 1);
+}
+
+}  // namespace
+
+void TypeInFocus(const std::string& text) {
+    for (const QChar c : QString::fromUtf8(text.c_str())) {
+        const int key = c.toUpper().unicode();
+        KeyFromWindowSystem(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        KeyFromWindowSystem(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    }
+}
+
+void KeyPressInFocus(int vk, TShiftState shift) {
+    KeyFromWindowSystem(QEvent::KeyPress, QtKeyFromVirtualKey(vk), Modifiers(shift), QString());
+    KeyFromWindowSystem(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), Modifiers(shift), QString());
+}
+
+std::string FocusedFieldText() {
+    QWidget* w = FocusedWidget();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toUtf8().toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText().toUtf8().toStdString();
+    return std::string();
+}
+
+void ChooseFileDialogType(int index) {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* combo = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+    if (!combo) return;
+    combo->setCurrentIndex(index);
+    // What the list does when the user picks an entry.
+    emit combo->activated(index);
+    emit combo->textActivated(combo->itemText(index));
 }
 
 void MouseDown(TControl* c, int x, int y, TMouseButton button, TShiftState shift) {

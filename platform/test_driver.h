@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/forms_types.h"
 
@@ -21,6 +22,21 @@ void KeyUp(TControl* target, int vk, TShiftState shift = 0);
 void KeyPress(TControl* target, int vk, TShiftState shift = 0);
 // Sends a key to the widget that has the focus in the control's window.
 void KeyDownFocused(TControl* anyInWindow, int vk, TShiftState shift = 0);
+// A key release as the window system hands it to the control's window: the toolkit drops it while a
+// modal window blocks that window, as it drops the releases of keys that opened a dialog.
+void KeyUpFromWindowSystem(TControl* target, int vk, TShiftState shift = 0);
+
+// Whether a modal window (a form's or a toolkit dialog such as the file dialog) is open; it waits until
+// that window has the focus, as a user does before typing. Then the keys a user types into its focused
+// field: a press and release of each key, with the typed
+// character for printable ones, through the whole key dispatch.
+bool ModalWindowShown();
+void TypeInFocus(const std::string& text);
+void KeyPressInFocus(int vk, TShiftState shift = 0);
+// The text of the focused field of a toolkit dialog (a line edit or a combo box), UTF-8.
+std::string FocusedFieldText();
+// Chooses an entry of the toolkit dialog's file-type list by its position.
+void ChooseFileDialogType(int index);
 
 // Mouse at client coordinates of the toolkit widget under the point (found from the control's window).
 void MouseDown(TControl* window, int x, int y, TMouseButton button = mbLeft, TShiftState shift = 0);

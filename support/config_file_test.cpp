@@ -340,16 +340,19 @@ TEST_F(ConfigFileTest, FailedSaveAnswersFalseAndKeepsTheOldFile) {
         << "no temporary file left";
 }
 
-TEST_F(ConfigFileTest, SaveIntoAReadOnlyFolderFails) {
+// Places the file cannot go, whoever runs the program (the superuser writes past the permission
+// bits of a folder, so a read-only folder would not stop the save for it): a folder that is a
+// plain file, and a read-only file, which is not replaced as other programs do not replace it.
+TEST_F(ConfigFileTest, SaveWhereTheFileCannotGoFails) {
     CConfigFile store;
     store.SetNum("Main", "Left", 2);
     const std::string old = "<Config><Main><Left type=\"num\" value=\"1\"/></Main></Config>";
     const std::string path = Write("config.xml", old);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    // The superuser writes regardless of the permission bits; the size-limit case above covers it.
-    if (access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "permission bits do not bind this user";
+    EXPECT_FALSE(store.Save(path + "/config.xml"));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
     EXPECT_FALSE(store.Save(path));
     EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 // A file cut off inside a character (a full disk, a crash while writing) loads the keys before the cut,

@@ -1,14 +1,19 @@
-// Packed device-independent bitmaps (a clipboard picture, a scanner's transfer) read into the
-// program's images. The block comes from another program or a device, so every size in it is checked
-// against the block before a byte is read: a 40-byte header, the palette, any colour masks and every
-// row must lie inside it, or the bitmap is refused and no converter reads anything.
+// Device-independent bitmaps (a clipboard picture, a scanner's transfer, the body of a BMP file)
+// read into the program's images. The block comes from another program, a device or a file, so
+// every size in it is checked against the block before a byte is read: the header, the colour
+// masks, the palette and every row (or the run-length stream) must lie inside it, or the bitmap is
+// refused with a reason and no converter reads anything.
 //
-// Rows are stored bottom-up and padded to 4 bytes; 1-bit rows hold the leftmost pixel in the most
-// significant bit, while the program's 1-bit images hold it in the least significant one.
+// Read are the core (12-byte) header and the information headers of 40, 52, 56, 108 and 124 bytes;
+// 1, 4, 8, 16, 24 and 32 bits per pixel; uncompressed rows bottom-up or top-down, colour masks at 16
+// and 32 bits, and run-length rows at 4 and 8 bits. Rows are padded to 4 bytes; 1-bit rows hold the
+// leftmost pixel in the most significant bit, while the program's 1-bit images hold it in the least
+// significant one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/dib_header.h"
 
@@ -21,12 +26,6 @@ class CImage32;
 // Palette entries of a bitmap: the used-colour count, or 1 << bits per pixel when that is 0 (none
 // above 8 bits); a 12-byte core header always has 1 << bits. More than 256 entries count as none.
 int32_t DibPaletteSize(const platform::DibInfoHeader& header);
-
-// Where the rows of the packed bitmap begin, after the header, the palette and any colour masks;
-// null when those do not fit in the block. A 16-bit bitmap with masks is 5-6-5 exactly when its
-// green mask is 0x07E0; one without masks is 5-5-5, as the format defines. Other bitmaps leave
-// *is565 as it was.
-const uint8_t* FindDibBits(const uint8_t* block, size_t size, bool* is565);
 
 // A bitmap in memory: size, depth, palette and the first byte of its rows.
 class CMemoryImage {
@@ -46,31 +45,57 @@ public:
 
 class CDIB : public CMemoryImage {
 public:
-    // Reads the header and the palette of the block, which stays the caller's and must outlive this.
-    // Only uncompressed bottom-up bitmaps with the 40-byte header are read (colour masks allowed at 16
-    // and 32 bits), at 1, 8, 16, 24 or 32 bits per pixel.
+    // Reads the header, masks and palette of a packed bitmap, whose rows follow them directly. The
+    // block stays the caller's and must outlive this.
     CDIB(const uint8_t* block, size_t size);
+    // The same with the rows at bitsOffset bytes from the block's start (a BMP file's pixel offset
+    // less its 14-byte file header); 0 takes them to follow the palette.
+    CDIB(const uint8_t* block, size_t size, int64_t bitsOffset);
 
     // The header, palette, masks and rows all fit the block; the converters do nothing otherwise.
     bool IsValid() const { return valid_; }
+    // Why the bitmap was refused; empty for a valid one.
+    const char* Failure() const { return failure_; }
     const platform::DibInfoHeader& Header() const { return header_; }
+    // Rows stored top row first (a negative height in the header).
+    bool IsTopDown() const { return topDown_; }
+    // The pixels are palette indices (1, 4 or 8 bits, run-length coded or not).
+    bool IsPaletted() const { return bitCount <= 8; }
+
+    // Row y of the image (top row 0) as width 0xAARRGGBB colours. Palette colours are opaque, 16 and
+    // 24 bits too; 32 bits take their alpha from the alpha mask (the fourth byte unless the header
+    // gives another mask or the colours use it). Nothing for an invalid bitmap or a row outside.
+    void DecodeRow32(int32_t y, uint32_t* out) const;
+    // Row y as width palette indices (paletted bitmaps only).
+    void DecodeRowIndices(int32_t y, uint8_t* out) const;
+    // Row y of a 1-bit bitmap as stored: (width + 7) / 8 bytes, leftmost pixel in the top bit.
+    const uint8_t* PackedRow(int32_t y) const;
 
     // Each converter writes into an image the caller has sized to width x height (only the part both
-    // share is written), walking the image's rows top-down from the bitmap's last row.
-    // 1 bit: a bit becomes pixel 1 where its palette entry is the darker of the two (the ink), so the
-    // usual {black, white} palette turns 0 bits into pixels 1.
-    void ToImage1(CImage1& image) const;
-    // 8 bits: 255 less the luminance of the palette entry (black ink 255, white paper 0).
+    // share is written), top row first.
+    // 1 bit: a bit becomes pixel 1 where its palette entry is the darker of the two (the ink). When
+    // both are equally bright the 0 bits are the ink, or the 1 bits with oneIsInkOnTie.
+    void ToImage1(CImage1& image, bool oneIsInkOnTie = false) const;
+    // 4 and 8 bits: 255 less the luminance of the palette entry (black ink 255, white paper 0).
     void ToImage8(CImage8& image) const;
-    // 16, 24 or 32 bits to 0xAARRGGBB; 16 and 24 bits come out opaque, 32 bits keep their alpha byte.
+    // Every depth, as DecodeRow32.
     void ToImage32(CImage32& image) const;
 
 private:
-    const uint8_t* Row(int32_t imageRow) const { return bits + int64_t(height - 1 - imageRow) * stride_; }
+    void Read(const uint8_t* block, size_t size, int64_t bitsOffset);
+    bool Refuse(const char* why);
+    bool DecodeRunLength(const uint8_t* data, int64_t size);
+    const uint8_t* Row(int32_t imageRow) const;
 
     platform::DibInfoHeader header_;
     int64_t stride_ = 0;
+    bool topDown_ = false;
     bool valid_ = false;
+    const char* failure_ = "";
+    // Colour masks of 16- and 32-bit pixels.
+    uint32_t masks_[4] = {0, 0, 0, 0};
+    // Run-length bitmaps decoded: one index per pixel, top row first.
+    std::vector<uint8_t> indices_;
 };
 
 }  // namespace tavu

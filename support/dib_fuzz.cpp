@@ -13,10 +13,13 @@
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
+#include "image/picture_limits.h"
 #include "support/dib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
+    // Run-length bitmaps may claim a large picture from a few bytes; keep them small here.
+    tavu::SetPicturePixelBudget(int64_t(1) << 22);
     std::unique_ptr<uint8_t[]> block(new uint8_t[size ? size : 1]);
     if (size) std::memcpy(block.get(), data, size);
 
@@ -25,9 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (dib.bits != nullptr || dib.width != 0) std::abort();  // a refused bitmap exposes nothing
         return 0;
     }
-    // Every row of an accepted bitmap lies inside the block.
+    // Every row of an accepted bitmap lies inside the block (run-length rows are decoded apart).
+    const uint32_t compression = dib.Header().compression;
     const int64_t stride = platform::DibRowStride(dib.width, dib.bitCount);
-    if (dib.bits < block.get() || (dib.bits - block.get()) + stride * dib.height > int64_t(size))
+    if (compression != 1 && compression != 2 &&
+        (dib.bits < block.get() || (dib.bits - block.get()) + stride * dib.height > int64_t(size)))
         std::abort();
 
     tavu::CImage1 image1;

@@ -1,6 +1,7 @@
-// Packed bitmaps into images: rows bottom-up, 16-bit pixels as 5-6-5 only where the masks say so,
-// 1-bit ink chosen by the palette, 8-bit values from the palette's luminance, and blocks whose
-// header, palette, masks or rows do not fit refused before anything is read.
+// Packed bitmaps into images: rows bottom-up or top-down, 16-bit pixels as 5-6-5 only where the masks
+// say so, 1-bit ink chosen by the palette, 8-bit values from the palette's luminance, run-length
+// rows, later header versions, and blocks whose header, palette, masks or rows do not fit refused
+// before anything is read.
 #include "support/dib.h"
 
 #include <gtest/gtest.h>
@@ -155,12 +156,18 @@ TEST(Dib, BlocksThatDoNotFitAreRefusedBeforeAnyRead) {
         {"palette cut", std::vector<uint8_t>(ok.begin(), ok.begin() + 48)},
         {"header cut", std::vector<uint8_t>(ok.begin(), ok.begin() + 39)},
         {"more colours than given", with([](Spec& s) { s.clrUsed = 200; })},
-        {"top-down", with([](Spec& s) { s.height = -2; })},
         {"no width", with([](Spec& s) { s.width = 0; })},
         {"huge height", with([](Spec& s) { s.height = 0x7FFFFFFF; })},
         {"huge width", with([](Spec& s) { s.width = 0x7FFFFFFF; })},
-        {"run-length rows", with([](Spec& s) { s.compression = 1; })},
-        {"four bits", with([](Spec& s) { s.bits = 4; })},
+        {"run-length rows past the row's end", with([](Spec& s) { s.compression = 1; })},
+        {"masks that are not one run of bits", with([](Spec& s) {
+             s.bits = 16;
+             s.compression = platform::kDibBitFields;
+             s.clrUsed = 0;
+             s.palette.clear();
+             s.masks = {0xF00F, 0x00F0, 0x0F00};
+             s.rows.assign(16, 0);
+         })},
         {"masks cut", with([](Spec& s) {
              s.bits = 16;
              s.compression = platform::kDibBitFields;
@@ -183,6 +190,81 @@ TEST(Dib, BlocksThatDoNotFitAreRefusedBeforeAnyRead) {
         EXPECT_EQ(image.GetPixel(0, 0), 7) << what;
     }
     EXPECT_FALSE(CDIB(nullptr, 0).IsValid());
+}
+
+// What files carry besides the clipboard's bitmaps: top-down rows, 4-bit palettes, run-length rows
+// (with their jumps), later header versions with their masks in the header, and the core header.
+TEST(Dib, TopDownFourBitRunLengthAndLaterHeadersAreRead) {
+    Spec s;
+    s.width = 3;
+    s.height = -2;  // top row first
+    s.bits = 4;
+    s.clrUsed = 3;
+    s.palette = {0x000000, 0xFF0000, 0x0000FF};
+    s.rows = {0x01, 0x20, 0, 0, 0x22, 0x10, 0, 0};
+    auto block = Build(s);
+    CDIB four(block.data(), block.size());
+    ASSERT_TRUE(four.IsValid()) << four.Failure();
+    EXPECT_TRUE(four.IsTopDown());
+    CImage32 image(3, 2);
+    four.ToImage32(image);
+    EXPECT_EQ(image.GetPixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(image.GetPixel(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(image.GetPixel(2, 0), 0xFF0000FFu);
+    EXPECT_EQ(image.GetPixel(0, 1), 0xFF0000FFu);
+    EXPECT_EQ(image.GetPixel(2, 1), 0xFFFF0000u);
+
+    // Run-length 8 bits: a run, a jump right and up, literal pixels (padded), end of bitmap.
+    Spec r;
+    r.width = 4;
+    r.height = 2;
+    r.bits = 8;
+    r.compression = 1;
+    r.clrUsed = 3;
+    r.palette = {0x000000, 0xFF0000, 0x0000FF};
+    r.rows = {2, 1, 0, 2, 1, 1, 0, 3, 2, 2, 1, 0, 0, 1};
+    block = Build(r);
+    CDIB rle(block.data(), block.size());
+    ASSERT_TRUE(rle.IsValid()) << rle.Failure();
+    CImage32 runs(4, 2);
+    rle.ToImage32(runs);
+    // Bottom row: two of index 1, the rest skipped (index 0); top row from x 3 after the jump: index 2.
+    EXPECT_EQ(runs.GetPixel(0, 1), 0xFFFF0000u);
+    EXPECT_EQ(runs.GetPixel(2, 1), 0xFF000000u);
+    EXPECT_EQ(runs.GetPixel(3, 0), 0xFF0000FFu);
+    EXPECT_EQ(runs.GetPixel(0, 0), 0xFF000000u);
+    r.rows = {2, 1, 0, 0, 9, 1};  // the stream ends in the middle of the top row
+    block = Build(r);
+    CDIB cut(block.data(), block.size());
+    EXPECT_FALSE(cut.IsValid());
+    EXPECT_NE(std::string(cut.Failure()).find("run-length"), std::string::npos);
+
+    // A 108-byte header with its masks in the header: red in the lowest byte, alpha in the top one.
+    std::vector<uint8_t> v4(108, 0);
+    platform::DibInfoHeader h;
+    h.size = 108;
+    h.width = 1;
+    h.height = 1;
+    h.bitCount = 32;
+    h.compression = platform::kDibBitFields;
+    platform::WriteDibInfoHeader(h, v4.data());
+    const uint32_t masks[4] = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
+    for (int i = 0; i < 4; ++i) platform::StoreLe32(v4.data() + 40 + 4 * i, masks[i]);
+    v4.insert(v4.end(), {0x11, 0x22, 0x33, 0x80});
+    CDIB later(v4.data(), v4.size());
+    ASSERT_TRUE(later.IsValid()) << later.Failure();
+    CImage32 one(1, 1);
+    later.ToImage32(one);
+    EXPECT_EQ(one.GetPixel(0, 0), 0x80112233u);
+
+    // The 12-byte core header: 16-bit sizes and 3-byte palette entries.
+    std::vector<uint8_t> core = {12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x40, 0, 0, 0};
+    CDIB old(core.data(), core.size());
+    ASSERT_TRUE(old.IsValid()) << old.Failure();
+    CImage32 pair(2, 1);
+    old.ToImage32(pair);
+    EXPECT_EQ(pair.GetPixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(pair.GetPixel(1, 0), 0xFFFFFFFFu);
 }
 
 TEST(Dib, ImagesOfAnotherSizeGetOnlyTheSharedPart) {

@@ -61,7 +61,8 @@ bool CMangaVector::Assign(const CMangaVector& source, CObjectCanvas* document) {
         scene.SetObjectList(objects3D.get());
     }
     points = source.points;
-    if (kind == TMangaVectorProp::kStroke) strokePoints = source.strokePoints;
+    // Every kind: a line restored over the stroke it had been made into must not keep its points.
+    strokePoints = source.strokePoints;
     thumbnail.Copy(source.thumbnail);
     thumbnailMask.Copy(source.thumbnailMask);
     return ok;

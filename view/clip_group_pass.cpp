@@ -12,10 +12,10 @@ constexpr int8_t kMaskInverseMode = 22;
 constexpr int8_t kPaintOverMode = 25;
 }  // namespace
 
-NRECT PlacedRect(const CImage32& target, int32_t x, int32_t y, int32_t w, int32_t h) {
+NRECT PlacedRect(int32_t targetW, int32_t targetH, int32_t x, int32_t y, int32_t w, int32_t h) {
     const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
-    const int64_t x1 = std::min<int64_t>(int64_t(x) + w, target.width);
-    const int64_t y1 = std::min<int64_t>(int64_t(y) + h, target.height);
+    const int64_t x1 = std::min<int64_t>(int64_t(x) + w, targetW);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + h, targetH);
     if (x1 <= x0 || y1 <= y0) return NRECT();
     return NRECT(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
 }
@@ -40,7 +40,7 @@ CClipGroupPass::ERole CClipGroupPass::Begin(CMangaEngine& doc, int32_t index, co
     if (layer.prop.masking) return ERole::kMask;
     Flush();
     if (!doc.HasVisibleClippedLayers(index)) return ERole::kBase;
-    if (!dirty_.IsEmpty()) group_->FillRect(dirty_.x, dirty_.y, dirty_.width, dirty_.height, 0);
+    if (!dirty_.IsEmpty()) steps_->ClearGroup(dirty_);
     groupOp_ = TBltInfo32();
     groupOp_.mode = layer.GetBlendOp();
     groupOp_.opacity = layer.prop.alpha;
@@ -76,7 +76,7 @@ void CClipGroupPass::Flush() {
     if (!pending_) return;
     pending_ = false;
     if (dirty_.IsEmpty()) return;
-    target_->BltRect(groupOp_, dirty_.x, dirty_.y, *group_, dirty_.x, dirty_.y, dirty_.width, dirty_.height);
+    steps_->FlushGroup(groupOp_, dirty_);
 }
 
 }  // namespace tavu

@@ -4,7 +4,8 @@
 // colour), clipping layers change the group's colours with their own mode, masking layers take
 // alpha away, and the group goes onto the target with the base layer's mode and opacity before
 // the next base layer, or after the last layer. Only the rectangle the group touched is cleared
-// and flushed.
+// and flushed. The pass writes the clearing and flushing into the composition's steps, where
+// the layers' own draws go too (view/compose_steps.h).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "image/blt_info.h"
 #include "image/image32.h"
 #include "image/rect.h"
+#include "view/compose_steps.h"
 
 namespace tavu {
 
@@ -23,13 +25,14 @@ public:
     enum class ERole : uint8_t { kClip, kMask, kBase, kGroupStart };
 
     // `area` is the group rectangle at the start: what the first group clears.
-    CClipGroupPass(CImage32* target, CImage32* group, const NRECT& area)
-        : target_(target), group_(group), dirty_(area) {}
+    CClipGroupPass(CComposeSteps* steps, const NRECT& area) : steps_(steps), dirty_(area) {}
 
     // The role of layer i, flushing a pending group before a base layer and starting a group.
     ERole Begin(CMangaEngine& doc, int32_t index, const CMangaLayer& layer);
     // Where a layer of that role is drawn, and with which record.
-    CImage32* Onto(ERole role) const { return role == ERole::kBase ? target_ : group_; }
+    static CComposeSteps::EOnto Onto(ERole role) {
+        return role == ERole::kBase ? CComposeSteps::EOnto::kTarget : CComposeSteps::EOnto::kGroup;
+    }
     TBltInfo32 Op(ERole role, const TBltInfo32& layerOp, const TBltInfo32& maskOp) const;
     // A layer of the role was drawn, touching `changed` of its picture.
     void Drawn(ERole role, const NRECT& changed);
@@ -42,15 +45,15 @@ public:
     static TBltInfo32 MaskOp(const CMangaLayer& layer);
 
 private:
-    CImage32* target_;
-    CImage32* group_;
+    CComposeSteps* steps_;
     NRECT dirty_;
     bool pending_ = false;
     TBltInfo32 groupOp_;
     TBltInfo32 groupBaseOp_;
 };
 
-// The rectangle of the target that a source of size w x h placed at (x, y) can touch.
-NRECT PlacedRect(const CImage32& target, int32_t x, int32_t y, int32_t w, int32_t h);
+// The rectangle of a picture of targetW x targetH that a source of size w x h placed at (x, y)
+// can touch.
+NRECT PlacedRect(int32_t targetW, int32_t targetH, int32_t x, int32_t y, int32_t w, int32_t h);
 
 }  // namespace tavu

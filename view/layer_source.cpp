@@ -29,8 +29,15 @@ bool TLayerSource::DrawRect(const TBltInfo32& op, CImage32* target, int32_t x, i
     return false;
 }
 
-bool TLayerSource::DrawScaled(const TBltInfo32& op, CImage32* target, double dx, double dy, double dw, double dh,
-                              double sx, double sy, double sw, double sh) const {
+bool TLayerSource::DrawScaled(const TBltInfo32& op, CImage32* target, double dx, double dy, double dw,
+                              double dh, double sx, double sy, double sw, double sh,
+                              const NRECT* clip) const {
+    if (clip) {
+        if (grid32) return BltTilesScaledClip32(op, target, *clip, dx, dy, dw, dh, grid32, sx, sy, sw, sh);
+        if (grid8) return BltTilesScaledClip8(op, target, *clip, dx, dy, dw, dh, grid8, sx, sy, sw, sh);
+        if (grid1) return BltTilesScaledClip1(op, target, *clip, dx, dy, dw, dh, grid1, sx, sy, sw, sh);
+        return false;
+    }
     if (grid32) return BltTilesScaled32(op, target, dx, dy, dw, dh, grid32, sx, sy, sw, sh);
     if (grid8) return BltTilesScaled8(op, target, dx, dy, dw, dh, grid8, sx, sy, sw, sh);
     if (grid1) return BltTilesScaled1(op, target, dx, dy, dw, dh, grid1, sx, sy, sw, sh);

@@ -26,11 +26,12 @@ struct TLayerSource {
     // The whole source with its top-left at (x, y).
     bool Draw(const TBltInfo32& op, CImage32* target, int32_t x, int32_t y) const;
     // The source rectangle (sx, sy, w, h) at (x, y).
-    bool DrawRect(const TBltInfo32& op, CImage32* target, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w,
-                  int32_t h) const;
-    // The source rectangle scaled onto the destination rectangle, nearest pixel.
-    bool DrawScaled(const TBltInfo32& op, CImage32* target, double dx, double dy, double dw, double dh, double sx,
-                    double sy, double sw, double sh) const;
+    bool DrawRect(const TBltInfo32& op, CImage32* target, int32_t x, int32_t y, int32_t sx, int32_t sy,
+                  int32_t w, int32_t h) const;
+    // The source rectangle scaled onto the destination rectangle, nearest pixel; with `clip` only
+    // the destination pixels inside it.
+    bool DrawScaled(const TBltInfo32& op, CImage32* target, double dx, double dy, double dw, double dh,
+                    double sx, double sy, double sw, double sh, const NRECT* clip = nullptr) const;
 };
 
 // How a layer's pixels are read: 32, 8 or 1 bits (an 8-bit layer with a halftone shows its bits).

@@ -32,6 +32,9 @@ class CMangaSystem;
 class CMangaAlign;
 struct TBltInfo32;
 struct TLayerSource;
+struct TLayerPass;
+class CComposeSteps;
+class COverlayImage;
 
 // One 256 x 256 block of the scroll path's cache, keyed by the canvas position of its top-left.
 struct TViewTileCacheEntry {
@@ -172,6 +175,13 @@ public:
     void CompositeLayers(CImage32* target, int32_t originX, int32_t originY, bool showFloating,
                          const NRECT& originRect, int32_t level, double scale, bool skipVector,
                          bool allowEmphasis);
+    // The one layer pass of both display modes: every layer's steps, bottom to top, with its
+    // clipping group, the filter preview in place of the active layer and the floating pixels.
+    void AddLayerSteps(CComposeSteps* steps, const TLayerPass& pass);
+    // The selection's mask at the level with the record that tints it, or null when the selection
+    // is not shown in colour; an overlay image's level, or null.
+    CImageTile8* SelectionTint(int32_t level, TBltInfo32* tint) const;
+    static CImageTile32* OverlayLevel(COverlayImage* overlay, int32_t level);
     void SaveLayerClipFlags(std::vector<int32_t>* flags) const;
     void ClearLayerClipFlags();
     void RestoreLayerClipFlags(const std::vector<int32_t>& flags);
@@ -287,16 +297,22 @@ public:
     static void CenterDocument(CMangaView* view);
 
 private:
+    // Bitmap-priority display: the picture the visible document is composed into before it is
+    // placed in levelScreen, kept between redraws.
+    CImage32 workPicture;
+
     // The canvas point under the view centre, clamped to the document.
     void ClampedCenterPoint(double* cx, double* cy) const;
     void ZoomAtPoint(platform::HWND window, int32_t wx, int32_t wy, bool in);
-    // Pieces of the vector-priority redraws (view_redraw.cpp); (vx, vy) is the truncated view
-    // offset, plus the margin while scrolling through the margin picture.
-    void ComposeLayersAtZoom(int32_t vx, int32_t vy, bool complete, bool emphasis);
-    void DrawSelectionTint(int32_t vx, int32_t vy, const NRECT& rect);
-    void DrawOverlayImages(int32_t vx, int32_t vy, const NRECT& rect);
-    bool DrawCompositeRect(const TLayerSource& source, const TBltInfo32& op, int32_t vx, int32_t vy,
-                           int32_t canvasX, int32_t canvasY, const NRECT& rect);
+    // Pieces of the vector-priority redraws (view_redraw.cpp), written as steps of composite;
+    // (vx, vy) is the truncated view offset, plus the margin while scrolling through the margin
+    // picture.
+    void AddDocumentBackground(CComposeSteps* steps, const NRECT& rect, int32_t originX,
+                               int32_t originY) const;
+    void AddSelectionTint(CComposeSteps* steps, int32_t vx, int32_t vy, const NRECT& rect);
+    void AddOverlayImages(CComposeSteps* steps, int32_t vx, int32_t vy, const NRECT& rect);
+    void AddCompositeRect(CComposeSteps* steps, const TLayerSource& source, const TBltInfo32& op, int32_t vx,
+                          int32_t vy, int32_t canvasX, int32_t canvasY, const NRECT& rect);
     void DrawEditingMarks();
     // Composes the canvas rectangle into screen (and the turned picture) and answers the picture
     // to present with the window rectangle to blit; null when there is nothing to show.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "image/parallel_for.h"
 #include "platform/forms_form.h"
 #include "platform/gdi_device_context.h"
 #include "platform/test_app.h"
@@ -192,6 +193,84 @@ TEST(MangaView, EmphasisDimsTheOtherLayersOnlyInQuickRedraws) {
     EXPECT_TRUE(f.doc->GetLayerAt(1)->prop.clipping);  // flags restored
     f.view.Redraw(nullptr, true, false, false);
     EXPECT_EQ(FirstDifference(normal, *f.view.screen), -1);
+}
+
+// While emphasis shows the active layer, a hidden active raster layer is drawn and a hidden active
+// vector layer is not, in both display modes (the pass they share decides it once).
+TEST(MangaView, EmphasisShowsAHiddenActiveRasterLayerOnly) {
+    for (uint8_t mode : {0, 1}) {
+        TViewFixture f(200, 150, mode);
+        f.settings.activeEmphasis = 1;
+        CMangaLayer* frames = testing_util::AddLayer(f.doc.get(), CMangaLayer::kKindVector);
+        CMangaVector* box = f.doc->InsertVectorObject(frames, 0);
+        box->prop.kind = 1;
+        box->prop.color = 0xFF00A000u;
+        box->rect = NRECT(20, 20, 120, 90);
+        f.view.SetViewSize(200, 150);
+        f.view.CenterOn(100, 75);
+        // The picture with emphasis, vector layers included: a scroll redraw, or a whole block.
+        auto picture = [&] {
+            CImage32 out;
+            if (mode == 0) {
+                f.view.Redraw(nullptr, true, true, true);
+                out.Copy(*f.view.composite);
+            } else {
+                f.view.RefreshViewCaches(true, false, -1);
+                out.Resize(200, 150);
+                f.view.CompositeLayers(&out, 0, 0, true, NRECT(0, 0, 200, 150), 0, 1.0, false, true);
+            }
+            return out;
+        };
+        for (CMangaLayer* layer : {f.doc->GetLayerAt(0), frames}) {
+            int32_t active = 0;
+            while (f.doc->GetLayerAt(active) != layer) ++active;
+            f.doc->SetActiveLayer(active);
+            picture();  // the vector cache holds the box
+            layer->prop.visible = false;
+            const CImage32 hidden = picture();
+            // The same with nothing to show on that layer: no pixels, or an empty cache (a
+            // hidden layer's cache keeps what it last showed).
+            CImageTile32 kept;
+            kept.Copy(layer->tiles32);
+            layer->tiles32.DeleteTiles();
+            layer->UpdateMipmapRect(0, 0, 200, 150);
+            if (layer->IsVector()) layer->viewCache.Fill(0);
+            const CImage32 empty = picture();
+            layer->tiles32.Copy(kept);
+            layer->UpdateMipmapRect(0, 0, 200, 150);
+            layer->prop.visible = true;
+            if (layer->IsRaster())
+                EXPECT_NE(FirstDifference(hidden, empty), -1) << int(mode);
+            else
+                EXPECT_EQ(FirstDifference(hidden, empty), -1) << int(mode);
+        }
+    }
+}
+
+// The redraw composes on the worker threads: the same picture at every count, in both display
+// modes, zoomed out and turned.
+TEST(MangaView, RedrawGivesTheSamePictureAtEveryThreadCount) {
+    for (uint8_t mode : {0, 1})
+        for (double zoom : {1.0, 0.3})
+            for (double angle : {0.0, 0.5}) {
+                TViewFixture f(700, 520, mode);
+                f.view.info->zoom = zoom;
+                f.view.info->SetRotation(angle);
+                f.view.SetViewSize(330, 250);
+                f.view.CenterOn(350, 260);
+                f.view.RefreshViewCaches(true, false, -1);
+                SetWorkerThreadCount(1);
+                f.view.Redraw(nullptr, true, false, false);
+                CImage32 one;
+                one.Copy(*f.view.PresentedPicture());
+                for (int32_t threads : {2, 8}) {
+                    SetWorkerThreadCount(threads);
+                    f.view.Redraw(nullptr, true, false, false);
+                    EXPECT_EQ(FirstDifference(one, *f.view.PresentedPicture()), -1)
+                        << int(mode) << " zoom " << zoom << " angle " << angle << " threads " << threads;
+                }
+            }
+    SetWorkerThreadCount(1);
 }
 
 class ViewWindowTest : public ::testing::Test {

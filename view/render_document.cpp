@@ -9,6 +9,7 @@
 #include "image/mip_level.h"
 #include "image/mip_level1.h"
 #include "view/clip_group_pass.h"
+#include "view/compose_steps.h"
 #include "view/layer_source.h"
 #include "view/manga_view.h"
 
@@ -21,10 +22,11 @@ void RenderDocumentAtZoom(CMangaView* view, CImage32* target, double zoom) {
     transform.SetZoomClamped(zoom);
     transform.SetOffsetRaw(0, 0);
     const double z = transform.zoom;
-    target->Fill(0xFFFFFFFFu);
     CImage32 group;
     group.Resize(target->width, target->height);
-    CClipGroupPass pass(target, &group, NRECT(0, 0, group.width, group.height));
+    CComposeSteps steps;
+    steps.Fill(NRECT(0, 0, target->width, target->height), 0xFFFFFFFFu);
+    CClipGroupPass pass(&steps, NRECT(0, 0, group.width, group.height));
     double ls = 1, residual = 1;
     const int32_t level = SelectMipLevel(z, &ls, &residual);
     double ls1 = 1, residual1 = 1;
@@ -33,15 +35,16 @@ void RenderDocumentAtZoom(CMangaView* view, CImage32* target, double zoom) {
     for (int32_t i = 0; i < count; ++i) {
         CMangaLayer& layer = *doc.GetLayerAt(i);
         const CClipGroupPass::ERole role = pass.Begin(doc, i, layer);
-        CImage32* onto = pass.Onto(role);
+        const CComposeSteps::EOnto onto = CClipGroupPass::Onto(role);
         const TBltInfo32 op = pass.Op(role, CClipGroupPass::LayerOp(layer), CClipGroupPass::MaskOp(layer));
         double fx, fy;
         transform.CanvasToBufferAt(0, 0, layer.prop.ofsx, layer.prop.ofsy, &fx, &fy);
         const int32_t x = int32_t(std::floor(fx)), y = int32_t(std::floor(fy));
         if (layer.prop.visible) {
             if (layer.IsVector()) {
-                onto->BltImage(op, x, y, layer.vectorImage);
-                pass.Drawn(role, PlacedRect(*onto, x, y, layer.vectorImage.width, layer.vectorImage.height));
+                const CImage32& image = layer.vectorImage;
+                steps.DrawImage(onto, op, &image, x, y, 0, 0, image.width, image.height);
+                pass.Drawn(role, PlacedRect(target->width, target->height, x, y, image.width, image.height));
             } else {
                 const bool bits = layer.kind == CMangaLayer::kKind1;
                 const int32_t lv = bits ? level1 : level;
@@ -50,15 +53,17 @@ void RenderDocumentAtZoom(CMangaView* view, CImage32* target, double zoom) {
                 if (!source.IsEmpty()) {
                     const int32_t w = source.Width(), h = source.Height();
                     if (r != 1)
-                        source.DrawScaled(op, onto, x, y, w * r, h * r, 0, 0, w, h);
+                        steps.DrawScaled(onto, op, source, x, y, w * r, h * r, 0, 0, w, h);
                     else
-                        source.Draw(op, onto, x, y);
-                    pass.Drawn(role, PlacedRect(*onto, x, y, int32_t(w * r) + 1, int32_t(h * r) + 1));
+                        steps.Draw(onto, op, source, x, y, 0, 0, w, h);
+                    pass.Drawn(role, PlacedRect(target->width, target->height, x, y, int32_t(w * r) + 1,
+                                                int32_t(h * r) + 1));
                 }
             }
         }
         pass.End(i, count, role);
     }
+    steps.Run(target, &group);
 }
 
 void RenderDocumentImage(CMangaEngine* document, CImage32* target) {

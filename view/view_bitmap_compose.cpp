@@ -103,7 +103,9 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
         bottom = std::min(bottom, docH);
         NRECT R(left, top, right - left, bottom - top);
         if (z < 1) R.AlignToGrid(int32_t(1 / s));
-        CImage32 work;
+        // The work picture is kept from redraw to redraw: a fresh one of the window's size would
+        // cost its pages every time.
+        CImage32& work = workPicture;
         if (!work.Resize(std::max(int32_t(R.width * s), 1), std::max(int32_t(R.height * s), 1))) {
             if (whole) levelScreen->Fill(kBackgroundGrey);
             return;
@@ -117,6 +119,7 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
             const int32_t bx = (R.x / L) * L, by = (R.y / L) * L;
             const int32_t sx = int32_t(-(R.x % L) * s), sy = int32_t((by - R.y) * s);
             int32_t hits = 0;
+            if (tileCacheCount == 0) work.Fill(0);  // no blocks at all: nothing of the last picture shows
             for (int32_t i = 0; i < ny; ++i)
                 for (int32_t j = 0; j < nx; ++j) {
                     const int32_t cx = int32_t(bx + j * kBlock / s), cy = int32_t(by + i * kBlock / s);

@@ -1,14 +1,18 @@
-// The bitmap-priority layer compositor: the visible part of the document composed unrotated at
-// the scale of one mip level (background, layers with clipping groups and masks, the filter
-// preview in place of the active layer, the floating pixels of a move or free transform, the
-// selection tint and the overlay images). The redraw then turns and scales that picture into
-// the window; the scroll path composes 256 x 256 blocks with it, without vector layers.
+// The layer pass that both display modes compose with (AddLayerSteps: layers with clipping
+// groups and masks, the filter preview in place of the active layer, the floating pixels of a
+// move or free transform), and the bitmap-priority compositor built on it: the visible part of
+// the document composed unrotated at the scale of one mip level, with background, selection
+// tint and overlay images. The redraw then turns and scales that picture into the window; the
+// scroll path composes 256 x 256 blocks with it, without vector layers.
 #include <cmath>
+#include <vector>
 
 #include "document/manga_engine.h"
 #include "image/tile_blit.h"
 #include "support/manga_system.h"
 #include "view/clip_group_pass.h"
+#include "view/compose_steps.h"
+#include "view/layer_pass.h"
 #include "view/layer_source.h"
 #include "view/manga_view.h"
 #include "view/transformed_tiles.h"
@@ -79,120 +83,162 @@ void CMangaView::CompositeLayers(CImage32* target, int32_t ox, int32_t oy, bool 
                                  const NRECT& originRect, int32_t level, double scale, bool skipVector,
                                  bool allowEmphasis) {
     (void)originRect;  // its top-left is (ox, oy)
-    if (!document) return;
+    if (!document || !target) return;
     const CMangaSystem& settings = Settings();
     clipGroup->Resize(target->width, target->height);
-    CClipGroupPass pass(target, clipGroup.get(), NRECT(0, 0, clipGroup->width, clipGroup->height));
-
+    CComposeSteps steps;
+    const NRECT whole(0, 0, target->width, target->height);
     if (settings.checkerBG)
-        FillCheckerRows(*target, NRECT(0, 0, target->width, target->height), kCheckerLight, kCheckerDark, 16,
-                        int32_t(-ox * scale), int32_t(-oy * scale));
+        steps.FillChecker(whole, kCheckerLight, kCheckerDark, 16, int32_t(-ox * scale), int32_t(-oy * scale));
     else
-        target->Fill(0xFFFFFFFFu);
+        steps.Fill(whole, 0xFFFFFFFFu);
 
-    const bool emphasis = allowEmphasis && settings.activeEmphasis;
+    TLayerPass pass;
+    pass.width = target->width;
+    pass.height = target->height;
+    pass.map.scale = scale;
+    pass.map.originX = ox;
+    pass.map.originY = oy;
+    pass.level = level;
+    pass.vectorX = int32_t(std::floor(scale * (layerCacheX - ox)));
+    pass.vectorY = int32_t(std::floor(scale * (layerCacheY - oy)));
+    pass.drawVectors = !skipVector;
+    pass.showFloating = showFloating;
+    pass.emphasis = allowEmphasis && settings.activeEmphasis;
     std::vector<int32_t> savedFlags;
-    if (emphasis) {
+    if (pass.emphasis) {
         SaveLayerClipFlags(&savedFlags);
         ClearLayerClipFlags();
     }
+    AddLayerSteps(&steps, pass);
+    if (pass.emphasis) RestoreLayerClipFlags(savedFlags);
+
+    if (!transformActive) {
+        TBltInfo32 tint;
+        if (CImageTile8* mask = SelectionTint(level, &tint))
+            steps.Draw(CComposeSteps::EOnto::kTarget, tint, TLayerSource{nullptr, mask, nullptr},
+                       int32_t(std::floor(-ox * scale)), int32_t(std::floor(-oy * scale)), 0, 0,
+                       int32_t(mask->width), int32_t(mask->height));
+    }
+    TBltInfo32 overlayOp;
+    overlayOp.mode = kPaintOverMode;
+    for (int32_t k = 0; k < document->GetOverlayCount(); ++k) {
+        COverlayImage* overlay = document->GetOverlay(k);
+        if (CImageTile32* grid = OverlayLevel(overlay, level))
+            steps.Draw(CComposeSteps::EOnto::kTarget, overlayOp, TLayerSource{grid, nullptr, nullptr},
+                       int32_t(std::floor(scale * (overlay->x - ox))),
+                       int32_t(std::floor(scale * (overlay->y - oy))), 0, 0, int32_t(grid->width),
+                       int32_t(grid->height));
+    }
+    steps.Run(target, clipGroup.get());
+}
+
+CImageTile8* CMangaView::SelectionTint(int32_t level, TBltInfo32* tint) const {
+    const CMangaSystem& settings = Settings();
+    CMangaSelect* select = document->GetActiveSelect();
+    const bool quick = settings.quickMask != 0;
+    if (!select || !select->mask.HasTiles()) return nullptr;
+    if (!quick && settings.selectDisplayMode != 2 && settings.selectDisplayMode != 3) return nullptr;
+    tint->mode = quick ? kCoverageMode : kInverseCoverageMode;
+    tint->color = quick ? settings.quickMaskColor : settings.selectColorValue;
+    tint->opacity = quick ? settings.quickMaskAlpha : settings.selectColorAlpha;
+    if (level == 0) return &select->mask;
+    return level > 0 && level <= 7 ? select->mipmap.levels[level] : nullptr;
+}
+
+CImageTile32* CMangaView::OverlayLevel(COverlayImage* overlay, int32_t level) {
+    if (level == 0) return &overlay->tiles;
+    return level > 0 && level <= 7 ? overlay->mipmap.levels[level] : nullptr;
+}
+
+void CMangaView::AddLayerSteps(CComposeSteps* steps, const TLayerPass& pass) {
+    using EOnto = CComposeSteps::EOnto;
+    CClipGroupPass groups(steps, NRECT(0, 0, pass.width, pass.height));
+    const double r = pass.residual;
+    // A source with its top-left at (x, y) of the picture, scaled by what the level leaves of the
+    // zoom; answers the rectangle it can touch.
+    auto draw = [&](EOnto onto, const TLayerSource& source, const TBltInfo32& op, double x, double y) {
+        const int32_t w = source.Width(), h = source.Height();
+        if (r != 1) {
+            steps->DrawScaled(onto, op, source, std::floor(x), std::floor(y), w * r, h * r, 0, 0, w, h);
+            return PlacedRect(pass.width, pass.height, int32_t(std::floor(x)), int32_t(std::floor(y)),
+                              int32_t(w * r) + 1, int32_t(h * r) + 1);
+        }
+        steps->Draw(onto, op, source, int32_t(x), int32_t(y), 0, 0, w, h);
+        return PlacedRect(pass.width, pass.height, int32_t(x), int32_t(y), w, h);
+    };
+
     const int32_t count = document->GetLayerCount();
     const int32_t active = document->GetActiveLayerIndex();
     const bool halftoneAsBits = !previewActive && !transformActive;
     for (int32_t i = 0; i < count; ++i) {
         CMangaLayer& layer = *document->GetLayerAt(i);
         const TMangaLayerProp& p = layer.prop;
-        const int32_t px = int32_t(std::floor(layer.GetMoveOffsetX() + 0.5) + p.ofsx);
-        const int32_t py = int32_t(std::floor(layer.GetMoveOffsetY() + 0.5) + p.ofsy);
-        const int32_t tx = int32_t(std::floor(scale * (px - ox)));
-        const int32_t ty = int32_t(std::floor(scale * (py - oy)));
+        const int32_t px = p.ofsx + int32_t(std::floor(layer.GetMoveOffsetX() + 0.5));
+        const int32_t py = p.ofsy + int32_t(std::floor(layer.GetMoveOffsetY() + 0.5));
+        double lx, ly;
+        pass.map.Map(px, py, &lx, &ly);
         TBltInfo32 layerOp = CClipGroupPass::LayerOp(layer);
         const TBltInfo32 maskOp = CClipGroupPass::MaskOp(layer);
         bool visible = p.visible;
-        if (emphasis) {
+        if (pass.emphasis) {
+            // Only a raster layer has pixels to show here; a hidden vector layer has no cache.
             if (i != active)
                 layerOp.opacity = uint8_t(layerOp.opacity / 12);
             else if (layer.IsRaster())
                 visible = true;
         }
-        const CClipGroupPass::ERole role = pass.Begin(*document, i, layer);
-        CImage32* onto = pass.Onto(role);
-        const TBltInfo32 op = pass.Op(role, layerOp, maskOp);
-
+        const CClipGroupPass::ERole role = groups.Begin(*document, i, layer);
+        const EOnto onto = CClipGroupPass::Onto(role);
+        const TBltInfo32 op = groups.Op(role, layerOp, maskOp);
         const ELayerDepth depth = LayerDepth(layer, halftoneAsBits);
         if (visible && layer.IsRaster()) {
-            TLayerSource source = LayerLevelSource(layer, depth, level);
+            TLayerSource source = LayerLevelSource(layer, depth, pass.level);
             if (previewActive && i == active) {
                 source = TLayerSource();
                 if (depth == ELayerDepth::k32)
                     source.grid32 = &previewTiles32;
-                else if (depth == ELayerDepth::k8 || level > 0)
+                else if (depth == ELayerDepth::k8 || pass.level > 0)
                     source.grid8 = &previewTiles8;
                 else
                     source.grid1 = &previewTiles1;
             }
-            if (!source.IsEmpty()) {
-                source.Draw(op, onto, tx, ty);
-                pass.Drawn(role, PlacedRect(*onto, tx, ty, source.Width(), source.Height()));
-            }
-        } else if (visible && layer.IsVector() && !skipVector) {
-            const int32_t cx = int32_t(std::floor(scale * (layerCacheX - ox)));
-            const int32_t cy = int32_t(std::floor(scale * (layerCacheY - oy)));
-            onto->BltImage(op, cx, cy, layer.viewCache);
-            pass.Drawn(role, NRECT(0, 0, onto->width, onto->height));
+            if (!source.IsEmpty()) groups.Drawn(role, draw(onto, source, op, std::floor(lx), std::floor(ly)));
+        } else if (visible && layer.IsVector() && pass.drawVectors) {
+            const CImage32& cache = layer.viewCache;
+            steps->DrawImage(onto, op, &cache, pass.vectorX, pass.vectorY, 0, 0, cache.width, cache.height);
+            groups.Drawn(role, NRECT(0, 0, pass.width, pass.height));
         }
-        pass.End(i, count, role);
+        groups.End(i, count, role);
 
-        if (i != active || !showFloating || !layer.IsRaster()) continue;
+        if (i != active || !pass.showFloating || !layer.IsRaster()) continue;
         // The lifted pixels of an 8-bit layer are in its 8-bit float grids even when the layer
         // shows its halftone, so they are drawn from those (in grey levels) rather than not at all.
         const ELayerDepth floatDepth = LayerDepth(layer, false);
         if (moveActive) {
-            const TLayerSource floating = MipLevelSource(floatMip32, floatMip8, floatMip1, floatDepth, level);
-            const int32_t fx = int32_t(scale * (std::floor(GetMoveDeltaX() + 0.5) + moveOriginX - ox + p.ofsx));
-            const int32_t fy = int32_t(scale * (std::floor(GetMoveDeltaY() + 0.5) + moveOriginY - oy + p.ofsy));
-            floating.Draw(layerOp, target, fx, fy);
+            const TLayerSource floating =
+                MipLevelSource(floatMip32, floatMip8, floatMip1, floatDepth, pass.level);
+            double fx, fy;
+            pass.map.Map(std::floor(GetMoveDeltaX() + 0.5) + moveOriginX + p.ofsx,
+                         std::floor(GetMoveDeltaY() + 0.5) + moveOriginY + p.ofsy, &fx, &fy);
+            if (!floating.IsEmpty()) draw(EOnto::kTarget, floating, layerOp, std::trunc(fx), std::trunc(fy));
         }
         if (transformActive) {
-            const TLayerSource floating = MipLevelSource(floatMip32, floatMip8, floatMip1, floatDepth, level);
-            const double cx = transformBounds.x + transformBounds.width * 0.5 + std::floor(transformOffsetX + 0.5);
-            const double cy = transformBounds.y + transformBounds.height * 0.5 + std::floor(transformOffsetY + 0.5);
+            const TLayerSource floating =
+                MipLevelSource(floatMip32, floatMip8, floatMip1, floatDepth, pass.level);
+            const double cx =
+                transformBounds.x + transformBounds.width * 0.5 + std::floor(transformOffsetX + 0.5);
+            const double cy =
+                transformBounds.y + transformBounds.height * 0.5 + std::floor(transformOffsetY + 0.5);
+            double fx, fy;
+            pass.map.Map(cx, cy, &fx, &fy);
             TQuadPaint paint;
             paint.color = p.color;
             paint.opacity = p.alpha;
-            DrawTransformedSource(floating, target, int32_t(scale * (cx - ox)), int32_t(scale * (cy - oy)),
-                                  transformAngle, transformScaleX, transformScaleY, paint);
+            steps->DrawTransformed(floating, int32_t(fx), int32_t(fy), transformAngle, r * transformScaleX,
+                                   r * transformScaleY, paint);
         }
     }
-
-    if (!transformActive) {
-        CMangaSelect* select = document->GetActiveSelect();
-        const bool quick = settings.quickMask != 0;
-        if (select && select->mask.HasTiles() &&
-            (quick || settings.selectDisplayMode == 2 || settings.selectDisplayMode == 3)) {
-            CImageTile8* mask = level >= 0 && level <= 7 ? select->mipmap.levels[level] : nullptr;
-            if (level == 0) mask = &select->mask;
-            if (mask) {
-                TBltInfo32 tint;
-                tint.mode = quick ? kCoverageMode : kInverseCoverageMode;
-                tint.color = quick ? settings.quickMaskColor : settings.selectColorValue;
-                tint.opacity = quick ? settings.quickMaskAlpha : settings.selectColorAlpha;
-                BltTiles8ToImage32(tint, target, int32_t(std::floor(-ox * scale)), int32_t(std::floor(-oy * scale)),
-                                   mask);
-            }
-        }
-    }
-    TBltInfo32 overlayOp;
-    overlayOp.mode = kPaintOverMode;
-    for (int32_t k = 0; k < document->GetOverlayCount(); ++k) {
-        COverlayImage* overlay = document->GetOverlay(k);
-        CImageTile32* grid = level >= 0 && level <= 7 ? overlay->mipmap.levels[level] : nullptr;
-        if (level == 0) grid = &overlay->tiles;
-        if (grid)
-            BltTile32ToImage32(overlayOp, target, int32_t(std::floor(scale * (overlay->x - ox))),
-                               int32_t(std::floor(scale * (overlay->y - oy))), grid);
-    }
-    if (emphasis) RestoreLayerClipFlags(savedFlags);
 }
 
 }  // namespace tavu

@@ -6,17 +6,8 @@
 
 #include "image/blit_clip.h"
 #include "image/safe_math.h"
-#include "support/manga_system.h"
 
 namespace tavu {
-
-void FillDocumentBackground(CImage32& target, const CMangaSystem& settings, const NRECT& rect, int32_t originX,
-                            int32_t originY) {
-    if (settings.checkerBG)
-        FillCheckerRows(target, rect, 0xFFF8F8F8u, 0xFFE8E8E8u, 16, originX, originY);
-    else
-        target.FillRect(rect.x, rect.y, rect.width, rect.height, 0xFFFFFFFFu);
-}
 
 void FillCheckerRows(CImage32& target, const NRECT& rect, uint32_t colourA, uint32_t colourB, int32_t period,
                      int32_t offsetX, int32_t offsetY) {

@@ -8,13 +8,6 @@
 
 namespace tavu {
 
-class CMangaSystem;
-
-// The document's background under the layers: a checkerboard of 8 x 8 picture pixels in two light
-// greys with a light square starting at (originX, originY), or opaque white without "CheckerBG".
-void FillDocumentBackground(CImage32& target, const CMangaSystem& settings, const NRECT& rect, int32_t originX,
-                            int32_t originY);
-
 // FillCheckerRect's checkerboard over rect, the kernel writing only the first row of each of the two
 // kinds and every other row copied from the first of its kind.
 void FillCheckerRows(CImage32& target, const NRECT& rect, uint32_t colourA, uint32_t colourB, int32_t period,

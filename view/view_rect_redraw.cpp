@@ -9,6 +9,7 @@
 #include "support/manga_system.h"
 #include "vector/manga_align.h"
 #include "view/clip_group_pass.h"
+#include "view/compose_steps.h"
 #include "view/layer_source.h"
 #include "view/manga_view.h"
 #include "view/view_overlays.h"
@@ -40,18 +41,20 @@ CImageView* CMangaView::ComposeRectAtZoom(int32_t x, int32_t y, int32_t w, int32
     const double bw = w * z, bh = h * z;
     const NRECT rect(bx, by, int32_t(bw), int32_t(bh));
     info->CanvasToBufferAt(vx, vy, 0, 0, &fx, &fy);
-    FillDocumentBackground(*composite, settings, rect, int32_t(std::floor(fx)), int32_t(std::floor(fy)));
+    CComposeSteps steps;
+    AddDocumentBackground(&steps, rect, int32_t(std::floor(fx)), int32_t(std::floor(fy)));
 
     double ls = 1, residual = 1;
     const int32_t level = SelectMipLevel(z, &ls, &residual);
-    CClipGroupPass pass(composite.get(), clipGroup.get(), rect);
-    const NRECT clipped = PlacedRect(*composite, rect.x, rect.y, rect.width, rect.height);
+    CClipGroupPass pass(&steps, rect);
+    const NRECT clipped =
+        PlacedRect(composite->width, composite->height, rect.x, rect.y, rect.width, rect.height);
     const int32_t count = document->GetLayerCount();
     for (int32_t i = 0; i < count; ++i) {
         CMangaLayer& layer = *document->GetLayerAt(i);
         const TMangaLayerProp& p = layer.prop;
         const CClipGroupPass::ERole role = pass.Begin(*document, i, layer);
-        CImage32* onto = pass.Onto(role);
+        const CComposeSteps::EOnto onto = CClipGroupPass::Onto(role);
         const TBltInfo32 op = pass.Op(role, CClipGroupPass::LayerOp(layer), CClipGroupPass::MaskOp(layer));
         if (p.visible && layer.IsRaster()) {
             const TLayerSource source = LayerLevelSource(layer, LayerDepth(layer, true), level);
@@ -63,19 +66,22 @@ CImageView* CMangaView::ComposeRectAtZoom(int32_t x, int32_t y, int32_t w, int32
                 info->CanvasToBufferAt(vx, vy, p.ofsx, p.ofsy, &lx, &ly);
                 const double sx = (bx - std::floor(lx)) / residual, sy = (by - std::floor(ly)) / residual;
                 if (residual != 1)
-                    source.DrawScaled(op, onto, bx, by, bw, bh, sx, sy, w * ls, h * ls);
+                    steps.DrawScaled(onto, op, source, bx, by, bw, bh, sx, sy, w * ls, h * ls);
                 else
-                    source.DrawRect(op, onto, bx, by, int32_t(sx), int32_t(sy), int32_t(w * ls), int32_t(h * ls));
+                    steps.Draw(onto, op, source, bx, by, int32_t(sx), int32_t(sy), int32_t(w * ls),
+                               int32_t(h * ls));
                 pass.Drawn(role, clipped);
             }
         } else if (p.visible && layer.IsVector()) {
-            onto->BltRect(op, rect.x, rect.y, layer.viewCache, rect.x, rect.y, rect.width, rect.height);
+            steps.DrawImage(onto, op, &layer.viewCache, rect.x, rect.y, rect.x, rect.y, rect.width,
+                            rect.height);
             pass.Drawn(role, clipped);
         }
         pass.End(i, count, role);
     }
-    if (!transformActive) DrawSelectionTint(vx, vy, clipped);
-    DrawOverlayImages(vx, vy, clipped);
+    if (!transformActive) AddSelectionTint(&steps, vx, vy, clipped);
+    AddOverlayImages(&steps, vx, vy, clipped);
+    steps.Run(composite.get(), clipGroup.get(), clipped);
 
     info->CanvasToOffsetSpaceAt(vx, vy, x, y, &fx, &fy);
     const int32_t sx = int32_t(std::floor(fx)), sy = int32_t(std::floor(fy));

@@ -119,6 +119,9 @@ void CheckFixture(const std::string& path, const Description& expect) {
                 EXPECT_EQ(layer.prop.visible, r[10] == "1") << i;
                 EXPECT_EQ(layer.prop.clipping, r[12] == "1") << i;
                 EXPECT_EQ(layer.prop.protectAlpha, r[14] == "1") << i;
+                // Keys the program draws the same way take their mode; the others open as normal.
+                const std::map<std::string, uint8_t> modes = {{"mul", 1}, {"lddg", 2}};
+                EXPECT_EQ(layer.prop.mode, modes.count(r[16]) ? modes.at(r[16]) : 0) << i << " " << r[16];
             }
             const int32_t left = std::stoi(r[1]), top = std::stoi(r[2]), right = std::stoi(r[3]);
             const int32_t bottom = std::stoi(r[4]);
@@ -222,18 +225,23 @@ std::unique_ptr<CMangaEngine> MakeRichDocument() {
     b->prop.visible = false;
     b->prop.clipping = true;
     b->prop.name = "ink";
+    b->prop.mode = 2;  // add
     CMangaLayer* c = AddLayer(doc.get(), CMangaLayer::kKind1);
     c->tiles1.SetPixel(2, 1, 1);
     c->tiles1.SetPixel(6, 4, 1);
     c->Offset(-5, -3);
     c->prop.name = "bits";
+    c->prop.mode = 3;  // inverse, which PSD has no key for
     CMangaLayer* d = AddLayer(doc.get(), CMangaLayer::kKind32);
     d->tiles32.SetPixel(39, 29, 0xFF00FF00u);
-    d->prop.mode = 1;  // multiply: written as normal
+    d->prop.mode = 1;  // multiply
     d->prop.name = "mul";
     doc->SetActiveLayer(2);
     return doc;
 }
+
+// The PSD key each layer blend mode is written as: normal, mul, add, inverse.
+const char* const kWrittenKeys[] = {"norm", "mul ", "lddg", "norm"};
 
 // What a reader must find in the file written from the document: the account make_fixtures.py gives.
 std::string ExpectedDescription(CMangaEngine* doc, bool thumbnail) {
@@ -260,7 +268,7 @@ std::string ExpectedDescription(CMangaEngine* doc, bool thumbnail) {
         out << "record " << left << " " << top << " " << left + r.width << " " << top + r.height << " name "
             << Hex(std::vector<uint8_t>(l.prop.name.begin(), l.prop.name.end())) << " opacity " << int(l.prop.alpha)
             << " visible " << (l.prop.visible ? 1 : 0) << " clip " << (l.prop.clipping ? 1 : 0) << " protect "
-            << (l.prop.protectAlpha ? 1 : 0) << " blend norm\n";
+            << (l.prop.protectAlpha ? 1 : 0) << " blend " << kWrittenKeys[l.prop.mode] << "\n";
         out << "pixels " << Hex(rgba) << "\n";
     }
     CImage32 merged(w, h);
@@ -291,12 +299,19 @@ void ExpectSameAccount(const std::string& got, const std::string& want, const st
     }
 }
 
-bool HavePsdTools() { return testtools::CommandWorks("python3 -c 'import psd_tools'"); }
+// Debian's Python, which carries psd-tools, before whatever python3 the path finds first.
+const std::string& PsdToolsPython() {
+    static const std::string python =
+        testtools::CommandWorks("/usr/bin/python3 -c 'import psd_tools'") ? "/usr/bin/python3" : "python3";
+    return python;
+}
+
+bool HavePsdTools() { return testtools::CommandWorks(PsdToolsPython() + " -c 'import psd_tools'"); }
 
 std::string DescribeWithPsdTools(const std::string& path) {
     std::vector<uint8_t> out;
     const std::string command =
-        "python3 -c \"import sys; sys.path.insert(0, 'psd_fixtures'); from make_fixtures import describe; "
+        PsdToolsPython() + " -c \"import sys; sys.path.insert(0, 'psd_fixtures'); from make_fixtures import describe; "
         "sys.stdout.write(describe('" + path + "'))\" 2>/dev/null";
     EXPECT_TRUE(testtools::RunFilter(command, {}, &out)) << command;
     return std::string(out.begin(), out.end());

@@ -8,6 +8,7 @@
 #include "document/layer_transform.h"
 #include "document/manga_engine.h"
 #include "document/release_empty_tiles.h"
+#include "formats/images/psd_blend_mode.h"
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_merged.h"
 #include "image/pixel_value.h"
@@ -71,7 +72,6 @@ bool ReadRecord(TReadState* s, int64_t infoEnd, TLayerRecord* record) {
         !in->Byte(&layerBits) || !in->Byte(&filler) || !in->U32(&extraLength) ||
         int64_t(extraLength) > infoEnd - in->Position())
         return s->Fail(EPsdError::kDamaged);
-    // Every layer keeps the normal blend mode: the key is not read.
     const int64_t extraEnd = in->Position() + extraLength;
     int32_t index = 0;
     record->layer = s->document->AddLayer32(&index);
@@ -80,6 +80,7 @@ bool ReadRecord(TReadState* s, int64_t infoEnd, TLayerRecord* record) {
     record->clipping = clipping == 1;
     record->layer->prop.protectAlpha = (layerBits & 1) != 0;
     record->layer->prop.visible = (layerBits & 2) == 0;
+    record->layer->prop.mode = PsdBlendMode(blend + 4);
     if (extraLength == 0) return true;
     uint32_t maskLength, rangesLength;
     uint8_t nameLength;

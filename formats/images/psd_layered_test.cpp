@@ -66,14 +66,17 @@ TEST(PsdLayeredReader, WrittenDocumentComesBackLayerForLayer) {
     a->prop.name = "\x83\x8C\x83\x43\x83\x84\x82\xA0";  // Shift-JIS
     a->prop.alpha = 200;
     a->prop.protectAlpha = true;
+    a->prop.mode = 1;  // multiply
     CMangaLayer* b = AddLayer(doc.get(), CMangaLayer::kKind8);
     b->prop.color = 0xFF3366CCu;
     b->tiles8.SetPixel(10, 20, 128);
     b->prop.visible = false;
     b->prop.clipping = true;
+    b->prop.mode = 2;  // add
     CMangaLayer* c = AddLayer(doc.get(), CMangaLayer::kKind1);
     c->tiles1.SetPixel(150, 100, 1);
     c->prop.name = "top";
+    c->prop.mode = 3;  // inverse: PSD has no such mode, so it comes back normal
     doc->SetActiveLayer(1);
     const std::string path = dir.Path() + "/round.psd";
     ASSERT_TRUE(SavePsdFile(path, doc.get(), {}, nullptr, nullptr, nullptr));
@@ -87,9 +90,10 @@ TEST(PsdLayeredReader, WrittenDocumentComesBackLayerForLayer) {
     EXPECT_EQ(back->GetDpi(), 350);
     ASSERT_EQ(back->GetLayerCount(), 3);
     EXPECT_EQ(back->GetActiveLayerIndex(), 1);
+    const uint8_t modes[] = {1, 2, 0};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(back->GetLayerAt(i)->kind, CMangaLayer::kKind32) << i;
-        EXPECT_EQ(back->GetLayerAt(i)->prop.mode, 0) << i;
+        EXPECT_EQ(back->GetLayerAt(i)->prop.mode, modes[i]) << i;
     }
     const CMangaLayer& a2 = *back->GetLayerAt(0);
     EXPECT_EQ(a2.prop.name, a->prop.name);

@@ -19,9 +19,13 @@ bool ReadHeaderOf(const std::string& path, TPsdHeader* header) {
     return in.Open(path) && ReadPsdHeader(&in, header) && header->signature;
 }
 
-// Every reader of a plain image refuses what the picture limits do not allow before allocating.
+// Every reader of a plain image refuses, before allocating, what no picture of the program may be
+// (the largest use, a picture object); callers with a smaller use check their own limit after.
 EPsdError CheckPictureSize(const TPsdHeader& header) {
-    return int64_t(header.width) * header.height > kMaxPicturePixels ? EPsdError::kSize : EPsdError::kNone;
+    const TPictureSizeLimit limit = PictureSizeLimit(EPictureUse::kObjectImage);
+    const bool fits = int64_t(header.width) <= limit.side && int64_t(header.height) <= limit.side &&
+                      int64_t(header.width) * header.height <= limit.pixels;
+    return fits ? EPsdError::kNone : EPsdError::kSize;
 }
 
 EPsdError OpenMergedImage(CPsdInput* in, TPsdHeader* header, uint8_t* palette) {

@@ -193,7 +193,7 @@ TEST_F(PsdProbeTest, ReadersRefuseDamageAndOversizeWithoutAllocatingForIt) {
     EXPECT_FALSE(LoadPsdComposite32(Write("huge.psd", psd_test::BuildPsd(huge)), &image, &error));
     EXPECT_EQ(error, EPsdError::kSize);
     FileSpec tall = Flat(kPsdModeGrey, 1, 8000, {});
-    tall.height = 8000;
+    tall.height = 4000;
     tall.merged = {0, 1};
     EXPECT_FALSE(LoadPsdComposite32(Write("tall.psd", psd_test::BuildPsd(tall)), &image, &error));
     EXPECT_EQ(error, EPsdError::kDamaged);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/manga_engine.h"
+#include "formats/images/psd_blend_mode.h"
 #include "image/file_seek.h"
 #include "image/image32.h"
 #include "image/string_merge.h"
@@ -204,7 +205,9 @@ void WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOp
             lengthFields.push_back(records.size());
             AppendBe32(&records, 0);
         }
-        records.insert(records.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm'});
+        records.insert(records.end(), {'8', 'B', 'I', 'M'});
+        const char* key = PsdBlendKey(prop.mode);
+        records.insert(records.end(), key, key + 4);
         records.push_back(prop.alpha);
         records.push_back(prop.clipping ? 1 : 0);
         records.push_back(uint8_t((prop.protectAlpha ? kLayerBitProtectAlpha : 0) | (prop.visible ? 0 : kLayerBitHidden) |

@@ -160,7 +160,7 @@ TEST_F(PsdWriterTest, LayerRecordsCarryWhatPsdHolds) {
     base->tiles32.SetPixel(5, 6, 0xFF112233u);
     base->tiles32.SetPixel(7, 9, 0x80445566u);
     base->prop.name = "abc";
-    base->prop.mode = 1;  // multiply is not carried over
+    base->prop.mode = 1;  // multiply
     base->prop.alpha = 100;
     base->prop.protectAlpha = true;
     CMangaLayer* hidden = AddLayer(doc.get(), CMangaLayer::kKind32);
@@ -168,6 +168,7 @@ TEST_F(PsdWriterTest, LayerRecordsCarryWhatPsdHolds) {
     hidden->prop.clipping = true;
     hidden->prop.ofsx = -3;
     hidden->prop.ofsy = 4;
+    hidden->prop.mode = 3;  // inverse: PSD has no equal of it
     const ParsedPsd p = Save(doc.get());
     ASSERT_EQ(p.layerCount, -2);
     const auto& a = p.layers[0];
@@ -175,7 +176,8 @@ TEST_F(PsdWriterTest, LayerRecordsCarryWhatPsdHolds) {
     EXPECT_EQ(a.left, 5);
     EXPECT_EQ(a.bottom, 10);
     EXPECT_EQ(a.right, 8);
-    EXPECT_EQ(a.blendKey, "norm");
+    EXPECT_EQ(a.blendKey, "mul ");
+    EXPECT_EQ(p.layers[1].blendKey, "norm");
     EXPECT_EQ(a.opacity, 100);
     EXPECT_EQ(a.clipping, 0);
     EXPECT_EQ(a.layerBits, 1 | 8);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "document/manga_engine.h"
+#include "formats/images/picture_failure.h"
 #include "formats/native/document_save.h"
+#include "formats/native/picture_open.h"
 #include "formats/native/psd_document.h"
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
@@ -122,9 +124,8 @@ bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTempla
             Warn(nullptr, "XML part not found! \n\n" + xmlPath);
             return false;
         }
-        const std::string binPath = SvlBinaryPath(xmlPath);
-        if (!PathExists(binPath)) {
-            Warn(nullptr, "BINARY part not found! \n\n" + binPath);
+        if (!PathExists(SvlCompanionPath(xmlPath))) {
+            Warn(nullptr, "BINARY part not found! \n\n" + SvlBinaryPath(xmlPath));
             return false;
         }
         loaded = OpenNative(host, xmlPath, ".svl", name, record);
@@ -153,11 +154,18 @@ bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTempla
         if (!asTemplate) LockDocument(host->GetLockSettings(), xmlPath);
         return true;
     }
-    Warn(host->GetForm(), GetMessageText(known ? kMsgOpenFailed : kMsgUnsupportedExt) + "\n\n" + path);
+    // A picture reader that refused the file says why.
+    const std::string reason = TakePictureFailure();
+    Warn(host->GetForm(), GetMessageText(known ? kMsgOpenFailed : kMsgUnsupportedExt) + "\n\n" + path +
+                              (known && !reason.empty() ? "\n\n" + reason : std::string()));
     return false;
 }
 
 }  // namespace
+
+EImageOpen COpenHost::OpenImageFile(const std::string& path, const std::string& ext, bool recent) {
+    return OpenPictureDocument(this, path, ext, recent);
+}
 
 bool ShowOpenDialog(COpenHost* host, const std::string& folder, const std::string& filter, int32_t* filterIndex) {
     platform::TFileDialog dialog;

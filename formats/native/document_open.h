@@ -42,13 +42,8 @@ public:
     // A ".bs" file goes to the brush window.
     virtual void InstallBrushScript(const std::string& path) { (void)path; }
     // PSD, TIFF, PNG, BMP, HDR and the other pictures; a reader that opens makes its window through
-    // ShowDocument.
-    virtual EImageOpen OpenImageFile(const std::string& path, const std::string& ext, bool recent) {
-        (void)path;
-        (void)ext;
-        (void)recent;
-        return EImageOpen::kUnavailable;
-    }
+    // ShowDocument. The picture readers of formats/native/picture_open.h unless replaced.
+    virtual EImageOpen OpenImageFile(const std::string& path, const std::string& ext, bool recent);
     virtual void ProgressBegin() {}
     virtual void ProgressEnd() {}
 };

@@ -6,9 +6,13 @@
 
 #include "document/manga_engine.h"
 #include "document/save_state.h"
+#include "formats/images/picture_failure.h"
+#include "formats/native/picture_save.h"
 #include "image/progress.h"
 #include "image/time_ms.h"
+#include "formats/native/save_failure_reason.h"
 #include "platform/fs_file.h"
+#include "platform/fs_save_file.h"
 #include "platform/services_file_dialog.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
@@ -27,7 +31,32 @@ void ShowWarning(CSaveWindow* window, const std::string& text) {
     ShowMessageBox(window->GetForm(), text, kMessageIconWarning, kMessageButtonsOk);
 }
 
+// Message 12, with the reason a picture writer gave, or else the reason of the file step that
+// failed when it is known.
+void ShowSaveFailed(CSaveWindow* window) {
+    std::string text = GetMessageText(kMsgSaveFailed);
+    std::string reason = TakePictureFailure();
+    if (reason.empty()) reason = SaveFailureReason(platform::LastSaveError());
+    if (!reason.empty()) text += "\n\n" + reason;
+    ShowWarning(window, text);
+}
+
 }  // namespace
+
+EImageSave CSaveWindow::SaveImageFile(const std::string& path, const std::string& ext) {
+    return SavePictureDocument(this, path, ext);
+}
+
+bool CSaveWindow::AskExportOptions(int32_t& width, int32_t& height, bool, bool&, int32_t&) {
+    CMangaEngine* document = GetDocument();
+    width = document ? document->width : 1;
+    height = document ? document->height : 1;
+    return true;
+}
+
+bool CSaveWindow::RenderToImage32(CImage32&, bool, bool&, int32_t&) { return false; }
+
+bool CSaveWindow::RenderToTiles32(CImageTile32&, bool, bool&, int32_t&) { return false; }
 
 const char* const kSaveDialogFilter =
     "Sorvel (*.svk)|*.svk|Sorvel (*.svl+.svlbin)|*.svl|PSD (*.psd)|*.psd|PNG (*.png)|*.png|BMP (*.bmp)|*.bmp|"
@@ -69,6 +98,7 @@ bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::str
     *cancelled = false;
     CMangaEngine* document = window->GetDocument();
     if (!document) return false;
+    platform::ClearLastSaveError();
     if (!CanWriteToFolder(path)) {
         std::string folder = GetPathFolder(path);
         if (!folder.empty()) folder.pop_back();
@@ -123,7 +153,7 @@ bool SaveToFile(CSaveWindow* window, const std::string& path) {
     }
     bool cancelled = false;
     const bool saved = SaveDocumentAs(window, path, ext, &cancelled);
-    if (!saved && !cancelled) ShowWarning(window, GetMessageText(kMsgSaveFailed));
+    if (!saved && !cancelled) ShowSaveFailed(window);
     return saved;
 }
 
@@ -150,7 +180,7 @@ bool SaveAsInFolder(CSaveWindow* window, const std::string& folder, std::string*
     bool cancelled = false;
     const bool saved = SaveDocumentAs(window, path, LowerExtension(path), &cancelled);
     if (saved && lastSaveFile) *lastSaveFile = path;
-    if (!saved && !cancelled) ShowWarning(window, GetMessageText(kMsgSaveFailed));
+    if (!saved && !cancelled) ShowSaveFailed(window);
     return saved;
 }
 

@@ -31,12 +31,23 @@ public:
     virtual platform::TForm* GetForm() = 0;
     virtual TNativeSaveSettings GetNativeSaveSettings() = 0;
     virtual TLockSettings GetLockSettings() = 0;
-    // PSD, BMP, TIFF, PNG, TGA and JPEG, with their questions and option windows.
-    virtual EImageSave SaveImageFile(const std::string& path, const std::string& ext) {
-        (void)path;
-        (void)ext;
-        return EImageSave::kUnavailable;
-    }
+    // PSD, BMP, TIFF, PNG, TGA and JPEG, with their questions and option windows; the picture
+    // writers of formats/native/picture_save.h unless replaced.
+    virtual EImageSave SaveImageFile(const std::string& path, const std::string& ext);
+    // What the picture writers need of the window: the export options asked of the user (the
+    // canvas size, whether transparency is kept, the JPEG quality; false when the user declined),
+    // the whole document flattened after asking them, and the active layer copied into a grid of the
+    // canvas's size. Without a window of its own nothing is asked and nothing rendered.
+    virtual bool AskExportOptions(int32_t& width, int32_t& height, bool alphaAvailable, bool& keepAlpha,
+                                  int32_t& quality);
+    virtual bool RenderToImage32(CImage32& image, bool alphaAvailable, bool& keepAlpha, int32_t& quality);
+    virtual bool RenderToTiles32(CImageTile32& grid, bool alphaAvailable, bool& keepAlpha, int32_t& quality);
+    virtual void CopyActiveLayer32(CImageTile32& grid) { (void)grid; }
+    virtual void CopyActiveLayer8(CImageTile8& grid) { (void)grid; }
+    virtual void CopyActiveLayer1(CImageTile1& grid) { (void)grid; }
+    // The remembered JPEG quality ("JpegQuality"), and the quality of a JPEG export just written.
+    virtual int32_t GetJpegQuality() { return 80; }
+    virtual void SetJpegQuality(int32_t quality) { (void)quality; }
     // The progress window around a writer.
     virtual void ProgressBegin() {}
     virtual void ProgressEnd() {}

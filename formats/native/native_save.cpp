@@ -62,7 +62,7 @@ bool BackupDocumentFiles(const TNativeSaveSettings& settings, platform::TForm* o
     if (ext == ".svk") {
         ok = CopyWholeFile(path, target + ".svk");
     } else if (ext == ".svl") {
-        ok = CopyWholeFile(path, target + ".svl") && CopyWholeFile(SvlBinaryPath(path), target + ".svlbin");
+        ok = CopyWholeFile(path, target + ".svl") && CopyWholeFile(SvlCompanionPath(path), target + ".svlbin");
     }
     if (!ok) ShowMessageBox(owner, GetMessageText(kMsgBackupFailed), kMessageIconWarning, kMessageButtonsOk);
     return ok;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -11,8 +12,10 @@
 #include "formats/native/front_end_test_util.h"
 #include "formats/native/native_test_util.h"
 #include "formats/native/new_document.h"
+#include "formats/native/save_failure_reason.h"
 #include "formats/native/svl_document.h"
 #include "formats/native/vector_layer_file.h"
+#include "platform/fs_fault.h"
 #include "platform/services_file_dialog.h"
 #include "platform/services_message_box.h"
 #include "support/message_catalogue.h"
@@ -90,14 +93,24 @@ TEST(NativeSave, SaveRenamesLocksAndReportsFailures) {
     EXPECT_FALSE(fs::exists(folder + "a.svk.lock"));
     EXPECT_TRUE(fs::exists(folder + "b.SVL.lock"));
     EXPECT_TRUE(fs::exists(folder + "b.svlbin"));
-    // A failed save keeps name and lock and says message 12 once.
+    // A failed save keeps name and lock and says message 12 once, with the reason.
     platform::ClearShownMessageBoxes();
     platform::PushScriptedMessageBoxAnswer(1);
     EXPECT_FALSE(SaveToFile(&window, folder + "nofolder/c.svk"));
     EXPECT_EQ(doc->GetName(), folder + "b.SVL");
     EXPECT_TRUE(fs::exists(folder + "b.SVL.lock"));
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(12));
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(12) + "\n\n" + SaveFailureReason(ENOENT));
+    // A full temporary folder (the single-file document is written there first) is said as such.
+    platform::ClearShownMessageBoxes();
+    platform::PushScriptedMessageBoxAnswer(1);
+    platform::FailFileStepForTesting(platform::EFileStep::kWrite, 0, ENOSPC);
+    EXPECT_FALSE(SaveToFile(&window, folder + "full.svk"));
+    platform::ClearFileFaultsForTesting();
+    EXPECT_FALSE(fs::exists(folder + "full.svk"));
+    ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(12) + "\n\n" + SaveFailureReason(ENOSPC));
+    EXPECT_NE(SaveFailureReason(ENOSPC), SaveFailureReason(ENOENT));
     // An extension that cannot be written: message 4; a picture format without its writer: message 6,
     // no message 12, nothing saved.
     platform::ClearShownMessageBoxes();

@@ -1,5 +1,7 @@
 #include "formats/native/pack_chunk.h"
 
+#include <cerrno>
+
 #include <zlib.h>
 
 #include <cstring>
@@ -55,7 +57,10 @@ bool CPackerEncode::Write(const void* data, int64_t length) {
         writeError_ = true;
         return false;
     }
-    if (length > 0 && std::fwrite(data, 1, size_t(length), file_.Stream()) != size_t(length)) writeError_ = true;
+    if (length > 0 && std::fwrite(data, 1, size_t(length), file_.Stream()) != size_t(length)) {
+        writeError_ = true;
+        platform::NoteSaveError(errno ? errno : EIO);
+    }
     return !writeError_;
 }
 

@@ -35,9 +35,12 @@ bool WritePlainFile(const std::string& path, const uint8_t* data, int64_t size) 
     return std::fclose(file) == 0 && ok;
 }
 
+// The part files of a container operation, with a companion the save left under its own name.
 void RemoveParts(const std::string& xmlName, const std::string& binName) {
+    const std::string pending = SvlCompanionPath(xmlName);
     platform::RemoveFile(xmlName);
     platform::RemoveFile(binName);
+    if (pending != binName) platform::RemoveFile(pending);
 }
 
 }  // namespace
@@ -60,7 +63,8 @@ bool SaveSvk(CMangaEngine* document, const std::string& path, TProgressCallback 
     CFileRead xml, bin;
     const bool read = xml.Load(xmlName);
     // An empty binary part cannot occur (the thumbnail chunk is always there) but is valid.
-    const bool binRead = bin.Load(binName) || GetFileSizeByName(binName) == 0;
+    const std::string companion = SvlCompanionPath(xmlName);
+    const bool binRead = bin.Load(companion) || GetFileSizeByName(companion) == 0;
     RemoveParts(xmlName, binName);
     if (!read || !binRead || xml.GetSize() > UINT32_MAX || bin.GetSize() > UINT32_MAX) return false;
     uint8_t header[kSvkHeaderSize] = {};

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "formats/native/svl_companion.h"
 #include "image/image32.h"
 #include "image/progress.h"
 
@@ -22,16 +23,15 @@ class CPackerDecode;
 // both sides.
 constexpr int32_t kMaxLayerSide = 3 * 32760;
 
-// The binary part beside an XML part: its extension replaced by ".svlbin" (appended when it has none).
-std::string SvlBinaryPath(const std::string& xmlPath);
 
 // "2001-02-03T04:05:06" in local time.
 std::string FormatTimeString(std::time_t time);
 
-// Writes both parts. They go to temporary files beside their targets and replace them only once both
-// were written whole, so a failed save leaves the previous pair as it was. The document's creation
-// time is set on its first save and its revision grows by one from the moment both parts could be
-// started. False when either part could not be written.
+// Writes both parts as one (svl_companion.h): a save that fails at any step, or is killed, leaves
+// the previous pair as it was, or the new pair complete. A read-only part is not replaced. The
+// document's creation time is set on its first save and its revision grows by one from the moment
+// both parts could be started. False when the new pair could not be put in place; the reason is
+// noted for the save front end (platform::LastSaveError).
 bool SaveSvl(CMangaEngine* document, const std::string& path, TProgressCallback progress);
 
 // Reads a document from both parts into the (normally new) document. False, with the message

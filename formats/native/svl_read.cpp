@@ -161,14 +161,18 @@ void ReadSvlDocument(CMangaEngine* document, const TiXmlDocument& xml, CPackerDe
 
 namespace {
 
-// Both parts of a two-file document; a missing binary part is said to the user.
+// Both parts of a two-file document; a missing binary part is said to the user. The XML part names
+// the companion it belongs with (svl_companion.h).
 bool LoadParts(const std::string& path, TiXmlDocument* xml, CPackerDecode* chunks) {
-    const std::string binPath = SvlBinaryPath(path);
+    const bool parsed = LoadXmlFile(xml, path);
+    const TiXmlElement* root = parsed ? xml->FirstChildElement("Sorvel") : nullptr;
+    const std::string binPath = SvlCompanionPathFor(path, root ? GetXmlAttribute(root, "binId") : std::string());
     if (!PathExists(binPath)) {
-        ShowMessageBox(nullptr, "BINARY part not found! \n\n" + binPath, kMessageIconWarning, kMessageButtonsOk);
+        ShowMessageBox(nullptr, "BINARY part not found! \n\n" + SvlBinaryPath(path), kMessageIconWarning,
+                       kMessageButtonsOk);
         return false;
     }
-    return chunks->Load(binPath) && LoadXmlFile(xml, path);
+    return parsed && chunks->Load(binPath);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include "formats/native/xml_values.h"
 #include "image/bit_stream.h"
 #include "image/size_fit.h"
+#include "platform/fs_file.h"
 #include "platform/fs_save_file.h"
 #include "support/hex_text.h"
 #include "support/number_text.h"
@@ -149,11 +151,6 @@ void WriteLayer(const CMangaLayer& layer, int32_t index, CPackerEncode* chunks, 
 
 }  // namespace
 
-std::string SvlBinaryPath(const std::string& xmlPath) {
-    const std::string bin = ReplacePathExtension(xmlPath, ".svlbin");
-    return bin == xmlPath && GetPathExtension(xmlPath) != ".svlbin" ? xmlPath + ".svlbin" : bin;
-}
-
 std::string FormatTimeString(std::time_t time) {
     std::tm local{};
     localtime_r(&time, &local);
@@ -166,8 +163,17 @@ std::string FormatTimeString(std::time_t time) {
 bool SaveSvl(CMangaEngine* document, const std::string& path, TProgressCallback progress) {
     const std::string binPath = SvlBinaryPath(path);
     if (binPath == path) return false;
+    // What a killed save left behind goes first; a read-only part is not replaced.
+    TidySvlCompanions(path);
+    if (platform::IsReadOnlyFile(path) || platform::IsReadOnlyFile(binPath)) {
+        platform::NoteSaveError(EACCES);
+        return false;
+    }
+    // The new companion has a name of its own until the XML part that names it is in place.
+    const std::string id = NewSvlCompanionId();
+    const std::string pending = PendingSvlCompanionPath(path, id);
     CPackerEncode chunks;
-    if (!chunks.Open(binPath)) return false;
+    if (!chunks.Open(pending)) return false;
 
     TiXmlDocument xml;
     xml.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
@@ -176,6 +182,7 @@ bool SaveSvl(CMangaEngine* document, const std::string& path, TProgressCallback 
     SetXmlInt(&root, "height", document->height);
     SetXmlInt(&root, "dpi", document->GetDpi());
     SetXmlInt(&root, "layerCount", document->layerCount);
+    root.SetAttribute("binId", id);
 
     const std::time_t now = std::time(nullptr);
     if (document->createTime == 0) document->createTime = int32_t(now);
@@ -201,17 +208,25 @@ bool SaveSvl(CMangaEngine* document, const std::string& path, TProgressCallback 
     root.InsertEndChild(layers);
     xml.InsertEndChild(root);
 
-    // The XML part is written to its temporary file first; both replace their targets only when
-    // both were written.
+    // The companion is whole on the disk, under its own name, before the XML part that names it
+    // replaces the old one: that replacement switches the document to the new pair.
+    if (!chunks.Close()) return false;
     const std::string text = PrintXmlDocument(xml);
     platform::SaveFile xmlFile;
-    if (!xmlFile.Open(path) || std::fwrite(text.data(), 1, text.size(), xmlFile.Stream()) != text.size() ||
-        std::fflush(xmlFile.Stream()) != 0) {
-        chunks.Discard();
+    bool written = xmlFile.Open(path);
+    if (written && std::fwrite(text.data(), 1, text.size(), xmlFile.Stream()) != text.size()) {
+        platform::NoteSaveError(errno ? errno : EIO);
+        written = false;
+    }
+    if (!written || !xmlFile.Commit()) {
+        xmlFile.Discard();
+        platform::RemoveFile(pending);
         return false;
     }
-    if (!chunks.Close()) return false;
-    return xmlFile.Commit();
+    // The new companion takes the usual name. Should that fail, the document still reads whole
+    // (from the companion's own name) and the next save puts it in place.
+    platform::RenamePath(pending, binPath);
+    return true;
 }
 
 }  // namespace tavu

@@ -87,6 +87,21 @@ TEST(VectorLayerFile, SourceBytesAreKeptAndUnknownExtensionsRefused) {
     std::remove(path.c_str());
 }
 
+// 1.8 KB holding three JPEGs that each declare 14616 x 15128 pixels: each is refused from its
+// header, and the layer reads its three objects without their pictures.
+TEST(VectorLayerFile, PicturesThatDeclareHugeSizesAreRefusedBeforeDecoding) {
+    CMangaEngine doc(nullptr, nullptr);
+    doc.NewDocument(100, 100, CMangaLayer::kKindVector);
+    CMangaLayer* layer = doc.GetActiveLayer();
+    ASSERT_TRUE(ImportVectorLayerFile(layer, "fuzz_seeds/vector_layer_file/three_huge_jpegs.rvl", nullptr, nullptr));
+    ASSERT_EQ(layer->objects.Count(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        const CMangaVector* v = layer->objects.Get(i);
+        EXPECT_EQ(v->prop.kind, 0);
+        EXPECT_TRUE(v->pictureData.empty());
+    }
+}
+
 TEST(VectorLayerFile, EmptyLayersAndForeignRootsAndUnwritablePaths) {
     CMangaEngine doc(nullptr, nullptr);
     doc.NewDocument(10, 10, CMangaLayer::kKindVector);

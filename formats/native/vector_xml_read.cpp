@@ -79,7 +79,8 @@ bool ReadRasterChunk(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chun
     return true;
 }
 
-void ReadPicture(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, const std::string& name) {
+void ReadPicture(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, const std::string& name,
+                 CPictureBudget* budget) {
     if (chunks) {
         ReadRasterChunk(v, s, chunks, name, Prop::kImage);
     } else {
@@ -88,7 +89,8 @@ void ReadPicture(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, 
         std::vector<uint8_t> bytes;
         CImage32 image;
         if (IsKnownPictureExt(ext) && DecodeBase64(text.data(), int64_t(text.size()), &bytes) &&
-            DecodePictureBytes(bytes.data(), bytes.size(), ext, &image) && v->SetImage32(image, Prop::kImage))
+            DecodePictureBytes(bytes.data(), bytes.size(), ext, EPictureUse::kObjectImage, budget, &image) &&
+            v->SetImage32(image, Prop::kImage))
             v->SetPictureData(bytes.data(), bytes.size(), ext);
     }
     v->SetPosition(Truncate(XmlReal(s, "x", 0)), Truncate(XmlReal(s, "y", 0)));
@@ -153,7 +155,8 @@ void ReadFills(const TiXmlElement* fill, CFiller* fills) {
 }
 
 void ReadObject(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, const std::string& chunkName,
-                const CFontList* fonts) {
+                const CFontList* fonts,
+                CPictureBudget* pictures) {
     TMangaVectorProp& p = v->prop;
     p.color = XmlHas(s, "c") ? ColorFromHex(GetXmlAttribute(s, "c")) : 0xff000000u;
     if (XmlHas(s, "rot")) v->rot = XmlReal(s, "rot", 0.0);
@@ -191,7 +194,7 @@ void ReadObject(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, c
             v->SetLine(points, false, 0.5, XmlReal(s, "r", 0));
         }
     } else if (type == "img") {
-        ReadPicture(v, s, chunks, chunkName);
+        ReadPicture(v, s, chunks, chunkName, pictures);
     } else if (type == "text") {
         ReadText(v, s, chunks, chunkName, fonts);
     } else if (type == "comic") {
@@ -230,6 +233,8 @@ void ReadComicPageSettings(const TiXmlElement* element, TComicPageProp* page) {
 bool ReadVectorObjectsXml(CMangaLayer* layer, const TiXmlElement* parent, CPackerDecode* chunks,
                           const std::string& prefix, const CFontList* fonts, TProgressCallback progress) {
     const int32_t n = CountXmlChildren(parent, "S");
+    // The embedded pictures of the layer (a vector-layer file) share one budget.
+    CPictureBudget pictures;
     int32_t i = 0;
     for (const TiXmlElement* s = parent->FirstChildElement("S"); s; s = s->NextSiblingElement("S"), ++i) {
         int32_t index = 0;
@@ -237,7 +242,7 @@ bool ReadVectorObjectsXml(CMangaLayer* layer, const TiXmlElement* parent, CPacke
         if (!v) break;
         layer->objects.SetCurrent(index);
         v->SetOwner(layer->owner);
-        ReadObject(v, s, chunks, prefix + IntToString(i), fonts);
+        ReadObject(v, s, chunks, prefix + IntToString(i), fonts, &pictures);
         v->ResetThumbnail();
         v->UpdateThumbnail();
         ReportProgressStep(progress, i, n);

@@ -8,6 +8,7 @@
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/form_stroke_analyze.h"
+#include "panels/brushes/form_texture_property.h"
 #include "panels/brushes/form_toolbar.h"
 #include "document/manga_control.h"
 #include "panels/brushes/panel_host.h"
@@ -99,6 +100,23 @@ void ConnectBrushToolWindows() {
     };
     host.toolPicture = []() -> const CImageView* {
         return FormToolbar ? &FormToolbar->toolPicture : nullptr;
+    };
+    host.setStampPattern = [](CMangaControl* paint) {
+        if (FormBrush) FormBrush->LoadPasteSource();
+        if (!FormTextureProperty || FormTextureProperty->patternPath.empty()) return;
+        switch (FormTextureProperty->depth) {
+            case 32:
+                paint->stampTexture32 = &FormTextureProperty->pattern32;
+                break;
+            case 8:
+                paint->stampTexture8 = &FormTextureProperty->pattern8;
+                break;
+            case 1:
+                paint->stampTexture1 = &FormTextureProperty->pattern1;
+                break;
+            default:
+                break;
+        }
     };
 }
 

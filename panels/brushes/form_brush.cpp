@@ -508,7 +508,7 @@ void TFormBrush::SelectPreviousBrush() {
 bool TFormBrush::LoadBrushBitmap(const std::string& path) {
     WaitCursor wait;
     CImage32 picture;
-    if (!LoadPictureFile(path, &picture)) return false;
+    if (!LoadPictureFile(path, EPictureUse::kBrushTip, &picture)) return false;
     brushBitmap.SetFromImage(picture);
     return true;
 }

@@ -7,15 +7,17 @@
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "document/tool_state.h"
 #include "image/blend_pixel.h"
 #include "image/blt_info.h"
 #include "image/image_view.h"
+#include "image/plot_pixel.h"
+#include "image/runtime_info.h"
+#include "image/safe_math.h"
 #include "input/manga_event.h"
-#include "document/tool_state.h"
 #include "panels/brushes/gradient_sample.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
-#include "support/tool_window_placement.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -26,10 +28,9 @@
 #include "platform/forms_track_bar.h"
 #include "platform/forms_up_down.h"
 #include "platform/gdi_canvas.h"
-#include "image/runtime_info.h"
-#include "image/safe_math.h"
 #include "support/config_file.h"
 #include "support/number_text.h"
+#include "support/tool_window_placement.h"
 
 namespace tavu {
 
@@ -477,11 +478,12 @@ void TFormControl::ApplyToPaintState() {
     paint->brushes[2].softEdge = paint->BrushStamp != 0;
     const TToolState& tool = GetCurrentTool();
     if (tool.group == TToolState::kBrush && tool.brushTool == 2 && paint->BrushStampMode == 1) {
-        // The pattern stamp paints the brush window's chosen pattern; without a pattern library there is
-        // none, and the stamp paints nothing rather than an old pattern.
+        // The pattern stamp paints the pattern chosen in the brush window's pattern page, at the depth
+        // the paste dialog loaded it in; with none chosen it has no pattern and paints nothing.
         paint->stampTexture32 = nullptr;
         paint->stampTexture8 = nullptr;
         paint->stampTexture1 = nullptr;
+        if (auto& host = BrushPanelHost(); host.setStampPattern) host.setStampPattern(paint);
         RefreshPreviews();
     }
 }
@@ -570,6 +572,7 @@ void TFormControl::RefreshPreviews() {
         stampTargetPreview.FillChecker(0xFFFFFFFF, 0xFFD0D0D0, 8);
         auto& host = BrushPanelHost();
         CMangaEvent* controller = host.activeController ? host.activeController() : nullptr;
+        if (ComboBoxStampMode->ItemIndex() == 1 && paint) DrawStampPattern(&stampSourcePreview, *paint);
         if (ComboBoxStampMode->ItemIndex() == 0 && controller && controller->stampSourceSet) {
             const int32_t sx = controller->stampSourceX, sy = controller->stampSourceY;
             DrawStampSource(&stampSourcePreview, sx, sy);
@@ -596,6 +599,33 @@ void TFormControl::RefreshPreviews() {
         DrawGradientSample(&gradientPreview, sample);
         if (TCanvas* canvas = PaintBoxGrad->Canvas()) gradientPreview.BltToDC(canvas->Handle(), 0, 0);
     }
+}
+
+void TFormControl::DrawStampPattern(CImageView* preview, const CMangaControl& paint) {
+    // The pattern repeated from the preview's corner at full opacity: a colour pattern over the
+    // checkerboard, an 8-bit level as its grey, a 1-bit pattern black on white. Without a pattern the
+    // checkerboard stays.
+    const CImage32* p32 = paint.stampTexture32;
+    const CImage8* p8 = paint.stampTexture8;
+    const CImage1* p1 = paint.stampTexture1;
+    const int32_t pw = p32 ? p32->width : p8 ? p8->width : p1 ? p1->width : 0;
+    const int32_t ph = p32 ? p32->height : p8 ? p8->height : p1 ? p1->height : 0;
+    if (pw <= 0 || ph <= 0) return;
+    for (int32_t y = 0; y < preview->height; ++y)
+        for (int32_t x = 0; x < preview->width; ++x) {
+            const int32_t u = x % pw, v = y % ph;
+            uint32_t colour = 0;
+            if (p32) {
+                PlotPixelOnTransparent32(preview, x, y, p32->GetPixel(u, v), 255);
+                continue;
+            } else if (p8) {
+                const uint32_t grey = 255u - p8->GetPixel(u, v);
+                colour = 0xFF000000u | grey << 16 | grey << 8 | grey;
+            } else {
+                colour = p1->GetPixel(u, v) ? 0xFF000000u : 0xFFFFFFFFu;
+            }
+            preview->SetPixelFast(x, y, colour);
+        }
 }
 
 void TFormControl::DrawStampSource(CImageView* preview, int32_t cx, int32_t cy) {

@@ -28,6 +28,8 @@ class TUpDown;
 
 namespace tavu {
 
+class CMangaControl;
+
 class TFormControl : public TToolWindow {
 public:
     TFormControl();
@@ -188,6 +190,7 @@ private:
     // The copy stamp's pictures: the active layer around the source point, and around the point the
     // pointer would take from.
     void DrawStampSource(CImageView* preview, int32_t cx, int32_t cy);
+    void DrawStampPattern(CImageView* preview, const CMangaControl& paint);
     void SetFillAlphaPercent(int32_t percent);
     platform::TPanel* panels_[14] = {};
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "brush/stroke_analyzer.h"
+#include "image/plot_pixel.h"
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/panel_host.h"
 #include "platform/forms_menus.h"
@@ -71,10 +72,21 @@ TEST_F(StrokeAnalyzeTest, RowsShowTheNewestStrokeFirst) {
     EXPECT_EQ(image.GetPixel(x, 48 + 5), 0xFFBEBEBEu);
     // Below the rows the picture stays grey.
     EXPECT_EQ(image.GetPixel(x, 2 * 48 + 10), 0xFF808080u);
-    // Pen tilt needles: a stroke with azimuth draws a line from the row's middle.
-    analyzer_.strokes.back()[0].azimuth = 0.25;  // to the right
+    // Pen tilt needles, every 16 columns: a flat pen with azimuth draws a 32-pixel line to the right
+    // from the row's middle, black at its column and fading to nothing at the tip. Before the next
+    // needle starts at 16 the first one's opacity at column x is 255 - 255 x / 32 in 16.16 steps:
+    // 191 at x = 8 and 135 at x = 15, over the grey of the pressure graph.
+    analyzer_.strokes.back()[0].azimuth = 0.25;
     form_->Redraw();
-    EXPECT_EQ(image.GetPixel(10, 24), 0xFF000000u);
+    auto blackOverGraph = [](uint8_t opacity) {
+        CImage32 pixel(1, 1);
+        pixel.Fill(0xFFBEBEBEu);
+        PlotPixelOnTransparent32(&pixel, 0, 0, 0xFF000000u, opacity);
+        return pixel.GetPixel(0, 0);
+    };
+    EXPECT_EQ(image.GetPixel(0, 24), 0xFF000000u);
+    EXPECT_EQ(image.GetPixel(8, 24), blackOverGraph(191));
+    EXPECT_EQ(image.GetPixel(15, 24), blackOverGraph(135));
 }
 
 TEST_F(StrokeAnalyzeTest, ScrollRangeCoversOneRowPerStroke) {

@@ -173,14 +173,12 @@ TEST_F(PanelFormsTest, ToolPaletteChoosesToolsAndTheOptionsFollow) {
     EXPECT_EQ(system_.quickMask, 0);
     EXPECT_TRUE(control_->PanelNone->Visible());
 
-    // Outside the icons, with the right button, or on a cancelled transform: no change.
+    // Outside the icons or with the right button: no change. (A changed transform is asked about
+    // first; the program's test of its menus drives that.)
     test::Click(toolbar_.get(), 60, 5);
     test::MouseDown(toolbar_.get(), 5, 5, mbRight);
     test::MouseUp(toolbar_.get(), 5, 5, mbRight);
-    BrushPanelHost().resolvePendingTransform = [] { return false; };
-    ClickTool(0);
     EXPECT_TRUE(GetCurrentTool().IsText());
-    BrushPanelHost().resolvePendingTransform = nullptr;
 
     // A record that matches no icon counts as the brush.
     GetCurrentTool().group = TToolState::kCommand;

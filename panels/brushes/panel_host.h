@@ -96,6 +96,9 @@ struct TBrushPanelHost {
     std::function<void(const std::string& label)> showToolLabel;
     // The tool palette's picture of the current tool, or null.
     std::function<const CImageView*()> toolPicture;
+    // Gives the pattern stamp of the paint state the pattern chosen in the brush window's pattern
+    // page, at the depth the paste dialog loads it in; with none chosen the stamp keeps no pattern.
+    std::function<void(CMangaControl* paint)> setStampPattern;
 };
 
 // The one host of the program.

@@ -10,9 +10,8 @@ namespace tavu {
 bool ReadPatternPicture(const std::string& path, CImage32* image) {
     std::string ext = GetPathExtension(path);
     StringToLower(&ext);
-    if (ext == ".bmp") return LoadBmpColour(image, path);
-    if (ext == ".psd") return LoadPsdComposite32(path, image);
-    return LoadPictureFile(path, image);
+    if (ext == ".bmp") return LoadBmpColour(image, path, PictureSizeLimit(EPictureUse::kPattern).pixels);
+    return LoadPictureFile(path, EPictureUse::kPattern, image);
 }
 
 int32_t ReadPatternPlanes(const std::string& path, CImage1* plane1, CImage8* plane8) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "image/fading_line_aa.h"
 #include "panels/brushes/panel_text.h"
 #include "platform/forms_scroll_bar.h"
 #include "support/number_text.h"
@@ -38,12 +39,17 @@ void CMangaViewStroke::Draw(platform::HWND window, const TStrokeList* strokes) {
                 const TStrokePoint& p = points[size_t(int32_t(double(x) / W * (n - 1)))];
                 const int32_t h = int32_t(std::clamp(p.pressure, 0.0, 1.0) * kRowHeight);
                 if (h > 0) image.BlendVLine(x, top + kRowHeight - h, top + kRowHeight - 1, 0xFF000000u, 64);
-                if (x % 16 == 0 && (p.altitude != 0.0 || p.azimuth != 0.0)) {
+            }
+            // The tilt marks go over the whole graph.
+            for (int32_t x = 0; x < W; x += 16) {
+                const TStrokePoint& p = points[size_t(int32_t(double(x) / W * (n - 1)))];
+                if (p.altitude != 0.0 || p.azimuth != 0.0) {
                     const double length = (1.0 - p.altitude) * 32.0;
                     const double angle = p.azimuth * 2.0 * std::numbers::pi - std::numbers::pi / 2.0;
                     const double y0 = top + 24.0;
-                    image.DrawLine(x, y0, x + std::cos(angle) * length, y0 + std::sin(angle) * length, 0xFF000000u,
-                                   255);
+                    // Opaque at the sample's column, fading to nothing at the tip.
+                    DrawFadingLineAA32(&image, x, y0, 255, x + std::cos(angle) * length,
+                                       y0 + std::sin(angle) * length, 0, 0xFF000000u);
                 }
             }
         }

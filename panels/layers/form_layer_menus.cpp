@@ -158,8 +158,11 @@ void TFormLayer::BuildMenus() {
         {"ConvertAlphaItem", &TFormLayer::ConvertAlphaItemClick},
         {"ConvertBrightItem", &TFormLayer::ConvertBrightItemClick},
     };
+    // The handler goes into the lambda by an init-capture: a structured binding itself cannot be
+    // captured before C++20's rules that clang 14 does not have.
     for (const auto& [name, handler] : handlers)
-        if (TMenuItem* item = Item(name)) item->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
+        if (TMenuItem* item = Item(name))
+            item->OnClick = [this, method = handler](TObject* sender) { (this->*method)(sender); };
 }
 
 void TFormLayer::LayerItemClick(TObject*) {

@@ -196,6 +196,7 @@ TFormObject::TFormObject() : TForm("TFormObject", TFormStyle::StayOnTop, TBorder
     bind(ObjectAddNameItem, &TFormObject::ObjectAddNameItemClick);
     bind(ObjectAddImageItem, &TFormObject::ObjectAddImageItemClick);
     bind(ObjectAddComicItem, &TFormObject::ObjectAddComicItemClick);
+    bind(ObjectAdd3DItem, &TFormObject::ObjectAdd3DItemClick);
     bind(ObjectCopyItem, &TFormObject::ObjectCopyItemClick);
     bind(ObjectMoveItem, &TFormObject::ObjectMoveItemClick);
     bind(ObjectCenterItem, &TFormObject::ObjectCenterItemClick);
@@ -392,8 +393,6 @@ void TFormObject::ObjectItemClick(TObject*) {
     ObjectPropertyItem->SetEnabled(has && editable);
     ObjectExportItem->SetEnabled(has);
     ObjectAddComicItem->SetEnabled(doc->CountComicPageObjects() == 0);
-    // The 3D scene editor is not part of the program yet.
-    ObjectAdd3DItem->SetEnabled(false);
     ObjectImportTwainItem->SetEnabled(editable);
     const CMangaVector* current = objects.GetCurrent();
     if (current && one && editable) {

@@ -147,6 +147,7 @@ public:
     void ObjectAddNameItemClick(platform::TObject* sender);
     void ObjectAddImageItemClick(platform::TObject* sender);
     void ObjectAddComicItemClick(platform::TObject* sender);
+    void ObjectAdd3DItemClick(platform::TObject* sender);
     void ObjectCopyItemClick(platform::TObject* sender);
     void ObjectMoveItemClick(platform::TObject* sender);
     void ObjectCenterItemClick(platform::TObject* sender);

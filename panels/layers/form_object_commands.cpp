@@ -15,9 +15,10 @@
 #include "document_objects/form_object_text.h"
 #include "document_objects/form_zoom.h"
 #include "document_window/mdi_child.h"
-#include "formats/images/picture_decode.h"
+#include "formats/images/load_image_file.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
+#include "panels/scene3d_editor/form_object3d.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -27,6 +28,7 @@
 #include "platform/services_file_dialog.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
+#include "support/path_text.h"
 #include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 #include "vector/manga_vector.h"
@@ -39,18 +41,7 @@ namespace {
 
 // The image files a placed picture may come from.
 constexpr const char* kImageOpenFilter =
-    "Image (*.png;*.jpg;*.jpeg;*.bmp;*.gif)|*.png;*.jpg;*.jpeg;*.bmp;*.gif|All (*.*)|*.*";
-
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes) {
-    std::FILE* f = OpenFile(path, "rb");
-    if (!f) return false;
-    uint8_t buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes->insert(bytes->end(), buffer, buffer + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
+    "Image (*.png;*.jpg;*.jpeg;*.bmp;*.tga;*.tif;*.tiff)|*.png;*.jpg;*.jpeg;*.bmp;*.tga;*.tif;*.tiff|All (*.*)|*.*";
 
 CMangaLayer* ActiveLayerOf(TMDIChild* child) {
     return child && child->document ? child->document->GetActiveLayer() : nullptr;
@@ -208,12 +199,11 @@ void TFormObject::ObjectAddImageItemClick(TObject*) {
     dialog.filter = kImageOpenFilter;
     if (!dialog.Execute(this)) return;
     const std::string path = dialog.fileName;
-    std::vector<uint8_t> bytes;
     CImage32 image;
-    const size_t dot = path.find_last_of('.');
-    std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (!ReadFileBytes(path, &bytes) || !DecodePictureBytes(bytes.data(), bytes.size(), ext, &image)) {
+    std::string ext = GetPathExtension(path);
+    StringToLower(&ext);
+    int32_t dpi = 0;
+    if (!LoadImageFileFor(EPictureUse::kObjectImage, image, path, ext, &dpi)) {
         ShowMessageBox(child, Utf8ToSjis("ファイルの読み込みに失敗しました\n\n") + path, kMessageIconWarning,
                        kMessageButtonsOk);
         return;
@@ -234,6 +224,25 @@ void TFormObject::ObjectAddComicItemClick(TObject*) {
     if (!FormObjectComic->ReadComicPage(page)) return;
     if (AddComicPageObject(child->event, FormObjectComic->EditName->Text(), page))
         RefreshAfterObjectChange(child, ActiveLayerOf(child));
+}
+
+void TFormObject::ObjectAdd3DItemClick(TObject*) {
+    TMDIChild* child = ObjectPanelActiveChild();
+    TFormObject3D* editor = FormObject3D;
+    if (!child || !editor) return;
+    const NRECT rect = NewScene3DRectangle(child->event, child->ClientWidth(), child->ClientHeight());
+    editor->FTargetRect = rect;
+    editor->NewScene();
+    if (editor->ShowModal() != mrOk) return;
+    CMangaVector* object = AddScene3DObject(child->event, rect, GetMessageText(46));
+    if (!object) return;
+    editor->StoreScene(*object);
+    object->ResetThumbnail();
+    object->UpdateThumbnail();
+    CMangaLayer* layer = ActiveLayerOf(child);
+    layer->UpdateThumbnail();
+    child->document->SetModified();
+    RefreshAfterObjectChange(child, layer);
 }
 
 void TFormObject::ObjectCopyItemClick(TObject*) {

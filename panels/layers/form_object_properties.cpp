@@ -18,6 +18,7 @@
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
+#include "panels/scene3d_editor/form_object3d.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -203,6 +204,33 @@ void EditShape(TFormObject* form, TMDIChild* child, CMangaLayer* layer, int32_t 
     }
 }
 
+// The editor works on its own copies; the dispatcher keeps the object's list and camera beside
+// them and records the whole object before the editor's scene goes in.
+void EditScene3D(TFormObject* form, TMDIChild* child, CMangaLayer* layer, int32_t index) {
+    TFormObject3D* editor = FormObject3D;
+    CMangaEngine* doc = child->document;
+    CMangaVector* object = layer->objects.Get(index);
+    if (!editor || !object) return;
+    editor->LoadScene(*object);
+    editor->FSavedObjects.Assign(object->objects3D.get());
+    editor->FSavedScene.CopyCamera(object->scene);
+    const int result = editor->ShowModal();
+    object = layer->objects.Get(index);
+    if (result == mrOk) {
+        child->undo.PushVectorObject(object, doc->GetActiveLayerIndex(), index, "Vector(3D)");
+        editor->StoreScene(*object);
+        object->ResetThumbnail();
+        object->UpdateThumbnail();
+        layer->UpdateThumbnail();
+        doc->SetModified();
+        form->RefreshAfterObjectChange(child, layer);
+    } else {
+        if (object->objects3D) object->objects3D->Assign(&editor->FSavedObjects);
+        object->scene.CopyCamera(editor->FSavedScene);
+        child->FormResize(nullptr);
+    }
+}
+
 }  // namespace
 
 // The raster information panel's rows, 70 pixels high, open the dialog of what they show: a 1-bit
@@ -257,7 +285,7 @@ void TFormObject::EditProperties(int32_t index) {
             EditComicPage(this, child, layer, index);
             break;
         case TMangaVectorProp::kScene3D:
-            // The 3D scene editor is not part of the program yet.
+            EditScene3D(this, child, layer, index);
             break;
         default:
             EditShape(this, child, layer, index);

@@ -25,6 +25,7 @@ void ApplyLayerPanelFlags(uint32_t flags) {
         if (flags & kEventLayerList) {
             FormLayer->DrawList();
             FormLayer->UpdateControls();
+            FormLayer->UpdateStatusLine();  // the memory line beneath the list follows it
         }
         if (flags & kEventLayerLayout) {
             FormLayer->FormResize(FormLayer);

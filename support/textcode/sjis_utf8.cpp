@@ -48,13 +48,32 @@ std::uint32_t UserDefinedCode(char16_t u) {
     return (0xF0u + index / 188) << 8 | (trail + (trail < 0x3F ? 0x40u : 0x41u));
 }
 
+// Five single bytes that code page 932 gives to characters outside the converters' table: U+0080
+// and the private-use U+F8F0 to U+F8F3 stand for the bytes 0x80, 0xA0, 0xFD, 0xFE and 0xFF.
+std::uint32_t SingleByteCode(char16_t u) {
+    switch (u) {
+        case 0x0080:
+            return 0x80;
+        case 0xF8F0:
+            return 0xA0;
+        case 0xF8F1:
+            return 0xFD;
+        case 0xF8F2:
+            return 0xFE;
+        case 0xF8F3:
+            return 0xFF;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
-// The OEM code page here is 932, the whole of it: the converters' table and the user-defined area,
-// which the system's code page maps to private-use characters. The text ends at its first zero unit,
-// as a zero-terminated text does; a character without a code (other private-use characters and lone
-// surrogates included) becomes the default character "?", and a surrogate pair, being one character,
-// becomes one "?".
+// The OEM code page here is 932, the whole of it: the converters' table, the user-defined area,
+// which the system's code page maps to private-use characters, and its five extra single bytes.
+// The text ends at its first zero unit, as a zero-terminated text does; a character without a code
+// (other private-use characters and lone surrogates included) becomes the default character "?",
+// and a surrogate pair, being one character, becomes one "?".
 std::string WideToOem(std::u16string text) {
     const std::size_t end = text.find(u'\0');
     const std::size_t n = end == std::u16string::npos ? text.size() : end;
@@ -69,6 +88,7 @@ std::string WideToOem(std::u16string text) {
         }
         std::uint32_t code = textcode::unicode_to_cp932_table.lookup(u);
         if (code == 0) code = UserDefinedCode(u);
+        if (code == 0) code = SingleByteCode(u);
         if (code > 0xFF) {
             out.put2(static_cast<char>(code >> 8), static_cast<char>(code & 0xFF));
         } else if (code != 0) {

@@ -102,7 +102,9 @@ TEST(SjisUtf8, OemConversions) {
     EXPECT_EQ(WideToOem(u""), "");
     EXPECT_EQ(WideToOem(u"abc"), "abc");
     EXPECT_EQ(WideToOem(u"\u3042\uFF71\u301C"), "\x82\xA0\xB1\x81\x60");
-    EXPECT_EQ(WideToOem(u"\u00A5\uF8F0\xDC00"), "???");        // no code: the default character
+    EXPECT_EQ(WideToOem(u"\u00A5\uF8F4\xDC00"), "???");  // no code: the default character
+    // The single bytes code page 932 adds: U+0080 and U+F8F0 to U+F8F3.
+    EXPECT_EQ(WideToOem(u"\x0080\uF8F0\uF8F1\uF8F2\uF8F3"), "\x80\xA0\xFD\xFE\xFF");
     EXPECT_EQ(WideToOem(u"\xD83D\xDE00!"), "?!");              // one character, one "?"
     EXPECT_EQ(WideToOem(std::u16string(u"ab\0cd", 5)), "ab");  // a zero-terminated text
     EXPECT_EQ(Utf8ToOem(""), "");

@@ -137,19 +137,20 @@ def describe(path):
 
 def psd_tools_files():
     made = []
-    # RGB layers with transparency, packed, one half opaque and one hidden, reaching past the canvas.
+    # RGB layers with transparency, packed, one half opaque and one hidden, reaching past the canvas;
+    # one multiplies, and one screens, which the program has no equal of.
     w, h = 12, 8
     made.append(('pt_rgba_rle.psd', ColorMode.RGB, w, h, [
         Layer('red', -3, -2, 7, 5, [(ChannelID.TRANSPARENCY_MASK, pattern(7, 5, 1)), (0, bytes([200]) * 35),
-                                   (1, pattern(7, 5, 2)), (2, pattern(7, 5, 3))]),
+                                   (1, pattern(7, 5, 2)), (2, pattern(7, 5, 3))], blend=BlendMode.MULTIPLY),
         Layer('blue', 6, 4, 9, 6, [(ChannelID.TRANSPARENCY_MASK, bytes([255]) * 54), (0, pattern(9, 6, 4)),
                                    (1, pattern(9, 6, 5)), (2, bytes([250]) * 54)], opacity=128, visible=False,
-              clipping=True, protect=True),
+              clipping=True, protect=True, blend=BlendMode.SCREEN),
     ], [pattern(w, h, 7), pattern(w, h, 8), pattern(w, h, 9)], 3))
-    # Raw channels without transparency: an opaque layer.
+    # Raw channels without transparency: an opaque layer that adds (linear dodge).
     made.append(('pt_rgb_raw.psd', ColorMode.RGB, 6, 4, [
         Layer('opaque', 1, 1, 4, 2, [(0, pattern(4, 2, 1)), (1, pattern(4, 2, 2)), (2, pattern(4, 2, 3))],
-              compression=Compression.RAW),
+              compression=Compression.RAW, blend=BlendMode.LINEAR_DODGE),
     ], [pattern(6, 4, 1), pattern(6, 4, 2), pattern(6, 4, 3)], 3))
     # A user mask of its own size between the layer's channels, then a further layer.
     made.append(('pt_mask.psd', ColorMode.RGB, 10, 10, [

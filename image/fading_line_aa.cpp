@@ -1,4 +1,4 @@
-#include "image/line_ramp.h"
+#include "image/fading_line_aa.h"
 
 #include <cstdlib>
 #include <utility>
@@ -32,8 +32,8 @@ void RampAlongMajor(int32_t a0, int32_t b0, int32_t a1, int32_t b1, int32_t op0,
 
 }  // namespace
 
-bool DrawLineAA32Ramp(CImage32* image, double x0, double y0, uint8_t opacity0, double x1, double y1,
-                      uint8_t opacity1, uint32_t colour) {
+bool DrawFadingLineAA32(CImage32* image, double x0, double y0, uint8_t opacity0, double x1, double y1,
+                        uint8_t opacity1, uint32_t colour) {
     bool swapped = false, xMajor = false;
     if (!ClipLineToRect(&x0, &y0, &x1, &y1, NRECT(0, 0, image->width, image->height), &swapped, &xMajor))
         return false;

@@ -1,0 +1,86 @@
+// The benchmark program's start: Google Benchmark's own, with two additions.
+//   --table                  runs the benchmarks behind each row of the table against the peers
+//                            (bench/speed_table.cpp) and prints the table at the end: each row's
+//                            ratio of ours to its peer beside the aim.
+//   --memory-side=<side>     the child process of the memory benchmark (memory_bench.cpp).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/memory_side.h"
+#include "bench/speed_table.h"
+
+namespace {
+
+using tavu::bench::kTableRowCount;
+using tavu::bench::kTableRows;
+
+// Prints as the console does and keeps the counters of every run for the table.
+class CTableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            for (const auto& counter : run.counters) values_[run.benchmark_name()][counter.first] = counter.second;
+    }
+
+    void PrintTable() const {
+        std::printf("\n%-58s %-30s %9s  %s\n", "path", "peer", "ours/peer", "aim");
+        for (size_t i = 0; i < kTableRowCount; ++i) {
+            const auto& row = kTableRows[i];
+            double value = -1;
+            for (const auto& entry : values_) {
+                const std::string& name = entry.first;
+                const size_t n = std::strlen(row.run);
+                if (name.compare(0, n, row.run) != 0 || (name.size() > n && name[n] != '/')) continue;
+                const auto found = entry.second.find(row.counter);
+                if (found != entry.second.end()) value = double(found->second);
+            }
+            const bool met = value >= 0 && (row.atLeast ? value >= row.aim : value <= row.aim);
+            char shown[32] = "not run";
+            if (value >= 0) std::snprintf(shown, sizeof shown, "%.2f", value);
+            std::printf("%-58s %-30s %9s  %s %.2f%s\n", row.path, row.peer, shown, row.atLeast ? ">=" : "<=",
+                        row.aim, value < 0 ? "" : met ? "" : "  (not met)");
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> values_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* kSide = "--memory-side=";
+    if (argc >= 2 && std::strncmp(argv[1], kSide, std::strlen(kSide)) == 0)
+        return tavu::bench::RunMemorySide(argv[1] + std::strlen(kSide));
+
+    std::vector<char*> args(argv, argv + argc);
+    std::string filter;
+    bool table = false;
+    for (size_t i = 1; i < args.size();) {
+        if (std::strcmp(args[i], "--table") == 0) {
+            table = true;
+            args.erase(args.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    if (table) {
+        filter = "--benchmark_filter=";
+        for (size_t i = 0; i < kTableRowCount; ++i) filter += std::string(i ? "|" : "") + "^" + kTableRows[i].run + "(/|$)";
+        args.push_back(filter.data());
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    CTableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (table) reporter.PrintTable();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,148 @@
+// Peak memory of an A4 page at 600 dpi (4961 x 7016) holding ten 32-bit layers painted over their
+// top halves, against ten pixman images of the page painted alike. Each side runs in a fresh
+// process of its own (this program started again with --memory-side), which reports how far its
+// resident memory rose above where it started: the high-water mark less the resident size before
+// the work. "ratio" is ours over pixman's. Our side is the document as painting leaves it: the
+// layers' tiles, their reduced levels and the active layer's private copy.
+//
+// The arguments say what our side builds, so that the share of each part shows: 0 the layers as
+// painted (the document as the program keeps it), 1 the tiles alone (levels and copy left out).
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "bench/memory_side.h"
+#include "document/manga_engine.h"
+
+namespace {
+
+using namespace tavu;
+
+constexpr int32_t kPageW = 4961, kPageH = 7016, kLayers = 10, kPainted = kPageH / 2;
+
+// Painted like a page being inked: smooth colour with a little noise in the low bits.
+uint32_t PagePixel(uint32_t* seed, int32_t x, int32_t y, int32_t layer) {
+    *seed = *seed * 22695477u + 1;
+    const uint32_t v = uint32_t((x + y + layer * 31) >> 3) & 0xff;
+    return 0xff000000u | (v << 16) | ((v ^ 0x55) << 8) | ((*seed >> 29) + v / 2);
+}
+
+// Resident kilobytes of this process: the current size ("VmRSS") or the high-water mark ("VmHWM").
+long ResidentKb(const char* key) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    const size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
+    std::fclose(f);
+    return kb;
+}
+
+void OurPage(bool tilesOnly) {
+    CMangaEngine doc(nullptr, nullptr);
+    doc.NewDocument(kPageW, kPageH, CMangaLayer::kKind32);
+    uint32_t seed = 1;
+    for (int32_t l = 0; l < kLayers; ++l) {
+        CMangaLayer* layer = l == 0 ? doc.GetActiveLayer() : nullptr;
+        int32_t index = 0;
+        if (!layer) layer = doc.AddLayer32(&index);
+        CImageTile32& grid = layer->tiles32;
+        for (int32_t y = 0; y < kPainted; ++y)
+            for (int32_t x = 0; x < kPageW; ++x) grid.SetPixel(x, y, PagePixel(&seed, x, y, l));
+        // What every painting command does after its change: the reduced levels, the thumbnails
+        // and the active layer's copy follow.
+        if (!tilesOnly) NotifyLayerRectChanged(&doc, layer, 0, 0, kPageW, kPainted);
+    }
+    if (tilesOnly) {
+        doc.activeCopy32.DeleteTiles();
+        for (int32_t l = 0; l < kLayers; ++l) doc.GetLayerAt(l)->mipmap32.ClearLevels();
+    }
+    benchmark::DoNotOptimize(doc.GetLayerAt(0)->tiles32.tiles);
+}
+
+void PixmanPage() {
+    pixman_image_t* images[kLayers];
+    uint32_t seed = 1;
+    for (int32_t l = 0; l < kLayers; ++l) {
+        images[l] = pixman_image_create_bits(PIXMAN_a8r8g8b8, kPageW, kPageH, nullptr, 0);
+        uint32_t* bits = pixman_image_get_data(images[l]);
+        const int32_t stride = pixman_image_get_stride(images[l]) / 4;
+        for (int32_t y = 0; y < kPainted; ++y)
+            for (int32_t x = 0; x < kPageW; ++x) bits[int64_t(y) * stride + x] = PagePixel(&seed, x, y, l);
+    }
+    for (pixman_image_t* image : images) pixman_image_unref(image);
+}
+
+// The growth of a fresh process running one side, in megabytes; -1 when it could not be measured.
+double SidePeakMb(const std::string& side) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return -1;
+    self[n] = 0;
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        const std::string arg = "--memory-side=" + side;
+        execl(self, self, arg.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char out[64] = {};
+    const ssize_t got = read(fds[0], out, sizeof out - 1);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::atof(out) / 1024.0;
+}
+
+void BM_PeakMemoryTenLayersVersusPixman(benchmark::State& state) {
+    const bool tilesOnly = state.range(0) == 1;
+    double ours = -1, theirs = -1;
+    for (auto _ : state) {
+        ours = SidePeakMb(tilesOnly ? "tiles" : "ours");
+        theirs = SidePeakMb("pixman");
+    }
+    if (ours < 0 || theirs < 0) {
+        state.SkipWithError("a side could not be measured");
+        return;
+    }
+    state.counters["ours_MB"] = ours;
+    state.counters["pixman_MB"] = theirs;
+    state.counters["ratio"] = ours / theirs;
+}
+BENCHMARK(BM_PeakMemoryTenLayersVersusPixman)
+    ->ArgName("tiles_only")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+namespace tavu::bench {
+
+int RunMemorySide(const std::string& side) {
+    const long before = ResidentKb("VmRSS");
+    if (side == "ours" || side == "tiles")
+        OurPage(side == "tiles");
+    else if (side == "pixman")
+        PixmanPage();
+    else
+        return 2;
+    std::printf("%ld\n", ResidentKb("VmHWM") - before);
+    return 0;
+}
+
+}  // namespace tavu::bench

@@ -1,0 +1,21 @@
+// The rows of the table of speed and memory against the peers: which benchmark run measures each
+// row, the counter that holds its ratio of ours to the peer, and the aim.
+#pragma once
+
+#include <cstddef>
+
+namespace tavu::bench {
+
+struct TTableRow {
+    const char* path;     // what is measured
+    const char* peer;     // what it is measured against
+    const char* run;      // the benchmark run's name, up to its fixed iteration count
+    const char* counter;  // the counter holding ours / peer
+    double aim;
+    bool atLeast;         // the aim is a floor (a rate), not a ceiling
+};
+
+extern const TTableRow kTableRows[];
+extern const size_t kTableRowCount;
+
+}  // namespace tavu::bench

@@ -1,0 +1,29 @@
+// JPEG files and JPEG pictures in memory through libjpeg-turbo. Everything read comes out opaque;
+// on writing the alpha byte of each pixel is ignored and red, green and blue are taken as stored
+// (callers composite first). Baseline, progressive, grey and CMYK files are read (CMYK and YCCK
+// turned into RGB by the plain ink formula); a damaged or cut-short file is refused, never shown
+// half grey.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavu {
+
+class CImage32;
+
+// The image is resized to the file's size and filled. False (with a reason,
+// formats/images/picture_failure.h) for a missing or damaged file; a picture that cannot be
+// allocated also shows "Not enough memory" and its size.
+bool LoadJpegFile(CImage32& image, const std::string& path);
+// Quality 1 to 100. The file replaces the target only once written whole; false with a reason
+// otherwise, the old file staying as it was. A null image answers false.
+bool SaveJpegFile(const CImage32* image, const std::string& path, uint8_t quality);
+// The whole file in a block from the C heap (release it with free); on false *data and *size are
+// left as they were.
+bool EncodeJpegToMemory(const CImage32& image, uint8_t quality, uint8_t** data, int32_t* size);
+bool DecodeJpegFromMemory(CImage32& image, const uint8_t* data, int32_t size);
+// The open dialog's reader of the JPEG thumbnail kept in PSD files.
+bool DecodePsdJpegThumbnail(CImage32& image, const uint8_t* data, int32_t size);
+
+}  // namespace tavu

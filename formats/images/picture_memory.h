@@ -1,0 +1,13 @@
+// The message a picture reader shows when a picture of w x h cannot be allocated: "Not enough
+// memory", a blank line and the size in MB (w x h x 4 / 1024 / 1024, truncated).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavu {
+
+std::string NotEnoughMemoryText(int64_t width, int64_t height);
+void ShowNotEnoughMemory(int64_t width, int64_t height);
+
+}  // namespace tavu

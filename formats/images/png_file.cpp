@@ -1,0 +1,338 @@
+#include "formats/images/png_file.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "formats/images/grid_rows.h"
+#include "formats/images/picture_failure.h"
+#include "formats/images/picture_save_file.h"
+#include "image/file_seek.h"
+#include "image/picture_limits.h"
+#include "platform/fs_file.h"
+#include "platform/memory_advice.h"
+#include "platform/fs_save_file.h"
+
+namespace tavu {
+
+namespace {
+
+// Deflate gives at most 1032 bytes for one; a header claiming more rows than its data could hold
+// is refused before the rows are allocated.
+constexpr int64_t kMaxInflateRatio = 1032;
+
+bool Fail(const std::string& why) {
+    SetPictureFailure("PNG: " + why);
+    return false;
+}
+
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+    SetPictureFailure(std::string("PNG: ") + (message ? message : "the file is damaged"));
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+int64_t StreamSize(std::FILE* f) {
+    const long here = std::ftell(f);
+    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(f);
+    std::fseek(f, here, SEEK_SET);
+    return end;
+}
+
+// Where a transfer puts the decoded rows: rowFor(y) gives the memory for row y (rows of an
+// interlaced file are all decoded into their places first), and store(y) takes it once decoded.
+struct TRowTarget {
+    std::function<png_bytep(int32_t y)> rowFor;
+    std::function<void(int32_t y, png_bytep row)> store;
+};
+
+// Sets the transforms, checks the rows come out rowBytes long and decodes them. Kept free of
+// objects with destructors, since libpng leaves it through longjmp.
+bool DecodeRows(CPngDecoder& d, void (*configure)(CPngDecoder&), size_t rowBytes, png_bytep* rows,
+                const TRowTarget& target, TProgressCallback progress) {
+    if (setjmp(png_jmpbuf(d.png))) return false;
+    configure(d);
+    const int passes = png_set_interlace_handling(d.png);
+    png_read_update_info(d.png, d.info);
+    if (png_get_rowbytes(d.png, d.info) != rowBytes) return Fail("the rows have an unexpected layout");
+    const int32_t h = int32_t(d.height);
+    if (passes > 1) {
+        for (int32_t y = 0; y < h; ++y) rows[y] = target.rowFor(y);
+        png_read_image(d.png, rows);
+        for (int32_t y = 0; y < h; ++y) {
+            target.store(y, rows[y]);
+            ReportProgressRatio(progress, y, h);
+        }
+    } else {
+        for (int32_t y = 0; y < h; ++y) {
+            png_bytep row = target.rowFor(y);
+            png_read_row(d.png, row, nullptr);
+            target.store(y, row);
+            ReportProgressRatio(progress, y, h);
+        }
+    }
+    d.rowsRead = true;
+    return true;
+}
+
+// Every colour type as blue, green, red, alpha: the 0xAARRGGBB words of the program.
+void ConfigureBgra(CPngDecoder& d) {
+    if (d.colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(d.png);
+    if (png_get_valid(d.png, d.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(d.png);
+    if (d.colourType == PNG_COLOR_TYPE_GRAY || d.colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(d.png);
+    png_set_filler(d.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(d.png);
+}
+
+void ConfigureIndices(CPngDecoder&) {}
+
+bool Usable(const CPngDecoder& d, const void* target) {
+    if (d.png && d.info && target && !d.rowsRead) return true;
+    SetPictureFailure("PNG: the file is not open");
+    return false;
+}
+
+}  // namespace
+
+CPngDecoder::~CPngDecoder() {
+    if (png) {
+        // The rest of the file after the rows; an error there changes nothing read.
+        if (rowsRead) {
+            if (setjmp(png_jmpbuf(png)) == 0) png_read_end(png, info);
+        }
+        png_destroy_read_struct(&png, &info, nullptr);
+    }
+    if (file) std::fclose(file);
+}
+
+bool CPngDecoder::Open(const std::string& path) {
+    uint8_t signature[8];
+    {
+        CFileSeek probe;
+        if (!probe.OpenRead(path)) return Fail("the file cannot be read");
+        if (!probe.Read(signature, 8) || png_sig_cmp(signature, 0, 8) != 0) return Fail("the file is not a PNG file");
+    }
+    std::FILE* stream = platform::OpenFile(path, "rb");
+    if (!stream) return Fail("the file cannot be read");
+    return OpenStream(stream);
+}
+
+bool CPngDecoder::OpenStream(std::FILE* stream) {
+    if (file || png || !stream) {
+        if (stream && stream != file) std::fclose(stream);
+        return Fail("the file cannot be read");
+    }
+    file = stream;
+    uint8_t signature[8];
+    if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+        return Fail("the file is not a PNG file");
+    std::rewind(file);
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (png) info = png_create_info_struct(png);
+    if (!png || !info) return Fail("Not enough memory");
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_init_io(png, file);
+    png_read_info(png, info);
+    return ReadHeader();
+}
+
+bool CPngDecoder::ReadHeader() {
+    int bitDepth = 0, compression = 0, filter = 0;
+    png_uint_32 w = 0, h = 0;
+    png_get_IHDR(png, info, &w, &h, &bitDepth, &colourType, &interlaceType, &compression, &filter);
+    width = w;
+    height = h;
+    if (!IsPictureSizeAllowed(w, h)) return Fail("the picture's size is outside 1 to 32760 pixels");
+    const int64_t fileBytes = StreamSize(file);
+    const int64_t rawBytes = int64_t(h) * ((int64_t(w) * bitDepth * png_get_channels(png, info) + 7) / 8);
+    if (fileBytes >= 0 && rawBytes > fileBytes * kMaxInflateRatio) return Fail("the image data is cut short");
+    png_set_strip_16(png);
+    png_set_packing(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
+    depth = colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_PALETTE ? 8
+            : colourType == PNG_COLOR_TYPE_RGB                                       ? 24
+                                                                                     : 32;
+    return true;
+}
+
+bool ReadPngRows32(CPngDecoder& decoder, CImage32* image, TProgressCallback progress) {
+    if (!Usable(decoder, image)) return false;
+    if (!image->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
+    // The rows fill the whole picture at once: it is mapped in large pages where the system can.
+    platform::AdviseLargeBlock(image->pixels, size_t(image->BlockBytes()));
+    std::vector<png_bytep> rows(decoder.height);
+    TRowTarget target;
+    target.rowFor = [image](int32_t y) { return reinterpret_cast<png_bytep>(image->GetPixelPtr(0, y)); };
+    target.store = [](int32_t, png_bytep) {};
+    return DecodeRows(decoder, ConfigureBgra, size_t(decoder.width) * 4, rows.data(), target, progress);
+}
+
+bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback progress) {
+    if (!Usable(decoder, plane)) return false;
+    if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
+    auto row = MakeGridRowBuffer(*plane);
+    // An interlaced file is decoded whole before its rows can be stored.
+    CImage32 whole(1, 1);
+    if (decoder.interlaceType != PNG_INTERLACE_NONE && !whole.Resize(int32_t(decoder.width), int32_t(decoder.height)))
+        return Fail("Not enough memory");
+    const bool interlaced = decoder.interlaceType != PNG_INTERLACE_NONE;
+    std::vector<png_bytep> rows(decoder.height);
+    TRowTarget target;
+    target.rowFor = [&](int32_t y) {
+        return interlaced ? reinterpret_cast<png_bytep>(whole.GetPixelPtr(0, y)) : reinterpret_cast<png_bytep>(row.data());
+    };
+    target.store = [&](int32_t y, png_bytep decoded) {
+        if (interlaced) std::memcpy(row.data(), decoded, size_t(decoder.width) * 4);
+        StoreGridRow(*plane, y, row.data());
+    };
+    return DecodeRows(decoder, ConfigureBgra, size_t(decoder.width) * 4, rows.data(), target, progress);
+}
+
+bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback progress) {
+    if (!Usable(decoder, plane)) return false;
+    if (decoder.depth != 8) return Fail("the picture is not grey");
+    // Palette entries past the file's palette are black.
+    uint8_t ink[256];
+    for (int i = 0; i < 256; ++i) ink[i] = decoder.colourType == PNG_COLOR_TYPE_GRAY ? uint8_t(255 - i) : 255;
+    png_colorp palette = nullptr;
+    int count = 0;
+    if (decoder.colourType != PNG_COLOR_TYPE_GRAY && png_get_PLTE(decoder.png, decoder.info, &palette, &count)) {
+        for (int i = 0; i < count && i < 256; ++i)
+            ink[i] = uint8_t(255 - (palette[i].red + palette[i].green + palette[i].blue) / 3);
+    }
+    if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
+    auto row = MakeGridRowBuffer(*plane);
+    const size_t w = decoder.width;
+    std::vector<uint8_t> decoded(decoder.interlaceType != PNG_INTERLACE_NONE ? w * decoder.height : w);
+    const bool interlaced = decoder.interlaceType != PNG_INTERLACE_NONE;
+    std::vector<png_bytep> rows(decoder.height);
+    TRowTarget target;
+    target.rowFor = [&](int32_t y) { return decoded.data() + (interlaced ? size_t(y) * w : 0); };
+    target.store = [&](int32_t y, png_bytep src) {
+        for (size_t x = 0; x < w; ++x) row[x] = ink[src[x]];
+        StoreGridRow(*plane, y, row.data());
+    };
+    return DecodeRows(decoder, ConfigureIndices, w, rows.data(), target, progress);
+}
+
+namespace {
+
+// The writers' rows: make(y, row) fills row y in the layout the colour type asks for (after the
+// byte-order transforms given).
+struct TPngRows {
+    int32_t width = 0;
+    int32_t height = 0;
+    int colourType = PNG_COLOR_TYPE_RGB;
+    bool bgr = false;          // rows hold blue, green, red (and a fourth byte)
+    bool stripFourth = false;  // a fourth byte per pixel that is not written
+    size_t rowBytes = 0;
+    std::function<void(int32_t y, uint8_t* row)> make;
+};
+
+// Kept free of objects with destructors, since libpng leaves it through longjmp.
+bool Encode(std::FILE* stream, const TPngRows& rows, uint8_t* row, TProgressCallback progress) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (!png) return Fail("Not enough memory");
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return Fail("Not enough memory");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, stream);
+    png_set_IHDR(png, info, png_uint_32(rows.width), png_uint_32(rows.height), 8, rows.colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color_8 bits;
+    std::memset(&bits, 0, sizeof bits);
+    if (rows.colourType == PNG_COLOR_TYPE_GRAY) {
+        bits.gray = 8;
+    } else {
+        bits.red = bits.green = bits.blue = 8;
+        if (rows.colourType == PNG_COLOR_TYPE_RGB_ALPHA) bits.alpha = 8;
+    }
+    png_set_sBIT(png, info, &bits);
+    // The settings of libvips's PNG writer: no row filter, zlib level 6.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    png_set_packing(png);
+    if (rows.bgr) png_set_bgr(png);
+    if (rows.stripFourth) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int32_t y = 0; y < rows.height; ++y) {
+        rows.make(y, row);
+        png_write_row(png, row);
+        ReportProgressRatio(progress, y, rows.height);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool WritePng(const std::string& path, const TPngRows& rows, TProgressCallback progress) {
+    if (rows.width < 1 || rows.height < 1) return Fail("the picture is empty");
+    std::vector<uint8_t> row(rows.rowBytes + 16, 0);
+    platform::SaveFile file;
+    if (!BeginPictureFile(file, path)) return false;
+    if (!Encode(file.Stream(), rows, row.data(), progress)) {
+        // libpng's own message names what failed.
+        file.Discard();
+        return false;
+    }
+    return EndPictureFile(file);
+}
+
+template <class Grid>
+TPngRows GridRows(const Grid& plane, int colourType, size_t rowBytes) {
+    TPngRows rows;
+    rows.width = int32_t(plane.width);
+    rows.height = int32_t(plane.height);
+    rows.colourType = colourType;
+    rows.rowBytes = std::max(rowBytes, size_t(plane.RowBufferBytes()));
+    return rows;
+}
+
+}  // namespace
+
+bool SavePngTiles32(const std::string& path, const CImageTile32& plane, TProgressCallback progress) {
+    TPngRows rows = GridRows(plane, PNG_COLOR_TYPE_RGB_ALPHA, size_t(plane.width) * 4);
+    rows.bgr = true;
+    rows.make = [&plane](int32_t y, uint8_t* row) { CopyGridRow(plane, y, reinterpret_cast<uint32_t*>(row)); };
+    return WritePng(path, rows, progress);
+}
+
+bool SavePngTiles24(const std::string& path, const CImageTile32& plane, TProgressCallback progress) {
+    TPngRows rows = GridRows(plane, PNG_COLOR_TYPE_RGB, size_t(plane.width) * 4);
+    rows.bgr = true;
+    rows.stripFourth = true;
+    rows.make = [&plane](int32_t y, uint8_t* row) { CopyGridRow(plane, y, reinterpret_cast<uint32_t*>(row)); };
+    return WritePng(path, rows, progress);
+}
+
+bool SavePngTiles8(const std::string& path, const CImageTile8& plane, TProgressCallback progress) {
+    TPngRows rows = GridRows(plane, PNG_COLOR_TYPE_GRAY, plane.width);
+    rows.make = [&plane](int32_t y, uint8_t* row) {
+        CopyGridRow(plane, y, row);
+        for (uint32_t x = 0; x < plane.width; ++x) row[x] = uint8_t(255 - row[x]);
+    };
+    return WritePng(path, rows, progress);
+}
+
+bool SavePngTiles1(const std::string& path, const CImageTile1& plane, TProgressCallback progress) {
+    TPngRows rows = GridRows(plane, PNG_COLOR_TYPE_GRAY, plane.width);
+    std::vector<uint8_t> bits(size_t(plane.RowBufferBytes()) + 1);
+    rows.make = [&plane, &bits](int32_t y, uint8_t* row) {
+        CopyGridRow(plane, y, bits.data());
+        for (uint32_t x = 0; x < plane.width; ++x) row[x] = (bits[x >> 3] >> (x & 7)) & 1 ? 0 : 255;
+    };
+    return WritePng(path, rows, progress);
+}
+
+}  // namespace tavu

@@ -1,0 +1,445 @@
+#include "formats/images/tiff_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "formats/images/grid_rows.h"
+#include "formats/images/picture_failure.h"
+#include "formats/images/picture_save_file.h"
+#include "image/bit_span.h"
+#include "image/blend_pixel.h"
+#include "image/file_read.h"
+#include "image/file_seek.h"
+#include "image/picture_limits.h"
+#include "platform/little_endian.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr uint16_t kShort = 3;
+constexpr uint16_t kLong = 4;
+constexpr uint16_t kRational = 5;
+
+constexpr uint16_t kTagWidth = 256;
+constexpr uint16_t kTagHeight = 257;
+constexpr uint16_t kTagBitsPerSample = 258;
+constexpr uint16_t kTagCompression = 259;
+constexpr uint16_t kTagPhotometric = 262;
+constexpr uint16_t kTagStripOffsets = 273;
+constexpr uint16_t kTagSamplesPerPixel = 277;
+constexpr uint16_t kTagRowsPerStrip = 278;
+constexpr uint16_t kTagStripByteCounts = 279;
+constexpr uint16_t kTagXResolution = 282;
+constexpr uint16_t kTagYResolution = 283;
+constexpr uint16_t kTagPlanarConfiguration = 284;
+constexpr uint16_t kTagResolutionUnit = 296;
+
+constexpr uint16_t kWhiteIsZero = 0;
+constexpr uint16_t kBlackIsZero = 1;
+constexpr uint16_t kRgb = 2;
+
+struct TEntry {
+    uint16_t tag = 0;
+    uint16_t type = 0;
+    uint32_t count = 0;
+    uint32_t value = 0;
+    size_t at = 0;  // where the value field lies in the file
+};
+
+// What the directory says about the picture, checked against the file.
+struct TTiffLayout {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t depth = 0;
+    uint16_t photometric = 0;
+    bool hasDpi = false;
+    int32_t dpi = 0;
+    int64_t rowBytes = 0;
+    int64_t rowsPerStrip = 0;
+    std::vector<uint32_t> strips;
+};
+
+class CTiffParser {
+public:
+    CTiffParser(const uint8_t* data, size_t size) : d_(data), n_(size) {}
+
+    bool Parse(TTiffLayout* t);
+
+private:
+    bool Fail(const std::string& why) {
+        SetPictureFailure("TIFF: " + why);
+        return false;
+    }
+    // The index-th value of an array entry of SHORT or LONG values, inline when they fit in four
+    // bytes, else at the offset the entry gives; false when that lies outside the file.
+    bool Value(const TEntry& e, uint32_t index, uint32_t* out) const;
+
+    const uint8_t* d_;
+    size_t n_;
+};
+
+bool CTiffParser::Value(const TEntry& e, uint32_t index, uint32_t* out) const {
+    const uint64_t size = e.type == kShort ? 2 : e.type == kLong ? 4 : 0;
+    if (size == 0 || index >= e.count) return false;
+    const uint64_t total = size * e.count;
+    const uint64_t at = (total <= 4 ? e.at : e.value) + size * index;
+    if (at + size > n_) return false;
+    *out = size == 2 ? platform::LoadLe16(d_ + at) : platform::LoadLe32(d_ + at);
+    return true;
+}
+
+const char* CompressionName(uint16_t c) {
+    switch (c) {
+        case 2: case 3: case 4: return "CCITT";
+        case 5: return "LZW";
+        case 6: case 7: return "JPEG";
+        case 8: case 32946: return "Deflate";
+        case 32773: return "PackBits";
+        default: return nullptr;
+    }
+}
+
+bool CTiffParser::Parse(TTiffLayout* t) {
+    if (!d_ || n_ < 10) return Fail("the file is too short");
+    if (d_[0] == 'M' && d_[1] == 'M') return Fail("big-endian files are not supported");
+    if (d_[0] != 'I' || d_[1] != 'I' || platform::LoadLe16(d_ + 2) != 42) return Fail("the file is not a TIFF file");
+    if (platform::LoadLe32(d_ + 4) != 8)
+        return Fail("files whose image directory does not follow the header are not supported");
+    const uint32_t entries = platform::LoadLe16(d_ + 8);
+    uint32_t bitsPerSample = 1, samples = 1, compression = 1, planar = 1;
+    uint32_t bitsCount = 1;
+    bool samplesGiven = false;
+    int64_t rowsPerStrip = -1;
+    bool haveStrips = false;
+    TEntry strips;
+    for (uint32_t i = 0; i < entries; ++i) {
+        const size_t at = 10 + size_t(i) * 12;
+        if (at + 12 > n_) return Fail("the image directory is cut short");
+        TEntry e;
+        e.tag = platform::LoadLe16(d_ + at);
+        e.type = platform::LoadLe16(d_ + at + 2);
+        e.count = platform::LoadLe32(d_ + at + 4);
+        e.value = platform::LoadLe32(d_ + at + 8);
+        e.at = at + 8;
+        if (e.tag == 0) break;
+        const uint32_t low = e.value & 0xFFFF;
+        switch (e.tag) {
+            case kTagWidth: t->width = int32_t(e.value); break;
+            case kTagHeight: t->height = int32_t(e.value); break;
+            case kTagCompression: compression = low; break;
+            case kTagPhotometric: t->photometric = uint16_t(low); break;
+            case kTagSamplesPerPixel:
+                samples = low;
+                samplesGiven = true;
+                break;
+            case kTagPlanarConfiguration: planar = low; break;
+            case kTagRowsPerStrip: rowsPerStrip = e.type == kShort ? low : e.value; break;
+            case kTagBitsPerSample: {
+                bitsCount = e.count;
+                if (e.count == 1) {
+                    bitsPerSample = low;
+                } else if (e.count == 3) {
+                    uint32_t b[3];
+                    for (uint32_t k = 0; k < 3; ++k)
+                        if (!Value(e, k, &b[k])) return Fail("the bits per sample lie outside the file");
+                    bitsPerSample = b[0] == 8 && b[1] == 8 && b[2] == 8 ? 8 : std::max({b[0], b[1], b[2]});
+                }
+                break;
+            }
+            case kTagXResolution:
+            case kTagYResolution: {
+                // The later of the two wins; a zero denominator or a result below 1 is ignored.
+                if (uint64_t(e.value) + 8 > n_) return Fail("a resolution lies outside the file");
+                const uint32_t num = platform::LoadLe32(d_ + e.value), den = platform::LoadLe32(d_ + e.value + 4);
+                const uint32_t dpi = den != 0 ? num / den : 0;
+                if (dpi > 0 && dpi <= uint32_t(INT32_MAX)) {
+                    t->dpi = int32_t(dpi);
+                    t->hasDpi = true;
+                }
+                break;
+            }
+            case kTagStripOffsets:
+                strips = e;
+                haveStrips = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (compression != 1) {
+        const char* name = CompressionName(uint16_t(compression));
+        return Fail(std::string(name ? name : "this") + " compression is not supported");
+    }
+    if (planar == 2) return Fail("colour planes stored apart are not supported");
+    if (!haveStrips || strips.count == 0) return Fail("the file holds no image data");
+    if (!IsPictureSizeAllowed(t->width, t->height)) return Fail("the picture's size is outside 1 to 32760 pixels");
+
+    if (bitsCount == 3 && bitsPerSample == 8 && (samples == 3 || !samplesGiven)) {
+        t->depth = 24;
+        if (t->photometric != kRgb) return Fail("colour spaces other than RGB are not supported");
+    } else if (bitsCount == 1 && samples == 1 && (bitsPerSample == 1 || bitsPerSample == 8)) {
+        t->depth = int32_t(bitsPerSample);
+        if (t->photometric == 3) return Fail("palette pictures are not supported");
+        if (t->photometric != kWhiteIsZero && t->photometric != kBlackIsZero)
+            return Fail("this kind of grey picture is not supported");
+    } else if (samples == 4 || bitsCount == 4) {
+        return Fail("pictures with four samples per pixel (RGBA, CMYK) are not supported");
+    } else {
+        return Fail(std::to_string(bitsPerSample) + " bits per sample are not supported");
+    }
+
+    t->rowBytes = t->depth == 24 ? 3 * int64_t(t->width) : t->depth == 8 ? t->width : (int64_t(t->width) + 7) / 8;
+    // One strip entry holds every row, whatever the rows per strip say; several strips split them.
+    t->rowsPerStrip = strips.count == 1 || rowsPerStrip <= 0 ? t->height : std::min<int64_t>(rowsPerStrip, t->height);
+    const int64_t needed = (t->height + t->rowsPerStrip - 1) / t->rowsPerStrip;
+    if (strips.count < needed) return Fail("the image data is cut short");
+    for (int64_t s = 0; s < needed; ++s) {
+        // A single offset is taken as it stands, whatever its field type says.
+        uint32_t offset = strips.value;
+        if (strips.count > 1 && !Value(strips, uint32_t(s), &offset))
+            return Fail("the strip offsets lie outside the file");
+        const int64_t rows = std::min<int64_t>(t->rowsPerStrip, t->height - s * t->rowsPerStrip);
+        if (int64_t(offset) + rows * t->rowBytes > int64_t(n_)) return Fail("the image data is cut short");
+        t->strips.push_back(offset);
+    }
+    return true;
+}
+
+// The file's bytes of row y.
+const uint8_t* RowAt(const uint8_t* data, const TTiffLayout& t, int32_t y) {
+    const int64_t strip = y / t.rowsPerStrip;
+    return data + t.strips[size_t(strip)] + (y - strip * t.rowsPerStrip) * t.rowBytes;
+}
+
+void ConvertRow32(const uint8_t* src, int32_t w, uint32_t* out) {
+    for (int32_t x = 0; x < w; ++x, src += 3)
+        out[x] = 0xFF000000u | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
+}
+
+void ConvertRow8(const uint8_t* src, int32_t w, bool invert, uint8_t* out) {
+    for (int32_t x = 0; x < w; ++x) out[x] = invert ? uint8_t(255 - src[x]) : src[x];
+}
+
+// TIFF's top-bit-first bytes into the planes' bit-0-first ones; bits past the width stay clear.
+void ConvertRow1(const uint8_t* src, int32_t w, bool invert, uint8_t* out) {
+    const int32_t bytes = (w + 7) / 8;
+    for (int32_t k = 0; k < bytes; ++k) {
+        uint8_t b = invert ? uint8_t(~src[k]) : src[k];
+        ReverseBitOrder(b);
+        out[k] = b;
+    }
+    if (w & 7) out[bytes - 1] &= uint8_t((1u << (w & 7)) - 1);
+}
+
+
+bool MissingTarget() {
+    SetPictureFailure("TIFF: the picture's depth cannot be read here");
+    return false;
+}
+
+bool NoMemory() {
+    SetPictureFailure("Not enough memory");
+    return false;
+}
+
+// The tiled planes as targets: each row goes through a row buffer into its plane.
+struct TTileTargets {
+    CImageTile32* plane32;
+    CImageTile8* plane8;
+    CImageTile1* plane1;
+    std::vector<uint32_t> row32;
+    std::vector<uint8_t> row8;
+    int32_t depth = 0;
+
+    bool Begin(int32_t d, int32_t w, int32_t h) {
+        depth = d;
+        if ((d == 24 && !plane32) || (d == 8 && !plane8) || (d == 1 && !plane1)) return MissingTarget();
+        const bool sized = d == 24 ? plane32->Resize(w, h) : d == 8 ? plane8->Resize(w, h) : plane1->Resize(w, h);
+        if (!sized) return NoMemory();
+        if (d == 24) row32 = MakeGridRowBuffer(*plane32);
+        else row8 = d == 8 ? MakeGridRowBuffer(*plane8) : MakeGridRowBuffer(*plane1);
+        return true;
+    }
+    uint32_t* Row32(int32_t) { return row32.data(); }
+    uint8_t* Row8(int32_t) { return row8.data(); }
+    void Store(int32_t y) {
+        if (depth == 24) StoreGridRow(*plane32, y, row32.data());
+        else if (depth == 8) StoreGridRow(*plane8, y, row8.data());
+        else StoreGridRow(*plane1, y, row8.data());
+    }
+};
+
+// The plain images as targets: rows are converted in place.
+struct TImageTargets {
+    CImage32* image32;
+    CImage8* image8;
+    CImage1* image1;
+    int32_t depth = 0;
+
+    bool Begin(int32_t d, int32_t w, int32_t h) {
+        depth = d;
+        if ((d == 24 && !image32) || (d == 8 && !image8) || (d == 1 && !image1)) return MissingTarget();
+        const bool sized = d == 24 ? image32->Resize(w, h) : d == 8 ? image8->Resize(w, h) : image1->Resize(w, h);
+        return sized || NoMemory();
+    }
+    uint32_t* Row32(int32_t y) { return image32->GetPixelPtr(0, y); }
+    uint8_t* Row8(int32_t y) { return depth == 8 ? image8->GetPixelPtr(0, y) : image1->GetRow(y); }
+    void Store(int32_t) {}
+};
+
+// The directory checked, the depth reported, the targets sized and every row converted into them.
+template <class Targets>
+bool ReadInto(const uint8_t* data, size_t size, Targets& targets, int32_t* dpi, int32_t* depth,
+              TProgressCallback progress) {
+    TTiffLayout t;
+    CTiffParser parser(data, size);
+    if (!parser.Parse(&t)) return false;
+    *depth = t.depth;
+    if (!targets.Begin(t.depth, t.width, t.height)) return false;
+    const bool invert = t.photometric == kBlackIsZero;
+    for (int32_t y = 0; y < t.height; ++y) {
+        const uint8_t* src = RowAt(data, t, y);
+        if (t.depth == 24) ConvertRow32(src, t.width, targets.Row32(y));
+        else if (t.depth == 8) ConvertRow8(src, t.width, invert, targets.Row8(y));
+        else ConvertRow1(src, t.width, invert, targets.Row8(y));
+        targets.Store(y);
+        ReportProgressRatio(progress, y, t.height);
+    }
+    if (t.hasDpi) *dpi = t.dpi;
+    return true;
+}
+
+}  // namespace
+
+bool ReadTiffData(const uint8_t* data, size_t size, CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1,
+                  int32_t* dpi, int32_t* depth, TProgressCallback progress) {
+    TTileTargets targets{plane32, plane8, plane1, {}, {}};
+    return ReadInto(data, size, targets, dpi, depth, progress);
+}
+
+bool ReadTiffImageData(const uint8_t* data, size_t size, CImage32* image32, CImage8* image8, CImage1* image1,
+                       int32_t* dpi, int32_t* depth, TProgressCallback progress) {
+    TImageTargets targets{image32, image8, image1};
+    return ReadInto(data, size, targets, dpi, depth, progress);
+}
+
+bool ReadTiff(CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1, int32_t* dpi, int32_t* depth,
+              const std::string& path, TProgressCallback progress) {
+    CFileRead file;
+    if (!file.Load(path)) {
+        SetPictureFailure("TIFF: the file cannot be read");
+        return false;
+    }
+    return ReadTiffData(file.GetData(), size_t(file.GetSize()), plane32, plane8, plane1, dpi, depth, progress);
+}
+
+bool ReadTiffImage(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* dpi, int32_t* depth,
+                   const std::string& path, TProgressCallback progress) {
+    CFileRead file;
+    if (!file.Load(path)) {
+        SetPictureFailure("TIFF: the file cannot be read");
+        return false;
+    }
+    return ReadTiffImageData(file.GetData(), size_t(file.GetSize()), image32, image8, image1, dpi, depth, progress);
+}
+
+void WriteTiffEntry(CFileSeek& file, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+    file.WriteValue(tag, 2);
+    file.WriteValue(type, 2);
+    file.WriteValue(int32_t(count), 4);
+    file.WriteValue(int32_t(value), 4);
+}
+
+namespace {
+
+// Header, directory and out-of-line values of a file of the depth; the rows follow at the returned
+// offset.
+uint32_t WriteTiffHeader(CFileSeek& file, int32_t w, int32_t h, int32_t depth, int32_t dpi) {
+    const bool rgb = depth == 24;
+    const uint32_t bitsAt = 146;
+    const uint32_t xAt = rgb ? 152 : 146, yAt = xAt + 8, pixelsAt = yAt + 8;
+    const uint32_t rowBytes = depth == 24 ? 3 * uint32_t(w) : depth == 8 ? uint32_t(w) : (uint32_t(w) + 7) / 8;
+    const uint8_t header[8] = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    file.Write(header, 8);
+    file.WriteValue(11, 2);
+    WriteTiffEntry(file, kTagWidth, kLong, 1, uint32_t(w));
+    WriteTiffEntry(file, kTagHeight, kLong, 1, uint32_t(h));
+    WriteTiffEntry(file, kTagBitsPerSample, kShort, rgb ? 3 : 1, rgb ? bitsAt : uint32_t(depth));
+    WriteTiffEntry(file, kTagCompression, kShort, 1, 1);
+    WriteTiffEntry(file, kTagPhotometric, kShort, 1, rgb ? kRgb : kWhiteIsZero);
+    WriteTiffEntry(file, kTagStripOffsets, kLong, 1, pixelsAt);
+    WriteTiffEntry(file, kTagSamplesPerPixel, kShort, 1, rgb ? 3 : 1);
+    WriteTiffEntry(file, kTagStripByteCounts, kLong, 1, rowBytes * uint32_t(h));
+    WriteTiffEntry(file, kTagXResolution, kRational, 1, xAt);
+    WriteTiffEntry(file, kTagYResolution, kRational, 1, yAt);
+    WriteTiffEntry(file, kTagResolutionUnit, kShort, 1, 2);
+    file.WriteValue(0, 4);
+    if (rgb)
+        for (int i = 0; i < 3; ++i) file.WriteValue(8, 2);
+    for (int i = 0; i < 2; ++i) {
+        file.WriteValue(dpi, 4);
+        file.WriteValue(1, 4);
+    }
+    return pixelsAt;
+}
+
+// Opens the target's temporary file and writes everything up to the rows; false (with a reason)
+// when the file cannot be made or the picture does not fit the format's 32-bit sizes.
+bool BeginTiff(CFileSeek& file, const std::string& path, int32_t w, int32_t h, int32_t depth, int32_t dpi) {
+    const int64_t rowBytes = depth == 24 ? 3 * int64_t(w) : depth == 8 ? w : (int64_t(w) + 7) / 8;
+    if (w < 1 || h < 1 || rowBytes * h + 168 > int64_t(UINT32_MAX)) {
+        SetPictureFailure("TIFF: the picture is too large for the format");
+        return false;
+    }
+    if (!BeginPictureFile(file, path)) return false;
+    WriteTiffHeader(file, w, h, depth, dpi);
+    return true;
+}
+
+}  // namespace
+
+bool SaveTiffTiles24(const CImageTile32& plane, int32_t dpi, const std::string& path, TProgressCallback progress) {
+    const int32_t w = int32_t(plane.width), h = int32_t(plane.height);
+    CFileSeek file;
+    if (!BeginTiff(file, path, w, h, 24, dpi)) return false;
+    WriteGridRows(file, plane, false, size_t(w) * 3, [w](const uint32_t* row, uint8_t* out) {
+        for (int32_t x = 0; x < w; ++x, out += 3) {
+            uint32_t c = 0xFFFFFFFFu;
+            BlendPixelAlphaExact(c, row[x], 255);
+            out[0] = uint8_t(c >> 16);
+            out[1] = uint8_t(c >> 8);
+            out[2] = uint8_t(c);
+        }
+    }, progress);
+    return EndPictureFile(file);
+}
+
+bool SaveTiffTiles8(const CImageTile8& plane, int32_t dpi, const std::string& path, TProgressCallback progress) {
+    const int32_t w = int32_t(plane.width), h = int32_t(plane.height);
+    CFileSeek file;
+    if (!BeginTiff(file, path, w, h, 8, dpi)) return false;
+    WriteGridRows(file, plane, false, size_t(w), [w](const uint8_t* row, uint8_t* out) {
+        std::memcpy(out, row, size_t(w));
+    }, progress);
+    return EndPictureFile(file);
+}
+
+bool SaveTiffTiles1(const CImageTile1& plane, int32_t dpi, const std::string& path, TProgressCallback progress) {
+    const int32_t w = int32_t(plane.width), h = int32_t(plane.height);
+    CFileSeek file;
+    if (!BeginTiff(file, path, w, h, 1, dpi)) return false;
+    const int32_t bytes = (w + 7) / 8;
+    WriteGridRows(file, plane, false, size_t(bytes), [w, bytes](const uint8_t* row, uint8_t* out) {
+        for (int32_t k = 0; k < bytes; ++k) {
+            out[k] = row[k];
+            ReverseBitOrder(out[k]);
+        }
+        // Bits past the width stay clear.
+        if (w & 7) out[bytes - 1] &= uint8_t(0xFF00u >> (w & 7));
+    }, progress);
+    return EndPictureFile(file);
+}
+
+}  // namespace tavu

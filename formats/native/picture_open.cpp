@@ -1,0 +1,156 @@
+#include "formats/native/picture_open.h"
+
+#include <memory>
+
+#include "document/manga_engine.h"
+#include "formats/images/bmp_tiles.h"
+#include "formats/images/form_open_radiance.h"
+#include "formats/images/load_image_file.h"
+#include "formats/images/picture_failure.h"
+#include "formats/images/png_file.h"
+#include "formats/images/radiance_hdr.h"
+#include "formats/images/tiff_file.h"
+#include "image/image_f4.h"
+#include "image/progress.h"
+#include "support/bmp_file.h"
+#include "support/wait_cursor.h"
+
+namespace tavu {
+
+namespace {
+
+constexpr int32_t kDefaultDpi = 600;
+
+bool IsPictureExtension(const std::string& ext) {
+    for (const char* e : {".bmp", ".jpg", ".jpeg", ".png", ".tga", ".tif", ".tiff", ".hdr"})
+        if (ext == e) return true;
+    return false;
+}
+
+// The progress window and the hourglass around one reader.
+class CReading {
+public:
+    explicit CReading(COpenHost* host) : host_(host), cursor_(BeginWaitCursor()) { host_->ProgressBegin(); }
+    ~CReading() {
+        host_->ProgressEnd();
+        RestoreCursor(cursor_);
+    }
+
+private:
+    COpenHost* host_;
+    int32_t cursor_;
+};
+
+// A new document filled by fill, at dpi, in a new window named by the path.
+template <class Fill>
+bool Show(COpenHost* host, const std::string& path, bool recent, int32_t dpi, Fill fill) {
+    std::unique_ptr<CMangaEngine> document = host->MakeDocument();
+    if (!document || !fill(*document)) return false;
+    document->SetDpi(dpi > 0 ? dpi : kDefaultDpi);
+    return host->ShowDocument(std::move(document), path, recent);
+}
+
+bool OpenTiff(COpenHost* host, const std::string& path, bool recent) {
+    CImageTile32 plane32;
+    CImageTile8 plane8;
+    CImageTile1 plane1;
+    int32_t dpi = kDefaultDpi, depth = 0;
+    {
+        CReading reading(host);
+        if (!ReadTiff(&plane32, &plane8, &plane1, &dpi, &depth, path, GetProgramProgress())) return false;
+    }
+    return Show(host, path, recent, dpi, [&](CMangaEngine& d) {
+        return depth == 24 ? d.NewFromTiles32(plane32) : depth == 8 ? d.NewFromTiles8(plane8) : d.NewFromTiles1(plane1);
+    });
+}
+
+bool OpenBmp(COpenHost* host, const std::string& path, bool recent) {
+    int32_t bits = 0;
+    bool compressed = false, colour = false;
+    if (!ProbeBmpFile(path, &bits, &compressed, &colour)) return false;
+    CImageTile32 plane32;
+    CImageTile8 plane8;
+    CImageTile1 plane1;
+    int32_t dpi = 0;
+    bool read = false;
+    {
+        CReading reading(host);
+        const TProgressCallback progress = GetProgramProgress();
+        if (bits == 24) read = ReadBmpTiles24(&plane32, path, &dpi, progress);
+        else if (bits == 8 && colour) read = ReadBmpTiles8Colour(&plane32, path, &dpi, progress);
+        else if (bits == 8) read = ReadBmpTiles8Grey(&plane8, path, &dpi, progress);
+        else if (bits == 1) read = ReadBmpTiles1(&plane1, path, &dpi, progress);
+    }
+    if (!read) return false;
+    return Show(host, path, recent, dpi, [&](CMangaEngine& d) {
+        return bits == 8 && !colour ? d.NewFromTiles8(plane8) : bits == 1 ? d.NewFromTiles1(plane1) : d.NewFromTiles32(plane32);
+    });
+}
+
+bool OpenPng(COpenHost* host, const std::string& path, bool recent) {
+    CPngDecoder decoder;
+    if (!decoder.Open(path)) return false;
+    const bool grey = decoder.depth == 8 && decoder.colourType != 3;
+    CImageTile32 plane32;
+    CImageTile8 plane8;
+    {
+        CReading reading(host);
+        const bool read = grey ? ReadPngTiles8(decoder, &plane8, GetProgramProgress())
+                               : ReadPngTiles32(decoder, &plane32, GetProgramProgress());
+        if (!read) return false;
+    }
+    return Show(host, path, recent, kDefaultDpi,
+                [&](CMangaEngine& d) { return grey ? d.NewFromTiles8(plane8) : d.NewFromTiles32(plane32); });
+}
+
+EImageOpen OpenHdr(COpenHost* host, const std::string& path, bool recent) {
+    CImageF4 picture;
+    {
+        CReading reading(host);
+        if (!ReadRadianceHdr(&picture, path, GetProgramProgress())) return EImageOpen::kFailed;
+    }
+    double exposure = 1.0;
+    if (!AskRadianceExposure(picture, &exposure)) return EImageOpen::kCancelled;
+    CImage32 image(1, 1);
+    {
+        CReading reading(host);
+        if (!image.Resize(picture.width, picture.height)) {
+            SetPictureFailure("Not enough memory");
+            return EImageOpen::kFailed;
+        }
+        picture.ToImage32(image, exposure, GetProgramProgress());
+    }
+    return Show(host, path, recent, kDefaultDpi, [&](CMangaEngine& d) { return d.NewFromImage32(image); })
+               ? EImageOpen::kOpened
+               : EImageOpen::kFailed;
+}
+
+}  // namespace
+
+EImageOpen OpenPictureDocument(COpenHost* host, const std::string& path, const std::string& ext, bool recent) {
+    if (!IsPictureExtension(ext)) return EImageOpen::kUnavailable;
+    TakePictureFailure();
+    if (ext == ".hdr") return OpenHdr(host, path, recent);
+    bool opened = false;
+    if (ext == ".tif" || ext == ".tiff") opened = OpenTiff(host, path, recent);
+    else if (ext == ".bmp") opened = OpenBmp(host, path, recent);
+    else if (ext == ".png") opened = OpenPng(host, path, recent);
+    if (opened) return EImageOpen::kOpened;
+    // Every picture the readers above did not take goes through the loader by extension. Its reason
+    // stands when it also fails; the first reader's stands when the loader has none of its own.
+    const std::string firstReason = TakePictureFailure();
+    CImage32 image(1, 1);
+    int32_t dpi = kDefaultDpi;
+    bool loaded;
+    {
+        CReading reading(host);
+        loaded = LoadImageFile(image, path, ext, &dpi);
+    }
+    if (loaded && Show(host, path, recent, dpi, [&](CMangaEngine& d) { return d.NewFromImage32(image); }))
+        return EImageOpen::kOpened;
+    const std::string reason = TakePictureFailure();
+    SetPictureFailure(!reason.empty() ? reason : firstReason);
+    return EImageOpen::kFailed;
+}
+
+}  // namespace tavu

@@ -1,0 +1,45 @@
+// The texts of the 3D scene editor: its menu tree, the captions and initial texts of its controls,
+// the English captions the interface switch gives it, and the status-line and message texts
+// (which stay Japanese in both interface languages).
+#pragma once
+
+#include <cstdint>
+
+#include "support/form_texts.h"
+
+namespace tavu {
+
+// One menu item: level 0 the menu bar's menus, 1 their items, 2 the items of a submenu; the
+// caption "-" is a separator. The shortcut is a virtual key with the platform's modifier bits.
+struct TFormObject3DMenuRow {
+    uint8_t level;
+    const char* name;
+    const char8_t* caption;
+    uint16_t shortcut;
+};
+
+extern const TFormObject3DMenuRow kFormObject3DMenu[];
+extern const int kFormObject3DMenuCount;
+
+extern const TFormTextRow kFormObject3DTexts[];
+extern const int kFormObject3DTextCount;
+extern const TFormTextRow kFormObject3DEnglishTexts[];
+extern const int kFormObject3DEnglishTextCount;
+
+// The status line: the hints of the three tools, the angles of the current object and the two
+// refusals.
+extern const char8_t* const kObject3DHintSelect;
+extern const char8_t* const kObject3DHintMove;
+extern const char8_t* const kObject3DHintRotate;
+extern const char8_t* const kObject3DAngleYaw;
+extern const char8_t* const kObject3DAnglePitch;
+extern const char8_t* const kObject3DAngleRoll;
+extern const char8_t* const kObject3DAngleReset;
+extern const char8_t* const kObject3DCannotMove;
+extern const char8_t* const kObject3DStageCannotMove;
+// A mesh file that could not be read.
+extern const char8_t* const kObject3DUnsupportedFormat;
+// The filter of the open dialog of meshes.
+extern const char* const kObject3DMeshFilter;
+
+}  // namespace tavu

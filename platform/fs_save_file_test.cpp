@@ -1,0 +1,155 @@
+#include "platform/fs_save_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fs_fault.h"
+#include "platform/temp_folder.h"
+#include "platform/test_tools.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using tavu::testtools::ScratchFolder;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+size_t EntriesIn(const std::string& folder) {
+    return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// The id of a process that has ended.
+int DeadPid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return int(child);
+}
+
+void MakeOld(const std::string& path) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+bool Save(const std::string& path, const std::string& text) {
+    SaveFile file;
+    if (!file.Open(path)) return false;
+    std::fputs(text.c_str(), file.Stream());
+    return file.Commit();
+}
+
+TEST(FsSaveFile, EveryFailingStepKeepsTheOldFileAndGivesItsReason) {
+    ScratchFolder dir;
+    const std::string target = dir.Path() + "/doc.xml";
+    const struct {
+        EFileStep step;
+        int error;
+    } cases[] = {{EFileStep::kCreate, ENOSPC}, {EFileStep::kWrite, ENOSPC}, {EFileStep::kSync, EIO},
+                 {EFileStep::kRename, EXDEV}};
+    for (const auto& c : cases) {
+        WriteText(target, "old");
+        ClearLastSaveError();
+        FailFileStepForTesting(c.step, 0, c.error);
+        SaveFile file;
+        bool ok = file.Open(target);
+        if (ok) {
+            std::fputs("new", file.Stream());
+            ok = file.Commit();
+        }
+        ClearFileFaultsForTesting();
+        EXPECT_FALSE(ok) << int(c.step);
+        EXPECT_EQ(file.Error(), c.error) << int(c.step);
+        EXPECT_EQ(LastSaveError(), c.error) << int(c.step);
+        EXPECT_EQ(ReadAll(target), "old") << int(c.step);
+        EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "no temporary file left";
+    }
+    // A real failure gives its own reason: a folder that is a plain file.
+    ClearLastSaveError();
+    EXPECT_FALSE(Save(target + "/inner.xml", "x"));
+    EXPECT_EQ(LastSaveError(), ENOTDIR);
+}
+
+// The superuser may write anything, so the permission bits are checked by the program itself.
+TEST(FsSaveFile, AReadOnlyFileIsNotReplaced) {
+    ScratchFolder dir;
+    const std::string target = dir.Path() + "/doc.xml";
+    WriteText(target, "old");
+    chmod(target.c_str(), 0444);
+    EXPECT_TRUE(IsReadOnlyFile(target));
+    SaveFile file;
+    EXPECT_FALSE(file.Open(target));
+    EXPECT_EQ(file.Error(), EACCES);
+    EXPECT_EQ(ReadAll(target), "old");
+    chmod(target.c_str(), 0600);
+    EXPECT_FALSE(IsReadOnlyFile(target));
+    EXPECT_FALSE(IsReadOnlyFile(dir.Path() + "/missing.xml"));
+    EXPECT_TRUE(Save(target, "new"));
+    EXPECT_EQ(ReadAll(target), "new");
+}
+
+TEST(FsSaveFile, LeftoversOfKilledSavesAreRemovedAtTheNextSave) {
+    ScratchFolder dir;
+    const std::string folder = dir.Path() + "/";
+    const std::string dead = std::to_string(DeadPid());
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } files[] = {
+        {".sorvel-save-" + dead + "-a1b2c3", true, true},
+        // Too recent: it may be a save running on another machine of a shared folder.
+        {".sorvel-save-" + dead + "-d4e5f6", false, false},
+        // Its process still runs (this one, and process 1).
+        {".sorvel-save-" + std::to_string(getpid()) + "-g7h8i9", true, false},
+        {".sorvel-save-1-j0k1l2", true, false},
+        {".sorvel-save-XYZ123", true, false},
+        {".hidden", true, false},
+    };
+    for (const auto& f : files) {
+        WriteText(folder + f.name, std::string(1000, 'x'));
+        if (f.old) MakeOld(folder + f.name);
+    }
+    ASSERT_TRUE(Save(folder + "doc.xml", "new"));
+    for (const auto& f : files) EXPECT_EQ(fs::exists(folder + f.name), !f.removed) << f.name;
+}
+
+TEST(TempFolder, FoldersOfKilledRunsAreRemoved) {
+    ScratchFolder dir;
+    const std::string base = dir.Path() + "/";
+    const std::string dead = std::to_string(DeadPid());
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } folders[] = {
+        {"sorvel-" + dead + "-a1b2c3", true, true},
+        {"sorvel-" + dead + "-d4e5f6", false, false},
+        {"sorvel-1-g7h8i9", true, false},
+        {"sorvel-j0k1l2", true, false},
+        {"sorvel-test-m3n4o5", true, false},
+    };
+    for (const auto& f : folders) {
+        fs::create_directories(base + f.name + "/inner");
+        WriteText(base + f.name + "/inner/_Sorvel_svl_tmp_.svlbin", std::string(1000, 'x'));
+        if (f.old) MakeOld(base + f.name);
+    }
+    RemoveStaleRunFolders(base);
+    for (const auto& f : folders) EXPECT_EQ(fs::exists(base + f.name), !f.removed) << f.name;
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,27 @@
+#include "platform/memory_advice.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+}  // namespace
+
+void AdviseLargeBlock(void* block, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    if (!block || bytes < 2 * kHugePage) return;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHugePage - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+}  // namespace platform

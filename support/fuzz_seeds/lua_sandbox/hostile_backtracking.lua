@@ -1,0 +1,6 @@
+setmetatable(_G, {__index = function(t, k) error("no " .. k) end})
+local s = string.rep("a", 40)
+string.find(s, string.rep("a*", 40) .. "b")
+string.match(s, string.rep("a?", 40) .. s)
+string.gsub(s, string.rep("a-", 40) .. "b", "")
+string.find(s, string.rep("a?", 400))

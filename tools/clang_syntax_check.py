@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Checks that every source of the tree compiles with clang as well as with g++.
+
+Reads the compile commands of a build (compile_commands.json, which CMake writes) and has clang++
+check every source with -fsyntax-only: clang parses and checks the code but generates nothing.
+
+Checking each source on its own would cost half of a whole build, nearly all of it spent on the
+same system headers again and again. So the sources of one folder that share their flags are
+checked together, as one translation unit that includes them all. Such a batch can also fail
+because two of its sources clash. Helpers of the same name in two files are renamed in the later
+one (a macro around its include) and the batch is checked again; for other clashes (two headers
+that are never included together) the sources that the errors come from are checked on their own
+and the others together again, so a source is reported only when clang rejects it by itself.
+(Together, a source could also lean on an include that another one made; the g++ build, which
+compiles every source by itself, catches that.)
+
+usage: clang_syntax_check.py <build folder> [--jobs N] [--clang clang++-14] [--batch N]
+"""
+
+import argparse
+import collections
+import concurrent.futures
+import json
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import time
+
+# Flags that belong to producing an object, not to checking the source.
+DROP_WITH_VALUE = {"-o", "-MF", "-MT", "-MQ"}
+DROP = {"-c", "-MD", "-MMD"}
+# The noise image is computed while compiling (image/CMakeLists.txt gives clang builds the same).
+EXTRA = ["-fconstexpr-steps=100000000", "-Wno-unknown-warning-option"]
+
+
+def check_flags(entry, clang):
+    """The flags of a compile command with clang in place of the compiler, without the source."""
+    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    out = []
+    skip = False
+    for arg in args[1:]:
+        if skip:
+            skip = False
+            continue
+        if arg in DROP_WITH_VALUE:
+            skip = True
+            continue
+        # Sanitizers change the code made, not what is accepted.
+        if arg in DROP or arg.startswith("-fsanitize") or arg == entry["file"]:
+            continue
+        out.append(arg)
+    return tuple(out + EXTRA)
+
+
+# Names that two sources of a batch both define for themselves ("static" helpers, anonymous
+# namespaces, file constants) are renamed in the later source by a macro around its include. The
+# clash is told by one of these errors; the last one names no name, which then stands at the
+# error's place.
+CLASH = re.compile(r"error: (?:redefinition of|call to) '([A-Za-z_][A-Za-z_0-9]*)'")
+CLASH_AT = re.compile(r"^(.+?):(\d+):(\d+): error: functions that differ only in their return type")
+IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z_0-9]*")
+# Rounds of renaming before the sources that still fail are checked alone.
+MOST_RENAMING_ROUNDS = 4
+
+
+def clash_name(text):
+    """The name that an error says two sources both define; None for any other error."""
+    m = CLASH.search(text)
+    if m:
+        return m.group(1)
+    m = CLASH_AT.match(text)
+    if not m:
+        return None
+    try:
+        with open(m.group(1), errors="replace") as f:
+            line = f.read().splitlines()[int(m.group(2)) - 1]
+    except (OSError, IndexError):
+        return None
+    name = IDENTIFIER.match(line, int(m.group(3)) - 1)
+    return name.group(0) if name else None
+
+
+class Checker:
+    def __init__(self, clang, work):
+        self.clang = clang
+        self.work = work
+        self.count = 0
+        self.alone = 0
+
+    def run(self, flags, directory, source):
+        command = [self.clang, "-fsyntax-only", "-ferror-limit=0", *flags, source]
+        result = subprocess.run(command, cwd=directory, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                text=True)
+        return result.returncode == 0, result.stdout
+
+    def check(self, batch):
+        """(sources rejected with their messages, batches to check again)."""
+        flags, directory, files, renames, rounds = batch
+        if len(files) == 1:
+            self.alone += 1
+            ok, output = self.run(flags, directory, files[0])
+            return ([] if ok else [(files[0], output)]), []
+        self.count += 1
+        unity = os.path.join(self.work, f"batch{self.count}.cpp")
+        line_of = {}
+        lines = []
+        for file in files:
+            names = sorted(renames.get(file, ()))
+            lines += [f"#define {n} {n}_unity{len(line_of)}" for n in names]
+            lines.append(f'#include "{file}"')
+            line_of[len(lines)] = file
+            lines += [f"#undef {n}" for n in names]
+        with open(unity, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        ok, output = self.run(flags, directory, unity)
+        os.remove(unity)
+        if ok:
+            return [], []
+        # Every diagnostic is preceded by the line of the batch whose source it comes through.
+        through = re.compile(re.escape(unity) + r":(\d+):")
+        culprits = []
+        renamed = {f: set(n) for f, n in renames.items()}
+        added = False
+        member = None
+        for text in output.splitlines():
+            m = through.search(text)
+            if m:
+                member = line_of.get(int(m.group(1)))
+                continue
+            if member is None or "error:" not in text:
+                continue
+            if member not in culprits:
+                culprits.append(member)
+            # The clash may lie in a header that this source includes first.
+            name = clash_name(text)
+            if name and name not in renamed.setdefault(member, set()):
+                renamed[member].add(name)
+                added = True
+        if added and rounds < MOST_RENAMING_ROUNDS:
+            return [], [(flags, directory, files, renamed, rounds + 1)]
+        if not culprits:
+            half = len(files) // 2
+            return [], [(flags, directory, files[:half], renames, rounds), (flags, directory, files[half:], renames, rounds)]
+        again = [(flags, directory, [f], {}, 0) for f in culprits]
+        rest = [f for f in files if f not in culprits]
+        if rest:
+            again.append((flags, directory, rest, renames, rounds))
+        return [], again
+
+
+def find_clang(requested):
+    for name in ([requested] if requested else ["clang++-14", "clang++"]):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--clang")
+    parser.add_argument("--batch", type=int, default=32, help="most sources checked together")
+    options = parser.parse_args()
+    clang = find_clang(options.clang)
+    if not clang:
+        print("clang++ is not installed (Debian package clang)", file=sys.stderr)
+        return 1
+    with open(os.path.join(options.build, "compile_commands.json")) as f:
+        entries = [e for e in json.load(f) if e["file"].endswith((".cpp", ".cc"))]
+
+    groups = collections.defaultdict(list)
+    for e in entries:
+        key = (check_flags(e, clang), e["directory"], os.path.dirname(e["file"]))
+        if e["file"] not in groups[key]:
+            groups[key].append(e["file"])
+    batches = []
+    for (flags, directory, _), files in sorted(groups.items(), key=lambda g: -len(g[1])):
+        files.sort()
+        for i in range(0, len(files), options.batch):
+            batches.append((flags, directory, files[i:i + options.batch], {}, 0))
+
+    work = os.path.abspath(os.path.join(options.build, "clang_syntax_check"))
+    os.makedirs(work, exist_ok=True)
+    checker = Checker(clang, work)
+    start = time.time()
+    rejected = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=options.jobs) as pool:
+        pending = {pool.submit(checker.check, b) for b in batches}
+        while pending:
+            done, pending = concurrent.futures.wait(pending, return_when=concurrent.futures.FIRST_COMPLETED)
+            for future in done:
+                failures, again = future.result()
+                rejected.extend(failures)
+                pending |= {pool.submit(checker.check, b) for b in again}
+    for file, output in sorted(rejected):
+        print(output, end="")
+    sources = sum(len(b[2]) for b in batches)
+    print(f"{sources} sources checked with {os.path.basename(clang)} in {time.time() - start:.0f}s on"
+          f" {options.jobs} jobs ({checker.count} batches); {len(rejected)} rejected")
+    for file, _ in sorted(rejected):
+        print("  rejected:", file)
+    print(f"{checker.alone} sources checked alone")
+    return 1 if rejected else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,269 @@
+#include "view/compose_steps.h"
+
+#include <algorithm>
+
+#include "image/parallel_for.h"
+#include "view/view_overlays.h"
+
+namespace tavu {
+
+namespace {
+
+// Pieces are bands of rows across the picture (a whole window's width in most views), low enough
+// that a band of the target and of the group picture stay in the processor's second-level cache
+// while every layer is drawn onto them; wide, so that each row of each layer is one long run.
+constexpr int32_t kPieceW = 2048;
+constexpr int32_t kPieceH = 32;
+
+// The overlap of two rectangles; false when they do not overlap.
+bool Overlap(const NRECT& a, const NRECT& b, NRECT* out) {
+    const int64_t x0 = std::max<int64_t>(a.x, b.x), y0 = std::max<int64_t>(a.y, b.y);
+    const int64_t x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Bottom(), b.Bottom());
+    if (x1 <= x0 || y1 <= y0) return false;
+    *out = NRECT(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
+    return true;
+}
+
+// Whether the rectangle of the grid lies inside it, in present tiles, with every alpha 255.
+bool IsOpaqueRect(const CImageTile32& grid, int64_t x, int64_t y, int32_t w, int32_t h) {
+    if (x < 0 || y < 0 || x + w > grid.width || y + h > grid.height) return false;
+    for (int64_t row = y; row < y + h; ++row)
+        for (int64_t x0 = x; x0 < x + w;) {
+            const int64_t x1 = std::min<int64_t>(x + w, (x0 | CImageTile32::kTileMask) + 1);
+            const CImage32* tile = grid.GetTile(int32_t(x0 >> CImageTile32::kTileShift),
+                                                int32_t(row >> CImageTile32::kTileShift));
+            if (!tile) return false;
+            const uint32_t* p = CImageTile32::TileRow(tile, int32_t(row)) + (x0 & CImageTile32::kTileMask);
+            uint32_t all = 0xFFFFFFFFu;
+            for (int64_t i = 0; i < x1 - x0; ++i) all &= p[i];
+            if ((all >> 24) != 0xFF) return false;
+            x0 = x1;
+        }
+    return true;
+}
+
+}  // namespace
+
+void CComposeSteps::FillChecker(const NRECT& rect, uint32_t colourA, uint32_t colourB, int32_t period,
+                                int32_t offsetX, int32_t offsetY) {
+    TStep step;
+    step.kind = EKind::kFillChecker;
+    step.rect = rect;
+    step.colourA = colourA;
+    step.colourB = colourB;
+    step.period = period;
+    step.offsetX = offsetX;
+    step.offsetY = offsetY;
+    steps_.push_back(step);
+}
+
+void CComposeSteps::Fill(const NRECT& rect, uint32_t colour) {
+    TStep step;
+    step.kind = EKind::kFill;
+    step.rect = rect;
+    step.colourA = colour;
+    steps_.push_back(step);
+}
+
+void CComposeSteps::Draw(EOnto onto, const TBltInfo32& op, const TLayerSource& source, int32_t x, int32_t y,
+                         int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    if (source.IsEmpty() || w <= 0 || h <= 0) return;
+    TStep step;
+    step.kind = EKind::kDraw;
+    step.onto = onto;
+    step.op = op;
+    step.source = source;
+    step.rect = NRECT(x, y, w, h);
+    step.sx = sx;
+    step.sy = sy;
+    steps_.push_back(step);
+}
+
+void CComposeSteps::DrawScaled(EOnto onto, const TBltInfo32& op, const TLayerSource& source, double dx,
+                               double dy, double dw, double dh, double sx, double sy, double sw, double sh) {
+    if (source.IsEmpty()) return;
+    TStep step;
+    step.kind = EKind::kDrawScaled;
+    step.onto = onto;
+    step.op = op;
+    step.source = source;
+    const double d[4] = {dx, dy, dw, dh}, s[4] = {sx, sy, sw, sh};
+    std::copy(d, d + 4, step.d);
+    std::copy(s, s + 4, step.s);
+    steps_.push_back(step);
+}
+
+void CComposeSteps::DrawImage(EOnto onto, const TBltInfo32& op, const CImage32* image, int32_t x, int32_t y,
+                              int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    if (!image || !image->pixels || w <= 0 || h <= 0) return;
+    TStep step;
+    step.kind = EKind::kDrawImage;
+    step.onto = onto;
+    step.op = op;
+    step.image = image;
+    step.rect = NRECT(x, y, w, h);
+    step.sx = sx;
+    step.sy = sy;
+    steps_.push_back(step);
+}
+
+void CComposeSteps::ClearGroup(const NRECT& rect) {
+    TStep step;
+    step.kind = EKind::kClearGroup;
+    step.onto = EOnto::kGroup;
+    step.rect = rect;
+    steps_.push_back(step);
+}
+
+void CComposeSteps::FlushGroup(const TBltInfo32& op, const NRECT& rect) {
+    TStep step;
+    step.kind = EKind::kFlushGroup;
+    step.op = op;
+    step.rect = rect;
+    steps_.push_back(step);
+}
+
+void CComposeSteps::Overlay(std::function<void(CImage32* target, const NRECT& clip)> draw) {
+    TStep step;
+    step.kind = EKind::kOverlay;
+    step.overlay = std::move(draw);
+    steps_.push_back(std::move(step));
+}
+
+void CComposeSteps::DrawTransformed(const TLayerSource& source, int32_t cx, int32_t cy, double angle,
+                                    double scaleX, double scaleY, const TQuadPaint& paint) {
+    if (source.IsEmpty()) return;
+    TStep step;
+    step.kind = EKind::kTransformed;
+    step.source = source;
+    step.offsetX = cx;
+    step.offsetY = cy;
+    step.angle = angle;
+    step.s[0] = scaleX;
+    step.s[1] = scaleY;
+    step.paint = paint;
+    steps_.push_back(step);
+    wholeOnly_ = true;
+}
+
+void CComposeSteps::Run(CImage32* target, CImage32* group) const {
+    if (target) Run(target, group, NRECT(0, 0, target->width, target->height));
+}
+
+void CComposeSteps::Run(CImage32* target, CImage32* group, const NRECT& area) const {
+    if (steps_.empty() || !target || !target->pixels) return;
+    NRECT whole;
+    if (!Overlap(area, NRECT(0, 0, target->width, target->height), &whole)) return;
+    if (wholeOnly_ || int64_t(whole.width) * whole.height <= int64_t(kPieceW) * kPieceH) {
+        RunPiece(target, group, whole);
+        return;
+    }
+    // Pieces start where the first layer's tiles start, so that a piece reads whole tile rows.
+    int32_t originX = 0, originY = 0;
+    for (const TStep& step : steps_)
+        if (step.kind == EKind::kDraw) {
+            originX = int32_t(((int64_t(step.rect.x) - step.sx) % kPieceW + kPieceW) % kPieceW);
+            originY = int32_t(((int64_t(step.rect.y) - step.sy) % kPieceH + kPieceH) % kPieceH);
+            break;
+        }
+    // The piece grid's first column and row at or before the area's top-left.
+    const int32_t firstX = whole.x - int32_t(((int64_t(whole.x) - originX) % kPieceW + kPieceW) % kPieceW);
+    const int32_t firstY = whole.y - int32_t(((int64_t(whole.y) - originY) % kPieceH + kPieceH) % kPieceH);
+    const int32_t across = int32_t((whole.Right() - firstX + kPieceW - 1) / kPieceW);
+    const int32_t down = int32_t((whole.Bottom() - firstY + kPieceH - 1) / kPieceH);
+    ParallelFor(across * down, [&](int32_t k) {
+        NRECT piece;
+        if (Overlap(whole,
+                    NRECT(firstX + (k % across) * kPieceW, firstY + (k / across) * kPieceH, kPieceW, kPieceH),
+                    &piece))
+            RunPiece(target, group, piece);
+    });
+}
+
+size_t CComposeSteps::FirstShownStep(const NRECT& piece) const {
+    // A 32-bit grid drawn straight onto the target in mode 12 or 25 at full opacity stores its
+    // source colour wherever the source is opaque, keeping the target's alpha, which every step
+    // before it leaves at the opaque background's 255. What the earlier steps left in the group
+    // picture matters only where the next group does not clear it first.
+    if (wholeOnly_) return 0;
+    bool opaqueBackground = false;
+    for (const TStep& step : steps_) {
+        if (step.kind != EKind::kFillChecker && step.kind != EKind::kFill) break;
+        const bool opaque =
+            (step.colourA >> 24) == 0xFF && (step.kind == EKind::kFill || (step.colourB >> 24) == 0xFF);
+        if (opaque && step.rect.ContainsRect(piece)) opaqueBackground = true;
+    }
+    if (!opaqueBackground) return 0;
+    bool groupSafe = true;  // the steps after k leave nothing of the group picture to chance
+    for (size_t k = steps_.size(); k-- > 0;) {
+        const TStep& step = steps_[k];
+        if (step.kind == EKind::kClearGroup) groupSafe = step.rect.ContainsRect(piece);
+        if ((step.kind != EKind::kClearGroup && step.onto == EOnto::kGroup) ||
+            step.kind == EKind::kFlushGroup)
+            groupSafe = false;
+        if (step.kind != EKind::kDraw || step.onto != EOnto::kTarget || !step.source.grid32 ||
+            step.op.opacity != 255 || (step.op.mode != 12 && step.op.mode != 25))
+            continue;
+        if (!groupSafe || !step.rect.ContainsRect(piece)) continue;
+        if (IsOpaqueRect(*step.source.grid32, int64_t(step.sx) + piece.x - step.rect.x,
+                         int64_t(step.sy) + piece.y - step.rect.y, piece.width, piece.height))
+            return k;
+    }
+    return 0;
+}
+
+void CComposeSteps::RunPiece(CImage32* target, CImage32* group, const NRECT& area) const {
+    if (!target || !target->pixels) return;
+    NRECT piece;
+    if (!Overlap(area, NRECT(0, 0, target->width, target->height), &piece)) return;
+    const size_t first = FirstShownStep(piece);
+    for (size_t k = 0; k < steps_.size(); ++k) {
+        const TStep& step = steps_[k];
+        const bool fill = step.kind == EKind::kFillChecker || step.kind == EKind::kFill;
+        if (k < first && !fill) continue;
+        CImage32* onto = step.onto == EOnto::kGroup ? group : target;
+        if (!onto) continue;
+        NRECT r;
+        switch (step.kind) {
+            case EKind::kFillChecker:
+                if (Overlap(step.rect, piece, &r))
+                    FillCheckerRows(*target, r, step.colourA, step.colourB, step.period, step.offsetX,
+                                    step.offsetY);
+                break;
+            case EKind::kFill:
+                if (Overlap(step.rect, piece, &r))
+                    target->FillRect(r.x, r.y, r.width, r.height, step.colourA);
+                break;
+            case EKind::kDraw:
+                if (Overlap(step.rect, piece, &r))
+                    step.source.DrawRect(step.op, onto, r.x, r.y, step.sx + (r.x - step.rect.x),
+                                         step.sy + (r.y - step.rect.y), r.width, r.height);
+                break;
+            case EKind::kDrawImage:
+                if (Overlap(step.rect, piece, &r))
+                    onto->BltRect(step.op, r.x, r.y, *step.image, step.sx + (r.x - step.rect.x),
+                                  step.sy + (r.y - step.rect.y), r.width, r.height);
+                break;
+            case EKind::kDrawScaled:
+                step.source.DrawScaled(step.op, onto, step.d[0], step.d[1], step.d[2], step.d[3], step.s[0],
+                                       step.s[1], step.s[2], step.s[3], &piece);
+                break;
+            case EKind::kClearGroup:
+                if (Overlap(step.rect, piece, &r)) group->FillRect(r.x, r.y, r.width, r.height, 0);
+                break;
+            case EKind::kFlushGroup:
+                if (group && Overlap(step.rect, piece, &r))
+                    target->BltRect(step.op, r.x, r.y, *group, r.x, r.y, r.width, r.height);
+                break;
+            case EKind::kOverlay:
+                step.overlay(target, piece);
+                break;
+            case EKind::kTransformed:
+                DrawTransformedSource(step.source, target, step.offsetX, step.offsetY, step.angle, step.s[0],
+                                      step.s[1], step.paint);
+                break;
+        }
+    }
+}
+
+}  // namespace tavu
