@@ -30,7 +30,7 @@ set(SORVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one transl
 # <name>_links, which only links. The *_fuzz.cpp files become fuzz targets (cmake/Fuzz.cmake).
 # QT: the folder may include Qt headers (only platform/ and the form-facing folders).
 # PART_OF: the folder's files join the library of another subsystem (commands/ and input/ are one
-# class over two folders, see ARCHITECTURE.md).
+# class over two folders, see ARCHITECTURE.md); its LINKS are added to that library's.
 function(sorvel_subsystem name)
   cmake_parse_arguments(ARG "QT" "PART_OF" "LIBS;LINKS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -49,6 +49,11 @@ function(sorvel_subsystem name)
   if(ARG_PART_OF)
     set(unit ${ARG_PART_OF})
     target_sources(sorvel_objects_${unit} PRIVATE ${sources})
+    # What the joining folder's line names beyond the other's, the shared library links as well.
+    foreach(link IN LISTS ARG_LINKS)
+      target_link_libraries(sorvel_objects_${unit} PUBLIC sorvel_${link})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY SORVEL_LINKS_${unit} ${ARG_LINKS})
     add_library(sorvel_${name} ALIAS sorvel_${unit})
   else()
     set(unit ${name})
