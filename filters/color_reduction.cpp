@@ -55,22 +55,31 @@ void CountTiles(const CImageTile32& grid, CColorSpace* space) {
                 absent[size_t(part)] += int64_t(w) * h;
                 continue;
             }
-            uint32_t runColour = 0;
-            int32_t run = 0;
+            // A row's runs are listed and their counters fetched ahead before they are added to:
+            // scattered colours would otherwise wait on memory one counter at a time.
+            int64_t cellsOfRuns[kTile];
+            int32_t lengths[kTile];
             for (int32_t j = 0; j < h; ++j) {
                 const uint32_t* row = tile->pixels + j * kTile;
+                int32_t runs = 0;
+                uint32_t runColour = row[0] & 0x00FFFFFFu;
+                int32_t run = 0;
                 for (int32_t i = 0; i < w; ++i) {
                     const uint32_t c = row[i] & 0x00FFFFFFu;
-                    if (run && c == runColour) {
+                    if (c == runColour) {
                         ++run;
                         continue;
                     }
-                    if (run) own[size_t(cellOf(runColour))] += run;
+                    cellsOfRuns[runs] = cellOf(runColour);
+                    __builtin_prefetch(&own[size_t(cellsOfRuns[runs])], 1);
+                    lengths[runs++] = run;
                     runColour = c;
                     run = 1;
                 }
+                cellsOfRuns[runs] = cellOf(runColour);
+                lengths[runs++] = run;
+                for (int32_t k = 0; k < runs; ++k) own[size_t(cellsOfRuns[k])] += lengths[k];
             }
-            if (run) own[size_t(cellOf(runColour))] += run;
         }
     });
     int32_t* counters = space->counters.data();
