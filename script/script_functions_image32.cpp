@@ -17,6 +17,7 @@
 #include "script/script_functions.h"
 #include "script/script_image_ops.h"
 #include "support/filter_target.h"
+#include "vector/bezier_brush.h"
 #include "vector/bezier_path.h"
 #include "vector/shape.h"
 #include "vector/shape_fill_tiles.h"
@@ -180,11 +181,12 @@ int Stroke32(lua_State* L) {
     const double width = a.Coordinate(5), start = a.Real(6), middle = a.Real(7), end = a.Real(8);
     CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
     if (!image || Buffer().vertices.size() < 2) return 0;
-    CBezierPath path;
+    // The outline follows the curve itself, sampled along each segment from its start to its
+    // end, so the width profile reaches its middle and end values also on a straight stroke.
+    CBezierBrush path;
     if (!path.SetSmoothOpen(Buffer().vertices, 1.0)) return 0;
-    std::vector<CVector2<double>> line;
-    path.ToPolyline(line);
-    FillVertexOutline(image, StrokeOutline(line, width, start, middle, end), colour);
+    std::vector<CVector2<double>> outline;
+    if (path.BuildProfileOutline(outline, width, start, middle, end) >= 3) FillVertexOutline(image, outline, colour);
     return 0;
 }
 
