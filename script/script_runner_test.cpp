@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/services_file_dialog.h"
 #include "platform/services_message_box.h"
 #include "platform/temp_folder.h"
 #include "script/script_buffer.h"
@@ -143,6 +144,64 @@ TEST(ScriptRunner, HostileScriptsAreStoppedWithAMessage) {
             "assert(io.open('" + path + "'):read('*a') == 'hello')\nassert(os == nil and require == nil)\n",
             files);
     EXPECT_EQ(r.status, 0) << r.message;
+}
+
+TEST(ScriptRunner, DialogsGiveTheUsersAnswers) {
+    // Message boxes answer 3 Yes, 4 No, 2 Cancel; a box closed any other way (1) gives -1.
+    platform::ClearShownMessageBoxes();
+    for (int answer : {3, 4, 1, 3, 4, 2, 1}) platform::PushScriptedMessageBoxAnswer(answer);
+    TScriptRunResult r = RunScriptText(R"(
+        local got = {}
+        for i = 1, 3 do got[#got + 1] = svl_dialog_yesno("yes or no " .. i) end
+        for i = 1, 4 do got[#got + 1] = svl_dialog_yesnocancel("which " .. i) end
+        assert(table.concat(got, " ") == "0 1 -1 0 1 2 -1", table.concat(got, " "))
+        assert(svl_dialog_yesno({}) == nil)          -- not a text: no box, no answer
+    )");
+    EXPECT_EQ(r.status, 0) << r.message;
+    const std::vector<platform::TShownMessageBox>& boxes = platform::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 7u);
+    EXPECT_EQ(boxes[0].text, "yes or no 1");
+    EXPECT_EQ(boxes[6].text, "which 4");
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].iconKind, 1) << i;
+        EXPECT_EQ(boxes[i].buttonKind, i < 3 ? 2 : 3) << i;
+    }
+
+    // The open dialog takes the script's filter as it stands; the save dialog one file type of
+    // the extension. Each gives the chosen path, or nothing when cancelled.
+    const std::string chosen = platform::GetPrivateTempFolder() + "/chosen.txt";
+    platform::TScriptedFileAnswer yes;
+    yes.ok = true;
+    yes.files = {chosen};
+    platform::TScriptedFileAnswer no;
+    platform::PushScriptedFileAnswer(yes);
+    platform::PushScriptedFileAnswer(no);
+    r = RunScriptText("assert(svl_dialog_open('Text|*.txt|All|*.*') == '" + chosen + "')\n"
+                      "assert(svl_dialog_open('Text|*.txt') == nil)\n");
+    EXPECT_EQ(r.status, 0) << r.message;
+    EXPECT_FALSE(platform::LastFileDialog().save);
+    EXPECT_EQ(platform::LastFileDialog().filter, "Text|*.txt");
+    platform::PushScriptedFileAnswer(no);
+    platform::PushScriptedFileAnswer(yes);
+    r = RunScriptText("assert(svl_dialog_save('png') == nil)\n"
+                      "assert(svl_dialog_save('txt') == '" + chosen + "')\n");
+    EXPECT_EQ(r.status, 0) << r.message;
+    EXPECT_TRUE(platform::LastFileDialog().save);
+    EXPECT_EQ(platform::LastFileDialog().defaultExt, "txt");
+    EXPECT_EQ(SjisToUtf8(platform::LastFileDialog().filter), "ファイル形式|*.txt");
+
+    // "svl_terminate" is "svl_halt"; "svl_ms" reads the run's clock.
+    CTestHost host;
+    host.now = 5000;
+    platform::ClearShownMessageBoxes();
+    platform::PushScriptedMessageBoxAnswer(1);
+    r = RunScriptText("local t = svl_ms()\nassert(t > 5000 and svl_ms() > t)\nsvl_terminate('bye')\nerror('not here')\n",
+                      TScriptRunOptions(), &host);
+    EXPECT_TRUE(r.halted);
+    EXPECT_EQ(ScriptErrorReport(r, "x"), "");
+    ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, "bye");
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].iconKind, 2);
 }
 
 TEST(ScriptRunner, SleepIsBoundedAndStoppable) {
