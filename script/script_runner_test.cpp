@@ -715,6 +715,23 @@ TEST(ScriptImages, RotatedShapesAndThe32BitBlitModes) {
         svl_img32_bltstr(5, 0, 0, 4, 4, 4, 5, 5, 1, 1)  -- outside the source: nothing
         assert(svl_img32_pixelget(5, 0, 0) == 50)
 
+        -- Resampling: the mean of the pixels under each target pixel when shrinking, the
+        -- nearest pixel when the target is twice the source or more.
+        svl_img32_resize(6, 2, 2)
+        svl_img32_pixelcopy(6, 0, 0, 100, 0, 0, 255) svl_img32_pixelcopy(6, 1, 0, 200, 0, 0, 255)
+        svl_img32_pixelcopy(6, 0, 1, 0, 0, 0, 255) svl_img32_pixelcopy(6, 1, 1, 100, 40, 0, 255)
+        svl_img32_resize(7, 1, 1)
+        svl_img32_fit(7, 6)
+        local r, g, b, a = svl_img32_pixelget(7, 0, 0)
+        assert(r == 100 and g == 10 and b == 0 and a == 255)
+        svl_img32_resize(7, 4, 4)
+        svl_img32_fit(7, 6)
+        local row = {}
+        for x = 0, 3 do row[#row + 1] = svl_img32_pixelget(7, x, 0) end
+        assert(table.concat(row, " ") == "100 100 200 200", table.concat(row, " "))
+        svl_img32_fit(7, 7)                             -- onto itself: unchanged
+        assert(svl_img32_pixelget(7, 3, 3) == 100)
+
         -- The ten-number filter and the 1-bit subtraction change nothing.
         svl_img32_filter(5, 1, 2, 3, 4, 5, 255, 255, 255, 255)
         assert(svl_img32_pixelget(5, 3, 3) == 50 and alpha(5, 3, 3) == 255)
