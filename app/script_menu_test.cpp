@@ -7,6 +7,7 @@
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
 #include "document/manga_undo.h"
+#include "image/test_png.h"
 #include "platform/forms_menus.h"
 #include "platform/services_file_dialog.h"
 #include "support/message_catalogue.h"
@@ -336,6 +337,13 @@ TEST_F(ScriptMenuTest, SampleHalftoneAndSavingBmpAndPng) {
     ASSERT_GT(p.str().size(), 26u);
     EXPECT_EQ(p.str().substr(1, 3), "PNG");
     EXPECT_EQ(uint8_t(p.str()[25]), 2);  // colour type RGB
+    // The dots on white, as the page shows them.
+    CImage32 picture;
+    ASSERT_TRUE(testtools::ReadPng(base + ".png", picture));
+    EXPECT_EQ(*picture.GetPixelPtr(600, 5), 0xFFFFFFFFu);
+    int32_t black = 0;
+    for (int32_t x = 0; x < 1200; ++x) black += *picture.GetPixelPtr(x, 1690) == 0xFF000000u;
+    EXPECT_EQ(black, bottom);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "image/test_png.h"
 #include "platform/services_file_dialog.h"
 #include "platform/services_message_box.h"
 #include "platform/temp_folder.h"
@@ -760,8 +761,18 @@ TEST(ScriptImages, SavingNeedsThePermissionAndReportsTheResult) {
     ASSERT_GE(data.size(), 54u + 16u);
     EXPECT_EQ(data.substr(0, 2), "BM");
     EXPECT_EQ(uint8_t(data[28]), 24);
-    // Bottom-up rows: the red pixel is the first of the second row stored (B, G, R).
+    // Bottom-up rows: the red pixel is the first of the second row stored (B, G, R); the
+    // transparent pixels are white (within the unit the BMP writer's plain blend may take off).
     EXPECT_EQ(data.substr(54 + 12, 3), std::string("\x00\x00\xff", 3));
+    for (int i = 15; i < 18; ++i) EXPECT_GE(uint8_t(data[size_t(54 + i)]), 254) << i;
+    // The PNG shows the same: red on white, where dropping the alpha would leave black.
+    CImage32 png;
+    ASSERT_TRUE(testtools::ReadPng(folder + "/s.png", png));
+    ASSERT_EQ(png.width, 3);
+    ASSERT_EQ(png.height, 2);
+    EXPECT_EQ(png.pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(png.pixels[1], 0xFFFFFFFFu);
+    EXPECT_EQ(png.pixels[5], 0xFFFFFFFFu);
 }
 
 }  // namespace
