@@ -32,7 +32,8 @@ using namespace platform;
 namespace {
 
 // clang-format off
-const TFormTextRow kResize2Texts[] = {
+// The width and height rows of the canvas size and resolution dialogs.
+const TFormTextRow kSizeRowTexts[] = {
     {"LabelWidth", u8"幅", nullptr},
     {"LabelHeight", u8"高さ", nullptr},
     {"EditWidth", u8"512", nullptr},
@@ -40,16 +41,11 @@ const TFormTextRow kResize2Texts[] = {
     {"ComboBoxX", nullptr, u8"pixel\ncm\ninch\n%"},
     {"ComboBoxY", nullptr, u8"pixel\ncm\ninch\n%"},
     {"CheckBoxAspect", u8"縦横比を固定", nullptr},
+};
+const TFormTextRow kResize2Texts[] = {
     {"LabelDatums", u8"基準", nullptr},
 };
 const TFormTextRow kResampleTexts[] = {
-    {"LabelWidth", u8"幅", nullptr},
-    {"LabelHeight", u8"高さ", nullptr},
-    {"EditWidth", u8"512", nullptr},
-    {"EditHeight", u8"512", nullptr},
-    {"ComboBoxX", nullptr, u8"pixel\ncm\ninch\n%"},
-    {"ComboBoxY", nullptr, u8"pixel\ncm\ninch\n%"},
-    {"CheckBoxAspect", u8"縦横比を固定", nullptr},
     {"LabelReso", u8"解像度", nullptr},
     {"Label3", u8"dpi", nullptr},
     {"EditDpi", u8"600", nullptr},
@@ -80,8 +76,8 @@ TFormResize2* g_resize2 = nullptr;
 TFormResample* g_resample = nullptr;
 TFormRasterizeOption* g_rasterize = nullptr;
 TFormRot* g_rot = nullptr;
-// The status bar, the width and height rows with their unit boxes and the aspect box, bound to
-// the form's size binder: labels at left, edits editW wide, unit boxes as wide.
+// The status bar, the width and height rows with their unit boxes and the aspect box with their
+// texts, bound to the form's size binder: labels at left, edits editW wide, unit boxes as wide.
 template <class Form>
 void BuildSizeRows(Form* f, int left, int editW) {
     f->StatusBar = new TStatusBar(f, "StatusBar");
@@ -94,6 +90,7 @@ void BuildSizeRows(Form* f, int left, int editW) {
     AddUnitRow(f, row, 36, "LabelHeight", &f->LabelHeight, "EditHeight", &f->EditHeight, "ComboBoxY",
                &f->ComboBoxY);
     f->CheckBoxAspect = Place(new TCheckBox(f, "CheckBoxAspect"), edit, 64, 150, 17);
+    ApplyTexts(f, kSizeRowTexts);
 }
 
 // Binds the rows once the texts are applied, and routes the edits' key-ups.

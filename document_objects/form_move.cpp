@@ -1,5 +1,6 @@
 #include "document_objects/form_move.h"
 
+#include "document_objects/place_row_texts.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -18,12 +19,6 @@ namespace {
 // clang-format off
 const TFormTextRow kTexts[] = {
     {"", u8"移動量", nullptr},
-    {"LabelX", u8"X", nullptr},
-    {"EditX", u8"0", nullptr},
-    {"ComboBoxX", u8"", u8"pixel\ncm\ninch"},
-    {"LabelY", u8"Y", nullptr},
-    {"EditY", u8"0", nullptr},
-    {"ComboBoxY", u8"", u8"pixel\ncm\ninch"},
 };
 // clang-format on
 
@@ -39,6 +34,7 @@ TFormMove::TFormMove() : TForm("TFormMove", TFormStyle::Normal, TBorderStyle::Di
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 32, 74, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 115, 74, 75, 25);
     ApplyFormTexts(this, kTexts, int(std::size(kTexts)));
+    ApplyFormTexts(this, kPlaceRowTexts, kPlaceRowTextCount);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnActivate = [this](TObject* s) { FormActivate(s); };

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "document_objects/form_zoom.h"
+#include "document_objects/place_row_texts.h"
 #include "image/poly_fill.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
@@ -30,12 +31,6 @@ const TFormTextRow kAddTexts[] = {
     {"", u8"オブジェクトの追加", nullptr},
     {"TabSheet", u8"矩形", nullptr},
     {"LabelPos", u8"位置", nullptr},
-    {"LabelX", u8"X", nullptr},
-    {"EditX", u8"0", nullptr},
-    {"ComboBoxX", u8"", u8"pixel\ncm\ninch"},
-    {"LabelY", u8"Y", nullptr},
-    {"EditY", u8"0", nullptr},
-    {"ComboBoxY", u8"", u8"pixel\ncm\ninch"},
     {"ComboBoxPos", u8"", u8"位置指定\n表示中心\nキャンバス中心"},
     {"LabelSize", u8"サイズ", nullptr},
     {"LabelW", u8"幅", nullptr},
@@ -78,6 +73,7 @@ TFormObjectAdd::TFormObjectAdd() : TForm("TFormObjectAdd", TFormStyle::Normal, T
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 64, 220, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 146, 220, 75, 25);
     ApplyFormTexts(this, kAddTexts, int(std::size(kAddTexts)));
+    ApplyFormTexts(this, kPlaceRowTexts, kPlaceRowTextCount);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnActivate = [this](TObject* s) { FormActivate(s); };

@@ -1,7 +1,7 @@
 // Recomposing and presenting one canvas rectangle: the road of every brush segment, undo and redo.
-// Vector-priority display repeats the layer pass inside the rectangle only, on the buffers the last
-// full redraw left, and blits only that part of the window; bitmap-priority display hands over to
-// its own compositor.
+// Vector-priority display runs the full redraw's one layer pass inside the rectangle only, on the
+// buffers the last full redraw left, and blits only that part of the window; bitmap-priority
+// display hands over to its own compositor.
 #include <cmath>
 
 #include "document/manga_engine.h"
@@ -10,7 +10,7 @@
 #include "vector/manga_align.h"
 #include "view/clip_group_pass.h"
 #include "view/compose_steps.h"
-#include "view/layer_source.h"
+#include "view/layer_pass.h"
 #include "view/manga_view.h"
 #include "view/view_overlays.h"
 
@@ -44,41 +44,19 @@ CImageView* CMangaView::ComposeRectAtZoom(int32_t x, int32_t y, int32_t w, int32
     CComposeSteps steps;
     AddDocumentBackground(&steps, rect, int32_t(std::floor(fx)), int32_t(std::floor(fy)));
 
-    double ls = 1, residual = 1;
-    const int32_t level = SelectMipLevel(z, &ls, &residual);
-    CClipGroupPass pass(&steps, rect);
+    // The one layer pass of the full redraw, run inside the rectangle only, so that both agree to
+    // the pixel.
+    TLayerPass pass;
+    pass.width = composite->width;
+    pass.height = composite->height;
+    pass.map.info = info.get();
+    pass.map.vx = vx;
+    pass.map.vy = vy;
+    double levelScale = 1;
+    pass.level = SelectMipLevel(z, &levelScale, &pass.residual);
+    AddLayerSteps(&steps, pass);
     const NRECT clipped =
         PlacedRect(composite->width, composite->height, rect.x, rect.y, rect.width, rect.height);
-    const int32_t count = document->GetLayerCount();
-    for (int32_t i = 0; i < count; ++i) {
-        CMangaLayer& layer = *document->GetLayerAt(i);
-        const TMangaLayerProp& p = layer.prop;
-        const CClipGroupPass::ERole role = pass.Begin(*document, i, layer);
-        const CComposeSteps::EOnto onto = CClipGroupPass::Onto(role);
-        const TBltInfo32 op = pass.Op(role, CClipGroupPass::LayerOp(layer), CClipGroupPass::MaskOp(layer));
-        if (p.visible && layer.IsRaster()) {
-            const TLayerSource source = LayerLevelSource(layer, LayerDepth(layer, true), level);
-            if (!source.IsEmpty()) {
-                // The source pixel under (bx, by), measured from where the full redraw places the
-                // layer, so that both agree to the pixel also for offsets that fall between level
-                // pixels.
-                double lx, ly;
-                info->CanvasToBufferAt(vx, vy, p.ofsx, p.ofsy, &lx, &ly);
-                const double sx = (bx - std::floor(lx)) / residual, sy = (by - std::floor(ly)) / residual;
-                if (residual != 1)
-                    steps.DrawScaled(onto, op, source, bx, by, bw, bh, sx, sy, w * ls, h * ls);
-                else
-                    steps.Draw(onto, op, source, bx, by, int32_t(sx), int32_t(sy), int32_t(w * ls),
-                               int32_t(h * ls));
-                pass.Drawn(role, clipped);
-            }
-        } else if (p.visible && layer.IsVector()) {
-            steps.DrawImage(onto, op, &layer.viewCache, rect.x, rect.y, rect.x, rect.y, rect.width,
-                            rect.height);
-            pass.Drawn(role, clipped);
-        }
-        pass.End(i, count, role);
-    }
     if (!transformActive) AddSelectionTint(&steps, vx, vy, clipped);
     AddOverlayImages(&steps, vx, vy, clipped);
     steps.Run(composite.get(), clipGroup.get(), clipped);

@@ -1,0 +1,11 @@
+// The texts of the X and Y rows that the move and add-object dialogs place an object with.
+#pragma once
+
+#include "support/form_texts.h"
+
+namespace tavu {
+
+extern const TFormTextRow kPlaceRowTexts[];
+extern const int kPlaceRowTextCount;
+
+}  // namespace tavu
