@@ -6,6 +6,7 @@
 
 #include "app/main_form.h"
 #include "app/tool_window_layout.h"
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document_window/mdi_child.h"
 #include "image/runtime_info.h"
@@ -311,7 +312,7 @@ void TMainForm::SelectEnglish() {
     Item("HelpEnglishItem")->SetChecked(true);
     GetRuntimeInfo().language = 1;
     ApplyEnglishInterface();
-    ApplyEventFlags(0x40);  // the snap window's caption names the mode
+    ApplyEventFlags(kEventSnapPanel);  // the snap window's caption names the mode
 }
 
 void TMainForm::HelpJapaneseItemClick(TObject*) {
