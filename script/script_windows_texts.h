@@ -18,6 +18,7 @@ extern const char8_t* const kScriptNewCaption;
 extern const char8_t* const kScriptCopyCaption;
 extern const char8_t* const kScriptNameExists;
 extern const char8_t* const kScriptNameCreate;
+extern const char8_t* const kScriptDiscardEdits;
 extern const char* const kScriptLanguageUrl;
 
 }  // namespace tavu
