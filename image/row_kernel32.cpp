@@ -663,6 +663,12 @@ void StretchBltSpan32(const TBltInfo32& info, const uint32_t* src, uint32_t* dst
             }
             return;
         case 12: {
+            if (step == 65536) {
+                // Samples one pixel apart (a row gathered before): the same-scale kernel, whose
+                // mode 12 has this rule, with its wider groups.
+                ChooseBltSpan32(info)(info, src + (start >> 16), d, n);
+                return;
+            }
             int i = 0;
             if (GetSimdLevel() != TSimdLevel::Scalar) {
                 const uint8_t* product = ProductRow(a);

@@ -167,10 +167,16 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
             levelScreen->StretchCopyTo(px, py, ew, eh, work);
             overlaysOnCopy(NRECT(px, py, ew, eh));
         } else if (whole) {
-            FillAroundCopy(*levelScreen, kBackgroundGrey, work.width, work.height, px, py, 0, 0, work.width,
-                           work.height);
-            levelScreen->CopyFrom(px, py, work);
-            DrawGrid(levelScreen.get(), NRECT(px, py, work.width, work.height), scrolling);
+            // The grid over each band of the copy while the band is in the cache.
+            const NRECT placed(px, py, work.width, work.height);
+            CopyAmidFill(*levelScreen, kBackgroundGrey, work, px, py, 0, 0, work.width, work.height,
+                         [&](int32_t y0, int32_t y1) {
+                             const int64_t b0 = std::max<int64_t>(placed.y, y0);
+                             const int64_t b1 = std::min<int64_t>(placed.Bottom(), y1);
+                             if (b1 > b0)
+                                 DrawGrid(levelScreen.get(), NRECT(placed.x, int32_t(b0), placed.width, int32_t(b1 - b0)),
+                                          scrolling);
+                         });
             DrawSnapOverlay(levelScreen.get(), NRECT(px, py, work.width, work.height), scrolling);
         } else {
             levelScreen->CopyFrom(px, py, work);

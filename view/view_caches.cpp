@@ -7,6 +7,7 @@
 
 #include "document/manga_engine.h"
 #include "image/blit_clip.h"
+#include "image/parallel_for.h"
 #include "image/units.h"
 #include "support/key_down.h"
 #include "support/manga_system.h"
@@ -15,6 +16,18 @@
 #include "view/view_scale.h"
 
 namespace tavu {
+
+namespace {
+
+// A cache as large as the view cleared on the worker threads, band by band of rows.
+void ClearInBands(CImage32* cache) {
+    if (!cache->pixels) return;
+    ParallelRanges(cache->height, 32, [cache](int64_t from, int64_t to) {
+        cache->FillRect(0, int32_t(from), cache->width, int32_t(to - from), 0);
+    });
+}
+
+}  // namespace
 
 void CMangaView::RefreshViewCaches(bool rebuildLayers, int32_t scrollingArg, int32_t layerIndex) {
     if (!document) return;
@@ -88,7 +101,7 @@ void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
         layerCacheY = rect.y;
         const double ls = vs.levelScale;
         layer->viewCache.Resize(int32_t(rect.width * ls), int32_t(rect.height * ls));
-        layer->viewCache.Fill(0);
+        ClearInBands(&layer->viewCache);
         base.offsetX = -rect.x * ls;
         base.offsetY = -rect.y * ls;
         base.scaleX = base.scaleY = ls;
@@ -96,7 +109,7 @@ void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
         f = ls;
     } else {
         layer->viewCache.Resize(composite->width, composite->height);
-        layer->viewCache.Fill(0);
+        ClearInBands(&layer->viewCache);
         int32_t ox = int32_t(info->offsetX), oy = int32_t(info->offsetY);
         if (scrolling && settings.marginScroll) {
             ox += kMargin;

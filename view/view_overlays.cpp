@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/blit_clip.h"
+#include "image/parallel_for.h"
 #include "image/safe_math.h"
 
 namespace tavu {
@@ -36,18 +37,41 @@ void FillCheckerRows(CImage32& target, const NRECT& rect, uint32_t colourA, uint
 }
 
 void FillAroundCopy(CImage32& target, uint32_t colour, int32_t sourceW, int32_t sourceH, int32_t dx, int32_t dy,
-                    int32_t sx, int32_t sy, int32_t w, int32_t h) {
+                    int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t rowFrom, int32_t rowTo) {
+    const int32_t W = target.width;
+    const int32_t top = std::max(rowFrom, 0), end = std::min(rowTo, target.height);
+    if (end <= top) return;
+    // The rows [y0, y1) of the band from x0 to x1.
+    auto fill = [&](int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+        y0 = std::max(y0, top);
+        y1 = std::min(y1, end);
+        if (x1 > x0 && y1 > y0) target.FillRect(x0, y0, x1 - x0, y1 - y0, colour);
+    };
     TBltRect r{sx, sy, w, h, dx, dy};
     if (!ClipBltRect(sourceW, sourceH, target.width, target.height, &r) || r.width <= 0 || r.height <= 0) {
-        target.Fill(colour);
+        fill(0, W, top, end);
         return;
     }
-    const int32_t W = target.width, H = target.height;
     const int32_t bottom = r.dstY + r.height, right = r.dstX + r.width;
-    target.FillRect(0, 0, W, r.dstY, colour);
-    target.FillRect(0, bottom, W, H - bottom, colour);
-    target.FillRect(0, r.dstY, r.dstX, r.height, colour);
-    target.FillRect(right, r.dstY, W - right, r.height, colour);
+    fill(0, W, 0, r.dstY);
+    fill(0, W, bottom, target.height);
+    fill(0, r.dstX, r.dstY, bottom);
+    fill(right, W, r.dstY, bottom);
+}
+
+void CopyAmidFill(CImage32& target, uint32_t colour, const CImage32& source, int32_t dx, int32_t dy, int32_t sx,
+                  int32_t sy, int32_t w, int32_t h, const std::function<void(int32_t, int32_t)>& eachBand) {
+    if (!target.pixels || target.height <= 0) return;
+    // Bands of at least 32 rows: a few for each worker, each written while it stays in the cache.
+    ParallelRanges(target.height, 32, [&](int64_t from, int64_t to) {
+        const int32_t y0 = int32_t(from), y1 = int32_t(to);
+        FillAroundCopy(target, colour, source.width, source.height, dx, dy, sx, sy, w, h, y0, y1);
+        // The rows of the copy's destination inside the band.
+        const int64_t c0 = std::max<int64_t>(dy, y0), c1 = std::min<int64_t>(int64_t(dy) + std::max(h, 0), y1);
+        if (c1 > c0)
+            target.CopyRectFrom(dx, int32_t(c0), source, sx, int32_t(sy + (c0 - dy)), w, int32_t(c1 - c0));
+        if (eachBand) eachBand(y0, y1);
+    });
 }
 
 void DrawLinePair(CImage32* target, double x0, double y0, double x1, double y1, uint32_t first, uint32_t second,

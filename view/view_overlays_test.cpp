@@ -9,6 +9,7 @@
 
 #include "document/ants.h"
 #include "document/tool_state.h"
+#include "image/parallel_for.h"
 #include "platform/test_app.h"
 #include "support/key_down.h"
 #include "vector/manga_align.h"
@@ -30,7 +31,7 @@ int32_t CountNot(const CImage32& image, uint32_t colour) {
 }
 
 // The row-copying fills write exactly what the plain kernels would.
-TEST(ViewBackground, CheckerRowsAndFillAroundCopyMatchThePlainFills) {
+TEST(ViewBackground, CheckerRowsFillAroundCopyAndBandedCopiesMatchThePlainFills) {
     const uint32_t A = 0xFFF8F8F8u, B = 0xFFE8E8E8u, grey = 0xFF808080u;
     struct TCase {
         NRECT rect;
@@ -59,6 +60,19 @@ TEST(ViewBackground, CheckerRowsAndFillAroundCopyMatchThePlainFills) {
         plain.Fill(grey);
         plain.CopyRectFrom(c.dx, c.dy, source, c.sx, c.sy, c.w, c.h);
         ASSERT_EQ(0, std::memcmp(ours.pixels, plain.pixels, size_t(37 * 41 * 4))) << c.dx << "," << c.dy;
+        // The same with a darkening pass after the copy, band by band on the worker threads.
+        plain.BlendRect(0, 0, 37, 41, 0xFF000000u, 40);
+        for (int32_t threads : {1, 3}) {
+            SetWorkerThreadCount(threads);
+            CImage32 banded(37, 41);
+            banded.Fill(0xFF123456u);
+            CopyAmidFill(banded, grey, source, c.dx, c.dy, c.sx, c.sy, c.w, c.h, [&](int32_t y0, int32_t y1) {
+                banded.BlendRect(0, y0, 37, y1 - y0, 0xFF000000u, 40);
+            });
+            ASSERT_EQ(0, std::memcmp(banded.pixels, plain.pixels, size_t(37 * 41 * 4)))
+                << c.dx << "," << c.dy << " threads " << threads;
+        }
+        SetWorkerThreadCount(1);
     }
 }
 

@@ -63,8 +63,6 @@ void CMangaView::Redraw(platform::HWND window, bool complete, bool scrolling, bo
         AddDocumentBackground(&steps, whole, ox, oy);
         info->CanvasToOffsetSpaceAt(vx, vy, 0, 0, &fx, &fy);
         const int32_t tx = int32_t(std::floor(fx)), ty = int32_t(std::floor(fy));
-        // Only the grey around the document: the copy of composite below covers the rest.
-        FillAroundCopy(*target, kBackgroundGrey, composite->width, composite->height, tx, ty, ox, oy, dw, dh);
 
         TLayerPass pass;
         pass.width = composite->width;
@@ -90,7 +88,8 @@ void CMangaView::Redraw(platform::HWND window, bool complete, bool scrolling, bo
         steps.Run(composite.get(), clipGroup.get());
 
         DrawSnapOverlay(composite.get(), whole, scrolling);
-        target->CopyRectFrom(tx, ty, *composite, ox, oy, dw, dh);
+        // Only the grey around the document: the copy of composite covers the rest.
+        CopyAmidFill(*target, kBackgroundGrey, *composite, tx, ty, ox, oy, dw, dh);
         DrawCurveGuide(target, NRECT(0, 0, target->width, target->height), scrolling);
         if (complete) DrawEditingMarks();
         if (transformActive) DrawTransformFrame();
