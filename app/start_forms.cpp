@@ -5,6 +5,7 @@
 
 #include "app/about_box.h"
 #include "app/display_list.h"
+#include "app/english_windows.h"
 #include "app/form_sleep_psd.h"
 #include "app/layer_panel_connect.h"
 #include "app/main_form.h"
@@ -303,6 +304,8 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);
+            // Before the last form, which may switch to English as the program starts.
+            RegisterEnglishWindows(main);
             app.CreateForm<TFormLast>();
         }
         else app.CreateForm<TFormPending>(name);

@@ -37,4 +37,34 @@ const char8_t* const kFormNewBadSize[2] = {u8"幅と高さは 1 から 32760 pix
                                            u8"Enter a width and a height from 1 to 32760 pixels."};
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormNewEnglish[] = {
+    {"", "New Document"},
+    {"TabSheetSize", "Size"},
+    {"TabSheetTemplate", "Template"},
+    {"LabelWidth", "Width"},
+    {"LabelHeight", "Height"},
+    {"LabelType", "Format"},
+    {"LabelLayer", "Layer"},
+    {"LabelReso", "Reso"},
+    {"LabelBG", "BG"},
+    {"LabelPreview", "Preview"},
+    {"LabelStyle", "Style"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+    {"ButtonDelete", "Delete Style"},
+    {"LabelPreview2", "Preview"},
+    {"LabelTemplateFile", "Template Files"},
+    {"ButtonTemplate", "Open Template Folder"},
+};
+const int kFormNewEnglishCount = int(sizeof kFormNewEnglish / sizeof kFormNewEnglish[0]);
+const TEnglishList kFormNewEnglishLists[] = {
+    {"ComboBoxAlpha", "Transparent\nColor"},
+    {"ComboBoxLayer", "1bpp (Monochrome)\n8bpp (Grayscale)\n32bpp (Color)\nVector"},
+};
+const int kFormNewEnglishListCount = int(sizeof kFormNewEnglishLists / sizeof kFormNewEnglishLists[0]);
+
+// clang-format on
+
 }  // namespace tavu

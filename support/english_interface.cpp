@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-struct TEnglishList {
+struct TRegisteredList {
     std::string window;
     std::string list;
     std::vector<std::string> items;
@@ -26,7 +26,7 @@ struct TEnglishList {
 struct TRegistry {
     std::map<std::string, TEnglishWindow> windows;
     std::vector<std::string> registrationOrder;
-    std::vector<TEnglishList> lists;
+    std::vector<TRegisteredList> lists;
 };
 
 TRegistry& Registry() {
@@ -91,10 +91,16 @@ void RegisterEnglishWindow(const std::string& windowClass, TEnglishWindow window
     r.windows[windowClass] = std::move(window);
 }
 
+const TEnglishWindow* FindEnglishWindow(const std::string& windowClass) {
+    const TRegistry& r = Registry();
+    auto it = r.windows.find(windowClass);
+    return it == r.windows.end() ? nullptr : &it->second;
+}
+
 void RegisterEnglishItemList(const std::string& windowClass, const std::string& list,
                              std::vector<std::string> items, bool keepSelection) {
     TRegistry& r = Registry();
-    for (TEnglishList& l : r.lists) {
+    for (TRegisteredList& l : r.lists) {
         if (l.window == windowClass && l.list == list) {
             l.items = std::move(items);
             l.keepSelection = keepSelection;
@@ -105,7 +111,7 @@ void RegisterEnglishItemList(const std::string& windowClass, const std::string& 
 }
 
 void ApplyEnglishItemLists() {
-    for (const TEnglishList& l : Registry().lists) {
+    for (const TRegisteredList& l : Registry().lists) {
         TForm* form = FindFormByClass(l.window);
         auto* combo = form ? dynamic_cast<TComboBox*>(form->FindComponent(l.list)) : nullptr;
         if (!combo) continue;

@@ -23,6 +23,13 @@ struct TEnglishText {
     TEnglishProperty property = TEnglishProperty::Caption;
 };
 
+// A drop-down list whose items the switch replaces; items separated by '\n'.
+struct TEnglishList {
+    const char* component;
+    const char* items;
+    bool keepSelection = true;
+};
+
 struct TEnglishWindow {
     std::vector<TEnglishText> texts;
     // The window's own routines that rebuild texts it composes at run time, run before and after
@@ -34,6 +41,9 @@ struct TEnglishWindow {
 // The English texts of the window of that class (the one instance made at start); a second
 // registration replaces the first.
 void RegisterEnglishWindow(const std::string& windowClass, TEnglishWindow window);
+
+// The registered texts of that class; null when none.
+const TEnglishWindow* FindEnglishWindow(const std::string& windowClass);
 
 // A drop-down list whose items the switch replaces, as many and in the same order as the Japanese
 // ones, so that the selected index keeps its meaning; keepSelection false leaves no selection.

@@ -1,0 +1,17 @@
+// The English texts of the selection dialogs.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormSelectBorderEnglish[];
+extern const int kFormSelectBorderEnglishCount;
+extern const TEnglishList kFormSelectBorderEnglishLists[];
+extern const int kFormSelectBorderEnglishListCount;
+extern const TEnglishText kFormSelectRangeEnglish[];
+extern const int kFormSelectRangeEnglishCount;
+extern const TEnglishText kFormSelectModeEnglish[];
+extern const int kFormSelectModeEnglishCount;
+
+}  // namespace tavu

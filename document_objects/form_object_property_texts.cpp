@@ -1,0 +1,18 @@
+#include "document_objects/form_object_property_texts.h"
+
+namespace tavu {
+
+// clang-format off
+const TEnglishText kFormObjectPropertyEnglish[] = {
+    {"LabelName", "Name"},
+    {"LabelOpaque", "Opaque"},
+    {"LabelColor", "Color"},
+    {"CheckBoxAA", "AntiAliasing"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormObjectPropertyEnglishCount = int(sizeof kFormObjectPropertyEnglish / sizeof kFormObjectPropertyEnglish[0]);
+
+// clang-format on
+
+}  // namespace tavu

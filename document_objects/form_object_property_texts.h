@@ -1,0 +1,11 @@
+// The English texts of the object property dialog; its caption stays as it was made.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormObjectPropertyEnglish[];
+extern const int kFormObjectPropertyEnglishCount;
+
+}  // namespace tavu

@@ -1,0 +1,11 @@
+// The English caption of the snap window.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormAlignEnglish[];
+extern const int kFormAlignEnglishCount;
+
+}  // namespace tavu

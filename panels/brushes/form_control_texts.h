@@ -1,0 +1,13 @@
+// The English texts of the tool options window and its item lists.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormControlEnglish[];
+extern const int kFormControlEnglishCount;
+extern const TEnglishList kFormControlEnglishLists[];
+extern const int kFormControlEnglishListCount;
+
+}  // namespace tavu

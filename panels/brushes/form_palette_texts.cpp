@@ -1,0 +1,20 @@
+#include "panels/brushes/form_palette_texts.h"
+
+namespace tavu {
+
+// clang-format off
+const TEnglishText kFormPaletteEnglish[] = {
+    {"", "Palette"},
+};
+const int kFormPaletteEnglishCount = int(sizeof kFormPaletteEnglish / sizeof kFormPaletteEnglish[0]);
+
+const TEnglishText kFormPalettePropEnglish[] = {
+    {"", "Palette Info"},
+    {"LabelName", "Name"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormPalettePropEnglishCount = int(sizeof kFormPalettePropEnglish / sizeof kFormPalettePropEnglish[0]);
+
+// clang-format on
+
+}  // namespace tavu

@@ -1,0 +1,15 @@
+// The English texts of the object fill window and of its fill settings dialog, by component name.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormObjectFillerEnglish[];
+extern const int kFormObjectFillerEnglishCount;
+extern const TEnglishText kFormFillerPropertyEnglish[];
+extern const int kFormFillerPropertyEnglishCount;
+extern const TEnglishList kFormFillerPropertyEnglishLists[];
+extern const int kFormFillerPropertyEnglishListCount;
+
+}  // namespace tavu
