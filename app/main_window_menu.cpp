@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/form_analyze.h"
 #include "app/main_form.h"
 #include "app/tool_window_layout.h"
 #include "document/manga_engine.h"
@@ -229,6 +230,7 @@ void TMainForm::ResetToolWindowPositions() {
         if (toolHooks.windows[slot].resetPosition) toolHooks.windows[slot].resetPosition();
     }
     ResetBrushPanelPositions();
+    if (auto* analyze = dynamic_cast<TFormAnalyze*>(FindFormByClass("TFormAnalyze"))) analyze->PlaceDefault();
     ArrangeToolWindows();
 }
 

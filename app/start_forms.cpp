@@ -6,6 +6,7 @@
 #include "app/about_box.h"
 #include "app/display_list.h"
 #include "app/english_windows.h"
+#include "app/form_analyze.h"
 #include "app/form_sleep_psd.h"
 #include "app/layer_panel_connect.h"
 #include "app/main_form.h"
@@ -176,6 +177,16 @@ void ConnectNewImageForm(TMainForm* main) {
     });
 }
 
+// The analysis window is hidden as the main window closes and its placement written before the
+// settings file is saved, whether it was ever shown or not.
+void CreateAnalyzeForm(TMainForm* main) {
+    TFormAnalyze* form = Application().CreateForm<TFormAnalyze>(&main->config);
+    AddCloseWork(main, [form] {
+        form->SetVisible(false);
+        form->SavePlacement();
+    });
+}
+
 // The export settings dialog shows the active document's size.
 void ConnectExportForm(TMainForm* main) {
     TFormExport* form = Application().CreateForm<TFormExport>();
@@ -301,6 +312,7 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormOpenRadiance") app.CreateForm<TFormOpenRadiance>();
         else if (name == "TFormPSDOption") app.CreateForm<TFormPSDOption>();
         else if (name == "TFormSleepPSD") CreateBatchPsdForm(main);
+        else if (name == "TFormAnalyze") CreateAnalyzeForm(main);
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);

@@ -1,0 +1,13 @@
+#include "app/form_analyze_texts.h"
+
+namespace tavu {
+
+// clang-format off
+const TFormTextRow kFormAnalyzeTexts[] = {
+    {"", u8"パフォーマンス解析", nullptr},
+    {"TabSheetClock", u8"解析", nullptr},
+};
+// clang-format on
+const int kFormAnalyzeTextCount = int(sizeof kFormAnalyzeTexts / sizeof kFormAnalyzeTexts[0]);
+
+}  // namespace tavu
