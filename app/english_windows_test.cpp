@@ -9,6 +9,9 @@
 #include "platform/forms_control.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
+#include "panels/layers/form_layer.h"
+#include "panels/layers/form_layer_property.h"
+#include "shortcuts/form_env.h"
 #include "support/english_interface.h"
 #include "image/runtime_info.h"
 
@@ -64,6 +67,7 @@ TEST_F(EnglishWindowsTest, EveryFormHasATableOrSaysWhyNot) {
 TEST_F(EnglishWindowsTest, HelpEnglishSetsEveryTextOfEveryTable) {
     TComboBox* layerKind = NewImageForm().ComboBoxLayer;
     layerKind->SetItemIndex(2);
+    FormEnv->ComboBoxAction->SetItemIndex(7);
     ASSERT_TRUE(main_->ChooseMenuItem("HelpEnglishItem"));
     EXPECT_EQ(GetRuntimeInfo().language, 1);
     for (const TEnglishWindowLine& line : EnglishWindowLines()) {
@@ -85,6 +89,14 @@ TEST_F(EnglishWindowsTest, HelpEnglishSetsEveryTextOfEveryTable) {
     // A list keeps its selected entry, now in English.
     EXPECT_EQ(layerKind->ItemIndex(), 2);
     EXPECT_EQ(layerKind->Text(), "32bpp (Color)");
+    // The lists the windows fill themselves: the action list starts again at the first command, the
+    // layer window's modes wait for a document, the layer dialog selects the layer's mode when it opens.
+    EXPECT_EQ(FormEnv->ComboBoxAction->Items().Count(), 53);
+    EXPECT_EQ(FormEnv->ComboBoxAction->ItemIndex(), 0);
+    EXPECT_EQ(FormLayer->ComboBoxMode->Items().Count(), 0);
+    EXPECT_FALSE(FormLayer->ComboBoxMode->Enabled());
+    EXPECT_EQ(LayerPropertyForm().ComboBoxMode->ItemIndex(), -1);
+    EXPECT_EQ(LayerPropertyForm().ComboBoxMode->Items().Strings(1), "Multiply");
     // Both language items are greyed out; there is no way back in this run.
     EXPECT_FALSE(main_->Item("HelpJapaneseItem")->Enabled());
     EXPECT_FALSE(main_->Item("HelpEnglishItem")->Enabled());
