@@ -56,6 +56,9 @@ TEST_F(EnglishWindowsTest, EveryFormHasATableOrSaysWhyNot) {
         ASSERT_NE(form, nullptr);
         if (line->coverage == TEnglishCoverage::kTable) {
             EXPECT_NE(FindEnglishWindow(names[i]), nullptr) << "a table line whose table is not registered";
+            // The switch reaches the form made at start; a dialog made only when first opened would
+            // leave a placeholder there and keep its Japanese texts.
+            EXPECT_GT(form->ComponentCount(), 0) << "a table for a form that is not made at start";
         }
         if (line->coverage == TEnglishCoverage::kPending) {
             // A placeholder has no controls; once the real form lands it needs its English table.
@@ -77,13 +80,15 @@ TEST_F(EnglishWindowsTest, HelpEnglishSetsEveryTextOfEveryTable) {
         for (const TEnglishText& t : window->texts) {
             SCOPED_TRACE(std::string(line.windowClass) + "." + t.component);
             if (!*t.component) {
-                // The object and brush windows name their content again after the table.
-                if (line.windowClass != std::string("TFormObject")) EXPECT_EQ(form->Caption(), t.text);
+                // The object window names the active layer and the snap window its mode again after
+                // the table, in English.
+                const std::string c = line.windowClass;
+                if (c != "TFormObject" && c != "TFormAlign") EXPECT_EQ(form->Caption(), t.text);
                 continue;
             }
             TComponent* c = form->FindComponent(t.component);
-            ASSERT_NE(c, nullptr) << "the table names a component the form does not have";
-            EXPECT_EQ(Shown(c, t.property), t.text);
+            EXPECT_NE(c, nullptr) << "the table names a component the form does not have";
+            if (c) EXPECT_EQ(Shown(c, t.property), t.text);
         }
     }
     // A list keeps its selected entry, now in English.

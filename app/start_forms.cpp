@@ -13,6 +13,7 @@
 #include "app/main_form_hooks.h"
 #include "app/object_panel_connect.h"
 #include "app/progress_window.h"
+#include "commands/canvas_dialogs.h"
 #include "commands/grid_dialog.h"
 #include "commands/selection_dialogs.h"
 #include "document/manga_engine.h"
@@ -290,6 +291,12 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormSelectExtend") SelectExtendForm();
         else if (name == "TFormSelectBorder") SelectBorderForm();
         else if (name == "TFormGridSet") GridSetForm();
+        else if (name == "TFormSelectMode") SelectModeForm();
+        else if (name == "TFormSelectRange") SelectRangeForm();
+        else if (name == "TFormResize2") Resize2Form();
+        else if (name == "TFormResample") ResampleForm();
+        else if (name == "TFormRasterizeOption") RasterizeOptionForm();
+        else if (name == "TFormRot") RotForm();
         else if (name == "TFormNew") ConnectNewImageForm(main);
         else if (name == "TAboutBox") app.CreateForm<TAboutBox>();
         else if (name == "TFormResource") app.CreateForm<TFormResource>();
