@@ -82,8 +82,17 @@ TEST_F(ProgramStart, ASecondStartHandsItsPathOverAndEnds) {
     // The first instance answers before it opens the document, so the second ends at once. The
     // first listens as soon as it holds the lock but answers only once its forms are made, which
     // on a busy machine can take longer than a second start waits (status 2): then start again.
+    // The wait is long: the test build starts slowly on a machine busy with other work, and a start
+    // that takes its time is not the fault looked for here.
     int status = 2;
-    for (int attempt = 0; attempt < 6 && status == 2; ++attempt) status = WaitFor(Start(folder_, "page.svk"), 10);
+    for (int attempt = 0; attempt < 6 && status == 2; ++attempt) {
+        const pid_t second = Start(folder_, "page.svk");
+        status = WaitFor(second, 90);
+        if (status == -1) {
+            kill(second, SIGKILL);
+            waitpid(second, nullptr, 0);
+        }
+    }
     EXPECT_EQ(status, 0);
     // The first keeps running.
     EXPECT_EQ(waitpid(first_, nullptr, WNOHANG), 0);
