@@ -11,7 +11,7 @@ cd "$root"
 packages=(g++ cmake ninja-build ccache pkg-config libgtest-dev libbenchmark-dev libpixman-1-dev
   zlib1g-dev libpng-dev libjpeg-dev liblua5.1-0-dev libtinyxml-dev libboost-dev qt6-base-dev
   libgl-dev libharfbuzz-dev fonts-ipafont-gothic fonts-ipafont-mincho python3 python3-pil libxml2-utils libsane-dev
-  libmypaint-dev assimp-utils python3-psd-tools imagemagick libvips-dev clang)
+  libmypaint-dev assimp-utils python3-psd-tools imagemagick libvips-dev ffmpeg sane-utils poppler-utils clang)
 
 install_missing() {
   local missing=()

@@ -3,7 +3,11 @@
 // document whose format can be read but not written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/shell_fixture.h"
+#include "formats/native/form_open_preview_gfx.h"
+#include "platform/forms_label.h"
 #include "platform/forms_menus.h"
 #include "platform/fs_file.h"
 #include "platform/fs_path.h"
@@ -11,6 +15,7 @@
 #include "platform/services_message_box.h"
 #include "support/file_services.h"
 #include "support/message_catalogue.h"
+#include "support/textcode/sjis_utf8.h"
 
 using namespace tavu;
 using namespace platform;
@@ -114,6 +119,39 @@ TEST_F(FileMenu, SaveAsGivesANameTypedWithoutExtensionThatOfTheChosenType) {
     EXPECT_TRUE(PathExists(typed + ".svl"));
     EXPECT_TRUE(PathExists(typed + ".svlbin"));
     EXPECT_FALSE(PathExists(typed + ".svk"));
+}
+
+TEST_F(FileMenu, OpenPreviewsTheChosenDocumentAndOpensIt) {
+    TMDIChild* child = NewWindow(400, 300);
+    ASSERT_NE(child, nullptr);
+    const std::string path = ShellFolder() + "preview.svk";
+    ASSERT_TRUE(child->SaveToFile(path));
+    child->Close();
+    test::Pump();
+    ASSERT_EQ(main_->MDIChildCount(), 0);
+    // The dialog starts in the folder of the file opened last.
+    main_->SetLastOpenFile(path);
+
+    bool documents = false, previewed = false;
+    std::string sizeText;
+    test::RunSoon([&] {
+        if (!test::ModalWindowShown()) return;
+        TFormOpenPreview* dialog = OpenPreviewDialog();
+        if (!dialog) return;
+        documents = dynamic_cast<TFormOpenPreviewGFX*>(dialog) != nullptr;
+        test::TypeInFocus("preview.svk");
+        previewed = dialog->PreviewValid();
+        sizeText = SjisToUtf8(dialog->SizeText->Caption());
+        for (int i = 0; i < 3 && test::ModalWindowShown(); ++i) test::KeyPressInFocus(VK_RETURN);
+    });
+    ASSERT_TRUE(main_->ChooseMenuItem("FileOpenItem"));
+    test::Pump();
+    EXPECT_TRUE(documents);
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(sizeText, reinterpret_cast<const char*>(u8"画像サイズ : 400 * 300 pixel"));
+    ASSERT_EQ(main_->MDIChildCount(), 1);
+    // The dialog gives the name without the doubled separator the settings folder's name holds.
+    EXPECT_EQ(main_->GetActiveChild()->document->GetName(), std::filesystem::path(path).lexically_normal().string());
 }
 
 }  // namespace

@@ -6,13 +6,19 @@
 #include "filter_dialogs/form_dither.h"
 #include "filter_dialogs/form_filter_balance.h"
 #include "filter_dialogs/form_filter_channel.h"
+#include "filter_dialogs/form_filter_concent.h"
 #include "filter_dialogs/form_filter_gauss.h"
 #include "filter_dialogs/form_filter_hsv.h"
 #include "filter_dialogs/form_filter_level.h"
 #include "filter_dialogs/form_filter_mosaic.h"
+#include "filter_dialogs/form_filter_motion.h"
+#include "filter_dialogs/form_filter_noise.h"
 #include "filter_dialogs/form_filter_poster.h"
+#include "filter_dialogs/form_filter_radial.h"
 #include "filter_dialogs/form_filter_reduction.h"
+#include "filter_dialogs/form_filter_ryusen.h"
 #include "filter_dialogs/form_filter_tonecurve.h"
+#include "filter_dialogs/form_filter_uni.h"
 #include "panels/layers/object_panel_host.h"
 #include "platform/app_application.h"
 
@@ -49,6 +55,12 @@ bool CreateFilterDialogForm(const std::string& name) {
     else if (name == "TFormFilterChannel") app.CreateForm<TFormFilterChannel>();
     else if (name == "TFormFilterTonecurve") app.CreateForm<TFormFilterTonecurve>();
     else if (name == "TFormFilterReduction") app.CreateForm<TFormFilterReduction>();
+    else if (name == "TFormFilterMotion") app.CreateForm<TFormFilterMotion>();
+    else if (name == "TFormFilterRadial") app.CreateForm<TFormFilterRadial>();
+    else if (name == "TFormFilterNoise") app.CreateForm<TFormFilterNoise>();
+    else if (name == "TFormFilterConcent") app.CreateForm<TFormFilterConcent>();
+    else if (name == "TFormFilterUni") app.CreateForm<TFormFilterUni>();
+    else if (name == "TFormFilterRyusen") app.CreateForm<TFormFilterRyusen>();
     else if (name == "TFormDither") app.CreateForm<TFormDither>();
     else return false;
     return true;

@@ -1,6 +1,6 @@
 // The File menu: its opening rule, the recent files and folders, saving, the documents made from the
-// clipboard and the scanner, printing, the batch PSD export and the pen-tablet settings. Items whose
-// command is not part of the program yet (desktop recording and capture) stay disabled.
+// clipboard, the scanner and capture devices, printing, the batch PSD export and the pen-tablet
+// settings. Screen recording and desktop capture live in main_form_recording.cpp.
 #include "app/main_form.h"
 #include "app/main_menu_table.h"
 #include "app/progress_window.h"
@@ -55,6 +55,9 @@ void TMainForm::AttachFileMenu() {
     bind("FilePrintItem", &TMainForm::FilePrintItemClick);
     bind("FileTwainItem", &TMainForm::FileTwainItemClick);
     bind("FileCaptureDeviceItem", &TMainForm::FileCaptureDeviceItemClick);
+    bind("FileCaptureDesktopItem", &TMainForm::FileCaptureDesktopItemClick);
+    bind("FileMovieBeginItem", &TMainForm::FileMovieBeginItemClick);
+    bind("FileMovieEndItem", &TMainForm::FileMovieEndItemClick);
     bind("FilePSDItem", &TMainForm::FilePSDItemClick);
     bind("FileTabletInitItem", &TMainForm::FileTabletInitItemClick);
     bind("FileTabletMode0Item", &TMainForm::FileTabletMode0ItemClick);
@@ -117,6 +120,8 @@ void TMainForm::FileItemClick(TObject*) {
             save->SetVisible(true);
         }
     }
+    Item("FileMovieBeginItem")->SetEnabled(!recording);
+    Item("FileMovieEndItem")->SetEnabled(recording);
     DisableUnbuilt(Item("FileItem"));
     if (tablet && !tablet->open) Item("FileTabletItem")->SetEnabled(false);
 }

@@ -13,13 +13,19 @@
 #include "filter_dialogs/filter_dialog.h"
 #include "filter_dialogs/form_filter_balance.h"
 #include "filter_dialogs/form_filter_channel.h"
+#include "filter_dialogs/form_filter_concent.h"
 #include "filter_dialogs/form_filter_gauss.h"
 #include "filter_dialogs/form_filter_hsv.h"
 #include "filter_dialogs/form_filter_level.h"
 #include "filter_dialogs/form_filter_mosaic.h"
+#include "filter_dialogs/form_filter_motion.h"
+#include "filter_dialogs/form_filter_noise.h"
 #include "filter_dialogs/form_filter_poster.h"
+#include "filter_dialogs/form_filter_radial.h"
 #include "filter_dialogs/form_filter_reduction.h"
+#include "filter_dialogs/form_filter_ryusen.h"
 #include "filter_dialogs/form_filter_tonecurve.h"
+#include "filter_dialogs/form_filter_uni.h"
 #include "filters/mono_tiles32.h"
 #include "image/progress.h"
 #include "image/progress_display.h"
@@ -45,6 +51,12 @@ void TMainForm::AttachFilterMenu() {
         {"FilterColorReductionItem", &TMainForm::FilterColorReductionItemClick},
         {"FilterBlurGaussItem", &TMainForm::FilterBlurGaussItemClick},
         {"FilterPixelMosaicItem", &TMainForm::FilterPixelMosaicItemClick},
+        {"FilterBlurMotionItem", &TMainForm::FilterBlurMotionItemClick},
+        {"FilterBlurRadialItem", &TMainForm::FilterBlurRadialItemClick},
+        {"FilterPixelNoiseItem", &TMainForm::FilterPixelNoiseItemClick},
+        {"FilterDrawConcentItem", &TMainForm::FilterDrawConcentItemClick},
+        {"FilterDrawUniItem", &TMainForm::FilterDrawUniItemClick},
+        {"FilterDrawRyusenItem", &TMainForm::FilterDrawRyusenItemClick},
     };
     for (const auto& [name, handler] : items) {
         const Handler h = handler;
@@ -138,8 +150,33 @@ void TMainForm::FilterBlurGaussItemClick(TObject*) {
     if (FormFilterGauss) FormFilterGauss->Execute();
 }
 
+void TMainForm::FilterBlurMotionItemClick(TObject*) {
+    if (FormFilterMotion) FormFilterMotion->Execute();
+}
+
+void TMainForm::FilterBlurRadialItemClick(TObject*) {
+    if (FormFilterRadial) FormFilterRadial->Execute();
+}
+
+void TMainForm::FilterPixelNoiseItemClick(TObject*) {
+    if (FormFilterNoise) FormFilterNoise->Execute();
+}
+
 void TMainForm::FilterPixelMosaicItemClick(TObject*) {
     if (FormFilterMosaic) FormFilterMosaic->Execute();
+}
+
+// The line effects paint through the layer's own undo step and notify what they changed.
+void TMainForm::FilterDrawConcentItemClick(TObject*) {
+    if (FormFilterConcent) FormFilterConcent->Execute();
+}
+
+void TMainForm::FilterDrawUniItemClick(TObject*) {
+    if (FormFilterUni) FormFilterUni->Execute();
+}
+
+void TMainForm::FilterDrawRyusenItemClick(TObject*) {
+    if (FormFilterRyusen) FormFilterRyusen->Execute();
 }
 
 void TMainForm::FilterDrawCloudItemClick(TObject*) {

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "app/default_cursor_picture.h"
 #include "app/program_cursors.h"
 #include "app/progress_window.h"
 #include "app/settings_folder.h"
@@ -20,10 +21,13 @@
 #include "document_window/mdi_child.h"
 #include "formats/native/document_locks.h"
 #include "formats/native/document_save.h"
+#include "formats/native/form_open_preview_gfx.h"
 #include "formats/native/new_document.h"
 #include "formats/native/view_fit.h"
 #include "image/progress_display.h"
 #include "image/time_ms.h"
+#include "platform/forms_image.h"
+#include "platform/gdi_canvas.h"
 #include "platform/app_post.h"
 #include "platform/app_single_instance.h"
 #include "platform/forms_menus.h"
@@ -33,12 +37,12 @@
 #include "platform/fs_path.h"
 #include "platform/gdi_device_context.h"
 #include "platform/services_drop_files.h"
-#include "platform/services_file_dialog.h"
 #include "support/file_services.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/tablet.h"
 #include "support/wait_cursor.h"
+#include "script/script_windows.h"
 
 namespace tavu {
 
@@ -90,6 +94,15 @@ TMainForm::TMainForm() : TForm("TMainForm", TFormStyle::MDIForm), lastActiveCanv
     TimerWatch->OnTimer = [this](TObject* s) { TimerWatchTimer(s); };
     TimerTablet->OnTimer = [this](TObject* s) { TimerTabletTimer(s); };
     TimerAnt->OnTimer = [this](TObject* s) { TimerAntTimer(s); };
+    TimerCapture->OnTimer = [this](TObject* s) { TimerCaptureTimer(s); };
+    ImageDefaultCursor = new TImage(this, "ImageDefaultCursor");
+    {
+        CImage32 arrow;
+        DrawDefaultCursorPicture(&arrow);
+        ImageDefaultCursor->SetAutoSize(true);
+        ImageDefaultCursor->SetPicture(arrow.pixels, arrow.width, arrow.height);
+        ImageDefaultCursor->SetVisible(false);
+    }
     BuildMenus();
     AttachHandlers();
     firstActivation = true;
@@ -149,6 +162,7 @@ void TMainForm::FormCreate(TObject*) {
 
     paintState = new CMangaControl();
     RegisterProgramCursors();
+    pointerPicture.CopyFromDC(ImageDefaultCursor->Canvas()->Handle(), 12, 21);
 
     tablet = new CTablet();
     tablet->LoadWintab(this, 0);
@@ -207,11 +221,16 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
     TimerAnt->SetEnabled(false);
     TimerTablet->SetEnabled(false);
     TimerCapture->SetEnabled(false);
+    StopRecording();
     SaveMainSettings();
     SaveSetLabels();
     mruFiles.Save();
     mruScripts.Save();
     mruFolders.Save();
+    if (TFormScriptManage* manager = FormScriptManage()) {
+        manager->SaveSettings();
+        manager->Hide();
+    }
     if (!config.Save(configPath) || !labels.Save(labelPath)) {
         ShowMessageBox(this, GetMessageText(12) + "\n\n" + configPath, kMessageIconWarning, kMessageButtonsOk);
     }
@@ -376,7 +395,7 @@ bool TMainForm::OpenDocument(const std::string& path, bool addToRecent) {
 }
 
 bool TMainForm::ShowOpenDialog(const std::string& folder) {
-    TFileDialog dialog;
+    TFormOpenPreviewGFX dialog(this);
     dialog.filter = system.GetOpenFilter();
     dialog.filterIndex = lastOpenIndex > 0 ? lastOpenIndex : 1;
     dialog.multiSelect = true;

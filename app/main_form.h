@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,8 +14,10 @@
 #include "app/mru.h"
 #include "app/tool_windows.h"
 #include "commands/command_host.h"
+#include "formats/images/avi_encoder.h"
 #include "formats/native/document_open.h"
 #include "image/class_array.h"
+#include "image/image_view.h"
 #include "platform/app_application.h"
 #include "platform/forms_form.h"
 #include "support/config_file.h"
@@ -23,6 +26,7 @@
 #include "vector/manga_align.h"
 
 namespace platform {
+class TImage;
 class TMainMenu;
 class TMenuItem;
 class TStatusBar;
@@ -52,10 +56,14 @@ public:
     platform::TTimer* TimerTablet;
     platform::TTimer* TimerAnt;
     platform::TTimer* TimerCapture;
+    // Hidden: the pointer drawn into screen recordings.
+    platform::TImage* ImageDefaultCursor;
 
     CMangaSystem system;
     CMRU mruFiles;
     CMRU mruScripts;
+    // The script the next run executes (Shift-JIS); empty until one is chosen.
+    std::string CurrentScriptPath;
     CMRU mruFolders;
     // The snap and guide record every document refers to.
     CMangaAlign align;
@@ -109,6 +117,25 @@ public:
     std::string commandLinePath;
     // The tool windows that are part of the program, and what they do for the main window.
     TToolWindowHooks toolHooks;
+
+    // --- screen recording
+    bool recording = false;
+    CAVIEncoder aviEncoder;
+    // The area as copied from the screen, and the frame at the output size when it is reduced.
+    CImageView captureImage;
+    CImage32 reducedImage;
+    int32_t recordX0 = 0, recordY0 = 0;
+    int32_t recordWidth = 0, recordHeight = 0;  // the output size
+    int32_t recordFps = 8;
+    int32_t recordSizeMode = 0;  // 0 as it is, 1 halved, 2 quartered
+    std::string recordFileName;
+    int32_t pointerX = 0, pointerY = 0;
+    // The arrow drawn at the pointer in each frame; its pure blue is left out.
+    CImage32 pointerPicture;
+    // The millisecond clock of the recording's timing and load figure (tests give their own).
+    std::function<uint32_t()> recordingClock;
+    // A recording stops once its file grows past this many megabytes.
+    double recordingLimitMb = 1800.0;
 
     TMainForm();
     ~TMainForm() override;
@@ -185,6 +212,7 @@ public:
     void TimerWatchTimer(platform::TObject* sender);
     void TimerTabletTimer(platform::TObject* sender);
     void TimerAntTimer(platform::TObject* sender);
+    void TimerCaptureTimer(platform::TObject* sender);
     void ApplicationMessage(platform::TMsg& msg, bool& handled);
     void ApplicationRestore(platform::TObject* sender);
     void StartTimers();
@@ -238,6 +266,16 @@ public:
     void FilePrintItemClick(platform::TObject* sender);
     void FileTwainItemClick(platform::TObject* sender);
     void FileCaptureDeviceItemClick(platform::TObject* sender);
+    // Screen recording and desktop capture (main_form_recording.cpp).
+    void FileMovieBeginItemClick(platform::TObject* sender);
+    void FileMovieEndItemClick(platform::TObject* sender);
+    void FileCaptureDesktopItemClick(platform::TObject* sender);
+    // Writes a frame when one is due (the watch timer and the idle handler call it while recording).
+    void RecordingTick();
+    void RecordingIdle(platform::TObject* sender, bool& done);
+    void StopRecording();
+    // The area from the screen with the pointer drawn in, at the output size.
+    CImage32* CaptureRecordingFrame();
     void FilePSDItemClick(platform::TObject* sender);
     void FileTabletInitItemClick(platform::TObject* sender);
     void FileTabletMode0ItemClick(platform::TObject* sender);
@@ -341,9 +379,32 @@ public:
     void FilterColorReductionItemClick(platform::TObject* sender);
     void FilterBlurGaussItemClick(platform::TObject* sender);
     void FilterPixelMosaicItemClick(platform::TObject* sender);
+    void FilterBlurMotionItemClick(platform::TObject* sender);
+    void FilterBlurRadialItemClick(platform::TObject* sender);
+    void FilterPixelNoiseItemClick(platform::TObject* sender);
+    void FilterDrawConcentItemClick(platform::TObject* sender);
+    void FilterDrawUniItemClick(platform::TObject* sender);
+    void FilterDrawRyusenItemClick(platform::TObject* sender);
     // Greys the active 32-bit layer (under the selection when there is one): 0 by luminance, 1 by
     // the mean of red, green and blue.
     void ApplyMonochrome(int32_t kind);
+
+    // --- Script menu (main_script_menu.cpp)
+    void ScriptItemClick(platform::TObject* sender);
+    void ScriptExecuteItemClick(platform::TObject* sender);
+    void ScriptSelectItemClick(platform::TObject* sender);
+    void ScriptIOItemClick(platform::TObject* sender);
+    void ScriptProgressItemClick(platform::TObject* sender);
+    void ScriptAboutItemClick(platform::TObject* sender);
+    void ScriptManageItemClick(platform::TObject* sender);
+    // Runs CurrentScriptPath against the active document and reports what went wrong; a second
+    // run while one is in progress is refused.
+    void RunScript();
+    // Asks whether to run the chosen script; runs it on Yes.
+    void ConfirmAndRunScript();
+    // Recent script i becomes the current script and runs after the question; false when there
+    // is no entry i.
+    bool RunRecentScript(int32_t i);
 
     // --- Window and Help menus
     void WindowNaviItemClick(platform::TObject* sender);
@@ -405,6 +466,7 @@ private:
     void AttachViewMenu();
     void AttachFilterMenu();
     void AttachWindowMenu();
+    void AttachScriptMenu();
     bool ShowPreferences();
 
     std::unique_ptr<CCommandHost> commandHost_;
@@ -412,6 +474,7 @@ private:
     std::set<std::string> built_;
     uint32_t keyCommandTime_ = 0;
     int32_t antPhase_ = 0;
+    bool stoppingRecording_ = false;
 };
 
 // The one main window, or null.

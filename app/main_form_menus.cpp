@@ -117,7 +117,7 @@ void TMainForm::AttachHandlers() {
     Item("ViewItem")->OnClick = [this](TObject* s) { ViewItemClick(s); };
     Item("WindowItem")->OnClick = [this](TObject* s) { WindowItemClick(s); };
     AttachSnapMenu();
-    Item("ScriptItem")->OnClick = [this](TObject*) { DisableUnbuilt(Item("ScriptItem")); };
+    Item("ScriptItem")->OnClick = [this](TObject* s) { ScriptItemClick(s); };
     Item("HelpItem")->OnClick = [this](TObject*) { DisableUnbuilt(Item("HelpItem")); };
 
     AttachFileMenu();
@@ -127,6 +127,7 @@ void TMainForm::AttachHandlers() {
     AttachViewMenu();
     AttachFilterMenu();
     AttachWindowMenu();
+    AttachScriptMenu();
 
     AttachCanvasCommands();
 }

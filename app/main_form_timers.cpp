@@ -44,6 +44,7 @@ void TMainForm::StartTimers() {
 }
 
 void TMainForm::TimerWatchTimer(TObject*) {
+    RecordingTick();
     PollShortcuts();
     TMDIChild* child = GetActiveChild();
     if (child) {

@@ -104,9 +104,9 @@ TEST_F(MainMenus, WithoutADocumentOnlyDocumentFreeItemsAreOffered) {
                 {"FilePrintSetItem", true},
                 {"FileQuitItem", true},
                 {"FilePSDItem", true},
-                // Their commands are not part of the program yet.
-                {"FileMovieBeginItem", false},
-                {"FileCaptureDesktopItem", false}});
+                {"FileMovieBeginItem", true},
+                {"FileMovieEndItem", false},
+                {"FileCaptureDesktopItem", true}});
 }
 
 TEST_F(MainMenus, RasterLayersOfEachDepthWithAndWithoutSelection) {
@@ -310,23 +310,6 @@ TEST_F(MainMenus, ToolAndBrushWindowsAskAboutAChangedTransformFirst) {
     EXPECT_EQ(FormBrush->brushView->selected, other);
     for (double v : main_->align.scriptAnchors) EXPECT_EQ(v, -1.0);
     clickBrush(brush);
-}
-
-TEST_F(MainMenus, PrintAndDeviceCaptureSayTheyAreNotAvailable) {
-    ASSERT_NE(NewWindow(), nullptr);
-    FakePrinter printer;
-    SetPrinterForTesting(&printer);
-    ClearShownMessageBoxes();
-    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
-    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
-    ASSERT_TRUE(main_->ChooseMenuItem("FilePrintItem"));
-    ASSERT_TRUE(main_->ChooseMenuItem("FileCaptureDeviceItem"));
-    SetPrinterForTesting(nullptr);
-    ASSERT_EQ(ShownMessageBoxes().size(), 2u);
-    EXPECT_EQ(ShownMessageBoxes()[0].text, Utf8ToSjis("印刷は利用できません。"));
-    EXPECT_EQ(ShownMessageBoxes()[1].text, Utf8ToSjis("キャプチャデバイスは利用できません。"));
-    EXPECT_EQ(printer.jobs, 0);
-    EXPECT_EQ(main_->MDIChildCount(), 1);
 }
 
 TEST_F(MainMenus, SelectionDisplayNeverShowsNothing) {

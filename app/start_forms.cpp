@@ -10,6 +10,7 @@
 #include "app/form_sleep_psd.h"
 #include "app/layer_panel_connect.h"
 #include "app/main_form.h"
+#include "script/script_windows.h"
 #include "app/main_form_hooks.h"
 #include "app/object_panel_connect.h"
 #include "app/progress_window.h"
@@ -21,6 +22,9 @@
 #include "document_objects/form_object_text.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/form_capture.h"
+#include "formats/images/form_movie.h"
+#include "formats/images/form_print_out.h"
 #include "formats/images/form_export.h"
 #include "formats/images/form_open_radiance.h"
 #include "formats/images/form_psd_option.h"
@@ -53,6 +57,7 @@
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/tablet.h"
+#include "view/render_document.h"
 
 namespace tavu {
 
@@ -269,6 +274,17 @@ void TFormLast::FormCreate(TObject*) {
     main->StartTimers();
 }
 
+// The script manager, its new-script dialog and the about box, made together.
+void ConnectScriptWindows(TMainForm* main) {
+    CreateScriptWindows(&main->config);
+    TFormScriptManage* manager = FormScriptManage();
+    manager->setCurrentScript = [main](const std::string& path) { main->CurrentScriptPath = path; };
+    manager->runScript = [main] {
+        main->RunScript();
+        main->RefreshAfterCommand();
+    };
+}
+
 TMainForm* CreateStartForms() {
     TApplication& app = Application();
     TMainForm* main = app.CreateForm<TMainForm>();
@@ -320,6 +336,16 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormPSDOption") app.CreateForm<TFormPSDOption>();
         else if (name == "TFormSleepPSD") CreateBatchPsdForm(main);
         else if (name == "TFormAnalyze") CreateAnalyzeForm(main);
+        else if (name == "TFormPrintOut") {
+            PrintOutHost().renderDocument = [](CMangaEngine* document, CImage32* target) {
+                RenderDocumentImage(document, target);
+            };
+            PrintOutForm();
+        }
+        else if (name == "TFormCapture") CaptureForm();
+        else if (name == "TFormMovie") MovieForm();
+        else if (name == "TFormScriptManage") ConnectScriptWindows(main);
+        else if (name == "TFormScriptAbout" || name == "TFormScriptNew") {}
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);

@@ -78,7 +78,8 @@ const std::set<std::string> kBuiltFilters = {
     "FilterColorMonoYItem",   "FilterColorMonoRGBItem", "FilterDrawCloudItem",    "FilterDrawSandItem",
     "FilterColorLevelItem",   "FilterColorTonecurveItem", "FilterColorChannelItem", "FilterColorPosterItem",
     "FilterColorHSVItem",     "FilterColorBalanceItem", "FilterColorReductionItem", "FilterBlurGaussItem",
-    "FilterPixelMosaicItem"};
+    "FilterPixelMosaicItem",  "FilterDrawConcentItem",  "FilterDrawUniItem",      "FilterDrawRyusenItem",
+    "FilterBlurMotionItem",   "FilterBlurRadialItem",   "FilterPixelNoiseItem"};
 
 TEST(FilterDepthTable, OffersEachFilterAtTheDepthsItActsOn) {
     auto offered = [](uint8_t kind, bool selection) {

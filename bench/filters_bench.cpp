@@ -2,7 +2,8 @@
 // same kind of work on the same pixels in the same run: its Gaussian blur at integer precision and
 // the same sigma, its lookup-table map for the tonal filters (levels, HSV, posterise, and colour
 // reduction's per-pixel mapping as the floor of any mapping), and a block shrink and zoom for the
-// mosaic. Both sides use their default threads. Each side's best of a few runs is reported;
+// mosaic. Radial blur and noise have no peer there: they stand beside the floor, a memcpy of the
+// page at their depth ("memcpy_ms"; "ratio" ours over it). Both sides use their default threads. Each side's best of a few runs is reported;
 // "ratio" is ours over libvips: below 1 we are faster. Without libvips only our side runs.
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,11 @@
 #include "filters/hsv_tiles32.h"
 #include "filters/level.h"
 #include "filters/mosaic.h"
+#include "bench/memcpy_floor.h"
+#include "filters/motion_blur.h"
+#include "filters/noise.h"
 #include "filters/posterize.h"
+#include "filters/radial_blur.h"
 #include "image/tile_blit.h"
 
 #ifdef SORVEL_HAVE_VIPS
@@ -143,21 +148,28 @@ void Report(benchmark::State& state, double ours, double theirs) {
     }
 }
 
-// Runs ours on a fresh copy of the page each time (the copy is not timed) and the peer.
+// Ours at its best of a few runs, each on a fresh copy of the page (the copy not timed).
+double BestOnCopies(bool colour, const std::function<void(CImageTile32*, CImageTile8*)>& ours) {
+    TPage& page = Page();
+    double mine = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        CImageTile32 g32;
+        CImageTile8 g8;
+        if (colour) g32.Copy(page.g32);
+        else g8.Copy(page.g8);
+        const auto t0 = Clock::now();
+        ours(&g32, &g8);
+        mine = std::min(mine, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return mine;
+}
+
+// Ours beside the peer.
 void Compare(benchmark::State& state, bool colour, const std::function<void(CImageTile32*, CImageTile8*)>& ours,
              [[maybe_unused]] const std::function<void*(void*)>& peer) {
-    TPage& page = Page();
     double mine = 1e9, theirs = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kRuns; ++i) {
-            CImageTile32 g32;
-            CImageTile8 g8;
-            if (colour) g32.Copy(page.g32);
-            else g8.Copy(page.g8);
-            const auto t0 = Clock::now();
-            ours(&g32, &g8);
-            mine = std::min(mine, std::chrono::duration<double>(Clock::now() - t0).count());
-        }
+        mine = BestOnCopies(colour, ours);
 #ifdef SORVEL_HAVE_VIPS
         theirs = VipsRun(colour, [&](VipsImage* in) { return static_cast<VipsImage*>(peer(in)); });
 #endif
@@ -256,6 +268,59 @@ void Mosaic(benchmark::State& state, bool colour) {
 void BM_Mosaic32(benchmark::State& s) { Mosaic(s, true); }
 void BM_Mosaic8(benchmark::State& s) { Mosaic(s, false); }
 
+// Motion blur at distance 50 along 0 degrees beside libvips's convolution with a box of the same
+// reach (101 pixels in one row).
+void BM_Motion50_8(benchmark::State& s) {
+    Compare(
+        s, false, [](CImageTile32*, CImageTile8* g) { MotionBlurTiles8(Whole(), g, 50, 0); },
+        []([[maybe_unused]] void* in) -> void* {
+#ifdef SORVEL_HAVE_VIPS
+            VipsImage* mask = vips_image_new_matrix(101, 1);
+            for (int i = 0; i < 101; ++i) *VIPS_MATRIX(mask, i, 0) = 1;
+            vips_image_set_double(mask, "scale", 101);
+            VipsImage* out = nullptr;
+            vips_conv(static_cast<VipsImage*>(in), &out, mask, "precision", VIPS_PRECISION_INTEGER, nullptr);
+            g_object_unref(mask);
+            return out;
+#else
+            return nullptr;
+#endif
+        });
+}
+
+// Ours beside a memcpy of the page.
+void AgainstFloor(benchmark::State& state, bool colour,
+                  const std::function<void(CImageTile32*, CImageTile8*)>& ours) {
+    double mine = 1e9;
+    for (auto _ : state) mine = BestOnCopies(colour, ours);
+    const double floor = benchtools::BestMemcpySeconds(size_t(kPageW) * kPageH * (colour ? 4 : 1));
+    state.counters["ours_ms"] = mine * 1e3;
+    state.counters["memcpy_ms"] = floor * 1e3;
+    state.counters["ratio"] = mine / floor;
+}
+
+// Radial blur at the dialog's first strength, 25, around the page's centre.
+void BM_Radial25_32(benchmark::State& s) {
+    AgainstFloor(s, true,
+                 [](CImageTile32* g, CImageTile8*) { RadialBlurTiles32(Whole(), g, 25, kPageW / 2, kPageH / 2); });
+}
+void BM_Radial25_8(benchmark::State& s) {
+    AgainstFloor(s, false,
+                 [](CImageTile32*, CImageTile8* g) { RadialBlurTiles8(Whole(), g, 25, kPageW / 2, kPageH / 2); });
+}
+// Colour noise and 8-bit noise at the dialog's first amount, 32.
+void BM_Noise32(benchmark::State& s) {
+    AgainstFloor(s, true, [](CImageTile32* g, CImageTile8*) { NoiseTiles32(Whole(), g, 32, 0); });
+}
+void BM_Noise8(benchmark::State& s) {
+    AgainstFloor(s, false, [](CImageTile32*, CImageTile8* g) { NoiseTiles8(Whole(), g, 32); });
+}
+
+BENCHMARK(BM_Motion50_8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Radial25_32)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Radial25_8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Noise32)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Noise8)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Gauss5_32)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Gauss20_32)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Gauss5_8)->Unit(benchmark::kMillisecond)->Iterations(1);

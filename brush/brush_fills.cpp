@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "brush/manga_brush.h"
-#include "brush/polygon_fill_tiles.h"
+#include "brush/tracked_blts.h"
+#include "image/poly_fill_tiles.h"
 #include "image/safe_math.h"
 #include "image/tile_blit.h"
 

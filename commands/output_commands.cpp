@@ -13,6 +13,8 @@
 #include "commands/command_host.h"
 #include "commands/dialog_util.h"
 #include "commands/grid_dialog.h"
+#include "formats/images/form_capture.h"
+#include "formats/images/form_print_out.h"
 #include "image/blit_clip.h"
 #include "image/blt_info.h"
 #include "image/fixed16.h"
@@ -20,6 +22,9 @@
 #include "image/row_kernel32.h"
 #include "image/runtime_info.h"
 #include "image/tile_blit.h"
+#include "platform/forms_combo_box.h"
+#include "platform/forms_edit.h"
+#include "platform/forms_up_down.h"
 #include "platform/printer.h"
 #include "support/manga_system.h"
 #include "support/message_box.h"
@@ -30,12 +35,9 @@ namespace tavu {
 
 namespace {
 
-TPrintOptionsDialog g_printDialog;
-TCaptureDialog g_captureDialog;
-
 constexpr int32_t kBand = 256;
 
-void ShowNotAvailable(const char* japanese, const char* english) {
+void ShowWarning(const char* japanese, const char* english) {
     ShowMessageBox(GetCommandHost() ? GetCommandHost()->GetActiveWindow() : nullptr,
                    Utf8ToSjis(GetRuntimeInfo().language == 1 ? english : japanese), kMessageIconWarning,
                    kMessageButtonsOk);
@@ -49,14 +51,6 @@ bool IsAllWhite(const CImage32& image) {
 }
 
 }  // namespace
-
-void SetPrintOptionsDialog(TPrintOptionsDialog dialog) {
-    g_printDialog = std::move(dialog);
-}
-
-void SetCaptureDialog(TCaptureDialog dialog) {
-    g_captureDialog = std::move(dialog);
-}
 
 bool StretchBltTileRect32ToImage32(const TBltInfo32& info, CImage32* target, double x, double y, double w,
                                    double h, CImageTile32& source, double sx, double sy, double sw, double sh) {
@@ -87,7 +81,7 @@ bool StretchBltTile32ToImage32(const TBltInfo32& info, CImage32* target, double 
     return StretchBltTileRect32ToImage32(info, target, x, y, w, h, source, 0, 0, source.width, source.height);
 }
 
-bool PrintDocument(platform::Printer& printer, CMangaEngine* doc, const TPrinterPageInfo& m, int32_t position) {
+bool PrintDocument(platform::Printer& printer, CMangaEngine* doc, const TPrinterMetrics& m, int32_t position) {
     if (!doc || doc->GetDpi() <= 0) return false;
     const double scale = double(m.dpiX) / doc->GetDpi();
     const int32_t pw = int32_t(doc->width * scale), ph = int32_t(doc->height * scale);
@@ -139,32 +133,38 @@ void CmdPrint() {
     CMangaEvent* c = ActiveCommandController();
     CMangaEngine* doc = c ? DocumentOf(*c) : nullptr;
     if (!doc) return;
+    TFormPrintOut& form = PrintOutForm();
+    if (!form.PrepareForDocument(doc)) return;
+    form.UpDownNum->SetPosition(1);
+    form.UpDownNum->SetEnabled(true);
+    form.EditNum->SetEnabled(true);
+    if (form.ShowModal() != platform::mrOk) return;
     platform::Printer* printer = platform::GetPrinter();
-    if (!g_printDialog || !printer) {
-        ShowNotAvailable(reinterpret_cast<const char*>(u8"印刷は利用できません。"), "Printing is not available.");
-        return;
-    }
-    TPrinterPageInfo metrics;
-    int32_t position = 0, copies = 1;
-    if (!g_printDialog(doc, &metrics, &position, &copies)) return;
-    printer->SetCopies(copies);
-    if (!PrintDocument(*printer, doc, metrics, position))
-        ShowNotAvailable(reinterpret_cast<const char*>(u8"印刷できませんでした。"), "Printing failed.");
+    if (!printer) return;
+    printer->SetCopies(form.UpDownNum->Position());
+    if (!PrintDocument(*printer, doc, form.metrics, form.ComboBoxPos->ItemIndex()) && !printer->JobCancelled())
+        ShowWarning(reinterpret_cast<const char*>(u8"印刷できませんでした。"), "Printing failed.");
 }
 
 void CmdCaptureFromDevice() {
     CCommandHost* host = GetCommandHost();
     if (!host) return;
-    if (!g_captureDialog) {
-        ShowNotAvailable(reinterpret_cast<const char*>(u8"キャプチャデバイスは利用できません。"),
-                         "No capture device is available.");
-        return;
+    TFormCapture& form = CaptureForm();
+    {
+        CWaitCursorScope wait;
+        form.StartCapture();
     }
-    CImage32 frame;
-    if (g_captureDialog(&frame) != 1 || !frame.pixels) return;
-    frame.PixelOp(1, 0xff000000);
-    host->NewDocumentFromImage32(frame, 600, "");
-    host->LayoutDocumentWindow();
+    if (!form.capturing) return;
+    if (form.ShowModal() == platform::mrOk && form.frameArrived) {
+        CImage32 frame;
+        if (frame.Copy(form.frameImage)) {
+            frame.PixelOp(1, 0xff000000);
+            host->NewDocumentFromImage32(frame, 600, "");
+            host->LayoutDocumentWindow();
+        }
+    }
+    CWaitCursorScope wait;
+    form.StopCapture();
 }
 
 void CmdRasterToNewImage() {

@@ -1,18 +1,14 @@
 // Commands of the File and View menus that take the document out of the program or set up the
 // canvas grid: printing, a frame from a capture device as a new document, the rasterized document
 // as a new document or on the clipboard, and the grid settings. None changes the document.
-//
-// The print options and capture dialogs belong to the image devices; they install themselves here.
-// Until they do, the two commands say that the device is not available.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "image/image32.h"
 #include "image/image_tile.h"
-#include "support/printer_page_info.h"
+#include "support/printer_metrics.h"
 
 namespace platform {
 class Printer;
@@ -30,21 +26,10 @@ void CmdRasterToNewImage();
 void CmdRasterToClipboard();
 void ShowGridSettings();
 
-// The print options dialog for a document: fills the printer's page metrics, the position (0 top
-// left at the printer's offsets, 1 centred in the printable area) and the number of copies; false
-// when there is no printer or the user cancelled.
-using TPrintOptionsDialog = std::function<bool(CMangaEngine* document, TPrinterPageInfo* metrics,
-                                               int32_t* position, int32_t* copies)>;
-void SetPrintOptionsDialog(TPrintOptionsDialog dialog);
-// The capture dialog: connects the device, lets the user take a frame and disconnects it. 1 with
-// a frame, 0 when the user cancelled, -1 when no device could be connected (it said so itself).
-using TCaptureDialog = std::function<int32_t(CImage32* frame)>;
-void SetCaptureDialog(TCaptureDialog dialog);
-
 // Prints the document at the printer's resolution: 256-row bands as they are when the resolutions
 // match, else the flattened document scaled strip by strip; white bands and strips are not sent.
 // False when the print job could not be started or finished.
-bool PrintDocument(platform::Printer& printer, CMangaEngine* document, const TPrinterPageInfo& metrics,
+bool PrintDocument(platform::Printer& printer, CMangaEngine* document, const TPrinterMetrics& metrics,
                    int32_t position);
 // A scaled blit from a tile grid into an image (nearest pixel, 16.16 steps); false when the
 // clipped blit is empty.

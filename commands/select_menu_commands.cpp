@@ -5,7 +5,6 @@
 #include "commands/selection_dialogs.h"
 #include "document/manga_control.h"
 #include "filters/cloud_noise.h"
-#include "image/pixel_value.h"
 #include "image/progress_display.h"
 #include "image/time_ms.h"
 #include "platform/forms_combo_box.h"
@@ -144,6 +143,7 @@ void DrawPattern(CCommandHost& host, CMangaEvent& controller, int32_t kind) {
             kMessageAnswerOk)
             return;
     }
+    bool outOfMemory = false;
     {
         CProgressScope progress(false);
         if (IsDocumentBusy()) return;
@@ -162,21 +162,20 @@ void DrawPattern(CCommandHost& host, CMangaEvent& controller, int32_t kind) {
             }
             const uint32_t fore = controller.control ? controller.control->GetForeColor() : CMangaControl::kDefaultForeColor;
             const uint32_t back = controller.control ? controller.control->GetBackColor() : CMangaControl::kDefaultBackColor;
+            bool drawn = true;
             if (layer->kind == CMangaLayer::kKind32) {
-                if (kind == 0)
-                    CloudNoise(target, &layer->tiles32, fore, back);
-                else
-                    SandNoise(target, &layer->tiles32, fore, back);
+                drawn = kind == 0 ? CloudNoise(target, &layer->tiles32, fore, back)
+                                  : SandNoise(target, &layer->tiles32, fore, back);
             } else {
-                const uint8_t foreInk = uint8_t(255 - PixelLuminance(fore)), backInk = uint8_t(255 - PixelLuminance(back));
-                if (kind == 0)
-                    CloudNoise8(target, &layer->tiles8, foreInk, backInk);
-                else
-                    SandNoise8(target, &layer->tiles8, foreInk, backInk);
+                const uint8_t foreInk = CMangaControl::Density(fore), backInk = CMangaControl::Density(back);
+                drawn = kind == 0 ? CloudNoise8(target, &layer->tiles8, foreInk, backInk)
+                                  : SandNoise8(target, &layer->tiles8, foreInk, backInk);
             }
             controller.EndFilter();
+            outOfMemory = !drawn;
         }
     }
+    if (outOfMemory) ShowMessageBox(host.GetActiveWindow(), "Not enough memory", kMessageIconWarning, kMessageButtonsOk);
     host.RedrawCanvas();
 }
 

@@ -85,14 +85,6 @@ bool TwoPasses(CImageTile1* grid, int32_t r, TProgressCallback progress, Pass pa
 
 }  // namespace
 
-int32_t CountTilesAround(const CImageTile1& grid, int32_t column, int32_t row, int32_t c) {
-    int32_t n = 0;
-    for (int32_t p = row - c; p <= row + c; ++p)
-        for (int32_t q = column - c; q <= column + c; ++q)
-            if (grid.GetTile(q, p)) ++n;
-    return n;
-}
-
 bool AreTilesAroundFilled(const CImageTile1& grid, int32_t column, int32_t row, int32_t c, uint8_t bit) {
     for (int32_t p = row - c; p <= row + c; ++p)
         for (int32_t q = column - c; q <= column + c; ++q) {

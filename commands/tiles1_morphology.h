@@ -8,6 +8,7 @@
 
 #include "image/image_tile.h"
 #include "image/progress.h"
+#include "image/tile_neighbourhood.h"
 
 namespace tavu {
 
@@ -16,7 +17,6 @@ namespace tavu {
 bool DilateTiles1(CImageTile1* grid, int32_t r, TProgressCallback progress);
 bool ErodeTiles1(CImageTile1* grid, int32_t r, TProgressCallback progress);
 
-int32_t CountTilesAround(const CImageTile1& grid, int32_t column, int32_t row, int32_t c);
 bool AreTilesAroundFilled(const CImageTile1& grid, int32_t column, int32_t row, int32_t c, uint8_t bit);
 
 }  // namespace tavu

@@ -7,6 +7,7 @@
 namespace tavu {
 
 constexpr int32_t kEventLayerList = 0x1;        // layer list redraw
+constexpr int32_t kEventObjectList = 0x2;       // object list redraw
 constexpr int32_t kEventNaviRedraw = 0x10;      // navigator redraw
 constexpr int32_t kEventNaviLayout = 0x20;      // navigator re-layout
 constexpr int32_t kEventSnapWindow = 0x40;      // snap window refresh

@@ -38,7 +38,7 @@ public:
     // The entry: nothing without an active document window.
     virtual void Execute();
     void UpdatePreview();
-    void Apply();
+    virtual void Apply();
 
     // Raised while the dialog sets its own controls: change handlers then do nothing.
     bool updating = false;

@@ -17,13 +17,19 @@
 #include "filter_dialogs/form_dither.h"
 #include "filter_dialogs/form_filter_balance.h"
 #include "filter_dialogs/form_filter_channel.h"
+#include "filter_dialogs/form_filter_concent.h"
 #include "filter_dialogs/form_filter_gauss.h"
 #include "filter_dialogs/form_filter_hsv.h"
 #include "filter_dialogs/form_filter_level.h"
 #include "filter_dialogs/form_filter_mosaic.h"
+#include "filter_dialogs/form_filter_motion.h"
+#include "filter_dialogs/form_filter_noise.h"
 #include "filter_dialogs/form_filter_poster.h"
+#include "filter_dialogs/form_filter_radial.h"
 #include "filter_dialogs/form_filter_reduction.h"
+#include "filter_dialogs/form_filter_ryusen.h"
 #include "filter_dialogs/form_filter_tonecurve.h"
+#include "filter_dialogs/form_filter_uni.h"
 #include "filters/dither.h"
 #include "platform/app_application.h"
 #include "platform/forms_button.h"
@@ -31,6 +37,7 @@
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
+#include "platform/forms_paint_box.h"
 #include "platform/forms_timer.h"
 #include "platform/forms_track_bar.h"
 #include "platform/forms_up_down.h"
@@ -67,6 +74,12 @@ protected:
             Application().CreateForm<TFormFilterMosaic>();
             Application().CreateForm<TFormFilterReduction>();
             Application().CreateForm<TFormDither>();
+            Application().CreateForm<TFormFilterMotion>();
+            Application().CreateForm<TFormFilterConcent>();
+            Application().CreateForm<TFormFilterUni>();
+            Application().CreateForm<TFormFilterRyusen>();
+            Application().CreateForm<TFormFilterRadial>();
+            Application().CreateForm<TFormFilterNoise>();
         }
         FilterDialogHost().clock = [] { return g_clock; };
     }
@@ -126,7 +139,37 @@ struct TDialogCase {
     std::function<TControl*()> cancel;
     std::function<void()> user;  // moves the controls away from doing nothing
     const char* caption;
+    // Dialogs that preview in a sample of their own: whether the sample shows the effect (the
+    // canvas then keeps the unchanged layer).
+    std::function<bool()> samplePreview = nullptr;
 };
+
+std::vector<uint32_t> Pixels(const CImage32& image) {
+    return std::vector<uint32_t>(image.pixels, image.pixels + size_t(image.width) * image.height);
+}
+
+// The radial dialog's image with the current settings differs from the same drawn at strength 1.
+bool RadialSampleBlurred() {
+    TFormFilterRadial* f = FormFilterRadial;
+    f->DrawPaintBox();
+    const std::vector<uint32_t> blurred = Pixels(f->image);
+    const int32_t position = f->TrackBarStrength->Position();
+    f->TrackBarStrength->SetPosition(1);
+    const bool differs = blurred != Pixels(f->image);
+    f->TrackBarStrength->SetPosition(position);
+    return differs;
+}
+
+// The noise sample drawn twice with noise is the same pattern, and not the plain layer.
+bool NoiseSampleNoisy() {
+    TFormFilterNoise* f = FormFilterNoise;
+    f->DrawPaintBox(false);
+    const std::vector<uint32_t> plain = Pixels(f->sample);
+    f->DrawPaintBox(true);
+    const std::vector<uint32_t> noisy = Pixels(f->sample);
+    f->DrawPaintBox(true);
+    return noisy == Pixels(f->sample) && noisy != plain;
+}
 
 std::vector<TDialogCase> Cases() {
     return {
@@ -208,6 +251,60 @@ std::vector<TDialogCase> Cases() {
              FormFilterMosaic->TimerUpdate->Tick();
          },
          "Filter (Mosaic)"},
+        {"motion", 2, [] { FormFilterMotion->Execute(); }, [] { return FormFilterMotion; },
+         [] { return FormFilterMotion->BitBtnOk; }, [] { return FormFilterMotion->BitBtnCancel; },
+         [] {
+             // Tick the preview, drag the dial to 45 degrees, and let the controls rest.
+             TFormFilterMotion* f = FormFilterMotion;
+             test::Click(f->CheckBoxPreview, 5, 5);
+             test::MouseDown(f->PaintBoxDir, 52, 52);
+             test::MouseUp(f->PaintBoxDir, 52, 52);
+             EXPECT_NEAR(f->GetAngle(), 3.14159265 / 4, 1e-9);
+             f->TrackBarStrength->SetPosition(20);
+             g_clock += 600;
+             f->Timer->Tick();
+             EXPECT_EQ(f->LabelStrengthValue->Caption(), "20");
+         },
+         "Filter (MotionBlur)"},
+        {"motion8", 1, [] { FormFilterMotion->Execute(); }, [] { return FormFilterMotion; },
+         [] { return FormFilterMotion->BitBtnOk; }, [] { return FormFilterMotion->BitBtnCancel; },
+         [] {
+             FormFilterMotion->CheckBoxPreview->SetChecked(true);
+             FormFilterMotion->TrackBarStrength->SetPosition(20);
+             g_clock += 600;
+             FormFilterMotion->Timer->Tick();
+         },
+         "Filter (MotionBlur)"},
+        {"radial", 2, [] { FormFilterRadial->Execute(); }, [] { return FormFilterRadial; },
+         [] { return FormFilterRadial->BitBtnOk; }, [] { return FormFilterRadial->BitBtnCancel; },
+         [] {
+             // Drag the centre to the thumbnail's top-left corner and raise the strength.
+             TFormFilterRadial* f = FormFilterRadial;
+             test::MouseDown(f->PaintBox, f->thumbX + 30, f->thumbY + 20);
+             test::MouseMove(f->PaintBox, f->thumbX, f->thumbY, ssLeft);
+             test::MouseUp(f->PaintBox, f->thumbX, f->thumbY);
+             EXPECT_EQ(f->centreX, 0);
+             EXPECT_EQ(f->centreY, 0);
+             f->TrackBarStrength->SetPosition(100);
+             EXPECT_EQ(f->LabelStrengthValue->Caption(), "100");
+         },
+         "Filter (RadialBlur)", RadialSampleBlurred},
+        {"radial8", 1, [] { FormFilterRadial->Execute(); }, [] { return FormFilterRadial; },
+         [] { return FormFilterRadial->BitBtnOk; }, [] { return FormFilterRadial->BitBtnCancel; },
+         [] { FormFilterRadial->TrackBarStrength->SetPosition(100); }, "Filter (RadialBlur)", RadialSampleBlurred},
+        {"noise", 2, [] { FormFilterNoise->Execute(); }, [] { return FormFilterNoise; },
+         [] { return FormFilterNoise->BitBtnOk; }, [] { return FormFilterNoise->BitBtnCancel; },
+         [] {
+             TFormFilterNoise* f = FormFilterNoise;
+             EXPECT_TRUE(f->ComboBox->Enabled());
+             test::ChooseComboItem(f->ComboBox, 1);
+             f->TrackBar->SetPosition(64);
+             EXPECT_EQ(f->LabelValue->Caption(), "64");
+         },
+         "Filter (Noise)", NoiseSampleNoisy},
+        {"noise8", 1, [] { FormFilterNoise->Execute(); }, [] { return FormFilterNoise; },
+         [] { return FormFilterNoise->BitBtnOk; }, [] { return FormFilterNoise->BitBtnCancel; },
+         [] { EXPECT_FALSE(FormFilterNoise->ComboBox->Enabled()); }, "Filter (Noise)", NoiseSampleNoisy},
     };
 }
 
@@ -221,6 +318,12 @@ TEST_F(FilterDialogs, EachPreviewsCancelsAndAppliesWithOneUndoStep) {
         Run(c.entry, c.form(), c.cancel(), [&] {
             c.user();
             CMangaView& v = child_->view;
+            if (c.samplePreview) {
+                previewed = v.previewActive && c.samplePreview() &&
+                            (c.kind == 2 ? v.previewTiles32.GetPixel(50, 50) == Layer()->tiles32.GetPixel(50, 50)
+                                         : v.previewTiles8.GetPixel(50, 50) == Layer()->tiles8.GetPixel(50, 50));
+                return;
+            }
             previewed = v.previewActive &&
                         (c.kind == 2 ? v.previewTiles32.GetPixel(50, 50) != Layer()->tiles32.GetPixel(50, 50)
                                      : v.previewTiles8.GetPixel(50, 50) != Layer()->tiles8.GetPixel(50, 50));
@@ -320,6 +423,42 @@ TEST_F(FilterDialogs, DialogsResetOrKeepTheirValuesAsEachEntrySays) {
     EXPECT_EQ(FormFilterMosaic->UpDownY->Position(), FormFilterMosaic->UpDownX->Position());
 }
 
+// The radial blur's centre is a layer position: the canvas centre less the layer's offset, renewed
+// at every showing while the strength stays. Noise on a 1-bit layer flips bits inside the
+// selection only, in one undo step.
+TEST_F(FilterDialogs, RadialCentreFollowsTheLayerOffsetAndNoiseFlipsOneBitPixelsInTheSelection) {
+    Page(2);
+    Layer()->prop.ofsx = 7;
+    Layer()->prop.ofsy = -3;
+    Run([] { FormFilterRadial->Execute(); }, FormFilterRadial, FormFilterRadial->BitBtnCancel, [] {
+        EXPECT_EQ(FormFilterRadial->centreX, 150 - 7);
+        EXPECT_EQ(FormFilterRadial->centreY, 100 + 3);
+        test::MouseDown(FormFilterRadial->PaintBox, 5, 5);
+        FormFilterRadial->TrackBarStrength->SetPosition(60);
+    });
+    Run([] { FormFilterRadial->Execute(); }, FormFilterRadial, FormFilterRadial->BitBtnCancel, [] {
+        EXPECT_EQ(FormFilterRadial->centreX, 150 - 7);
+        EXPECT_EQ(FormFilterRadial->TrackBarStrength->Position(), 60);
+    });
+    Layer()->prop.ofsx = Layer()->prop.ofsy = 0;
+
+    ASSERT_TRUE(child_->document->NewDocument(300, 200, CMangaLayer::kKind1));
+    child_->undo.Clear();
+    CImageTile8& mask = child_->document->GetActiveSelect()->mask;
+    for (int32_t y = 20; y < 60; ++y)
+        for (int32_t x = 30; x < 90; ++x) mask.SetPixel(x, y, 255);
+    Run([] { FormFilterNoise->Execute(); }, FormFilterNoise, FormFilterNoise->BitBtnOk,
+        [] { FormFilterNoise->TrackBar->SetPosition(128); });
+    int32_t inside = 0, outside = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x) (mask.GetPixel(x, y) ? inside : outside) += Layer()->tiles1.GetPixel(x, y);
+    EXPECT_GT(inside, 40 * 60 / 4);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(child_->undo.PeekUndo()->caption, "Filter (Noise)");
+    EXPECT_EQ(child_->undo.count, 1);
+    mask.DeleteTiles();
+}
+
 TEST_F(FilterDialogs, BinarisationDialogStoresSaneLineCountsOnly) {
     Page(0);
     CMangaSystem settings;
@@ -335,6 +474,106 @@ TEST_F(FilterDialogs, BinarisationDialogStoresSaneLineCountsOnly) {
     });
     EXPECT_EQ(settings.ditherLines, 30);  // refused: the old count stays
     EXPECT_EQ(settings.ditherStyle, CDither::kBayer4);
+}
+
+struct TLineDialogCase {
+    const char* name;
+    std::function<TLineEffectDialog*()> form;
+};
+
+// Each line effect at each depth: a slider moved gives a fast preview in the view's copy and the
+// timer a full one once the controls rest; Cancel leaves layer and history alone; OK paints the
+// foreground colour in one undo step that restores the layer.
+TEST_F(FilterDialogs, LineEffectsPreviewAndPaintTheForegroundInOneUndoStep) {
+    const TLineDialogCase dialogs[] = {{"concentration", [] { return FormFilterConcent; }},
+                                       {"uni-flash", [] { return FormFilterUni; }},
+                                       {"speed lines", [] { return FormFilterRyusen; }}};
+    for (const TLineDialogCase& d : dialogs) {
+        for (const uint8_t kind : {CMangaLayer::kKind32, CMangaLayer::kKind8, CMangaLayer::kKind1}) {
+            SCOPED_TRACE(std::string(d.name) + " kind " + std::to_string(kind));
+            ASSERT_TRUE(child_->document->NewDocument(300, 200, kind));
+            child_->view.RefreshViewCaches(true, 0, -1);
+            child_->FormResize(nullptr);
+            child_->undo.Clear();
+            child_->document->modified = false;
+            const std::string before = LayerState();
+            TLineEffectDialog* f = d.form();
+            bool fast = false, full = false;
+            Run([f] { f->Execute(); }, f, f->BitBtnCancel, [&] {
+                EXPECT_TRUE(f->Timer->Enabled());
+                EXPECT_EQ(f->CheckBoxAADraw->Enabled(), kind != CMangaLayer::kKind1);
+                CMangaView& v = child_->view;
+                const auto drawn = [&] {
+                    return v.previewTiles32.HasTiles() || v.previewTiles8.HasTiles() || v.previewTiles1.HasTiles();
+                };
+                f->TrackBarDensity->SetPosition(60);
+                fast = drawn();
+                EXPECT_TRUE(f->ParamsChanged());
+                g_clock += 900;
+                f->Timer->Tick();
+                full = drawn() && !f->ParamsChanged();
+            });
+            EXPECT_TRUE(fast);
+            EXPECT_TRUE(full);
+            EXPECT_FALSE(f->Timer->Enabled());
+            EXPECT_FALSE(child_->view.previewActive);
+            EXPECT_EQ(LayerState(), before);
+            EXPECT_FALSE(child_->undo.HasUndo());
+            Run([f] { f->Execute(); }, f, f->BitBtnOk, [] {});
+            EXPECT_NE(LayerState(), before);
+            ASSERT_TRUE(child_->undo.HasUndo());
+            EXPECT_EQ(child_->undo.PeekUndo()->caption, "Filter (Line)");
+            EXPECT_EQ(child_->undo.count, 1);
+            EXPECT_TRUE(child_->document->modified);
+            UndoRedo(kUndoModeUndo, child_, child_->document, &child_->view, &child_->undo);
+            EXPECT_EQ(LayerState(), before);
+            f->ButtonResetClick();
+            EXPECT_EQ(f->TrackBarDensity->Position(), 25);
+        }
+    }
+}
+
+TEST_F(FilterDialogs, LineEffectDialogsTakeTheirFocusAndAngleFromTheMouse) {
+    ASSERT_TRUE(child_->document->NewDocument(400, 300, CMangaLayer::kKind8));
+    child_->FormResize(nullptr);
+    TFormFilterConcent* c = FormFilterConcent;
+    Run([c] { c->Execute(); }, c, c->BitBtnCancel, [c] {
+        // The focus starts at the canvas centre and follows a drag over the thumbnail.
+        EXPECT_DOUBLE_EQ(c->focusX, 200);
+        EXPECT_DOUBLE_EQ(c->focusY, 150);
+        EXPECT_DOUBLE_EQ(c->thumbScale, 0.5);
+        c->DrawPaintBox();
+        const int x = c->PaintBox->Left() + c->thumbX + 20, y = c->PaintBox->Top() + c->thumbY + 30;
+        test::MouseDown(c, x, y);
+        test::MouseMove(c, x, y, ssLeft);
+        test::MouseUp(c, x, y);
+        EXPECT_DOUBLE_EQ(c->focusX, 40);
+        EXPECT_DOUBLE_EQ(c->focusY, 60);
+        EXPECT_TRUE(c->ParamsChanged()) << "a released drag asks for a full preview";
+    });
+    TFormFilterRyusen* r = FormFilterRyusen;
+    Run([r] { r->Execute(); }, r, r->BitBtnCancel, [r] {
+        const int cx = r->PaintBox->Left() + 100, cy = r->PaintBox->Top() + 146;
+        test::MouseDown(r, cx + 40, cy);
+        test::MouseMove(r, cx + 40, cy, ssLeft);
+        EXPECT_EQ(r->ComboBoxRad->Text(), "0");
+        test::MouseMove(r, cx, cy - 40, ssLeft);
+        test::MouseUp(r, cx, cy - 40);
+        EXPECT_EQ(r->ComboBoxRad->Text(), "-90");
+        // A text that is no whole number is taken as 0 degrees.
+        r->ComboBoxRad->SetText("abc");
+        EXPECT_DOUBLE_EQ(r->GetAngle(), 0.0);
+        // The second preset: long even bars at 0 degrees, no taper.
+        test::ChooseComboItem(r->ComboBoxType, 1);
+        EXPECT_EQ(r->TrackBarLen->Position(), 100);
+        EXPECT_EQ(r->TrackBarWidth->Position(), 25);
+        EXPECT_EQ(r->ComboBoxRad->Text(), "0");
+        EXPECT_FALSE(r->CheckBoxNuki->Checked());
+        test::ChooseComboItem(r->ComboBoxType, 0);
+        EXPECT_EQ(r->TrackBarLen->Position(), 75);
+        EXPECT_EQ(r->ComboBoxRad->Text(), "90");
+        EXPECT_EQ(r->LabelWidthValue->Caption(), "16.50 px / 0.70 mm");
+    });
 }
 
 }  // namespace

@@ -28,6 +28,25 @@ extern const TFormTextRow kFormFilterTonecurveTexts[];
 extern const int kFormFilterTonecurveTextCount;
 extern const TFormTextRow kFormDitherTexts[];
 extern const int kFormDitherTextCount;
+extern const TFormTextRow kFormFilterMotionTexts[];
+extern const int kFormFilterMotionTextCount;
+extern const TFormTextRow kFormFilterRadialTexts[];
+extern const int kFormFilterRadialTextCount;
+extern const TFormTextRow kFormFilterNoiseTexts[];
+extern const int kFormFilterNoiseTextCount;
+// The sliders, check box and button the three line-effect dialogs share, and each one's own.
+extern const TFormTextRow kLineEffectTexts[];
+extern const int kLineEffectTextCount;
+extern const TFormTextRow kFormFilterConcentTexts[];
+extern const int kFormFilterConcentTextCount;
+extern const TFormTextRow kFormFilterUniTexts[];
+extern const int kFormFilterUniTextCount;
+extern const TFormTextRow kFormFilterRyusenTexts[];
+extern const int kFormFilterRyusenTextCount;
+// The speed-line dialog's status line for its halftone box, and the uni-flash taper-centre hint.
+extern const char8_t* const kFormFilterRyusenHalftoneOn;
+extern const char8_t* const kFormFilterRyusenHalftoneOff;
+extern const char8_t* const kUniCentreHint;
 // The binarisation dialog's status line.
 extern const char8_t* const kFormDitherStatusText;
 

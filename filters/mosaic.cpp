@@ -71,8 +71,7 @@ bool Mosaic(const TFilterTarget& target, const TGrid& source, TGrid* destination
             std::vector<Value> line(size_t(source.tilesAcross) * kTile);
             for (int32_t j = 0; j < ch; ++j) {
                 const int32_t y = cy + j;
-                const bool inside = y >= 0 && y < H && source.ReadRowSpan(line.data(), 0, y, W);
-                if (y >= 0 && y < H && !inside) std::fill(line.begin(), line.end(), Value(0));
+                if (y >= 0 && y < H) source.ReadRowSpan(line.data(), 0, y, W);
                 for (int32_t c = 0; c < columns; ++c) {
                     const int32_t cx = x0 + c * cw;
                     uint64_t* s = &sums[size_t(c) * 4];

@@ -217,13 +217,6 @@ int32_t TileReachOfRadius(int32_t r) {
     return r < 128 ? 1 : r < 256 ? 2 : 3;
 }
 
-int32_t CountTilesAround(const CImageTile8& grid, int32_t column, int32_t row, int32_t c) {
-    int32_t n = 0;
-    for (int32_t p = row - c; p <= row + c; ++p)
-        for (int32_t q = column - c; q <= column + c; ++q) n += grid.GetTile(q, p) != nullptr;
-    return n;
-}
-
 bool AreTilesAroundFilled(const CImageTile8& grid, int32_t column, int32_t row, int32_t c, uint8_t value) {
     for (int32_t p = row - c; p <= row + c; ++p)
         for (int32_t q = column - c; q <= column + c; ++q) {

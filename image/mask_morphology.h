@@ -19,6 +19,7 @@
 
 #include "image/image_tile.h"
 #include "image/progress.h"
+#include "image/tile_neighbourhood.h"
 
 namespace tavu {
 
@@ -27,9 +28,6 @@ bool ErodeMask(CImageTile8* mask, int32_t r, TProgressCallback progress);
 
 // How many tiles a window of radius r reaches on each side: 1 below 128, 2 below 256, else 3.
 int32_t TileReachOfRadius(int32_t r);
-// The number of present tiles in tile columns column - c .. column + c and rows row - c .. row + c
-// (positions outside the grid count nothing).
-int32_t CountTilesAround(const CImageTile8& grid, int32_t column, int32_t row, int32_t c);
 // Whether every position of that neighbourhood lies in the grid and holds a tile whose pixels are
 // all `value`.
 bool AreTilesAroundFilled(const CImageTile8& grid, int32_t column, int32_t row, int32_t c, uint8_t value);

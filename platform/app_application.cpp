@@ -1,5 +1,6 @@
 #include "platform/app_application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -92,6 +93,38 @@ void TApplication::Terminate() {
 void TApplication::ProcessMessages() {
     if (QCoreApplication::instance() == nullptr) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::SetOnIdle(TIdleEvent handler) {
+    onIdle_ = std::move(handler);
+    if (QCoreApplication::instance() == nullptr) return;
+    auto* timer = static_cast<QTimer*>(idleTimer_);
+    if (timer == nullptr) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, timer, [this] { RunIdle(); });
+        // After a wait that an event ended, an idle handler that was done runs again.
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, timer, [this, timer] {
+                if (onIdle_ && !timer->isActive()) timer->start();
+            });
+        idleTimer_ = timer;
+    }
+    if (onIdle_) timer->start();
+    else timer->stop();
+}
+
+void TApplication::RunIdle() {
+    auto* timer = static_cast<QTimer*>(idleTimer_);
+    if (!onIdle_) {
+        if (timer) timer->stop();
+        return;
+    }
+    bool done = true;
+    // The handler may remove itself: it runs from a copy.
+    const TIdleEvent handler = onIdle_;
+    handler(mainForm_, done);
+    if (done && timer) timer->stop();
 }
 
 bool TApplication::DeliverMessage(TMsg& msg) {

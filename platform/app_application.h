@@ -31,6 +31,9 @@ struct TMsg {
 };
 
 using TMessageEvent = std::function<void(TMsg& msg, bool& handled)>;
+// The application's idle handler: it runs when the loop has nothing else to do. done = false asks
+// for the next call at once; done = true waits until an event has come.
+using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
 
 class TApplication {
 public:
@@ -62,6 +65,10 @@ public:
 
     // The hook; a handler that sets handled swallows the message.
     TMessageEvent OnMessage;
+    // Installs (or, empty, removes) the idle handler. Calls that ask for more come about a
+    // millisecond apart, so that a handler waiting for its moment does not hold a whole core.
+    void SetOnIdle(TIdleEvent handler);
+    bool HasIdleHandler() const { return bool(onIdle_); }
     TNotifyEvent OnRestore;
     // Passes a message to the hook; answers handled.
     bool DeliverMessage(TMsg& msg);
@@ -78,7 +85,11 @@ public:
     void DestroyForms();
 
 private:
+    void RunIdle();
+
     std::string title_;
+    TIdleEvent onIdle_;
+    void* idleTimer_ = nullptr;
     std::string exeName_;
     std::vector<std::string> params_;
     std::string refusedParam_;

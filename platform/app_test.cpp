@@ -107,6 +107,28 @@ TEST_F(AppTest, TimersTickOnlyWhileEnabledWithAnInterval) {
     EXPECT_EQ(form.FindComponent("TimerWatch"), timer);
 }
 
+TEST_F(AppTest, TheIdleHandlerRunsWhileItAsksForMoreAndNotOnceRemoved) {
+    int calls = 0;
+    Application().SetOnIdle([&calls](TObject*, bool& done) {
+        ++calls;
+        done = false;
+    });
+    EXPECT_TRUE(Application().HasIdleHandler());
+    for (int i = 0; i < 200 && calls < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        test::Pump();
+    }
+    EXPECT_GE(calls, 3);
+    Application().SetOnIdle(nullptr);
+    EXPECT_FALSE(Application().HasIdleHandler());
+    const int before = calls;
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        test::Pump();
+    }
+    EXPECT_EQ(calls, before);
+}
+
 TEST_F(AppTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
     SetDefaultMessageCaption("Sorvel");
     TForm form("TFormThrowTest");

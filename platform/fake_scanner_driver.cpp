@@ -30,7 +30,12 @@ ScanReadStatus FakeScannerDriver::Read(uint8_t* buffer, int32_t size, int32_t& g
     got = 0;
     if (current_ < 0) return ScanReadStatus::Error;
     const std::vector<uint8_t>& bytes = frames[size_t(current_)].bytes;
-    if (offset_ >= bytes.size()) return ScanReadStatus::End;
+    if (offset_ >= bytes.size()) {
+        if (overrun == 0) return ScanReadStatus::End;
+        got = overrun == 1 ? std::min(size, 7) : 0;
+        std::memset(buffer, 0, size_t(got));
+        return ScanReadStatus::Data;
+    }
     // Small pieces, as real devices deliver them.
     size_t n = std::min<size_t>({size_t(size), bytes.size() - offset_, 7});
     if (readFailsAfter >= 0) {

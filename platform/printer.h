@@ -37,17 +37,22 @@ public:
     virtual bool BitBlt(int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height,
                         int64_t strideBytes) = 0;
     virtual bool EndDoc() = 0;
+    // The last BeginDoc failed because the user declined (a file dialog of a printer that writes
+    // files was cancelled): not a failure to report.
+    virtual bool JobCancelled() const { return false; }
 };
 
-// The program's printer object: the system's current printer, null when the system has none
-// (and no printer was installed for tests).
+// The program's printer object: the system's current printer (on a system without printers, one that
+// writes PDF files and asks for the file as a job starts); null only without a running application
+// and without a printer installed for tests.
 Printer* GetPrinter();
 
 // Replaces the printer object (tests: a PDF or a fake printer); null returns to the system's.
 // The caller keeps ownership.
 void SetPrinterForTesting(Printer* printer);
 
-// The system's print dialog on the current printer; false when cancelled or without a printer.
+// The system's print dialog on the current printer (it offers printing into a PDF file); false when
+// cancelled or without a printer.
 bool ShowPrintSetupDialog();
 
 // A printer that writes each job into one PDF file (a file-system path, UTF-8): paper of the

@@ -11,8 +11,10 @@
 
 #include <cmath>
 
+#include "platform/fs_path.h"
 #include "platform/printer.h"
 #include "platform/qt_text.h"
+#include "platform/services_file_dialog.h"
 
 namespace platform {
 
@@ -24,20 +26,29 @@ std::string Sjis(const QString& name) {
     return FromQStringExact(name, sjis) ? sjis : std::string();
 }
 
+// The resolution of a printer that writes PDF files, unless a test asks for another: what the
+// system's own PDF printers report, and enough for print work without pages of a gigabyte.
+constexpr int kPdfDpi = 600;
+
 class QtPrinter : public Printer {
 public:
-    // A system printer (the default one), or a PDF file when a path is given.
+    // The system's printer (its default one), or a PDF file when a path is given. A system without
+    // printers prints into PDF files, asking for the file when a job starts.
     explicit QtPrinter(const QString& pdfPath = QString()) : printer_(QPrinter::HighResolution) {
         // Device coordinates start at the printable area, as the print code expects.
         printer_.setFullPage(false);
-        if (!pdfPath.isEmpty()) {
+        if (!pdfPath.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()) {
             printer_.setOutputFormat(QPrinter::PdfFormat);
             printer_.setOutputFileName(pdfPath);
-            pdf_ = true;
+            printer_.setResolution(kPdfDpi);
         }
     }
 
     QPrinter& Device() { return printer_; }
+    void SetPdfDpi(int dpi) {
+        pdfDpi_ = dpi;
+        printer_.setResolution(dpi);
+    }
 
     std::vector<std::string> PrinterNames() override {
         std::vector<std::string> names;
@@ -46,12 +57,13 @@ public:
     }
 
     int PrinterIndex() override {
-        if (pdf_) return ListedNames().isEmpty() ? -1 : 0;
+        if (Pdf()) return ListedNames().isEmpty() ? -1 : 0;
         return int(ListedNames().indexOf(printer_.printerName()));
     }
 
     bool GetDeviceCaps(PrinterDeviceCaps& caps) override {
         caps = PrinterDeviceCaps();
+        KeepPdfResolution();
         const int dpi = printer_.resolution();
         const QRectF paper = printer_.paperRect(QPrinter::DevicePixel);
         const QRectF page = printer_.pageRect(QPrinter::DevicePixel);
@@ -68,8 +80,32 @@ public:
     int Copies() override { return printer_.copyCount(); }
 
     bool BeginDoc() override {
+        cancelled_ = false;
         if (painter_.isActive()) return false;
-        return painter_.begin(&printer_);
+        KeepPdfResolution();
+        // A PDF printer without a file asks for one, as the system's PDF printers do, and forgets it
+        // after the job.
+        askedForFile_ = false;
+        if (Pdf() && printer_.outputFileName().isEmpty()) {
+            TFileDialog dialog;
+            dialog.save = true;
+            dialog.filter = "PDF (*.pdf)|*.pdf";
+            dialog.defaultExt = "pdf";
+            std::string utf8;
+            if (!dialog.Execute(nullptr) || !SjisPathToSystem(dialog.fileName, &utf8)) {
+                cancelled_ = true;
+                return false;
+            }
+            printer_.setOutputFileName(QString::fromUtf8(utf8.c_str()));
+            askedForFile_ = true;
+        }
+        if (painter_.begin(&printer_)) {
+            // Screen tones and line art survive only without lossy compression of the bands.
+            painter_.setRenderHint(QPainter::LosslessImageRendering);
+            return true;
+        }
+        ForgetAskedFile();
+        return false;
     }
     bool Printing() const override { return painter_.isActive(); }
 
@@ -85,15 +121,35 @@ public:
         return true;
     }
 
-    bool EndDoc() override { return painter_.isActive() && painter_.end(); }
+    bool EndDoc() override {
+        const bool ok = painter_.isActive() && painter_.end();
+        ForgetAskedFile();
+        return ok;
+    }
+
+    bool JobCancelled() const override { return cancelled_; }
 
 private:
+    bool Pdf() const { return printer_.outputFormat() == QPrinter::PdfFormat; }
+
+    // The print dialog may switch the printer to a PDF file and back; a PDF keeps its resolution.
+    void KeepPdfResolution() {
+        if (Pdf() && printer_.resolution() != pdfDpi_) printer_.setResolution(pdfDpi_);
+    }
+
+    void ForgetAskedFile() {
+        if (askedForFile_) printer_.setOutputFileName(QString());
+        askedForFile_ = false;
+    }
+
     // The printers the program can name: one whose name has no Shift-JIS form cannot be shown or
-    // chosen, so it is left out (the current printer's index then is -1).
+    // chosen, so it is left out (the current printer's index then is -1). A PDF printer is named
+    // after its file, or "PDF" until it has one.
     QStringList ListedNames() const {
         QStringList listed;
-        const QStringList all =
-            pdf_ ? QStringList{printer_.outputFileName()} : QPrinterInfo::availablePrinterNames();
+        QStringList all = QPrinterInfo::availablePrinterNames();
+        if (Pdf())
+            all = QStringList{printer_.outputFileName().isEmpty() ? QStringLiteral("PDF") : printer_.outputFileName()};
         for (const QString& n : all)
             if (!Sjis(n).empty()) listed.push_back(n);
         return listed;
@@ -101,7 +157,9 @@ private:
 
     QPrinter printer_;
     QPainter painter_;
-    bool pdf_ = false;
+    int pdfDpi_ = kPdfDpi;
+    bool cancelled_ = false;
+    bool askedForFile_ = false;
 };
 
 Printer*& Installed() {
@@ -113,9 +171,7 @@ Printer*& Installed() {
 // choice made in the print dialog stays.
 QtPrinter* SystemPrinter() {
     static QtPrinter* printer = nullptr;
-    if (printer == nullptr && QApplication::instance() != nullptr &&
-        !QPrinterInfo::availablePrinterNames().isEmpty())
-        printer = new QtPrinter;
+    if (printer == nullptr && QApplication::instance() != nullptr) printer = new QtPrinter;
     return printer;
 }
 
@@ -141,7 +197,7 @@ std::unique_ptr<Printer> CreatePdfPrinter(const std::string& pathUtf8, int dpi, 
                                           double paperHeightMm, double marginMm) {
     auto printer = std::make_unique<QtPrinter>(QString::fromStdString(pathUtf8));
     QPrinter& p = printer->Device();
-    p.setResolution(dpi);
+    printer->SetPdfDpi(dpi);
     p.setPageSize(QPageSize(QSizeF(paperWidthMm, paperHeightMm), QPageSize::Millimeter, QString(),
                             QPageSize::ExactMatch));
     p.setPageMargins(QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);

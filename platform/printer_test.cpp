@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services_file_dialog.h"
 #include "platform/test_app.h"
 
 namespace platform {
@@ -66,7 +67,10 @@ TEST_F(PdfPrinterTest, PrintsBandsOnlyInsideAJob) {
     EXPECT_TRUE(printer_->Printing());
     EXPECT_FALSE(printer_->BeginDoc());
     EXPECT_TRUE(printer_->BitBlt(100, 100, band.data(), 64, 256, 64 * 4));
-    EXPECT_TRUE(printer_->BitBlt(100, 356, band.data(), 64, 256, 64 * 4));
+    // A one-pixel checker, as screen tones are: kept exact, never compressed with loss.
+    std::vector<uint32_t> tone(64 * 256);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = ((i / 64 + i) & 1) ? 0xFF000000u : 0xFFFFFFFFu;
+    EXPECT_TRUE(printer_->BitBlt(100, 356, tone.data(), 64, 256, 64 * 4));
     EXPECT_FALSE(printer_->BitBlt(0, 0, band.data(), 64, 256, 60));  // stride shorter than a row
     ASSERT_TRUE(printer_->EndDoc());
     EXPECT_FALSE(printer_->Printing());
@@ -75,15 +79,35 @@ TEST_F(PdfPrinterTest, PrintsBandsOnlyInsideAJob) {
     const std::string pdf((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
     EXPECT_NE(pdf.find("/Image"), std::string::npos);
+    EXPECT_EQ(pdf.find("/DCTDecode"), std::string::npos);
 }
 
-TEST_F(PdfPrinterTest, TheProgramPrinterIsTheInstalledOneOrNone) {
+TEST_F(PdfPrinterTest, WithoutSystemPrintersTheProgramPrintsIntoAPdfFileItAsksFor) {
     SetPrinterForTesting(printer_.get());
     EXPECT_EQ(GetPrinter(), printer_.get());
     SetPrinterForTesting(nullptr);
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this system has a printer";
-    EXPECT_EQ(GetPrinter(), nullptr);
-    EXPECT_FALSE(ShowPrintSetupDialog());
+    Printer* system = GetPrinter();
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(system->PrinterNames(), std::vector<std::string>{"PDF"});
+    PrinterDeviceCaps caps;
+    ASSERT_TRUE(system->GetDeviceCaps(caps));
+    EXPECT_EQ(caps.logPixelsX, 600);
+    // Declining the file is a cancelled job, not a failed one.
+    PushScriptedFileAnswer({false, {}, 1});
+    EXPECT_FALSE(system->BeginDoc());
+    EXPECT_TRUE(system->JobCancelled());
+    PushScriptedFileAnswer({true, {path_}, 1});
+    ASSERT_TRUE(system->BeginDoc());
+    EXPECT_FALSE(system->JobCancelled());
+    const std::vector<uint32_t> pixels(16 * 16, 0xff000000u);
+    EXPECT_TRUE(system->BitBlt(0, 0, pixels.data(), 16, 16, 16 * 4));
+    ASSERT_TRUE(system->EndDoc());
+    std::ifstream in(path_, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+    // The next job asks again.
+    EXPECT_EQ(system->PrinterNames(), std::vector<std::string>{"PDF"});
 }
 
 }  // namespace

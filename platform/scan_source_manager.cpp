@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/app_application.h"
 #include "platform/scanner.h"
 
 namespace platform {
@@ -11,6 +12,8 @@ namespace {
 
 constexpr int32_t kReadBlock = 64 * 1024;
 constexpr int64_t kMaxFrameBytes = 0x7FFFFFFF;
+// A device that keeps answering with nothing is given up after this many answers in a row.
+constexpr int32_t kMaxEmptyReads = 10000;
 
 // Kept while the program runs: the next acquisition offers the same source and settings.
 std::string& LastSourceName() {
@@ -35,6 +38,10 @@ void ProcessEvents() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
 }
 
+bool ProgramQuitting() {
+    return Application().Terminated();
+}
+
 }  // namespace
 
 void SetScannerDriverFactory(ScannerDriverFactory factory) {
@@ -54,7 +61,7 @@ ScanSourceManager::ScanSourceManager() : ScanSourceManager(CreateScannerDriver()
 
 ScanSourceManager::ScanSourceManager(std::unique_ptr<ScannerDriver> driver,
                                      std::unique_ptr<ScanDialogs> dialogs)
-    : driver_(std::move(driver)), dialogs_(std::move(dialogs)), pump_(ProcessEvents) {}
+    : driver_(std::move(driver)), dialogs_(std::move(dialogs)), pump_(ProcessEvents), quitting_(ProgramQuitting) {}
 
 ScanSourceManager::~ScanSourceManager() {
     CloseManager();
@@ -137,6 +144,7 @@ bool ScanSourceManager::GetImageInfo(ScanImageInfo& info) {
 
 bool ScanSourceManager::TransferNativeImage(std::vector<uint8_t>& dib) {
     dib.clear();
+    quitRequested_ = false;
     if (!started_) return false;
     // Three-pass devices send red, green and blue as frames of their own; they are put in that
     // order whatever order they come in.
@@ -163,18 +171,30 @@ bool ScanSourceManager::TransferNativeImage(std::vector<uint8_t>& dib) {
         std::vector<uint8_t>& data = pass < 0 ? frames[0] : passes[size_t(pass)];
         if (pass >= 0) passSeen[size_t(pass)] = true;
         data.clear();
-        if (p.lines > 0 && int64_t(p.lines) * p.bytesPerLine <= kMaxFrameBytes)
-            data.reserve(size_t(int64_t(p.lines) * p.bytesPerLine));
+        // A device that announced its lines may send no more than they hold; one that did not is
+        // held to the largest frame a picture can take.
+        const int64_t announced = p.lines >= 0 ? int64_t(p.lines) * p.bytesPerLine : -1;
+        if (announced > kMaxFrameBytes) return false;
+        const int64_t limit = announced >= 0 ? announced : kMaxFrameBytes;
+        if (announced > 0) data.reserve(size_t(announced));
+        int32_t emptyReads = 0;
         for (;;) {
             const size_t at = data.size();
-            if (int64_t(at) + kReadBlock > kMaxFrameBytes) return false;
             data.resize(at + size_t(kReadBlock));
             int32_t got = 0;
             const ScanReadStatus status = driver_->Read(data.data() + at, kReadBlock, got);
             data.resize(at + size_t(status == ScanReadStatus::Data && got > 0 ? got : 0));
-            if (status == ScanReadStatus::Error) return false;
+            if (status == ScanReadStatus::Error || int64_t(data.size()) > limit) return false;
             if (status == ScanReadStatus::End) break;
+            emptyReads = data.size() == at ? emptyReads + 1 : 0;
+            if (emptyReads > kMaxEmptyReads) return false;
             if (pump_) pump_();
+            // The program is closing: the scan stops, and the request to close stays for the loop
+            // to act on.
+            if (quitting_ && quitting_()) {
+                quitRequested_ = true;
+                return false;
+            }
         }
         // Only whole rows count; a device that stops early gives the rows it sent.
         int32_t complete = int32_t(int64_t(data.size()) / p.bytesPerLine);

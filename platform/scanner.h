@@ -106,7 +106,9 @@ public:
     ScanEnableResult EnableSource();
     bool GetImageInfo(ScanImageInfo& info);
     // Reads the picture (all frames) and builds the packed DIB: 40-byte header, palette, rows
-    // bottom-up padded to 4 bytes. The application's events are processed between blocks.
+    // bottom-up padded to 4 bytes. The application's events are processed between blocks. False
+    // on a read error, when the device sends more than its frame holds or keeps sending nothing,
+    // and when the program is closing.
     bool TransferNativeImage(std::vector<uint8_t>& dib);
     void DisableSource();
     void CloseSource();
@@ -115,11 +117,17 @@ public:
 
     // Called between blocks of a transfer; the application's event processing by default.
     void SetPump(std::function<void()> pump) { pump_ = std::move(pump); }
+    // Asked after each pump: true stops the transfer (by default, the program is closing).
+    void SetQuitCheck(std::function<bool()> quitting) { quitting_ = std::move(quitting); }
+    // The last transfer stopped because the program is closing.
+    bool QuitRequested() const { return quitRequested_; }
 
 private:
     std::unique_ptr<ScannerDriver> driver_;
     std::unique_ptr<ScanDialogs> dialogs_;
     std::function<void()> pump_;
+    std::function<bool()> quitting_;
+    bool quitRequested_ = false;
     bool managerOpen_ = false, closed_ = false, sourceSelected_ = false, sourceOpen_ = false;
     bool started_ = false, noSource_ = false;
     ScanSource source_;
@@ -160,6 +168,9 @@ public:
     double resolution = 300;
     bool initOk = true, openOk = true, startOk = true;
     int readFailsAfter = -1;  // bytes before a read error; -1 never
+    // After a frame's bytes: 0 the frame ends, 1 the device goes on sending, 2 it goes on answering
+    // with nothing.
+    int overrun = 0;
     // What the manager did, for the tests to check.
     std::string opened;
     ScanSettings configured;

@@ -238,6 +238,30 @@ TEST(ScanSourceManager, EachWayOfStoppingIsReported) {
         EXPECT_FALSE(rig.manager.TransferNativeImage(bytes));
         EXPECT_TRUE(bytes.empty());
     }
+    {  // a device that sends more than its frame holds, or goes on answering with nothing
+        for (int overrun : {1, 2}) {
+            Rig rig;
+            rig.driver->frames = {{Params(ScanFrameKind::Gray, 8, 4, 4, 4), std::vector<uint8_t>(16, 1)}};
+            rig.driver->overrun = overrun;
+            ASSERT_TRUE(rig.UpToTransfer());
+            std::vector<uint8_t> bytes;
+            EXPECT_FALSE(rig.manager.TransferNativeImage(bytes)) << overrun;
+            EXPECT_FALSE(rig.manager.QuitRequested());
+        }
+    }
+    {  // the program closes while a device of unknown length sends: the scan stops and says why
+        Rig rig;
+        rig.driver->frames = {{Params(ScanFrameKind::Gray, 8, 4, 4, -1), std::vector<uint8_t>(16, 1)}};
+        rig.driver->overrun = 1;
+        int pumps = 0;
+        rig.manager.SetPump([&pumps] { ++pumps; });
+        rig.manager.SetQuitCheck([&pumps] { return pumps == 3; });
+        ASSERT_TRUE(rig.UpToTransfer());
+        std::vector<uint8_t> bytes;
+        EXPECT_FALSE(rig.manager.TransferNativeImage(bytes));
+        EXPECT_TRUE(rig.manager.QuitRequested());
+        EXPECT_EQ(pumps, 3);
+    }
     {  // a device that ends early gives the whole rows it sent
         Rig rig;
         rig.driver->frames = {{Params(ScanFrameKind::Gray, 8, 4, 4, 4), std::vector<uint8_t>(10, 1)}};
@@ -300,7 +324,7 @@ TEST_F(SaneTest, TestBackendDeliversAPicture) {
         ScanSourceManager manager(CreateSaneScannerDriver(), std::move(dialogs));
         manager.SetPump(nullptr);
         ASSERT_TRUE(manager.OpenManager());
-        if (!manager.SelectSource()) GTEST_SKIP() << "SANE's test backend is not installed";
+        ASSERT_TRUE(manager.SelectSource()) << "SANE's test backend (package libsane1) is missing";
         ASSERT_TRUE(manager.OpenSource());
         ASSERT_EQ(manager.EnableSource(), ScanEnableResult::TransferReady);
         ScanImageInfo info;

@@ -1,8 +1,17 @@
 #include "platform/services_file_dialog.h"
 
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <algorithm>
 #include <deque>
+#include <functional>
+#include <vector>
 
+#include "platform/file_dialog_run.h"
 #include "platform/forms_form.h"
 #include "platform/qt_text.h"
 #include "platform/services_message_box.h"
@@ -19,6 +28,71 @@ std::deque<TScriptedFileAnswer>& Scripted() {
 TFileDialog& Last() {
     static TFileDialog d;
     return d;
+}
+
+// The file or folder the user has chosen in the list: the current entry when it is selected, else the
+// first selected one (a name typed into the name field selects its entry without making it current).
+QString ChosenPath(QItemSelectionModel* selection) {
+    if (!selection) return QString();
+    QModelIndex chosen = selection->currentIndex();
+    if (!chosen.isValid() || !selection->isRowSelected(chosen.row(), chosen.parent())) {
+        const QModelIndexList rows = selection->selectedRows();
+        chosen = rows.isEmpty() ? QModelIndex() : rows.front();
+    }
+    return chosen.isValid() ? chosen.data(QFileSystemModel::FilePathRole).toString() : QString();
+}
+
+// Tells the extras once the dialog is first shown.
+class ShownWatcher : public QObject {
+public:
+    explicit ShownWatcher(std::function<void()> shown) : shown_(std::move(shown)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && shown_) {
+            std::function<void()> once = std::move(shown_);
+            shown_ = nullptr;
+            once();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> shown_;
+};
+
+// Runs the dialog modally with the extras attached; true when the user confirmed.
+bool RunWithExtras(QFileDialog& dialog, const detail::TFileDialogExtras* extras) {
+    if (!extras) return dialog.exec() == QDialog::Accepted;
+    QWidget* area = extras->area;
+    if (area) {
+        area->setMinimumSize(area->size());
+        area->setFixedHeight(area->height());
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(area, grid->rowCount(), 0, 1, grid->columnCount());
+        else if (dialog.layout())
+            dialog.layout()->addWidget(area);
+        area->show();
+    }
+    std::vector<QMetaObject::Connection> links;
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    QItemSelectionModel* selection = list ? list->selectionModel() : nullptr;
+    if (extras->chosen && selection) {
+        auto report = [selection, extras] { extras->chosen(ChosenPath(selection)); };
+        links.push_back(QObject::connect(selection, &QItemSelectionModel::selectionChanged, &dialog, report));
+        links.push_back(QObject::connect(selection, &QItemSelectionModel::currentChanged, &dialog, report));
+    }
+    ShownWatcher watcher(extras->shown);
+    dialog.installEventFilter(&watcher);
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    dialog.removeEventFilter(&watcher);
+    // The dialog clears its list as it goes; nothing of that reaches the program.
+    for (const QMetaObject::Connection& link : links) QObject::disconnect(link);
+    if (area) {
+        area->hide();
+        area->setParent(nullptr);
+    }
+    return confirmed;
 }
 
 }  // namespace
@@ -44,25 +118,33 @@ const TFileDialog& LastFileDialog() {
 }
 
 bool TFileDialog::Execute(TForm* owner) {
-    Last() = *this;
-    files.clear();
+    return detail::RunFileDialog(*this, owner, nullptr);
+}
+
+namespace detail {
+
+bool RunFileDialog(TFileDialog& d, TForm* owner, const TFileDialogExtras* extras) {
+    Last() = d;
+    d.files.clear();
     if (!Scripted().empty()) {
         TScriptedFileAnswer a = Scripted().front();
         Scripted().pop_front();
         if (!a.ok) return false;
-        files = a.files;
-        fileName = files.empty() ? std::string() : files.front();
-        filterIndex = a.filterIndex;
+        d.files = a.files;
+        d.fileName = d.files.empty() ? std::string() : d.files.front();
+        d.filterIndex = a.filterIndex;
         return true;
     }
-    QFileDialog dialog(owner ? owner->WindowWidget() : nullptr, ToQString(title));
+    const bool save = d.save;
+    const int filterIndex = d.filterIndex;
+    QFileDialog dialog(owner ? owner->WindowWidget() : nullptr, ToQString(d.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save          ? QFileDialog::AnyFile
-                       : multiSelect ? QFileDialog::ExistingFiles
+    dialog.setFileMode(save            ? QFileDialog::AnyFile
+                       : d.multiSelect ? QFileDialog::ExistingFiles
                                      : QFileDialog::ExistingFile);
     QStringList filters;
-    for (const std::string& f : FileDialogNameFilters(filter)) filters << QString::fromUtf8(f.c_str());
+    for (const std::string& f : FileDialogNameFilters(d.filter)) filters << QString::fromUtf8(f.c_str());
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         if (filterIndex >= 1 && filterIndex <= filters.size())
@@ -70,7 +152,7 @@ bool TFileDialog::Execute(TForm* owner) {
     }
     // A name typed without extension takes the extension of the chosen type, as the platform's own
     // dialogs do; a type of several or open patterns leaves it to the default extension.
-    const QString fallback = ToQString(defaultExt);
+    const QString fallback = ToQString(d.defaultExt);
     auto suffixFor = [&fallback](const QString& nameFilter) {
         const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
         const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
@@ -85,12 +167,13 @@ bool TFileDialog::Execute(TForm* owner) {
         dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                          [&dialog, &suffixFor](const QString& f) { dialog.setDefaultSuffix(suffixFor(f)); });
-    } else if (!defaultExt.empty()) {
+    } else if (!d.defaultExt.empty()) {
         dialog.setDefaultSuffix(fallback);
     }
-    if (!initialDir.empty()) dialog.setDirectory(ToQString(initialDir));
-    if (!fileName.empty()) dialog.selectFile(ToQString(fileName));
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (!d.initialDir.empty()) dialog.setDirectory(ToQString(d.initialDir));
+    if (!d.fileName.empty()) dialog.selectFile(ToQString(d.fileName));
+    if (!RunWithExtras(dialog, extras)) return false;
+    std::vector<std::string>& files = d.files;
     for (const QString& f : dialog.selectedFiles()) {
         std::string sjis;
         if (!FromQStringExact(f, sjis)) {
@@ -103,10 +186,11 @@ bool TFileDialog::Execute(TForm* owner) {
         files.push_back(sjis);
     }
     if (files.empty()) return false;
-    fileName = files.front();
-    filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    if (filterIndex < 1) filterIndex = 1;
+    d.fileName = files.front();
+    d.filterIndex = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
     return true;
 }
+
+}  // namespace detail
 
 }  // namespace platform

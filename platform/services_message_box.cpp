@@ -130,6 +130,8 @@ int ShowMessageBoxCode(TForm* owner, const std::string& caption, const std::stri
 void PushScriptedMessageBoxAnswer(int answer) {
     Scripted().push_back(answer);
 }
+void ClearScriptedMessageBoxAnswers() { Scripted().clear(); }
+
 int ScriptedMessageBoxAnswersLeft() {
     return int(Scripted().size());
 }

@@ -31,6 +31,7 @@ struct TShownMessageBox {
 
 void PushScriptedMessageBoxAnswer(int answer);
 int ScriptedMessageBoxAnswersLeft();
+void ClearScriptedMessageBoxAnswers();
 const std::vector<TShownMessageBox>& ShownMessageBoxes();
 void ClearShownMessageBoxes();
 

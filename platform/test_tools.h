@@ -56,6 +56,18 @@ inline bool CommandWorks(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// What the shell command writes to its standard output (empty when it cannot run).
+inline std::string CommandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
 // Runs `command < input > output` in a scratch folder; true when it exited with 0.
 inline bool RunFilter(const std::string& command, const std::vector<uint8_t>& input,
                       std::vector<uint8_t>* output) {

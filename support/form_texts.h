@@ -4,6 +4,7 @@
 
 namespace platform {
 class TForm;
+class TWinControl;
 }
 
 namespace tavu {
@@ -20,5 +21,8 @@ struct TFormTextRow {
 // Converts each text to Shift-JIS and gives it to the named component. A name that finds no component
 // is a mistake in the table and fails the build's tests, not the program.
 void ApplyFormTexts(platform::TForm* form, const TFormTextRow* rows, int count);
+// The same for controls on a container that belongs to no form (the program's area of an open
+// dialog): names are looked up among the container's controls and the controls on them.
+void ApplyControlTexts(platform::TWinControl* container, const TFormTextRow* rows, int count);
 
 }  // namespace tavu

@@ -50,6 +50,16 @@ int RegisterFunctions(lua_State* L) {
     return 0;
 }
 
+int OpenIo(lua_State* L) {
+    lua_pushcfunction(L, luaopen_io);
+    lua_pushstring(L, LUA_IOLIBNAME);
+    lua_call(L, 1, 0);
+    lua_getglobal(L, LUA_IOLIBNAME);
+    lua_pushnil(L);
+    lua_setfield(L, -2, "popen");
+    return 0;
+}
+
 }  // namespace
 
 void SetLuaClock(TLuaClock clock) { gClock = clock; }
@@ -260,7 +270,9 @@ bool CLuaSandbox::LoadAndRun(const char* data, size_t size, const char* chunkNam
     return true;
 }
 
-bool CLuaSandbox::RunFile(const std::string& path) {
+bool CLuaSandbox::OpenFileLibrary() { return L_ && lua_cpcall(L_, OpenIo, nullptr) == 0; }
+
+bool CLuaSandbox::RunFile(const std::string& path, const char* chunkName) {
     if (GetFileSizeByName(path) > uint64_t(kMaxLuaScriptBytes)) {
         status_ = kErrorFile;
         error_ = "the script file is too large";
@@ -272,7 +284,7 @@ bool CLuaSandbox::RunFile(const std::string& path) {
         error_ = "cannot read the script file";
         return false;
     }
-    return LoadAndRun(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()), "=script");
+    return LoadAndRun(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()), chunkName);
 }
 
 bool CLuaSandbox::RunText(const std::string& text, const char* chunkName) {

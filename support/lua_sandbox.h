@@ -64,8 +64,14 @@ public:
     // Makes the functions globals of the script. Done before any script runs; false on failure.
     bool Register(const luaL_Reg* functions, size_t count);
 
-    // Loads the text file at path (Shift-JIS) and runs its top level with no arguments.
-    bool RunFile(const std::string& path);
+    // Loads the text file at path (Shift-JIS) and runs its top level with no arguments. chunkName
+    // is what error messages call it ("@name" puts the name before the line number).
+    bool RunFile(const std::string& path, const char* chunkName = "=script");
+
+    // Opens the io library for the scripts that the user allowed to read and write files, without
+    // io.popen: the permission is for files, not for running programs. Done before any script
+    // runs; false on failure.
+    bool OpenFileLibrary();
     // The same for text in memory; chunkName is what error messages call it.
     bool RunText(const std::string& text, const char* chunkName = "=script");
 

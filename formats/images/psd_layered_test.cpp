@@ -13,9 +13,9 @@ namespace tavu {
 namespace {
 
 using psd_test::Bytes;
-using psd_test::ChannelSpec;
-using psd_test::FileSpec;
-using psd_test::LayerSpec;
+using psd_test::ChannelRecord;
+using psd_test::FileLayout;
+using psd_test::LayerRecord;
 using psd_test::PackedChannel;
 using psd_test::RawChannel;
 using testing_util::AddLayer;
@@ -41,8 +41,8 @@ Loaded Load(const Bytes& file, bool reduceDepth = false, bool ignoreColour = fal
 }
 
 // A w x h RGB file with the given layers and an empty merged image.
-FileSpec RgbFile(int32_t w, int32_t h, std::vector<LayerSpec> layers) {
-    FileSpec f;
+FileLayout RgbFile(int32_t w, int32_t h, std::vector<LayerRecord> layers) {
+    FileLayout f;
     f.width = w;
     f.height = h;
     f.layers = std::move(layers);
@@ -51,8 +51,8 @@ FileSpec RgbFile(int32_t w, int32_t h, std::vector<LayerSpec> layers) {
     return f;
 }
 
-LayerSpec Rect(int32_t left, int32_t top, int32_t w, int32_t h) {
-    LayerSpec l;
+LayerRecord Rect(int32_t left, int32_t top, int32_t w, int32_t h) {
+    LayerRecord l;
     l.left = left;
     l.top = top;
     l.right = left + w;
@@ -123,21 +123,21 @@ TEST(PsdLayeredReader, WrittenDocumentComesBackLayerForLayer) {
 }
 
 TEST(PsdLayeredReader, ChannelListsDecideColourAndTransparency) {
-    LayerSpec rgb = Rect(0, 0, 2, 1);
+    LayerRecord rgb = Rect(0, 0, 2, 1);
     rgb.channels = {RawChannel(0, {10, 11}), RawChannel(1, {20, 21}), RawChannel(2, {30, 31})};
-    LayerSpec rgba = Rect(0, 0, 2, 1);
+    LayerRecord rgba = Rect(0, 0, 2, 1);
     rgba.channels = {RawChannel(-1, {0, 90}), PackedChannel(0, {1, 2}, 2, 1), RawChannel(1, {3, 4}),
                      RawChannel(2, {5, 6})};
-    LayerSpec grey = Rect(0, 0, 2, 1);
+    LayerRecord grey = Rect(0, 0, 2, 1);
     grey.channels = {RawChannel(0, {100, 200}), RawChannel(-1, {255, 50})};
-    LayerSpec greyOpaque = Rect(0, 0, 2, 1);
+    LayerRecord greyOpaque = Rect(0, 0, 2, 1);
     greyOpaque.channels = {RawChannel(0, {7, 8})};
     // A user mask of another size is passed over by its length: it must not shift what follows.
-    LayerSpec masked = Rect(0, 0, 2, 1);
+    LayerRecord masked = Rect(0, 0, 2, 1);
     masked.channels = {RawChannel(0, {1, 1}), RawChannel(1, {2, 2}), RawChannel(2, {3, 3}),
                        RawChannel(-1, {255, 255}), RawChannel(-2, Bytes(12, 255))};
     masked.maskData = Bytes(20, 0);
-    LayerSpec after = Rect(0, 0, 2, 1);
+    LayerRecord after = Rect(0, 0, 2, 1);
     after.channels = {RawChannel(0, {9, 9}), RawChannel(1, {9, 9}), RawChannel(2, {9, 9})};
     const Loaded l = Load(psd_test::BuildPsd(RgbFile(2, 1, {rgb, rgba, grey, greyOpaque, masked, after})));
     ASSERT_TRUE(l.ok);
@@ -155,11 +155,11 @@ TEST(PsdLayeredReader, ChannelListsDecideColourAndTransparency) {
 }
 
 TEST(PsdLayeredReader, LayersAboveOrLeftOfTheCanvasKeepTheirPlace) {
-    LayerSpec l = Rect(-10, -20, 3, 2);
+    LayerRecord l = Rect(-10, -20, 3, 2);
     Bytes alpha(6, 255);
     l.channels = {RawChannel(0, {1, 2, 3, 4, 5, 6}), RawChannel(1, Bytes(6, 0)), RawChannel(2, Bytes(6, 0)),
                   RawChannel(-1, alpha)};
-    LayerSpec wide = Rect(15, 5, 10, 1);
+    LayerRecord wide = Rect(15, 5, 10, 1);
     wide.channels = {RawChannel(0, Bytes(10, 50)), RawChannel(1, Bytes(10, 0)), RawChannel(2, Bytes(10, 0)),
                      RawChannel(-1, Bytes(10, 255))};
     const Loaded loaded = Load(psd_test::BuildPsd(RgbFile(20, 10, {l, wide})));
@@ -210,7 +210,7 @@ TEST(PsdLayeredReader, MergedImageMakesOneLayerOfItsDepth) {
          [](const CMangaLayer& l) { EXPECT_EQ(l.tiles32.GetPixel(0, 0), 0xFF090909u); }},
     };
     for (const Case& c : cases) {
-        FileSpec f;
+        FileLayout f;
         f.mode = c.mode;
         f.channels = c.channels;
         f.depth = c.depth;
@@ -228,7 +228,7 @@ TEST(PsdLayeredReader, MergedImageMakesOneLayerOfItsDepth) {
 }
 
 TEST(PsdLayeredReader, IgnoringColourMakesInkOfDarkness) {
-    LayerSpec l = Rect(0, 0, 3, 1);
+    LayerRecord l = Rect(0, 0, 3, 1);
     l.channels = {RawChannel(0, {255, 0, 128}), RawChannel(1, {255, 0, 128}), RawChannel(2, {255, 0, 128})};
     const Loaded loaded = Load(psd_test::BuildPsd(RgbFile(3, 1, {l})), false, true);
     ASSERT_TRUE(loaded.ok);
@@ -239,16 +239,16 @@ TEST(PsdLayeredReader, IgnoringColourMakesInkOfDarkness) {
 }
 
 TEST(PsdLayeredReader, TargetLayerOrTheLastOneIsActive) {
-    LayerSpec l = Rect(0, 0, 1, 1);
+    LayerRecord l = Rect(0, 0, 1, 1);
     l.channels = {RawChannel(0, {1})};
-    FileSpec f = RgbFile(1, 1, {l, l, l});
+    FileLayout f = RgbFile(1, 1, {l, l, l});
     EXPECT_EQ(Load(psd_test::BuildPsd(f)).doc->GetActiveLayerIndex(), 2);
     f.resources = psd_test::ResourceBlock(kPsdResourceTargetLayer, {0, 1});
     EXPECT_EQ(Load(psd_test::BuildPsd(f)).doc->GetActiveLayerIndex(), 1);
 }
 
 TEST(PsdLayeredReader, RefusesWhatItCannotReadWithTheReason) {
-    LayerSpec good = Rect(0, 0, 4, 2);
+    LayerRecord good = Rect(0, 0, 4, 2);
     good.channels = {PackedChannel(0, Bytes(8, 3), 4, 2)};
     const Bytes valid = psd_test::BuildPsd(RgbFile(4, 2, {good}));
     ASSERT_TRUE(Load(valid).ok);
@@ -260,7 +260,7 @@ TEST(PsdLayeredReader, RefusesWhatItCannotReadWithTheReason) {
     };
     std::vector<Case> cases;
     {
-        FileSpec f = RgbFile(4, 2, {good});
+        FileLayout f = RgbFile(4, 2, {good});
         f.depth = 16;
         cases.push_back({"16 bits per channel", psd_test::BuildPsd(f), EPsdError::kDepth});
         f.depth = 8;
@@ -268,19 +268,19 @@ TEST(PsdLayeredReader, RefusesWhatItCannotReadWithTheReason) {
         cases.push_back({"CMYK", psd_test::BuildPsd(f), EPsdError::kColourMode});
     }
     {
-        LayerSpec zip = good;
+        LayerRecord zip = good;
         zip.channels[0].stored[1] = 2;
         cases.push_back({"ZIP channel", psd_test::BuildPsd(RgbFile(4, 2, {zip})), EPsdError::kCompression});
-        LayerSpec shortRun = good;
+        LayerRecord shortRun = good;
         shortRun.channels[0] = PackedChannel(0, Bytes(7, 3), 7, 1);
         cases.push_back({"PackBits of the wrong size", psd_test::BuildPsd(RgbFile(4, 2, {shortRun})), EPsdError::kDamaged});
     }
     {
-        std::vector<LayerSpec> many(257, Rect(0, 0, 0, 0));
+        std::vector<LayerRecord> many(257, Rect(0, 0, 0, 0));
         cases.push_back({"257 layers", psd_test::BuildPsd(RgbFile(4, 2, many)), EPsdError::kTooManyLayers});
     }
     {
-        LayerSpec foreign = good;
+        LayerRecord foreign = good;
         foreign.blendKey = "norm";
         Bytes file = psd_test::BuildPsd(RgbFile(4, 2, {foreign}));
         // The blend signature of the only record.
@@ -294,13 +294,13 @@ TEST(PsdLayeredReader, RefusesWhatItCannotReadWithTheReason) {
     cases.push_back({"not a PSD", Bytes{'G', 'I', 'F', '8'}, EPsdError::kNotPsd});
     {
         // 30000 x 30000 claimed by a few hundred bytes: refused before anything that size is made.
-        FileSpec f;
+        FileLayout f;
         f.width = 30000;
         f.height = 30000;
         f.merged = {0, 1};
         cases.push_back({"huge merged image without its data", psd_test::BuildPsd(f), EPsdError::kDamaged});
-        LayerSpec huge = Rect(0, 0, 30000, 30000);
-        huge.channels = {ChannelSpec{0, {0, 1, 0, 0}}};
+        LayerRecord huge = Rect(0, 0, 30000, 30000);
+        huge.channels = {ChannelRecord{0, {0, 1, 0, 0}}};
         cases.push_back({"huge layer without its data", psd_test::BuildPsd(RgbFile(4, 2, {huge})), EPsdError::kDamaged});
     }
     for (const Case& c : cases) {

@@ -133,19 +133,19 @@ TEST(PsdHeader, ChecksRefuseWhatTheReadersDoNotDecode) {
         {"no channels", 1, 0, 10, 10, 8, kPsdModeRgb, EPsdError::kDamaged},
     };
     for (const auto& c : cases) {
-        psd_test::FileSpec spec;
-        spec.version = c.version;
-        spec.channels = c.channels;
-        spec.width = c.width;
-        spec.height = c.height;
-        spec.depth = c.depth;
-        spec.mode = c.mode;
-        const Bytes file = psd_test::BuildPsd(spec);
+        psd_test::FileLayout layout;
+        layout.version = c.version;
+        layout.channels = c.channels;
+        layout.width = c.width;
+        layout.height = c.height;
+        layout.depth = c.depth;
+        layout.mode = c.mode;
+        const Bytes file = psd_test::BuildPsd(layout);
         TPsdHeader header;
         ParsePsdHeader(file.data(), &header);
         EXPECT_EQ(CheckPsdHeader(header), c.expected) << c.what;
     }
-    Bytes notPsd = psd_test::BuildPsd(psd_test::FileSpec{});
+    Bytes notPsd = psd_test::BuildPsd(psd_test::FileLayout{});
     notPsd[0] = 'X';
     TPsdHeader header;
     ParsePsdHeader(notPsd.data(), &header);

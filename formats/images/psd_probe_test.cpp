@@ -12,7 +12,7 @@ namespace tavu {
 namespace {
 
 using psd_test::Bytes;
-using psd_test::FileSpec;
+using psd_test::FileLayout;
 using testing_util::AddLayer;
 using testing_util::MakeDocument;
 
@@ -23,8 +23,8 @@ protected:
         EXPECT_TRUE(testtools::WriteWholeFile(path, bytes));
         return path;
     }
-    static FileSpec Flat(uint16_t mode, uint16_t channels, int32_t w, const Bytes& planes) {
-        FileSpec f;
+    static FileLayout Flat(uint16_t mode, uint16_t channels, int32_t w, const Bytes& planes) {
+        FileLayout f;
         f.mode = mode;
         f.channels = channels;
         f.depth = mode == kPsdModeBitmap ? 1 : 8;
@@ -51,7 +51,7 @@ TEST_F(PsdProbeTest, ProbesReadTheHeaderOnly) {
         {"indexed", kPsdModeIndexed, 1, false, 32},
     };
     for (const auto& c : cases) {
-        FileSpec f;
+        FileLayout f;
         f.mode = c.mode;
         f.channels = c.channels;
         f.width = f.height = 1;
@@ -77,11 +77,11 @@ TEST_F(PsdProbeTest, CompositeFollowsTheColourMode) {
     palette[4] = 0xAA;
     palette[256 + 4] = 0xBB;
     palette[512 + 4] = 0xCC;
-    FileSpec indexed = Flat(kPsdModeIndexed, 1, 2, {4, 0});
+    FileLayout indexed = Flat(kPsdModeIndexed, 1, 2, {4, 0});
     indexed.colourData = palette;
     const struct {
         const char* what;
-        FileSpec file;
+        FileLayout file;
         uint32_t first, second;
     } cases[] = {
         {"grey", Flat(kPsdModeGrey, 1, 2, {0x40, 0xFF}), 0xFF404040u, 0xFFFFFFFFu},
@@ -187,25 +187,25 @@ TEST_F(PsdProbeTest, ThumbnailResourceRawOrThroughTheDecoder) {
 TEST_F(PsdProbeTest, ReadersRefuseDamageAndOversizeWithoutAllocatingForIt) {
     CImage32 image;
     EPsdError error = EPsdError::kNone;
-    FileSpec huge = Flat(kPsdModeRgb, 3, 30000, {});
+    FileLayout huge = Flat(kPsdModeRgb, 3, 30000, {});
     huge.height = 30000;
     huge.merged = {0, 1};
     EXPECT_FALSE(LoadPsdComposite32(Write("huge.psd", psd_test::BuildPsd(huge)), &image, &error));
     EXPECT_EQ(error, EPsdError::kSize);
-    FileSpec tall = Flat(kPsdModeGrey, 1, 8000, {});
+    FileLayout tall = Flat(kPsdModeGrey, 1, 8000, {});
     tall.height = 4000;
     tall.merged = {0, 1};
     EXPECT_FALSE(LoadPsdComposite32(Write("tall.psd", psd_test::BuildPsd(tall)), &image, &error));
     EXPECT_EQ(error, EPsdError::kDamaged);
-    FileSpec zip = Flat(kPsdModeRgb, 3, 2, {1, 2, 3, 4, 5, 6});
+    FileLayout zip = Flat(kPsdModeRgb, 3, 2, {1, 2, 3, 4, 5, 6});
     zip.merged[1] = 2;
     EXPECT_FALSE(LoadPsdComposite32(Write("zip.psd", psd_test::BuildPsd(zip)), &image, &error));
     EXPECT_EQ(error, EPsdError::kCompression);
-    FileSpec deep = Flat(kPsdModeRgb, 3, 1, Bytes(6, 0));
+    FileLayout deep = Flat(kPsdModeRgb, 3, 1, Bytes(6, 0));
     deep.depth = 16;
     EXPECT_FALSE(LoadPsdComposite32(Write("deep.psd", psd_test::BuildPsd(deep)), &image, &error));
     EXPECT_EQ(error, EPsdError::kDepth);
-    FileSpec cut = Flat(kPsdModeRgb, 3, 4, Bytes(12, 0));
+    FileLayout cut = Flat(kPsdModeRgb, 3, 4, Bytes(12, 0));
     Bytes bytes = psd_test::BuildPsd(cut);
     bytes.resize(bytes.size() - 3);
     EXPECT_FALSE(LoadPsdComposite32(Write("cut.psd", bytes), &image, &error));

@@ -29,21 +29,21 @@ inline void PutBytes(Bytes* b, const Bytes& more) { b->insert(b->end(), more.beg
 inline void PutText(Bytes* b, const std::string& s) { b->insert(b->end(), s.begin(), s.end()); }
 
 // One channel as stored: the compression field and the data after it.
-struct ChannelSpec {
+struct ChannelRecord {
     int16_t id = 0;
     Bytes stored;
 };
 
 // Raw channel data: compression 0 and the bytes.
-inline ChannelSpec RawChannel(int16_t id, const Bytes& values) {
-    ChannelSpec c{id, {0, 0}};
+inline ChannelRecord RawChannel(int16_t id, const Bytes& values) {
+    ChannelRecord c{id, {0, 0}};
     PutBytes(&c.stored, values);
     return c;
 }
 
 // PackBits channel data of h rows of w bytes: compression 1, the row table, the packets.
-inline ChannelSpec PackedChannel(int16_t id, const Bytes& values, int32_t w, int32_t h) {
-    ChannelSpec c{id, {0, 1}};
+inline ChannelRecord PackedChannel(int16_t id, const Bytes& values, int32_t w, int32_t h) {
+    ChannelRecord c{id, {0, 1}};
     Bytes packets;
     Bytes table;
     std::vector<uint8_t> out(size_t(PackBitsBound(w)) + 1);
@@ -57,9 +57,9 @@ inline ChannelSpec PackedChannel(int16_t id, const Bytes& values, int32_t w, int
     return c;
 }
 
-struct LayerSpec {
+struct LayerRecord {
     int32_t top = 0, left = 0, bottom = 0, right = 0;
-    std::vector<ChannelSpec> channels;
+    std::vector<ChannelRecord> channels;
     std::string blendKey = "norm";
     uint8_t opacity = 255;
     uint8_t clipping = 0;
@@ -70,7 +70,7 @@ struct LayerSpec {
     bool noExtra = false;
 };
 
-struct FileSpec {
+struct FileLayout {
     uint16_t version = 1;
     uint16_t channels = 3;
     int32_t height = 0, width = 0;
@@ -78,7 +78,7 @@ struct FileSpec {
     uint16_t mode = kPsdModeRgb;
     Bytes colourData;
     Bytes resources;  // the blocks, without the section length
-    std::vector<LayerSpec> layers;
+    std::vector<LayerRecord> layers;
     int16_t layerCountField = 0;  // 0: the number of layers
     Bytes merged;                 // compression field and data
 };
@@ -94,7 +94,7 @@ inline Bytes ResourceBlock(uint16_t id, const Bytes& data) {
     return b;
 }
 
-inline Bytes BuildPsd(const FileSpec& f) {
+inline Bytes BuildPsd(const FileLayout& f) {
     Bytes b;
     PutText(&b, "8BPS");
     Put16(&b, f.version);
@@ -113,13 +113,13 @@ inline Bytes BuildPsd(const FileSpec& f) {
     } else {
         Bytes info;
         Put16(&info, uint16_t(f.layerCountField ? f.layerCountField : int16_t(f.layers.size())));
-        for (const LayerSpec& l : f.layers) {
+        for (const LayerRecord& l : f.layers) {
             Put32(&info, uint32_t(l.top));
             Put32(&info, uint32_t(l.left));
             Put32(&info, uint32_t(l.bottom));
             Put32(&info, uint32_t(l.right));
             Put16(&info, uint32_t(l.channels.size()));
-            for (const ChannelSpec& c : l.channels) {
+            for (const ChannelRecord& c : l.channels) {
                 Put16(&info, uint16_t(c.id));
                 Put32(&info, uint32_t(c.stored.size()));
             }
@@ -144,8 +144,8 @@ inline Bytes BuildPsd(const FileSpec& f) {
             Put32(&info, uint32_t(extra.size()));
             PutBytes(&info, extra);
         }
-        for (const LayerSpec& l : f.layers)
-            for (const ChannelSpec& c : l.channels) PutBytes(&info, c.stored);
+        for (const LayerRecord& l : f.layers)
+            for (const ChannelRecord& c : l.channels) PutBytes(&info, c.stored);
         if (info.size() & 1) info.push_back(0);
         Put32(&b, uint32_t(info.size() + 8));
         Put32(&b, uint32_t(info.size()));

@@ -1,5 +1,7 @@
 #include "formats/images/twain32.h"
 
+#include <exception>
+
 #include "platform/dib_header.h"
 #include "support/message_box.h"
 #include "support/textcode/sjis_utf8.h"
@@ -11,6 +13,11 @@ namespace {
 void ShowScannerError(const char* textUtf8) {
     ShowCaptionedMessageBox(nullptr, Utf8ToSjis("エラー発生"), Utf8ToSjis(textUtf8), kMessageIconWarning,
                             kMessageButtonsOk);
+}
+
+void ShowScannerException() {
+    ShowCaptionedMessageBox(nullptr, Utf8ToSjis("例外発生"), Utf8ToSjis("TWAINドライバ内で、\n例外が発生しました"),
+                            kMessageIconWarning, kMessageButtonsOk);
 }
 
 }  // namespace
@@ -52,6 +59,20 @@ void CTWAIN32::EndSource() {
 bool CTWAIN32::Acquire(TTwainImage& image) {
     if (!sourceSelected_) return false;
     image = TTwainImage();
+    quitRequested_ = false;
+    // The source's dialog and the transfer run the program's events and allocate the picture: what
+    // goes wrong in there is reported, and the source is closed all the same.
+    try {
+        return AcquireFromSource(image);
+    } catch (const std::exception&) {
+        image.dib.clear();
+        EndSource();
+        ShowScannerException();
+        return false;
+    }
+}
+
+bool CTWAIN32::AcquireFromSource(TTwainImage& image) {
     if (!manager_->OpenSource()) return false;
     switch (manager_->EnableSource()) {
         case platform::ScanEnableResult::TransferReady:
@@ -77,6 +98,7 @@ bool CTWAIN32::Acquire(TTwainImage& image) {
     image.xResolution = info.xResolution;
     image.yResolution = info.yResolution;
     const bool transferred = manager_->TransferNativeImage(image.dib);
+    quitRequested_ = manager_->QuitRequested();
     if (!transferred) image.dib.clear();
     // A source that did not know its number of lines before the transfer knows it now.
     platform::DibInfoHeader header;

@@ -59,10 +59,13 @@ public:
     bool FreeDib(std::vector<uint8_t>& dib);
     // False when already closed.
     bool CloseManager();
+    // The last acquisition stopped because the program is closing.
+    bool QuitRequested() const { return quitRequested_; }
 
     const TTwainIdentity& Identity() const { return identity_; }
 
 private:
+    bool AcquireFromSource(TTwainImage& image);
     void EndSource();
 
     TTwainIdentity identity_;
@@ -70,6 +73,7 @@ private:
     bool managerOpen_ = false;
     bool sourceSelected_ = false;
     bool closed_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace tavu

@@ -22,7 +22,8 @@ bool AcquireTwainImage(CImage32* image32, CImage8* image8, CImage1* image1, int3
     if (!twain.OpenManager() || !twain.SelectSource()) return false;
     TTwainImage scan;
     if (!twain.Acquire(scan)) {
-        ShowMessageBox(nullptr, "TWAIN Failed...", kMessageIconWarning, kMessageButtonsOk);
+        // A scan stopped because the program is closing is not a failure to report.
+        if (!twain.QuitRequested()) ShowMessageBox(nullptr, "TWAIN Failed...", kMessageIconWarning, kMessageButtonsOk);
         return false;
     }
     *dpi = scan.xResolution.whole < kLeastScanDpi ? kLeastScanDpi : scan.xResolution.whole;

@@ -5,6 +5,7 @@
 #include "document/manga_engine.h"
 #include "formats/images/picture_failure.h"
 #include "formats/native/document_save.h"
+#include "formats/native/form_open_preview_gfx.h"
 #include "formats/native/picture_open.h"
 #include "formats/native/psd_document.h"
 #include "formats/native/svk_container.h"
@@ -12,7 +13,6 @@
 #include "formats/native/vector_layer_file.h"
 #include "formats/native/xml_values.h"
 #include "image/progress.h"
-#include "platform/services_file_dialog.h"
 #include "support/file_services.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
@@ -168,7 +168,7 @@ EImageOpen COpenHost::OpenImageFile(const std::string& path, const std::string& 
 }
 
 bool ShowOpenDialog(COpenHost* host, const std::string& folder, const std::string& filter, int32_t* filterIndex) {
-    platform::TFileDialog dialog;
+    TFormOpenPreviewGFX dialog(host->GetForm());
     dialog.multiSelect = true;
     dialog.filter = filter;
     dialog.filterIndex = filterIndex ? *filterIndex : 1;

@@ -6,7 +6,6 @@
 #include <tinyxml.h>
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 #include "formats/native/svl_companion.h"
@@ -23,9 +22,6 @@ class CPackerDecode;
 // both sides.
 constexpr int32_t kMaxLayerSide = 3 * 32760;
 
-
-// "2001-02-03T04:05:06" in local time.
-std::string FormatTimeString(std::time_t time);
 
 // Writes both parts as one (svl_companion.h): a save that fails at any step, or is killed, leaves
 // the previous pair as it was, or the new pair complete. A read-only part is not replaced. The

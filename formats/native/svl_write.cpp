@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/manga_engine.h"
+#include "formats/images/date_texts.h"
 #include "formats/native/pack_chunk.h"
 #include "formats/native/pixel_streams.h"
 #include "formats/native/svl_document.h"
@@ -32,7 +33,7 @@ const char* HalftoneName(uint8_t type) {
 
 void WriteTime(TiXmlElement* e, std::time_t t) {
     SetXmlInt(e, "time", int32_t(t));
-    e->SetAttribute("timeString", FormatTimeString(t));
+    e->SetAttribute("timeString", FormatDateTimeIso(t));
 }
 
 void WriteThumbnail(CMangaEngine* document, CPackerEncode* chunks, TiXmlElement* root) {
@@ -150,15 +151,6 @@ void WriteLayer(const CMangaLayer& layer, int32_t index, CPackerEncode* chunks, 
 }
 
 }  // namespace
-
-std::string FormatTimeString(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
 
 bool SaveSvl(CMangaEngine* document, const std::string& path, TProgressCallback progress) {
     const std::string binPath = SvlBinaryPath(path);

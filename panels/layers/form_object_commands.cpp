@@ -15,6 +15,7 @@
 #include "document_objects/form_object_text.h"
 #include "document_objects/form_zoom.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/form_open_preview.h"
 #include "formats/images/load_image_file.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
@@ -25,7 +26,6 @@
 #include "platform/forms_memo.h"
 #include "platform/forms_page_control.h"
 #include "platform/fs_file.h"
-#include "platform/services_file_dialog.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
@@ -195,7 +195,7 @@ void TFormObject::AddTextObject(int32_t x, int32_t y) {
 void TFormObject::ObjectAddImageItemClick(TObject*) {
     TMDIChild* child = ObjectPanelActiveChild();
     if (!child) return;
-    TFileDialog dialog;
+    TFormOpenPreview dialog(this);
     dialog.filter = kImageOpenFilter;
     if (!dialog.Execute(this)) return;
     const std::string path = dialog.fileName;

@@ -6,6 +6,7 @@
 #include "document_window/mdi_child.h"
 #include "commands/object_commands.h"
 #include "formats/images/twain_acquire.h"
+#include "formats/native/form_open_preview_gfx.h"
 #include "formats/native/vector_layer_file.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
@@ -39,7 +40,7 @@ void TFormObject::ObjectExportItemClick(TObject*) {
 }
 
 void TFormObject::ObjectImportFileItemClick(TObject*) {
-    TFileDialog dialog;
+    TFormOpenPreviewGFX dialog(this);
     dialog.filter = "RVL (*.rvl)|*.rvl";
     if (dialog.Execute(this)) ImportVectorLayer(dialog.fileName);
 }

@@ -26,6 +26,9 @@
 #include "document_objects/object_dialog_host.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/png_file.h"
+#include "formats/native/form_open_preview_gfx.h"
+#include "image/image_tile.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/form_object_filler.h"
 #include "panels/layers/object_panel_host.h"
@@ -35,12 +38,16 @@
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
+#include "platform/forms_label.h"
 #include "platform/forms_memo.h"
 #include "platform/forms_menus.h"
+#include "platform/input_virtual_keys.h"
+#include "platform/services_file_dialog.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
 #include "platform/test_tools.h"
 #include "support/manga_system.h"
+#include "support/textcode/sjis_utf8.h"
 #include "vector/font_list.h"
 #include "vector/manga_vector.h"
 #include "vector/manga_align.h"
@@ -490,6 +497,43 @@ TEST_F(ObjectWindowTest, AVectorLayerFileReplacesTheObjectsOfAnotherLayerAndUndo
     EXPECT_EQ(LastCaption(b_), "Vector (Import)");
     Undo(b_);
     EXPECT_EQ(State(b_), before);
+}
+
+TEST_F(ObjectWindowTest, APictureAndALayerFileAreChosenInOpenDialogsThatPreviewThem) {
+    testtools::ScratchFolder folder;
+    CImageTile32 picture;
+    ASSERT_TRUE(picture.Resize(40, 30));
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 0; x < 40; ++x) picture.SetPixel(x, y, 0xFF00FF00u);
+    ASSERT_TRUE(SavePngTiles32(folder.Path() + "/pic.png", picture, nullptr));
+    Add(0, 0, "A0", a_);
+    ASSERT_TRUE(ExportActiveVectorLayer(folder.Path() + "/layer.rvl"));
+    // The user types the name and confirms; the dialog shows what was chosen before it closes.
+    auto chooseIn = [&folder](const std::string& name, bool* documents, std::string* sizeText) {
+        test::RunSoon([&folder, name, documents, sizeText] {
+            if (!test::ModalWindowShown()) return;
+            TFormOpenPreview* dialog = OpenPreviewDialog();
+            if (!dialog) return;
+            *documents = dynamic_cast<TFormOpenPreviewGFX*>(dialog) != nullptr;
+            test::TypeInFocus(folder.Path() + "/" + name);
+            *sizeText = SjisToUtf8(dialog->SizeText->Caption());
+            for (int i = 0; i < 3 && test::ModalWindowShown(); ++i) test::KeyPressInFocus(VK_RETURN);
+        });
+    };
+    bool documents = true;
+    std::string sizeText;
+    chooseIn("pic.png", &documents, &sizeText);
+    Choose(FormObject->ObjectAddImageItem);
+    EXPECT_FALSE(documents) << "pictures only";
+    EXPECT_EQ(sizeText, reinterpret_cast<const char*>(u8"画像サイズ : 40 * 30 pixel"));
+    ASSERT_EQ(Objects().Count(), 2);
+    EXPECT_EQ(Objects().GetCurrent()->prop.name, "pic.png");
+
+    chooseIn("layer.rvl", &documents, &sizeText);
+    Choose(FormObject->ObjectImportFileItem);
+    EXPECT_TRUE(documents);
+    EXPECT_EQ(LastFileDialog().filter, "RVL (*.rvl)|*.rvl");
+    EXPECT_EQ(Names(), "A0 ");
 }
 
 TEST_F(ObjectWindowTest, RecentFontsMoveToTheFrontAndNeverGrowBeyondTen) {

@@ -1,4 +1,4 @@
-#include "brush/polygon_fill_tiles.h"
+#include "image/poly_fill_tiles.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,6 @@
 #include <numeric>
 
 #include "image/blend_table.h"
-#include "image/blit_clip.h"
 #include "image/plot_tile_pixel.h"
 #include "image/row_kernel1.h"
 #include "image/row_kernel32.h"
@@ -268,9 +267,13 @@ bool ScanPolygonEvenOdd(TTiles* target, const CPolySides& sides, typename TTiles
     return Scan<false>(target, sides, colour, opacity, param, first, last);
 }
 
-template <class TTiles>
-bool FillPolygonNonZero(TTiles* target, const std::vector<CVector2<double>>& points, typename TTiles::Value colour,
-                        uint8_t opacity, TPolyFillParam* param) {
+namespace {
+
+// The front end of one closed point list: its sides (those wholly above or below the grid left
+// out) and its rows, from one above the top point to one below the bottom one, clamped to the grid.
+template <bool kNonZero, class TTiles>
+bool FillOnePolygon(TTiles* target, const std::vector<CVector2<double>>& points, typename TTiles::Value colour,
+                    uint8_t opacity, TPolyFillParam* param) {
     if (!target || points.size() < 3 || !AllPointsFinite(points)) return false;
     const int32_t height = int32_t(target->height);
     double lo = points[0].y, hi = points[0].y;
@@ -284,7 +287,25 @@ bool FillPolygonNonZero(TTiles* target, const std::vector<CVector2<double>>& poi
     if (yMin < 0) yMin = 0;
     if (yMin >= height || yMax < 0) return false;
     if (yMax >= height) yMax = height - 1;
-    return ScanPolygonNonZero(target, sides, colour, opacity, param, yMin - 1, yMax + 1);
+    return Scan<kNonZero>(target, sides, colour, opacity, param, yMin - 1, yMax + 1);
+}
+
+}  // namespace
+
+template <class TTiles>
+bool FillPolygonNonZero(TTiles* target, const std::vector<CVector2<double>>& points, typename TTiles::Value colour,
+                        uint8_t opacity, TPolyFillParam* param) {
+    return FillOnePolygon<true>(target, points, colour, opacity, param);
+}
+
+int32_t FillPolygonTiles32(CImageTile32* target, const std::vector<CVector2<double>>& points, uint32_t colour,
+                           uint8_t opacity, TPolyFillParam& param) {
+    return FillOnePolygon<false>(target, points, colour, opacity, &param) ? 1 : 0;
+}
+
+int32_t FillPolygonTiles1(CImageTile1* target, const std::vector<CVector2<double>>& points, uint8_t value,
+                          uint8_t opacity, TPolyFillParam& param) {
+    return FillOnePolygon<false>(target, points, value, opacity, &param) ? 1 : 0;
 }
 
 template <class TTiles>
@@ -323,49 +344,5 @@ SORVEL_POLYGON_FILL_TILES(CImageTile32)
 SORVEL_POLYGON_FILL_TILES(CImageTile8)
 SORVEL_POLYGON_FILL_TILES(CImageTile1)
 #undef SORVEL_POLYGON_FILL_TILES
-
-namespace {
-
-template <class TTiles, class TInfo, class TKernel>
-bool TrackedBlt(const TInfo& info, TTiles* dst, int32_t dx, int32_t dy, TTiles* src, int32_t sx, int32_t sy,
-                int32_t w, int32_t h, TKernel kernel) {
-    NRECT& update = GetBltUpdateRect();
-    update.Clear();
-    if (!dst || !src || dst == src) return false;
-    TBltRect r;
-    r.srcX = sx;
-    r.srcY = sy;
-    r.width = w;
-    r.height = h;
-    r.dstX = dx;
-    r.dstY = dy;
-    if (!ClipBltRect(int32_t(src->width), int32_t(src->height), int32_t(dst->width), int32_t(dst->height), &r))
-        return false;
-    const bool skipEmpty = BlendModeSkipsEmptySource(info.mode);
-    for (int32_t j = 0; j < r.height; ++j) {
-        const int32_t y = r.dstY + j;
-        const int32_t ys = r.srcY + j;
-        if (skipEmpty && !src->HasTilesInRowSpan(r.srcX, ys, r.width)) continue;
-        src->ReadRowSpan(src->GetRowBuffer(), r.srcX, ys, r.width);
-        dst->ReadRowSpan(dst->GetRowBuffer(), r.dstX, y, r.width);
-        kernel(info, src->GetRowBuffer(), r.srcX, dst->GetRowBuffer(), r.dstX, r.width);
-        dst->WriteRowSpan(dst->GetRowBuffer(), r.dstX, y, r.width);
-        update.UnionPoint(r.dstX, y);
-        update.UnionPoint(r.dstX + r.width + 1, y);
-    }
-    return true;
-}
-
-}  // namespace
-
-bool BltTileRect32ToTile32Tracked(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy,
-                                  CImageTile32* src, int32_t sx, int32_t sy, int32_t w, int32_t h) {
-    return TrackedBlt(info, dst, dx, dy, src, sx, sy, w, h, BltSpan32);
-}
-
-bool BltTileRect1ToTile1Tracked(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, CImageTile1* src,
-                                int32_t sx, int32_t sy, int32_t w, int32_t h) {
-    return TrackedBlt(info, dst, dx, dy, src, sx, sy, w, h, BltSpan1);
-}
 
 }  // namespace tavu

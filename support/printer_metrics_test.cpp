@@ -1,4 +1,4 @@
-#include "support/printer_page_info.h"
+#include "support/printer_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 namespace tavu {
 namespace {
 
-TEST(PrinterPageInfo, A4At600DpiWithMargins) {
+TEST(PrinterMetrics, A4At600DpiWithMargins) {
     platform::FakePrinter printer;
     printer.caps = {600, 600, 4960, 7016, 100, 100};
-    TPrinterPageInfo info;
-    ASSERT_TRUE(info.ReadFromPrinter(printer));
+    TPrinterMetrics info;
+    ASSERT_TRUE(GetPrinterMetrics(printer, &info));
     EXPECT_EQ(info.printableWidthPx, 4760);
     EXPECT_EQ(info.printableHeightPx, 6816);
     EXPECT_NEAR(info.widthCm, 21.0, 0.01);
@@ -20,15 +20,15 @@ TEST(PrinterPageInfo, A4At600DpiWithMargins) {
     EXPECT_NEAR(info.printableWidthIn, 4760.0 / 600, 1e-9);
 }
 
-TEST(PrinterPageInfo, ZeroResolutionIsRefusedNotDivided) {
+TEST(PrinterMetrics, ZeroResolutionIsRefusedNotDivided) {
     for (auto caps : {platform::PrinterDeviceCaps{0, 600, 4960, 7016, 100, 100},
                       platform::PrinterDeviceCaps{600, 0, 4960, 7016, 100, 100},
                       platform::PrinterDeviceCaps{-300, -300, 4960, 7016, 100, 100}}) {
         platform::FakePrinter printer;
         printer.caps = caps;
-        TPrinterPageInfo info;
+        TPrinterMetrics info;
         info.dpiX = 1;
-        EXPECT_FALSE(info.ReadFromPrinter(printer));
+        EXPECT_FALSE(GetPrinterMetrics(printer, &info));
         EXPECT_EQ(info.dpiX, 0);
         EXPECT_EQ(info.widthIn, 0.0);
         EXPECT_EQ(info.printableWidthPx, 0);

@@ -10,7 +10,7 @@ class Printer;
 
 namespace tavu {
 
-struct TPrinterPageInfo {
+struct TPrinterMetrics {
     int32_t dpiX = 0, dpiY = 0;
     int32_t widthPx = 0, heightPx = 0;  // the paper
     double widthIn = 0, heightIn = 0;
@@ -22,11 +22,11 @@ struct TPrinterPageInfo {
     int32_t printableWidthPx = 0, printableHeightPx = 0;
     double printableWidthIn = 0, printableHeightIn = 0;
     double printableWidthCm = 0, printableHeightCm = 0;
-
-    // Fills every field from the printer's device capabilities. A printer that cannot report them,
-    // or reports a resolution that is not positive, answers false and leaves every field 0, so
-    // no caller divides by the resolution.
-    bool ReadFromPrinter(platform::Printer& printer);
 };
+
+// Fills every field from the printer's device capabilities. A printer that cannot report them, or
+// reports a resolution that is not positive, answers false and leaves every field 0, so no caller
+// divides by the resolution.
+bool GetPrinterMetrics(platform::Printer& printer, TPrinterMetrics* metrics);
 
 }  // namespace tavu

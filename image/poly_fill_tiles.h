@@ -5,13 +5,13 @@
 // odd index are skipped with `halfRows`. At most 255 crossings are taken on one sample line.
 //
 // The colour has the type of the depth: a colour 0xAARRGGBB, an ink level, or a bit. The brush's
-// shape drawing, the editing commands' shape fills and the document scripts share these.
+// shape drawing, the editing commands' shape fills, the comic line effects and the document scripts
+// share these.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "image/blt_info.h"
 #include "image/image_tile.h"
 #include "image/poly_fill_param.h"
 #include "image/poly_sides.h"
@@ -24,6 +24,16 @@ namespace tavu {
 template <class TTiles>
 bool FillPolygonNonZero(TTiles* target, const std::vector<CVector2<double>>& points, typename TTiles::Value colour,
                         uint8_t opacity, TPolyFillParam* param);
+// One closed point list by the even-odd rule: the scan converter's front end for 32-bit and 1-bit
+// grids beside FillPolygonTiles8 (image/poly_fill_tiles8.h). Sides wholly above or below the grid
+// are left out and the rows from one above the top point to one below the bottom one are scanned.
+// 1 when the fill ran to its end; 0 when there was nothing to draw (fewer than 3 points, a point
+// that is not finite, everything above or below the grid) or a sample line had too many crossings.
+int32_t FillPolygonTiles32(CImageTile32* target, const std::vector<CVector2<double>>& points, uint32_t colour,
+                           uint8_t opacity, TPolyFillParam& param);
+// 1 bit: a pixel takes the value where its coverage is at least 128.
+int32_t FillPolygonTiles1(CImageTile1* target, const std::vector<CVector2<double>>& points, uint8_t value,
+                          uint8_t opacity, TPolyFillParam& param);
 // Outlines of fewer than 3 points are ignored; false only when a sample line has too many
 // crossings.
 template <class TTiles>
@@ -37,12 +47,5 @@ bool ScanPolygonNonZero(TTiles* target, const CPolySides& sides, typename TTiles
 template <class TTiles>
 bool ScanPolygonEvenOdd(TTiles* target, const CPolySides& sides, typename TTiles::Value colour, uint8_t opacity,
                         TPolyFillParam* param, int32_t first, int32_t last);
-
-// Tile-to-tile blits that empty the global update rectangle first and grow it by every row they
-// blend; false when the clipped rectangle is empty.
-bool BltTileRect32ToTile32Tracked(const TBltInfo32& info, CImageTile32* dst, int32_t dx, int32_t dy,
-                                  CImageTile32* src, int32_t sx, int32_t sy, int32_t w, int32_t h);
-bool BltTileRect1ToTile1Tracked(const TBltInfo8& info, CImageTile1* dst, int32_t dx, int32_t dy, CImageTile1* src,
-                                int32_t sx, int32_t sy, int32_t w, int32_t h);
 
 }  // namespace tavu

@@ -1,0 +1,56 @@
+#include "filter_dialogs/filter_form_texts.h"
+
+namespace tavu {
+
+// clang-format off
+const TFormTextRow kLineEffectTexts[] = {
+    {"LabelLength", u8"長さ", nullptr},
+    {"LabelWidth", u8"線の太さ", nullptr},
+    {"LabelDensity", u8"密度", nullptr},
+    {"LabelLineRandom", u8"長さの揺れ", nullptr},
+    {"LabelDensityRandom", u8"間隔の揺れ", nullptr},
+    {"LabelWidthRandom", u8"太さの揺れ", nullptr},
+    {"CheckBoxAADraw", u8"アンチエイリアス(&A)", nullptr},
+    {"ButtonReset", u8"リセット(&R)", nullptr},
+};
+const int kLineEffectTextCount = int(sizeof kLineEffectTexts / sizeof kLineEffectTexts[0]);
+
+const TFormTextRow kFormFilterConcentTexts[] = {
+    {"", u8"集中線", nullptr},
+    {"LabelAspect", u8"縦横比", nullptr},
+    {"LabelWaveNum", u8"波の数", nullptr},
+    {"EditWaveNum", u8"0", nullptr},
+    {"LabelWavePower", u8"波の振幅", nullptr},
+    {"LabelWavePhase", u8"波の位相", nullptr},
+};
+const int kFormFilterConcentTextCount = int(sizeof kFormFilterConcentTexts / sizeof kFormFilterConcentTexts[0]);
+
+const TFormTextRow kFormFilterUniTexts[] = {
+    {"", u8"ウニフラッシュ", nullptr},
+    {"LabelOffsetRandom", u8"位置の揺れ", nullptr},
+    {"CheckBoxOutside", u8"外抜き(&O)", nullptr},
+    {"CheckBoxInside", u8"内抜き(&I)", nullptr},
+    {"LabelWaveNum", u8"波の数", nullptr},
+    {"EditWaveNum", u8"0", nullptr},
+    {"LabelWavePower", u8"波の振幅", nullptr},
+    {"LabelWavePhase", u8"波の位相", nullptr},
+};
+const int kFormFilterUniTextCount = int(sizeof kFormFilterUniTexts / sizeof kFormFilterUniTexts[0]);
+
+const TFormTextRow kFormFilterRyusenTexts[] = {
+    {"", u8"流線", nullptr},
+    {"LabelAngle", u8"角度", nullptr},
+    {"LabelDeg", u8"度", nullptr},
+    {"ComboBoxRad", u8"90", u8"-180\n-135\n-90\n-45\n0\n45\n90\n135\n180"},
+    {"CheckBoxNuki", u8"抜き(&N)", nullptr},
+    {"CheckBoxHalftone", u8"ハーフトーン(&H)", nullptr},
+    {"ComboBoxType", nullptr, u8"デフォルト設定\n万線設定"},
+};
+const int kFormFilterRyusenTextCount = int(sizeof kFormFilterRyusenTexts / sizeof kFormFilterRyusenTexts[0]);
+
+const char8_t* const kFormFilterRyusenHalftoneOn = u8"ハーフトーン処理で線の抜きを滑らかに出します (600dpi 以上推奨)";
+const char8_t* const kFormFilterRyusenHalftoneOff = u8"ハーフトーン処理OFF";
+const char8_t* const kUniCentreHint = u8"入り抜きの中心位置";
+// clang-format on
+
+}  // namespace tavu

@@ -1,0 +1,77 @@
+// The tile walk the line blurs share: the tiles of the target's rectangle (two more each way) whose
+// neighbourhood of source tiles holds one are visited whole, with progress per visited tile; a
+// mask value mixes a result with its source pixel by integer division.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image_tile.h"
+#include "image/progress.h"
+#include "image/tile_neighbourhood.h"
+#include "support/filter_target.h"
+
+namespace tavu {
+
+inline uint8_t BlurMaskAt(const TFilterTarget& t, int32_t x, int32_t y) {
+    return t.mask ? t.mask->GetPixel(x + t.offsetX, y + t.offsetY) : 255;
+}
+
+// Each of the four channels: (m x result + (255 - m) x base) / 255.
+inline uint32_t BlurMix32(uint32_t result, uint32_t base, uint32_t m) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t a = (result >> shift) & 255, b = (base >> shift) & 255;
+        out |= ((m * a + (255 - m) * b) / 255) << shift;
+    }
+    return out;
+}
+
+// The average of 32-bit samples: alpha is the plain mean (transparent samples lower it), each colour
+// channel the mean weighted by alpha; 0 when nothing or only transparent samples were added.
+struct TAlphaAverage {
+    int64_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
+    void Add(uint32_t c, int64_t count) {
+        k += count;
+        const int64_t a = int64_t(c >> 24) * count;
+        if (!a) return;
+        sa += a;
+        sr += a * ((c >> 16) & 255);
+        sg += a * ((c >> 8) & 255);
+        sb += a * (c & 255);
+    }
+    uint32_t Result() const {
+        if (!k || !sa) return 0;
+        return uint32_t(sa / k) << 24 | uint32_t(sr / sa) << 16 | uint32_t(sg / sa) << 8 | uint32_t(sb / sa);
+    }
+};
+
+// Hands every image pixel of each visited tile to pixel(x, y), rows outer.
+template <class TGrid, class TPixel>
+void WalkBlurTiles(const TFilterTarget& target, const TGrid& source, int32_t margin, TPixel pixel) {
+    constexpr int32_t kTile = 128;
+    const NRECT& r = target.rect;
+    const int32_t col0 = r.x / kTile, row0 = r.y / kTile;
+    const int32_t cols = (r.width + kTile - 1) / kTile + 2, rows = (r.height + kTile - 1) / kTile + 2;
+    const int64_t total = int64_t(cols) * rows;
+    int64_t visited = 0;
+    for (int32_t ty = row0; ty < row0 + rows; ++ty) {
+        for (int32_t tx = col0; tx < col0 + cols; ++tx) {
+            ++visited;
+            if (CountTilesAround(source, tx, ty, margin) == 0) continue;
+            ReportProgressPercent(target.progress, double(visited) / double(total) * 100);
+            for (int32_t j = 0; j < kTile; ++j) {
+                const int64_t y = int64_t(ty) * kTile + j;
+                if (y < 0) continue;
+                if (y >= int64_t(source.height)) break;
+                for (int32_t i = 0; i < kTile; ++i) {
+                    const int64_t x = int64_t(tx) * kTile + i;
+                    if (x < 0) continue;
+                    if (x >= int64_t(source.width)) break;
+                    pixel(int32_t(x), int32_t(y));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace tavu

@@ -1,0 +1,26 @@
+// Radial (zoom) blur: each pixel of a 32-bit or 8-bit tiled image averages samples at half-pixel
+// steps on the line from a centre through it, 2n + 1 of them with n = trunc(2 x strength x d / D),
+// d the pixel's distance from the centre and D the image's diagonal; the ratio d / D is capped at 1
+// at both depths, so the reach never passes strength pixels and stays within the tile margin the
+// walk looks at. Samples outside the image or in absent tiles are left out; transparent ones count
+// and lower the alpha. With a mask, the result is mixed with the source by the mask's value.
+#pragma once
+
+#include "image/image_tile.h"
+#include "support/filter_target.h"
+
+namespace tavu {
+
+// The kernels: source and destination are different grids of one size. Always true.
+bool RadialBlurKernel32(const TFilterTarget& target, const CImageTile32& source, CImageTile32* destination,
+                        double strength, int32_t centreX, int32_t centreY);
+bool RadialBlurKernel8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination,
+                       double strength, int32_t centreX, int32_t centreY);
+
+// In place, from a copy of the image; false when the copy cannot be made.
+bool RadialBlurTiles32(const TFilterTarget& target, CImageTile32* image, double strength, int32_t centreX,
+                       int32_t centreY);
+bool RadialBlurTiles8(const TFilterTarget& target, CImageTile8* image, double strength, int32_t centreX,
+                      int32_t centreY);
+
+}  // namespace tavu

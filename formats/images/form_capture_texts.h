@@ -1,0 +1,14 @@
+// The texts the capture dialog is designed with.
+#pragma once
+
+#include "support/form_texts.h"
+
+namespace tavu {
+
+extern const TFormTextRow kFormCaptureTexts[];
+extern const int kFormCaptureTextCount;
+
+// Shown when no capture device can be connected.
+extern const char8_t kNoCaptureDeviceMessage[];
+
+}  // namespace tavu

@@ -1,0 +1,22 @@
+// The screen recording dialog's captions and list items, by component name.
+#include "formats/images/form_movie_texts.h"
+
+namespace tavu {
+
+// clang-format off
+const TFormTextRow kFormMovieTexts[] = {
+    {"", u8"作業画面の録画", nullptr},
+    {"GroupBox", u8"保存範囲", nullptr},
+    {"LabelX", u8"X", nullptr},
+    {"LabelY", u8"Y", nullptr},
+    {"LabelWidth", u8"幅", nullptr},
+    {"LabelHeight", u8"高さ", nullptr},
+    {"ComboBoxSize", nullptr, u8"縮小せずに録画\n1/2倍で録画\n1/4倍で録画"},
+    {"ComboBoxFps", nullptr, u8"30\n24\n20\n15\n10\n8\n5\n3\n1"},
+    {"LabelFps", u8"fps", nullptr},
+    {"CheckBoxActive", u8"アクティブ時のみ録画", nullptr},
+};
+const int kFormMovieTextCount = int(sizeof kFormMovieTexts / sizeof kFormMovieTexts[0]);
+// clang-format on
+
+}  // namespace tavu

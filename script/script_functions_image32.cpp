@@ -1,0 +1,343 @@
+// The image functions of 32-bit images (pixels 0xAARRGGBB) through the handles of the script
+// state: sizing and copying, pixels, shapes and polygons, blits, blur, levels, bitwise operations,
+// resampling, filling and saving as BMP or PNG.
+#include <algorithm>
+#include <cmath>
+
+#include "filters/gaussian_blur_tiles32.h"
+#include "filters/level.h"
+#include "formats/native/png_write.h"
+#include "image/bmp24_writer.h"
+#include "image/image32.h"
+#include "image/plot_tile_pixel.h"
+#include "image/poly_fill_tiles.h"
+#include "image/tile_blit.h"
+#include "script/script_args.h"
+#include "script/script_buffer.h"
+#include "script/script_functions.h"
+#include "script/script_image_ops.h"
+#include "support/filter_target.h"
+#include "vector/bezier_path.h"
+#include "vector/shape.h"
+#include "vector/shape_fill_tiles.h"
+
+namespace tavu {
+
+namespace {
+
+CMangaScriptBuffer& Buffer() { return GetScriptBuffer(); }
+
+TPolyFillParam FillOptions() {
+    TPolyFillParam param;
+    param.fractional = Buffer().antialias;
+    param.subRows = Buffer().antialias;
+    return param;
+}
+
+int Copy32(lua_State* L) {
+    CScriptArgs a(L, 2);
+    const int32_t dst = a.Int(0), src = a.Int(1);
+    if (!a.Ok()) return 0;
+    CImageTile32* d = Buffer().GetImage32(dst);
+    CImageTile32* s = Buffer().GetImage32(src);
+    if (d && s) CopyScriptImage(d, CMangaScriptBuffer::IsOffscreen(dst), s);
+    return 0;
+}
+
+int Resize32(lua_State* L) {
+    CScriptArgs a(L, 3);
+    const int32_t h = a.Int(0), w = a.Int(1), h2 = a.Int(2);
+    if (!a.Ok()) return 0;
+    CImageTile32* image = Buffer().GetImage32(h);
+    if (image) ResizeScriptImage(image, CMangaScriptBuffer::IsOffscreen(h), w, h2);
+    return 0;
+}
+
+int Size32(lua_State* L) {
+    CScriptArgs a(L, 1);
+    const int32_t h = a.Int(0);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (!image) return 0;
+    lua_pushinteger(L, image->width);
+    lua_pushinteger(L, image->height);
+    return 2;
+}
+
+int PixelGet32(lua_State* L) {
+    CScriptArgs a(L, 3);
+    const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (!image) return 0;
+    const uint32_t p = image->GetPixel(x, y);
+    lua_pushinteger(L, (p >> 16) & 0xFF);
+    lua_pushinteger(L, (p >> 8) & 0xFF);
+    lua_pushinteger(L, p & 0xFF);
+    lua_pushinteger(L, p >> 24);
+    return 4;
+}
+
+int PixelSet32(lua_State* L) {
+    CScriptArgs a(L, 7);
+    const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2);
+    const uint32_t colour = a.Colour(3);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (image && image->IsInside(x, y)) PlotTilePixelOnTransparent32(image, x, y, colour, 255);
+    return 0;
+}
+
+int PixelCopy32(lua_State* L) {
+    CScriptArgs a(L, 7);
+    const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2);
+    const uint32_t colour = a.Colour(3);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (image && image->IsInside(x, y)) image->SetPixel(x, y, colour);
+    return 0;
+}
+
+// The rectangle or ellipse of the arguments, turned by the shape angle.
+int Shape32(lua_State* L, bool ellipse) {
+    CScriptArgs a(L, 9);
+    const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), w = a.Int(3), h2 = a.Int(4);
+    const uint32_t colour = a.Colour(5);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (!image) return 0;
+    CShape shape;
+    const double cx = double(x) + double(w / 2), cy = double(y) + double(h2 / 2);
+    const bool made = ellipse ? shape.MakeEllipse(cx, cy, w, h2, Buffer().shapeAngle)
+                              : shape.MakeRect(cx, cy, w, h2, Buffer().shapeAngle);
+    TPolyFillParam param = FillOptions();
+    if (made) FillShapeTiles32(image, shape, 0xFF000000u | (colour & 0xFFFFFF), uint8_t(colour >> 24), param);
+    return 0;
+}
+
+int Rect32(lua_State* L) { return Shape32(L, false); }
+int Ellipse32(lua_State* L) { return Shape32(L, true); }
+
+int GaussBlur32(lua_State* L) {
+    CScriptArgs a(L, 3);
+    const int32_t dst = a.Int(0), src = a.Int(1);
+    const double radius = a.Real(2);
+    if (!a.Ok() || radius < 0) return 0;
+    CImageTile32* d = Buffer().GetImage32(dst);
+    CImageTile32* s = Buffer().GetImage32(src);
+    if (!d || !s) return 0;
+    TFilterTarget target;
+    target.rect = NRECT(0, 0, int32_t(d->width), int32_t(d->height));
+    // Larger radii reach beyond any canvas; the kernel is held to what the images can use.
+    GaussianBlurTiles32(target, *s, d, std::min(radius, double(kMaxScriptImageSide)));
+    return 0;
+}
+
+int Level32(lua_State* L) {
+    CScriptArgs a(L, 6);
+    const int32_t h = a.Int(0);
+    TLevelParams p;
+    p.inputLow = a.Int(1);
+    p.inputHigh = a.Int(2);
+    p.outputLow = a.Int(3);
+    p.outputHigh = a.Int(4);
+    p.gamma = a.Real(5);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (!image) return 0;
+    TFilterTarget target;
+    target.rect = NRECT(0, 0, int32_t(image->width), int32_t(image->height));
+    LevelTiles32(target, image, p, p, p);
+    return 0;
+}
+
+void FillVertexOutline(CImageTile32* image, const std::vector<CVector2<double>>& outline, uint32_t colour) {
+    TPolyFillParam param = FillOptions();
+    FillPolygonTiles32(image, outline, 0xFF000000u | (colour & 0xFFFFFF), uint8_t(colour >> 24), param);
+}
+
+int Polygon32(lua_State* L) {
+    CScriptArgs a(L, 5);
+    const int32_t h = a.Int(0);
+    const uint32_t colour = a.Colour(1);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (image && Buffer().vertices.size() >= 3) FillVertexOutline(image, Buffer().vertices, colour);
+    return 0;
+}
+
+int Blob32(lua_State* L) {
+    CScriptArgs a(L, 5);
+    const int32_t h = a.Int(0);
+    const uint32_t colour = a.Colour(1);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (!image || Buffer().vertices.size() < 3) return 0;
+    CBezierPath path;
+    if (!path.SetSmoothClosed(Buffer().vertices, 1.0)) return 0;
+    std::vector<CVector2<double>> outline;
+    path.ToPolyline(outline);
+    FillVertexOutline(image, outline, colour);
+    return 0;
+}
+
+int Stroke32(lua_State* L) {
+    CScriptArgs a(L, 9);
+    const int32_t h = a.Int(0);
+    const uint32_t colour = a.Colour(1);
+    const double width = a.Coordinate(5), start = a.Real(6), middle = a.Real(7), end = a.Real(8);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (!image || Buffer().vertices.size() < 2) return 0;
+    CBezierPath path;
+    if (!path.SetSmoothOpen(Buffer().vertices, 1.0)) return 0;
+    std::vector<CVector2<double>> line;
+    path.ToPolyline(line);
+    FillVertexOutline(image, StrokeOutline(line, width, start, middle, end), colour);
+    return 0;
+}
+
+// Takes ten numbers and does nothing: what it was meant to do was never defined.
+int Filter32(lua_State*) { return 0; }
+
+int PixelOp32(lua_State* L) {
+    CScriptArgs a(L, 6);
+    const int32_t h = a.Int(0);
+    const std::string op = a.Text(1);
+    const uint32_t colour = a.Colour(2);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (!image) return 0;
+    const int32_t kind = op == "and" ? 0 : op == "xor" ? 2 : op == "not" ? 3 : 1;
+    PixelOpScriptImage(image, kind, colour);
+    return 0;
+}
+
+int Fit32(lua_State* L) {
+    CScriptArgs a(L, 2);
+    const int32_t dst = a.Int(0), src = a.Int(1);
+    if (!a.Ok()) return 0;
+    CImageTile32* d = Buffer().GetImage32(dst);
+    CImageTile32* s = Buffer().GetImage32(src);
+    if (d && s && d != s) FitScriptImage32(d, s);
+    return 0;
+}
+
+int Fill32(lua_State* L) {
+    CScriptArgs a(L, 5);
+    const int32_t h = a.Int(0);
+    const uint32_t colour = a.Colour(1);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (image && FitsScriptBudget(*image)) image->Fill(colour);
+    return 0;
+}
+
+int Blt32(lua_State* L) {
+    CScriptArgs a(L, 8);
+    const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), src = a.Int(3), sx = a.Int(4), sy = a.Int(5),
+                  w = a.Int(6), h = a.Int(7);
+    if (!a.Ok()) return 0;
+    CImageTile32* d = Buffer().GetImage32(dst);
+    CImageTile32* s = Buffer().GetImage32(src);
+    if (d && s) BltTileRect32ToTile32(d, Buffer().blt32, dx, dy, s, sx, sy, w, h);
+    return 0;
+}
+
+int BltWhole32(lua_State* L) {
+    CScriptArgs a(L, 4);
+    const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), src = a.Int(3);
+    if (!a.Ok()) return 0;
+    CImageTile32* d = Buffer().GetImage32(dst);
+    CImageTile32* s = Buffer().GetImage32(src);
+    if (d && s) BltTileRect32ToTile32(d, Buffer().blt32, dx, dy, s, 0, 0, int32_t(s->width), int32_t(s->height));
+    return 0;
+}
+
+int BltStretch32(lua_State* L) {
+    CScriptArgs a(L, 10);
+    const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), dw = a.Int(3), dh = a.Int(4), src = a.Int(5),
+                  sx = a.Int(6), sy = a.Int(7), sw = a.Int(8), sh = a.Int(9);
+    if (!a.Ok()) return 0;
+    CImageTile32* d = Buffer().GetImage32(dst);
+    CImageTile32* s = Buffer().GetImage32(src);
+    if (d && s) StretchBltTiles32(d, Buffer().blt32, dx, dy, dw, dh, s, sx, sy, sw, sh);
+    return 0;
+}
+
+int BltStretchWhole32(lua_State* L) {
+    CScriptArgs a(L, 6);
+    const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), dw = a.Int(3), dh = a.Int(4), src = a.Int(5);
+    if (!a.Ok()) return 0;
+    CImageTile32* d = Buffer().GetImage32(dst);
+    CImageTile32* s = Buffer().GetImage32(src);
+    if (d && s)
+        StretchBltTiles32(d, Buffer().blt32, dx, dy, dw, dh, s, 0, 0, int32_t(s->width), int32_t(s->height));
+    return 0;
+}
+
+int SetMode32(lua_State* L, int8_t mode, bool withOpacity) {
+    CScriptArgs a(L, withOpacity ? 1 : 0);
+    const int32_t opacity = withOpacity ? a.Int(0) : 0;
+    if (!a.Ok()) return 0;
+    Buffer().blt32.mode = mode;
+    if (withOpacity) Buffer().blt32.opacity = uint8_t(opacity & 0xFF);
+    return 0;
+}
+
+int ModeCopy32(lua_State* L) { return SetMode32(L, 0, false); }
+int ModeNormal32(lua_State* L) { return SetMode32(L, 25, true); }
+int ModeAdd32(lua_State* L) { return SetMode32(L, 14, true); }
+int ModeMul32(lua_State* L) { return SetMode32(L, 13, true); }
+
+// The image flattened into a plain picture (absent tiles transparent) and written; true when
+// the file was written. Writing files needs the same permission as the io library.
+int Save32(lua_State* L, bool png) {
+    CScriptArgs a(L, 2);
+    const int32_t h = a.Int(0);
+    const std::string path = a.Text(1);
+    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    if (!image) return 0;
+    bool written = false;
+    if (Buffer().filesAllowed && !path.empty() && FitsScriptBudget(*image)) {
+        CImage32 picture;
+        if (picture.Resize(int32_t(image->width), int32_t(image->height))) {
+            CopyTilesToImage32(&picture, 0, 0, image);
+            written = png ? SavePng24(path, picture, nullptr) : SaveBmp24(picture, path, 600);
+        }
+    }
+    lua_pushboolean(L, written);
+    return 1;
+}
+
+int SaveBitmap32(lua_State* L) { return Save32(L, false); }
+int SavePng32(lua_State* L) { return Save32(L, true); }
+
+}  // namespace
+
+std::vector<luaL_Reg> ImageFunctions32() {
+    return {
+        {"svl_img32_copy", Copy32},
+        {"svl_img32_resize", Resize32},
+        {"svl_img32_size", Size32},
+        {"svl_img32_pixelget", PixelGet32},
+        {"svl_img32_pixelset", PixelSet32},
+        {"svl_img32_pixelcopy", PixelCopy32},
+        {"svl_img32_rect", Rect32},
+        {"svl_img32_ellipse", Ellipse32},
+        {"svl_img32_gaussblur", GaussBlur32},
+        {"svl_img32_level", Level32},
+        {"svl_img32_polygon", Polygon32},
+        {"svl_img32_blob", Blob32},
+        {"svl_img32_stroke", Stroke32},
+        {"svl_img32_filter", Filter32},
+        {"svl_img32_filter_", PixelOp32},
+        {"svl_img32_fit", Fit32},
+        {"svl_img32_fill", Fill32},
+        {"svl_img32_blt", Blt32},
+        {"svl_img32_blt_", BltWhole32},
+        {"svl_img32_bltstr", BltStretch32},
+        {"svl_img32_bltstr_", BltStretchWhole32},
+        {"svl_img32_bltmode_copy", ModeCopy32},
+        {"svl_img32_bltmode_normal", ModeNormal32},
+        {"svl_img32_bltmode_add", ModeAdd32},
+        {"svl_img32_bltmode_mul", ModeMul32},
+        {"svl_img32_bm_copy", ModeCopy32},
+        {"svl_img32_bm_normal", ModeNormal32},
+        {"svl_img32_bm_add", ModeAdd32},
+        {"svl_img32_bm_mul", ModeMul32},
+        {"svl_img32_save_bitmap", SaveBitmap32},
+        {"svl_img32_save_png", SavePng32},
+    };
+}
+
+}  // namespace tavu

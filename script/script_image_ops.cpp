@@ -1,0 +1,174 @@
+#include "script/script_image_ops.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "image/blit_clip.h"
+#include "image/image32.h"
+#include "image/row_kernel32.h"
+#include "image/row_kernel8.h"
+#include "image/tile_blit.h"
+
+namespace tavu {
+
+namespace {
+
+bool BltCopy(CImageTile32* dst, CImageTile32* src) {
+    TBltInfo32 copy;
+    return BltTileRect32ToTile32(dst, copy, 0, 0, src, 0, 0, int32_t(src->width), int32_t(src->height));
+}
+bool BltCopy(CImageTile8* dst, CImageTile8* src) {
+    TBltInfo8 copy;
+    return BltTileRect8ToTile8(dst, copy, 0, 0, src, 0, 0, int32_t(src->width), int32_t(src->height));
+}
+bool BltCopy(CImageTile1* dst, CImageTile1* src) {
+    TBltInfo8 copy;
+    return BltTileRect1ToTile1(dst, copy, 0, 0, src, 0, 0, int32_t(src->width), int32_t(src->height));
+}
+
+template <class TTiles>
+void CopyImage(TTiles* dst, bool offscreen, TTiles* src) {
+    if (dst == src) return;
+    if (offscreen) {
+        if (GetScriptBuffer().MayResize(*dst, int32_t(src->width), int32_t(src->height))) dst->Copy(*src);
+        return;
+    }
+    dst->DeleteTiles();
+    BltCopy(dst, src);
+}
+
+inline void Blt(const TBltInfo32& info, const uint32_t* src, uint32_t* dst, int dx, int count) {
+    BltSpan32(info, src, 0, dst, dx, count);
+}
+inline void Blt(const TBltInfo8& info, const uint8_t* src, uint8_t* dst, int dx, int count) {
+    BltSpan8(info, src, 0, dst, dx, count);
+}
+
+template <class TTiles, class TInfo>
+void StretchTiles(TTiles* dst, const TInfo& info, int32_t dx, int32_t dy, int32_t dw, int32_t dh, TTiles* src,
+                  int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
+    using Unit = typename TTiles::RowUnit;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    TScaledBltRect rect;
+    rect.srcX = sx;
+    rect.srcY = sy;
+    rect.srcWidth = sw;
+    rect.srcHeight = sh;
+    rect.dstX = dx;
+    rect.dstY = dy;
+    rect.dstWidth = dw;
+    rect.dstHeight = dh;
+    TScaledBltSpan span;
+    const int32_t srcW = int32_t(src->width), srcH = int32_t(src->height);
+    if (!PlanScaledBlt(srcW, srcH, int32_t(dst->width), int32_t(dst->height), false, rect, &span) ||
+        span.count <= 0)
+        return;
+    const bool overEmpty = info.mode == 0;
+    std::vector<Unit> sourceRow(size_t(src->tilesAcross) * TTiles::kTileSize);
+    std::vector<Unit> targetRow(size_t(dst->tilesAcross) * TTiles::kTileSize);
+    std::vector<Unit> line(size_t(span.count));
+    for (int32_t y = span.rowStart; y < span.rowEnd; ++y) {
+        const int64_t j = y - span.rowStart;
+        const int64_t row = (span.yPos + j * span.yStep + span.bias) >> 16;
+        if (row < 0 || row >= srcH || uint32_t(y) >= dst->height) continue;
+        if (!overEmpty && !src->HasTilesInRowSpan(0, int32_t(row), srcW)) continue;
+        src->ReadRowSpan(sourceRow.data(), 0, int32_t(row), srcW);
+        for (int64_t i = 0; i < span.count; ++i) {
+            const int64_t x = std::clamp<int64_t>((span.xPos + i * span.xStep) >> 16, 0, srcW - 1);
+            line[size_t(i)] = sourceRow[size_t(x)];
+        }
+        if (!dst->ReadRowSpan(targetRow.data(), span.colStart, y, int32_t(span.count))) {
+            // Absent tiles read as zeros; the span is inside, so the buffer holds them.
+        }
+        Blt(info, line.data(), targetRow.data(), span.colStart, int(span.count));
+        dst->WriteRowSpan(targetRow.data(), span.colStart, y, int32_t(span.count));
+    }
+}
+
+}  // namespace
+
+void CopyScriptImage(CImageTile32* dst, bool offscreen, CImageTile32* src) { CopyImage(dst, offscreen, src); }
+void CopyScriptImage(CImageTile8* dst, bool offscreen, CImageTile8* src) { CopyImage(dst, offscreen, src); }
+void CopyScriptImage(CImageTile1* dst, bool offscreen, CImageTile1* src) { CopyImage(dst, offscreen, src); }
+
+void PixelOpScriptImage(CImageTile32* image, int32_t kind, uint32_t colour) {
+    if (!FitsScriptBudget(*image)) return;
+    for (int32_t row = 0; row < image->tilesDown; ++row) {
+        for (int32_t column = 0; column < image->tilesAcross; ++column) {
+            // Whole tiles, also the parts of edge tiles beyond the image's size.
+            if (CImage32* tile = image->GetOrCreateTile(column, row)) tile->PixelOp(kind, colour);
+        }
+    }
+}
+
+void FitScriptImage32(CImageTile32* dst, CImageTile32* src) {
+    const int32_t dw = int32_t(dst->width), dh = int32_t(dst->height);
+    const int32_t sw = int32_t(src->width), sh = int32_t(src->height);
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !FitsScriptBudget(*dst)) return;
+    const double rx = double(sw) / dw, ry = double(sh) / dh;
+    const bool average = rx > 0.5 && ry > 0.5;
+    dst->DeleteTiles();
+    for (int32_t y = 0; y < dh; ++y) {
+        const int32_t y0 = std::min(sh - 1, int32_t(y * ry));
+        const int32_t y1 = average ? std::clamp(int32_t(std::ceil((y + 1) * ry)), y0 + 1, sh) : y0 + 1;
+        for (int32_t x = 0; x < dw; ++x) {
+            const int32_t x0 = std::min(sw - 1, int32_t(x * rx));
+            const int32_t x1 = average ? std::clamp(int32_t(std::ceil((x + 1) * rx)), x0 + 1, sw) : x0 + 1;
+            uint64_t sum[4] = {0, 0, 0, 0};
+            for (int32_t v = y0; v < y1; ++v) {
+                for (int32_t u = x0; u < x1; ++u) {
+                    const uint32_t p = src->GetPixel(u, v);
+                    for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+                }
+            }
+            const uint64_t n = uint64_t(y1 - y0) * uint64_t(x1 - x0);
+            uint32_t p = 0;
+            for (int c = 0; c < 4; ++c) p |= uint32_t(sum[c] / n) << (8 * c);
+            if (p) dst->SetPixel(x, y, p);
+        }
+    }
+}
+
+void StretchBltTiles32(CImageTile32* dst, const TBltInfo32& info, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                       CImageTile32* src, int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
+    StretchTiles(dst, info, dx, dy, dw, dh, src, sx, sy, sw, sh);
+}
+
+void StretchBltTiles8(CImageTile8* dst, const TBltInfo8& info, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                      CImageTile8* src, int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
+    StretchTiles(dst, info, dx, dy, dw, dh, src, sx, sy, sw, sh);
+}
+
+std::vector<CVector2<double>> StrokeOutline(const std::vector<CVector2<double>>& line, double width, double start,
+                                            double middle, double end) {
+    std::vector<CVector2<double>> outline;
+    const size_t n = line.size();
+    if (n < 2) return outline;
+    std::vector<double> along(n, 0.0);
+    for (size_t i = 1; i < n; ++i) {
+        along[i] = along[i - 1] + std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+    }
+    const double length = along[n - 1] > 0 ? along[n - 1] : 1.0;
+    std::vector<CVector2<double>> left(n), right(n);
+    for (size_t i = 0; i < n; ++i) {
+        const CVector2<double>& a = line[i == 0 ? 0 : i - 1];
+        const CVector2<double>& b = line[i + 1 < n ? i + 1 : n - 1];
+        double tx = b.x - a.x, ty = b.y - a.y;
+        const double d = std::hypot(tx, ty);
+        if (d > 0) {
+            tx /= d;
+            ty /= d;
+        }
+        const double t = along[i] / length;
+        const double f = std::clamp(t < 0.5 ? start + (middle - start) * 2 * t : middle + (end - middle) * 2 * (t - 0.5),
+                                    0.0, 1.0);
+        const double off = width * f;
+        left[i] = CVector2<double>(line[i].x - ty * off, line[i].y + tx * off);
+        right[i] = CVector2<double>(line[i].x + ty * off, line[i].y - tx * off);
+    }
+    outline = left;
+    outline.insert(outline.end(), right.rbegin(), right.rend());
+    return outline;
+}
+
+}  // namespace tavu

@@ -1,0 +1,157 @@
+#include "script/script_runner.h"
+
+#include <limits>
+#include <vector>
+
+#include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "document_window/mdi_child.h"
+#include "image/file_read.h"
+#include "script/script_buffer.h"
+#include "script/script_error_texts.h"
+#include "script/script_functions.h"
+#include "script/script_host.h"
+#include "support/lua_sandbox.h"
+#include "support/textcode/sjis_utf8.h"
+
+namespace tavu {
+
+namespace {
+
+// Lua memory a document script may hold (images made through the document functions are not
+// counted here; they are checked where they are made).
+constexpr size_t kScriptMemory = size_t(256) << 20;
+// Without the progress window nothing can stop a script but a limit of time.
+constexpr uint32_t kScriptTimeWithoutProgress = 120000;
+constexpr uint32_t kProgressInterval = 200;
+
+CScriptHost* gHost = nullptr;
+bool gRunning = false;
+
+struct TRunState {
+    CScriptHost* host;
+    bool showProgress;
+    int32_t line = 0;
+    uint32_t lastProgress = 0;
+    int32_t tick = 0;
+    bool cancelled = false;
+};
+
+bool ScriptLineHook(void* context, int line) {
+    TRunState* run = static_cast<TRunState*>(context);
+    run->line = line;
+    if (run->showProgress) {
+        const uint32_t now = run->host->Milliseconds();
+        if (now - run->lastProgress > kProgressInterval) {
+            if (!run->host->ReportProgress(run->tick++)) {
+                run->cancelled = true;
+                return false;
+            }
+            run->lastProgress = now;
+        }
+    }
+    return !GetScriptBuffer().halt;
+}
+
+// Previews and histograms of every touched layer of the documents still open, and the documents
+// the script changed marked modified, so that closing them asks before the changes are lost.
+void RefreshTouched(CScriptHost& host) {
+    CMangaScriptBuffer& buffer = GetScriptBuffer();
+    std::vector<CMangaEngine*> documents;
+    if (buffer.document) documents.push_back(buffer.document);
+    TMDIChild* child = host.ActiveWindow();
+    if (child && child->document && child->document != buffer.document) documents.push_back(child->document);
+    for (CMangaEngine* document : documents) {
+        bool touched = false;
+        for (int32_t i = 0; i < document->GetLayerCount(); ++i) {
+            CMangaLayer* layer = document->GetLayerAt(i);
+            if (!buffer.IsTouched(layer)) continue;
+            layer->UpdatePreviews();
+            layer->ComputeHistograms();
+            touched = true;
+        }
+        if (touched || buffer.IsChanged(document)) document->modified = true;
+    }
+}
+
+}  // namespace
+
+CScriptHost* GetScriptHost() { return gHost; }
+void SetScriptHost(CScriptHost* host) { gHost = host; }
+
+bool IsScriptRunning() { return gRunning; }
+
+TScriptRunResult RunDocumentScript(const std::string& path, const TScriptRunOptions& options, CScriptHost& host) {
+    TScriptRunResult result;
+    if (gRunning) {
+        result.status = LUA_ERRRUN;
+        result.message = "a script is already running";
+        return result;
+    }
+    gRunning = true;
+    CMangaScriptBuffer& buffer = GetScriptBuffer();
+    TMDIChild* child = host.ActiveWindow();
+    buffer.document = child ? child->document : nullptr;
+    buffer.filesAllowed = options.allowFiles;
+    SetScriptHost(&host);
+
+    TLuaLimits limits;
+    limits.steps = std::numeric_limits<int64_t>::max() / 2;
+    limits.memory = kScriptMemory;
+    limits.milliseconds = options.showProgress ? std::numeric_limits<uint32_t>::max() : kScriptTimeWithoutProgress;
+    TRunState run{&host, options.showProgress};
+    run.lastProgress = host.Milliseconds();
+    {
+        CLuaSandbox sandbox(limits);
+        bool ready = sandbox.IsOpen() && RegisterDocumentFunctions(sandbox);
+        if (ready && options.allowFiles) ready = sandbox.OpenFileLibrary();
+        if (!ready) {
+            result.status = LUA_ERRMEM;
+            result.message = "not enough memory";
+        } else {
+            sandbox.SetLineObserver(ScriptLineHook, &run);
+            const std::string chunkName = "@" + SjisToUtf8(path);
+            sandbox.RunFile(path, chunkName.c_str());
+            result.status = sandbox.Status();
+            result.message = sandbox.Error();
+        }
+    }
+    result.line = run.line;
+    result.halted = buffer.halt;
+    result.cancelled = run.cancelled;
+    RefreshTouched(host);
+    buffer.Reset();
+    SetScriptHost(nullptr);
+    gRunning = false;
+    return result;
+}
+
+std::string ScriptErrorReport(const TScriptRunResult& result, const std::string& path) {
+    if (result.status == 0 || result.halted) return std::string();
+    std::string text = result.cancelled ? std::string(kScriptCancelledText) : ScriptErrorKindText(result.status);
+    if (result.line >= 1) {
+        text += "\n\n" + std::to_string(result.line) + kScriptLineSuffix;
+        // The line's text is shown when the file can still be read and has that line.
+        CFileRead file;
+        if (file.Load(path)) {
+            const char* data = reinterpret_cast<const char*>(file.GetData());
+            const size_t size = size_t(file.GetSize());
+            int32_t line = 1;
+            size_t start = 0;
+            for (size_t i = 0; i <= size && line <= result.line; ++i) {
+                if (i < size && data[i] != '\n') continue;
+                if (line == result.line) {
+                    size_t end = i;
+                    if (end > start && data[end - 1] == '\r') --end;
+                    text += "\n\n" + SjisToUtf8(std::string(data + start, end - start));
+                }
+                ++line;
+                start = i + 1;
+            }
+        }
+    }
+    if (!result.message.empty() && !result.cancelled) text += "\n\n" + result.message;
+    return Utf8ToSjis(text);
+}
+
+}  // namespace tavu

@@ -1,0 +1,44 @@
+#include "script/script_windows_texts.h"
+
+namespace tavu {
+
+// clang-format off
+const TFormTextRow kFormScriptManageTexts[] = {
+    {"", u8"スクリプトマネージャ", nullptr},
+    {"ButtonSave", u8"保存", nullptr},
+    {"ButtonEdit", u8"編集", nullptr},
+    {"BitBtnExec", u8"実行", nullptr},
+    {"BitBtnCancel", u8"閉じる", nullptr},
+    {"ScriptItem", u8"スクリプト(&S)", nullptr},
+    {"ScriptNewItem", u8"新規作成(&N)...", nullptr},
+    {"ScriptCopyItem", u8"複製(&C)...", nullptr},
+    {"ScriptRootItem", u8"ルートフォルダの指定(&R)...", nullptr},
+    {"ScriptRootOpenItem", u8"ルートフォルダを開く(&O)...", nullptr},
+    {"EditItem", u8"編集(&E)", nullptr},
+    {"EditUndoItem", u8"アンドゥ(&Z)", nullptr},
+};
+const int kFormScriptManageTextCount = int(sizeof kFormScriptManageTexts / sizeof kFormScriptManageTexts[0]);
+
+const TFormTextRow kFormScriptNewTexts[] = {
+    {"Label1", u8"スクリプト名", nullptr},
+};
+const int kFormScriptNewTextCount = int(sizeof kFormScriptNewTexts / sizeof kFormScriptNewTexts[0]);
+
+const TFormTextRow kFormScriptAboutTexts[] = {
+    {"", u8"About Script", nullptr},
+    {"Label1", u8"Powered by", nullptr},
+    {"LabelURL", u8"https://www.lua.org/", nullptr},
+};
+const int kFormScriptAboutTextCount = int(sizeof kFormScriptAboutTexts / sizeof kFormScriptAboutTexts[0]);
+
+const char8_t* const kScriptNoRootFolder = u8"ルートフォルダが指定されていません";
+const char8_t* const kScriptEditorFailed =
+    u8"編集アプリケーションのオープンに失敗しました\nファイルの関連付けを確認ください\n\n";
+const char8_t* const kScriptNewCaption = u8"スクリプトの新規作成";
+const char8_t* const kScriptCopyCaption = u8"スクリプトの複製 - ";
+const char8_t* const kScriptNameExists = u8" は既に存在しています";
+const char8_t* const kScriptNameCreate = u8" を作成します";
+const char* const kScriptLanguageUrl = "https://www.lua.org/";
+// clang-format on
+
+}  // namespace tavu
