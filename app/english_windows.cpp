@@ -5,6 +5,12 @@
 
 #include "app/about_box_texts.h"
 #include "app/main_form.h"
+#include "filter_dialogs/form_filter_level.h"
+#include "panels/brushes/form_brush_control.h"
+#include "support/textcode/sjis_utf8.h"
+#include "document_window/mdi_child.h"
+#include "platform/app_application.h"
+#include "image/runtime_info.h"
 #include "app/progress_window_texts.h"
 #include "commands/canvas_dialogs_texts.h"
 #include "commands/grid_dialog_texts.h"
@@ -41,10 +47,30 @@
 #include "panels/scene3d_editor/form_object3d_texts.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_form.h"
+#include "platform/forms_status_bar.h"
 #include "settings/form_new_texts.h"
 #include "shortcuts/command_labels.h"
 #include "shortcuts/form_env.h"
 #include "shortcuts/form_env_texts.h"
+#include "app/form_analyze_texts.h"
+#include "app/start_forms_texts.h"
+#include "commands/panel_division_dialog_texts.h"
+#include "document_objects/form_move_texts.h"
+#include "document_objects/form_object_add_texts.h"
+#include "document_objects/form_object_comic_texts.h"
+#include "document_objects/form_object_img_texts.h"
+#include "document_window/mdi_child_texts.h"
+#include "formats/images/form_capture_texts.h"
+#include "formats/images/form_movie_texts.h"
+#include "formats/images/form_open_radiance_texts.h"
+#include "panels/brushes/form_material_texts.h"
+#include "panels/brushes/form_resource_texts.h"
+#include "panels/brushes/form_stroke_analyze_texts.h"
+#include "panels/brushes/form_texture_name_texts.h"
+#include "panels/layers/form_snap_name_texts.h"
+#include "panels/scene3d_editor/form_object3d_property_texts.h"
+#include "script/script_windows_texts.h"
+#include "shortcuts/form_tab_texts.h"
 
 namespace tavu {
 
@@ -66,6 +92,7 @@ struct TLine {
     const int* rowCount = nullptr;
     TRefresh before = nullptr;
     TRefresh after = nullptr;
+    TForm* (*make)() = nullptr;
 };
 
 TLine Table(const char* c, const TEnglishText* t, const int& n, TRefresh before = nullptr,
@@ -95,9 +122,17 @@ TLine Rows(const char* c, const TFormTextRow* rows, const int& n, TRefresh after
 }
 
 // The form registers its own table as it is made.
-TLine Own(const char* c) { return TLine{c, TEnglishCoverage::kTable}; }
-TLine Untouched(const char* c) { return TLine{c, TEnglishCoverage::kUntouched}; }
-TLine Pending(const char* c) { return TLine{c, TEnglishCoverage::kPending}; }
+TLine SelfRegistered(const char* c) { return TLine{c, TEnglishCoverage::kTable}; }
+// The published tables have nothing for the form: its English texts are all its own (OwnTables).
+TLine Beyond(const char* c) { return TLine{c, TEnglishCoverage::kTable}; }
+// A form made when it is needed; the maker makes one as the program does.
+TLine Made(const char* c, TForm* (*make)()) {
+    TLine line{c, TEnglishCoverage::kTable};
+    line.make = make;
+    return line;
+}
+TLine Base(const char* c) { return TLine{c, TEnglishCoverage::kBase}; }
+TLine Empty(const char* c) { return TLine{c, TEnglishCoverage::kEmpty}; }
 
 // The refresh routines that rebuild, in English, texts the windows compose at run time.
 void LayerAfter() {
@@ -113,20 +148,32 @@ void ToolbarAfter() {
     FormToolbar->UpdateToolLabel();
 }
 void BrushBefore() { FormBrush->UpdateCaption(); }
-void ObjectTextAfter() { ApplyFormObjectTextEnglish(dynamic_cast<TFormObjectText*>(FindFormByClass("TFormObjectText"))); }
 void EnvAfter() {
-    // The whole action list in English, the first command selected whatever was before.
+    // The whole action list in the language, the first command selected whatever was before.
     TComboBox* actions = FormEnv->ComboBoxAction;
+    const bool english = GetRuntimeInfo().language == 1;
     actions->Items().Clear();
-    for (int8_t id = 0; id < 53; ++id) actions->Items().Add(CommandLabelEnglish(id));
+    for (int8_t id = 0; id < 53; ++id) actions->Items().Add(english ? CommandLabelEnglish(id) : CommandLabelJapanese(id));
     actions->SetItemIndex(0);
+    // The first key entry, "none", is the list's only text that is not a key name.
+    TComboBox* keys = FormEnv->ComboBoxKey;
+    if (keys->Items().Count() > 0)
+        keys->Items().SetStrings(0, english ? std::string(kFormEnvNoKeyEnglish)
+                                          : Utf8ToSjis(reinterpret_cast<const char*>(kFormEnvNoKeyItem)));
+}
+void BrushControlAfter() {
+    // The status line names the value it shows from the catalogue.
+    FormBrushControl->RefreshStatus();
+}
+void LevelAfter() {
+    if (auto* level = dynamic_cast<TFormFilterLevel*>(FindFormByClass("TFormFilterLevel"))) level->UpdateTexts();
 }
 
 const std::vector<TLine>& Lines() {
     static const std::vector<TLine> lines = {
-        Own("TMainForm"),
+        SelfRegistered("TMainForm"),
         Table("TFormProgress", kFormProgressEnglish, kFormProgressEnglishCount),
-        Untouched("TFormResource"),
+        Beyond("TFormResource"),
         Table("TAboutBox", kAboutBoxEnglish, kAboutBoxEnglishCount),
         Table("TFormNavi", kFormNaviEnglish, kFormNaviEnglishCount),
         Table("TFormLayer", kFormLayerEnglish, kFormLayerEnglishCount, nullptr, LayerAfter),
@@ -138,62 +185,62 @@ const std::vector<TLine>& Lines() {
         Table("TFormControl", kFormControlEnglish, kFormControlEnglishCount, kFormControlEnglishLists,
               kFormControlEnglishListCount, nullptr, ControlAfter),
         Table("TFormBrush", kFormBrushEnglish, kFormBrushEnglishCount, BrushBefore),
-        Table("TFormBrushControl", kFormBrushControlEnglish, kFormBrushControlEnglishCount),
+        Table("TFormBrushControl", kFormBrushControlEnglish, kFormBrushControlEnglishCount, nullptr, BrushControlAfter),
         Table("TFormObjectProperty", kFormObjectPropertyEnglish, kFormObjectPropertyEnglishCount),
         Table("TFormLayerProperty", kFormLayerPropertyEnglish, kFormLayerPropertyEnglishCount,
               kFormLayerPropertyEnglishLists, kFormLayerPropertyEnglishListCount),
         Table("TFormGridSet", kFormGridSetEnglish, kFormGridSetEnglishCount),
-        Untouched("TFormMaterial"),
-        Untouched("TFormAnalyze"),
+        Beyond("TFormMaterial"),
+        Beyond("TFormAnalyze"),
         Table("TFormBrushDesign", kFormBrushDesignEnglish, kFormBrushDesignEnglishCount,
               kFormBrushDesignEnglishLists, kFormBrushDesignEnglishListCount),
         Table("TFormResize2", kFormResize2English, kFormResize2EnglishCount),
         Table("TFormResample", kFormResampleEnglish, kFormResampleEnglishCount),
         Table("TFormExport", kFormExportEnglish, kFormExportEnglishCount),
-        Rows("TFormObjectText", kFormObjectTextEnglishTexts, kFormObjectTextEnglishTextCount, ObjectTextAfter),
-        Untouched("TFormObjectImg"),
+        Rows("TFormObjectText", kFormObjectTextEnglishTexts, kFormObjectTextEnglishTextCount),
+        Beyond("TFormObjectImg"),
         Table("TFormNew", kFormNewEnglish, kFormNewEnglishCount, kFormNewEnglishLists, kFormNewEnglishListCount),
         Table("TFormRasterizeOption", kFormRasterizeOptionEnglish, kFormRasterizeOptionEnglishCount,
               kFormRasterizeOptionEnglishLists, kFormRasterizeOptionEnglishListCount),
-        Pending("TFormPrintOut"),
+        SelfRegistered("TFormPrintOut"),
         Table("TFormSelectMode", kFormSelectModeEnglish, kFormSelectModeEnglishCount),
-        Untouched("TFormCapture"),
+        Beyond("TFormCapture"),
         Table("TFormDither", kFormDitherEnglish, kFormDitherEnglishCount, kFormDitherEnglishLists,
               kFormDitherEnglishListCount),
-        Pending("TFormScriptAbout"),
-        Untouched("TFormScriptManage"),
-        Untouched("TFormScriptNew"),
-        Untouched("TFormSelectExtend"),
-        Untouched("TFormStrokeAnalyze"),
+        Beyond("TFormScriptAbout"),
+        Beyond("TFormScriptManage"),
+        Beyond("TFormScriptNew"),
+        Beyond("TFormSelectExtend"),
+        Beyond("TFormStrokeAnalyze"),
         Table("TFormObjectFiller", kFormObjectFillerEnglish, kFormObjectFillerEnglishCount),
         Table("TFormSelectRange", kFormSelectRangeEnglish, kFormSelectRangeEnglishCount),
-        Untouched("TFormMovie"),
+        Beyond("TFormMovie"),
         Table("TFormRot", kFormRotEnglish, kFormRotEnglishCount),
         Table("TFormPaletteProp", kFormPalettePropEnglish, kFormPalettePropEnglishCount),
         Table("TFormTextureProperty", kFormTexturePropertyEnglish, kFormTexturePropertyEnglishCount),
         Table("TFormLayerHalftone", kFormLayerHalftoneEnglish, kFormLayerHalftoneEnglishCount),
-        Untouched("TFormLayerSelect"),
-        Own("TFormPSDOption"),
-        Untouched("TFormMove"),
+        Beyond("TFormLayerSelect"),
+        SelfRegistered("TFormPSDOption"),
+        Beyond("TFormMove"),
         Table("TFormZoom", kFormZoomEnglish, kFormZoomEnglishCount),
-        Untouched("TFormObjectAdd"),
-        Untouched("TFormObjectAddPolygon"),
-        Untouched("TFormObjectComic"),
+        Beyond("TFormObjectAdd"),
+        Beyond("TFormObjectAddPolygon"),
+        Beyond("TFormObjectComic"),
         Table("TFormSelectBorder", kFormSelectBorderEnglish, kFormSelectBorderEnglishCount,
               kFormSelectBorderEnglishLists, kFormSelectBorderEnglishListCount),
-        Untouched("TFormOpenRadiance"),
+        Beyond("TFormOpenRadiance"),
         Rows("TFormObject3D", kFormObject3DEnglishTexts, kFormObject3DEnglishTextCount),
-        Untouched("TFormObject3DProperty"),
+        Beyond("TFormObject3DProperty"),
         Table("TFormEnv", kFormEnvEnglish, kFormEnvEnglishCount, kFormEnvEnglishLists, kFormEnvEnglishListCount,
               nullptr, EnvAfter),
-        Own("TFormSleepPSD"),
-        Untouched("TFormTextureName"),
-        Untouched("TFormTab"),
-        Untouched("TFormFilterTest"),
+        SelfRegistered("TFormSleepPSD"),
+        Beyond("TFormTextureName"),
+        Beyond("TFormTab"),
+        Empty("TFormFilterTest"),
         Table("TFormFilterHSV", kFormFilterHSVEnglish, kFormFilterHSVEnglishCount),
         Table("TFormFilterLevel", kFormFilterLevelEnglish, kFormFilterLevelEnglishCount,
-              kFormFilterLevelEnglishLists, kFormFilterLevelEnglishListCount),
-        Untouched("TFormFilterContrast"),
+              kFormFilterLevelEnglishLists, kFormFilterLevelEnglishListCount, nullptr, LevelAfter),
+        Empty("TFormFilterContrast"),
         Table("TFormFilterGauss", kFormFilterGaussEnglish, kFormFilterGaussEnglishCount),
         Table("TFormFilterMosaic", kFormFilterMosaicEnglish, kFormFilterMosaicEnglishCount,
               kFormFilterMosaicEnglishLists, kFormFilterMosaicEnglishListCount),
@@ -204,20 +251,84 @@ const std::vector<TLine>& Lines() {
               kFormFilterBalanceEnglishLists, kFormFilterBalanceEnglishListCount),
         Table("TFormFilterChannel", kFormFilterChannelEnglish, kFormFilterChannelEnglishCount),
         Table("TFormFilterTonecurve", kFormFilterTonecurveEnglish, kFormFilterTonecurveEnglishCount),
-        Pending("TFormFilterMotion"),
-        Pending("TFormFilterRadial"),
-        Pending("TFormFilterNoise"),
-        Pending("TFormFilterConcent"),
-        Pending("TFormFilterRyusen"),
-        Pending("TFormFilterUni"),
+        Table("TFormFilterMotion", kFormFilterMotionEnglish, kFormFilterMotionEnglishCount),
+        Table("TFormFilterRadial", kFormFilterRadialEnglish, kFormFilterRadialEnglishCount),
+        Table("TFormFilterNoise", kFormFilterNoiseEnglish, kFormFilterNoiseEnglishCount, kFormFilterNoiseEnglishLists,
+              kFormFilterNoiseEnglishListCount),
+        Table("TFormFilterConcent", kFormFilterConcentEnglish, kFormFilterConcentEnglishCount),
+        Table("TFormFilterRyusen", kFormFilterRyusenEnglish, kFormFilterRyusenEnglishCount, kFormFilterRyusenEnglishLists,
+              kFormFilterRyusenEnglishListCount),
+        Table("TFormFilterUni", kFormFilterUniEnglish, kFormFilterUniEnglishCount),
         Table("TFormFilterReduction", kFormFilterReductionEnglish, kFormFilterReductionEnglishCount),
-        Untouched("TFormKomaDiv"),
+        Beyond("TFormKomaDiv"),
         Table("TFormCustomLayer", kFormCustomLayerEnglish, kFormCustomLayerEnglishCount),
         Table("TFormHomo", kFormHomoEnglish, kFormHomoEnglishCount),
-        Untouched("TFormSnapName"),
-        Untouched("TFormLast"),
+        Beyond("TFormSnapName"),
+        Beyond("TFormLast"),
+        // Forms not made at start.
+        Made("TMDIChild", [] { return static_cast<TForm*>(Application().CreateForm<TMDIChild>()); }),
+        Base("TFilterDialog"),
+        Base("TLineEffectDialog"),
+        // What the start-up list's names without a window of the program are made as.
+        Empty("TFormPending"),
     };
     return lines;
+}
+
+// English texts the program gives of its own where the published tables have none: whole windows the
+// tables leave alone, and texts of tabled windows the tables pass over. Added after the line's table.
+struct TOwnTable {
+    const char* windowClass;
+    const TEnglishText* texts;
+    const int* count;
+    const TEnglishList* lists;
+    const int* listCount;
+};
+
+const std::vector<TOwnTable>& OwnTables() {
+    static const std::vector<TOwnTable> tables = {
+        {"TFormAlign", kFormAlignOwnEnglish, &kFormAlignOwnEnglishCount, nullptr, nullptr},
+        {"TFormAnalyze", kFormAnalyzeOwnEnglish, &kFormAnalyzeOwnEnglishCount, nullptr, nullptr},
+        {"TFormCapture", kFormCaptureOwnEnglish, &kFormCaptureOwnEnglishCount, nullptr, nullptr},
+        {"TFormControl", kFormControlOwnEnglish, &kFormControlOwnEnglishCount, nullptr, nullptr},
+        {"TFormEnv", kFormEnvOwnEnglish, &kFormEnvOwnEnglishCount, nullptr, nullptr},
+        {"TFormFilterRyusen", kFormFilterRyusenOwnEnglish, &kFormFilterRyusenOwnEnglishCount, nullptr, nullptr},
+        {"TFormFilterUni", kFormFilterUniOwnEnglish, &kFormFilterUniOwnEnglishCount, nullptr, nullptr},
+        {"TFormKomaDiv", kFormKomaDivOwnEnglish, &kFormKomaDivOwnEnglishCount, nullptr, nullptr},
+        {"TFormLast", kFormLastOwnEnglish, &kFormLastOwnEnglishCount, nullptr, nullptr},
+        {"TFormLayerHalftone", nullptr, nullptr, kFormLayerHalftoneOwnEnglishLists, &kFormLayerHalftoneOwnEnglishListCount},
+        {"TFormLayerProperty", nullptr, nullptr, kFormLayerPropertyOwnEnglishLists, &kFormLayerPropertyOwnEnglishListCount},
+        {"TFormLayerSelect", kFormLayerSelectOwnEnglish, &kFormLayerSelectOwnEnglishCount, nullptr, nullptr},
+        {"TFormMaterial", kFormMaterialOwnEnglish, &kFormMaterialOwnEnglishCount, nullptr, nullptr},
+        {"TFormMove", kFormMoveOwnEnglish, &kFormMoveOwnEnglishCount, nullptr, nullptr},
+        {"TFormMovie", kFormMovieOwnEnglish, &kFormMovieOwnEnglishCount, kFormMovieOwnEnglishLists, &kFormMovieOwnEnglishListCount},
+        {"TFormNew", kFormNewOwnEnglish, &kFormNewOwnEnglishCount, kFormNewOwnEnglishLists, &kFormNewOwnEnglishListCount},
+        {"TFormObject", kFormObjectOwnEnglish, &kFormObjectOwnEnglishCount, nullptr, nullptr},
+        {"TFormObject3D", kFormObject3DOwnEnglish, &kFormObject3DOwnEnglishCount, kFormObject3DOwnEnglishLists, &kFormObject3DOwnEnglishListCount},
+        {"TFormObject3DProperty", kFormObject3DPropertyOwnEnglish, &kFormObject3DPropertyOwnEnglishCount, nullptr, nullptr},
+        {"TFormObjectAdd", kFormObjectAddOwnEnglish, &kFormObjectAddOwnEnglishCount, kFormObjectAddOwnEnglishLists, &kFormObjectAddOwnEnglishListCount},
+        {"TFormObjectAddPolygon", kFormObjectAddPolygonOwnEnglish, &kFormObjectAddPolygonOwnEnglishCount, nullptr, nullptr},
+        {"TFormObjectComic", kFormObjectComicOwnEnglish, &kFormObjectComicOwnEnglishCount, kFormObjectComicOwnEnglishLists, &kFormObjectComicOwnEnglishListCount},
+        {"TFormObjectFiller", kFormObjectFillerOwnEnglish, &kFormObjectFillerOwnEnglishCount, nullptr, nullptr},
+        {"TFormObjectImg", kFormObjectImgOwnEnglish, &kFormObjectImgOwnEnglishCount, nullptr, nullptr},
+        {"TFormObjectProperty", kFormObjectPropertyOwnEnglish, &kFormObjectPropertyOwnEnglishCount, nullptr, nullptr},
+        {"TFormOpenRadiance", kFormOpenRadianceOwnEnglish, &kFormOpenRadianceOwnEnglishCount, nullptr, nullptr},
+        {"TFormPalette", kFormPaletteOwnEnglish, &kFormPaletteOwnEnglishCount, nullptr, nullptr},
+        {"TFormResource", kFormResourceOwnEnglish, &kFormResourceOwnEnglishCount, nullptr, nullptr},
+        {"TFormScriptAbout", kFormScriptAboutOwnEnglish, &kFormScriptAboutOwnEnglishCount, nullptr, nullptr},
+        {"TFormScriptManage", kFormScriptManageOwnEnglish, &kFormScriptManageOwnEnglishCount, nullptr, nullptr},
+        {"TFormScriptNew", kFormScriptNewOwnEnglish, &kFormScriptNewOwnEnglishCount, nullptr, nullptr},
+        {"TFormSelectBorder", kFormSelectBorderOwnEnglish, &kFormSelectBorderOwnEnglishCount, nullptr, nullptr},
+        {"TFormSelectExtend", kFormSelectExtendOwnEnglish, &kFormSelectExtendOwnEnglishCount, nullptr, nullptr},
+        {"TFormSnapName", kFormSnapNameOwnEnglish, &kFormSnapNameOwnEnglishCount, nullptr, nullptr},
+        {"TFormStrokeAnalyze", kFormStrokeAnalyzeOwnEnglish, &kFormStrokeAnalyzeOwnEnglishCount, nullptr, nullptr},
+        {"TFormTab", kFormTabOwnEnglish, &kFormTabOwnEnglishCount, nullptr, nullptr},
+        {"TFormTextureName", kFormTextureNameOwnEnglish, &kFormTextureNameOwnEnglishCount, nullptr, nullptr},
+        {"TFormTextureProperty", kFormTexturePropertyOwnEnglish, &kFormTexturePropertyOwnEnglishCount, nullptr, nullptr},
+        {"TFormZoom", kFormZoomOwnEnglish, &kFormZoomOwnEnglishCount, nullptr, nullptr},
+        {"TMDIChild", kMDIChildOwnEnglish, &kMDIChildOwnEnglishCount, nullptr, nullptr},
+    };
+    return tables;
 }
 
 std::vector<std::string> SplitItems(const char* items) {
@@ -235,13 +346,16 @@ std::vector<std::string> SplitItems(const char* items) {
 const std::vector<TEnglishWindowLine>& EnglishWindowLines() {
     static const std::vector<TEnglishWindowLine> out = [] {
         std::vector<TEnglishWindowLine> v;
-        for (const TLine& l : Lines()) v.push_back({l.windowClass, l.coverage});
+        for (const TLine& l : Lines()) v.push_back({l.windowClass, l.coverage, l.make});
         return v;
     }();
     return out;
 }
 
 void RegisterEnglishWindows(TMainForm*) {
+    FollowInterfaceLanguageOnShow();
+    RegisterEnglishItemList("TFormObjectText", "ComboBoxAlign",
+                            SplitItems(reinterpret_cast<const char*>(kFormObjectTextEnglishAlignItems)));
     for (const TLine& l : Lines()) {
         if (l.coverage != TEnglishCoverage::kTable || (!l.texts && !l.rows)) continue;
         TEnglishWindow window;
@@ -255,6 +369,13 @@ void RegisterEnglishWindows(TMainForm*) {
         for (int i = 0; l.lists && i < *l.listCount; ++i) {
             RegisterEnglishItemList(l.windowClass, l.lists[i].component, SplitItems(l.lists[i].items),
                                     l.lists[i].keepSelection);
+        }
+    }
+    for (const TOwnTable& t : OwnTables()) {
+        if (t.texts) AddEnglishTexts(t.windowClass, std::vector<TEnglishText>(t.texts, t.texts + *t.count));
+        for (int i = 0; t.lists && i < *t.listCount; ++i) {
+            RegisterEnglishItemList(t.windowClass, t.lists[i].component, SplitItems(t.lists[i].items),
+                                    t.lists[i].keepSelection);
         }
     }
 }

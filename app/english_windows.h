@@ -1,31 +1,37 @@
-// The registry of English tables: every form the program creates at start has one line in
-// app/english_windows.cpp, saying where its English texts are, or why the switch leaves it alone.
+// The registry of English tables: every form class of the program, and every name of the start-up
+// list, has one line in app/english_windows.cpp saying where its English texts are.
 //
-// Adding a form's English table is one step in one place: write the table (TEnglishText rows by
-// component name, TEnglishList rows for its drop-down lists) in the form's own *_texts.cpp, then
-// in app/english_windows.cpp replace the form's kPending line by a kTable line naming that table
-// (and the refresh routines the form runs around it, if any). The caption test walks every form of
-// the start-up list: a form that is no longer a placeholder but still has no table fails it.
+// Adding a form is one step in one place: write its English table (TEnglishText rows by component
+// name, TEnglishList rows for its drop-down lists) in the form's own *_texts.cpp, then add a Table
+// line naming it in app/english_windows.cpp (with the refresh routines the form runs around it, and a
+// maker when the form is not made at start). The caption test finds every form class in the source:
+// a form without its line and table fails it.
 #pragma once
 
 #include <vector>
+
+namespace platform {
+class TForm;
+}
 
 namespace tavu {
 
 class TMainForm;
 
 enum class TEnglishCoverage {
-    kTable,      // the switch sets the texts of the form's table
-    kUntouched,  // the switch leaves the form's texts as they were made
-    kPending,    // the form is a placeholder of a later part of the program; its table comes with it
+    kTable,  // the switch sets the texts of the form's table
+    kBase,   // a base of other forms, never made itself
+    kEmpty,  // a name of the start-up list with no window of the program behind it: nothing to show
 };
 
 struct TEnglishWindowLine {
     const char* windowClass;
     TEnglishCoverage coverage;
+    // For a form made only when it is needed (a document window): makes one, hidden.
+    platform::TForm* (*make)() = nullptr;
 };
 
-// The line of every form of the start-up list, in the order of creation.
+// The line of every form class and every name of the start-up list.
 const std::vector<TEnglishWindowLine>& EnglishWindowLines();
 
 // Gives every table of the registry to the switch; run once every form exists.

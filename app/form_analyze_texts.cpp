@@ -10,4 +10,13 @@ const TFormTextRow kFormAnalyzeTexts[] = {
 // clang-format on
 const int kFormAnalyzeTextCount = int(sizeof kFormAnalyzeTexts / sizeof kFormAnalyzeTexts[0]);
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormAnalyzeOwnEnglish[] = {
+    {"", "Performance Analyze"},
+    {"TabSheetClock", "Analyze"},
+};
+const int kFormAnalyzeOwnEnglishCount = int(sizeof kFormAnalyzeOwnEnglish / sizeof kFormAnalyzeOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -7,6 +7,7 @@
 #include "app/form_analyze.h"
 #include "app/main_form.h"
 #include "app/tool_window_layout.h"
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document_window/mdi_child.h"
 #include "image/runtime_info.h"
@@ -302,18 +303,26 @@ void TMainForm::HelpFolderItemClick(TObject*) {
 }
 
 void TMainForm::SelectJapanese() {
-    // Texts already switched to English stay so until the next start.
+    // Back to the state of the start.
+    Item("HelpJapaneseItem")->SetEnabled(true);
+    Item("HelpJapaneseItem")->SetChecked(true);
+    Item("HelpEnglishItem")->SetEnabled(true);
+    Item("HelpEnglishItem")->SetChecked(false);
+    if (GetRuntimeInfo().language == 0) return;
     GetRuntimeInfo().language = 0;
+    ApplyJapaneseInterface();
+    ApplyEventFlags(kEventSnapWindow);  // the snap window's caption names the mode
 }
 
 void TMainForm::SelectEnglish() {
-    Item("HelpJapaneseItem")->SetEnabled(false);
+    Item("HelpJapaneseItem")->SetEnabled(true);
     Item("HelpJapaneseItem")->SetChecked(false);
     Item("HelpEnglishItem")->SetEnabled(false);
     Item("HelpEnglishItem")->SetChecked(true);
+    if (GetRuntimeInfo().language == 1) return;
     GetRuntimeInfo().language = 1;
     ApplyEnglishInterface();
-    ApplyEventFlags(0x40);  // the snap window's caption names the mode
+    ApplyEventFlags(kEventSnapWindow);  // the snap window's caption names the mode
 }
 
 void TMainForm::HelpJapaneseItemClick(TObject*) {

@@ -16,6 +16,7 @@
 #include "app/progress_window.h"
 #include "commands/canvas_dialogs.h"
 #include "commands/grid_dialog.h"
+#include "commands/panel_division_dialog.h"
 #include "commands/selection_dialogs.h"
 #include "document/manga_engine.h"
 #include "document_objects/form_object_img.h"
@@ -313,6 +314,7 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormResample") ResampleForm();
         else if (name == "TFormRasterizeOption") RasterizeOptionForm();
         else if (name == "TFormRot") RotForm();
+        else if (name == "TFormKomaDiv") KomaDivForm();
         else if (name == "TFormNew") ConnectNewImageForm(main);
         else if (name == "TAboutBox") app.CreateForm<TAboutBox>();
         else if (name == "TFormResource") app.CreateForm<TFormResource>();

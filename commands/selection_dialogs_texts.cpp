@@ -35,4 +35,17 @@ const int kFormSelectModeEnglishCount = int(sizeof kFormSelectModeEnglish / size
 
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormSelectBorderOwnEnglish[] = {
+    {"", "Draw Selection Border"},
+};
+const int kFormSelectBorderOwnEnglishCount = int(sizeof kFormSelectBorderOwnEnglish / sizeof kFormSelectBorderOwnEnglish[0]);
+
+const TEnglishText kFormSelectExtendOwnEnglish[] = {
+    {"", "Extend Selection"},
+};
+const int kFormSelectExtendOwnEnglishCount = int(sizeof kFormSelectExtendOwnEnglish / sizeof kFormSelectExtendOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -14,4 +14,10 @@ extern const int kFormSelectRangeEnglishCount;
 extern const TEnglishText kFormSelectModeEnglish[];
 extern const int kFormSelectModeEnglishCount;
 
+// English texts beyond the published tables.
+extern const TEnglishText kFormSelectBorderOwnEnglish[];
+extern const int kFormSelectBorderOwnEnglishCount;
+extern const TEnglishText kFormSelectExtendOwnEnglish[];
+extern const int kFormSelectExtendOwnEnglishCount;
+
 }  // namespace tavu

@@ -15,4 +15,16 @@ const int kFormObjectPropertyEnglishCount = int(sizeof kFormObjectPropertyEnglis
 
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormObjectPropertyOwnEnglish[] = {
+    {"", "Object Property"},
+    {"CheckBoxRound", "Round"},
+    {"GroupBox", "Shape"},
+    {"LabelFillRoundRate", "Curvature"},
+    {"LabelLineWidth", "Line Width"},
+};
+const int kFormObjectPropertyOwnEnglishCount = int(sizeof kFormObjectPropertyOwnEnglish / sizeof kFormObjectPropertyOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -8,4 +8,8 @@ namespace tavu {
 extern const TEnglishText kFormObjectPropertyEnglish[];
 extern const int kFormObjectPropertyEnglishCount;
 
+// English texts beyond the published tables.
+extern const TEnglishText kFormObjectPropertyOwnEnglish[];
+extern const int kFormObjectPropertyOwnEnglishCount;
+
 }  // namespace tavu

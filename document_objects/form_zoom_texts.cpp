@@ -12,4 +12,14 @@ const int kFormZoomEnglishCount = int(sizeof kFormZoomEnglish / sizeof kFormZoom
 
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormZoomOwnEnglish[] = {
+    {"", "Zoom"},
+    {"LabelX", "Horizontal"},
+    {"LabelY", "Vertical"},
+};
+const int kFormZoomOwnEnglishCount = int(sizeof kFormZoomOwnEnglish / sizeof kFormZoomOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

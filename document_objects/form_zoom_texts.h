@@ -8,4 +8,8 @@ namespace tavu {
 extern const TEnglishText kFormZoomEnglish[];
 extern const int kFormZoomEnglishCount;
 
+// English texts beyond the published tables.
+extern const TEnglishText kFormZoomOwnEnglish[];
+extern const int kFormZoomOwnEnglishCount;
+
 }  // namespace tavu

@@ -118,4 +118,30 @@ extern const int kFormFilterMosaicEnglishCount;
 extern const TEnglishList kFormFilterMosaicEnglishLists[];
 extern const int kFormFilterMosaicEnglishListCount;
 
+
+// English of the blurs, the noise and the line effects.
+extern const TEnglishText kFormFilterMotionEnglish[];
+extern const int kFormFilterMotionEnglishCount;
+extern const TEnglishText kFormFilterRadialEnglish[];
+extern const int kFormFilterRadialEnglishCount;
+extern const TEnglishText kFormFilterNoiseEnglish[];
+extern const int kFormFilterNoiseEnglishCount;
+extern const TEnglishList kFormFilterNoiseEnglishLists[];
+extern const int kFormFilterNoiseEnglishListCount;
+extern const TEnglishText kFormFilterConcentEnglish[];
+extern const int kFormFilterConcentEnglishCount;
+extern const TEnglishText kFormFilterRyusenEnglish[];
+extern const int kFormFilterRyusenEnglishCount;
+extern const TEnglishList kFormFilterRyusenEnglishLists[];
+extern const int kFormFilterRyusenEnglishListCount;
+extern const TEnglishText kFormFilterUniEnglish[];
+extern const int kFormFilterUniEnglishCount;
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormFilterRyusenOwnEnglish[];
+extern const int kFormFilterRyusenOwnEnglishCount;
+extern const TEnglishText kFormFilterUniOwnEnglish[];
+extern const int kFormFilterUniOwnEnglishCount;
+
+
 }  // namespace tavu

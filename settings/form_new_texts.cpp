@@ -67,4 +67,16 @@ const int kFormNewEnglishListCount = int(sizeof kFormNewEnglishLists / sizeof kF
 
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormNewOwnEnglish[] = {
+    {"PaintBoxColor", "Click to choose the color", TEnglishProperty::Hint},
+};
+const int kFormNewOwnEnglishCount = int(sizeof kFormNewOwnEnglish / sizeof kFormNewOwnEnglish[0]);
+const TEnglishList kFormNewOwnEnglishLists[] = {
+    {"ComboBoxType", "Comic Contest ( 25.8 x 36.4 cm )\nDoujinshi ( 21.0 x 29.8 cm )\nComic Contest, Spread\nDoujinshi, Spread\nPostcard ( 10.0 x 14.8 cm )"},
+};
+const int kFormNewOwnEnglishListCount = int(sizeof kFormNewOwnEnglishLists / sizeof kFormNewOwnEnglishLists[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -25,4 +25,10 @@ extern const int kFormNewEnglishCount;
 extern const TEnglishList kFormNewEnglishLists[];
 extern const int kFormNewEnglishListCount;
 
+// English texts beyond the published tables.
+extern const TEnglishText kFormNewOwnEnglish[];
+extern const int kFormNewOwnEnglishCount;
+extern const TEnglishList kFormNewOwnEnglishLists[];
+extern const int kFormNewOwnEnglishListCount;
+
 }  // namespace tavu

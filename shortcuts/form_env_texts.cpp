@@ -123,4 +123,16 @@ const int kFormEnvEnglishListCount = int(sizeof kFormEnvEnglishLists / sizeof kF
 
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormEnvOwnEnglish[] = {
+    {"CheckBoxZoomCenter", "Always zoom around the center of the view"},
+    {"LabelDeg", "deg"},
+    {"LabelRotDeg", "View rotation step"},
+};
+const int kFormEnvOwnEnglishCount = int(sizeof kFormEnvOwnEnglish / sizeof kFormEnvOwnEnglish[0]);
+// clang-format on
+
+const char* const kFormEnvNoKeyEnglish = "(None)";
+
 }  // namespace tavu

@@ -27,4 +27,11 @@ extern const int kFormEnvEnglishCount;
 extern const TEnglishList kFormEnvEnglishLists[];
 extern const int kFormEnvEnglishListCount;
 
+// English texts beyond the published tables.
+extern const TEnglishText kFormEnvOwnEnglish[];
+extern const int kFormEnvOwnEnglishCount;
+
+// The first entry of the key list in English.
+extern const char* const kFormEnvNoKeyEnglish;
+
 }  // namespace tavu

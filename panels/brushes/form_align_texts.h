@@ -8,4 +8,8 @@ namespace tavu {
 extern const TEnglishText kFormAlignEnglish[];
 extern const int kFormAlignEnglishCount;
 
+// English texts beyond the published tables.
+extern const TEnglishText kFormAlignOwnEnglish[];
+extern const int kFormAlignOwnEnglishCount;
+
 }  // namespace tavu

@@ -69,4 +69,12 @@ const int kFormControlEnglishListCount = int(sizeof kFormControlEnglishLists / s
 
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormControlOwnEnglish[] = {
+    {"CheckBoxBrushAA", "Applies antialiasing", TEnglishProperty::Hint},
+};
+const int kFormControlOwnEnglishCount = int(sizeof kFormControlOwnEnglish / sizeof kFormControlOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

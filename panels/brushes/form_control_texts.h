@@ -10,4 +10,8 @@ extern const int kFormControlEnglishCount;
 extern const TEnglishList kFormControlEnglishLists[];
 extern const int kFormControlEnglishListCount;
 
+// English texts beyond the published tables.
+extern const TEnglishText kFormControlOwnEnglish[];
+extern const int kFormControlOwnEnglishCount;
+
 }  // namespace tavu

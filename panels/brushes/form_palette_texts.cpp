@@ -17,4 +17,13 @@ const int kFormPalettePropEnglishCount = int(sizeof kFormPalettePropEnglish / si
 
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormPaletteOwnEnglish[] = {
+    {"SpeedButtonAdd", "Adds the current color to the palette", TEnglishProperty::Hint},
+    {"SpeedButtonDelete", "Deletes the active palette", TEnglishProperty::Hint},
+};
+const int kFormPaletteOwnEnglishCount = int(sizeof kFormPaletteOwnEnglish / sizeof kFormPaletteOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

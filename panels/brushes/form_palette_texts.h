@@ -10,4 +10,8 @@ extern const int kFormPaletteEnglishCount;
 extern const TEnglishText kFormPalettePropEnglish[];
 extern const int kFormPalettePropEnglishCount;
 
+// English texts beyond the published tables.
+extern const TEnglishText kFormPaletteOwnEnglish[];
+extern const int kFormPaletteOwnEnglishCount;
+
 }  // namespace tavu

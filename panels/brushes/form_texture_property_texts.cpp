@@ -21,4 +21,12 @@ const int kFormTexturePropertyEnglishCount = int(sizeof kFormTexturePropertyEngl
 
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormTexturePropertyOwnEnglish[] = {
+    {"LabelDeg", "deg"},
+};
+const int kFormTexturePropertyOwnEnglishCount = int(sizeof kFormTexturePropertyOwnEnglish / sizeof kFormTexturePropertyOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -8,4 +8,8 @@ namespace tavu {
 extern const TEnglishText kFormTexturePropertyEnglish[];
 extern const int kFormTexturePropertyEnglishCount;
 
+// English texts beyond the published tables.
+extern const TEnglishText kFormTexturePropertyOwnEnglish[];
+extern const int kFormTexturePropertyOwnEnglishCount;
+
 }  // namespace tavu

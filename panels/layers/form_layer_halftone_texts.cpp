@@ -15,4 +15,17 @@ const int kFormLayerHalftoneEnglishCount = int(sizeof kFormLayerHalftoneEnglish 
 
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishList kFormLayerHalftoneOwnEnglishLists[] = {
+    {"ComboBoxHalftoneType", "Dot\nHorizontal Line\nVertical Line"},
+};
+const int kFormLayerHalftoneOwnEnglishListCount = int(sizeof kFormLayerHalftoneOwnEnglishLists / sizeof kFormLayerHalftoneOwnEnglishLists[0]);
+
+const TEnglishText kFormLayerSelectOwnEnglish[] = {
+    {"", "Select Active Layer"},
+};
+const int kFormLayerSelectOwnEnglishCount = int(sizeof kFormLayerSelectOwnEnglish / sizeof kFormLayerSelectOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

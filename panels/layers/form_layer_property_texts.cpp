@@ -27,4 +27,12 @@ const int kFormLayerPropertyEnglishListCount = int(sizeof kFormLayerPropertyEngl
 
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishList kFormLayerPropertyOwnEnglishLists[] = {
+    {"ComboBoxHalftoneType", "Dot\nHorizontal Line\nVertical Line"},
+};
+const int kFormLayerPropertyOwnEnglishListCount = int(sizeof kFormLayerPropertyOwnEnglishLists / sizeof kFormLayerPropertyOwnEnglishLists[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -10,4 +10,8 @@ extern const int kFormLayerPropertyEnglishCount;
 extern const TEnglishList kFormLayerPropertyEnglishLists[];
 extern const int kFormLayerPropertyEnglishListCount;
 
+// English texts beyond the published tables.
+extern const TEnglishList kFormLayerPropertyOwnEnglishLists[];
+extern const int kFormLayerPropertyOwnEnglishListCount;
+
 }  // namespace tavu

@@ -25,4 +25,13 @@ const int kFormFillerPropertyEnglishCount =
 const int kFormFillerPropertyEnglishListCount =
     int(sizeof kFormFillerPropertyEnglishLists / sizeof kFormFillerPropertyEnglishLists[0]);
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormObjectFillerOwnEnglish[] = {
+    {"FillDeleteItem", "&Delete"},
+    {"FillItem", "&Fill"},
+};
+const int kFormObjectFillerOwnEnglishCount = int(sizeof kFormObjectFillerOwnEnglish / sizeof kFormObjectFillerOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -12,4 +12,8 @@ extern const int kFormFillerPropertyEnglishCount;
 extern const TEnglishList kFormFillerPropertyEnglishLists[];
 extern const int kFormFillerPropertyEnglishListCount;
 
+// English texts beyond the published tables.
+extern const TEnglishText kFormObjectFillerOwnEnglish[];
+extern const int kFormObjectFillerOwnEnglishCount;
+
 }  // namespace tavu

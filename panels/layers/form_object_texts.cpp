@@ -44,4 +44,18 @@ const TEnglishText kFormObjectEnglish[] = {
 // clang-format on
 const int kFormObjectEnglishCount = int(sizeof kFormObjectEnglish / sizeof kFormObjectEnglish[0]);
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormObjectOwnEnglish[] = {
+    {"ObjectAddEllipseItem", "Adds an ellipse object", TEnglishProperty::Hint},
+    {"ObjectAddImageItem", "Adds an image object", TEnglishProperty::Hint},
+    {"ObjectAddNameItem", "Adds a name object", TEnglishProperty::Hint},
+    {"ObjectAddPolygonItem", "Adds a polygon object", TEnglishProperty::Hint},
+    {"ObjectAddRectItem", "Adds a rectangle object", TEnglishProperty::Hint},
+    {"ObjectDeleteItem", "Deletes the object", TEnglishProperty::Hint},
+    {"ObjectPropertyItem", "Sets the object's properties", TEnglishProperty::Hint},
+};
+const int kFormObjectOwnEnglishCount = int(sizeof kFormObjectOwnEnglish / sizeof kFormObjectOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -9,4 +9,8 @@ namespace tavu {
 extern const TEnglishText kFormObjectEnglish[];
 extern const int kFormObjectEnglishCount;
 
+// English texts beyond the published tables.
+extern const TEnglishText kFormObjectOwnEnglish[];
+extern const int kFormObjectOwnEnglishCount;
+
 }  // namespace tavu
