@@ -4,33 +4,46 @@
 #include <string>
 
 #include "app/about_box_texts.h"
+#include "app/form_analyze_texts.h"
 #include "app/main_form.h"
-#include "filter_dialogs/form_filter_level.h"
-#include "panels/brushes/form_brush_control.h"
-#include "support/textcode/sjis_utf8.h"
-#include "document_window/mdi_child.h"
-#include "platform/app_application.h"
-#include "image/runtime_info.h"
 #include "app/progress_window_texts.h"
+#include "app/start_forms_texts.h"
 #include "commands/canvas_dialogs_texts.h"
 #include "commands/grid_dialog_texts.h"
+#include "commands/panel_division_dialog_texts.h"
 #include "commands/selection_dialogs_texts.h"
+#include "document_objects/form_move_texts.h"
+#include "document_objects/form_object_add_texts.h"
+#include "document_objects/form_object_comic_texts.h"
+#include "document_objects/form_object_img_texts.h"
 #include "document_objects/form_object_property_texts.h"
 #include "document_objects/form_object_text.h"
 #include "document_objects/form_object_text_texts.h"
 #include "document_objects/form_zoom_texts.h"
+#include "document_window/mdi_child.h"
+#include "document_window/mdi_child_texts.h"
 #include "filter_dialogs/filter_form_texts.h"
+#include "filter_dialogs/form_filter_level.h"
+#include "formats/images/form_capture_texts.h"
 #include "formats/images/form_export_texts.h"
+#include "formats/images/form_movie_texts.h"
+#include "formats/images/form_open_radiance_texts.h"
+#include "image/runtime_info.h"
 #include "panels/brushes/form_align.h"
 #include "panels/brushes/form_align_texts.h"
 #include "panels/brushes/form_brush.h"
+#include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_brush_control_texts.h"
 #include "panels/brushes/form_brush_design_texts.h"
 #include "panels/brushes/form_brush_texts.h"
 #include "panels/brushes/form_color_texts.h"
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_control_texts.h"
+#include "panels/brushes/form_material_texts.h"
 #include "panels/brushes/form_palette_texts.h"
+#include "panels/brushes/form_resource_texts.h"
+#include "panels/brushes/form_stroke_analyze_texts.h"
+#include "panels/brushes/form_texture_name_texts.h"
 #include "panels/brushes/form_texture_property_texts.h"
 #include "panels/brushes/form_toolbar.h"
 #include "panels/brushes/form_toolbar_texts.h"
@@ -44,33 +57,20 @@
 #include "panels/layers/form_object.h"
 #include "panels/layers/form_object_filler_texts.h"
 #include "panels/layers/form_object_texts.h"
+#include "panels/layers/form_snap_name_texts.h"
+#include "panels/scene3d_editor/form_object3d_property_texts.h"
 #include "panels/scene3d_editor/form_object3d_texts.h"
+#include "platform/app_application.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_form.h"
 #include "platform/forms_status_bar.h"
+#include "script/script_windows_texts.h"
 #include "settings/form_new_texts.h"
 #include "shortcuts/command_labels.h"
 #include "shortcuts/form_env.h"
 #include "shortcuts/form_env_texts.h"
-#include "app/form_analyze_texts.h"
-#include "app/start_forms_texts.h"
-#include "commands/panel_division_dialog_texts.h"
-#include "document_objects/form_move_texts.h"
-#include "document_objects/form_object_add_texts.h"
-#include "document_objects/form_object_comic_texts.h"
-#include "document_objects/form_object_img_texts.h"
-#include "document_window/mdi_child_texts.h"
-#include "formats/images/form_capture_texts.h"
-#include "formats/images/form_movie_texts.h"
-#include "formats/images/form_open_radiance_texts.h"
-#include "panels/brushes/form_material_texts.h"
-#include "panels/brushes/form_resource_texts.h"
-#include "panels/brushes/form_stroke_analyze_texts.h"
-#include "panels/brushes/form_texture_name_texts.h"
-#include "panels/layers/form_snap_name_texts.h"
-#include "panels/scene3d_editor/form_object3d_property_texts.h"
-#include "script/script_windows_texts.h"
 #include "shortcuts/form_tab_texts.h"
+#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
@@ -122,17 +122,25 @@ TLine Rows(const char* c, const TFormTextRow* rows, const int& n, TRefresh after
 }
 
 // The form registers its own table as it is made.
-TLine SelfRegistered(const char* c) { return TLine{c, TEnglishCoverage::kTable}; }
+TLine SelfRegistered(const char* c) {
+    return TLine{c, TEnglishCoverage::kTable};
+}
 // The published tables have nothing for the form: its English texts are all its own (OwnTables).
-TLine Beyond(const char* c) { return TLine{c, TEnglishCoverage::kTable}; }
+TLine Beyond(const char* c) {
+    return TLine{c, TEnglishCoverage::kTable};
+}
 // A form made when it is needed; the maker makes one as the program does.
 TLine Made(const char* c, TForm* (*make)()) {
     TLine line{c, TEnglishCoverage::kTable};
     line.make = make;
     return line;
 }
-TLine Base(const char* c) { return TLine{c, TEnglishCoverage::kBase}; }
-TLine Empty(const char* c) { return TLine{c, TEnglishCoverage::kEmpty}; }
+TLine Base(const char* c) {
+    return TLine{c, TEnglishCoverage::kBase};
+}
+TLine Empty(const char* c) {
+    return TLine{c, TEnglishCoverage::kEmpty};
+}
 
 // The refresh routines that rebuild, in English, texts the windows compose at run time.
 void LayerAfter() {
@@ -140,33 +148,43 @@ void LayerAfter() {
     FormLayer->ComboBoxMode->Items().Clear();
     FormLayer->UpdateControls();
 }
-void ObjectAfter() { FormObject->UpdateView(); }
-void ControlAfter() { FormControl->UpdateCorrectionLabel(); }
-void AlignAfter() { FormAlign->UpdateSnapPanel(); }
+void ObjectAfter() {
+    FormObject->UpdateView();
+}
+void ControlAfter() {
+    FormControl->UpdateCorrectionLabel();
+}
+void AlignAfter() {
+    FormAlign->UpdateSnapPanel();
+}
 void ToolbarAfter() {
     FormToolbar->DrawTools();
     FormToolbar->UpdateToolLabel();
 }
-void BrushBefore() { FormBrush->UpdateCaption(); }
+void BrushBefore() {
+    FormBrush->UpdateCaption();
+}
 void EnvAfter() {
     // The whole action list in the language, the first command selected whatever was before.
     TComboBox* actions = FormEnv->ComboBoxAction;
     const bool english = GetRuntimeInfo().language == 1;
     actions->Items().Clear();
-    for (int8_t id = 0; id < 53; ++id) actions->Items().Add(english ? CommandLabelEnglish(id) : CommandLabelJapanese(id));
+    for (int8_t id = 0; id < 53; ++id)
+        actions->Items().Add(english ? CommandLabelEnglish(id) : CommandLabelJapanese(id));
     actions->SetItemIndex(0);
     // The first key entry, "none", is the list's only text that is not a key name.
     TComboBox* keys = FormEnv->ComboBoxKey;
     if (keys->Items().Count() > 0)
         keys->Items().SetStrings(0, english ? std::string(kFormEnvNoKeyEnglish)
-                                          : Utf8ToSjis(reinterpret_cast<const char*>(kFormEnvNoKeyItem)));
+                                            : Utf8ToSjis(reinterpret_cast<const char*>(kFormEnvNoKeyItem)));
 }
 void BrushControlAfter() {
     // The status line names the value it shows from the catalogue.
     FormBrushControl->RefreshStatus();
 }
 void LevelAfter() {
-    if (auto* level = dynamic_cast<TFormFilterLevel*>(FindFormByClass("TFormFilterLevel"))) level->UpdateTexts();
+    if (auto* level = dynamic_cast<TFormFilterLevel*>(FindFormByClass("TFormFilterLevel")))
+        level->UpdateTexts();
 }
 
 const std::vector<TLine>& Lines() {
@@ -185,7 +203,8 @@ const std::vector<TLine>& Lines() {
         Table("TFormControl", kFormControlEnglish, kFormControlEnglishCount, kFormControlEnglishLists,
               kFormControlEnglishListCount, nullptr, ControlAfter),
         Table("TFormBrush", kFormBrushEnglish, kFormBrushEnglishCount, BrushBefore),
-        Table("TFormBrushControl", kFormBrushControlEnglish, kFormBrushControlEnglishCount, nullptr, BrushControlAfter),
+        Table("TFormBrushControl", kFormBrushControlEnglish, kFormBrushControlEnglishCount, nullptr,
+              BrushControlAfter),
         Table("TFormObjectProperty", kFormObjectPropertyEnglish, kFormObjectPropertyEnglishCount),
         Table("TFormLayerProperty", kFormLayerPropertyEnglish, kFormLayerPropertyEnglishCount,
               kFormLayerPropertyEnglishLists, kFormLayerPropertyEnglishListCount),
@@ -199,7 +218,8 @@ const std::vector<TLine>& Lines() {
         Table("TFormExport", kFormExportEnglish, kFormExportEnglishCount),
         Rows("TFormObjectText", kFormObjectTextEnglishTexts, kFormObjectTextEnglishTextCount),
         Beyond("TFormObjectImg"),
-        Table("TFormNew", kFormNewEnglish, kFormNewEnglishCount, kFormNewEnglishLists, kFormNewEnglishListCount),
+        Table("TFormNew", kFormNewEnglish, kFormNewEnglishCount, kFormNewEnglishLists,
+              kFormNewEnglishListCount),
         Table("TFormRasterizeOption", kFormRasterizeOptionEnglish, kFormRasterizeOptionEnglishCount,
               kFormRasterizeOptionEnglishLists, kFormRasterizeOptionEnglishListCount),
         SelfRegistered("TFormPrintOut"),
@@ -231,8 +251,8 @@ const std::vector<TLine>& Lines() {
         Beyond("TFormOpenRadiance"),
         Rows("TFormObject3D", kFormObject3DEnglishTexts, kFormObject3DEnglishTextCount),
         Beyond("TFormObject3DProperty"),
-        Table("TFormEnv", kFormEnvEnglish, kFormEnvEnglishCount, kFormEnvEnglishLists, kFormEnvEnglishListCount,
-              nullptr, EnvAfter),
+        Table("TFormEnv", kFormEnvEnglish, kFormEnvEnglishCount, kFormEnvEnglishLists,
+              kFormEnvEnglishListCount, nullptr, EnvAfter),
         SelfRegistered("TFormSleepPSD"),
         Beyond("TFormTextureName"),
         Beyond("TFormTab"),
@@ -253,11 +273,11 @@ const std::vector<TLine>& Lines() {
         Table("TFormFilterTonecurve", kFormFilterTonecurveEnglish, kFormFilterTonecurveEnglishCount),
         Table("TFormFilterMotion", kFormFilterMotionEnglish, kFormFilterMotionEnglishCount),
         Table("TFormFilterRadial", kFormFilterRadialEnglish, kFormFilterRadialEnglishCount),
-        Table("TFormFilterNoise", kFormFilterNoiseEnglish, kFormFilterNoiseEnglishCount, kFormFilterNoiseEnglishLists,
-              kFormFilterNoiseEnglishListCount),
+        Table("TFormFilterNoise", kFormFilterNoiseEnglish, kFormFilterNoiseEnglishCount,
+              kFormFilterNoiseEnglishLists, kFormFilterNoiseEnglishListCount),
         Table("TFormFilterConcent", kFormFilterConcentEnglish, kFormFilterConcentEnglishCount),
-        Table("TFormFilterRyusen", kFormFilterRyusenEnglish, kFormFilterRyusenEnglishCount, kFormFilterRyusenEnglishLists,
-              kFormFilterRyusenEnglishListCount),
+        Table("TFormFilterRyusen", kFormFilterRyusenEnglish, kFormFilterRyusenEnglishCount,
+              kFormFilterRyusenEnglishLists, kFormFilterRyusenEnglishListCount),
         Table("TFormFilterUni", kFormFilterUniEnglish, kFormFilterUniEnglishCount),
         Table("TFormFilterReduction", kFormFilterReductionEnglish, kFormFilterReductionEnglishCount),
         Beyond("TFormKomaDiv"),
@@ -292,39 +312,57 @@ const std::vector<TOwnTable>& OwnTables() {
         {"TFormCapture", kFormCaptureOwnEnglish, &kFormCaptureOwnEnglishCount, nullptr, nullptr},
         {"TFormControl", kFormControlOwnEnglish, &kFormControlOwnEnglishCount, nullptr, nullptr},
         {"TFormEnv", kFormEnvOwnEnglish, &kFormEnvOwnEnglishCount, nullptr, nullptr},
-        {"TFormFilterRyusen", kFormFilterRyusenOwnEnglish, &kFormFilterRyusenOwnEnglishCount, nullptr, nullptr},
+        {"TFormFilterRyusen", kFormFilterRyusenOwnEnglish, &kFormFilterRyusenOwnEnglishCount, nullptr,
+         nullptr},
         {"TFormFilterUni", kFormFilterUniOwnEnglish, &kFormFilterUniOwnEnglishCount, nullptr, nullptr},
         {"TFormKomaDiv", kFormKomaDivOwnEnglish, &kFormKomaDivOwnEnglishCount, nullptr, nullptr},
         {"TFormLast", kFormLastOwnEnglish, &kFormLastOwnEnglishCount, nullptr, nullptr},
-        {"TFormLayerHalftone", nullptr, nullptr, kFormLayerHalftoneOwnEnglishLists, &kFormLayerHalftoneOwnEnglishListCount},
-        {"TFormLayerProperty", nullptr, nullptr, kFormLayerPropertyOwnEnglishLists, &kFormLayerPropertyOwnEnglishListCount},
+        {"TFormLayerHalftone", nullptr, nullptr, kFormLayerHalftoneOwnEnglishLists,
+         &kFormLayerHalftoneOwnEnglishListCount},
+        {"TFormLayerProperty", nullptr, nullptr, kFormLayerPropertyOwnEnglishLists,
+         &kFormLayerPropertyOwnEnglishListCount},
         {"TFormLayerSelect", kFormLayerSelectOwnEnglish, &kFormLayerSelectOwnEnglishCount, nullptr, nullptr},
         {"TFormMaterial", kFormMaterialOwnEnglish, &kFormMaterialOwnEnglishCount, nullptr, nullptr},
         {"TFormMove", kFormMoveOwnEnglish, &kFormMoveOwnEnglishCount, nullptr, nullptr},
-        {"TFormMovie", kFormMovieOwnEnglish, &kFormMovieOwnEnglishCount, kFormMovieOwnEnglishLists, &kFormMovieOwnEnglishListCount},
-        {"TFormNew", kFormNewOwnEnglish, &kFormNewOwnEnglishCount, kFormNewOwnEnglishLists, &kFormNewOwnEnglishListCount},
+        {"TFormMovie", kFormMovieOwnEnglish, &kFormMovieOwnEnglishCount, kFormMovieOwnEnglishLists,
+         &kFormMovieOwnEnglishListCount},
+        {"TFormNew", kFormNewOwnEnglish, &kFormNewOwnEnglishCount, kFormNewOwnEnglishLists,
+         &kFormNewOwnEnglishListCount},
         {"TFormObject", kFormObjectOwnEnglish, &kFormObjectOwnEnglishCount, nullptr, nullptr},
-        {"TFormObject3D", kFormObject3DOwnEnglish, &kFormObject3DOwnEnglishCount, kFormObject3DOwnEnglishLists, &kFormObject3DOwnEnglishListCount},
-        {"TFormObject3DProperty", kFormObject3DPropertyOwnEnglish, &kFormObject3DPropertyOwnEnglishCount, nullptr, nullptr},
-        {"TFormObjectAdd", kFormObjectAddOwnEnglish, &kFormObjectAddOwnEnglishCount, kFormObjectAddOwnEnglishLists, &kFormObjectAddOwnEnglishListCount},
-        {"TFormObjectAddPolygon", kFormObjectAddPolygonOwnEnglish, &kFormObjectAddPolygonOwnEnglishCount, nullptr, nullptr},
-        {"TFormObjectComic", kFormObjectComicOwnEnglish, &kFormObjectComicOwnEnglishCount, kFormObjectComicOwnEnglishLists, &kFormObjectComicOwnEnglishListCount},
-        {"TFormObjectFiller", kFormObjectFillerOwnEnglish, &kFormObjectFillerOwnEnglishCount, nullptr, nullptr},
+        {"TFormObject3D", kFormObject3DOwnEnglish, &kFormObject3DOwnEnglishCount,
+         kFormObject3DOwnEnglishLists, &kFormObject3DOwnEnglishListCount},
+        {"TFormObject3DProperty", kFormObject3DPropertyOwnEnglish, &kFormObject3DPropertyOwnEnglishCount,
+         nullptr, nullptr},
+        {"TFormObjectAdd", kFormObjectAddOwnEnglish, &kFormObjectAddOwnEnglishCount,
+         kFormObjectAddOwnEnglishLists, &kFormObjectAddOwnEnglishListCount},
+        {"TFormObjectAddPolygon", kFormObjectAddPolygonOwnEnglish, &kFormObjectAddPolygonOwnEnglishCount,
+         nullptr, nullptr},
+        {"TFormObjectComic", kFormObjectComicOwnEnglish, &kFormObjectComicOwnEnglishCount,
+         kFormObjectComicOwnEnglishLists, &kFormObjectComicOwnEnglishListCount},
+        {"TFormObjectFiller", kFormObjectFillerOwnEnglish, &kFormObjectFillerOwnEnglishCount, nullptr,
+         nullptr},
         {"TFormObjectImg", kFormObjectImgOwnEnglish, &kFormObjectImgOwnEnglishCount, nullptr, nullptr},
-        {"TFormObjectProperty", kFormObjectPropertyOwnEnglish, &kFormObjectPropertyOwnEnglishCount, nullptr, nullptr},
-        {"TFormOpenRadiance", kFormOpenRadianceOwnEnglish, &kFormOpenRadianceOwnEnglishCount, nullptr, nullptr},
+        {"TFormObjectProperty", kFormObjectPropertyOwnEnglish, &kFormObjectPropertyOwnEnglishCount, nullptr,
+         nullptr},
+        {"TFormOpenRadiance", kFormOpenRadianceOwnEnglish, &kFormOpenRadianceOwnEnglishCount, nullptr,
+         nullptr},
         {"TFormPalette", kFormPaletteOwnEnglish, &kFormPaletteOwnEnglishCount, nullptr, nullptr},
         {"TFormResource", kFormResourceOwnEnglish, &kFormResourceOwnEnglishCount, nullptr, nullptr},
         {"TFormScriptAbout", kFormScriptAboutOwnEnglish, &kFormScriptAboutOwnEnglishCount, nullptr, nullptr},
-        {"TFormScriptManage", kFormScriptManageOwnEnglish, &kFormScriptManageOwnEnglishCount, nullptr, nullptr},
+        {"TFormScriptManage", kFormScriptManageOwnEnglish, &kFormScriptManageOwnEnglishCount, nullptr,
+         nullptr},
         {"TFormScriptNew", kFormScriptNewOwnEnglish, &kFormScriptNewOwnEnglishCount, nullptr, nullptr},
-        {"TFormSelectBorder", kFormSelectBorderOwnEnglish, &kFormSelectBorderOwnEnglishCount, nullptr, nullptr},
-        {"TFormSelectExtend", kFormSelectExtendOwnEnglish, &kFormSelectExtendOwnEnglishCount, nullptr, nullptr},
+        {"TFormSelectBorder", kFormSelectBorderOwnEnglish, &kFormSelectBorderOwnEnglishCount, nullptr,
+         nullptr},
+        {"TFormSelectExtend", kFormSelectExtendOwnEnglish, &kFormSelectExtendOwnEnglishCount, nullptr,
+         nullptr},
         {"TFormSnapName", kFormSnapNameOwnEnglish, &kFormSnapNameOwnEnglishCount, nullptr, nullptr},
-        {"TFormStrokeAnalyze", kFormStrokeAnalyzeOwnEnglish, &kFormStrokeAnalyzeOwnEnglishCount, nullptr, nullptr},
+        {"TFormStrokeAnalyze", kFormStrokeAnalyzeOwnEnglish, &kFormStrokeAnalyzeOwnEnglishCount, nullptr,
+         nullptr},
         {"TFormTab", kFormTabOwnEnglish, &kFormTabOwnEnglishCount, nullptr, nullptr},
         {"TFormTextureName", kFormTextureNameOwnEnglish, &kFormTextureNameOwnEnglishCount, nullptr, nullptr},
-        {"TFormTextureProperty", kFormTexturePropertyOwnEnglish, &kFormTexturePropertyOwnEnglishCount, nullptr, nullptr},
+        {"TFormTextureProperty", kFormTexturePropertyOwnEnglish, &kFormTexturePropertyOwnEnglishCount,
+         nullptr, nullptr},
         {"TFormZoom", kFormZoomOwnEnglish, &kFormZoomOwnEnglishCount, nullptr, nullptr},
         {"TMDIChild", kMDIChildOwnEnglish, &kMDIChildOwnEnglishCount, nullptr, nullptr},
     };
@@ -361,7 +399,8 @@ void RegisterEnglishWindows(TMainForm*) {
         TEnglishWindow window;
         if (l.texts) window.texts.assign(l.texts, l.texts + *l.count);
         for (int i = 0; l.rows && i < *l.rowCount; ++i) {
-            if (l.rows[i].text) window.texts.push_back({l.rows[i].name, reinterpret_cast<const char*>(l.rows[i].text)});
+            if (l.rows[i].text)
+                window.texts.push_back({l.rows[i].name, reinterpret_cast<const char*>(l.rows[i].text)});
         }
         if (l.before) window.before = l.before;
         if (l.after) window.after = l.after;

@@ -94,14 +94,16 @@ void CollectTexts(TComponent* c, const std::string& prefix, std::map<std::string
     for (int i = 0; i < c->ComponentCount(); ++i) {
         TComponent* child = c->Components(i);
         const std::string name = prefix + child->Name();
-        for (TEnglishProperty p : {TEnglishProperty::Caption, TEnglishProperty::Hint, TEnglishProperty::StatusText}) {
+        for (TEnglishProperty p :
+             {TEnglishProperty::Caption, TEnglishProperty::Hint, TEnglishProperty::StatusText}) {
             const std::string text = Shown(child, p);
             if (text != "<no such property>") (*out)[name + "." + std::to_string(int(p))] = text;
         }
         const TStrings* items = nullptr;
         if (auto* combo = dynamic_cast<TComboBox*>(child)) items = &combo->Items();
         if (auto* list = dynamic_cast<TListBox*>(child)) items = &list->Items();
-        for (int j = 0; items && j < items->Count(); ++j) (*out)[name + ".item" + std::to_string(j)] = items->Strings(j);
+        for (int j = 0; items && j < items->Count(); ++j)
+            (*out)[name + ".item" + std::to_string(j)] = items->Strings(j);
         CollectTexts(child, name + "/", out);
     }
 }
@@ -132,7 +134,8 @@ TEST_F(EnglishWindowsTest, EveryFormClassOfTheSourceHasItsTable) {
         ASSERT_NE(window, nullptr) << "a form whose English table is not registered";
         EXPECT_FALSE(window->texts.empty());
         // The switch reaches the form: made at start, or made later and brought to the language as it shows.
-        EXPECT_TRUE(FindFormByClass(name) || line->make) << "a form that neither exists at start nor has a maker";
+        EXPECT_TRUE(FindFormByClass(name) || line->make)
+            << "a form that neither exists at start nor has a maker";
     }
     // Every name of the start-up list has its line too; the names that have no window behind them hold
     // no component.
@@ -230,7 +233,8 @@ TEST_F(EnglishWindowsTest, AWindowMadeAfterTheSwitchShowsEnglishAndGoesBack) {
     TMDIChild* child = NewWindow(200, 150);
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(ShowsEnglish(child));
-    for (const auto& [key, text] : TextsOf(child)) EXPECT_TRUE(Ascii(text)) << key << ": " << SjisToUtf8(text);
+    for (const auto& [key, text] : TextsOf(child))
+        EXPECT_TRUE(Ascii(text)) << key << ": " << SjisToUtf8(text);
     ASSERT_TRUE(main_->ChooseMenuItem("HelpJapaneseItem"));
     EXPECT_FALSE(ShowsEnglish(child));
 }

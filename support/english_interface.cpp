@@ -99,7 +99,8 @@ void ForgetClosedWindows() {
     std::map<uint64_t, TKeptWindow>& kept = Registry().kept;
     std::set<uint64_t> live;
     for (TForm* f : LiveForms()) live.insert(f->Serial());
-    for (auto it = kept.begin(); it != kept.end();) it = live.count(it->first) ? std::next(it) : kept.erase(it);
+    for (auto it = kept.begin(); it != kept.end();)
+        it = live.count(it->first) ? std::next(it) : kept.erase(it);
 }
 
 void KeepText(TKeptWindow& kept, const std::string& component, TEnglishProperty property,
