@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_hooks.h"
+#include "document/event_flags.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
 #include "panels/layers/form_custom_layer.h"
@@ -42,14 +43,14 @@ void ConnectLayerPanels(TMainForm* main) {
         if (FormBrushControl) FormBrushControl->Redraw();
     };
     host.resolvePendingTransform = [main] { return main->ResolvePendingTransform(); };
-    host.refreshObjects = [] { ApplyObjectPanelFlags(0x80); };
+    host.refreshObjects = [] { ApplyObjectPanelFlags(kEventObjectLayout); };
     host.naviHighQuality = [main] { return main->naviHighQuality; };
     host.layerNamePreset = [main](int32_t n) {
         return n >= 1 && n <= 14 ? main->layerNames[n - 1] : std::string();
     };
-    DocumentWindowHost().redrawNavigator = [] { ApplyLayerPanelFlags(0x10); };
+    DocumentWindowHost().redrawNavigator = [] { ApplyLayerPanelFlags(kEventNaviRedraw); };
     main->toolHooks.isLayerHighlighted = [] { return IsLayerHighlighted(); };
-    main->toolHooks.drawNavigator = [] { ApplyLayerPanelFlags(0x10); };
+    main->toolHooks.drawNavigator = [] { ApplyLayerPanelFlags(kEventNaviRedraw); };
 
     AddCloseWork(main, [] { SaveLayerPanels(); });
     AddTabletTickWork(main, [] { TrackLayerPanelPointers(); });

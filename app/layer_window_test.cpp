@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
@@ -189,7 +190,7 @@ TEST_F(LayerWindow, TheColourPickerOfThePropertiesDialogColoursAnEightBitLayer) 
     doc->SetActiveLayer(index);
     layer->prop.color = 0xFF000000u;
     child->undo.Clear();
-    ApplyLayerPanelFlags(0x1);
+    ApplyLayerPanelFlags(kEventLayerList);
     test::Pump();
     TFormLayerProperty& dialog = LayerPropertyForm();
     auto pick = [&](bool ok) {
@@ -295,7 +296,7 @@ TEST_F(LayerWindow, ShowingALayerNeverChangesIt) {
     grey->prop.protectAlpha = true;
     doc->modified = false;
     Form()->UpdateControls();
-    main_->ApplyEventFlags(0x1 | 0x800 | 0x100000);
+    main_->ApplyEventFlags(kEventLayerList | kEventLayerLayout | kEventLayerFollow);
     EXPECT_FALSE(Form()->CheckBoxProtect->Checked());
     EXPECT_FALSE(Form()->CheckBoxProtect->Enabled());
     EXPECT_TRUE(grey->prop.protectAlpha);
@@ -383,7 +384,8 @@ TEST_F(LayerWindow, ADocumentWithoutLayersCrashesNoControl) {
     TMDIChild* child = NewWindow();
     CMangaEngine* doc = child->document;
     while (doc->GetLayerCount() > 0) doc->DeleteLayer(0);
-    main_->ApplyEventFlags(0x1 | 0x20 | 0x800 | 0x100000 | 0x400000);
+    main_->ApplyEventFlags(kEventLayerList | kEventNaviLayout | kEventLayerLayout | kEventLayerFollow |
+                           kEventLayerPreview);
     EXPECT_FALSE(Form()->ComboBoxMode->Enabled());
     EXPECT_FALSE(Form()->CheckBoxLock->Enabled());
     EXPECT_FALSE(Form()->SpeedButtonRemove->Enabled());

@@ -15,6 +15,7 @@
 #include "platform/app_application.h"
 #include "platform/app_single_instance.h"
 #include "platform/display_probe.h"
+#include "support/engine_hooks.h"
 #include "support/message_box.h"
 
 namespace {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     // than eight gain little, as that work is bound by memory.
     tavu::SetWorkerThreadCount(std::clamp(int32_t(std::thread::hardware_concurrency()), 1, 8));
     tavu::InstallProgressWindow();
+    tavu::InstallEngineHooks();
     app.SetTitle("Sorvel");
     tavu::SetMessageBoxCaption("Sorvel");
     tavu::TMainForm* main = tavu::CreateStartForms();

@@ -8,6 +8,7 @@
 #include "commands/clipboard_transfer.h"
 #include "commands/object_clipboard.h"
 #include "commands/rotation_commands.h"
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
@@ -34,7 +35,7 @@ namespace {
 constexpr uint8_t kMessageLayerLocked = 140;
 constexpr uint32_t kKeyRepeatGuardMs = 150;
 // Flags added to a paste: the active canvas and the navigator take the new layer's size.
-constexpr uint32_t kPasteResizeFlags = 0x220;
+constexpr uint32_t kPasteResizeFlags = kEventNaviLayout | kEventCanvasLayout;
 
 bool IsVectorLayer(const CMangaLayer* layer) {
     return layer && layer->kind == CMangaLayer::kKindVector;

@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "commands/select_menu_commands.h"
+#include "document/event_flags.h"
 #include "panels/brushes/brush_install.h"
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_brush.h"
@@ -347,15 +348,15 @@ void TMainForm::ApplyEventFlags(uint32_t flags) {
     if (flags == 0) return;
     TMDIChild* child = GetActiveChild();
     if (child) {
-        if (flags & 0x100) child->RedrawCanvas();
-        if (flags & 0x200) child->FormResize(nullptr);
-        if (flags & 0x200000) {
+        if (flags & kEventCanvasRedraw) child->RedrawCanvas();
+        if (flags & kEventCanvasLayout) child->FormResize(nullptr);
+        if (flags & kEventViewLayout) {
             child->view.UpdateScrollRanges();
             child->view.UpdateScrollPositions();
         }
     }
     if (child) ApplyLayerPanelCanvasFlags(flags);
-    if (flags & 0x40000) ShowColorRangeWindow();
+    if (flags & kEventColorRange) ShowColorRangeWindow();
     // The brush, colour and tool windows take their bits, the layer and navigator windows theirs.
     ApplyBrushPanelFlags(flags);
     ApplyLayerPanelFlags(flags);

@@ -7,6 +7,7 @@
 #include "app/main_form.h"
 #include "app/progress_window.h"
 #include "document/document_busy.h"
+#include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/tool_state.h"
@@ -29,12 +30,6 @@ namespace {
 constexpr uint32_t kPollGuardMs = 150;
 constexpr int32_t kVkControl = 0x11;
 constexpr int32_t kVkNumpad0 = 0x60;
-
-// Event flags the dispatcher answers.
-constexpr uint32_t kFlagBrushSize = 0x4;
-constexpr uint32_t kFlagSnapWindow = 0x40;
-constexpr uint32_t kFlagCanvas = 0x100;
-constexpr uint32_t kFlagColor = 0x1000;
 
 // The tool windows that count as the program being active, besides the main and document windows.
 constexpr const char* kKeyWindows[] = {"TFormNavi",  "TFormLayer",        "TFormObject",  "TFormObjectFiller",
@@ -96,7 +91,7 @@ void TMainForm::HandleShortcuts() {
         for (int8_t n = 0; n < 4; ++n) {
             if (IsShortcutDown(int8_t(cmdSnap0 + n))) {
                 align.SetShapeMode(n);
-                flags |= kFlagSnapWindow;
+                flags |= kEventSnapPanel;
             }
         }
     }
@@ -148,21 +143,21 @@ void TMainForm::HandleShortcuts() {
     if (paintState) {
         if (IsShortcutDown(cmdForeBGInit)) {
             paintState->ResetColors();
-            flags |= kFlagColor;
+            flags |= kEventForeColor;
         }
         if (IsShortcutDown(cmdForeBGChange)) {
             paintState->SwapColors();
-            flags |= kFlagColor;
+            flags |= kEventForeColor;
         }
     }
     if (auto* brushes = dynamic_cast<TFormBrush*>(FindFormByClass("TFormBrush"))) {
         if (IsShortcutDown(cmdBrushPrev)) {
             brushes->SelectPreviousBrush();
-            flags |= kFlagBrushSize;
+            flags |= kEventBrushSize;
         }
         if (IsShortcutDown(cmdBrushNext)) {
             brushes->SelectNextBrush();
-            flags |= kFlagBrushSize;
+            flags |= kEventBrushSize;
         }
     }
     if (IsShortcutDown(cmdBeginSnap)) {
@@ -175,7 +170,7 @@ void TMainForm::HandleShortcuts() {
     }
     if (IsKeyDown(kVkControl) && IsKeyDown(kVkNumpad0)) {
         if (child) child->FitToWindow();
-        flags |= kFlagCanvas;
+        flags |= kEventCanvasRedraw;
     }
     if (auto* toolbar = dynamic_cast<TFormToolbar*>(FindFormByClass("TFormToolbar"))) {
         bool selected = false;

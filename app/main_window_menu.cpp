@@ -311,7 +311,7 @@ void TMainForm::SelectJapanese() {
     if (GetRuntimeInfo().language == 0) return;
     GetRuntimeInfo().language = 0;
     ApplyJapaneseInterface();
-    ApplyEventFlags(kEventSnapWindow);  // the snap window's caption names the mode
+    ApplyEventFlags(kEventSnapPanel);  // the snap window's caption names the mode
 }
 
 void TMainForm::SelectEnglish() {
@@ -322,7 +322,7 @@ void TMainForm::SelectEnglish() {
     if (GetRuntimeInfo().language == 1) return;
     GetRuntimeInfo().language = 1;
     ApplyEnglishInterface();
-    ApplyEventFlags(kEventSnapWindow);  // the snap window's caption names the mode
+    ApplyEventFlags(kEventSnapPanel);  // the snap window's caption names the mode
 }
 
 void TMainForm::HelpJapaneseItemClick(TObject*) {

@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_hooks.h"
+#include "document/event_flags.h"
 #include "document_objects/form_move.h"
 #include "document_objects/form_object_add.h"
 #include "document_objects/form_object_comic.h"
@@ -55,9 +56,9 @@ void ConnectObjectPanel(TMainForm* main) {
     };
     host.resolvePendingTransform = [main] { return main->ResolvePendingTransform(); };
     host.clampBelowMenuBar = [main](int32_t y) { return main->ClampBelowMenuBar(y); };
-    // The layer list (0x1) and the navigator's size (0x20).
-    host.redrawLayerList = [] { ApplyLayerPanelFlags(0x1); };
-    host.resizeNavigator = [] { ApplyLayerPanelFlags(0x20); };
+    host.redrawLayerList = [] { ApplyLayerPanelFlags(kEventLayerList); };
+    host.resizeNavigator = [] { ApplyLayerPanelFlags(kEventNaviLayout); };
+    host.objectWindow = []() -> TForm* { return FormObject; };
     host.layerWindowLeft = [] {
         TForm* layer = FindFormByClass("TFormLayer");
         return layer && layer->Visible() ? layer->Left() : -1;
@@ -72,7 +73,7 @@ void ConnectObjectPanel(TMainForm* main) {
     AddCloseWork(main, [] { SaveObjectPanel(); });
     AddTabletTickWork(main, [] { TrackObjectPanelPointer(); });
     AddWatchTickWork(main, [](bool activeChanged) {
-        if (activeChanged) ApplyObjectPanelFlags(0x80);
+        if (activeChanged) ApplyObjectPanelFlags(kEventObjectLayout);
     });
 }
 

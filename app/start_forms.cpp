@@ -153,6 +153,7 @@ void ConnectBrushPanels(TMainForm* main) {
             child->UpdateCaptionAndStatus();
         }
     };
+    ConnectBrushToolWindows();
     AddCloseWork(main, [] { SaveBrushPanels(); });
     AddTabletTickWork(main, [] { TrackBrushPanelPointers(); });
     AddWatchTickWork(main, [](bool activeChanged) {

@@ -1,5 +1,5 @@
 # Fuzz targets. Every <name>_fuzz.cpp of a subsystem folder defines LLVMFuzzerTestOneInput and
-# becomes the program <name>_fuzz, linked against the core library; its seed inputs lie in
+# becomes the program <name>_fuzz, linked against the library of its folder; its seed inputs lie in
 # <folder>/fuzz_seeds/<name>/. sorvel_subsystem() collects the sources.
 #
 # With SORVEL_FUZZ (clang only) the programs are libFuzzer binaries and the whole tree is built with
@@ -22,20 +22,29 @@ function(sorvel_fuzz_targets)
     return()
   endif()
   get_property(sources GLOBAL PROPERTY SORVEL_FUZZ_SOURCES)
-  foreach(src IN LISTS sources)
+  # The main program every target shares, compiled once.
+  add_library(sorvel_fuzz_main OBJECT ${CMAKE_SOURCE_DIR}/cmake/fuzz_main.cpp)
+  target_link_libraries(sorvel_fuzz_main PUBLIC sorvel_options)
+  if(SORVEL_FUZZ)
+    target_compile_options(sorvel_fuzz_main PRIVATE -fsanitize=fuzzer)
+  else()
+    target_compile_definitions(sorvel_fuzz_main PRIVATE SORVEL_FUZZ_DRIVER)
+  endif()
+  foreach(entry IN LISTS sources)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 src)
+    list(GET entry 1 subsystem)
     get_filename_component(folder ${src} DIRECTORY)
     get_filename_component(file ${src} NAME)
     string(REGEX REPLACE "_fuzz\\.cpp$" "" name ${file})
     set(target ${name}_fuzz)
     set(seeds ${folder}/fuzz_seeds/${name})
-    add_executable(${target} ${src} ${CMAKE_SOURCE_DIR}/cmake/fuzz_main.cpp)
-    target_link_libraries(${target} PRIVATE sorvel_core)
+    add_executable(${target} ${src})
+    target_link_libraries(${target} PRIVATE sorvel_fuzz_main sorvel_${subsystem})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     if(SORVEL_FUZZ)
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
       target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-    else()
-      target_compile_definitions(${target} PRIVATE SORVEL_FUZZ_DRIVER)
     endif()
     if(NOT SORVEL_TESTS)
       continue()

@@ -15,14 +15,24 @@ endif()
 # under the sanitizers take most of a build's compile time, twice as long at -O1 as at -O0. The
 # code they test is still built as configured.
 set(SORVEL_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options added to the test programs' own files")
+# The test files of a folder are compiled in batches, each batch as one translation unit: most of a
+# test file's compile time is GoogleTest and the headers, which a batch pays once. Names local to a
+# test file must therefore differ from those of the folder's other test files. 1 compiles each file
+# alone.
+set(SORVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one translation unit (1: each alone)")
 
-# sorvel_subsystem(<name> [QT] [LIBS ...])
-# Builds every .cpp of the calling folder except *_test.cpp, *_fuzz.cpp and main.cpp into the object
-# library sorvel_<name>, and the *_test.cpp files into the test program <name>_tests. The *_fuzz.cpp
-# files become fuzz targets (cmake/Fuzz.cmake).
+# sorvel_subsystem(<name> [QT] [LIBS ...] [LINKS <subsystem> ...] [PART_OF <subsystem>])
+# Builds every .cpp of the calling folder except *_test.cpp, *_fuzz.cpp and main.cpp into the static
+# library sorvel_<name>, linked only to the libraries of the subsystems after LINKS (the folders that
+# the folder's line in ARCHITECTURE.md names) and the system libraries after LIBS. The *_test.cpp
+# files become the test program <name>_tests, which holds every object of the folder, so that a call
+# to a folder the line does not allow fails to link; a folder without tests gets the program
+# <name>_links, which only links. The *_fuzz.cpp files become fuzz targets (cmake/Fuzz.cmake).
 # QT: the folder may include Qt headers (only platform/ and the form-facing folders).
+# PART_OF: the folder's files join the library of another subsystem (commands/ and input/ are one
+# class over two folders, see ARCHITECTURE.md); its LINKS are added to that library's.
 function(sorvel_subsystem name)
-  cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "PART_OF" "LIBS;LINKS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources)
   set(tests)
@@ -30,39 +40,106 @@ function(sorvel_subsystem name)
     if(src MATCHES "_test\\.cpp$")
       list(APPEND tests ${src})
     elseif(src MATCHES "_fuzz\\.cpp$")
-      # Built into programs of their own once the core library exists (cmake/Fuzz.cmake).
-      set_property(GLOBAL APPEND PROPERTY SORVEL_FUZZ_SOURCES ${src})
+      # Built into programs of their own once the libraries exist (cmake/Fuzz.cmake).
+      set_property(GLOBAL APPEND PROPERTY SORVEL_FUZZ_SOURCES "${src}|${name}")
     elseif(NOT src MATCHES "/main\\.cpp$")
       list(APPEND sources ${src})
     endif()
   endforeach()
-  set(lib sorvel_${name})
-  if(NOT sources)
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${lib}_empty.cpp "// no sources yet\n")
-    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${lib}_empty.cpp)
+  if(ARG_PART_OF)
+    set(unit ${ARG_PART_OF})
+    target_sources(sorvel_objects_${unit} PRIVATE ${sources})
+    # What the joining folder's line names beyond the other's, the shared library links as well.
+    foreach(link IN LISTS ARG_LINKS)
+      target_link_libraries(sorvel_objects_${unit} PUBLIC sorvel_${link})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY SORVEL_LINKS_${unit} ${ARG_LINKS})
+    add_library(sorvel_${name} ALIAS sorvel_${unit})
+  else()
+    set(unit ${name})
+    if(NOT sources)
+      file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/sorvel_${name}_empty.cpp "// no sources yet\n")
+      set(sources ${CMAKE_CURRENT_BINARY_DIR}/sorvel_${name}_empty.cpp)
+    endif()
+    # The objects are compiled once: the library archives them and the test program links them all.
+    set(objects sorvel_objects_${name})
+    add_library(${objects} OBJECT ${sources})
+    target_link_libraries(${objects} PUBLIC sorvel_options Boost::headers PkgConfig::TINYXML
+      PkgConfig::LUA51 ZLIB::ZLIB PNG::PNG JPEG::JPEG)
+    # The system libraries and Qt are the folder's own: the folders above link them but do not see
+    # their headers.
+    target_link_libraries(${objects} PRIVATE ${ARG_LIBS})
+    foreach(link IN LISTS ARG_LINKS)
+      target_link_libraries(${objects} PUBLIC sorvel_${link})
+    endforeach()
+    if(ARG_QT)
+      target_link_libraries(${objects} PRIVATE Qt6::Widgets)
+      set_target_properties(${objects} PROPERTIES AUTOMOC ON)
+    endif()
+    add_library(sorvel_${name} STATIC)
+    target_link_libraries(sorvel_${name} PUBLIC ${objects})
+    set_property(GLOBAL APPEND PROPERTY SORVEL_SUBSYSTEMS ${name})
+    set_property(GLOBAL PROPERTY SORVEL_LINKS_${name} ${ARG_LINKS})
   endif()
-  add_library(${lib} OBJECT ${sources})
-  target_link_libraries(${lib} PUBLIC sorvel_options Boost::headers PkgConfig::TINYXML
-    PkgConfig::LUA51 ZLIB::ZLIB PNG::PNG JPEG::JPEG ${ARG_LIBS})
-  if(ARG_QT)
-    target_link_libraries(${lib} PUBLIC Qt6::Widgets)
-    set_target_properties(${lib} PROPERTIES AUTOMOC ON)
-  endif()
-  set_property(GLOBAL APPEND PROPERTY SORVEL_OBJECT_LIBRARIES ${lib})
-  set_property(GLOBAL APPEND PROPERTY SORVEL_EXTRA_LIBRARIES ${ARG_LIBS})
   if(SORVEL_TESTS AND tests)
     add_executable(${name}_tests ${tests})
-    target_link_libraries(${name}_tests PRIVATE sorvel_core GTest::gtest sorvel_test_main ${ARG_LIBS})
+    # Tests of every folder may look into the toolkit's widgets behind the forms they drive.
+    target_link_libraries(${name}_tests PRIVATE sorvel_objects_${unit} GTest::gtest Qt6::Widgets ${ARG_LIBS})
     target_compile_options(${name}_tests PRIVATE ${SORVEL_TEST_COMPILE_OPTIONS})
+    # Every test runs in a process of its own: without position independence the loader has no
+    # relocations to apply to the program, a third of what starting one costs under the sanitizers.
+    target_link_options(${name}_tests PRIVATE -no-pie)
+    if(SORVEL_TEST_BATCH GREATER 1)
+      set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SORVEL_TEST_BATCH})
+    endif()
     if(ARG_QT)
       set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
     endif()
+    set_property(GLOBAL APPEND PROPERTY SORVEL_TEST_PROGRAMS "${name}_tests|${unit}")
     # Listing the tests of a large sanitizer build can take long on a busy machine.
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  elseif(NOT ARG_PART_OF)
+    set_property(GLOBAL APPEND PROPERTY SORVEL_LINK_ONLY ${name})
   endif()
 endfunction()
 
+# Every subsystem the library of <name> reaches through its links, itself included.
+function(sorvel_reach name out)
+  set(reach ${name})
+  get_property(links GLOBAL PROPERTY SORVEL_LINKS_${name})
+  foreach(link IN LISTS links)
+    sorvel_reach(${link} sub)
+    list(APPEND reach ${sub})
+  endforeach()
+  list(REMOVE_DUPLICATES reach)
+  set(${out} ${reach} PARENT_SCOPE)
+endfunction()
+
+# Called once every folder is added. The test programs get their main: the one that sets up the
+# engine as the program does (it links support/) where the folder reaches support/, a bare one
+# below it. The folders without tests get a program that only links.
+function(sorvel_finish_subsystems)
+  if(SORVEL_TESTS)
+    get_property(programs GLOBAL PROPERTY SORVEL_TEST_PROGRAMS)
+    foreach(entry IN LISTS programs)
+      string(REPLACE "|" ";" entry "${entry}")
+      list(GET entry 0 program)
+      list(GET entry 1 unit)
+      sorvel_reach(${unit} reach)
+      if("support" IN_LIST reach)
+        target_link_libraries(${program} PRIVATE sorvel_test_main)
+      else()
+        target_link_libraries(${program} PRIVATE sorvel_test_main_bare)
+      endif()
+    endforeach()
+  endif()
+  get_property(link_only GLOBAL PROPERTY SORVEL_LINK_ONLY)
+  foreach(name IN LISTS link_only)
+    add_executable(${name}_links ${CMAKE_SOURCE_DIR}/cmake/link_check_main.cpp)
+    target_link_libraries(${name}_links PRIVATE sorvel_objects_${name})
+  endforeach()
+endfunction()

@@ -1,8 +1,7 @@
 // The main program of every test executable, with the sanitizer settings that all tests share.
 #include <gtest/gtest.h>
 
-#include "app/progress_callback.h"
-#include "image/progress.h"
+#include "cmake/test_setup.h"
 
 extern "C" {
 // Absurd allocations come back as null pointers, as in the normal build, so the "not enough memory"
@@ -18,7 +17,6 @@ const char* __lsan_default_suppressions() {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    // What the program sets up at start, so that the engine runs as it does there.
-    tavu::SetProgramProgress(tavu::GetProgressCallback());
+    tavu::SetUpTestProgram();
     return RUN_ALL_TESTS();
 }

@@ -10,7 +10,7 @@ using testing_util::TCommandBench;
 
 namespace {
 
-constexpr uint32_t kBlack = 0xff000000, kRed = 0xffff0000, kGrey = 0xff808080;
+using testing_util::kBlack, testing_util::kRed, testing_util::kGrey;
 
 // A 32-bit page with a black square outline (a panel) and a grey blob inside it.
 void DrawPanel(CMangaLayer* layer) {

@@ -19,7 +19,7 @@ using testing_util::TTestHost;
 
 namespace {
 
-constexpr uint32_t kRed = 0xffff0000;
+using testing_util::kRed;
 
 // A bench of two layers (32-bit and 8-bit) with a few marked pixels.
 void Mark(TCommandBench& b) {

@@ -87,13 +87,12 @@ void BuildSizeRows(Form* f, int left, int editW) {
     f->StatusBar = new TStatusBar(f, "StatusBar");
     f->StatusBar->SetAlign(TAlign::Bottom);
     f->StatusBar->SetSimplePanel(true);
-    const int edit = left + 44, combo = edit + editW + 4;
-    f->LabelWidth = Place(new TLabel(f, "LabelWidth"), left, 12, 40, 13);
-    f->EditWidth = Place(new TEdit(f, "EditWidth"), edit, 8, editW, 21);
-    f->ComboBoxX = Place(new TComboBox(f, "ComboBoxX"), combo, 8, editW, 21);
-    f->LabelHeight = Place(new TLabel(f, "LabelHeight"), left, 40, 40, 13);
-    f->EditHeight = Place(new TEdit(f, "EditHeight"), edit, 36, editW, 21);
-    f->ComboBoxY = Place(new TComboBox(f, "ComboBoxY"), combo, 36, editW, 21);
+    const int edit = left + 44;
+    const TUnitRowPlace row{left, 40, edit, editW, edit + editW + 4, editW};
+    AddUnitRow(f, row, 8, "LabelWidth", &f->LabelWidth, "EditWidth", &f->EditWidth, "ComboBoxX",
+               &f->ComboBoxX);
+    AddUnitRow(f, row, 36, "LabelHeight", &f->LabelHeight, "EditHeight", &f->EditHeight, "ComboBoxY",
+               &f->ComboBoxY);
     f->CheckBoxAspect = Place(new TCheckBox(f, "CheckBoxAspect"), edit, 64, 150, 17);
 }
 

@@ -2,6 +2,7 @@
 
 #include "commands/clipboard_transfer.h"
 #include "commands/command_test_util.h"
+#include "document/event_flags.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
 #include "platform/services_message_box.h"
@@ -33,7 +34,7 @@ struct TClipBench : TCommandBench {
     TClipBench(int32_t w, int32_t h, uint8_t kind) : TCommandBench(w, h, kind) { doc->system = &system; }
 };
 
-void SelectRect(TCommandBench& b, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t value = 255) {
+void SelectMask(TCommandBench& b, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t value = 255) {
     for (int32_t j = y; j < y + h; ++j)
         for (int32_t i = x; i < x + w; ++i) b.Mask().SetPixel(i, j, value);
     b.Select()->shapeKind = CMangaSelect::kShapeOther;
@@ -75,7 +76,7 @@ TEST(Clipboard, CopyAndPasteRoundTripsAtEveryDepthIntoTheSameDocument) {
             b.Layer()->tiles8.SetPixel(x, 60, uint8_t(x));
             b.Layer()->tiles1.SetPixel(x, 60, x & 1);
         }
-        SelectRect(b, 100, 50, 40, 20);
+        SelectMask(b, 100, 50, 40, 20);
         b.ev.CmdCopy(nullptr);
         EXPECT_TRUE(IsOwnImageOnClipboard());
         EXPECT_EQ(b.system.copyX, 100);
@@ -83,7 +84,8 @@ TEST(Clipboard, CopyAndPasteRoundTripsAtEveryDepthIntoTheSameDocument) {
         EXPECT_EQ(b.system.copySource, b.doc.get());
         const std::string before = b.State();
         const int32_t layers = b.doc->GetLayerCount();
-        EXPECT_EQ(b.ev.CmdPaste(nullptr), 0x9A0u);
+        EXPECT_EQ(b.ev.CmdPaste(nullptr),
+                  uint32_t(kEventNaviLayout | kEventObjectLayout | kEventCanvasRedraw | kEventLayerLayout));
         EXPECT_TRUE(platform::ShownMessageBoxes().empty());  // our own 32-bit picture: no question
         ASSERT_EQ(b.doc->GetLayerCount(), layers + 1);
         const CMangaLayer* pasted = b.Layer();
@@ -115,12 +117,12 @@ TEST(Clipboard, SoftSelectionsFadeTheCopyAndCutErasesOnlyTheSelection) {
     TClipboardFixture clip;
     TClipBench b(300, 200, CMangaLayer::kKind32);
     b.Layer()->tiles32.Fill(0xff204080);
-    SelectRect(b, 10, 10, 20, 10, 128);
-    SelectRect(b, 30, 10, 10, 10, 255);
+    SelectMask(b, 10, 10, 20, 10, 128);
+    SelectMask(b, 30, 10, 10, 10, 255);
     // An L shape: the bounds hold unselected pixels, which leave transparent.
-    SelectRect(b, 130, 150, 5, 5, 255);
+    SelectMask(b, 130, 150, 5, 5, 255);
     const std::string before = b.State();
-    EXPECT_EQ(b.ev.CmdCut(nullptr), 0x121u);
+    EXPECT_EQ(b.ev.CmdCut(nullptr), uint32_t(kEventLayerList | kEventNaviLayout | kEventCanvasRedraw));
     EXPECT_EQ(b.LastCaption(), "Cut");
     CImage32 got;
     int32_t depth = 0;
@@ -164,7 +166,7 @@ TEST(Clipboard, WholeLayerCopiesAndCombinedCopy) {
 
     // Combined: every visible layer inside the selection, as 32 bits.
     testing_util::AddLayer(b.doc.get(), CMangaLayer::kKind32)->tiles32.SetPixel(20, 20, 0xff00ff00);
-    SelectRect(b, 10, 10, 20, 20);
+    SelectMask(b, 10, 10, 20, 20);
     b.ev.CmdCopyCombined(nullptr);
     CImage32 combined;
     ASSERT_TRUE(ReadDibFromClipboard(&combined, nullptr, nullptr, &depth));
@@ -180,7 +182,8 @@ TEST(Clipboard, ForeignBitmapsAreReadAndCheckedBeforeUse) {
     // 24 bits: asked like any foreign colour picture, and opaque whatever the answer.
     PutForeign(clip, ForeignDib(2, 1, 24, {}, {0x10, 0x20, 0x30, 0x40, 0x50, 0x60}));
     platform::PushScriptedMessageBoxAnswer(3);
-    EXPECT_EQ(b.ev.CmdPaste(nullptr), 0x9A0u);
+    EXPECT_EQ(b.ev.CmdPaste(nullptr),
+              uint32_t(kEventNaviLayout | kEventObjectLayout | kEventCanvasRedraw | kEventLayerLayout));
     EXPECT_EQ(b.Layer()->tiles32.GetPixel(0, 0), 0xff302010u);
     // 32 bits from another program: asked; No makes it opaque.
     PutForeign(clip, ForeignDib(1, 1, 32, {}, {1, 2, 3, 0}));

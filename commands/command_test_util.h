@@ -19,6 +19,9 @@
 
 namespace tavu::testing_util {
 
+// Colours the tests paint with.
+constexpr uint32_t kBlack = 0xff000000, kWhite = 0xffffffff, kRed = 0xffff0000, kGrey = 0xff808080;
+
 struct TCommandBench {
     std::unique_ptr<CMangaEngine> doc;
     CMangaView view;

@@ -18,7 +18,7 @@ namespace tavu {
 
 namespace {
 
-constexpr uint32_t kCutFlags = kEventLayerList | kEventNaviLayout | kEventCanvasRedraw;  // 0x121
+constexpr uint32_t kCutFlags = kEventLayerList | kEventNaviLayout | kEventCanvasRedraw;
 
 void RecordDpi(CMangaEngine* doc) {
     if (doc->system) doc->system->SetDpi(doc->GetDpi());

@@ -1,6 +1,6 @@
-// Small helpers the command dialogs share: placing a control, applying a text table, drawing a
-// picture onto a form, making a dialog once (owned by the application, which destroys it at exit),
-// and reading a whole edit text as a number.
+// Small helpers the command dialogs share: placing a control (support/place_control.h), applying a
+// text table, drawing a picture onto a form, making a dialog once (owned by the application, which
+// destroys it at exit), and reading a whole edit text as a number.
 #pragma once
 
 #include <cerrno>
@@ -13,14 +13,9 @@
 #include "platform/app_application.h"
 #include "platform/gdi_device_context.h"
 #include "support/form_texts.h"
+#include "support/place_control.h"
 
 namespace tavu {
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 template <size_t N>
 void ApplyTexts(platform::TForm* form, const TFormTextRow (&rows)[N]) {

@@ -9,7 +9,7 @@ using testing_util::TCommandBench;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xffffffff, kBlack = 0xff000000;
+using testing_util::kWhite, testing_util::kBlack;
 
 // An empty 400 x 50 grid.
 struct TGrid8 : CImageTile8 {

@@ -3,6 +3,7 @@
 #include "commands/command_test_util.h"
 #include "commands/layer_mirror.h"
 #include "commands/tile_transform.h"
+#include "document/event_flags.h"
 #include "vector/manga_vector.h"
 #include "vector/stroke_point.h"
 
@@ -11,9 +12,9 @@ using testing_util::TCommandBench;
 
 namespace {
 
-constexpr uint32_t kRed = 0xffff0000;
+using testing_util::kRed;
 
-void SelectRect(TCommandBench& b, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t state) {
+void SelectShaped(TCommandBench& b, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t state) {
     for (int32_t j = y; j < y + h; ++j)
         for (int32_t i = x; i < x + w; ++i) b.Mask().SetPixel(i, j, 255);
     b.Select()->shapeKind = state;
@@ -43,9 +44,10 @@ TEST(LayerMirror, WholeLayerAndSelectionRectangleAtEveryDepthUndoExactly) {
                 SCOPED_TRACE(testing::Message() << int(kind) << upside << selected);
                 TCommandBench b(300, 200, kind);
                 Mark(b.Layer(), 12, 20);
-                if (selected) SelectRect(b, 10, 10, 20, 30, CMangaSelect::kShapeRect);
+                if (selected) SelectShaped(b, 10, 10, 20, 30, CMangaSelect::kShapeRect);
                 const std::string before = b.State();
-                EXPECT_EQ(upside ? b.ev.CmdUpsideDownLayer(nullptr) : b.ev.CmdMirrorLayer(nullptr), 0x121u);
+                EXPECT_EQ(upside ? b.ev.CmdUpsideDownLayer(nullptr) : b.ev.CmdMirrorLayer(nullptr),
+                          uint32_t(kEventLayerList | kEventNaviLayout | kEventCanvasRedraw));
                 const int32_t w = int32_t(selected ? 20 : 300), h = int32_t(selected ? 30 : 200);
                 const int32_t ox = selected ? 10 : 0, oy = selected ? 10 : 0;
                 const int32_t x = upside ? 12 : ox + w - 1 - (12 - ox), y = upside ? oy + h - 1 - (20 - oy) : 20;
@@ -59,7 +61,7 @@ TEST(LayerMirror, WholeLayerAndSelectionRectangleAtEveryDepthUndoExactly) {
     }
     // A free-form selection refuses; a layer moved right loses what leaves it.
     TCommandBench b(300, 200, CMangaLayer::kKind32);
-    SelectRect(b, 10, 10, 20, 30, CMangaSelect::kShapeOther);
+    SelectShaped(b, 10, 10, 20, 30, CMangaSelect::kShapeOther);
     EXPECT_EQ(b.ev.CmdMirrorLayer(nullptr), 0u);
     EXPECT_FALSE(b.undo.HasUndo());
     // Mirrored zeros create no tiles.
@@ -77,13 +79,14 @@ TEST(MoveCommands, PendingOffsetsRoundAndUndoExactly) {
     const std::string before = b.State();
     b.Layer()->SetMoveOffset(0.4, 0.4);
     EXPECT_EQ(b.ev.CmdMove(nullptr, false), 0u);
-    EXPECT_EQ(b.Layer()->GetMoveOffsetX(), 0.4);  // left as it was
+    EXPECT_EQ(b.Layer()->GetMoveOffsetX(false), 0.4);  // left as it was
     b.Layer()->SetMoveOffset(2.5, -0.5);
-    EXPECT_EQ(b.ev.CmdCommitMove(nullptr, true), 0x123u);
+    EXPECT_EQ(b.ev.CmdCommitMove(nullptr, true),
+              uint32_t(kEventLayerList | kEventObjectList | kEventNaviLayout | kEventCanvasRedraw));
     EXPECT_EQ(b.LastCaption(), "Move Layer");
     const CMangaLayer* l = b.Layer();
     EXPECT_EQ(l->tiles32.GetPixel(53 - l->prop.ofsx, 50 - l->prop.ofsy), kRed);
-    EXPECT_EQ(l->GetMoveOffsetX(), 0.0);
+    EXPECT_EQ(l->GetMoveOffsetX(false), 0.0);
     b.Undo();
     EXPECT_EQ(b.State(), before);
 
@@ -96,7 +99,8 @@ TEST(MoveCommands, PendingOffsetsRoundAndUndoExactly) {
     const std::string grouped = b.State();
     b.doc->SetActiveLayer(0);
     b.Layer()->SetMoveOffset(-10, 7);
-    EXPECT_EQ(b.ev.CmdMove(nullptr, false), 0x123u);
+    EXPECT_EQ(b.ev.CmdMove(nullptr, false),
+              uint32_t(kEventLayerList | kEventObjectList | kEventNaviLayout | kEventCanvasRedraw));
     EXPECT_EQ(b.LastCaption(), "Move Layers");
     EXPECT_EQ(second->tiles8.GetPixel(50 - second->prop.ofsx, 67 - second->prop.ofsy), 200);
     b.Undo();
@@ -109,11 +113,12 @@ TEST(MoveCommands, SelectedPixelsMoveWithTheSelectionOrAreCopied) {
         SCOPED_TRACE(cut);
         TCommandBench b(300, 200, CMangaLayer::kKind8);
         Mark(b.Layer(), 20, 20);
-        SelectRect(b, 10, 10, 20, 20, CMangaSelect::kShapeRect);
+        SelectShaped(b, 10, 10, 20, 20, CMangaSelect::kShapeRect);
         const std::string before = b.State();
         b.view.BeginMovePreview(cut);
         b.view.AddMoveDelta(30.4, 0);
-        EXPECT_EQ(b.ev.CmdMoveSelected(nullptr), 0x123u);
+        EXPECT_EQ(b.ev.CmdMoveSelected(nullptr),
+                  uint32_t(kEventLayerList | kEventObjectList | kEventNaviLayout | kEventCanvasRedraw));
         EXPECT_EQ(b.LastCaption(), cut ? "Move Selected" : "Copy Selected");
         EXPECT_EQ(b.Layer()->tiles8.GetPixel(50, 20), 200);
         EXPECT_EQ(b.Layer()->tiles8.GetPixel(20, 20), cut ? 0 : 200);
@@ -123,7 +128,7 @@ TEST(MoveCommands, SelectedPixelsMoveWithTheSelectionOrAreCopied) {
     }
     TCommandBench b(300, 200, CMangaLayer::kKind8);
     Mark(b.Layer(), 20, 20);
-    SelectRect(b, 10, 10, 20, 20, CMangaSelect::kShapeRect);
+    SelectShaped(b, 10, 10, 20, 20, CMangaSelect::kShapeRect);
     const std::string before = b.State();
     b.view.BeginMovePreview(true);
     b.ev.CmdMoveSelected(nullptr);  // no distance: nothing recorded, the layer as before
@@ -138,7 +143,8 @@ TEST(MoveCommands, VectorCenteringRecordsTheDistanceItMoves) {
     const std::string before = b.State();
     double cx, cy;
     o->GetCenter(&cx, &cy);
-    EXPECT_EQ(b.ev.CmdVectorCentering(nullptr), 0x123u);
+    EXPECT_EQ(b.ev.CmdVectorCentering(nullptr),
+              uint32_t(kEventLayerList | kEventObjectList | kEventNaviLayout | kEventCanvasRedraw));
     double nx, ny;
     o->GetCenter(&nx, &ny);
     EXPECT_EQ(nx - cx, int32_t(50 - cx));
@@ -175,11 +181,12 @@ TEST(LayerTransform, LiftedPixelsAreDrawnMovedAndTheStepUndoesExactly) {
             SCOPED_TRACE(testing::Message() << int(kind) << filtering);
             TCommandBench b(300, 200, kind);
             for (int32_t x = 40; x < 44; ++x) Mark(b.Layer(), x, 40);
-            SelectRect(b, 40, 40, 4, 2, CMangaSelect::kShapeRect);
+            SelectShaped(b, 40, 40, 4, 2, CMangaSelect::kShapeRect);
             const std::string before = b.State();
             b.view.BeginFreeTransform();
             b.view.transformOffsetX = 10;
-            EXPECT_EQ(b.ev.CmdLayerTransform(nullptr, filtering), 0x123u);
+            EXPECT_EQ(b.ev.CmdLayerTransform(nullptr, filtering),
+                      uint32_t(kEventLayerList | kEventObjectList | kEventNaviLayout | kEventCanvasRedraw));
             EXPECT_EQ(b.LastCaption(), "Layer Transform");
             // An even-sized area moved by whole pixels lands exactly, filtered or not.
             for (int32_t x = 50; x < 54; ++x)

@@ -15,7 +15,7 @@ namespace tavu {
 
 namespace {
 
-constexpr uint32_t kMirroredFlags = kEventLayerList | kEventNaviLayout | kEventCanvasRedraw;  // 0x121
+constexpr uint32_t kMirroredFlags = kEventLayerList | kEventNaviLayout | kEventCanvasRedraw;
 
 // Reads outside the grid give 0 and writes outside it are dropped; a 0 written where there is no
 // tile creates none.

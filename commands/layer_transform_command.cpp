@@ -78,7 +78,7 @@ uint32_t CMangaEvent::CmdLayerTransform(platform::HWND, bool filtering) {
     }
     NotifyLayerChanged(doc, layer);
     view->EndFreeTransform();
-    return kEventLayerList | 0x2 | kEventNaviLayout | kEventCanvasRedraw;
+    return kEventLayerList | kEventObjectList | kEventNaviLayout | kEventCanvasRedraw;
 }
 
 }  // namespace tavu

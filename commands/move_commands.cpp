@@ -11,14 +11,14 @@
 #include "image/blt_info.h"
 #include "image/tile_blit.h"
 #include "input/vector_notify.h"
+#include "support/key_down.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {
 
 namespace {
 
-constexpr uint32_t kMovedFlags =
-    kEventLayerList | 0x2 /* object list */ | kEventNaviLayout | kEventCanvasRedraw;  // 0x123
+constexpr uint32_t kMovedFlags = kEventLayerList | kEventObjectList | kEventNaviLayout | kEventCanvasRedraw;
 
 int32_t RoundDistance(double v) {
     return int32_t(std::floor(v + 0.5));
@@ -47,7 +47,9 @@ uint32_t CMangaEvent::CmdMove(platform::HWND, bool snap) {
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
     if (!layer) return 0;
     const int32_t index = doc->GetActiveLayerIndex();
-    const int32_t dx = RoundDistance(layer->GetMoveOffsetX()), dy = RoundDistance(layer->GetMoveOffsetY());
+    const bool shift = IsKeyDown(kVirtualKeyShift);
+    const int32_t dx = RoundDistance(layer->GetMoveOffsetX(shift));
+    const int32_t dy = RoundDistance(layer->GetMoveOffsetY(shift));
     if (dx == 0 && dy == 0) return 0;
     ClearMoveOffsets();
     if (layer->group < 0) {

@@ -1,5 +1,6 @@
 #include "commands/object_clipboard.h"
 
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
@@ -146,7 +147,8 @@ uint32_t PasteVectorObjects(const TClipWindow& active, const std::vector<TClipWi
         MarkCutVectorObjects(windows);
     }
     CMangaView::RefreshViewCaches(active.view, true, 0, -1);
-    return 0x88A0 | 0x100;
+    return kEventNaviLayout | kEventObjectLayout | kEventLayerLayout | kEventFillerLayout |
+           kEventCanvasRedraw;
 }
 
 }  // namespace tavu

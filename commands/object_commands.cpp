@@ -6,6 +6,7 @@
 
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
+#include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_undo.h"
 #include "input/vector_notify.h"
@@ -399,7 +400,7 @@ uint32_t CmdDeleteObjects(CMangaEvent& controller) {
     layer->MarkChanged();
     doc->SetModified();
     RefreshObjectLayer(controller, layer);
-    return kObjectFlagsDeleted | 0x100;
+    return kObjectFlagsDeleted | kEventCanvasRedraw;
 }
 
 uint32_t CmdDuplicateObject(CMangaEvent& controller) {
@@ -418,7 +419,7 @@ uint32_t CmdDuplicateObject(CMangaEvent& controller) {
     copy->Assign(*source, doc);
     doc->SetModified();
     RefreshObjectLayer(controller, layer);
-    return kObjectFlagsChanged | 0x111;
+    return kObjectFlagsChanged | kEventLayerList | kEventNaviRedraw | kEventCanvasRedraw;
 }
 
 }  // namespace tavu

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/event_flags.h"
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
@@ -23,10 +24,13 @@ class CMangaLayer;
 class CMangaVector;
 
 // Event flags the object commands answer.
-constexpr uint32_t kObjectFlagsAdded = 0x8091;    // layer list, navigator, object window, fill window
-constexpr uint32_t kObjectFlagsChanged = 0x88A0;  // navigator, object and layer windows, fill window
-constexpr uint32_t kObjectFlagsDeleted = 0x8080;  // object window, fill window
-constexpr uint32_t kObjectFlagsScaled = 0x80A1;   // layer list, navigator, object window, fill window
+constexpr uint32_t kObjectFlagsAdded =
+    kEventLayerList | kEventNaviRedraw | kEventObjectLayout | kEventFillerLayout;
+constexpr uint32_t kObjectFlagsChanged =
+    kEventNaviLayout | kEventObjectLayout | kEventLayerLayout | kEventFillerLayout;
+constexpr uint32_t kObjectFlagsDeleted = kEventObjectLayout | kEventFillerLayout;
+constexpr uint32_t kObjectFlagsScaled =
+    kEventLayerList | kEventNaviLayout | kEventObjectLayout | kEventFillerLayout;
 
 // Four points forming an axis-aligned rectangle, in either order of turning: its corner and size
 // (made positive by moving the corner). False for any other point list.

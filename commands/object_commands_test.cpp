@@ -24,10 +24,10 @@ int32_t Steps(const CMangaUndo& u) {
     return u.count + u.redoOffset;
 }
 
-struct TClipboardFixture {
+struct TMemoryClipboard {
     platform::MemoryClipboardStore store;
-    TClipboardFixture() { platform::SetClipboardStoreForTesting(&store); }
-    ~TClipboardFixture() { platform::SetClipboardStoreForTesting(nullptr); }
+    TMemoryClipboard() { platform::SetClipboardStoreForTesting(&store); }
+    ~TMemoryClipboard() { platform::SetClipboardStoreForTesting(nullptr); }
 };
 
 // A vector document with n rectangles, rectangle i at (10 i, 10) of 5 x 5 named "R<i>".
@@ -288,7 +288,7 @@ TEST(ObjectDuplication, TheCopyFollowsTheCurrentObjectAndUndoRemovesIt) {
 }
 
 TEST(ObjectClipboard, CopyPastesIntoAnotherDocumentAgainAndAgain) {
-    TClipboardFixture clip;
+    TMemoryClipboard clip;
     TVectorBench a(4), b(1);
     std::vector<TClipWindow> windows{{1, a.doc.get(), &a.undo, &a.view}, {2, b.doc.get(), &b.undo, &b.view}};
     a.Select({0, 2, 3});
@@ -316,7 +316,7 @@ TEST(ObjectClipboard, CopyPastesIntoAnotherDocumentAgainAndAgain) {
 }
 
 TEST(ObjectClipboard, CutMarksItsObjectsAndItsPasteMovesThemOnce) {
-    TClipboardFixture clip;
+    TMemoryClipboard clip;
     TVectorBench a(4), b;
     std::vector<TClipWindow> windows{{1, a.doc.get(), &a.undo, &a.view}, {2, b.doc.get(), &b.undo, &b.view}};
     a.Select({1, 2});
@@ -347,7 +347,7 @@ TEST(ObjectClipboard, CutMarksItsObjectsAndItsPasteMovesThemOnce) {
 }
 
 TEST(ObjectClipboard, ACutIntoALayerThatFillsUpDeletesOnlyWhatWasPasted) {
-    TClipboardFixture clip;
+    TMemoryClipboard clip;
     TVectorBench a(3), b;
     for (int32_t i = 0; i < 1023; ++i) b.doc->InsertVectorObject(b.Layer(), 0);
     std::vector<TClipWindow> windows{{1, a.doc.get(), &a.undo, &a.view}, {2, b.doc.get(), &b.undo, &b.view}};
@@ -360,7 +360,7 @@ TEST(ObjectClipboard, ACutIntoALayerThatFillsUpDeletesOnlyWhatWasPasted) {
 }
 
 TEST(ObjectClipboard, AClosedSourceWindowLeavesNothingToPaste) {
-    TClipboardFixture clip;
+    TMemoryClipboard clip;
     TVectorBench a(2), b;
     std::vector<TClipWindow> windows{{1, a.doc.get(), &a.undo, &a.view}, {2, b.doc.get(), &b.undo, &b.view}};
     CopyVectorObjectsToClipboard(kClipTagCopyObjects, windows[0], windows);

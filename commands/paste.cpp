@@ -24,7 +24,8 @@ namespace tavu {
 
 namespace {
 
-constexpr uint32_t kPastedFlags = kEventCanvasRedraw | kEventNaviLayout | kEventObjectLayout | kEventLayerLayout;  // 0x9A0
+constexpr uint32_t kPastedFlags =
+    kEventCanvasRedraw | kEventNaviLayout | kEventObjectLayout | kEventLayerLayout;
 
 platform::TForm* OwnerOf(platform::HWND window) {
     return dynamic_cast<platform::TForm*>(window);

@@ -22,7 +22,7 @@ void CmdLayerToSelection(int32_t layerIndex, uint8_t add);
 void CmdDrawPattern(int32_t kind);
 // Select > display settings: the selection's emphasis and quick-mask colours.
 void CmdSelectionDisplaySettings();
-// The main window's answer to the colour-range event flag (0x40000).
+// The main window's answer to the colour-range event flag (kEventColorRange).
 void ShowColorRangeWindow();
 // The layer window's Edit menu: grow, shrink or homogenize the active layer's drawn area.
 void CmdExtendLayerRegion();

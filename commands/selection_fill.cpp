@@ -15,7 +15,7 @@ namespace tavu {
 
 namespace {
 
-constexpr uint32_t kChangedLayerFlags = kEventLayerList | kEventNaviLayout | kEventCanvasLayout;  // 0x221
+constexpr uint32_t kChangedLayerFlags = kEventLayerList | kEventNaviLayout | kEventCanvasLayout;
 
 // Ink of an 8-bit layer for a colour: white 0, black 255.
 uint8_t InkValue(uint32_t colour) {

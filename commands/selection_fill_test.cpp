@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_test_util.h"
+#include "document/event_flags.h"
 #include "support/key_down.h"
 
 using namespace tavu;
@@ -8,7 +9,7 @@ using testing_util::TCommandBench;
 
 namespace {
 
-constexpr uint32_t kRed = 0xffff0000, kWhite = 0xffffffff;
+using testing_util::kRed, testing_util::kWhite;
 
 void Ring(CImageTile8& m) {
     for (int32_t y = 50; y < 100; ++y)
@@ -42,7 +43,7 @@ TEST(SelectionFill, FillBorderClearAndFillAreUndoneExactly) {
                     flags = b.ev.CmdClearSelected(nullptr);  // nothing selected: the whole layer
                     break;
             }
-            EXPECT_EQ(flags, 0x221u);
+            EXPECT_EQ(flags, uint32_t(kEventLayerList | kEventNaviLayout | kEventCanvasLayout));
             EXPECT_NE(b.State(), before);
             b.Undo();
             EXPECT_EQ(b.State(), before);
@@ -115,7 +116,8 @@ TEST(SelectionFill, RefusalsAndVectorLayers) {
     EXPECT_EQ(b.ev.CmdFillBorder(nullptr, kRed, 0, 2, nullptr), 0u);  // nothing selected
     b.doc->SetActiveLayer(0);
     testing_util::AddLayer(b.doc.get(), CMangaLayer::kKindVector);
-    EXPECT_EQ(b.ev.CmdFillSelected(nullptr, kRed), 0x221u);
+    EXPECT_EQ(b.ev.CmdFillSelected(nullptr, kRed),
+              uint32_t(kEventLayerList | kEventNaviLayout | kEventCanvasLayout));
     EXPECT_FALSE(b.undo.HasUndo());
     // An inverted whole selection selects nothing: Fill (Selected) fills the whole layer.
     TCommandBench c(200, 200, CMangaLayer::kKind8);
@@ -176,7 +178,7 @@ TEST(Trim, CropsToTheSelectedPixels) {
     for (int32_t y = 50; y < 250; ++y)
         for (int32_t x = 100; x < 400; ++x) b.Mask().SetPixel(x, y, (x + y) % 7 ? 255 : 0);
     b.Select()->shapeKind = CMangaSelect::kShapeOther;
-    EXPECT_EQ(b.ev.TrimToSelection(nullptr, nullptr), 0x11u);
+    EXPECT_EQ(b.ev.TrimToSelection(nullptr, nullptr), uint32_t(kEventLayerList | kEventNaviRedraw));
     EXPECT_EQ(b.doc->width, 300);
     EXPECT_EQ(b.doc->height, 200);
     EXPECT_EQ(b.Layer()->tiles32.GetPixel(0, 0), kRed);

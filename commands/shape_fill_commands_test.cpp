@@ -11,7 +11,7 @@ using testing_util::TCommandBench;
 
 namespace {
 
-constexpr uint32_t kBlack = 0xff000000, kRed = 0xffff0000;
+using testing_util::kBlack, testing_util::kRed;
 
 using Points = CMangaEvent::Points;
 

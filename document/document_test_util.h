@@ -32,4 +32,9 @@ inline CMangaLayer* AddLayer(CMangaEngine* doc, uint8_t kind) {
     }
 }
 
+// The colour layer's pixel at a canvas position, through the layer's offsets.
+inline uint32_t CanvasPixel(const CMangaLayer& layer, int32_t x, int32_t y) {
+    return layer.tiles32.GetPixel(x - layer.prop.ofsx, y - layer.prop.ofsy);
+}
+
 }  // namespace tavu::testing_util

@@ -5,7 +5,6 @@
 #include "document/manga_engine.h"
 #include "image/histogram_count.h"
 #include "image/time_ms.h"
-#include "support/key_down.h"
 
 namespace tavu {
 
@@ -177,13 +176,13 @@ void CMangaLayer::ComputeHistograms() {
     }
 }
 
-double CMangaLayer::GetMoveOffsetX() const {
-    if (IsKeyDown(kVirtualKeyShift) && std::fabs(prop.moveY) > std::fabs(prop.moveX)) return 0.0;
+double CMangaLayer::GetMoveOffsetX(bool shiftHeld) const {
+    if (shiftHeld && std::fabs(prop.moveY) > std::fabs(prop.moveX)) return 0.0;
     return prop.moveX;
 }
 
-double CMangaLayer::GetMoveOffsetY() const {
-    if (IsKeyDown(kVirtualKeyShift) && std::fabs(prop.moveX) > std::fabs(prop.moveY)) return 0.0;
+double CMangaLayer::GetMoveOffsetY(bool shiftHeld) const {
+    if (shiftHeld && std::fabs(prop.moveX) > std::fabs(prop.moveY)) return 0.0;
     return prop.moveY;
 }
 

@@ -9,6 +9,7 @@
 #include "document/halftone_data.h"
 #include "document/manga_layer_prop.h"
 #include "image/class_array.h"
+#include "image/held_keys.h"
 #include "image/image32.h"
 #include "image/image8.h"
 #include "image/image_tile.h"
@@ -124,8 +125,13 @@ public:
         prop.moveX += dx;
         prop.moveY += dy;
     }
-    double GetMoveOffsetX() const;
-    double GetMoveOffsetY() const;
+    // The pending move offset; while Shift is held the axis of the smaller magnitude reads 0. The
+    // caller says whether Shift is held; without it the program's key reader is asked
+    // (image/held_keys.h).
+    double GetMoveOffsetX(bool shiftHeld) const;
+    double GetMoveOffsetY(bool shiftHeld) const;
+    double GetMoveOffsetX() const { return GetMoveOffsetX(IsUserHoldingShift()); }
+    double GetMoveOffsetY() const { return GetMoveOffsetY(IsUserHoldingShift()); }
 
     // Objects of a vector layer; on a raster layer each does nothing and answers false or 0.
     // Position for a new object: after the active object, or after the highest selected one when

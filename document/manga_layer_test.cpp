@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "document/manga_select.h"
-#include "support/key_down.h"
+#include "image/held_keys.h"
 
 namespace tavu {
 namespace {
@@ -142,8 +142,6 @@ TEST(MangaLayer, MemoryUsageIsSixtyFourBitAndCountsFixedTileCosts) {
 }
 
 TEST(MangaLayer, MoveOffsetKeepsToTheLargerAxisWhileShiftIsHeld) {
-    static bool shift = false;
-    SetKeyDownSource([](int32_t vk) { return vk == kVirtualKeyShift && shift; });
     CMangaLayer layer;
     struct Case {
         double x, y;
@@ -156,16 +154,21 @@ TEST(MangaLayer, MoveOffsetKeepsToTheLargerAxisWhileShiftIsHeld) {
         {-7, 2, true, -7, 0.0},
     };
     for (const Case& c : cases) {
-        shift = c.shift;
         layer.SetMoveOffset(c.x, c.y);
-        EXPECT_EQ(layer.GetMoveOffsetX(), c.wantX) << c.x << "," << c.y;
-        EXPECT_EQ(layer.GetMoveOffsetY(), c.wantY) << c.x << "," << c.y;
+        EXPECT_EQ(layer.GetMoveOffsetX(c.shift), c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(layer.GetMoveOffsetY(c.shift), c.wantY) << c.x << "," << c.y;
     }
-    shift = false;
+    // Without the argument the program's key reader says whether Shift is held.
+    layer.SetMoveOffset(3, -5);
+    EXPECT_EQ(layer.GetMoveOffsetX(), 3);
+    SetShiftHeldReader([] { return true; });
+    EXPECT_EQ(layer.GetMoveOffsetX(), 0.0);
+    EXPECT_EQ(layer.GetMoveOffsetY(), -5);
+    SetShiftHeldReader(nullptr);
+    layer.SetMoveOffset(-7, 2);
     layer.AddMoveOffset(1.5, 2);
     EXPECT_EQ(layer.prop.moveX, -5.5);
     EXPECT_EQ(layer.prop.moveY, 4);
-    SetKeyDownSource(nullptr);
 }
 
 // A vector layer with objects of the given kinds, the listed ones selected and `current` active.

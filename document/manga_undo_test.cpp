@@ -30,9 +30,9 @@ void Small(CMangaUndo* h, int n) {
 }
 
 // A step holding `tiles` unpacked 32-bit tiles (65536 bytes each).
-struct Pixels {
+struct PixelBlock {
     std::unique_ptr<CMangaEngine> doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    Pixels() {
+    PixelBlock() {
         doc->NewDocument(1024, 128, CMangaLayer::kKind32);
         doc->GetActiveLayer()->tiles32.Fill(0xff102030u);
     }
@@ -86,7 +86,7 @@ TEST(MangaUndo, ANewStepGivesUpTheUndoneOnes) {
 }
 
 TEST(MangaUndo, BudgetDropsTheOldestStepsButKeepsTheNewest) {
-    Pixels p;
+    PixelBlock p;
     CMangaUndo h;
     // 20 MiB steps against 64 MiB, scaled: one tile per step against 3.2 tiles.
     h.memoryBudget = kTile * 32 / 10;
@@ -106,7 +106,7 @@ TEST(MangaUndo, BudgetDropsTheOldestStepsButKeepsTheNewest) {
 }
 
 TEST(MangaUndo, UndoneStepsGivenUpFreeTheirMemory) {
-    Pixels p;
+    PixelBlock p;
     CMangaUndo h;
     for (int i = 0; i < 3; ++i) p.Step(&h, 2);
     StepBack(&h);

@@ -17,14 +17,14 @@ namespace {
 using testing_util::DocumentState;
 using testing_util::MakeDocument;
 
-struct Page {
+struct FramePage {
     std::unique_ptr<CMangaEngine> doc;
     testing_util::RecordingView view;
     CMangaUndo history;
     // The document after each recorded step, the first entry before any.
     std::vector<std::string> states;
 
-    Page(int32_t w, int32_t h, uint8_t kind) : doc(MakeDocument(w, h, kind)) {
+    FramePage(int32_t w, int32_t h, uint8_t kind) : doc(MakeDocument(w, h, kind)) {
         states.push_back(DocumentState(*doc));
     }
     CMangaLayer* L(int32_t i) { return doc->GetLayerAt(i); }
@@ -62,7 +62,7 @@ struct Page {
 };
 
 TEST(UndoLayerFrames, MoveAfterAResampledCanvasUndoesIntoTheFrameItHad) {
-    Page p(300, 200, CMangaLayer::kKind32);
+    FramePage p(300, 200, CMangaLayer::kKind32);
     TFillInfo32 fill;
     fill.color = 0xff204080u;
     p.L(0)->tiles32.FillRectOp(fill, 20, 30, 60, 40);
@@ -90,7 +90,7 @@ TEST(UndoLayerFrames, MoveAfterAResampledCanvasUndoesIntoTheFrameItHad) {
 TEST(UndoLayerFrames, PaintingThatShrankTheContentStillUndoesInPlace) {
     // A layer moved left past the canvas gets a wider grid; erasing its left part and moving it
     // again would re-frame it 128 pixels further right when moved back.
-    Page p(200, 150, CMangaLayer::kKind32);
+    FramePage p(200, 150, CMangaLayer::kKind32);
     p.Paint(0, NRECT(0, 0, 200, 150), 0xff00ff00u);
     p.Move(0, -300, 0);
     ASSERT_EQ(p.L(0)->prop.ofsx, -384);
@@ -100,7 +100,7 @@ TEST(UndoLayerFrames, PaintingThatShrankTheContentStillUndoesInPlace) {
 }
 
 TEST(UndoLayerFrames, MoveLayersPutsEveryRasterGridBackAndMovesObjectsBack) {
-    Page p(300, 200, CMangaLayer::kKind32);
+    FramePage p(300, 200, CMangaLayer::kKind32);
     int32_t index = 0;
     CMangaLayer* eight = p.doc->AddLayer8(&index);
     eight->tiles8.SetPixel(50, 60, 200);
@@ -136,7 +136,7 @@ TEST(UndoLayerFrames, MoveLayersPutsEveryRasterGridBackAndMovesObjectsBack) {
 }
 
 TEST(UndoLayerFrames, AMoveRecordWithoutFramesIsTakenBackByTheReverseMove) {
-    Page p(300, 200, CMangaLayer::kKind32);
+    FramePage p(300, 200, CMangaLayer::kKind32);
     p.L(0)->tiles32.SetPixel(10, 10, 0xff000000u);
     p.states[0] = DocumentState(*p.doc);
     // Without the layer the maker has no frame to keep; with a list alone neither.

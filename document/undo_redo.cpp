@@ -3,8 +3,7 @@
 #include "document/manga_engine.h"
 #include "document/undo_redo_record.h"
 #include "document/undo_restore.h"
-#include "support/message_box.h"
-#include "support/wait_cursor.h"
+#include "image/user_notices.h"
 
 namespace tavu {
 
@@ -24,7 +23,7 @@ TUndoData* StepBack(CMangaUndo* history, CMangaEngine* document, TRedoBuild* res
     r.caption = u.caption;
     *result = BuildRedoRecord(u, &r, document, history->packMode);
     if (*result == TRedoBuild::kUndefined) {
-        ShowMessageBox(nullptr, kUndefinedRedoDataText, kMessageIconWarning, kMessageButtonsOk);
+        WarnUser(kUndefinedRedoDataText);
     } else if (*result != TRedoBuild::kBuilt) {
         // The step stays where it was.
         CMangaUndo::ReleaseRecord(&r);
@@ -53,7 +52,7 @@ TUndoData* RedoStep(CMangaUndo* history) {
 int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CDocumentView* view,
                  CMangaUndo* history) {
     if (!document || !history || (!history->HasUndo() && !history->HasRedo())) return 0;
-    const CWaitCursorScope hourglass;
+    const CUserWaitScope hourglass;
     // A change made since the save that recorded no step: the saved state cannot come back.
     if (document->modified && !history->DiffersFromSaved()) history->ForgetSavedState();
 
@@ -68,9 +67,9 @@ int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CD
     document->workColor.DeleteTiles();
     if (!record) {
         if (built == TRedoBuild::kNoMemory)
-            ShowMessageBox(nullptr, kUndoNoMemoryText, kMessageIconWarning, kMessageButtonsOk);
+            WarnUser(kUndoNoMemoryText);
         else if (built == TRedoBuild::kNotFitting)
-            ShowMessageBox(nullptr, kUnusableUndoDataText, kMessageIconWarning, kMessageButtonsOk);
+            WarnUser(kUnusableUndoDataText);
         return 0;
     }
 
@@ -88,7 +87,7 @@ int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CD
             --history->redoOffset;
             --history->unsavedSteps;
         }
-        ShowMessageBox(nullptr, kUnusableUndoDataText, kMessageIconWarning, kMessageButtonsOk);
+        WarnUser(kUnusableUndoDataText);
         return 0;
     }
     document->ClearCutMarks();

@@ -9,6 +9,7 @@
 
 #include "document/canvas_rotation_undo.h"
 #include "document/document_test_state.h"
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/recording_view_test_util.h"
 #include "document/save_state.h"
@@ -86,25 +87,25 @@ struct Case {
 std::vector<Case> Cases() {
     const NRECT stroke(130, 10, 40, 40);
     return {
-        {"Brush (Pen)", 0x11, nullptr,
+        {"Brush (Pen)", kEventLayerList | kEventNaviRedraw, nullptr,
          [=](Page& p) {
              ASSERT_TRUE(p.history.PushTiles32(&p.L(0)->tiles32, stroke, 0, "Brush (Pen)"));
              Paint32(p.L(0), stroke, 0xff336699u);
          }},
-        {"Fill (Rect)", 0x11, nullptr,
+        {"Fill (Rect)", kEventLayerList | kEventNaviRedraw, nullptr,
          [=](Page& p) {
              ASSERT_TRUE(p.history.PushTiles8(&p.L(1)->tiles8, stroke, 1, "Fill (Rect)"));
              TFillInfo8 f;
              f.value = 99;
              p.L(1)->tiles8.FillRectOp(f, stroke.x, stroke.y, stroke.width, stroke.height);
          }},
-        {"Clear (Selected)", 0x11, nullptr,
+        {"Clear (Selected)", kEventLayerList | kEventNaviRedraw, nullptr,
          [=](Page& p) {
              ASSERT_TRUE(p.history.PushTiles1(&p.L(2)->tiles1, stroke, 2, "Clear (Selected)"));
              for (int y = stroke.y; y < stroke.Bottom(); ++y)
                  for (int x = stroke.x; x < stroke.Right(); ++x) p.L(2)->tiles1.SetPixel(x, y, 0);
          }},
-        {"Select (All)", 0x100, nullptr,
+        {"Select (All)", kEventCanvasRedraw, nullptr,
          [](Page& p) {
              CMangaSelect* s = p.doc->GetSelectAt(0);
              ASSERT_TRUE(
@@ -112,7 +113,7 @@ std::vector<Case> Cases() {
              s->mask.Fill(255);
              s->shapeKind = CMangaSelect::kShapeAll;
          }},
-        {"Select (Rect)", 0x100,
+        {"Select (Rect)", kEventCanvasRedraw,
          [](Page& p) {
              CMangaSelect* s = p.doc->GetSelectAt(1);
              FillSparseRandom(&s->mask, 8);
@@ -128,7 +129,7 @@ std::vector<Case> Cases() {
              s->mask.FillRectOp(f, 5, 5, 40, 40);
              s->shapeKind = CMangaSelect::kShapeRect;
          }},
-        {"Select (Clear)", 0x100, nullptr,
+        {"Select (Clear)", kEventCanvasRedraw, nullptr,
          [](Page& p) {
              CMangaSelect* s = p.doc->GetSelectAt(0);
              ASSERT_TRUE(
@@ -136,30 +137,32 @@ std::vector<Case> Cases() {
              s->mask.DeleteTiles();
              s->shapeKind = CMangaSelect::kShapeNone;
          }},
-        {"Layer (to 32bpp)", 0x8a0, [](Page& p) { p.doc->SetActiveLayer(1); },
+        {"Layer (to 32bpp)", kEventNaviLayout | kEventObjectLayout | kEventLayerLayout,
+         [](Page& p) { p.doc->SetActiveLayer(1); },
          [](Page& p) {
              ASSERT_TRUE(p.history.PushLayer(p.L(1), 1, "Layer (to 32bpp)"));
              p.doc->ConvertLayerTo32(nullptr);
          }},
-        {"Layer Add (8bpp)", 0x8a0, nullptr,
+        {"Layer Add (8bpp)", kEventNaviLayout | kEventObjectLayout | kEventLayerLayout, nullptr,
          [](Page& p) {
              int32_t index = 0;
              CMangaLayer* layer = p.doc->AddLayer8(&index);
              layer->tiles8.SetPixel(3, 3, 200);
              ASSERT_TRUE(p.history.PushLayerInsert(index, "Layer Add (8bpp)"));
          }},
-        {"Layer (Delete)", 0x8a0, [](Page& p) { p.doc->SetActiveLayer(2); },
+        {"Layer (Delete)", kEventNaviLayout | kEventObjectLayout | kEventLayerLayout,
+         [](Page& p) { p.doc->SetActiveLayer(2); },
          [](Page& p) {
              ASSERT_TRUE(p.history.PushLayerDelete(p.L(2), 2, "Layer (Delete)"));
              p.doc->RemoveLayerAt(2);
          }},
-        {"Layer (Insert)", 0x21, [](Page& p) { p.doc->SetActiveLayer(3); },
+        {"Layer (Insert)", kEventLayerList | kEventNaviLayout, [](Page& p) { p.doc->SetActiveLayer(3); },
          [](Page& p) {
              ASSERT_TRUE(p.history.PushLayerMove(0, 3, "Layer (Insert)"));
              p.doc->layers.MoveItem(0, 3);
              p.doc->SetActiveLayer(0);
          }},
-        {"Layer Property", 0x8a0, nullptr,
+        {"Layer Property", kEventNaviLayout | kEventObjectLayout | kEventLayerLayout, nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushLayerProp(1, p.L(1)->prop, "Layer Property"));
              p.L(1)->prop.alpha = 40;
@@ -167,7 +170,7 @@ std::vector<Case> Cases() {
              p.L(1)->prop.mode = 1;
              p.L(1)->prop.visible = false;
          }},
-        {"Layer (Combine)", 0x820,
+        {"Layer (Combine)", kEventNaviLayout | kEventLayerLayout,
          [](Page& p) {
              int32_t index = 0;
              FillSparseRandom(&p.doc->AddLayer32(&index)->tiles32, 9);
@@ -177,12 +180,12 @@ std::vector<Case> Cases() {
              ASSERT_TRUE(p.history.PushLayerMerge(p.L(1), 1, p.L(0), 0, false, "Layer (Combine)"));
              p.doc->MergeDown(1);
          }},
-        {"Move Layer", 0x11, nullptr,
+        {"Move Layer", kEventLayerList | kEventNaviRedraw, nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushLayerOffset(p.L(0), 0, 30, -20, "Move Layer"));
              p.L(0)->Offset(30, -20);
          }},
-        {"Move Selected", 0x11, nullptr,
+        {"Move Selected", kEventLayerList | kEventNaviRedraw, nullptr,
          [=](Page& p) {
              ASSERT_TRUE(
                  p.history.PushMoveSelected(p.L(0), 0, p.doc->GetSelectAt(0), stroke, "Move Selected"));
@@ -190,7 +193,7 @@ std::vector<Case> Cases() {
              p.doc->GetSelectAt(0)->mask.DeleteTiles();
              p.doc->GetSelectAt(0)->shapeKind = CMangaSelect::kShapeNone;
          }},
-        {"Move Selected (second selection)", 0x11,
+        {"Move Selected (second selection)", kEventLayerList | kEventNaviRedraw,
          [](Page& p) {
              FillSparseRandom(&p.doc->GetSelectAt(1)->mask, 6);
              p.doc->GetSelectAt(1)->shapeKind = CMangaSelect::kShapeOther;
@@ -202,39 +205,41 @@ std::vector<Case> Cases() {
              s->mask.DeleteTiles();
              s->shapeKind = CMangaSelect::kShapeNone;
          }},
-        {"Copy Selected", 0x11, nullptr,
+        {"Copy Selected", kEventLayerList | kEventNaviRedraw, nullptr,
          [=](Page& p) {
              ASSERT_TRUE(p.history.PushCopySelected(p.L(1), 1, stroke, "Copy Selected"));
              TFillInfo8 f;
              f.value = 7;
              p.L(1)->tiles8.FillRectOp(f, stroke.x, stroke.y, stroke.width, stroke.height);
          }},
-        {"Move Layers", 0x91, nullptr,
+        {"Move Layers", kEventLayerList | kEventNaviRedraw | kEventObjectLayout, nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushLayersOffset(p.doc.get(), {0, 3}, 20, 10, "Move Layers"));
              p.L(0)->Offset(20, 10);
              for (int32_t i = 0; i < p.L(3)->objects.Count(); ++i) p.O(3, i)->Offset(20, 10);
          }},
-        {"Cut/Paste Vector", 0x8a0, nullptr,
+        {"Cut/Paste Vector", kEventNaviLayout | kEventObjectLayout | kEventLayerLayout, nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushLayerPair(p.L(3), p.L(4), 3, 4, "Cut/Paste Vector"));
              CMangaVector* moved = p.doc->InsertObjectAt(p.L(4), 1);
              moved->Assign(*p.O(3, 2), p.doc.get());
              p.doc->RemoveObjectAt(p.L(3), 2);
          }},
-        {"Link", 0x800, nullptr,
+        {"Link", kEventLayerLayout, nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushLayerLinks(p.doc.get(), "Link"));
              p.L(0)->group = 5;
              p.L(2)->group = 5;
          }},
-        {"Anchor (Move)", 0x80a1, nullptr,
+        {"Anchor (Move)", kEventLayerList | kEventNaviLayout | kEventObjectLayout | kEventFillerLayout,
+         nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushVectorObject(p.O(3, 0), 3, 0, "Anchor (Move)"));
              p.O(3, 0)->points[1] = {99.0, 88.0};
              p.O(3, 0)->prop.color = 0xff00ff00u;
          }},
-        {"Vector (Add)", 0x8080, [](Page& p) { SelectSingleVector(&p.L(3)->objects, 0); },
+        {"Vector (Add)", kEventObjectLayout | kEventFillerLayout,
+         [](Page& p) { SelectSingleVector(&p.L(3)->objects, 0); },
          [](Page& p) {
              CMangaVector* o = p.doc->InsertObjectAt(p.L(3), 1);
              o->prop.kind = 1;
@@ -242,24 +247,27 @@ std::vector<Case> Cases() {
              o->rect = NRECT(4, 5, 60, 70);
              ASSERT_TRUE(p.history.PushVectorObjectInsert(3, 1, "Vector (Add)"));
          }},
-        {"Vector (Delete)", 0x8080, [](Page& p) { SelectSingleVector(&p.L(3)->objects, 1); },
+        {"Vector (Delete)", kEventObjectLayout | kEventFillerLayout,
+         [](Page& p) { SelectSingleVector(&p.L(3)->objects, 1); },
          [](Page& p) {
              ASSERT_TRUE(p.history.PushVectorObjectDelete(p.O(3, 1), 3, 1, "Vector (Delete)"));
              p.doc->RemoveObjectAt(p.L(3), 1);
          }},
-        {"Vector Property", 0x80a1, nullptr,
+        {"Vector Property", kEventLayerList | kEventNaviLayout | kEventObjectLayout | kEventFillerLayout,
+         nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushVectorProp(p.O(3, 2)->prop, 3, 2, "Vector Property"));
              p.O(3, 2)->prop.name = "edited";
              p.O(3, 2)->prop.lineWidth = 9;
          }},
-        {"Vector (Insert)", 0x80a1, [](Page& p) { SelectSingleVector(&p.L(3)->objects, 2); },
+        {"Vector (Insert)", kEventLayerList | kEventNaviLayout | kEventObjectLayout | kEventFillerLayout,
+         [](Page& p) { SelectSingleVector(&p.L(3)->objects, 2); },
          [](Page& p) {
              ASSERT_TRUE(p.history.PushVectorObjectMove(3, 0, 2, "Vector (Insert)"));
              p.L(3)->objects.MoveItem(0, 2);
              SelectSingleVector(&p.L(3)->objects, 0);
          }},
-        {"Move Vector", 0x80a1,
+        {"Move Vector", kEventLayerList | kEventNaviLayout | kEventObjectLayout | kEventFillerLayout,
          [](Page& p) {
              p.L(3)->SelectObjects({0, 2});
          },
@@ -268,7 +276,7 @@ std::vector<Case> Cases() {
              p.O(3, 0)->Offset(10, -3);
              p.O(3, 2)->Offset(10, -3);
          }},
-        {"Rotate Layer", 0x80a1,
+        {"Rotate Layer", kEventLayerList | kEventNaviLayout | kEventObjectLayout | kEventFillerLayout,
          [](Page& p) {
              p.L(3)->SelectObjects({0, 2});
          },
@@ -277,33 +285,35 @@ std::vector<Case> Cases() {
              p.O(3, 0)->RotateAbout(0.5, 50, 60);
              p.O(3, 2)->RotateAbout(0.5, 50, 60);
          }},
-        {"Add (Filler)", 0x80a1, nullptr,
+        {"Add (Filler)", kEventLayerList | kEventNaviLayout | kEventObjectLayout | kEventFillerLayout,
+         nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushFiller(p.O(3, 0), 3, 0, "Add (Filler)"));
              p.O(3, 0)->fills.AddGradient(1, 1, 0xff123456u, 5, 5, 0xff000000u, 0, 0, 0);
              p.O(3, 0)->fills.baseColor = 0xff808080u;
          }},
-        {"Add (Filler) move", 0x80a1, nullptr,
+        {"Add (Filler) move", kEventLayerList | kEventNaviLayout | kEventObjectLayout | kEventFillerLayout,
+         nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushFillMove(3, 0, 0, 1, "Add (Filler)"));
              p.O(3, 0)->fills.fills.MoveItem(0, 1);
          }},
-        {"Rotate (Right)", 0xa1, nullptr,
+        {"Rotate (Right)", kEventLayerList | kEventNaviLayout | kEventObjectLayout, nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushSimple(kUndoCanvasRotate, 0, kCanvasRotationUndo[0].caption));
              p.doc->RotateCanvas(0, nullptr);
          }},
-        {"Rotate (Mirror)", 0xa1, nullptr,
+        {"Rotate (Mirror)", kEventLayerList | kEventNaviLayout | kEventObjectLayout, nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushSimple(kUndoCanvasRotate, 3, kCanvasRotationUndo[3].caption));
              p.doc->RotateCanvas(2, nullptr);
          }},
-        {"Trimming", 0xaa0, nullptr,
+        {"Trimming", kEventNaviLayout | kEventObjectLayout | kEventCanvasLayout | kEventLayerLayout, nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushDocument(p.doc.get(), "Trimming"));
              p.doc->ResizeCanvas(NRECT(10, 20, 150, 120), nullptr);
          }},
-        {"dpi", 0x200, nullptr,
+        {"dpi", kEventCanvasLayout, nullptr,
          [](Page& p) {
              ASSERT_TRUE(p.history.PushDpi(600, 300, "dpi"));
              p.doc->SetDpi(300);
@@ -358,7 +368,7 @@ TEST(UndoRedo, NothingToDoLeavesTheWorkGridsAlone) {
     // With only redo steps, undo still empties the work grids.
     ASSERT_TRUE(p.history.PushDpi(600, 300, "dpi"));
     p.doc->SetDpi(300);
-    EXPECT_EQ(p.Undo(), 0x200);
+    EXPECT_EQ(p.Undo(), kEventCanvasLayout);
     p.doc->workMaskA.SetPixel(1, 1, 9);
     EXPECT_EQ(p.Undo(), 0);
     EXPECT_FALSE(p.doc->workMaskA.HasTiles());
@@ -370,7 +380,7 @@ TEST(UndoRedo, PixelUndoRedrawsTheChangedTilesAtTheLayerOffset) {
     p.L(0)->prop.ofsx = 100;
     ASSERT_TRUE(p.history.PushTiles32(&p.L(0)->tiles32, NRECT(130, 10, 5, 5), 0, "Brush (Pen)"));
     p.doc->dirtyRect.Clear();
-    EXPECT_EQ(p.Undo(), 0x11);
+    EXPECT_EQ(p.Undo(), kEventLayerList | kEventNaviRedraw);
     EXPECT_EQ(p.doc->dirtyRect, NRECT(228, 0, 128, 128));
     EXPECT_EQ(p.view.pendingRect, NRECT(228, 0, 128, 128));
     EXPECT_FALSE(p.view.pendingAll);
@@ -526,7 +536,7 @@ TEST(UndoRedo, AddingToASelectionExtendedWithTheCanvasUndoesToWhatWasSelected) {
     s->shapeKind = CMangaSelect::kShapeOther;
     NotifySelectionRectChanged(doc.get(), s, 0, 0, 30, 30);
 
-    EXPECT_EQ(UndoRedo(kUndoModeUndo, nullptr, doc.get(), &view, &history), 0x100);
+    EXPECT_EQ(UndoRedo(kUndoModeUndo, nullptr, doc.get(), &view, &history), kEventCanvasRedraw);
     EXPECT_EQ(DocumentState(*doc), resized);
     int32_t selected = 0;
     for (int32_t y = 0; y < 100; ++y)

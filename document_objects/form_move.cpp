@@ -5,6 +5,7 @@
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
 #include "support/form_texts.h"
+#include "support/place_control.h"
 
 namespace tavu {
 
@@ -26,24 +27,15 @@ const TFormTextRow kTexts[] = {
 };
 // clang-format on
 
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 }  // namespace
 
 TFormMove::TFormMove() : TForm("TFormMove", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
     SetClientSize(203, 110);
-    LabelX = Place(new TLabel(this, "LabelX"), 12, 14, 12, 13);
-    EditX = Place(new TEdit(this, "EditX"), 32, 10, 80, 21);
-    ComboBoxX = Place(new TComboBox(this, "ComboBoxX", TComboBoxStyle::DropDownList), 118, 10, 72, 21);
-    LabelY = Place(new TLabel(this, "LabelY"), 12, 42, 12, 13);
-    EditY = Place(new TEdit(this, "EditY"), 32, 38, 80, 21);
-    ComboBoxY = Place(new TComboBox(this, "ComboBoxY", TComboBoxStyle::DropDownList), 118, 38, 72, 21);
+    const TUnitRowPlace row{12, 12, 32, 80, 118, 72};
+    AddUnitRow(this, row, 10, "LabelX", &LabelX, "EditX", &EditX, "ComboBoxX", &ComboBoxX);
+    AddUnitRow(this, row, 38, "LabelY", &LabelY, "EditY", &EditY, "ComboBoxY", &ComboBoxY);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 32, 74, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 115, 74, 75, 25);
     ApplyFormTexts(this, kTexts, int(std::size(kTexts)));

@@ -13,6 +13,7 @@
 #include "platform/forms_track_bar.h"
 #include "platform/forms_up_down.h"
 #include "support/form_texts.h"
+#include "support/place_control.h"
 #include "vector/shape.h"
 
 namespace tavu {
@@ -57,12 +58,6 @@ const TFormTextRow kPolygonTexts[] = {
 };
 // clang-format on
 
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 }  // namespace
 
 TFormObjectAdd::TFormObjectAdd() : TForm("TFormObjectAdd", TFormStyle::Normal, TBorderStyle::Dialog) {
@@ -73,19 +68,13 @@ TFormObjectAdd::TFormObjectAdd() : TForm("TFormObjectAdd", TFormStyle::Normal, T
     TabSheet = new TTabSheet(PageControl, "TabSheet");
     LabelPos = Place(new TLabel(TabSheet, "LabelPos"), 8, 8, 60, 13);
     ComboBoxPos = Place(new TComboBox(TabSheet, "ComboBoxPos", TComboBoxStyle::DropDownList), 72, 4, 128, 21);
-    LabelX = Place(new TLabel(TabSheet, "LabelX"), 16, 36, 12, 13);
-    EditX = Place(new TEdit(TabSheet, "EditX"), 40, 32, 80, 21);
-    ComboBoxX = Place(new TComboBox(TabSheet, "ComboBoxX", TComboBoxStyle::DropDownList), 126, 32, 74, 21);
-    LabelY = Place(new TLabel(TabSheet, "LabelY"), 16, 64, 12, 13);
-    EditY = Place(new TEdit(TabSheet, "EditY"), 40, 60, 80, 21);
-    ComboBoxY = Place(new TComboBox(TabSheet, "ComboBoxY", TComboBoxStyle::DropDownList), 126, 60, 74, 21);
+    const TUnitRowPlace place{16, 12, 40, 80, 126, 74};
+    AddUnitRow(TabSheet, place, 32, "LabelX", &LabelX, "EditX", &EditX, "ComboBoxX", &ComboBoxX);
+    AddUnitRow(TabSheet, place, 60, "LabelY", &LabelY, "EditY", &EditY, "ComboBoxY", &ComboBoxY);
     LabelSize = Place(new TLabel(TabSheet, "LabelSize"), 8, 96, 60, 13);
-    LabelW = Place(new TLabel(TabSheet, "LabelW"), 16, 120, 20, 13);
-    EditW = Place(new TEdit(TabSheet, "EditW"), 40, 116, 80, 21);
-    ComboBoxW = Place(new TComboBox(TabSheet, "ComboBoxW", TComboBoxStyle::DropDownList), 126, 116, 74, 21);
-    LabelH = Place(new TLabel(TabSheet, "LabelH"), 16, 148, 20, 13);
-    EditH = Place(new TEdit(TabSheet, "EditH"), 40, 144, 80, 21);
-    ComboBoxH = Place(new TComboBox(TabSheet, "ComboBoxH", TComboBoxStyle::DropDownList), 126, 144, 74, 21);
+    const TUnitRowPlace size{16, 20, 40, 80, 126, 74};
+    AddUnitRow(TabSheet, size, 116, "LabelW", &LabelW, "EditW", &EditW, "ComboBoxW", &ComboBoxW);
+    AddUnitRow(TabSheet, size, 144, "LabelH", &LabelH, "EditH", &EditH, "ComboBoxH", &ComboBoxH);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 64, 220, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 146, 220, 75, 25);
     ApplyFormTexts(this, kAddTexts, int(std::size(kAddTexts)));

@@ -30,7 +30,7 @@ namespace {
 
 using namespace platform;
 
-std::string J(const char* utf8) {
+std::string JText(const char* utf8) {
     return Utf8ToSjis(utf8);
 }
 
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(ObjectImgDialogTest, CaptionsAndInitialTextsAreTheDesignedOnes) {
     TFormObjectImg& f = *form_;
-    EXPECT_EQ(f.Caption(), J("画像オブジェクトのプロパティ"));
+    EXPECT_EQ(f.Caption(), JText("画像オブジェクトのプロパティ"));
     const struct {
         const char* name;
         const char* caption;
@@ -115,7 +115,7 @@ TEST_F(ObjectImgDialogTest, CaptionsAndInitialTextsAreTheDesignedOnes) {
     for (const auto& row : labels) {
         auto* label = dynamic_cast<TLabel*>(f.FindComponent(row.name));
         ASSERT_NE(label, nullptr) << row.name;
-        EXPECT_EQ(label->Caption(), J(row.caption)) << row.name;
+        EXPECT_EQ(label->Caption(), JText(row.caption)) << row.name;
     }
     EXPECT_EQ(f.ComboBoxDpi->Items().Items(), (std::vector<std::string>{"75", "150", "300", "600"}));
     EXPECT_EQ(f.ComboBoxDpi->Text(), "150");
@@ -125,7 +125,7 @@ TEST_F(ObjectImgDialogTest, CaptionsAndInitialTextsAreTheDesignedOnes) {
     // The interface language does not change this dialog.
     GetRuntimeInfo().language = 1;
     TFormObjectImg english;
-    EXPECT_EQ(english.Caption(), J("画像オブジェクトのプロパティ"));
+    EXPECT_EQ(english.Caption(), JText("画像オブジェクトのプロパティ"));
 }
 
 TEST_F(ObjectImgDialogTest, ShowsTheObjectAndUntouchedOkLeavesEveryValueExactlyAsItWas) {
@@ -213,7 +213,7 @@ TEST_F(ObjectImgDialogTest, ResolutionOutsideTheRangeIsRefusedWithAMessageAndThe
         EXPECT_EQ(result, mrOk) << text;
         EXPECT_EQ(object_->prop.dpi, 10000) << text;
         ASSERT_EQ(ShownMessageBoxes().size(), 1u) << text;
-        EXPECT_EQ(ShownMessageBoxes()[0].text, J("解像度は 1 から 10000 dpi の範囲で入力してください。"));
+        EXPECT_EQ(ShownMessageBoxes()[0].text, JText("解像度は 1 から 10000 dpi の範囲で入力してください。"));
     }
     // In the English interface the message is English.
     ClearShownMessageBoxes();

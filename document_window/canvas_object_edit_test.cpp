@@ -23,14 +23,14 @@ using namespace platform;
 
 namespace {
 
-class Frame : public TForm {
+class ObjectFrame : public TForm {
 public:
-    Frame() : TForm("TFrameForObjectTest", TFormStyle::MDIForm) { SetClientSize(900, 800); }
+    ObjectFrame() : TForm("TFrameForObjectTest", TFormStyle::MDIForm) { SetClientSize(900, 800); }
 };
 
 TEST(CanvasObjectEdit, PointDraggedOnTheShownWindow) {
     EnsureTestApp();
-    if (!Application().MainForm()) Application().CreateForm<Frame>()->Show();
+    if (!Application().MainForm()) Application().CreateForm<ObjectFrame>()->Show();
     static CMangaSystem settings;
     static CMangaAlign align;
     DocumentWindowHost().settings = &settings;

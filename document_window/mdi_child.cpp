@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/save_state.h"
@@ -43,8 +44,6 @@ void BuildDocumentWindowPopups(TMDIChild* window);
 namespace {
 
 using namespace platform;
-
-constexpr uint32_t kFlagNavigator = 0x10;
 
 std::string FixedText(double v) {
     char buf[64];
@@ -227,7 +226,7 @@ void TMDIChild::FormResize(TObject*) {
     if (PanelTransform->Visible()) h -= PanelTransform->Height();
     view.SetViewSize(std::max(1, w), std::max(1, h));
     RedrawCanvas();
-    ApplyFlags(kFlagNavigator);
+    ApplyFlags(kEventNaviRedraw);
 }
 
 void TMDIChild::UpdateCaptionAndStatus() {
@@ -520,7 +519,7 @@ void TMDIChild::ApplyTransform() {
     // The controller commits the preview into the layer (or puts an unchanged one back).
     const uint32_t flags = event.CmdLayerTransform(this, CheckBoxFilter->Checked());
     FormResize(this);
-    ApplyFlags(flags | 0x1);
+    ApplyFlags(flags | kEventLayerList);
     RestoreCursor(cursor);
 }
 
@@ -530,7 +529,7 @@ void TMDIChild::CancelTransform() {
     view.RestoreTransformSource();
     view.EndFreeTransform();
     FormResize(this);
-    ApplyFlags(0x1);
+    ApplyFlags(kEventLayerList);
     RestoreCursor(cursor);
 }
 

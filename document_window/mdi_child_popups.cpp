@@ -190,7 +190,7 @@ void TMDIChild::BeginSnapWay(int32_t x, int32_t y) {
     align->snapX = x;
     align->snapY = y;
     align->active = true;
-    ApplyFlags(kEventSnapWindow);
+    ApplyFlags(kEventSnapPanel);
     RedrawCanvas();
 }
 

@@ -36,16 +36,16 @@ using namespace platform;
 
 namespace {
 
-class Frame : public TForm {
+class ExportFrame : public TForm {
 public:
-    Frame() : TForm("TFrameForTest", TFormStyle::MDIForm) { SetClientSize(900, 800); }
+    ExportFrame() : TForm("TFrameForTest", TFormStyle::MDIForm) { SetClientSize(900, 800); }
 };
 
 class PictureExport : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         EnsureTestApp();
-        if (!Application().MainForm()) Application().CreateForm<Frame>()->Show();
+        if (!Application().MainForm()) Application().CreateForm<ExportFrame>()->Show();
         DocumentWindowHost().settings = &settings_;
         DocumentWindowHost().align = &align_;
     }

@@ -7,14 +7,12 @@
 
 #include <numbers>
 
+#include "filters/filter_test_util.h"
+
 namespace tavu {
 namespace {
 
-TFilterTarget Whole(const CImageTile8& g) {
-    TFilterTarget t;
-    t.rect = NRECT(0, 0, int32_t(g.width), int32_t(g.height));
-    return t;
-}
+using testing_util::Whole;
 
 TEST(MotionBlur, AlongZeroDegreesAVerticalEdgeChangesOnlyTheColumnsWithinReach) {
     CImageTile8 g;

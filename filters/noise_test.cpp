@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "filters/filter_test_util.h"
 #include "image/fill_test_util.h"
 
 namespace tavu {
@@ -14,12 +15,7 @@ namespace {
 
 using testing_util::TLcg;
 
-template <class TGrid>
-TFilterTarget Whole(const TGrid& g) {
-    TFilterTarget t;
-    t.rect = NRECT(0, 0, int32_t(g.width), int32_t(g.height));
-    return t;
-}
+using testing_util::Whole;
 
 TLcg Seeded(uint32_t seed) {
     TLcg lcg(seed);

@@ -5,17 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "filters/filter_test_util.h"
 #include "filters/motion_blur.h"
 
 namespace tavu {
 namespace {
 
-template <class TGrid>
-TFilterTarget Whole(const TGrid& g) {
-    TFilterTarget t;
-    t.rect = NRECT(0, 0, int32_t(g.width), int32_t(g.height));
-    return t;
-}
+using testing_util::Whole;
 
 TEST(RadialBlur, HalfwayToTheDiagonalNineHalfPixelStepsAlongTheLineFromTheCentre) {
     // 300 x 400: diagonal 500; (150, 200) lies 250 from (0, 0), so strength 4 gives n = 4 and the

@@ -103,7 +103,7 @@ public:
     bool IsTransparent() const;
 
     // Encodes the whole image as one JPEG (JFIF) file image into a new block from the C heap (release
-    // it with free); alpha is dropped. Built by the image formats (formats/images/jpeg_file.cpp).
+    // it with free); alpha is dropped (image/jpeg_encode.cpp).
     [[nodiscard]] bool SaveJpegToMemory(uint8_t quality, uint8_t** block, int32_t* size) const;
 
     // TGA files (formats/images/tga_image.cpp). LoadTga reads every image type into this image, top

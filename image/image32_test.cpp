@@ -13,7 +13,7 @@ using namespace tavu;
 
 namespace {
 
-void FillRandom(CImage32* img, uint32_t seed) {
+void FillSeededRandom(CImage32* img, uint32_t seed) {
     SeedRandom(seed);
     for (int y = 0; y < img->height; ++y)
         for (int x = 0; x < img->width; ++x)
@@ -25,7 +25,7 @@ void FillRandom(CImage32* img, uint32_t seed) {
 
 TEST(Image32, AccessAndWrap) {
     CImage32 img(4, 3);
-    FillRandom(&img, 3);
+    FillSeededRandom(&img, 3);
     EXPECT_EQ(img.GetPixelPtr(1, 2), img.pixels + 9);
     EXPECT_EQ(img.GetPixelPtr(-1, 0), nullptr);
     EXPECT_EQ(img.GetPixel(0, 3), 0u);
@@ -69,7 +69,7 @@ TEST(Image32, BitwisePixelOps) {
     const uint32_t c = 0x5A00FF81;
     CImage32 img(5, 4), ref(5, 4);
     for (int kind : {0, 1, 2, 3, 9}) {
-        FillRandom(&img, 20 + kind);
+        FillSeededRandom(&img, 20 + kind);
         ref = img;
         ASSERT_TRUE(img.PixelOpRect(1, -1, 3, 3, kind, c));
         for (int y = 0; y < 4; ++y)

@@ -18,7 +18,7 @@ namespace {
 
 using Points = std::vector<CVector2<double>>;
 
-constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kInk = 0xFFFF0000;
 
 Points Rect(double x0, double y0, double x1, double y1) {
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -41,7 +41,7 @@ TPolyFillParam Options(Mode m) {
     return p;
 }
 
-bool Fill(CImage32* im, const Points& pts, bool nonZero, Mode m = Mode::Plain, uint32_t colour = kRed,
+bool Fill(CImage32* im, const Points& pts, bool nonZero, Mode m = Mode::Plain, uint32_t colour = kInk,
           uint8_t opacity = 255, CFiller* filler = nullptr) {
     TPolyFillParam p = Options(m);
     p.filler = filler;
@@ -175,7 +175,7 @@ TEST(PolyFill, SampleLineThroughAVertexFillsItsRow) {
                 for (int y = 5; y <= 18; ++y) {
                     EXPECT_GT(CountRow(im, y), 5) << "row " << y << " mode " << int(m) << " nz " << nonZero;
                     // With sub-rows an inner pixel is covered on all four of them.
-                    EXPECT_EQ(im.GetPixel(MiddleOfRow(im, y), y), kRed) << "row " << y << " mode " << int(m);
+                    EXPECT_EQ(im.GetPixel(MiddleOfRow(im, y), y), kInk) << "row " << y << " mode " << int(m);
                 }
             }
         }
@@ -243,7 +243,7 @@ TEST(PolyFill, AntiAliasedCoverage) {
             for (int x = 0; x < 30; ++x) {
                 const bool in = 10 <= x && x < 20 && 10 <= y && y < 20;
                 if (in) {
-                    ASSERT_EQ(im.GetPixel(x, y), kRed) << x << "," << y;
+                    ASSERT_EQ(im.GetPixel(x, y), kInk) << x << "," << y;
                 } else {
                     ASSERT_EQ(Alpha(im, x, y), 0u) << x << "," << y;
                 }
@@ -260,15 +260,15 @@ TEST(PolyFill, AntiAliasedCoverage) {
         uint32_t want;
     } cases[] = {
         // A left side at 10.5 covers column 10 by 255 - trunc(0.5 * 255) = 128 on every sub-row.
-        {"half column", Rect(10.5, 10, 20, 20), 0, kRed, 255, 10, 15, 0x80FF0000},
+        {"half column", Rect(10.5, 10, 20, 20), 0, kInk, 255, 10, 15, 0x80FF0000},
         // A top at 10.5 leaves two of the four sub-rows of row 10: (0 + 0 + 255 + 255) >> 2.
-        {"half row", Rect(10, 10.5, 20, 20), 0, kRed, 255, 15, 10, 0x7FFF0000},
-        {"opacity enters through the coverage", Rect(10, 10, 20, 20), 0, kRed, 128, 15, 15, 0x80FF0000},
+        {"half row", Rect(10, 10.5, 20, 20), 0, kInk, 255, 15, 10, 0x7FFF0000},
+        {"opacity enters through the coverage", Rect(10, 10, 20, 20), 0, kInk, 128, 15, 15, 0x80FF0000},
         {"colour alpha on a transparent pixel", Rect(10.5, 10, 20, 20), 0, 0x80FF0000, 255, 10, 15,
          0x40FF0000},
         // An opaque pixel blends by coverage x colour alpha: (255 * 127) / 256 per channel.
         {"opaque pixel", Rect(10.5, 10, 20, 20), 0xFFFFFFFF, 0xFF000000, 255, 10, 15, 0xFF7E7E7E},
-        {"opaque pixel, full coverage", Rect(10, 10, 20, 20), 0xFF00FF00, kRed, 255, 15, 15, kRed},
+        {"opaque pixel, full coverage", Rect(10, 10, 20, 20), 0xFF00FF00, kInk, 255, 15, 15, kInk},
     };
     for (const Case& c : cases) {
         for (bool nonZero : {false, true}) {
@@ -287,10 +287,10 @@ TEST(PolyFill, HolesAndOverlaps) {
     for (Mode m : {Mode::Plain, Mode::Full}) {
         CImage32 im = Blank(32, 32);
         TPolyFillParam p = Options(m);
-        EXPECT_TRUE(FillPolygons32(&im, frame, kRed, 255, p));
-        EXPECT_EQ(im.GetPixel(5, 15), kRed);
+        EXPECT_TRUE(FillPolygons32(&im, frame, kInk, 255, p));
+        EXPECT_EQ(im.GetPixel(5, 15), kInk);
         EXPECT_EQ(Alpha(im, 15, 15), 0u);
-        EXPECT_EQ(im.GetPixel(25, 25), kRed);
+        EXPECT_EQ(im.GetPixel(25, 25), kInk);
     }
 
     // Two squares joined by a side out and the same side back, which cancel.
@@ -300,7 +300,7 @@ TEST(PolyFill, HolesAndOverlaps) {
     both.push_back({8, 8});
     for (Mode m : {Mode::Plain, Mode::Ends, Mode::Full}) {
         CImage32 im = Blank(24, 24);
-        Fill(&im, both, true, m, kRed, 128);
+        Fill(&im, both, true, m, kInk, 128);
         const uint32_t once = im.GetPixel(4, 4);
         EXPECT_EQ(once >> 24, 128u) << int(m);
         EXPECT_EQ(im.GetPixel(10, 10), once) << int(m);  // the overlap
@@ -317,7 +317,7 @@ TEST(PolyFill, NonZeroSeamCoversTheSharedPixelOnce) {
     const Points pts = {{2, 4}, {10.3, 4}, {10.3, 17}, {18, 17}, {18, 4}, {10.3, 4}, {10.3, 17}, {2, 17}};
     for (Mode m : {Mode::Ends, Mode::Full}) {
         CImage32 im = Blank(24, 24);
-        Fill(&im, pts, true, m, kRed, 128);
+        Fill(&im, pts, true, m, kInk, 128);
         for (int x = 2; x < 18; ++x) EXPECT_EQ(Alpha(im, x, 10), 128u) << x << " mode " << int(m);
     }
 }
@@ -334,7 +334,7 @@ TEST(PolyFill, FillListGivesTheColours) {
                  {true, Mode::Full, 255}};
     for (const Case& c : cases) {
         CImage32 im = Blank(20, 20);
-        Fill(&im, Rect(3.3, 3, 15.7, 15), c.nonZero, c.mode, kRed, c.opacity, &filler);
+        Fill(&im, Rect(3.3, 3, 15.7, 15), c.nonZero, c.mode, kInk, c.opacity, &filler);
         const uint32_t inner = im.GetPixel(8, 8);
         EXPECT_EQ(inner & 0x00FFFFFF, 0x0000FF00u) << c.nonZero << " " << int(c.mode);
         EXPECT_EQ(inner >> 24, c.opacity) << c.nonZero << " " << int(c.mode);
@@ -350,7 +350,7 @@ TEST(PolyFill, EverySecondRowDrawsEvenRowsOnly) {
         CImage32 im = Blank(16, 16);
         TPolyFillParam p = Options(m);
         p.halfRows = true;
-        FillPolygon32(&im, Rect(2, 2, 14, 14), kRed, 255, p);
+        FillPolygon32(&im, Rect(2, 2, 14, 14), kInk, 255, p);
         for (int y = 2; y < 14; ++y) EXPECT_EQ(CountRow(im, y), y % 2 ? 0 : 12) << y << " mode " << int(m);
     }
 }
@@ -372,9 +372,9 @@ TEST(PolyFill, TouchedAreaGrowsWithEveryDrawnRow) {
         TPolyFillParam p = Options(c.mode);
         const Points pts = Rect(10.2, 5.2, 20.7, 15.2);
         if (c.nonZero) {
-            FillPolygonNZ32(&im, pts, kRed, 255, p);
+            FillPolygonNZ32(&im, pts, kInk, 255, p);
         } else {
-            FillPolygon32(&im, pts, kRed, 255, p);
+            FillPolygon32(&im, pts, kInk, 255, p);
         }
         EXPECT_EQ(p.touched, c.want) << int(c.mode) << " " << c.nonZero;
     }
@@ -382,25 +382,25 @@ TEST(PolyFill, TouchedAreaGrowsWithEveryDrawnRow) {
     CImage32 im = Blank(30, 30);
     TPolyFillParam p = Options(Mode::Full);
     p.touched = NRECT(1, 1, 1, 1);
-    FillPolygon32(&im, {{5, 5}, {9, 5}, {7, 5}}, kRed, 255, p);
+    FillPolygon32(&im, {{5, 5}, {9, 5}, {7, 5}}, kInk, 255, p);
     EXPECT_EQ(p.touched, NRECT(1, 1, 1, 1));
 }
 
 TEST(PolyFill, FrontEndsRefuseWhatCannotBeDrawn) {
     CImage32 im = Blank(20, 20);
     TPolyFillParam p;
-    EXPECT_FALSE(FillPolygon32(&im, {{1, 1}, {9, 9}}, kRed, 255, p));
-    EXPECT_FALSE(FillPolygonNZ32(&im, {{1, 1}, {9, 9}}, kRed, 255, p));
-    EXPECT_FALSE(FillPolygon32(&im, Rect(2, -10, 8, -2), kRed, 255, p));  // above
-    EXPECT_FALSE(FillPolygon32(&im, Rect(2, 21, 8, 30), kRed, 255, p));   // below
+    EXPECT_FALSE(FillPolygon32(&im, {{1, 1}, {9, 9}}, kInk, 255, p));
+    EXPECT_FALSE(FillPolygonNZ32(&im, {{1, 1}, {9, 9}}, kInk, 255, p));
+    EXPECT_FALSE(FillPolygon32(&im, Rect(2, -10, 8, -2), kInk, 255, p));  // above
+    EXPECT_FALSE(FillPolygon32(&im, Rect(2, 21, 8, 30), kInk, 255, p));   // below
     const std::vector<Points> rings = {Rect(0, 0, 10, 10), {{1, 1}, {2, 2}}};
-    EXPECT_FALSE(FillPolygons32(&im, rings, kRed, 255, p));
+    EXPECT_FALSE(FillPolygons32(&im, rings, kInk, 255, p));
     EXPECT_TRUE(im.IsFilledWith(0));
     EXPECT_TRUE(p.touched.IsEmpty());
 
     // Partly outside is drawn, clipped.
-    EXPECT_TRUE(FillPolygon32(&im, Rect(-50, -50, 5, 5), kRed, 255, p));
-    EXPECT_EQ(im.GetPixel(0, 0), kRed);
+    EXPECT_TRUE(FillPolygon32(&im, Rect(-50, -50, 5, 5), kInk, 255, p));
+    EXPECT_EQ(im.GetPixel(0, 0), kInk);
     EXPECT_EQ(im.GetPixel(5, 5), 0u);
 }
 
@@ -414,7 +414,7 @@ TEST(PolyFill, ExtremeCoordinatesStayInside) {
         for (bool nonZero : {false, true}) {
             for (Mode m : {Mode::Plain, Mode::Ends, Mode::Full}) {
                 CImage32 im = Blank(16, 16);
-                Fill(&im, pts, nonZero, m, kRed, 200);
+                Fill(&im, pts, nonZero, m, kInk, 200);
                 (void)IsPointInPolygon(pts, 3, 7);
             }
         }

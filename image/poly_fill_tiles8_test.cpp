@@ -11,7 +11,7 @@ namespace {
 
 using Points = std::vector<CVector2<double>>;
 
-Points Rect(double x0, double y0, double x1, double y1) {
+Points RectPoints(double x0, double y0, double x1, double y1) {
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
@@ -40,7 +40,7 @@ TEST(PolyFillTiles8, RectangleCoversWholePixels) {
     for (bool aa : {false, true}) {
         TGrid g(300, 200);
         TPolyFillParam p = Param(aa);
-        EXPECT_EQ(FillPolygonTiles8(&g, Rect(10, 10, 20, 20), 200, 255, p), 1);
+        EXPECT_EQ(FillPolygonTiles8(&g, RectPoints(10, 10, 20, 20), 200, 255, p), 1);
         EXPECT_EQ(g.GetPixelBounds(), NRECT(10, 10, 10, 10)) << aa;
         EXPECT_EQ(g.GetPixel(10, 10), 200);
         EXPECT_EQ(g.GetPixel(19, 19), 200);
@@ -52,12 +52,12 @@ TEST(PolyFillTiles8, RectangleCoversWholePixels) {
 TEST(PolyFillTiles8, HalfPixelEdgeGetsTruncatedCoverage) {
     TGrid g(100, 100);
     TPolyFillParam p = Param(true);
-    FillPolygonTiles8(&g, Rect(10.5, 10, 20, 20), 255, 255, p);
+    FillPolygonTiles8(&g, RectPoints(10.5, 10, 20, 20), 255, 255, p);
     EXPECT_EQ(g.GetPixel(10, 15), 128);
     EXPECT_EQ(g.GetPixel(11, 15), 255);
     TGrid h(100, 100);
     TPolyFillParam q = Param(true);
-    FillPolygonTiles8(&h, Rect(10.5, 10, 20, 20), 100, 255, q);
+    FillPolygonTiles8(&h, RectPoints(10.5, 10, 20, 20), 100, 255, q);
     EXPECT_EQ(h.GetPixel(10, 15), 100 * 128 / 255);
 }
 
@@ -77,7 +77,7 @@ TEST(PolyFillTiles8, StarByEvenOddAndWinding) {
 TEST(PolyFillTiles8, RingsCutHolesAndUnusableRingsFillNothing) {
     TGrid g(100, 100);
     TPolyFillParam p;
-    const std::vector<Points> rings = {Rect(10, 10, 60, 60), Rect(20, 20, 50, 50)};
+    const std::vector<Points> rings = {RectPoints(10, 10, 60, 60), RectPoints(20, 20, 50, 50)};
     EXPECT_EQ(FillPolygonRingsTiles8(&g, rings, 255, 255, p), 1);
     EXPECT_EQ(g.GetPixel(15, 15), 255);
     EXPECT_EQ(g.GetPixel(30, 30), 0);
@@ -96,22 +96,22 @@ TEST(PolyFillTiles8, EdgeCases) {
     EXPECT_EQ(FillPolygonTiles8(&g, {{10, 10}, {10, 10}, {30, 30}}, 255, 255, p), 1);
     EXPECT_FALSE(g.HasTiles());
     EXPECT_EQ(FillPolygonTiles8(&g, {{10, 10}, {20, 20}}, 255, 255, p), 0);
-    EXPECT_EQ(FillPolygonTiles8(&g, Rect(10, -50, 20, -10), 255, 255, p), 0);
-    EXPECT_EQ(FillPolygonTiles8(&g, Rect(10, 150, 20, 200), 255, 255, p), 0);
+    EXPECT_EQ(FillPolygonTiles8(&g, RectPoints(10, -50, 20, -10), 255, 255, p), 0);
+    EXPECT_EQ(FillPolygonTiles8(&g, RectPoints(10, 150, 20, 200), 255, 255, p), 0);
     // Far outside to the sides and half rows.
     TPolyFillParam half;
     half.halfRows = true;
-    EXPECT_EQ(FillPolygonTiles8(&g, Rect(-1e6, 10, 1e6, 20), 255, 255, half), 1);
+    EXPECT_EQ(FillPolygonTiles8(&g, RectPoints(-1e6, 10, 1e6, 20), 255, 255, half), 1);
     EXPECT_EQ(g.GetPixel(0, 10), 255);
     EXPECT_EQ(g.GetPixel(99, 12), 255);
     EXPECT_EQ(g.GetPixel(50, 11), 0);
     // Blending at partial opacity, and subtracting with value 0.
     TGrid b(50, 50);
     TPolyFillParam q;
-    FillPolygonTiles8(&b, Rect(0, 0, 10, 10), 200, 255, q);
-    FillPolygonTiles8(&b, Rect(0, 0, 10, 10), 100, 128, q);
+    FillPolygonTiles8(&b, RectPoints(0, 0, 10, 10), 200, 255, q);
+    FillPolygonTiles8(&b, RectPoints(0, 0, 10, 10), 100, 128, q);
     EXPECT_EQ(b.GetPixel(5, 5), (128 * 100 + 127 * 200) / 255);
-    FillPolygonWindingTiles8(&b, Rect(0, 0, 5, 10), 0, 255, q);
+    FillPolygonWindingTiles8(&b, RectPoints(0, 0, 5, 10), 0, 255, q);
     EXPECT_EQ(b.GetPixel(2, 5), 0);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using testing_util::TInputBench;
 
-constexpr uint16_t kShift = 0x10, kCtrl = 0x11, kAlt = 0x12, kSpace = 0x20;
+using testing_util::kShift, testing_util::kCtrl, testing_util::kAlt, testing_util::kSpace;
 
 struct TCursorCase {
     const char* what;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "document/event_flags.h"
 #include "input/input_test_util.h"
 
 namespace tavu {
@@ -10,7 +11,7 @@ namespace {
 
 using testing_util::TInputBench;
 
-constexpr uint16_t kCtrl = 0x11;
+using testing_util::kCtrl;
 constexpr double kPi = 3.14159265358979323846;
 
 TEST(GuideEdit, ParallelAngleFollowsThePointerInCtrlSteps) {
@@ -42,7 +43,7 @@ TEST(GuideEdit, FourCtrlClicksMakeAVanishingPoint) {
     b.align.snapMode = 4;
     b.align.active = true;
     b.Press(kCtrl);
-    EXPECT_EQ(b.ev.MouseDown(nullptr, 0, 10, 10), 0x40u);
+    EXPECT_EQ(b.ev.MouseDown(nullptr, 0, 10, 10), uint32_t(kEventSnapPanel));
     b.ev.MouseUp(nullptr, 0, 10, 10);
     b.ev.MouseDown(nullptr, 0, 20, 30);
     b.ev.MouseUp(nullptr, 0, 20, 30);

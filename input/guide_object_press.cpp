@@ -3,6 +3,7 @@
 // an object records the object in the undo history before it changes it, one step per edit.
 #include <cmath>
 
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_undo.h"
 #include "document/tool_state.h"
@@ -58,7 +59,7 @@ bool CMangaEvent::PressSnapGuide(platform::HWND window, uint8_t pressButton, int
             align->active = false;
         }
         Redraw(window);
-        *flags = 0x40;
+        *flags = kEventSnapPanel;
         return true;
     }
     if (align->active || mode != 6 || IsKeyDown(0x20)) return false;
@@ -84,13 +85,13 @@ bool CMangaEvent::PressSnapGuide(platform::HWND window, uint8_t pressButton, int
     *flags = 0;
     if (align->buttonRects[0].Contains(px, py)) {
         align->SetSnapMode(0);
-        *flags = 0x40;
+        *flags = kEventSnapPanel;
     } else if (align->buttonRects[1].Contains(px, py)) {
         align->FlipCurveVertical();
-        *flags = 0x100;
+        *flags = kEventCanvasRedraw;
     } else if (align->buttonRects[2].Contains(px, py)) {
         align->MirrorCurve();
-        *flags = 0x100;
+        *flags = kEventCanvasRedraw;
     } else if (align->buttonRects[3].Contains(px, py)) {
         align->rotateDragged = 1;
         align->curveWork = align->curvePoints;
@@ -220,7 +221,7 @@ uint32_t CMangaEvent::PressVectorObject(platform::HWND window, bool canDraw, int
     if (layer && PickTextObjectAtPress(&textIndex)) {
         SelectSingleVector(&layer->objects, textIndex);
         a.objectGrab = true;
-        flags |= 0x100 | 0x2;
+        flags |= kEventCanvasRedraw | kEventObjectList;
     }
     return flags;
 }

@@ -23,6 +23,9 @@
 
 namespace tavu::testing_util {
 
+// Virtual-key codes the tests hold and press.
+constexpr uint16_t kShift = 0x10, kCtrl = 0x11, kAlt = 0x12, kSpace = 0x20, kNonConvert = 0x1D, kA = 0x41;
+
 struct TInputBench {
     CMangaSystem settings;
     CMangaAlign align;

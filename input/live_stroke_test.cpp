@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brush/manga_brush.h"
+#include "document/event_flags.h"
 #include "input/input_test_util.h"
 #include "support/tablet.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 using testing_util::TInputBench;
 
-constexpr uint16_t kShift = 0x10, kSpace = 0x20;
+using testing_util::kShift, testing_util::kSpace;
 
 int32_t InkedPixels(const CImageTile32& tiles, int32_t w, int32_t h) {
     int32_t n = 0;
@@ -195,7 +196,8 @@ TEST(LiveStroke, VectorLayerStrokeCollectsThinnedOutline) {
     // Points closer than 3.5 window pixels are not collected.
     EXPECT_LE(b.ev.strokePoints.size(), 13u);
     EXPECT_GE(b.ev.strokePoints.size(), 9u);
-    EXPECT_EQ(b.ev.MouseUp(nullptr, 0, 60, 30) & 0x8080u, 0x8080u);
+    EXPECT_EQ(b.ev.MouseUp(nullptr, 0, 60, 30) & uint32_t(kEventObjectLayout | kEventFillerLayout),
+              uint32_t(kEventObjectLayout | kEventFillerLayout));
     EXPECT_TRUE(b.ev.strokePoints.empty());
     EXPECT_FALSE(b.ev.strokeDirty);
 }

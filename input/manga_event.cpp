@@ -7,6 +7,7 @@
 
 #include "brush/manga_brush.h"
 #include "document/brush_info.h"
+#include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/tool_state.h"
@@ -392,7 +393,7 @@ uint32_t CMangaEvent::RotateViewStep(platform::HWND window, bool direction, int3
     }
     view->SetRotation(window, d * 3.14159265358979323846 / 180.0, true, true);
     view->UpdateScrollPositions();
-    return 0x10;
+    return kEventNaviRedraw;
 }
 
 void CMangaEvent::CenterViewOn(platform::HWND window, int32_t x, int32_t y, bool flag) {
@@ -409,35 +410,35 @@ uint32_t CMangaEvent::ZoomInAtPointer(platform::HWND window) {
     if (!view || !view->info) return 0;
     CWaitCursorScope wait;
     view->ZoomInAtPoint(window, TruncToInt32(pointerWindow.x), TruncToInt32(pointerWindow.y));
-    return 0x200014;
+    return kEventBrushSize | kEventNaviRedraw | kEventViewLayout;
 }
 
 uint32_t CMangaEvent::ZoomOutAtPointer(platform::HWND window) {
     if (!view || !view->info) return 0;
     CWaitCursorScope wait;
     view->ZoomOutAtPoint(window, TruncToInt32(pointerWindow.x), TruncToInt32(pointerWindow.y));
-    return 0x200014;
+    return kEventBrushSize | kEventNaviRedraw | kEventViewLayout;
 }
 
 uint32_t CMangaEvent::ZoomInAtCentre(platform::HWND window) {
     if (!view || !view->info) return 0;
     CWaitCursorScope wait;
     view->ZoomInAtCenter(window);
-    return 0x200014;
+    return kEventBrushSize | kEventNaviRedraw | kEventViewLayout;
 }
 
 uint32_t CMangaEvent::ZoomOutAtCentre(platform::HWND window) {
     if (!view || !view->info) return 0;
     CWaitCursorScope wait;
     view->ZoomOutAtCenter(window);
-    return 0x200014;
+    return kEventBrushSize | kEventNaviRedraw | kEventViewLayout;
 }
 
 uint32_t CMangaEvent::SetZoomAtCentre(platform::HWND window, double zoom) {
     if (!view || !view->info) return 0;
     CWaitCursorScope wait;
     view->SetZoomAtCenter(window, zoom);
-    return 0x200014;
+    return kEventBrushSize | kEventNaviRedraw | kEventViewLayout;
 }
 
 void CMangaEvent::FinishScroll(platform::HWND window) {

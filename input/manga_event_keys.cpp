@@ -1,6 +1,7 @@
 // Held keys: the temporary key modes they select and the canvas shortcuts of the window.
 #include <cstdlib>
 
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/tool_state.h"
 #include "document/undo_redo.h"
@@ -75,19 +76,19 @@ uint32_t CMangaEvent::RunKeyShortcuts(platform::HWND window) {
     };
     if (IsShortcutDown(kViewZoomIn)) act([&] {
             view->ZoomInAtCenter(window);
-            flags |= 0x200014;
+            flags |= kEventBrushSize | kEventNaviRedraw | kEventViewLayout;
         });
     if (IsShortcutDown(kViewZoomOut)) act([&] {
             view->ZoomOutAtCenter(window);
-            flags |= 0x200014;
+            flags |= kEventBrushSize | kEventNaviRedraw | kEventViewLayout;
         });
     if (keyState->IsZoomInKeyDown()) act([&] {
             view->ZoomInAtCenter(window);
-            flags |= 0x200014;
+            flags |= kEventBrushSize | kEventNaviRedraw | kEventViewLayout;
         });
     if (keyState->IsZoomOutKeyDown()) act([&] {
             view->ZoomOutAtCenter(window);
-            flags |= 0x200014;
+            flags |= kEventBrushSize | kEventNaviRedraw | kEventViewLayout;
         });
     if (keyState->IsEscapeDown()) act([&] {
             Points().swap(clickPoints);
@@ -97,7 +98,7 @@ uint32_t CMangaEvent::RunKeyShortcuts(platform::HWND window) {
                 align->curvePoints = align->curveWork;
                 align->ellipse = align->ellipsePending;
                 align->active = false;
-                flags |= 0x40;
+                flags |= kEventSnapPanel;
             }
             Redraw(window);
         });
@@ -109,14 +110,14 @@ uint32_t CMangaEvent::RunKeyShortcuts(platform::HWND window) {
             scrollBufferReady = false;
             view->ResetRotation(window);
             view->UpdateScrollPositions();
-            flags |= 0x10;
+            flags |= kEventNaviRedraw;
         });
     if (IsShortcutDown(kViewRotMirror)) act([&] {
             scrollBufferReady = false;
             view->ResetLastDrawOffset();
             view->FlipHorizontal(window);
             view->UpdateScrollPositions();
-            flags |= 0x10;
+            flags |= kEventNaviRedraw;
         });
     // A stroke under way would be recorded over the restored state: undo and redo wait for it.
     if (!strokeDirty && IsShortcutDown(kUndo)) act([&] {
@@ -173,7 +174,7 @@ uint32_t CMangaEvent::KeyUp(platform::HWND window, uint16_t key) {
     if (keys.IsTap(kNonConvert, heldMs) && heldMs < 200 && view && view->info) {
         view->SetRotation(window, 0, true, true);
         view->UpdateScrollPositions();
-        flags |= 0x10;
+        flags |= kEventNaviRedraw;
     }
     if (scrollBufferReady && !IsKeyDown(kSpace)) FinishScroll(window);
     if (keyMode == 2) FinishScroll(window);

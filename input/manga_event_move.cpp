@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/brush_info.h"
+#include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/tool_state.h"
@@ -88,7 +89,7 @@ uint32_t CMangaEvent::MouseMove(platform::HWND window, uint8_t moveButton, int32
             view->SetBrushCursorSize(0);
         }
     }
-    if (t.group == TToolState::kBrush && t.brushTool == 2) flags |= 0x10000;
+    if (t.group == TToolState::kBrush && t.brushTool == 2) flags |= kEventToolPalette;
 
     if (IsHandScrolling()) {
         view->info->ScrollBy(deltaX, deltaY);
@@ -127,7 +128,7 @@ uint32_t CMangaEvent::MouseMove(platform::HWND window, uint8_t moveButton, int32
         if (w > 100) step *= 2;
         SetBrushSize(brush, w + step);
         sizeDragLastX = x;
-        flags |= 0x4;
+        flags |= kEventBrushSize;
     }
 
     if (buttonDown && (keyMode == 6 || keyMode == 7)) {
@@ -144,7 +145,7 @@ uint32_t CMangaEvent::MouseMove(platform::HWND window, uint8_t moveButton, int32
             view->ResetLastDrawOffset();
             scrollBufferReady = false;
             zoomDragY = y;
-            flags |= 0x200000 | 0x10 | 0x4;
+            flags |= kEventViewLayout | kEventNaviRedraw | kEventBrushSize;
             zoomDragged = true;
         }
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/brush_info.h"
+#include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/tool_state.h"
@@ -101,7 +102,7 @@ uint32_t CMangaEvent::MouseDown(platform::HWND window, uint8_t pressButton, int3
         if (doc->PickLayersAt(TruncToInt32(pressCanvas.x), TruncToInt32(pressCanvas.y), &found) && !found.empty()) {
             CWaitCursorScope wait;
             doc->SetActiveLayer(found.front());
-            flags |= 0x2 | 0x100000;
+            flags |= kEventObjectList | kEventLayerFollow;
         }
     }
     const bool stamp = t.group == TToolState::kBrush && t.brushTool == 2;
@@ -111,7 +112,7 @@ uint32_t CMangaEvent::MouseDown(platform::HWND window, uint8_t pressButton, int3
             stampSourceY = TruncToInt32(pressCanvas.y);
             stampSourceSet = true;
             stampTargetPending = true;
-            flags |= 0x10000;
+            flags |= kEventToolPalette;
         } else if (IsNoKeyHeld() && stampTargetPending) {
             stampTargetX = TruncToInt32(pressCanvas.x);
             stampTargetY = TruncToInt32(pressCanvas.y);
@@ -132,7 +133,7 @@ uint32_t CMangaEvent::MouseDown(platform::HWND window, uint8_t pressButton, int3
         ((t.IsSpoit() && IsNoKeyHeld()) || (keyMode == 8 && !stamp)) && control) {
         control->SetForeColor(doc->GetSpoitColor(TruncToInt32(pressCanvas.x), TruncToInt32(pressCanvas.y),
                                                  control->SpoitIgnoreColor, control->SpoitIgnoreDraft));
-        flags |= 0x1000;
+        flags |= kEventForeColor;
     }
 
     if (t.group == TToolState::kMove && canDraw && IsChordOk()) {
@@ -190,18 +191,18 @@ uint32_t CMangaEvent::MouseDown(platform::HWND window, uint8_t pressButton, int3
                       control->FillBucketExtend, GetProgramProgress());
         CMangaView::RefreshViewCaches(view, true, false, -1);
         Redraw(window);
-        flags |= 0x1 | 0x2 | 0x20;
+        flags |= kEventLayerList | kEventObjectList | kEventNaviLayout;
     }
     if (canAct && t.IsSelectWand() && IsChordOk() && !selectionDrag && pressButton == 0 && control) {
         CmdSelectAuto(window, TruncToInt32(pressCanvas.x), TruncToInt32(pressCanvas.y), GetSelectModifier(),
                       control->SelectWandExtend, GetProgramProgress());
-        flags |= 0x200 | 0x20;
+        flags |= kEventCanvasLayout | kEventNaviLayout;
     }
     if (canAct && t.IsSelectRange() && IsChordOk() && !selectionDrag && pressButton == 0 && IsPointerInCanvas()) {
         CWaitCursorScope wait;
         CProgressScope progress(true);
         PickColorRange(window, TruncToInt32(pressCanvas.x), TruncToInt32(pressCanvas.y), GetProgramProgress());
-        flags |= 0x40000 | 0x200 | 0x20;
+        flags |= kEventColorRange | kEventCanvasLayout | kEventNaviLayout;
     }
     return flags;
 }

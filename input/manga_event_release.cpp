@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/brush_info.h"
+#include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/tool_state.h"
@@ -84,7 +85,7 @@ uint32_t CMangaEvent::MouseUp(platform::HWND window, uint8_t releaseButton, int3
                 align->ellipsePending = 1;
             }
             Redraw(window);
-            flags |= 0x40;
+            flags |= kEventSnapPanel;
         }
     }
     if (!buttonDown || !view || !view->info || !Document()) {
@@ -142,7 +143,7 @@ uint32_t CMangaEvent::MouseUp(platform::HWND window, uint8_t releaseButton, int3
                     else
                         CmdFillRectFrame(window, sx, sy, sw, sh, se, sf, colour, fillAlpha);
                     Redraw(window);
-                    flags |= 0x8081;
+                    flags |= kEventLayerList | kEventObjectLayout | kEventFillerLayout;
                 }
                 if (drawingAllowed && t.IsSelectRect() && notMoved) {
                     CmdSelectRect(window, sx, sy, sw, sh, se, sf, mode);
@@ -159,7 +160,7 @@ uint32_t CMangaEvent::MouseUp(platform::HWND window, uint8_t releaseButton, int3
                 CmdSelectObjectsInRect(window, TruncToInt32(wx), TruncToInt32(wy), TruncToInt32(dx * Zoom()),
                                        TruncToInt32(dy * Zoom()), objectMode);
                 Redraw(window);
-                flags |= 0x8080;
+                flags |= kEventObjectLayout | kEventFillerLayout;
             }
         }
     }
@@ -172,7 +173,7 @@ uint32_t CMangaEvent::MouseUp(platform::HWND window, uint8_t releaseButton, int3
         CmdDivFrame(window, x0, y0, x1, y1, ctrl);
         CMangaView::RefreshViewCaches(view, true, false, -1);
         Redraw(window);
-        flags |= 0x80A1;
+        flags |= kEventLayerList | kEventNaviLayout | kEventObjectLayout | kEventFillerLayout;
     }
     if ((t.IsFillEllipse() || t.IsSelectEllipse()) && shapeOk) {
         CWaitCursorScope wait;
@@ -182,7 +183,7 @@ uint32_t CMangaEvent::MouseUp(platform::HWND window, uint8_t releaseButton, int3
             if (usableAllowed && t.IsFillEllipse() && (sw * sh != 0 || se * sf != 0)) {
                 CmdFillEllipse(window, sx, sy, sw, sh, se, sf, colour, fillAlpha);
                 Redraw(window);
-                flags |= 0x8081;
+                flags |= kEventLayerList | kEventObjectLayout | kEventFillerLayout;
             }
             if (drawingAllowed && t.IsSelectEllipse() && notMoved) {
                 CmdSelectEllipse(window, sx, sy, sw, sh, se, sf, mode);
@@ -213,18 +214,19 @@ uint32_t CMangaEvent::MouseUp(platform::HWND window, uint8_t releaseButton, int3
         ConstrainAxis(x0, y0, &x1, &y1);
         buttonDown = false;
         CmdGradation(window, x0, y0, x1, y1, GetProgramProgress());
-        flags |= 0x8291;
+        flags |=
+            kEventLayerList | kEventNaviRedraw | kEventObjectLayout | kEventCanvasLayout | kEventFillerLayout;
     }
     if (IsHandScrolling() || IsHandRotating()) {
         if (keys.NoKeyHeld()) FinishScroll(window);
-        flags |= 0x10;
+        flags |= kEventNaviRedraw;
     }
     if (keyDuringStroke) FinishScroll(window);
     if (sizeDragActive) {
         sizeDragActive = false;
         if (!sizeDragChanged)
             if (CBrushInfo* brush = StrokeBrush()) brush->size = brush->R;
-        flags |= 0x404;
+        flags |= kEventBrushSize | kEventBrushWindow;
         Redraw(window);
     }
     if (usableAllowed && (t.IsMove() || t.IsRotate())) {
@@ -240,7 +242,7 @@ uint32_t CMangaEvent::MouseUp(platform::HWND window, uint8_t releaseButton, int3
             view->dragPart = -1;
             CMangaView::RefreshViewCaches(view, true, false, -1);
             Redraw(window);
-            flags |= 0x13;
+            flags |= kEventLayerList | kEventObjectList | kEventNaviRedraw;
         }
         UpdateAnchorHover(window, x, y);
     }
@@ -263,7 +265,7 @@ uint32_t CMangaEvent::MouseUp(platform::HWND window, uint8_t releaseButton, int3
             scrollBufferReady = false;
             zoomDragY = y;
             zoomDragged = false;
-            flags |= 0x200014;
+            flags |= kEventBrushSize | kEventNaviRedraw | kEventViewLayout;
         }
         if ((t.IsZoomIn() || t.IsZoomOut()) && releaseButton == 0 && IsNoKeyHeld() && !InLayerTransform()) {
             {
@@ -275,7 +277,7 @@ uint32_t CMangaEvent::MouseUp(platform::HWND window, uint8_t releaseButton, int3
             }
             zoomDragY = y;
             zoomDragged = false;
-            flags |= 0x200014;
+            flags |= kEventBrushSize | kEventNaviRedraw | kEventViewLayout;
         }
     }
 
@@ -308,7 +310,7 @@ uint32_t CMangaEvent::FinishPointList(platform::HWND window) {
     Points().swap(clickPoints);
     Points().swap(releasePoints);
     Redraw(window);
-    return 0x8013;
+    return kEventLayerList | kEventObjectList | kEventNaviRedraw | kEventFillerLayout;
 }
 
 uint32_t CMangaEvent::DoubleClick(platform::HWND window) {
@@ -329,7 +331,7 @@ uint32_t CMangaEvent::DoubleClick(platform::HWND window) {
             align->ellipsePending = 0;
         }
         Redraw(window);
-        flags |= 0x40;
+        flags |= kEventSnapPanel;
     }
     if (t.IsSelectRope() && keyState->IsShiftCtrlChordOrNone()) {
         Points().swap(clickPoints);
@@ -343,7 +345,7 @@ uint32_t CMangaEvent::DoubleClick(platform::HWND window) {
         view->UpdateScrollPositions();
         FinishScroll(window);
         doubleClickTime = int32_t(GetTimeMs());
-        flags |= 0x10;
+        flags |= kEventNaviRedraw;
     }
     return flags;
 }

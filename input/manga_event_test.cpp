@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "document/event_flags.h"
 #include "input/input_test_util.h"
 #include "platform/input_key_state.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 using testing_util::TInputBench;
 
-constexpr uint16_t kShift = 0x10, kCtrl = 0x11, kAlt = 0x12, kSpace = 0x20, kNonConvert = 0x1D, kA = 0x41;
+using testing_util::kShift, testing_util::kCtrl, testing_util::kAlt, testing_util::kSpace,
+    testing_util::kNonConvert, testing_util::kA;
 
 TEST(MangaEvent, KeysAreRecordedOnceAndForgottenWhenNoWatchedKeyIsDown) {
     CMangaEvent ev;
@@ -93,7 +95,7 @@ TEST(MangaEvent, ShortcutsActOncePerPressAndNonConvertTapResetsTheTurn) {
     const double zoom = b.view.info->zoom;
     b.Press(kCtrl);
     platform::SetVirtualKeyDown(0x6B, true);  // numeric-pad plus
-    EXPECT_EQ(b.ev.KeyDown(nullptr, 0x6B), 0x200014u);
+    EXPECT_EQ(b.ev.KeyDown(nullptr, 0x6B), uint32_t(kEventBrushSize | kEventNaviRedraw | kEventViewLayout));
     const double zoomed = b.view.info->zoom;
     EXPECT_GT(zoomed, zoom);
     EXPECT_EQ(b.ev.KeyDown(nullptr, 0x6B), 0u);  // auto-repeat
@@ -112,7 +114,7 @@ TEST(MangaEvent, ShortcutsActOncePerPressAndNonConvertTapResetsTheTurn) {
     b.view.info->SetRotation(1.0);
     b.Press(kNonConvert);
     EXPECT_EQ(b.ev.keyMode, 2);
-    EXPECT_EQ(b.Release(kNonConvert), 0x10u);  // a tap well under 200 ms
+    EXPECT_EQ(b.Release(kNonConvert), uint32_t(kEventNaviRedraw));  // a tap well under 200 ms
     EXPECT_EQ(b.view.info->angle, 0);
 }
 
@@ -145,7 +147,7 @@ TEST(MangaEvent, RotateViewStepMovesToTheNextMultiple) {
     };
     for (const auto& c : cases) {
         turnTo(c.from);
-        EXPECT_EQ(b.ev.RotateViewStep(nullptr, c.direction, c.step), 0x10u);
+        EXPECT_EQ(b.ev.RotateViewStep(nullptr, c.direction, c.step), uint32_t(kEventNaviRedraw));
         EXPECT_EQ(degrees(), c.expected) << c.from << " " << c.direction << " " << c.step;
     }
     // Mirrored, the directions swap.

@@ -11,7 +11,7 @@ namespace {
 
 using testing_util::TInputBench;
 
-constexpr uint16_t kShift = 0x10, kCtrl = 0x11;
+using testing_util::kShift, testing_util::kCtrl;
 
 // A raster document with a vector layer on top holding one selected, current object.
 struct TObjectBench : TInputBench {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "document/event_flags.h"
 #include "document/snap_data.h"
 #include "input/input_test_util.h"
 #include "input/snap_grid.h"
@@ -183,7 +184,7 @@ TEST(SnapModel, CurveDefinitionEndsWithDoubleClickOrCtrlDrag) {
     b.align.active = true;
     b.align.curvePoints = {{5, 5}, {9, 9}};
     // Two points are too few: the previous curve comes back.
-    EXPECT_EQ(b.ev.DoubleClick(nullptr) & 0x40u, 0x40u);
+    EXPECT_EQ(b.ev.DoubleClick(nullptr) & uint32_t(kEventSnapPanel), uint32_t(kEventSnapPanel));
     EXPECT_FALSE(b.align.active);
     EXPECT_EQ(b.align.curvePoints.size(), 3u);
 
@@ -196,7 +197,7 @@ TEST(SnapModel, CurveDefinitionEndsWithDoubleClickOrCtrlDrag) {
     // Ctrl + drag in definition mode makes the 33-point ellipse.
     b.align.active = true;
     b.Press(0x11);
-    EXPECT_EQ(b.Drag(40, 40, 80, 70) & 0x40u, 0x40u);
+    EXPECT_EQ(b.Drag(40, 40, 80, 70) & uint32_t(kEventSnapPanel), uint32_t(kEventSnapPanel));
     b.Release(0x11);
     EXPECT_FALSE(b.align.active);
     EXPECT_EQ(b.align.curvePoints.size(), 33u);
@@ -209,7 +210,7 @@ TEST(SnapModel, HandRotateDoubleClickTurnsTheViewBack) {
     b.tool.group = TToolState::kView;
     b.tool.viewTool = 1;
     b.view.info->SetRotation(30 * 3.141592653589793 / 180);
-    EXPECT_EQ(b.ev.DoubleClick(nullptr), 0x10u);
+    EXPECT_EQ(b.ev.DoubleClick(nullptr), uint32_t(kEventNaviRedraw));
     EXPECT_EQ(b.view.info->angle, 0);
 }
 

@@ -202,8 +202,9 @@ void CMangaEvent::BuildMoveOffsetText() {
     }
     const CMangaLayer* layer = ActiveLayer();
     if (layer && (layerMoveActive || anchor.objectGrab)) {
-        dx = Nearest(layer->GetMoveOffsetX());
-        dy = Nearest(layer->GetMoveOffsetY());
+        const bool shift = IsKeyDown(kVirtualKeyShift);
+        dx = Nearest(layer->GetMoveOffsetX(shift));
+        dy = Nearest(layer->GetMoveOffsetY(shift));
         found = true;
     }
     if (layer && !layer->IsVector() && pixelMoveActive && view) {

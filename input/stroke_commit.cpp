@@ -274,9 +274,9 @@ uint32_t CMangaEvent::CommitStroke(platform::HWND window, TStrokePoint release) 
         }
         if (strokeAnalyzer) {
             strokeAnalyzer->AddStroke(stroke.points);
-            flags |= 0x2000;
+            flags |= kEventStrokeAnalyzer;
         }
-        if (vectorTarget) flags |= 0x80 | 0x8000;
+        if (vectorTarget) flags |= kEventObjectLayout | kEventFillerLayout;
     }
 
     if (brush->debugText.GetSize() != 0) {

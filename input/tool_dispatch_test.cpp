@@ -3,6 +3,7 @@
 // the colour picker, the layer pick and the view tools.
 #include <gtest/gtest.h>
 
+#include "document/event_flags.h"
 #include "input/input_test_util.h"
 
 namespace tavu {
@@ -10,14 +11,14 @@ namespace {
 
 using testing_util::TInputBench;
 
-constexpr uint16_t kShift = 0x10, kCtrl = 0x11, kA = 0x41;
+using testing_util::kShift, testing_util::kCtrl, testing_util::kA;
 
 TEST(ToolDispatch, DraggedRectangleIsFilledAsOneUndoStep) {
     TInputBench b(120, 100, CMangaLayer::kKind32);
     b.tool.group = TToolState::kFill;
     b.tool.fillTool = 0;
     const std::string before = b.State();
-    EXPECT_EQ(b.Drag(10, 20, 50, 40), 0x8081u);
+    EXPECT_EQ(b.Drag(10, 20, 50, 40), uint32_t(kEventLayerList | kEventObjectLayout | kEventFillerLayout));
     EXPECT_EQ(b.LastCaption(), "Fill (Rect)");
     EXPECT_EQ(b.undo.count, 1);
     EXPECT_EQ(b.Layer()->tiles32.GetPixel(30, 30), 0xff000000u);
@@ -90,7 +91,8 @@ TEST(ToolDispatch, PointListsCloseOnDoubleClick) {
     EXPECT_EQ(b.ev.clickPoints.size(), 2u);
     b.Click(10, 100);
     ASSERT_EQ(b.ev.clickPoints.size(), 3u);
-    EXPECT_EQ(b.ev.DoubleClick(nullptr), 0x8013u);
+    EXPECT_EQ(b.ev.DoubleClick(nullptr),
+              uint32_t(kEventLayerList | kEventObjectList | kEventNaviRedraw | kEventFillerLayout));
     EXPECT_EQ(b.LastCaption(), "Fill (Polygon)");
     EXPECT_TRUE(b.ev.clickPoints.empty());
     EXPECT_EQ(b.Layer()->tiles32.GetPixel(20, 20), 0xff000000u);
@@ -125,14 +127,14 @@ TEST(ToolDispatch, BucketWandPickerAndLayerPick) {
     b.doc->SetActiveLayer(0);
     b.tool.group = TToolState::kFill;
     b.tool.fillTool = 5;
-    EXPECT_EQ(b.Click(10, 10), 0x23u);
+    EXPECT_EQ(b.Click(10, 10), uint32_t(kEventLayerList | kEventObjectList | kEventNaviLayout));
     EXPECT_EQ(b.LastCaption(), "Fill (Bucket)");
     EXPECT_EQ(base->tiles32.GetPixel(20, 20), 0xff000000u);
     EXPECT_EQ(base->tiles32.GetPixel(70, 20) >> 24, 0u);
 
     b.tool.group = TToolState::kSelect;
     b.tool.selectTool = 4;  // the magic wand
-    EXPECT_EQ(b.Click(80, 80), 0x220u);
+    EXPECT_EQ(b.Click(80, 80), uint32_t(kEventNaviLayout | kEventCanvasLayout));
     EXPECT_EQ(b.LastCaption(), "Select (Auto)");
     EXPECT_EQ(b.Mask().GetPixel(90, 90), 255);
     EXPECT_EQ(b.Mask().GetPixel(10, 10), 0);
@@ -140,7 +142,7 @@ TEST(ToolDispatch, BucketWandPickerAndLayerPick) {
     b.tool.group = TToolState::kView;
     b.tool.viewTool = 2;  // the colour picker
     b.control.SetForeColor(0xffffffff);
-    EXPECT_EQ(b.Click(50, 30), 0x1000u);
+    EXPECT_EQ(b.Click(50, 30), uint32_t(kEventForeColor));
     EXPECT_EQ(b.control.GetForeColor(), 0xff0000ffu);
     b.control.SetForeColor(0xffffffff);
     EXPECT_EQ(b.Click(130, 30), 0u);  // in the margin: nothing
@@ -154,7 +156,7 @@ TEST(ToolDispatch, BucketWandPickerAndLayerPick) {
     EXPECT_EQ(b.ev.MouseDown(nullptr, 0, 80, 80), 0u);  // no layer has a pixel there
     b.ev.MouseUp(nullptr, 0, 80, 80);
     EXPECT_EQ(b.doc->GetActiveLayerIndex(), 0);
-    EXPECT_EQ(b.ev.MouseDown(nullptr, 0, 5, 5), 0x2u | 0x100000u);
+    EXPECT_EQ(b.ev.MouseDown(nullptr, 0, 5, 5), uint32_t(kEventObjectList | kEventLayerFollow));
     b.ev.MouseUp(nullptr, 0, 5, 5);
     EXPECT_EQ(b.doc->GetActiveLayerIndex(), 1);
     b.Release(kA);
@@ -165,12 +167,12 @@ TEST(ToolDispatch, HandScrollAndZoomClick) {
     b.tool.group = TToolState::kView;
     b.tool.viewTool = 0;  // the hand
     const double ox = b.view.info->offsetX;
-    EXPECT_EQ(b.Drag(50, 50, 70, 50) & 0x10u, 0x10u);
+    EXPECT_EQ(b.Drag(50, 50, 70, 50) & uint32_t(kEventNaviRedraw), uint32_t(kEventNaviRedraw));
     EXPECT_NE(b.view.info->offsetX, ox);
 
     b.tool.viewTool = 3;  // zoom in
     const double zoom = b.view.info->zoom;
-    EXPECT_EQ(b.Click(20, 20), 0x200014u);
+    EXPECT_EQ(b.Click(20, 20), uint32_t(kEventBrushSize | kEventNaviRedraw | kEventViewLayout));
     EXPECT_GT(b.view.info->zoom, zoom);
     const double zoomed = b.view.info->zoom;
     b.Press(kShift);

@@ -1,5 +1,6 @@
 #include "platform/gdi_device_context.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
@@ -336,6 +337,10 @@ int TDeviceContext::CharAdvance(unsigned code) const {
 }
 
 // ---- factories ----
+
+bool CanDrawText() {
+    return QCoreApplication::instance() != nullptr;
+}
 
 std::unique_ptr<TDeviceContext> CreateMemoryDC(uint32_t* pixels, int width, int height, int strideWords) {
     auto impl = std::make_unique<TDeviceContext::Impl>();

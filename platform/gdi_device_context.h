@@ -99,6 +99,9 @@ private:
 
 // A DC on a window (a form, panel, tab sheet, paint box or image control); null for other controls.
 std::unique_ptr<TDeviceContext> GetWindowDC(HWND window);
+// True once the application is set up: before then fonts cannot be measured or drawn, and a text
+// that needs a DC is left undrawn.
+bool CanDrawText();
 // A memory DC over a 32-bit top-down DIB: our own block of width x height 0xAARRGGBB words, rows of
 // strideWords words. The block must outlive the DC.
 std::unique_ptr<TDeviceContext> CreateMemoryDC(uint32_t* pixels, int width, int height, int strideWords);

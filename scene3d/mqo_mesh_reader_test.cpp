@@ -5,39 +5,27 @@
 
 #include <string>
 
+#include "scene3d/mesh_test_util.h"
 #include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 namespace {
 
-struct Read {
-    bool ok = false;
-    CVertices3D vertices;
-    CMesh3D faces;
-    std::string message;
-};
+using testing_util::Corners;
+using testing_util::TMeshRead;
 
-Read FromText(const std::string& text) {
-    Read r;
+TMeshRead MqoFromText(const std::string& text) {
+    TMeshRead r;
     r.ok = ReadMqoMeshText(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &r.vertices, &r.faces,
                            &r.message);
     return r;
-}
-
-std::string Corners(const CMesh3D& mesh) {
-    std::string s;
-    for (const CFace3D& f : mesh.faces) {
-        if (!s.empty()) s += ' ';
-        for (int32_t k = 0; k < f.num; ++k) s += std::to_string(f.Corner(k));
-    }
-    return s;
 }
 
 const std::string kSquare = "Object \"a\" {\n vertex 4 {\n  0 0 0\n  1 0 0\n  1 1 0\n  0 1 0\n }\n face 2 {\n"
                             "  3 V(0 1 2) M(0)\n  4 V(0 1 2 3) M(0) UV(0 0 1 0 1 1 0 1)\n }\n}\n";
 
 TEST(MqoMeshReader, AFileWrittenForTheProject) {
-    Read r;
+    TMeshRead r;
     ASSERT_TRUE(ReadMqoMesh("testdata/two_objects.mqo", &r.vertices, &r.faces, &r.message)) << SjisToUtf8(r.message);
     ASSERT_EQ(r.vertices.Count(), 7);
     EXPECT_EQ(r.vertices.vertices[5].y, 50);
@@ -73,7 +61,7 @@ TEST(MqoMeshReader, ChunkRules) {
          "vertex 2 {\n5 5 5\n6 6 6\n}\n" + kSquare, 6, "432 2543"},
     };
     for (const Case& c : cases) {
-        const Read r = FromText(c.text);
+        const TMeshRead r = MqoFromText(c.text);
         EXPECT_TRUE(r.ok) << c.what << ": " << SjisToUtf8(r.message);
         EXPECT_EQ(r.vertices.Count(), c.vertices) << c.what;
         EXPECT_EQ(Corners(r.faces), c.faces) << c.what;
@@ -98,7 +86,7 @@ TEST(MqoMeshReader, DamagedFilesAreRefusedWithTheirReasonAndChangeNothing) {
         {"no chunks", "Metasequoia Document\nFormat Text Ver 1.0\nEof\n", "頂点がありません"},
     };
     for (const Case& c : cases) {
-        Read r;
+        TMeshRead r;
         r.vertices.Add(7, 7, 7);
         r.faces.AddTriangle(0, 0, 0);
         r.ok = ReadMqoMeshText(reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size(), &r.vertices,
@@ -108,7 +96,7 @@ TEST(MqoMeshReader, DamagedFilesAreRefusedWithTheirReasonAndChangeNothing) {
         EXPECT_EQ(r.vertices.Count(), 1) << c.what;
         EXPECT_EQ(r.faces.Count(), 1) << c.what;
     }
-    Read missing;
+    TMeshRead missing;
     EXPECT_FALSE(ReadMqoMesh("testdata/no such file.mqo", &missing.vertices, &missing.faces, &missing.message));
     EXPECT_FALSE(missing.message.empty());
 }

@@ -9,32 +9,20 @@
 #include <vector>
 
 #include "platform/test_tools.h"
+#include "scene3d/mesh_test_util.h"
 #include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 namespace {
 
-struct Read {
-    bool ok = false;
-    CVertices3D vertices;
-    CMesh3D faces;
-    std::string message;
-};
+using testing_util::Corners;
+using testing_util::TMeshRead;
 
-Read FromText(const std::string& text) {
-    Read r;
+TMeshRead ObjFromText(const std::string& text) {
+    TMeshRead r;
     r.ok = ReadObjMeshText(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &r.vertices, &r.faces,
                            &r.message);
     return r;
-}
-
-std::string Corners(const CMesh3D& mesh) {
-    std::string s;
-    for (const CFace3D& f : mesh.faces) {
-        if (!s.empty()) s += ' ';
-        for (int32_t k = 0; k < f.num; ++k) s += std::to_string(f.Corner(k));
-    }
-    return s;
 }
 
 TEST(ObjMeshReader, ReadsVerticesAndFacesAndPassesOverTheRest) {
@@ -61,12 +49,12 @@ TEST(ObjMeshReader, ReadsVerticesAndFacesAndPassesOverTheRest) {
         {"CR LF line ends", "v 1 2 3\r\nv 4 5 6\r\nv 7 8 9\r\nf 1 2 3\r\n", 3, "012"},
     };
     for (const Case& c : cases) {
-        const Read r = FromText(c.text);
+        const TMeshRead r = ObjFromText(c.text);
         EXPECT_TRUE(r.ok) << c.what << ": " << SjisToUtf8(r.message);
         EXPECT_EQ(r.vertices.Count(), c.vertices) << c.what;
         EXPECT_EQ(Corners(r.faces), c.faces) << c.what;
     }
-    const Read r = FromText("v 1 2 3 4\nv 0 0 0\nv 1 1 1\n");
+    const TMeshRead r = ObjFromText("v 1 2 3 4\nv 0 0 0\nv 1 1 1\n");
     ASSERT_EQ(r.vertices.Count(), 3);
     EXPECT_EQ(r.vertices.vertices[0].z, 3);
     EXPECT_EQ(r.vertices.vertices[0].color, 0xff808080u);
@@ -91,7 +79,7 @@ TEST(ObjMeshReader, DamagedFilesAreRefusedWithTheirReasonAndChangeNothing) {
         {"a picture renamed", "\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", "頂点がありません"},
     };
     for (const Case& c : cases) {
-        Read r;
+        TMeshRead r;
         r.vertices.Add(7, 7, 7);
         r.faces.AddTriangle(0, 0, 0);
         r.ok = ReadObjMeshText(reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size(), &r.vertices,
@@ -104,17 +92,17 @@ TEST(ObjMeshReader, DamagedFilesAreRefusedWithTheirReasonAndChangeNothing) {
 }
 
 TEST(ObjMeshReader, FilesWrittenForTheProject) {
-    Read cube;
+    TMeshRead cube;
     ASSERT_TRUE(ReadObjMesh("testdata/cube.obj", &cube.vertices, &cube.faces, &cube.message));
     EXPECT_EQ(cube.vertices.Count(), 8);
     EXPECT_EQ(Corners(cube.faces), "0132 2376 6754 4510 2640 7315");
-    Read pyramid;
+    TMeshRead pyramid;
     ASSERT_TRUE(ReadObjMesh("testdata/pyramid_crlf.obj", &pyramid.vertices, &pyramid.faces, &pyramid.message));
     EXPECT_EQ(pyramid.vertices.Count(), 5);
     EXPECT_EQ(pyramid.faces.Count(), 5);
     EXPECT_EQ(pyramid.vertices.vertices[4].y, 8);
 
-    Read missing;
+    TMeshRead missing;
     EXPECT_FALSE(ReadObjMesh("testdata/no such file.obj", &missing.vertices, &missing.faces, &missing.message));
     EXPECT_FALSE(missing.message.empty());
     testtools::ScratchFolder dir;
@@ -156,7 +144,7 @@ TEST(ObjMeshReader, FilesWrittenByAssimpReadWithItsCounts) {
         ASSERT_TRUE(testtools::CommandWorks("assimp export '" + in + "' '" + out + "'"));
         int64_t vertices = 0, faces = 0;
         ASSERT_TRUE(AssimpCounts(out, &vertices, &faces));
-        Read r;
+        TMeshRead r;
         ASSERT_TRUE(ReadObjMesh(out, &r.vertices, &r.faces, &r.message)) << SjisToUtf8(r.message);
         EXPECT_EQ(r.vertices.Count(), vertices);
         int64_t triangles = 0, quads = 0;

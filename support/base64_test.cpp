@@ -10,7 +10,7 @@
 using namespace tavu;
 
 namespace {
-std::vector<uint8_t> Bytes(size_t n) {
+std::vector<uint8_t> PatternBytes(size_t n) {
     std::vector<uint8_t> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 37 + 250);  // every byte value class, 0xFB.. included
     return v;
@@ -52,7 +52,7 @@ TEST(Base64, RefusesShortOrForeignText) {
 TEST(Base64, MatchesCoreutilsForEveryLengthUpTo100) {
     if (!testtools::CommandWorks("base64 --version")) GTEST_SKIP() << "coreutils base64 is not installed";
     for (size_t n = 0; n <= 100; ++n) {
-        const std::vector<uint8_t> src = Bytes(n);
+        const std::vector<uint8_t> src = PatternBytes(n);
         std::vector<uint8_t> out;
         ASSERT_TRUE(testtools::RunFilter("base64 -w 0", src, &out));
         const std::string theirs(out.begin(), out.end());

@@ -7,9 +7,21 @@
 #include "image/units.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
+#include "platform/forms_label.h"
 #include "support/number_text.h"
 
 namespace tavu {
+
+void AddUnitRow(platform::TWinControl* parent, const TUnitRowPlace& place, int32_t top, const char* labelName,
+                platform::TLabel** label, const char* editName, platform::TEdit** edit, const char* unitsName,
+                platform::TComboBox** units) {
+    *label = new platform::TLabel(parent, labelName);
+    (*label)->SetBounds(place.labelLeft, top + 4, place.labelWidth, 13);
+    *edit = new platform::TEdit(parent, editName);
+    (*edit)->SetBounds(place.editLeft, top, place.editWidth, 21);
+    *units = new platform::TComboBox(parent, unitsName);
+    (*units)->SetBounds(place.unitsLeft, top, place.unitsWidth, 21);
+}
 
 namespace {
 

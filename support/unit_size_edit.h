@@ -10,12 +10,27 @@
 namespace platform {
 class TEdit;
 class TComboBox;
+class TLabel;
+class TWinControl;
 }  // namespace platform
 
 namespace tavu {
 
 // Unit codes: the item index of a unit combo box.
 constexpr int32_t kUnitPixel = 0, kUnitCm = 1, kUnitInch = 2, kUnitPercent = 3;
+
+// Where the controls of one row of a size or place dialog stand, left to right: the label, the edit
+// box and its unit combo box. The edit and the combo box are 21 pixels high; the label, 13 high,
+// stands 4 pixels lower, level with the edit's text.
+struct TUnitRowPlace {
+    int32_t labelLeft, labelWidth, editLeft, editWidth, unitsLeft, unitsWidth;
+};
+
+// Creates one row's label, edit box and unit combo box on parent under the names the dialog gives
+// them, with the row's top at top.
+void AddUnitRow(platform::TWinControl* parent, const TUnitRowPlace& place, int32_t top, const char* labelName,
+                platform::TLabel** label, const char* editName, platform::TEdit** edit, const char* unitsName,
+                platform::TComboBox** units);
 
 class CUnitSizeEdit {
 public:

@@ -11,16 +11,36 @@ may include in turn; a folder in the parentheses must stand on a lower level. Te
 targets follow the rule of their folder. Every C and C++ file of the tree is read, except the build
 folders; an include that names no file of the tree (a system or generated header) is not judged.
 
+Each folder in the parentheses must be used: the folder includes a header that the others named
+there do not allow. A folder whose description begins with "planned" has no code yet; every other
+listed folder exists. A folder's CMakeLists.txt links, after LINKS in its sorvel_subsystem() call,
+the subsystems of exactly the folders its line names (a PART_OF subsystem stands for one of them).
+
+The engine folders show no windows and read no keys. Two lines of ARCHITECTURE.md name them and the
+platform headers they may include (shell patterns):
+
+    - Engine folders: `image/`, `document/`
+    - Engine platform headers: `platform/fs_*.h`, `platform/gdi_*.h`
+
+(a line may go on, indented, on the next ones). A file of an engine folder, tests aside, includes of
+platform/ only those headers, and of the other folders outside the engine no header that shows a
+window or reads the keys: one that, or whose source file of the same name, includes another
+platform header or such a header in turn.
+
 Usage: check_layers.py [ROOT]   (ROOT defaults to the folder above this script)
 """
 
+import fnmatch
 import os
 import re
 import sys
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl")
 LEVEL_HEADING = re.compile(r"^##\s+Level\s+(\d+)\s*$")
-FOLDER_LINE = re.compile(r"^-\s+`([A-Za-z0-9_./-]+?)/?`\s*(?:\(([^)]*)\))?\s*:")
+FOLDER_LINE = re.compile(r"^-\s+`([A-Za-z0-9_./-]+?)/?`\s*(?:\(([^)]*)\))?\s*:\s*(.*)$")
+ENGINE_LINE = re.compile(r"^-\s+Engine (folders|platform headers):(.*)$")
+BACKTICKED = re.compile(r"`([^`]+)`")
+SUBSYSTEM_CALL = re.compile(r"sorvel_subsystem\(([^)]*)\)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
 
@@ -28,8 +48,9 @@ class TableError(Exception):
     pass
 
 
-def read_table(path):
-    """Returns {folder: (level, [folders it names])} from the level lists of ARCHITECTURE.md."""
+def read_table(path, planned=None):
+    """Returns {folder: (level, [folders it names])} from the level lists of ARCHITECTURE.md; the
+    folders marked planned are added to the set planned when one is given."""
     folders = {}
     level = None
     with open(path, encoding="utf-8") as f:
@@ -49,6 +70,8 @@ def read_table(path):
             if folder in folders:
                 raise TableError(f"{path}:{number}: {folder}/ is listed twice")
             folders[folder] = (level, [n for n in names if n])
+            if planned is not None and entry.group(3).lower().startswith("planned"):
+                planned.add(folder)
     if not folders:
         raise TableError(f"{path}: no folder lists under '## Level N' headings")
     for folder, (level, names) in folders.items():
@@ -129,21 +152,210 @@ def check(root, folders):
     return faults
 
 
+def direct_uses(root, folders):
+    """{folder: the other listed folders whose files it includes}."""
+    uses = {folder: set() for folder in folders}
+    for path in source_files(root):
+        own = folder_of(path, folders)
+        if own is None:
+            continue
+        for target in includes_of(root, path):
+            other = folder_of(target, folders)
+            if other is not None and other != own:
+                uses[own].add(other)
+    return uses
+
+
+def includes_of(root, path):
+    """The files of the tree that a file includes."""
+    found = []
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        for line in f:
+            include = INCLUDE.match(line)
+            if include:
+                target = resolve(root, path, include.group(1))
+                if target is not None:
+                    found.append(target)
+    return found
+
+
+def has_sources(root, folder):
+    directory = os.path.join(root, folder)
+    return os.path.isdir(directory) and any(
+        name.endswith(SOURCE_SUFFIXES) for name in os.listdir(directory))
+
+
+def check_parents(root, folders, planned):
+    """Folders named in parentheses that the folder does not use, and listed folders that are
+    missing or, planned, already hold code."""
+    allowed = allowed_folders(folders)
+    uses = direct_uses(root, folders)
+    faults = []
+    for folder, (_, names) in sorted(folders.items()):
+        if folder in planned:
+            if has_sources(root, folder):
+                faults.append(f"ARCHITECTURE.md: {folder}/ holds code but is marked planned")
+            continue
+        if not os.path.isdir(os.path.join(root, folder)):
+            faults.append(f"ARCHITECTURE.md: {folder}/ does not exist; mark it planned or remove it")
+            continue
+        for name in names:
+            others = {folder}
+            for other in names:
+                if other != name:
+                    others |= allowed[other]
+            if not uses[folder] - others:
+                faults.append(f"ARCHITECTURE.md: {folder}/ names {name}/ but includes nothing that "
+                              "only it allows")
+    return faults
+
+
+def subsystem_calls(root, folders):
+    """{folder: (subsystem name, [LINKS], PART_OF or None)} from the folders' CMakeLists.txt."""
+    calls = {}
+    for folder in folders:
+        path = os.path.join(root, folder, "CMakeLists.txt")
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            call = SUBSYSTEM_CALL.search(re.sub(r"#.*", "", f.read()))
+        if not call:
+            continue
+        words = call.group(1).split()
+        links, part_of, key = [], None, None
+        for word in words[1:]:
+            if word in ("QT", "LIBS", "LINKS", "PART_OF"):
+                key = word
+            elif key == "LINKS":
+                links.append(word)
+            elif key == "PART_OF":
+                part_of = word
+        calls[folder] = (words[0], links, part_of)
+    return calls
+
+
+def check_links(root, folders):
+    """CMakeLists.txt files whose links differ from the folder's line."""
+    calls = subsystem_calls(root, folders)
+    folder_of_name = {name: folder for folder, (name, _, _) in calls.items()}
+    faults = []
+    for folder, (name, links, part_of) in sorted(calls.items()):
+        where = f"{folder}/CMakeLists.txt"
+        linked = set()
+        for link in links + ([part_of] if part_of else []):
+            if link not in folder_of_name:
+                faults.append(f"{where}: links {link}, which no listed folder builds")
+            else:
+                linked.add(folder_of_name[link])
+        named = set(folders[folder][1])
+        if linked != named:
+            faults.append(f"{where}: links {', '.join(sorted(linked)) or 'nothing'} but ARCHITECTURE.md "
+                          f"names {', '.join(sorted(named)) or 'nothing'} for {folder}/")
+    return faults
+
+
+def read_engine_rules(path):
+    """(engine folders, platform header patterns) from the two Engine lines of ARCHITECTURE.md."""
+    found = {"folders": [], "platform headers": []}
+    key = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            entry = ENGINE_LINE.match(line)
+            if entry:
+                key = entry.group(1)
+                text = entry.group(2)
+            elif key and line.startswith("  ") and line.strip():
+                text = line
+            else:
+                key = None
+                continue
+            found[key] += [name.strip("/") if key == "folders" else name
+                           for name in BACKTICKED.findall(text)]
+    return found["folders"], found["platform headers"]
+
+
+def check_engine(root, folders, engine, allowed_headers):
+    """Includes by engine files of headers that show windows or read keys."""
+    if not engine:
+        return []
+    faults = [f"ARCHITECTURE.md: the engine folder {folder}/ is not listed"
+              for folder in engine if folder not in folders]
+    engine = set(engine) & set(folders)
+
+    def allowed(header):
+        return any(fnmatch.fnmatchcase(header, pattern) for pattern in allowed_headers)
+
+    includes = {}
+
+    def included(path):
+        if path not in includes:
+            includes[path] = includes_of(root, path) if os.path.isfile(os.path.join(root, path)) else []
+        return includes[path]
+
+    facing = {}
+
+    def window_facing(header, seen=()):
+        """The chain of includes by which a header (or its source) reaches a forbidden platform
+        header, or None."""
+        if header in facing:
+            return facing[header]
+        if header in seen:
+            return None
+        facing_chain = None
+        stem, _ = os.path.splitext(header)
+        for source in (header, stem + ".cpp"):
+            for target in included(source):
+                owner = folder_of(target, folders)
+                if owner == "platform":
+                    if not allowed(target):
+                        facing_chain = [target]
+                elif owner not in engine and target != header:
+                    chain = window_facing(target, seen + (header,))
+                    if chain:
+                        facing_chain = [target] + chain
+                if facing_chain:
+                    break
+            if facing_chain:
+                break
+        facing[header] = facing_chain
+        return facing_chain
+
+    for path in source_files(root):
+        if folder_of(path, folders) not in engine or path.endswith("_test.cpp"):
+            continue
+        for target in included(path):
+            owner = folder_of(target, folders)
+            if owner == "platform":
+                if not allowed(target):
+                    faults.append(f"{path}: includes {target}; the engine includes of platform/ only "
+                                  "files, fonts, drawing and plain types")
+            elif owner not in engine:
+                chain = window_facing(target)
+                if chain:
+                    faults.append(f"{path}: includes {target}, which shows windows or reads keys ("
+                                  + " > ".join([target] + chain) + ")")
+    return faults
+
+
 def main(argv):
     root = os.path.abspath(argv[1] if len(argv) > 1 else
                            os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    planned = set()
     try:
-        folders = read_table(os.path.join(root, "ARCHITECTURE.md"))
+        folders = read_table(os.path.join(root, "ARCHITECTURE.md"), planned)
     except (OSError, TableError) as e:
         print(e)
         return 2
-    faults = check(root, folders)
+    architecture = os.path.join(root, "ARCHITECTURE.md")
+    engine, engine_headers = read_engine_rules(architecture)
+    faults = (check(root, folders) + check_parents(root, folders, planned) + check_links(root, folders)
+              + check_engine(root, folders, engine, engine_headers))
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) break the layers of ARCHITECTURE.md")
+        print(f"{len(faults)} fault(s) break the layers of ARCHITECTURE.md")
         return 1
-    print("Every include keeps to the layers of ARCHITECTURE.md")
+    print("Every include and link keeps to the layers of ARCHITECTURE.md")
     return 0
 
 

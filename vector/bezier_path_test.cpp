@@ -8,14 +8,14 @@
 #include <string>
 
 #include "vector/sample_count.h"
+#include "vector/vector_test_util.h"
 
 using namespace tavu;
 
 namespace {
 
 using Points = std::vector<CVector2<double>>;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing_util::kNaN, testing_util::kInf, testing_util::ExpectPoints;
 
 void ExpectSegment(const CBezierPath& path, int i, const CBezier& x, const CBezier& y) {
     const CBezier* gx = path.SegmentX(i);
@@ -24,14 +24,6 @@ void ExpectSegment(const CBezierPath& path, int i, const CBezier& x, const CBezi
     ASSERT_NE(gy, nullptr) << i;
     EXPECT_TRUE(gx->p0 == x.p0 && gx->p1 == x.p1 && gx->p2 == x.p2 && gx->p3 == x.p3) << "x of segment " << i;
     EXPECT_TRUE(gy->p0 == y.p0 && gy->p1 == y.p1 && gy->p2 == y.p2 && gy->p3 == y.p3) << "y of segment " << i;
-}
-
-void ExpectPoints(const Points& got, const Points& want, const std::string& name) {
-    ASSERT_EQ(got.size(), want.size()) << name;
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << name << " point " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << name << " point " << i;
-    }
 }
 
 // A single curved segment of the given chord length along x, bulging in y.

@@ -3,7 +3,6 @@
 #include "image/image1.h"
 #include "image/image8.h"
 #include "image/pixel_value.h"
-#include "platform/app_application.h"
 #include "platform/gdi_device_context.h"
 
 namespace tavu {
@@ -17,7 +16,7 @@ CGdiTextSurface::~CGdiTextSurface() {
 }
 
 platform::TDeviceContext* CGdiTextSurface::MeasureContext() {
-    if (!platform::Application().Initialized()) return nullptr;
+    if (!platform::CanDrawText()) return nullptr;
     if (!measureDC_) measureDC_ = platform::CreateMemoryDC(&measurePixel_, 1, 1, 1);
     return measureDC_.get();
 }
@@ -27,7 +26,7 @@ platform::TDeviceContext* CGdiTextSurface::Begin(int32_t w, int32_t h, bool anti
     surface32_.Free();
     surface1_.Free();
     antialias_ = antialias;
-    if (w <= 0 || h <= 0 || !platform::Application().Initialized()) return nullptr;
+    if (w <= 0 || h <= 0 || !platform::CanDrawText()) return nullptr;
     if (!antialias) return surface1_.Create(w, h) ? surface1_.GetDC() : nullptr;
     if (!surface32_.Resize(w, h) || !surface32_.pixels) return nullptr;
     surface32_.Fill(0xffffffffu);

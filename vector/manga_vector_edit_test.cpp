@@ -10,6 +10,7 @@
 #include "support/manga_system.h"
 #include "vector/manga_align.h"
 #include "vector/manga_vector.h"
+#include "vector/vector_test_util.h"
 
 using namespace tavu;
 
@@ -17,12 +18,11 @@ namespace {
 
 using K = TMangaVectorProp;
 using Points = CMangaVector::Points;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing_util::kNaN, testing_util::kInf;
 
-struct Doc {
+struct EditDoc {
     CObjectCanvas canvas;
-    explicit Doc(int32_t w = 100, int32_t h = 80) {
+    explicit EditDoc(int32_t w = 100, int32_t h = 80) {
         canvas.width = w;
         canvas.height = h;
     }
@@ -208,7 +208,7 @@ TEST(MangaVectorBuild, ScenesGetANewEmptyListAndKeepTheirCamera) {
 // Files and scripts reach the builders and transforms with any number; what is not finite is
 // refused and the object stays exactly as it was.
 TEST(MangaVectorEdit, NumbersThatAreNotFiniteAreRefused) {
-    Doc doc;
+    EditDoc doc;
     struct Case {
         const char* what;
         bool (*call)(CMangaVector&);
@@ -304,7 +304,7 @@ TEST(MangaVectorEdit, OffsetMovesTheGeometryAndEveryFill) {
 }
 
 TEST(MangaVectorEdit, PositionAndHandles) {
-    Doc doc(1000, 1000);
+    EditDoc doc(1000, 1000);
     CMangaVector poly;
     poly.SetPolygon({{1, 1}}, false, 1);
     poly.SetPosition(5, 6);
@@ -346,7 +346,7 @@ TEST(MangaVectorEdit, TurnsAboutAPointMovePathsOnly) {
     EXPECT_NEAR(stroke.strokePoints[0].y, 20, 1e-9);
     EXPECT_EQ(stroke.strokePoints[0].pressure, 0.5);
 
-    Doc doc;
+    EditDoc doc;
     for (auto& v : OneOfEachKind(&doc.canvas)) {
         if (v->prop.IsPathKind()) continue;
         v->points = {{1, 2}};
@@ -410,7 +410,7 @@ TEST(MangaVectorEdit, ScalingWorkedExamples) {
 }
 
 TEST(MangaVectorEdit, SnappingRoundsPositionsAndPoints) {
-    Doc doc;
+    EditDoc doc;
     CMangaAlign align;
     CMangaSystem settings;
     CMangaVector rect;
@@ -436,7 +436,7 @@ TEST(MangaVectorEdit, SnappingRoundsPositionsAndPoints) {
 }
 
 TEST(MangaVectorTurn, QuarterTurnWorkedExamples) {
-    Doc doc(100, 80);
+    EditDoc doc(100, 80);
     CMangaVector rect;
     rect.SetOwner(&doc.canvas);
     rect.SetRect(10, 20, 30, 5);
@@ -472,7 +472,7 @@ TEST(MangaVectorTurn, QuarterTurnWorkedExamples) {
 }
 
 TEST(MangaVectorTurn, MirrorOfAPlacedImageUsesItsDisplayedWidth) {
-    Doc doc(1000, 500);
+    EditDoc doc(1000, 500);
     CMangaVector img;
     img.SetOwner(&doc.canvas);
     CImage8 pic(200, 10);
@@ -495,7 +495,7 @@ TEST(MangaVectorTurn, MirrorOfAPlacedImageUsesItsDisplayedWidth) {
 // An image zoomed unevenly keeps its look through a quarter turn: the zooms change axes with
 // the raster, and the turned image covers the turned area.
 TEST(MangaVectorTurn, QuarterTurnsOfUnevenlyZoomedImagesExchangeTheZooms) {
-    Doc doc(300, 200);
+    EditDoc doc(300, 200);
     CMangaVector img;
     img.SetOwner(&doc.canvas);
     img.SetImage32(CImage32(100, 50), K::kImage);
@@ -526,7 +526,7 @@ TEST(MangaVectorTurn, QuarterTurnsOfUnevenlyZoomedImagesExchangeTheZooms) {
 // Turning the canvas four times the same way, or mirroring it twice, brings every object back:
 // geometry, fills, rasters and zooms.
 TEST(MangaVectorTurn, FourQuarterTurnsAndTwoMirrorsReturnEveryObject) {
-    Doc doc(300, 200);
+    EditDoc doc(300, 200);
     auto objects = OneOfEachKind(&doc.canvas);
     struct Way {
         const char* what;

@@ -18,9 +18,9 @@ namespace {
 using K = TMangaVectorProp;
 using P = CVector2<double>;
 
-struct Doc {
+struct RenderDoc {
     CObjectCanvas canvas;
-    explicit Doc(int32_t w = 400, int32_t h = 300) {
+    explicit RenderDoc(int32_t w = 400, int32_t h = 300) {
         canvas.width = w;
         canvas.height = h;
     }
@@ -223,7 +223,7 @@ TEST(VectorRender, ReducedImageComesFromTheHalfSizeLevel) {
     // 1000 x 1000 pixels at 300 dpi in a 600 dpi document drawn at scale 0.25: effective scale
     // 0.5, the half-size level copied unscaled over 500 x 500 target pixels, and the drawn
     // rectangle's ring in shapePoints.
-    Doc doc(2000, 2000);
+    RenderDoc doc(2000, 2000);
     CMangaVector v;
     MakePicture(&v, &doc.canvas, 1000, 1000, 0xff0000ff);
     v.prop.dpi = 300;
@@ -244,7 +244,7 @@ TEST(VectorRender, ReducedImageComesFromTheHalfSizeLevel) {
 }
 
 TEST(VectorRender, RepeatedImagesTileWithoutGapsAndTextIsDrawnOnce) {
-    Doc doc;
+    RenderDoc doc;
     struct Case {
         int8_t kind;
         int32_t repeatX;
@@ -276,7 +276,7 @@ TEST(VectorRender, RepeatedImagesTileWithoutGapsAndTextIsDrawnOnce) {
 
 TEST(VectorRender, HugeRepeatCountsDrawOnlyTheVisibleCells) {
     // Any count a file holds must neither hang the drawing nor leave a cell out.
-    Doc doc;
+    RenderDoc doc;
     CMangaVector v;
     MakePicture(&v, &doc.canvas, 10, 10, 0xff00ff00);
     v.SetPosition(-25, -25);
@@ -287,7 +287,7 @@ TEST(VectorRender, HugeRepeatCountsDrawOnlyTheVisibleCells) {
 }
 
 TEST(VectorRender, LowDepthRastersPaintCoverageInTheObjectColour) {
-    Doc doc;
+    RenderDoc doc;
     CImage8 levels(20, 10);
     levels.Fill(255);
     CImage1 bits;
@@ -407,7 +407,7 @@ TEST(VectorRender, SceneDrawsLineArtAndLeavesItsGuidesInCanvasCoordinates) {
 }
 
 TEST(VectorRender, ComicPageStaysAtTheCanvasCentre) {
-    Doc doc(700, 900);
+    RenderDoc doc(700, 900);
     doc.canvas.SetDpi(60);  // 22 x 31 cm is 519.7 x 732.3 pixels
     CMangaVector page;
     page.SetOwner(&doc.canvas);
@@ -427,7 +427,7 @@ TEST(VectorRender, ComicPageStaysAtTheCanvasCentre) {
 TEST(VectorRender, PickingKeepsTheViewsPolygonThroughOtherDrawings) {
     // The view draws at zoom 2; a thumbnail and a composite drawn afterwards rebuild the
     // drawing caches for their own targets, but picking must still find the view's polygon.
-    Doc doc;
+    RenderDoc doc;
     CMangaVector rect, image;
     ASSERT_TRUE(rect.SetRect(10, 10, 50, 20));
     MakePicture(&image, &doc.canvas, 30, 20, 0xff00ff00);
@@ -453,7 +453,7 @@ TEST(VectorRender, PickingKeepsTheViewsPolygonThroughOtherDrawings) {
 
 TEST(VectorRender, EveryKindDrawsInsideItsBounds) {
     // Each kind drawn at scale 1 into a canvas-sized image leaves no pixel outside GetBounds.
-    Doc doc(300, 200);
+    RenderDoc doc(300, 200);
     std::vector<std::unique_ptr<CMangaVector>> objects;
     auto add = [&]() -> CMangaVector& {
         objects.push_back(std::make_unique<CMangaVector>());

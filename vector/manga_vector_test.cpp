@@ -12,9 +12,9 @@ namespace {
 
 using K = TMangaVectorProp;
 
-struct Doc {
+struct ObjectDoc {
     CObjectCanvas canvas;
-    explicit Doc(int32_t w = 100, int32_t h = 80) {
+    explicit ObjectDoc(int32_t w = 100, int32_t h = 80) {
         canvas.width = w;
         canvas.height = h;
     }
@@ -158,8 +158,8 @@ TEST(MangaVector, NewObjectIsEmpty) {
 }
 
 TEST(MangaVector, AssignedImageHasItsOwnRasterLevelsAndSourceFile) {
-    Doc doc;
-    Doc other;
+    ObjectDoc doc;
+    ObjectDoc other;
     auto src = std::make_unique<CMangaVector>();
     MakeImage(*src, &doc.canvas);
     src->prop.zoomx = 0.5;
@@ -283,7 +283,7 @@ TEST(MangaVector, AssignedSceneOwnsItsObjectsAndOutlivesTheSource) {
 
 // Undo and the object commands may hand an object its own copy: every kind survives it unchanged.
 TEST(MangaVector, AssigningAnObjectToItselfChangesNothing) {
-    Doc doc;
+    ObjectDoc doc;
     const int8_t kinds[] = {K::kRect, K::kPolygon,   K::kStroke, K::kImage,
                             K::kText, K::kComicPage, K::kScene3D};
     for (int8_t kind : kinds) {

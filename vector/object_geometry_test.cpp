@@ -9,6 +9,7 @@
 #include "vector/bezier_path.h"
 #include "vector/manga_vector.h"
 #include "vector/render_params.h"
+#include "vector/vector_test_util.h"
 
 using namespace tavu;
 
@@ -16,8 +17,7 @@ namespace {
 
 using K = TMangaVectorProp;
 using Points = CMangaVector::Points;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing_util::kNaN, testing_util::kInf;
 
 TRenderParams Params(double scale = 1, bool view = false) {
     TRenderParams p;

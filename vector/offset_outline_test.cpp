@@ -8,20 +8,14 @@
 #include "vector/polygon_orientation.h"
 #include "vector/shape.h"
 #include "vector/shape2.h"
+#include "vector/vector_test_util.h"
 
 using namespace tavu;
 
 namespace {
 
 using Points = std::vector<CVector2<double>>;
-
-void ExpectPoints(const Points& got, const Points& want, const std::string& name) {
-    ASSERT_EQ(got.size(), want.size()) << name;
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << name << " point " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << name << " point " << i;
-    }
-}
+using testing_util::ExpectPoints;
 
 // Signed distance of q from the line through a and b, positive on the right-hand side on screen.
 double SideDistance(const CVector2<double>& a, const CVector2<double>& b, const CVector2<double>& q) {

@@ -12,23 +12,14 @@
 #include "image/point_in_polygon.h"
 #include "vector/point_transforms.h"
 #include "vector/sample_count.h"
+#include "vector/vector_test_util.h"
 
 using namespace tavu;
 
 namespace {
 
 using Points = std::vector<CVector2<double>>;
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-void ExpectPoints(const Points& got, const Points& want, const std::string& name) {
-    ASSERT_EQ(got.size(), want.size()) << name;
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << name << " point " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << name << " point " << i;
-    }
-}
+using testing_util::kPi, testing_util::kNaN, testing_util::kInf, testing_util::ExpectPoints;
 
 }  // namespace
 

@@ -7,12 +7,14 @@
 #include <numbers>
 #include <string>
 
+#include "vector/vector_test_util.h"
+
 using namespace tavu;
 
 namespace {
 
 using Points = std::vector<CVector2<double>>;
-constexpr double kPi = std::numbers::pi;
+using testing_util::kPi;
 
 // Every segment runs from its point to the next one.
 void ExpectThroughPoints(const CBezierPath& path, const Points& pts, bool closed, const std::string& name) {

@@ -8,6 +8,7 @@
 #include "document/manga_engine.h"
 #include "image/blit_clip.h"
 #include "image/units.h"
+#include "support/key_down.h"
 #include "support/manga_system.h"
 #include "vector/render_params.h"
 #include "view/manga_view.h"
@@ -117,7 +118,9 @@ void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
         }
     }
     const bool inActiveGroup = active && layer->group != -1 && layer->group == active->group;
-    const double moveX = std::floor(layer->GetMoveOffsetX() + 0.5), moveY = std::floor(layer->GetMoveOffsetY() + 0.5);
+    const bool shift = IsKeyDown(kVirtualKeyShift);
+    const double moveX = std::floor(layer->GetMoveOffsetX(shift) + 0.5);
+    const double moveY = std::floor(layer->GetMoveOffsetY(shift) + 0.5);
     for (int32_t k = 0; k < layer->objects.Count(); ++k) {
         const CMangaVector* object = layer->objects.Get(k);
         if (!object->prop.visible) continue;

@@ -14,7 +14,7 @@
 namespace tavu {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiRad = 3.14159265358979323846;
 
 TEST(ViewInfo, TwentyFiveStepsShownAsTheirTruncatedPercentages) {
     CMangaViewInfo info(nullptr);
@@ -67,13 +67,19 @@ TEST(ViewInfo, TurnsStayInOneRevolutionAndOffsetsRoundBelowZoomOne) {
     CMangaViewInfo info(nullptr);
     const struct {
         double set, stored;
-    } cases[] = {{-kPi / 2, 3 * kPi / 2}, {2 * kPi, 0}, {-0.5, 2 * kPi - 0.5}, {7 * kPi, kPi}, {-41 * kPi, kPi},
-                 {1e12, std::fmod(1e12, 6.283185307179586)}, {NAN, 0}, {INFINITY, 0}};
+    } cases[] = {{-kPiRad / 2, 3 * kPiRad / 2},
+                 {2 * kPiRad, 0},
+                 {-0.5, 2 * kPiRad - 0.5},
+                 {7 * kPiRad, kPiRad},
+                 {-41 * kPiRad, kPiRad},
+                 {1e12, std::fmod(1e12, 6.283185307179586)},
+                 {NAN, 0},
+                 {INFINITY, 0}};
     for (const auto& c : cases) {
         info.SetRotation(c.set);
         EXPECT_NEAR(info.angle, c.stored, 1e-9) << c.set;
         EXPECT_GE(info.angle, 0);
-        EXPECT_LT(info.angle, 2 * kPi);
+        EXPECT_LT(info.angle, 2 * kPiRad);
     }
     info.zoom = 0.5;
     info.SetOffsetRaw(-3.7, 12.9);
@@ -102,7 +108,7 @@ TEST(ViewInfo, WindowAndCanvasPointsRoundTrip) {
     for (uint8_t mode : {0, 1}) {
         settings.newView = mode;
         for (double zoom : {1.0 / 64, 0.3325, 1.0, 3.0, 64.0})
-            for (double angle : {0.0, 0.5, kPi / 2, 4.0})
+            for (double angle : {0.0, 0.5, kPiRad / 2, 4.0})
                 for (double mirror : {1.0, -1.0})
                     for (double offset : {-1234.5, 0.0, 77.25}) {
                         CMangaView view;

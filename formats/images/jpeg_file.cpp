@@ -5,7 +5,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <vector>
 
 #include <jpeglib.h>
@@ -15,6 +14,7 @@
 #include "formats/images/picture_memory.h"
 #include "formats/images/picture_save_file.h"
 #include "image/image32.h"
+#include "image/jpeg_encode.h"
 #include "image/picture_limits.h"
 #include "platform/fs_file.h"
 #include "platform/memory_advice.h"
@@ -114,49 +114,6 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, CImage32* image, 
     return true;
 }
 
-// Three colour components, sequential (baseline) coding, 4:2:0 chroma, the most accurate DCT; red,
-// green and blue taken as stored, the alpha byte ignored. Into the file when one is given, else into
-// a growing block from the C heap. Kept free of objects with destructors, since libjpeg leaves it
-// through longjmp.
-bool Encode(const CImage32& image, int quality, std::FILE* file, unsigned char** out, unsigned long* outSize) {
-    jpeg_compress_struct cinfo;
-    TJpegError err;
-    cinfo.err = jpeg_std_error(&err.base);
-    err.base.error_exit = OnError;
-    err.base.emit_message = OnMessage;
-    if (setjmp(err.exit)) {
-        jpeg_destroy_compress(&cinfo);
-        return false;
-    }
-    jpeg_create_compress(&cinfo);
-    if (file) jpeg_stdio_dest(&cinfo, file);
-    else jpeg_mem_dest(&cinfo, out, outSize);
-    cinfo.image_width = JDIMENSION(image.width);
-    cinfo.image_height = JDIMENSION(image.height);
-    // 0xAARRGGBB words lie in memory as B, G, R, A: the fourth byte is ignored.
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    cinfo.dct_method = JDCT_ISLOW;
-    jpeg_start_compress(&cinfo, TRUE);
-    const uint8_t* base = reinterpret_cast<const uint8_t*>(image.pixels);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(base + image.RowOffset(int32_t(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return true;
-}
-
-int ClampQuality(int quality) { return quality < 1 ? 1 : quality > 100 ? 100 : quality; }
-
-bool Encodable(const CImage32& image) {
-    // JPEG sizes are 16-bit.
-    return image.pixels && image.width >= 1 && image.height >= 1 && image.width <= 65500 && image.height <= 65500;
-}
-
 bool DecodeBytes(CImage32& image, const uint8_t* data, size_t size, bool showMemory) {
     if (!data || size == 0) return Fail("the data is empty");
     std::vector<uint8_t> cmyk;
@@ -185,25 +142,6 @@ bool DecodePsdJpegThumbnail(CImage32& image, const uint8_t* data, int32_t size) 
     return DecodeJpegFromMemory(image, data, size);
 }
 
-// On any failure (an image without pixels or too large for JPEG, no memory) the answer is false and
-// *block and *size keep what the caller put there.
-bool CImage32::SaveJpegToMemory(uint8_t quality, uint8_t** block, int32_t* size) const {
-    if (!Encodable(*this)) return false;
-    unsigned char* encoded = nullptr;
-    unsigned long encodedSize = 0;
-    const bool ok = Encode(*this, ClampQuality(quality), nullptr, &encoded, &encodedSize);
-    if (!ok || encodedSize == 0 || encodedSize > uint64_t(std::numeric_limits<int32_t>::max())) {
-        std::free(encoded);
-        return false;
-    }
-    // The encoder's buffer grows in steps; hand back a block of exactly the encoded length.
-    uint8_t* exact = static_cast<uint8_t*>(std::realloc(encoded, encodedSize));
-    if (!exact) exact = encoded;
-    *block = exact;
-    *size = int32_t(encodedSize);
-    return true;
-}
-
 bool EncodeJpegToMemory(const CImage32& image, uint8_t quality, uint8_t** data, int32_t* size) {
     if (image.SaveJpegToMemory(quality, data, size)) return true;
     return Fail("the picture cannot be encoded");
@@ -211,13 +149,14 @@ bool EncodeJpegToMemory(const CImage32& image, uint8_t quality, uint8_t** data, 
 
 bool SaveJpegFile(const CImage32* image, const std::string& path, uint8_t quality) {
     if (!image) return false;
-    if (!Encodable(*image)) return Fail("the picture cannot be encoded");
+    if (!IsJpegEncodable(*image)) return Fail("the picture cannot be encoded");
     platform::SaveFile file;
     if (!BeginPictureFile(file, path)) return false;
     // Straight into the temporary file, which replaces the target once complete.
-    if (!Encode(*image, ClampQuality(quality), file.Stream(), nullptr, nullptr)) {
+    std::string why;
+    if (!EncodeJpegToStream(*image, quality, file.Stream(), &why)) {
         file.Discard();
-        return false;
+        return Fail(why);
     }
     return EndPictureFile(file);
 }

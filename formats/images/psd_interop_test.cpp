@@ -23,6 +23,7 @@ namespace tavu {
 namespace {
 
 using testing_util::AddLayer;
+using testing_util::CanvasPixel;
 using testing_util::MakeDocument;
 
 std::string Hex(const std::vector<uint8_t>& bytes) {
@@ -75,10 +76,6 @@ struct Description {
         return d;
     }
 };
-
-uint32_t CanvasPixel(const CMangaLayer& layer, int32_t x, int32_t y) {
-    return layer.tiles32.GetPixel(x - layer.prop.ofsx, y - layer.prop.ofsy);
-}
 
 // --- Files of other programs ---
 

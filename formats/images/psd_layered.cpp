@@ -66,10 +66,10 @@ bool ReadRecord(TReadState* s, int64_t infoEnd, TLayerRecord* record) {
         if (!in->S16(&entry.id) || !in->U32(&entry.length)) return s->Fail(EPsdError::kDamaged);
         record->channels.push_back(entry);
     }
-    uint8_t blend[8], opacity, clipping, flags, filler;
+    uint8_t blend[8], opacity, clipping, layerBits, filler;
     uint32_t extraLength;
     if (!in->Read(blend, 8) || !IsResourceSignature(blend) || !in->Byte(&opacity) || !in->Byte(&clipping) ||
-        !in->Byte(&flags) || !in->Byte(&filler) || !in->U32(&extraLength) ||
+        !in->Byte(&layerBits) || !in->Byte(&filler) || !in->U32(&extraLength) ||
         int64_t(extraLength) > infoEnd - in->Position())
         return s->Fail(EPsdError::kDamaged);
     const int64_t extraEnd = in->Position() + extraLength;
@@ -78,8 +78,8 @@ bool ReadRecord(TReadState* s, int64_t infoEnd, TLayerRecord* record) {
     if (!record->layer) return s->Fail(EPsdError::kTooManyLayers);
     record->opacity = opacity;
     record->clipping = clipping == 1;
-    record->layer->prop.protectAlpha = (flags & 1) != 0;
-    record->layer->prop.visible = (flags & 2) == 0;
+    record->layer->prop.protectAlpha = (layerBits & 1) != 0;
+    record->layer->prop.visible = (layerBits & 2) == 0;
     record->layer->prop.mode = PsdBlendMode(blend + 4);
     if (extraLength == 0) return true;
     uint32_t maskLength, rangesLength;

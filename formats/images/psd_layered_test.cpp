@@ -19,12 +19,8 @@ using psd_test::LayerRecord;
 using psd_test::PackedChannel;
 using psd_test::RawChannel;
 using testing_util::AddLayer;
+using testing_util::CanvasPixel;
 using testing_util::MakeDocument;
-
-// The document's pixel at a canvas position, through the layer's offsets.
-uint32_t CanvasPixel(const CMangaLayer& layer, int32_t x, int32_t y) {
-    return layer.tiles32.GetPixel(x - layer.prop.ofsx, y - layer.prop.ofsy);
-}
 
 struct Loaded {
     std::unique_ptr<CMangaEngine> doc = std::make_unique<CMangaEngine>(nullptr, nullptr);

@@ -63,7 +63,7 @@ struct LayerRecord {
     std::string blendKey = "norm";
     uint8_t opacity = 255;
     uint8_t clipping = 0;
-    uint8_t flags = 8;
+    uint8_t layerBits = 8;
     std::string name;
     Bytes maskData;  // the layer mask block, without its length
     Bytes extraInfo;  // additional layer information blocks after the name
@@ -127,7 +127,7 @@ inline Bytes BuildPsd(const FileLayout& f) {
             PutText(&info, l.blendKey);
             info.push_back(l.opacity);
             info.push_back(l.clipping);
-            info.push_back(l.flags);
+            info.push_back(l.layerBits);
             info.push_back(0);
             if (l.noExtra) {
                 Put32(&info, 0);
@@ -167,7 +167,7 @@ struct ParsedLayer {
     int32_t top = 0, left = 0, bottom = 0, right = 0;
     std::vector<ParsedChannel> channels;
     std::string blendKey;
-    uint8_t opacity = 0, clipping = 0, flags = 0;
+    uint8_t opacity = 0, clipping = 0, layerBits = 0;
     uint32_t extraLength = 0;
     Bytes nameField;
 };
@@ -263,7 +263,7 @@ inline ParsedPsd ParsePsd(const Bytes& file) {
             l.blendKey = std::string(key + 4, 4);
             in.Byte(&l.opacity);
             in.Byte(&l.clipping);
-            in.Byte(&l.flags);
+            in.Byte(&l.layerBits);
             uint8_t filler;
             in.Byte(&filler);
             in.U32(&l.extraLength);

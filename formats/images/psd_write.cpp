@@ -21,9 +21,9 @@ namespace {
 // Rows of the merged image composited at a time.
 constexpr int32_t kBandRows = 128;
 // Flags of a layer record: transparency protected, hidden, and bit 3, which says bit 4 is valid.
-constexpr uint8_t kFlagProtectAlpha = 1;
-constexpr uint8_t kFlagHidden = 2;
-constexpr uint8_t kFlagBit4Valid = 8;
+constexpr uint8_t kLayerBitProtectAlpha = 1;
+constexpr uint8_t kLayerBitHidden = 2;
+constexpr uint8_t kLayerBit4Valid = 8;
 
 void WriteBe16(CFileSeek* file, uint16_t v) {
     uint8_t b[2];
@@ -210,8 +210,8 @@ void WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOp
         records.insert(records.end(), key, key + 4);
         records.push_back(prop.alpha);
         records.push_back(prop.clipping ? 1 : 0);
-        records.push_back(uint8_t((prop.protectAlpha ? kFlagProtectAlpha : 0) | (prop.visible ? 0 : kFlagHidden) |
-                                  kFlagBit4Valid));
+        records.push_back(uint8_t((prop.protectAlpha ? kLayerBitProtectAlpha : 0) | (prop.visible ? 0 : kLayerBitHidden) |
+                                  kLayerBit4Valid));
         records.push_back(0);
         const std::vector<uint8_t> name = PascalName(prop.name);
         AppendBe32(&records, uint32_t(name.size() + 8));

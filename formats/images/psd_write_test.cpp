@@ -180,7 +180,7 @@ TEST_F(PsdWriterTest, LayerRecordsCarryWhatPsdHolds) {
     EXPECT_EQ(p.layers[1].blendKey, "norm");
     EXPECT_EQ(a.opacity, 100);
     EXPECT_EQ(a.clipping, 0);
-    EXPECT_EQ(a.flags, 1 | 8);
+    EXPECT_EQ(a.layerBits, 1 | 8);
     EXPECT_EQ(a.nameField, (Bytes{3, 'a', 'b', 'c'}));
     EXPECT_EQ(a.extraLength, 12u);
     ASSERT_EQ(a.channels.size(), 4u);
@@ -195,7 +195,7 @@ TEST_F(PsdWriterTest, LayerRecordsCarryWhatPsdHolds) {
     EXPECT_EQ(b.bottom, 5);
     EXPECT_EQ(b.right, -2);
     EXPECT_EQ(b.clipping, 1);
-    EXPECT_EQ(b.flags, 2 | 8);
+    EXPECT_EQ(b.layerBits, 2 | 8);
     EXPECT_EQ(b.nameField.size() % 4, 0u);
     EXPECT_EQ(b.channels[3].values, Bytes{0});
     EXPECT_EQ(p.layerSectionLength, p.layerInfoLength + 8);

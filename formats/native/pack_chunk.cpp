@@ -72,7 +72,7 @@ bool CPackerEncode::WriteChunk(const void* data, int64_t length, const std::stri
     std::memcpy(header.name, name.data(), name.size());
     header.method = method;
     uint8_t raw[TPackChunkHeader::kSize];
-    if (method == kPackZlib) {
+    if (method == kChunkZlib) {
         // compressBound covers incompressible data of any size.
         const int64_t capacity = int64_t(compressBound(uLong(length)));
         std::vector<uint8_t> packed;
@@ -92,7 +92,7 @@ bool CPackerEncode::WriteChunk(const void* data, int64_t length, const std::stri
         Write(packed.data(), packedLength);
         return true;
     }
-    if (method != kPackStored) return false;
+    if (method != kChunkStored) return false;
     header.storedSize = header.uncompressedSize = uint32_t(length);
     header.chunkSize = uint32_t(length) + TPackChunkHeader::kSize;
     EncodeHeader(header, raw);
@@ -147,9 +147,9 @@ bool CPackerDecode::FindChunk(const std::string& name, TPackChunkHeader* header,
         if (int64_t(h.storedSize) > payloadRoom) return false;
         const size_t nameLength = strnlen(h.name, TPackChunkHeader::kNameBytes);
         const bool match = nameLength == name.size() && std::memcmp(h.name, name.data(), nameLength) == 0;
-        if (match && (h.method == kPackStored || h.method == kPackZlib)) {
+        if (match && (h.method == kChunkStored || h.method == kChunkZlib)) {
             const uint8_t* payload = p + TPackChunkHeader::kSize;
-            if (h.method == kPackStored) {
+            if (h.method == kChunkStored) {
                 if (h.uncompressedSize > h.storedSize) return false;
                 *header = h;
                 data->assign(payload, payload + h.uncompressedSize);

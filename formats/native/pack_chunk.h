@@ -28,8 +28,8 @@ struct TPackChunkHeader {
     char name[kNameBytes] = {};
 };
 
-constexpr uint32_t kPackStored = 0;
-constexpr uint32_t kPackZlib = 1;
+constexpr uint32_t kChunkStored = 0;
+constexpr uint32_t kChunkZlib = 1;
 
 // Writes the binary part. The chunks go to a temporary file beside the target, which replaces the
 // target only in Close, after every write succeeded: a failed save keeps the previous file.

@@ -28,11 +28,11 @@ TEST(PackChunk, WritesAndFindsChunksByExactName) {
     const std::string name63(63, 'n');
     const std::string name64(64, 'n');
     std::vector<uint8_t> zeros(1000, 0);
-    EXPECT_TRUE(enc.WriteChunk("abc", 3, "thumb", kPackStored));
-    EXPECT_TRUE(enc.WriteChunk(zeros.data(), 1000, name63, kPackZlib));
-    EXPECT_FALSE(enc.WriteChunk("x", 1, name64, kPackStored));
-    EXPECT_TRUE(enc.WriteChunk(nullptr, 0, "empty", kPackStored));
-    EXPECT_TRUE(enc.WriteChunk("second", 6, "thumb", kPackStored));
+    EXPECT_TRUE(enc.WriteChunk("abc", 3, "thumb", kChunkStored));
+    EXPECT_TRUE(enc.WriteChunk(zeros.data(), 1000, name63, kChunkZlib));
+    EXPECT_FALSE(enc.WriteChunk("x", 1, name64, kChunkStored));
+    EXPECT_TRUE(enc.WriteChunk(nullptr, 0, "empty", kChunkStored));
+    EXPECT_TRUE(enc.WriteChunk("second", 6, "thumb", kChunkStored));
     EXPECT_FALSE(enc.WriteChunk("x", 1, "odd", 2));
     ASSERT_TRUE(enc.Close());
 
@@ -106,7 +106,7 @@ TEST(PackChunk, BrokenZlibPayloadKeepsWhatDecodedAndZeroFillsTheRest) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + 1);
     CPackerEncode enc;
     ASSERT_TRUE(enc.Open(path));
-    ASSERT_TRUE(enc.WriteChunk(bytes.data(), int64_t(bytes.size()), "pix", kPackZlib));
+    ASSERT_TRUE(enc.WriteChunk(bytes.data(), int64_t(bytes.size()), "pix", kChunkZlib));
     ASSERT_TRUE(enc.Close());
     std::vector<uint8_t> file = ReadAll(path);
     std::remove(path.c_str());
@@ -126,14 +126,14 @@ TEST(PackChunk, FailedWriteKeepsThePreviousFile) {
     {
         CPackerEncode enc;
         ASSERT_TRUE(enc.Open(path));
-        enc.WriteChunk("old", 3, "a", kPackStored);
+        enc.WriteChunk("old", 3, "a", kChunkStored);
         ASSERT_TRUE(enc.Close());
     }
     const std::vector<uint8_t> before = ReadAll(path);
     {
         CPackerEncode enc;
         ASSERT_TRUE(enc.Open(path));
-        enc.WriteChunk("new", 3, "a", kPackStored);
+        enc.WriteChunk("new", 3, "a", kChunkStored);
         enc.Discard();
     }
     EXPECT_EQ(ReadAll(path), before);

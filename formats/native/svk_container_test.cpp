@@ -19,7 +19,7 @@ namespace {
 
 using native_test::TempPath;
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     CFileRead file;
     if (!file.Load(path)) return {};
     return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
@@ -49,7 +49,7 @@ TEST(SvkContainer, RoundTripAndHeaderLayout) {
     const std::string path = TempPath("rich.svk");
     ASSERT_TRUE(SaveSvk(doc.get(), path, nullptr));
     EXPECT_EQ(CountTemporaryParts(), 0);
-    const std::vector<uint8_t> file = ReadAll(path);
+    const std::vector<uint8_t> file = ReadWholeFile(path);
     ASSERT_GT(file.size(), 20u);
     EXPECT_EQ(std::memcmp(file.data(), "svlpack\0\0\0\0\0", 12), 0);
     EXPECT_EQ(file.size(), 20 + size_t(U32(file, 12)) + U32(file, 16));
@@ -69,7 +69,7 @@ TEST(SvkContainer, DamagedContainersAreRefusedWithoutLeavingParts) {
     auto doc = native_test::MakeRichDocument();
     const std::string path = TempPath("damaged.svk");
     ASSERT_TRUE(SaveSvk(doc.get(), path, nullptr));
-    const std::vector<uint8_t> good = ReadAll(path);
+    const std::vector<uint8_t> good = ReadWholeFile(path);
     struct Case {
         const char* what;
         size_t at;
@@ -118,8 +118,9 @@ TEST(SvkContainer, SaveKilledInTheMiddleKeepsThePreviousFiles) {
         const std::string path = TempPath(name);
         const bool svk = std::string(name).find(".svk") != std::string::npos;
         ASSERT_TRUE(svk ? SaveSvk(doc.get(), path, nullptr) : SaveSvl(doc.get(), path, nullptr));
-        const std::vector<uint8_t> before = ReadAll(path);
-        const std::vector<uint8_t> beforeBin = svk ? std::vector<uint8_t>() : ReadAll(SvlBinaryPath(path));
+        const std::vector<uint8_t> before = ReadWholeFile(path);
+        const std::vector<uint8_t> beforeBin =
+            svk ? std::vector<uint8_t>() : ReadWholeFile(SvlBinaryPath(path));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -137,9 +138,9 @@ TEST(SvkContainer, SaveKilledInTheMiddleKeepsThePreviousFiles) {
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(ReadAll(path), before) << name;
+        EXPECT_EQ(ReadWholeFile(path), before) << name;
         if (!svk) {
-            EXPECT_EQ(ReadAll(SvlBinaryPath(path)), beforeBin);
+            EXPECT_EQ(ReadWholeFile(SvlBinaryPath(path)), beforeBin);
             std::remove(SvlBinaryPath(path).c_str());
         }
         std::remove(path.c_str());

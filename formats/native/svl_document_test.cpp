@@ -97,7 +97,7 @@ TEST(SvlDocument, DamagedXmlValuesAreReadAsAbsent) {
     const std::string path = TempPath("damaged.svl");
     CPackerEncode enc;
     ASSERT_TRUE(enc.Open(SvlBinaryPath(path)));
-    enc.WriteChunk("x", 1, "thumb", kPackStored);
+    enc.WriteChunk("x", 1, "thumb", kChunkStored);
     ASSERT_TRUE(enc.Close());
     WriteText(path,
               "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
@@ -164,7 +164,7 @@ TEST(SvlDocument, MissingOrBrokenPartsFailWithoutTouchingTheDocument) {
     WriteText(path, "<Sorvel width=\"10\" height=\"20\"><Thumb width=\"100\" height=\"100\" bin=\"thumb\"/></Sorvel>");
     CPackerEncode enc;
     ASSERT_TRUE(enc.Open(SvlBinaryPath(path)));
-    enc.WriteChunk("abcd", 4, "thumb", kPackStored);
+    enc.WriteChunk("abcd", 4, "thumb", kChunkStored);
     ASSERT_TRUE(enc.Close());
     CImage32 thumb;
     int32_t w = 0, h = 0;

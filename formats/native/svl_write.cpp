@@ -47,7 +47,7 @@ void WriteThumbnail(CMangaEngine* document, CPackerEncode* chunks, TiXmlElement*
         for (int32_t y = 0; y < thumb.height; ++y)
             std::memcpy(pixels.data() + size_t(y) * size_t(thumb.width) * 4, thumb.pixels + thumb.RowOffset(y) / 4,
                         size_t(thumb.width) * 4);
-        chunks->WriteChunk(pixels.data(), int64_t(pixels.size()), "thumb", kPackZlib);
+        chunks->WriteChunk(pixels.data(), int64_t(pixels.size()), "thumb", kChunkZlib);
     }
     SetXmlInt(&e, "width", thumb.width);
     SetXmlInt(&e, "height", thumb.height);
@@ -95,7 +95,7 @@ template <class Grid>
 void WriteLayerPixels(const Grid& grid, CPackerEncode* chunks, const std::string& name) {
     CBitStream stream(1 << 20);
     WriteTileStream(grid, &stream);
-    chunks->WriteChunk(stream.GetBuffer(), stream.GetLength(), name, kPackStored);
+    chunks->WriteChunk(stream.GetBuffer(), stream.GetLength(), name, kChunkStored);
 }
 
 void WriteLayer(const CMangaLayer& layer, int32_t index, CPackerEncode* chunks, TiXmlElement* layers) {

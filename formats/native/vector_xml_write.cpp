@@ -57,7 +57,7 @@ void WriteRasterChunk(const CMangaVector& v, CPackerEncode* chunks, const std::s
     if (v.rasterDepth == 32) WriteRowStream(v.tiles32, &stream);
     else if (v.rasterDepth == 8) WriteRowStream(v.tiles8, &stream);
     else if (v.rasterDepth == 1) WriteRowStream(v.tiles1, &stream);
-    chunks->WriteChunk(stream.GetBuffer(), stream.GetLength(), name, kPackZlib);
+    chunks->WriteChunk(stream.GetBuffer(), stream.GetLength(), name, kChunkZlib);
 }
 
 // The raster as a 32-bit picture: 8-bit levels and 1-bit pixels become black of that coverage.

@@ -1,5 +1,6 @@
 #include "panels/brushes/brush_panels.h"
 
+#include "document/event_flags.h"
 #include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_control.h"
@@ -7,12 +8,117 @@
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/form_stroke_analyze.h"
+#include "panels/brushes/form_texture_property.h"
 #include "panels/brushes/form_toolbar.h"
+#include "document/manga_control.h"
+#include "panels/brushes/panel_host.h"
 #include "platform/forms_check_box.h"
+#include "platform/forms_label.h"
 #include "platform/forms_timer.h"
 #include "support/wait_cursor.h"
 
 namespace tavu {
+
+namespace {
+
+bool PassToolWindowRequest(TToolWindowRequest request) {
+    using R = TToolWindowRequest;
+    switch (request) {
+        case R::kBrushSizeFollowBrush:
+        case R::kBrushSizeFollowTool:
+            if (!FormBrushControl) return false;
+            FormBrushControl->FollowCurrentBrush();
+            FormBrushControl->Redraw();
+            if (request == R::kBrushSizeFollowBrush)
+                FormBrushControl->ShowValueStatus(0);
+            else
+                FormBrushControl->RefreshStatus();
+            return true;
+        case R::kBrushWindowFollowTool:
+            if (!FormBrush) return false;
+            FormBrush->FollowCurrentTool();
+            return true;
+        case R::kBrushWindowLayout:
+            if (!FormBrush) return false;
+            FormBrush->FormResize(FormBrush);
+            return true;
+        case R::kShowBrushWindow:
+            if (!FormBrush) return false;
+            if (!FormBrush->Visible()) {
+                FormBrush->visibleFlag = true;
+                FormBrush->Show();
+            }
+            return true;
+        case R::kToolOptionsStates:
+        case R::kToolOptionsFollowTool:
+        case R::kToolOptionsPreviews:
+        case R::kToolOptionsPicture:
+            if (!FormControl) return false;
+            if (request == R::kToolOptionsPicture) {
+                FormControl->DrawToolPicture();
+                return true;
+            }
+            if (request != R::kToolOptionsPreviews) FormControl->UpdateControlStates();
+            if (request == R::kToolOptionsFollowTool) FormControl->ShowToolPanel();
+            if (request != R::kToolOptionsStates) FormControl->RefreshPreviews();
+            return true;
+        case R::kColorFollowForeColor:
+        case R::kColorRedraw:
+            if (!FormColor) return false;
+            if (request == R::kColorRedraw)
+                FormColor->Redraw();
+            else
+                FormColor->SyncWithForeColor();
+            return true;
+        case R::kPaletteFollowForeColor: {
+            CMangaControl* paint = HostPaintState();
+            if (!FormPalette || !paint) return false;
+            FormPalette->view.ClearMarks();
+            FormPalette->view.SelectColor(paint->GetForeColor());
+            FormPalette->Redraw();
+            FormPalette->UpdateStatus();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void ConnectBrushToolWindows() {
+    TBrushPanelHost& host = BrushPanelHost();
+    host.toolWindowRequest = &PassToolWindowRequest;
+    host.toolWindow = [](const char* className) -> platform::TForm* {
+        platform::TForm* const windows[] = {FormAlign,   FormBrush,   FormBrushControl,  FormColor,
+                                            FormControl, FormPalette, FormStrokeAnalyze, FormToolbar};
+        for (platform::TForm* window : windows)
+            if (window && window->ClassName() == className) return window;
+        return nullptr;
+    };
+    host.showToolLabel = [](const std::string& label) {
+        if (FormControl) FormControl->LabelTool->SetCaption(label);
+    };
+    host.toolPicture = []() -> const CImageView* {
+        return FormToolbar ? &FormToolbar->toolPicture : nullptr;
+    };
+    host.setStampPattern = [](CMangaControl* paint) {
+        if (FormBrush) FormBrush->LoadPasteSource();
+        if (!FormTextureProperty || FormTextureProperty->patternPath.empty()) return;
+        switch (FormTextureProperty->depth) {
+            case 32:
+                paint->stampTexture32 = &FormTextureProperty->pattern32;
+                break;
+            case 8:
+                paint->stampTexture8 = &FormTextureProperty->pattern8;
+                break;
+            case 1:
+                paint->stampTexture1 = &FormTextureProperty->pattern1;
+                break;
+            default:
+                break;
+        }
+    };
+}
 
 void FinishBrushPanels(bool tabletPresent) {
     if (FormBrush) {
@@ -33,26 +139,26 @@ void FinishBrushPanels(bool tabletPresent) {
 }
 
 void ApplyBrushPanelFlags(uint32_t flags) {
-    if ((flags & 0x40) && FormAlign) FormAlign->UpdateSnapPanel();
-    if ((flags & 0x4) && FormBrushControl) FormBrushControl->SyncSizeSlider();
-    if ((flags & 0x8) && FormColor) FormColor->Redraw();
-    if ((flags & 0x400) && FormBrush) {
+    if ((flags & kEventSnapPanel) && FormAlign) FormAlign->UpdateSnapPanel();
+    if ((flags & kEventBrushSize) && FormBrushControl) FormBrushControl->SyncSizeSlider();
+    if ((flags & kEventColorRedraw) && FormColor) FormColor->Redraw();
+    if ((flags & kEventBrushWindow) && FormBrush) {
         const int32_t cursor = BeginWaitCursor();
         FormBrush->FormResize(FormBrush);
         FormBrush->RedrawView();
         RestoreCursor(cursor);
     }
-    if ((flags & 0x1000) && FormColor) FormColor->SyncWithForeColor();
-    if (flags & 0x10000) {
+    if ((flags & kEventForeColor) && FormColor) FormColor->SyncWithForeColor();
+    if (flags & kEventToolPalette) {
         if (FormToolbar) FormToolbar->DrawTools();
         if (FormControl) FormControl->RefreshPreviews();
     }
-    if (flags & 0x20000) {
+    if (flags & kEventCurrentTool) {
         if (FormToolbar) FormToolbar->ReapplyCurrentTool();
         if (FormBrush) FormBrush->FollowCurrentTool();
     }
-    if ((flags & 0x80000) && FormControl) FormControl->RefreshPreviews();
-    if ((flags & 0x2000) && FormStrokeAnalyze && FormStrokeAnalyze->Visible())
+    if ((flags & kEventToolOptions) && FormControl) FormControl->RefreshPreviews();
+    if ((flags & kEventStrokeAnalyzer) && FormStrokeAnalyze && FormStrokeAnalyze->Visible())
         FormStrokeAnalyze->FormResize(FormStrokeAnalyze);
 }
 

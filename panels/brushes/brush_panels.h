@@ -6,13 +6,17 @@
 
 namespace tavu {
 
+// Fills the host's routes between the windows (TBrushPanelHost::toolWindowRequest and the rest), so
+// that each window reaches the others only through the host; the main window calls it before it
+// creates them.
+void ConnectBrushToolWindows();
 // The end of start-up: the options timer runs, the brush tool is chosen, the first brush applied and
 // the set combo boxes filled. Without a tablet the pressure boxes are disabled (their values still
 // apply).
 void FinishBrushPanels(bool tabletPresent);
-// The event flags: 0x4 brush size, 0x8 colour window, 0x400 brush window, 0x1000 the colour window
-// follows the foreground colour, 0x10000 tool palette and option previews, 0x20000 the current tool
-// applied again, 0x80000 option previews, 0x2000 the stroke analysis window (when shown).
+// The event flags of these windows (document/event_flags.h): kEventSnapPanel, kEventBrushSize,
+// kEventColorRedraw, kEventBrushWindow, kEventForeColor, kEventToolPalette, kEventCurrentTool,
+// kEventToolOptions and kEventStrokeAnalyzer (when that window is shown).
 void ApplyBrushPanelFlags(uint32_t flags);
 // Every 100 ms: hover marks go when the pointer has left a window.
 void TrackBrushPanelPointers();

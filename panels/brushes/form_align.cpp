@@ -61,7 +61,7 @@ void Dim(CImage32* image, int32_t x) {
 
 }  // namespace
 
-TFormAlign::TFormAlign() : TForm("TFormAlign", TFormStyle::StayOnTop, TBorderStyle::ToolWindow) {
+TFormAlign::TFormAlign() : TToolWindow("TFormAlign", TBorderStyle::ToolWindow, kSection, false) {
     FormAlign = this;
     SetBorderIcons(0);
     SetCaption(Sjis(u8"スナップ設定"));
@@ -77,12 +77,7 @@ TFormAlign::TFormAlign() : TForm("TFormAlign", TFormStyle::StayOnTop, TBorderSty
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnPaint = [this](TObject*) { DrawModeButtons(); };
-    OnKeyDown = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyDown(key, shift); };
-    OnKeyUp = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyUp(key, shift); };
-    OnClose = [this](TObject*, TCloseAction& action) {
-        visibleFlag = false;
-        action = TCloseAction::Hide;
-    };
+    ForwardKeys(BrushPanelRoutes());
     PaintBoxBrushOff->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         PaintBoxBrushOffMouseDown(s, b, sh, x, y);
     };
@@ -102,7 +97,7 @@ void TFormAlign::FormCreate(TObject*) {
     SetImeEnabled(false);
     page = 0;
     if (!align) align = BrushPanelHost().align;
-    if (!LoadToolWindowPlacement(BrushPanelHost().config, kSection, this, false, &visibleFlag)) PlaceDefault();
+    if (!RestorePlacement(BrushPanelHost().config)) PlaceDefault();
     UpdateSnapPanel();
     LoadPictures();
     DrawModeButtons();
@@ -130,7 +125,7 @@ void TFormAlign::LoadPictures() {
 
 void TFormAlign::PlaceDefault() {
     if (TForm* navi = ShownForm("TFormNavi")) SetBounds(navi->Left(), navi->Top() + navi->Height(), Width(), Height());
-    ShowToolWindow(this, &visibleFlag);
+    ShowPlaced();
 }
 
 void TFormAlign::SaveSettings() {

@@ -8,6 +8,7 @@
 
 #include "image/image_view.h"
 #include "platform/forms_form.h"
+#include "support/tool_window.h"
 
 namespace platform {
 class TPaintBox;
@@ -18,7 +19,7 @@ namespace tavu {
 
 class CMangaAlign;
 
-class TFormAlign : public platform::TForm {
+class TFormAlign : public TToolWindow {
 public:
     static constexpr int32_t kButton = 18;
 
@@ -31,7 +32,6 @@ public:
 
     // 0 the brush snap page, 1 the shape page.
     int32_t page = 0;
-    bool visibleFlag = false;
     // Brush off and the six snap modes; shape off, grid, centimetres, millimetres.
     CImageView buttonImages[11];
     CImageView offImage;

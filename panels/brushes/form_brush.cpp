@@ -3,8 +3,6 @@
 #include "brush/brush_script.h"
 #include "document/manga_control.h"
 #include "document/tool_state.h"
-#include "panels/brushes/form_brush_control.h"
-#include "panels/brushes/form_control.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
 #include "support/tool_window_placement.h"
@@ -61,7 +59,7 @@ struct WaitCursor {
 
 }  // namespace
 
-TFormBrush::TFormBrush() : TForm("TFormBrush", TFormStyle::StayOnTop, TBorderStyle::SizeToolWin) {
+TFormBrush::TFormBrush() : TToolWindow("TFormBrush", TBorderStyle::SizeToolWin, kSection, true) {
     FormBrush = this;
     SetCaption(Sjis(u8"ブラシ"));
     SetFont(Sjis(u8"ＭＳ Ｐゴシック"), 12);
@@ -127,18 +125,8 @@ TFormBrush::TFormBrush() : TForm("TFormBrush", TFormStyle::StayOnTop, TBorderSty
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
     OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
     OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
-    OnKeyDown = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyDown(key, shift); };
-    OnKeyUp = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyUp(key, shift); };
-    OnMouseWheelDown = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
-        HostForwardWheel(true, shift, pos, handled);
-    };
-    OnMouseWheelUp = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
-        HostForwardWheel(false, shift, pos, handled);
-    };
-    OnClose = [this](TObject*, TCloseAction& action) {
-        visibleFlag = false;
-        action = TCloseAction::Hide;
-    };
+    ForwardKeys(BrushPanelRoutes());
+    ForwardWheel(BrushPanelRoutes());
     ScrollBarY->OnChange = [this](TObject*) { RedrawView(); };
     ScrollBarY->OnScroll = [this](TObject*, TScrollCode, int&) {
         SaveBrushListPosition();
@@ -192,7 +180,7 @@ void TFormBrush::FormCreate(TObject*) {
     patternView = std::make_unique<CMangaTextureView>();
     patternView->Bind(ScrollBarY, PanelTexture->Height(), &patterns);
     const CConfigFile* config = BrushPanelHost().config;
-    if (LoadToolWindowPlacement(config, kSection, this, true, &visibleFlag)) {
+    if (RestorePlacement(config)) {
         int32_t mode = 0;
         if (config->GetNum(kSection, "BrushViewMode", mode)) brushView->SetViewMode(mode);
         bool preview = true;
@@ -254,12 +242,12 @@ void TFormBrush::ResetPosition() {
         top = palette->Top() + palette->Height() - 220;
     }
     SetBounds(left, top, 212, 220);
-    ShowToolWindow(this, &visibleFlag);
+    ShowPlaced();
 }
 
 void TFormBrush::SavePlacement() {
     CConfigFile* config = BrushPanelHost().config;
-    SaveToolWindowPlacement(config, kSection, this, true, visibleFlag);
+    StorePlacement(config);
     if (!config) return;
     config->SetNum(kSection, "BrushViewMode", brushView ? brushView->GetViewMode() : 1);
     config->SetNum(kSection, "PatternViewMode", patternView ? patternView->GetViewMode() : 0);
@@ -548,14 +536,10 @@ void TFormBrush::ApplyCurrentBrush() {
     } else {
         paint->SetBrushInfo(&paint->brushes[0]);
     }
-    if (FormBrushControl) {
-        FormBrushControl->FollowCurrentBrush();
-        FormBrushControl->Redraw();
-        FormBrushControl->ShowValueStatus(0);
-    }
+    HostToolWindowRequest(TToolWindowRequest::kBrushSizeFollowBrush);
     if (BrushPanelHost().resetSnapPoints) BrushPanelHost().resetSnapPoints();
     HostRedrawActiveCanvas();
-    if (FormControl) FormControl->UpdateControlStates();
+    HostToolWindowRequest(TToolWindowRequest::kToolOptionsStates);
 }
 
 }  // namespace tavu

@@ -13,6 +13,7 @@
 #include "panels/brushes/brush_sets.h"
 #include "panels/brushes/texture_view.h"
 #include "platform/forms_form.h"
+#include "support/tool_window.h"
 
 namespace platform {
 class TComboBox;
@@ -32,7 +33,7 @@ struct BrushSetSelection {
     int32_t scroll = 0;
 };
 
-class TFormBrush : public platform::TForm {
+class TFormBrush : public TToolWindow {
 public:
     TFormBrush();
     ~TFormBrush() override;
@@ -69,7 +70,6 @@ public:
     // Why the current brush cannot paint as defined (its tip picture did not load); shown in the status
     // bar while no brush is hovered.
     std::string brushNotice;
-    bool visibleFlag = false;
     bool pointerInside = false;
 
     void FormCreate(platform::TObject* sender);

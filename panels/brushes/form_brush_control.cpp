@@ -7,10 +7,8 @@
 #include "document/tool_state.h"
 #include "image/safe_math.h"
 #include "image/time_ms.h"
-#include "panels/brushes/form_brush.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
-#include "support/tool_window_placement.h"
 #include "platform/forms_image.h"
 #include "platform/forms_status_bar.h"
 #include "platform/gdi_canvas.h"
@@ -83,7 +81,7 @@ void CopyPicture(TImage* from, CImageView* to) {
 }  // namespace
 
 TFormBrushControl::TFormBrushControl()
-    : TForm("TFormBrushControl", TFormStyle::StayOnTop, TBorderStyle::ToolWindow) {
+    : TToolWindow("TFormBrushControl", TBorderStyle::ToolWindow, kSection, false) {
     FormBrushControl = this;
     SetCaption(Sjis(u8"ブラシコントロール"));
     SetFont(Sjis(u8"ＭＳ Ｐゴシック"), 12);
@@ -104,18 +102,8 @@ TFormBrushControl::TFormBrushControl()
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
     OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
     OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
-    OnKeyDown = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyDown(key, shift); };
-    OnKeyUp = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyUp(key, shift); };
-    OnMouseWheelDown = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
-        HostForwardWheel(true, shift, pos, handled);
-    };
-    OnMouseWheelUp = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
-        HostForwardWheel(false, shift, pos, handled);
-    };
-    OnClose = [this](TObject*, TCloseAction& action) {
-        visibleFlag = false;
-        action = TCloseAction::Hide;
-    };
+    ForwardKeys(BrushPanelRoutes());
+    ForwardWheel(BrushPanelRoutes());
 }
 
 TFormBrushControl::~TFormBrushControl() {
@@ -136,20 +124,21 @@ void TFormBrushControl::FormCreate(TObject*) {
     CopyPicture(ImageBrushUnchecked, &checks[0]);
     CopyPicture(ImageBrushChecked, &checks[1]);
     view.Setup(&icons[0], &icons[1], &icons[2], &checks[0], &checks[1], HostPaintState());
-    if (!LoadToolWindowPlacement(BrushPanelHost().config, kSection, this, false, &visibleFlag)) ResetPosition();
+    if (!RestorePlacement(BrushPanelHost().config)) ResetPosition();
     SetClientWidth(212 - (Width() - ClientWidth()));
     SetWidth(212);
     UpdateHeight();
 }
 
 void TFormBrushControl::ResetPosition() {
-    if (FormBrush) SetBounds(FormBrush->Left(), FormBrush->Top() - Height(), Width(), Height());
-    ShowToolWindow(this, &visibleFlag);
+    if (TForm* brush = HostToolWindow("TFormBrush"))
+        SetBounds(brush->Left(), brush->Top() - Height(), Width(), Height());
+    ShowPlaced();
 }
 
 void TFormBrushControl::SavePlacement() {
     CConfigFile* config = BrushPanelHost().config;
-    SaveToolWindowPlacement(config, kSection, this, false, visibleFlag);
+    StorePlacement(config);
     if (!config) return;
     config->SetNum(kSection, "ClientWidth", ClientWidth());
     config->SetNum(kSection, "ClientHeight", ClientHeight());
@@ -228,7 +217,7 @@ void TFormBrushControl::FormMouseDown(TObject*, TMouseButton button, TShiftState
         }
         StatusBar->SetSimpleText(Sjis(u8"ブラシサイズをリセットしました"));
         resetTime = GetTimeMs();
-        if (FormBrush) FormBrush->FormResize(FormBrush);
+        HostToolWindowRequest(TToolWindowRequest::kBrushWindowLayout);
         RestoreCursor(cursor);
     }
     Redraw();
@@ -256,9 +245,9 @@ void TFormBrushControl::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, 
     }
     view.MouseUp(x, y);
     Redraw();
-    if (FormBrush) {
+    if (HostToolWindow("TFormBrush")) {
         const int32_t cursor = BeginWaitCursor();
-        FormBrush->FormResize(FormBrush);
+        HostToolWindowRequest(TToolWindowRequest::kBrushWindowLayout);
         RestoreCursor(cursor);
     }
 }

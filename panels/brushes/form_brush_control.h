@@ -9,6 +9,7 @@
 #include "image/image_view.h"
 #include "panels/brushes/brush_control_view.h"
 #include "platform/forms_form.h"
+#include "support/tool_window.h"
 
 namespace platform {
 class TImage;
@@ -17,7 +18,7 @@ class TStatusBar;
 
 namespace tavu {
 
-class TFormBrushControl : public platform::TForm {
+class TFormBrushControl : public TToolWindow {
 public:
     TFormBrushControl();
     ~TFormBrushControl() override;
@@ -35,7 +36,6 @@ public:
     uint8_t pressedButton = 0;
     int32_t lastValue = 0;
     uint32_t resetTime = 0;
-    bool visibleFlag = false;
     bool pointerInside = false;
 
     void FormCreate(platform::TObject* sender);

@@ -58,6 +58,7 @@ protected:
         host.paintState = paint_.get();
         host.system = &system_;
         host.localeLanguage = locale;
+        ConnectBrushToolWindows();
         resource_ = std::make_unique<TFormResource>();
         color_ = std::make_unique<TFormColor>();
         color_->DoCreate();

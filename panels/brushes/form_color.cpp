@@ -1,10 +1,8 @@
 #include "panels/brushes/form_color.h"
 
+#include "commands/clipboard_transfer.h"
 #include "document/manga_control.h"
 #include "image/pixel_value.h"
-#include "panels/brushes/clipboard_text.h"
-#include "panels/brushes/form_control.h"
-#include "panels/brushes/form_palette.h"
 #include "panels/brushes/hue_strip_table.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
@@ -49,7 +47,7 @@ std::string ColorDensityText(uint32_t colour) {
     return "[ " + IntToString(int32_t(density)) + " % ]";
 }
 
-TFormColor::TFormColor() : TForm("TFormColor", TFormStyle::StayOnTop, TBorderStyle::ToolWindow) {
+TFormColor::TFormColor() : TToolWindow("TFormColor", TBorderStyle::ToolWindow, kSection, false) {
     FormColor = this;
     SetBorderIcons(biSystemMenu);
     SetCaption(Sjis(u8"カラー"));
@@ -98,18 +96,8 @@ TFormColor::TFormColor() : TForm("TFormColor", TFormStyle::StayOnTop, TBorderSty
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
     OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
     OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
-    OnKeyDown = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyDown(key, shift); };
-    OnKeyUp = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyUp(key, shift); };
-    OnMouseWheelDown = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
-        HostForwardWheel(true, shift, pos, handled);
-    };
-    OnMouseWheelUp = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
-        HostForwardWheel(false, shift, pos, handled);
-    };
-    OnClose = [this](TObject*, TCloseAction& action) {
-        visibleFlag = false;
-        action = TCloseAction::Hide;
-    };
+    ForwardKeys(BrushPanelRoutes());
+    ForwardWheel(BrushPanelRoutes());
     LabelRGB->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         LabelRGBMouseUp(s, b, sh, x, y);
     };
@@ -146,7 +134,7 @@ void TFormColor::FormCreate(TObject*) {
         }
     }
     ResetColors();
-    if (!LoadToolWindowPlacement(BrushPanelHost().config, kSection, this, false, &visibleFlag)) PlaceDefault();
+    if (!RestorePlacement(BrushPanelHost().config)) PlaceDefault();
 }
 
 void TFormColor::PlaceDefault() {
@@ -154,11 +142,11 @@ void TFormColor::PlaceDefault() {
         SetBounds(navi->Left() - Width(), navi->Top(), Width(), Height());
     else  // without the navigator: at the right edge of the screen, below the main menu
         SetBounds(GetSystemMetrics(SM_CXVIRTUALSCREEN) - Width(), 40, Width(), Height());
-    ShowToolWindow(this, &visibleFlag);
+    ShowPlaced();
 }
 
 void TFormColor::SavePlacement() {
-    SaveToolWindowPlacement(BrushPanelHost().config, kSection, this, false, visibleFlag);
+    StorePlacement(BrushPanelHost().config);
 }
 
 void TFormColor::Redraw() {
@@ -217,7 +205,7 @@ void TFormColor::FormMouseMove(TObject*, TShiftState shift, int x, int y) {
 void TFormColor::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     picker.MouseUp();
     Redraw();
-    if (FormControl) FormControl->RefreshPreviews();
+    HostToolWindowRequest(TToolWindowRequest::kToolOptionsPreviews);
     UpdateValueLabels();
     UpdatePaletteWindow();
 }
@@ -250,17 +238,12 @@ void TFormColor::SyncWithForeColor() {
     Redraw();
     UpdateValueLabels();
     UpdatePaletteWindow();
-    if (FormControl) FormControl->RefreshPreviews();
+    HostToolWindowRequest(TToolWindowRequest::kToolOptionsPreviews);
     RestoreCursor(cursor);
 }
 
 void TFormColor::UpdatePaletteWindow() {
-    CMangaControl* paint = HostPaintState();
-    if (!FormPalette || !paint) return;
-    FormPalette->view.ClearMarks();
-    FormPalette->view.SelectColor(paint->GetForeColor());
-    FormPalette->Redraw();
-    FormPalette->UpdateStatus();
+    HostToolWindowRequest(TToolWindowRequest::kPaletteFollowForeColor);
 }
 
 void TFormColor::LabelRGBMouseUp(TObject*, TMouseButton, TShiftState, int, int) {

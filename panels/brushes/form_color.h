@@ -11,6 +11,7 @@
 #include "image/image_view.h"
 #include "support/color_palette.h"
 #include "platform/forms_form.h"
+#include "support/tool_window.h"
 
 namespace platform {
 class TImage;
@@ -22,7 +23,7 @@ class TPopupMenu;
 
 namespace tavu {
 
-class TFormColor : public platform::TForm {
+class TFormColor : public TToolWindow {
 public:
     TFormColor();
     ~TFormColor() override;
@@ -44,7 +45,6 @@ public:
     int32_t pickerY = 0;
     CImageView squareBuffer;
     CImageView stripBuffer;
-    bool visibleFlag = false;
 
     void FormCreate(platform::TObject* sender);
     void FormMouseDown(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,

@@ -10,13 +10,11 @@
 #include "document/tool_state.h"
 #include "image/blend_pixel.h"
 #include "image/blt_info.h"
+#include "image/image_view.h"
 #include "image/plot_pixel.h"
 #include "image/runtime_info.h"
 #include "image/safe_math.h"
 #include "input/manga_event.h"
-#include "panels/brushes/form_brush.h"
-#include "panels/brushes/form_texture_property.h"
-#include "panels/brushes/form_toolbar.h"
 #include "panels/brushes/gradient_sample.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
@@ -104,7 +102,8 @@ bool ParseInt(const std::string& text, int32_t* out) {
 
 }  // namespace
 
-TFormControl::TFormControl() : TForm("TFormControl", TFormStyle::StayOnTop, TBorderStyle::ToolWindow) {
+TFormControl::TFormControl()
+    : TToolWindow("TFormControl", TBorderStyle::ToolWindow, kControlWindowSection, false) {
     FormControl = this;
     SetBorderIcons(0);
     SetCaption(Sjis(u8"ツールオプション"));
@@ -294,12 +293,7 @@ TFormControl::TFormControl() : TForm("TFormControl", TFormStyle::StayOnTop, TBor
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
-    OnKeyDown = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyDown(key, shift); };
-    OnKeyUp = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyUp(key, shift); };
-    OnClose = [this](TObject*, TCloseAction& action) {
-        visibleFlag = false;
-        action = TCloseAction::Hide;
-    };
+    ForwardKeys(BrushPanelRoutes());
     TimerUpdate->OnTimer = [this](TObject* s) { TimerUpdateTimer(s); };
     PaintBoxFillAlpha->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         PaintBoxFillAlphaMouseDown(s, b, sh, x, y);
@@ -361,8 +355,7 @@ void TFormControl::FormCreate(TObject*) {
     opacitySlider.SetRange(0, 100);
     opacitySlider.AddThumb(100);
     SetClientSize(PanelBrush->Width(), PanelBrush->Height());
-    if (!LoadToolWindowPlacement(BrushPanelHost().config, kControlWindowSection, this, false, &visibleFlag))
-        PlaceDefault();
+    if (!RestorePlacement(BrushPanelHost().config)) PlaceDefault();
     // The kept options: the controls' defaults go to the paint state, the stored keys over them, and
     // the result back into the controls.
     if (CMangaControl* paint = HostPaintState()) {
@@ -420,13 +413,14 @@ void TFormControl::ShowPaintState() {
 void TFormControl::PlaceDefault() {
     if (TForm* snap = ShownForm("TFormAlign"))
         SetBounds(snap->Left(), snap->Top() + snap->Height(), Width(), Height());
-    else if (FormToolbar) SetBounds(FormToolbar->Left() - Width() - 2, FormToolbar->Top(), Width(), Height());
-    ShowToolWindow(this, &visibleFlag);
+    else if (TForm* tools = HostToolWindow("TFormToolbar"))
+        SetBounds(tools->Left() - Width() - 2, tools->Top(), Width(), Height());
+    ShowPlaced();
 }
 
 void TFormControl::SavePlacement() {
     CConfigFile* config = BrushPanelHost().config;
-    SaveToolWindowPlacement(config, kControlWindowSection, this, false, visibleFlag);
+    StorePlacement(config);
     if (CMangaControl* paint = HostPaintState(); paint && config) {
         ApplyToPaintState();
         SaveControlOptions(config, *paint);
@@ -486,25 +480,10 @@ void TFormControl::ApplyToPaintState() {
     if (tool.group == TToolState::kBrush && tool.brushTool == 2 && paint->BrushStampMode == 1) {
         // The pattern stamp paints the pattern chosen in the brush window's pattern page, at the depth
         // the paste dialog loaded it in; with none chosen it has no pattern and paints nothing.
-        if (FormBrush) FormBrush->LoadPasteSource();
         paint->stampTexture32 = nullptr;
         paint->stampTexture8 = nullptr;
         paint->stampTexture1 = nullptr;
-        if (FormTextureProperty && !FormTextureProperty->patternPath.empty()) {
-            switch (FormTextureProperty->depth) {
-                case 32:
-                    paint->stampTexture32 = &FormTextureProperty->pattern32;
-                    break;
-                case 8:
-                    paint->stampTexture8 = &FormTextureProperty->pattern8;
-                    break;
-                case 1:
-                    paint->stampTexture1 = &FormTextureProperty->pattern1;
-                    break;
-                default:
-                    break;
-            }
-        }
+        if (auto& host = BrushPanelHost(); host.setStampPattern) host.setStampPattern(paint);
         RefreshPreviews();
     }
 }
@@ -687,8 +666,9 @@ void TFormControl::FormPaint(TObject*) {
 }
 
 void TFormControl::DrawToolPicture() {
-    if (FormToolbar && FormToolbar->toolPicture.pixels)
-        FormToolbar->toolPicture.DrawToWindowAt(this, PaintBoxTool->Left(), PaintBoxTool->Top());
+    auto& host = BrushPanelHost();
+    const CImageView* picture = host.toolPicture ? host.toolPicture() : nullptr;
+    if (picture && picture->pixels) picture->DrawToWindowAt(this, PaintBoxTool->Left(), PaintBoxTool->Top());
 }
 
 void TFormControl::SetFillAlphaPercent(int32_t percent) {
@@ -744,10 +724,7 @@ void TFormControl::UpDownFillWidthClick(TObject*, bool up) {
 
 void TFormControl::ComboBoxStampModeSelect(TObject*) {
     RefreshPreviews();
-    if (ComboBoxStampMode->ItemIndex() == 1 && FormBrush && !FormBrush->Visible()) {
-        FormBrush->visibleFlag = true;
-        FormBrush->Show();
-    }
+    if (ComboBoxStampMode->ItemIndex() == 1) HostToolWindowRequest(TToolWindowRequest::kShowBrushWindow);
 }
 
 void TFormControl::TrackBarBrushRedrawChange(TObject*) { UpdateCorrectionLabel(); }

@@ -10,6 +10,7 @@
 #include "image/image_view.h"
 #include "platform/forms_form.h"
 #include "support/multi_track_bar.h"
+#include "support/tool_window.h"
 #include "support/unit_size_edit.h"
 
 namespace platform {
@@ -29,7 +30,7 @@ namespace tavu {
 
 class CMangaControl;
 
-class TFormControl : public platform::TForm {
+class TFormControl : public TToolWindow {
 public:
     TFormControl();
     ~TFormControl() override;
@@ -143,7 +144,6 @@ public:
     platform::TLabel* LabelNoToolOption;
 
     CUnitSizeEdit lineWidthEdit;
-    bool visibleFlag = false;
     CMultiTrackBar opacitySlider;
     CImageView stampSourcePreview;
     CImageView stampTargetPreview;

@@ -1,12 +1,9 @@
 #include "panels/brushes/form_palette.h"
 
 #include "document/manga_control.h"
-#include "panels/brushes/form_color.h"
-#include "panels/brushes/form_control.h"
 #include "panels/brushes/palette_file.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
-#include "support/tool_window_placement.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -115,7 +112,7 @@ bool EditPaletteEntry(TForm* owner, CMangaPalette* entry) {
 // ---------------------------------------------------------------------------------------------
 // The palette window.
 
-TFormPalette::TFormPalette() : TForm("TFormPalette", TFormStyle::StayOnTop, TBorderStyle::SizeToolWin) {
+TFormPalette::TFormPalette() : TToolWindow("TFormPalette", TBorderStyle::SizeToolWin, kSection, true) {
     FormPalette = this;
     SetCaption(Sjis(u8"パレット"));
     SetClientSize(205, 74);
@@ -154,18 +151,8 @@ TFormPalette::TFormPalette() : TForm("TFormPalette", TFormStyle::StayOnTop, TBor
     OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
     OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
     OnDblClick = [this](TObject* s) { FormDblClick(s); };
-    OnKeyDown = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyDown(key, shift); };
-    OnKeyUp = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyUp(key, shift); };
-    OnMouseWheelDown = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
-        HostForwardWheel(true, shift, pos, handled);
-    };
-    OnMouseWheelUp = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
-        HostForwardWheel(false, shift, pos, handled);
-    };
-    OnClose = [this](TObject*, TCloseAction& action) {
-        visibleFlag = false;
-        action = TCloseAction::Hide;
-    };
+    ForwardKeys(BrushPanelRoutes());
+    ForwardWheel(BrushPanelRoutes());
     ScrollBar->OnScroll = [this](TObject*, TScrollCode, int&) { Redraw(); };
     ScrollBar->OnChange = [this](TObject*) { Redraw(); };
     ComboBox->OnSelect = [this](TObject* s) { ComboBoxSelect(s); };
@@ -187,7 +174,7 @@ void TFormPalette::FormCreate(TObject*) {
     ComboBox->SetItemIndex(0);
     view.Bind(ScrollBar, Panel->Height(), &sets[0]);
     foreSwatch.Resize(PaintBox->Width(), PaintBox->Height());
-    if (!LoadToolWindowPlacement(BrushPanelHost().config, kSection, this, true, &visibleFlag)) PlaceDefault();
+    if (!RestorePlacement(BrushPanelHost().config)) PlaceDefault();
     LoadSets();
     Redraw();
     FormResize(this);
@@ -214,7 +201,7 @@ void TFormPalette::LoadSets() {
 }
 
 bool TFormPalette::SaveState() {
-    SaveToolWindowPlacement(BrushPanelHost().config, kSection, this, true, visibleFlag);
+    StorePlacement(BrushPanelHost().config);
     if (BrushPanelHost().settingsFolder.empty()) return true;
     bool ok = true;
     std::string failed;
@@ -236,7 +223,7 @@ bool TFormPalette::SaveState() {
 }
 
 void TFormPalette::PlaceDefault() {
-    TForm* colour = FormColor;
+    TForm* colour = HostToolWindow("TFormColor");
     const int w = colour ? colour->Width() : Width();
     int left = Left(), top = Top();
     if (colour) {
@@ -256,7 +243,7 @@ void TFormPalette::PlaceDefault() {
         }
     }
     SetBounds(left, top, w, 100);
-    ShowToolWindow(this, &visibleFlag);
+    ShowPlaced();
 }
 
 void TFormPalette::FormResize(TObject*) {
@@ -287,8 +274,7 @@ void TFormPalette::ComboBoxSelect(TObject*) {
     const int i = ComboBox->ItemIndex();
     if (i < 0 || i > 5) return;
     view.Bind(ScrollBar, Panel->Height(), &sets[i]);
-    if (FormColor) FormColor->SyncWithForeColor();
-    else {
+    if (!HostToolWindowRequest(TToolWindowRequest::kColorFollowForeColor)) {
         view.ClearMarks();
         Redraw();
     }
@@ -332,8 +318,8 @@ void TFormPalette::ApplyViewAction(const TPaletteAction& action) {
         CMangaControl* paint = HostPaintState();
         if (i >= 0 && i < int32_t(set.size()) && paint) {
             paint->backColor = set[size_t(i)].color;
-            if (FormColor) FormColor->Redraw();
-            if (FormControl) FormControl->RefreshPreviews();
+            HostToolWindowRequest(TToolWindowRequest::kColorRedraw);
+            HostToolWindowRequest(TToolWindowRequest::kToolOptionsPreviews);
             Redraw();
         }
     }
@@ -343,8 +329,8 @@ void TFormPalette::SelectEntry(int32_t index) {
     const CPaletteSet& set = sets[CurrentSet()];
     if (index < 0 || index >= int32_t(set.size())) return;
     if (CMangaControl* paint = HostPaintState()) paint->SetForeColor(set[size_t(index)].color);
-    if (FormColor) FormColor->SyncWithForeColor();
-    if (FormControl) FormControl->RefreshPreviews();
+    HostToolWindowRequest(TToolWindowRequest::kColorFollowForeColor);
+    HostToolWindowRequest(TToolWindowRequest::kToolOptionsPreviews);
     view.SetSelected(index);
     UpdateStatus();
 }

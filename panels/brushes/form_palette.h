@@ -11,6 +11,7 @@
 #include "panels/brushes/manga_palette.h"
 #include "panels/brushes/palette_view.h"
 #include "platform/forms_form.h"
+#include "support/tool_window.h"
 
 namespace platform {
 class TBitBtn;
@@ -50,7 +51,7 @@ public:
     bool GetEntry(CMangaPalette* entry) const;
 };
 
-class TFormPalette : public platform::TForm {
+class TFormPalette : public TToolWindow {
 public:
     TFormPalette();
     ~TFormPalette() override;
@@ -68,7 +69,6 @@ public:
     CPaletteSet sets[6];
     CMangaPaletteView view;
     CImageView foreSwatch;
-    bool visibleFlag = false;
     bool pointerInside = false;
     // A set whose file exists but could not be read is left alone at close unless the user changed it.
     bool setDamaged[6] = {};

@@ -2,15 +2,10 @@
 
 #include "document/manga_engine.h"
 #include "document/manga_select.h"
-#include "panels/brushes/form_brush.h"
-#include "panels/brushes/form_brush_control.h"
-#include "panels/brushes/form_color.h"
-#include "panels/brushes/form_control.h"
 #include "panels/brushes/form_resource.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
 #include "panels/brushes/tool_table.h"
-#include "support/tool_window_placement.h"
 #include "platform/forms_image.h"
 #include "platform/forms_label.h"
 #include "platform/forms_status_bar.h"
@@ -31,7 +26,7 @@ namespace {
 constexpr const char* kSection = "ToolWindow";
 }
 
-TFormToolbar::TFormToolbar() : TForm("TFormToolbar", TFormStyle::StayOnTop, TBorderStyle::ToolWindow) {
+TFormToolbar::TFormToolbar() : TToolWindow("TFormToolbar", TBorderStyle::ToolWindow, kSection, false) {
     FormToolbar = this;
     SetBorderIcons(0);
     SetCaption(Sjis(u8"ツール"));
@@ -46,18 +41,8 @@ TFormToolbar::TFormToolbar() : TForm("TFormToolbar", TFormStyle::StayOnTop, TBor
     OnPaint = [this](TObject* s) { FormPaint(s); };
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
     OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-    OnKeyDown = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyDown(key, shift); };
-    OnKeyUp = [](TObject*, uint16_t& key, TShiftState shift) { HostForwardKeyUp(key, shift); };
-    OnMouseWheelDown = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
-        HostForwardWheel(true, shift, pos, handled);
-    };
-    OnMouseWheelUp = [](TObject*, TShiftState shift, TPoint pos, bool& handled) {
-        HostForwardWheel(false, shift, pos, handled);
-    };
-    OnClose = [this](TObject*, TCloseAction& action) {
-        visibleFlag = false;
-        action = TCloseAction::Hide;
-    };
+    ForwardKeys(BrushPanelRoutes());
+    ForwardWheel(BrushPanelRoutes());
 }
 
 TFormToolbar::~TFormToolbar() {
@@ -79,7 +64,7 @@ void TFormToolbar::FormCreate(TObject*) {
         TImage* picture = FormResource ? FormResource->Picture(kToolRows[i].icon) : nullptr;
         AddIcon(picture ? picture->Canvas()->Handle() : nullptr);
     }
-    if (!LoadToolWindowPlacement(BrushPanelHost().config, kSection, this, false, &visibleFlag)) PlaceDefault();
+    if (!RestorePlacement(BrushPanelHost().config)) PlaceDefault();
     Layout();
 }
 
@@ -105,12 +90,13 @@ void TFormToolbar::Layout() {
 void TFormToolbar::PlaceDefault() {
     const int32_t rows = (iconCount + columns - 1) / columns;
     SetClientSize(columns * kIconWidth, rows * kIconHeight + StatusBar->Height());
-    if (FormColor) SetBounds(FormColor->Left() - Width() - 2, FormColor->Top(), Width(), Height());
-    ShowToolWindow(this, &visibleFlag);
+    if (TForm* colour = HostToolWindow("TFormColor"))
+        SetBounds(colour->Left() - Width() - 2, colour->Top(), Width(), Height());
+    ShowPlaced();
 }
 
 void TFormToolbar::SavePlacement() {
-    SaveToolWindowPlacement(BrushPanelHost().config, kSection, this, false, visibleFlag);
+    StorePlacement(BrushPanelHost().config);
 }
 
 void TFormToolbar::FormPaint(TObject*) {
@@ -169,19 +155,20 @@ void TFormToolbar::FormMouseDown(TObject*, TMouseButton button, TShiftState, int
 int32_t TFormToolbar::CurrentToolIndex() const { return FindToolIndex(GetCurrentTool()); }
 
 void TFormToolbar::UpdateToolLabel() {
-    if (!FormControl) return;
+    auto& host = BrushPanelHost();
+    if (!host.showToolLabel) return;
     const TToolState& tool = GetCurrentTool();
     std::string label;
     for (int32_t i = 0; i < kToolCount; ++i)
         if (ToolRowMatches(i, tool)) label = GetMessageText(kToolRows[i].labelId);
-    FormControl->LabelTool->SetCaption(label);
+    host.showToolLabel(label);
 }
 
 void TFormToolbar::ShowToolPicture(int32_t index) {
     toolPicture.Resize(kIconWidth, kIconHeight);
     if (index >= 0 && index < iconCount) toolPicture.CopyFrom(0, 0, icons[index]);
     toolPicture.DrawRectOutline(0, 0, toolPicture.width, toolPicture.height, 0xFF000000, 64);
-    if (FormControl) FormControl->DrawToolPicture();
+    HostToolWindowRequest(TToolWindowRequest::kToolOptionsPicture);
 }
 
 void TFormToolbar::SelectTool(int32_t index, bool quiet) {
@@ -211,18 +198,10 @@ void TFormToolbar::SelectTool(int32_t index, bool quiet) {
         }
     }
     ShowToolPicture(index);
-    if (FormBrush) FormBrush->FollowCurrentTool();
+    HostToolWindowRequest(TToolWindowRequest::kBrushWindowFollowTool);
     if (BrushPanelHost().snapFollowTool) BrushPanelHost().snapFollowTool();
-    if (FormControl) {
-        FormControl->UpdateControlStates();
-        FormControl->ShowToolPanel();
-        FormControl->RefreshPreviews();
-    }
-    if (FormBrushControl) {
-        FormBrushControl->FollowCurrentBrush();
-        FormBrushControl->Redraw();
-        FormBrushControl->RefreshStatus();
-    }
+    HostToolWindowRequest(TToolWindowRequest::kToolOptionsFollowTool);
+    HostToolWindowRequest(TToolWindowRequest::kBrushSizeFollowTool);
     DrawTools();
     UpdateToolLabel();
     if (!quiet) {

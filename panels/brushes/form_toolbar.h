@@ -10,6 +10,7 @@
 #include "document/tool_state.h"
 #include "image/image_view.h"
 #include "platform/forms_form.h"
+#include "support/tool_window.h"
 
 namespace platform {
 class TDeviceContext;
@@ -18,7 +19,7 @@ class TStatusBar;
 
 namespace tavu {
 
-class TFormToolbar : public platform::TForm {
+class TFormToolbar : public TToolWindow {
 public:
     static constexpr int32_t kIconWidth = 24;
     static constexpr int32_t kIconHeight = 22;
@@ -28,7 +29,6 @@ public:
 
     platform::TStatusBar* StatusBar;
     int32_t hoverIndex = -1;
-    bool visibleFlag = false;
     int32_t iconCount = 0;
     int32_t columns = 2;
     // The tool record as the user last chose it with a status update.

@@ -12,6 +12,7 @@
 #include "document/manga_layer.h"
 #include "input/manga_event.h"
 #include "document/tool_state.h"
+#include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_color.h"
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_palette.h"
@@ -64,6 +65,7 @@ protected:
         host.settingsFolder = folder_.Path() + "/";
         host.paintState = paint_.get();
         host.system = &system_;
+        ConnectBrushToolWindows();
         resource_ = std::make_unique<TFormResource>();
         prop_ = std::make_unique<TFormPaletteProp>();
         color_ = std::make_unique<TFormColor>();

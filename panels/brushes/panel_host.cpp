@@ -63,6 +63,24 @@ bool HostResolvePendingTransform() {
     return host.resolvePendingTransform ? host.resolvePendingTransform() : true;
 }
 
+bool HostToolWindowRequest(TToolWindowRequest request) {
+    auto& host = BrushPanelHost();
+    return host.toolWindowRequest && host.toolWindowRequest(request);
+}
+
+platform::TForm* HostToolWindow(const char* className) {
+    auto& host = BrushPanelHost();
+    return host.toolWindow ? host.toolWindow(className) : nullptr;
+}
+
+TToolWindowRoutes BrushPanelRoutes() {
+    TToolWindowRoutes routes;
+    routes.keyDown = &HostForwardKeyDown;
+    routes.keyUp = &HostForwardKeyUp;
+    routes.wheel = &HostForwardWheel;
+    return routes;
+}
+
 std::string HostSetLabel(int32_t kind, int32_t set) {
     auto& host = BrushPanelHost();
     if (host.setLabel) return host.setLabel(kind, set);

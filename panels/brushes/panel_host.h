@@ -10,6 +10,11 @@
 #include <string>
 
 #include "platform/forms_types.h"
+#include "support/tool_window.h"
+
+namespace platform {
+class TForm;
+}
 
 namespace tavu {
 
@@ -20,12 +25,30 @@ class CMangaEngine;
 class CMangaEvent;
 class CMangaSystem;
 class CMangaView;
+class CImageView;
 class CStrokeAnalyzer;
 
 // The three kinds of numbered sets whose labels the main window keeps.
 constexpr int32_t kBrushSets = 0;
 constexpr int32_t kPatternSets = 1;
 constexpr int32_t kPaletteSets = 2;
+
+// What one of the brush, colour and tool windows asks of another. The windows reach one another
+// only through the host (ConnectBrushToolWindows fills it in, panels/brushes/brush_panels.h).
+enum class TToolWindowRequest : uint8_t {
+    kBrushSizeFollowBrush,    // the brush size window follows the current brush and shows its size
+    kBrushSizeFollowTool,     // the brush size window follows the current tool's brush, with its status
+    kBrushWindowFollowTool,   // the brush window shows the page of the current tool
+    kBrushWindowLayout,       // the brush window lays itself out again
+    kShowBrushWindow,         // the brush window is shown when it is hidden
+    kToolOptionsStates,       // the tool options enable what the current tool uses
+    kToolOptionsFollowTool,   // the tool options show the current tool's panel and previews
+    kToolOptionsPreviews,     // the tool options draw their previews again
+    kToolOptionsPicture,      // the tool options draw the tool palette's picture of the current tool
+    kColorFollowForeColor,    // the colour window's picker follows the foreground colour
+    kColorRedraw,             // the colour window draws itself again
+    kPaletteFollowForeColor,  // the palette marks the foreground colour
+};
 
 struct TBrushPanelHost {
     // The store of "config.xml".
@@ -63,6 +86,19 @@ struct TBrushPanelHost {
     std::function<void()> resetSnapPoints;
     // The active input controller rebuilds its guidance text and its window its caption and status.
     std::function<void()> rebuildToolHint;
+
+    // A request to another window; false when that window does not exist.
+    std::function<bool(TToolWindowRequest request)> toolWindowRequest;
+    // The window of that class ("TFormColor"), for a default place beside it; null when it does not
+    // exist.
+    std::function<platform::TForm*(const char* className)> toolWindow;
+    // The name of the current tool as the tool options show it.
+    std::function<void(const std::string& label)> showToolLabel;
+    // The tool palette's picture of the current tool, or null.
+    std::function<const CImageView*()> toolPicture;
+    // Gives the pattern stamp of the paint state the pattern chosen in the brush window's pattern
+    // page, at the depth the paste dialog loads it in; with none chosen the stamp keeps no pattern.
+    std::function<void(CMangaControl* paint)> setStampPattern;
 };
 
 // The one host of the program.
@@ -80,6 +116,10 @@ void HostForwardKeyDown(uint16_t key, platform::TShiftState shift);
 void HostForwardKeyUp(uint16_t key, platform::TShiftState shift);
 void HostForwardWheel(bool down, platform::TShiftState shift, platform::TPoint pos, bool& handled);
 bool HostResolvePendingTransform();
+bool HostToolWindowRequest(TToolWindowRequest request);
+platform::TForm* HostToolWindow(const char* className);
+// Where the keys and wheel notches of these windows go: the host's forwarding routes.
+TToolWindowRoutes BrushPanelRoutes();
 // The label of a set as the combo boxes show it: the default ("--", "A" to "E") for an empty label.
 std::string HostSetLabel(int32_t kind, int32_t set);
 std::string HostSetComboLabel(int32_t kind, int32_t set);

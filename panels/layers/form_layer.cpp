@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "commands/layer_commands.h"
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
@@ -29,7 +30,6 @@
 #include "support/message_catalogue.h"
 #include "support/number_text.h"
 #include "support/scroll_bar_range.h"
-#include "support/tool_window_placement.h"
 #include "support/wait_cursor.h"
 #include "view/manga_view.h"
 
@@ -69,7 +69,7 @@ TSpeedButton* AddButton(TPanel* panel, const char* name, int left, const std::st
 
 }  // namespace
 
-TFormLayer::TFormLayer() : TForm("TFormLayer", TFormStyle::StayOnTop, TBorderStyle::SizeToolWin) {
+TFormLayer::TFormLayer() : TToolWindow("TFormLayer", TBorderStyle::SizeToolWin, kSection, true) {
     FormLayer = this;
     SetCaption(JpText(u8"レイヤー"));
     SetFont(JpText(u8"ＭＳ Ｐゴシック"), 12);
@@ -127,10 +127,6 @@ TFormLayer::TFormLayer() : TForm("TFormLayer", TFormStyle::StayOnTop, TBorderSty
         UpdateControls();
     };
     OnPaint = [this](TObject*) { DrawList(); };
-    OnClose = [this](TObject*, TCloseAction& action) {
-        visibleFlag = false;
-        action = TCloseAction::Hide;
-    };
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
     OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
     OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
@@ -145,14 +141,7 @@ TFormLayer::TFormLayer() : TForm("TFormLayer", TFormStyle::StayOnTop, TBorderSty
         DrawList();
         ChooseCursor();
     };
-    auto wheel = [](bool down, TShiftState shift, TPoint pos, bool& handled) {
-        TMDIChild* child = LayerHostActiveChild();
-        if (!child) return;
-        if (down) child->FormMouseWheelDown(child, shift, pos, handled);
-        else child->FormMouseWheelUp(child, shift, pos, handled);
-    };
-    OnMouseWheelDown = [wheel](TObject*, TShiftState shift, TPoint pos, bool& handled) { wheel(true, shift, pos, handled); };
-    OnMouseWheelUp = [wheel](TObject*, TShiftState shift, TPoint pos, bool& handled) { wheel(false, shift, pos, handled); };
+    ForwardWheel(LayerPanelRoutes());
     ScrollBarY->OnChange = [this](TObject* s) { ScrollBarYChange(s); };
     PaintBoxAlpha->OnPaint = [this](TObject*) { DrawOpacitySlider(); };
     PaintBoxAlpha->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
@@ -191,7 +180,7 @@ void TFormLayer::FormCreate(TObject*) {
     list = std::make_unique<CMangaViewLayer>();
     list->SetScrollBar(ScrollBarY, Panel->Height());
     const CConfigFile* config = LayerPanelHost().config;
-    if (!LoadToolWindowPlacement(config, kSection, this, true, &visibleFlag)) ResetPosition();
+    if (!RestorePlacement(config)) ResetPosition();
     BuildIcons();
     FormResize(this);
     hooks[0].Hook(this, ComboBoxMode, kHookWheel | kHookKeyDown | kHookKeyUp);
@@ -223,12 +212,12 @@ void TFormLayer::ResetPosition() {
     }
     if (LayerPanelHost().clampBelowMenuBar) top = LayerPanelHost().clampBelowMenuBar(top);
     SetBounds(left, top, 230, 280);
-    ShowToolWindow(this, &visibleFlag);
+    ShowPlaced();
 }
 
 void TFormLayer::SavePlacement() {
     CConfigFile* config = LayerPanelHost().config;
-    SaveToolWindowPlacement(config, kSection, this, true, visibleFlag);
+    StorePlacement(config);
     SaveCustomLayers(config, presets);
 }
 
@@ -338,9 +327,9 @@ void TFormLayer::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x
     CMangaView* view = child ? &child->view : nullptr;
     TLayerRequest request;
     uint32_t flags = list->MouseDown(this, view, x, y - Panel->Height(), pressedButton, &request);
-    if (child && previewedLayer != -1 && list->IsPointerPastEye(view) == 1 && (flags & 0x100) &&
+    if (child && previewedLayer != -1 && list->IsPointerPastEye(view) == 1 && (flags & kEventCanvasRedraw) &&
         child->event.IsNoKeyHeld())
-        flags = (flags & ~0x100u) | 0x400000;
+        flags = (flags & ~kEventCanvasRedraw) | kEventLayerPreview;
     if (request.index != -1 && child) {
         CMangaEngine* doc = child->document;
         if (request.action == 0) flags |= ToggleClippingCommand(doc, &child->undo, request.index);
@@ -351,7 +340,7 @@ void TFormLayer::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x
         CWaitCursorScope wait;
         child->event.CmdSelectPixels(child, list->HitTest(view), IsShiftHeld(), GetProgramProgress());
         child->FormResize(nullptr);
-        flags |= 0x20;
+        flags |= kEventNaviLayout;
     }
     Apply(flags);
     UpdateControls();

@@ -14,6 +14,7 @@
 #include "panels/layers/custom_layer.h"
 #include "panels/layers/layer_list_view.h"
 #include "platform/forms_form.h"
+#include "support/tool_window.h"
 #include "support/multi_track_bar.h"
 
 namespace platform {
@@ -38,7 +39,7 @@ class CMangaUndo;
 class CMangaView;
 class TMDIChild;
 
-class TFormLayer : public platform::TForm {
+class TFormLayer : public TToolWindow {
 public:
     TFormLayer();
     ~TFormLayer() override;
@@ -82,7 +83,6 @@ public:
     uint32_t pressTime = 0;
     int32_t previewedLayer = -1;
     bool pointerInside = false;
-    bool visibleFlag = false;
 
     void FormCreate(platform::TObject* sender);
     void FormResize(platform::TObject* sender);

@@ -4,6 +4,7 @@
 
 #include "commands/dialog_util.h"
 #include "commands/layer_commands.h"
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document_window/mdi_child.h"
@@ -335,7 +336,7 @@ void TFormLayerProperty::PaintBoxPreviewMouseMove(TObject*, TShiftState shift, i
     if (!child || !child->document || !(shift & ssLeft) || layerPicture.width <= 0) return;
     const double r = double(child->document->width) / layerPicture.width;
     child->view.CenterOnAndRedraw(child, int32_t((x - previewX) * r), int32_t(r * (y - previewY)), true);
-    if (LayerPanelHost().applyEventFlags) LayerPanelHost().applyEventFlags(0x10);
+    if (LayerPanelHost().applyEventFlags) LayerPanelHost().applyEventFlags(kEventNaviRedraw);
 }
 
 void TFormLayerProperty::PaintBoxClick(TObject*) {

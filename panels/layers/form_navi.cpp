@@ -16,7 +16,6 @@
 #include "support/config_file.h"
 #include "support/manga_system.h"
 #include "support/number_text.h"
-#include "support/tool_window_placement.h"
 #include "support/wait_cursor.h"
 #include "view/manga_view.h"
 
@@ -87,7 +86,7 @@ TToolButton* AddToolButton(TToolBar* bar, const char* name, int image, const std
 
 }  // namespace
 
-TFormNavi::TFormNavi() : TForm("TFormNavi", TFormStyle::StayOnTop, TBorderStyle::SizeToolWin) {
+TFormNavi::TFormNavi() : TToolWindow("TFormNavi", TBorderStyle::SizeToolWin, kSection, true) {
     FormNavi = this;
     SetCaption(JpText(u8"ナビゲーター"));
     SetClientSize(221, 205);
@@ -158,30 +157,14 @@ TFormNavi::TFormNavi() : TForm("TFormNavi", TFormStyle::StayOnTop, TBorderStyle:
     OnResize = [this](TObject* s) { FormResize(s); };
     OnShow = [this](TObject* s) { FormResize(s); };
     OnPaint = [this](TObject*) { DrawView(); };
-    OnClose = [this](TObject*, TCloseAction& action) {
-        visibleFlag = false;
-        action = TCloseAction::Hide;
-    };
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
     OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
     OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
     OnDblClick = [](TObject*) {
         if (LayerPanelHost().resetViewOrientation) LayerPanelHost().resetViewOrientation(2);
     };
-    OnKeyDown = [](TObject*, uint16_t& key, TShiftState) {
-        if (LayerPanelHost().forwardKeyDown) LayerPanelHost().forwardKeyDown(key);
-    };
-    OnKeyUp = [](TObject*, uint16_t& key, TShiftState) {
-        if (LayerPanelHost().forwardKeyUp) LayerPanelHost().forwardKeyUp(key);
-    };
-    auto wheel = [](bool down, TShiftState shift, TPoint pos, bool& handled) {
-        TMDIChild* child = LayerHostActiveChild();
-        if (!child) return;
-        if (down) child->FormMouseWheelDown(child, shift, pos, handled);
-        else child->FormMouseWheelUp(child, shift, pos, handled);
-    };
-    OnMouseWheelDown = [wheel](TObject*, TShiftState shift, TPoint pos, bool& handled) { wheel(true, shift, pos, handled); };
-    OnMouseWheelUp = [wheel](TObject*, TShiftState shift, TPoint pos, bool& handled) { wheel(false, shift, pos, handled); };
+    ForwardKeys(LayerPanelRoutes());
+    ForwardWheel(LayerPanelRoutes());
 }
 
 TFormNavi::~TFormNavi() {
@@ -196,7 +179,7 @@ void TFormNavi::FormCreate(TObject*) {
     framePosition = 0;
     SetImeEnabled(false);
     view.SetTop(ToolBar->Height());
-    if (!LoadToolWindowPlacement(LayerPanelHost().config, kSection, this, true, &visibleFlag)) ResetPosition();
+    if (!RestorePlacement(LayerPanelHost().config)) ResetPosition();
     FormResize(this);
 }
 
@@ -209,10 +192,12 @@ void TFormNavi::ResetPosition() {
     }
     if (LayerPanelHost().clampBelowMenuBar) top = LayerPanelHost().clampBelowMenuBar(top);
     SetBounds(left, top, 230, 200);
-    ShowToolWindow(this, &visibleFlag);
+    ShowPlaced();
 }
 
-void TFormNavi::SavePlacement() { SaveToolWindowPlacement(LayerPanelHost().config, kSection, this, true, visibleFlag); }
+void TFormNavi::SavePlacement() {
+    StorePlacement(LayerPanelHost().config);
+}
 
 void TFormNavi::FormResize(TObject*) {
     TMDIChild* child = LayerHostActiveChild();

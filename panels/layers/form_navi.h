@@ -8,6 +8,7 @@
 
 #include "panels/layers/navi_view.h"
 #include "platform/forms_form.h"
+#include "support/tool_window.h"
 
 namespace platform {
 class TImageList;
@@ -18,7 +19,7 @@ class TToolButton;
 
 namespace tavu {
 
-class TFormNavi : public platform::TForm {
+class TFormNavi : public TToolWindow {
 public:
     TFormNavi();
     ~TFormNavi() override;
@@ -40,7 +41,6 @@ public:
     int32_t frameTimes[8] = {};
     int32_t framePosition = 0;
     uint8_t pressedButton = 0;
-    bool visibleFlag = false;
 
     void FormCreate(platform::TObject* sender);
     void FormResize(platform::TObject* sender);

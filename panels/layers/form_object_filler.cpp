@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
 #include "document_window/mdi_child.h"
-#include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
@@ -88,7 +88,8 @@ void AfterEdit(const TCurrent& c) {
     c.child->view.RefreshViewCaches(true, 0, -1);
     c.child->document->InvalidateCanvas();
     c.child->document->SetModified();
-    ObjectPanelApplyFlags(0x8113);
+    ObjectPanelApplyFlags(kEventLayerList | kEventObjectList | kEventNaviRedraw | kEventCanvasRedraw |
+                          kEventFillerLayout);
 }
 
 }  // namespace
@@ -161,11 +162,12 @@ void TFormObjectFiller::FormDestroy(TObject*) {
 }
 
 void TFormObjectFiller::PlaceAboveObjectWindow() {
-    if (!FormObject) return;
-    SetClientWidth(FormObject->ClientWidth());
+    TForm* object = ObjectPanelObjectWindow();
+    if (!object) return;
+    SetClientWidth(object->ClientWidth());
     SetClientHeight(128);
-    SetLeft(FormObject->Left());
-    SetTop(FormObject->Top() - Height());
+    SetLeft(object->Left());
+    SetTop(object->Top() - Height());
 }
 
 void TFormObjectFiller::SaveSettings() {
@@ -180,8 +182,9 @@ void TFormObjectFiller::SaveSettings() {
 
 void TFormObjectFiller::TimerVisibleTimer(TObject*) {
     const TCurrent c = Current();
-    const bool show = c.object && c.object->prop.IsShapeKind() && c.object->fills.fills.count > 0 && FormObject &&
-                      FormObject->Visible();
+    TForm* object = ObjectPanelObjectWindow();
+    const bool show = c.object && c.object->prop.IsShapeKind() && c.object->fills.fills.count > 0 && object &&
+                      object->Visible();
     if (show != Visible()) {
         SetVisible(show);
         if (show) FormResize(this);

@@ -1,5 +1,6 @@
 // Export of the active vector layer to a vector-layer file, import of such a file in place of the
 // layer's objects, and a scanned page as a new image object.
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
@@ -88,7 +89,7 @@ void TFormObject::ObjectImportTwainItemClick(TObject*) {
     // objects.
     if (!AddScannedObject(child->event, depth, image32, image8, image1, dpi, GetMessageText(0))) return;
     child->RedrawCanvas();
-    ObjectPanelApplyFlags(0x8083);
+    ObjectPanelApplyFlags(kEventLayerList | kEventObjectList | kEventObjectLayout | kEventFillerLayout);
     FormResize(this);
 }
 

@@ -45,16 +45,16 @@ using namespace platform;
 using testing_util::DocumentState;
 using testing_util::Scene3DState;
 
-class Frame : public TForm {
+class Scene3DFrame : public TForm {
 public:
-    Frame() : TForm("TFrameForScene3DTest", TFormStyle::MDIForm) { SetClientSize(1000, 800); }
+    Scene3DFrame() : TForm("TFrameForScene3DTest", TFormStyle::MDIForm) { SetClientSize(1000, 800); }
 };
 
 class ObjectScene3DTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         EnsureTestApp();
-        if (!Application().MainForm()) Application().CreateForm<Frame>()->Show();
+        if (!Application().MainForm()) Application().CreateForm<Scene3DFrame>()->Show();
         DocumentWindowHost().settings = &settings_;
         DocumentWindowHost().align = &align_;
         DocumentWindowHost().paintState = &paint_;

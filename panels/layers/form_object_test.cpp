@@ -99,6 +99,7 @@ protected:
         host.recentFonts = recent_;
         host.activeChild = [this] { return active_; };
         host.documentWindows = [this] { return std::vector<TMDIChild*>{a_, b_}; };
+        host.objectWindow = []() -> TForm* { return FormObject; };
         ObjectDialogHost().activeDocument = [this]() -> CMangaEngine* { return active_->document; };
         ObjectDialogHost().redrawDocument = [this] { active_->FormResize(nullptr); };
         FormObject->Show();

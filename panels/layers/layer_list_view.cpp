@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "commands/layer_commands.h"
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
@@ -284,31 +285,31 @@ uint32_t CMangaViewLayer::MouseDown(platform::HWND window, CMangaView* view, int
         CMangaLayer* layer = doc->GetLayerAt(index);
         if (IsAltOnly() && CanToggleClipping(doc, index)) {
             if (request) *request = {index, 0};
-            flags |= 0x20;
+            flags |= kEventNaviLayout;
         }
         if (IsAltShift() && CanToggleMasking(doc, index)) {
             if (request) *request = {index, 1};
-            flags |= 0x20;
+            flags |= kEventNaviLayout;
         }
         const int32_t ex = x - IndentOf(*layer);
         if (ex < 0 || ex >= kEye || IsAltHeld()) {
             if (IsShiftOnly()) {
                 if (request) *request = {index, 2};
-                flags |= 0xA1;
+                flags |= kEventLayerList | kEventNaviLayout | kEventObjectLayout;
             } else if (IsNoModifier()) {
                 if (index != doc->GetActiveLayerIndex()) {
                     CWaitCursorScope wait;
                     doc->SetActiveLayer(index);
-                    flags |= 0x81;
+                    flags |= kEventLayerList | kEventObjectLayout;
                 }
                 dragSource = index;
                 dragging = true;
             }
-            flags |= 0x100;
+            flags |= kEventCanvasRedraw;
         } else {
             if (yInRow >= kLinkTop) {
                 if (request) *request = {index, 2};
-                return 0xA1;
+                return kEventLayerList | kEventNaviLayout | kEventObjectLayout;
             }
             if (IsShiftHeld()) {
                 for (int32_t i = 0; i < doc->GetLayerCount(); ++i)
@@ -331,7 +332,7 @@ uint32_t CMangaViewLayer::MouseDown(platform::HWND window, CMangaView* view, int
             // Visibility is saved with the document, so a change asks at close.
             doc->InvalidateCanvas();
             doc->modified = true;
-            flags |= 0x120;
+            flags |= kEventNaviLayout | kEventCanvasRedraw;
         }
     }
     Draw(window, view);
@@ -347,7 +348,7 @@ uint32_t CMangaViewLayer::MouseMove(CMangaView* view, int32_t x, int32_t y) {
         doc->GetLayerAt(hover)->prop.visible = !visibilityAtStart[hover];
         painted[hover] = true;
         doc->InvalidateCanvas();
-        return 0x120;
+        return kEventNaviLayout | kEventCanvasRedraw;
     }
     return 0;
 }

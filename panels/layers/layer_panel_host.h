@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "support/tool_window.h"
+
 namespace tavu {
 
 class CConfigFile;
@@ -48,5 +50,8 @@ TLayerPanelHost& LayerPanelHost();
 TMDIChild* LayerHostActiveChild();
 void LayerHostApplyFlags(uint32_t flags);
 bool LayerHostNaviHighQuality();
+// Where the keys and wheel notches of the layer window and the navigator go: the keys to the main
+// window's routes, the wheel to the active document window.
+TToolWindowRoutes LayerPanelRoutes();
 
 }  // namespace tavu

@@ -12,9 +12,9 @@ namespace tavu {
 void ApplyLayerPanelCanvasFlags(uint32_t flags) {
     TMDIChild* child = LayerHostActiveChild();
     if (!child || !FormLayer) return;
-    if ((flags & 0x400000) && FormLayer->previewedLayer != -1)
+    if ((flags & kEventLayerPreview) && FormLayer->previewedLayer != -1)
         child->view.DrawLayerPreview(child, FormLayer->previewedLayer);
-    if (flags & 0x100000) {
+    if (flags & kEventLayerFollow) {
         FormLayer->ScrollToActiveLayer();
         FormLayer->UpdateControls();
     }
@@ -27,14 +27,14 @@ void ApplyLayerPanelFlags(uint32_t flags) {
             FormLayer->UpdateControls();
             FormLayer->UpdateStatusLine();  // the memory line beneath the list follows it
         }
-        if (flags & 0x800) {
+        if (flags & kEventLayerLayout) {
             FormLayer->FormResize(FormLayer);
             FormLayer->UpdateControls();
         }
     }
     if (FormNavi) {
-        if (flags & 0x10) FormNavi->DrawView();
-        if (flags & 0x20) FormNavi->FormResize(FormNavi);
+        if (flags & kEventNaviRedraw) FormNavi->DrawView();
+        if (flags & kEventNaviLayout) FormNavi->FormResize(FormNavi);
     }
 }
 

@@ -7,8 +7,8 @@
 
 namespace tavu {
 
-// The canvas steps (0x400000 preview, 0x100000 list follows the active layer) and the window steps
-// (0x1 list, 0x800 layer window layout, 0x10 navigator, 0x20 navigator layout).
+// The canvas steps (kEventLayerPreview, kEventLayerFollow) and the window steps (kEventLayerList,
+// kEventLayerLayout, kEventNaviRedraw, kEventNaviLayout) of the event flags.
 void ApplyLayerPanelCanvasFlags(uint32_t flags);
 void ApplyLayerPanelFlags(uint32_t flags);
 // The panels named by the command host's bits (kPanelNaviResize and the like).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
@@ -201,9 +202,9 @@ uint32_t CMangaViewFiller::MouseDown(platform::HWND window, CMangaView* view, CF
                 doc->InvalidateCanvas();
                 doc->SetModified();
             }
-            flags |= 0x10;
+            flags |= kEventNaviRedraw;
         }
-        flags |= 0x100;
+        flags |= kEventCanvasRedraw;
     }
     Draw(window, fills);
     return flags;
@@ -231,7 +232,7 @@ uint32_t CMangaViewFiller::MouseUp(platform::HWND window, CMangaView* view, CFil
             fills->fills.MoveItem(target, dragged);
             doc->SetModified();
             AfterFillChange(view, object, layer);
-            flags = 0x103;
+            flags = kEventLayerList | kEventObjectList | kEventCanvasRedraw;
         }
     }
     dragged = -1;

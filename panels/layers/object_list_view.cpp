@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
@@ -404,7 +405,7 @@ uint32_t CMangaViewObject::MouseDown(platform::HWND window, CMangaView* view, in
         if (view) view->RefreshLayerCaches(false, -1);
         doc->InvalidateCanvas();
         doc->SetModified();
-        flags = 0x10 | 0x100;
+        flags = kEventNaviRedraw | kEventCanvasRedraw;
     } else {
         if (shift & platform::ssCtrl) {
             ToggleObjectSelection(objects, index);
@@ -419,9 +420,9 @@ uint32_t CMangaViewObject::MouseDown(platform::HWND window, CMangaView* view, in
                 dragSource = index;
                 dragging = true;
             }
-            flags |= 0x8000;
+            flags |= kEventFillerLayout;
         }
-        flags |= 0x100;
+        flags |= kEventCanvasRedraw;
     }
     Draw(window, view);
     return flags;
@@ -462,7 +463,7 @@ uint32_t CMangaViewObject::MouseUp(platform::HWND window, CMangaView* view, CMan
             dragging = false;
             Draw(window, view);
             if (view) view->RefreshViewCaches(true, 0, -1);
-            flags = 0x9A0;
+            flags = kEventNaviLayout | kEventObjectLayout | kEventCanvasRedraw | kEventLayerLayout;
         }
     }
     // Every release ends a drag, whatever it found.

@@ -1,5 +1,6 @@
 #include "panels/layers/object_panel.h"
 
+#include "document/event_flags.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/form_object_filler.h"
 
@@ -7,12 +8,16 @@ namespace tavu {
 
 void ApplyObjectPanelFlags(uint32_t flags) {
     if (FormObject) {
-        if (flags & 0x80) FormObject->FormResize(FormObject);
-        else if (flags & 0x2) FormObject->UpdateView();
+        if (flags & kEventObjectLayout)
+            FormObject->FormResize(FormObject);
+        else if (flags & kEventObjectList)
+            FormObject->UpdateView();
     }
     if (FormObjectFiller) {
-        if (flags & 0x8000) FormObjectFiller->FormResize(FormObjectFiller);
-        else if (flags & 0x4000) FormObjectFiller->DrawList();
+        if (flags & kEventFillerLayout)
+            FormObjectFiller->FormResize(FormObjectFiller);
+        else if (flags & kEventFillerList)
+            FormObjectFiller->DrawList();
     }
 }
 

@@ -7,8 +7,8 @@
 
 namespace tavu {
 
-// 0x2 the list is drawn again, 0x80 the list is laid out again (after any change of the layers or
-// objects); 0x4000 the fill list is drawn again, 0x8000 laid out again.
+// kEventObjectList: the list is drawn again; kEventObjectLayout: it is laid out again (after any
+// change of the layers or objects); kEventFillerList, kEventFillerLayout: the same for the fill list.
 void ApplyObjectPanelFlags(uint32_t flags);
 // Every 100 ms: the hover mark goes when the pointer has left the list.
 void TrackObjectPanelPointer();

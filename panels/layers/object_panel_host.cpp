@@ -29,4 +29,9 @@ CMangaControl* ObjectPanelPaintState() {
     return ObjectPanelHost().paintState;
 }
 
+platform::TForm* ObjectPanelObjectWindow() {
+    TObjectPanelHost& host = ObjectPanelHost();
+    return host.objectWindow ? host.objectWindow() : nullptr;
+}
+
 }  // namespace tavu

@@ -13,6 +13,10 @@
 
 #include "platform/forms_types.h"
 
+namespace platform {
+class TForm;
+}
+
 namespace tavu {
 
 class CConfigFile;
@@ -47,6 +51,8 @@ struct TObjectPanelHost {
     // The layer window's list and the navigator follow a change of objects.
     std::function<void()> redrawLayerList;
     std::function<void()> resizeNavigator;
+    // The object window, which the fill window stands above and is shown with; null without it.
+    std::function<platform::TForm*()> objectWindow;
     // The raster layers' dialogs, which stand beside this window: the level dialog with its
     // histogram choice (0 combined, 1 RGB), and the binarisation settings (true after OK).
     std::function<void(int32_t preset)> showLevelDialog;
@@ -60,5 +66,6 @@ TMDIChild* ObjectPanelActiveChild();
 std::vector<TMDIChild*> ObjectPanelDocumentWindows();
 void ObjectPanelApplyFlags(uint32_t flags);
 CMangaControl* ObjectPanelPaintState();
+platform::TForm* ObjectPanelObjectWindow();
 
 }  // namespace tavu

@@ -14,14 +14,14 @@ namespace tavu {
 namespace {
 
 bool g_ctrl = false;
-bool FakeKeys(int32_t vk) { return vk == kVirtualKeyControl && g_ctrl; }
+bool FakeControlKey(int32_t vk) { return vk == kVirtualKeyControl && g_ctrl; }
 
 class ViewList3DTest : public testing::Test {
 protected:
     void SetUp() override {
         platform::EnsureTestApp();
         g_ctrl = false;
-        SetKeyDownSource(&FakeKeys);
+        SetKeyDownSource(&FakeControlKey);
         NewStageScene3D(list);
         AddPrimitive3D(list, CObject3D::kBox, 0xff123456);
         CCamera3D view;

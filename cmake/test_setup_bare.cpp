@@ -1,0 +1,7 @@
+#include "cmake/test_setup.h"
+
+namespace tavu {
+
+void SetUpTestProgram() {}
+
+}  // namespace tavu

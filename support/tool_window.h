@@ -1,0 +1,52 @@
+// What every tool window does: it stays on top as a tool window; the keys and wheel notches it does
+// not take itself go to the main window, which handles them as in the active document window;
+// closing it only hides it; and its place, and whether it is shown, are kept in the settings store
+// under a section of its own (support/tool_window_placement.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/forms_form.h"
+
+namespace tavu {
+
+class CConfigFile;
+
+// Where a tool window's keys and wheel notches go; its panel host gives them, reading the main
+// window's routes as each event comes. An empty route forwards nothing.
+struct TToolWindowRoutes {
+    std::function<void(uint16_t key, platform::TShiftState shift)> keyDown;
+    std::function<void(uint16_t key, platform::TShiftState shift)> keyUp;
+    // down: towards the user.
+    std::function<void(bool down, platform::TShiftState shift, platform::TPoint pos, bool& handled)> wheel;
+};
+
+class TToolWindow : public platform::TForm {
+public:
+    // The window is to be shown: set while it is, written with its place, cleared when it is closed.
+    bool visibleFlag = false;
+
+protected:
+    // section: the window's section of the settings store; sized: its width and height are kept too.
+    TToolWindow(std::string className, platform::TBorderStyle border, std::string section, bool sized);
+
+    // Keys pressed and released in the window go along the routes' key routes.
+    void ForwardKeys(const TToolWindowRoutes& routes);
+    // Wheel notches in the window go along the routes' wheel route.
+    void ForwardWheel(const TToolWindowRoutes& routes);
+
+    // Takes the stored place and shows the window unless it was stored hidden; false, leaving the
+    // window alone, when there is no stored place.
+    bool RestorePlacement(const CConfigFile* config);
+    void StorePlacement(CConfigFile* config) const;
+    // The end of every default placement: the window is shown, moved inside the screens.
+    void ShowPlaced();
+
+private:
+    std::string section_;
+    bool sized_;
+};
+
+}  // namespace tavu

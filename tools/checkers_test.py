@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Tests of the checkers the test run uses (check_layers.py, check_event_flags.py) on small trees
+written for each fault, so that a checker that stops seeing a fault fails here rather than passing
+every tree."""
+
+import contextlib
+import io
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_event_flags  # noqa: E402
+import check_layers  # noqa: E402
+
+CHECKERS = {"check_layers.py": check_layers, "check_event_flags.py": check_event_flags}
+
+ARCHITECTURE = """\
+# Architecture
+
+## Level 0
+- `platform/`: the ground.
+
+## Level 1
+- `util/` (platform): helpers, some of which show windows.
+
+## Level 2
+- `core/` (util): an engine folder.
+
+## Level 3
+- `app/` (core): the top.
+- `later/` (core): planned: not written yet.
+
+## The engine
+- Engine folders: `core/`
+- Engine platform headers: `platform/file_*.h`,
+  `platform/types.h`
+"""
+
+# A tree that breaks nothing: every folder named in parentheses is used, the libraries link what
+# the lines name, and the engine includes only files, plain types and a helper that shows nothing.
+CLEAN = {
+    "ARCHITECTURE.md": ARCHITECTURE,
+    "platform/CMakeLists.txt": "sorvel_subsystem(platform QT)\n",
+    "platform/file_read.h": "#pragma once\n",
+    "platform/types.h": "#pragma once\n",
+    "platform/window.h": "#pragma once\n",
+    "util/CMakeLists.txt": "sorvel_subsystem(util LINKS platform)\n",
+    "util/box.h": "#pragma once\n",
+    "util/box.cpp": '#include "util/box.h"\n#include "platform/window.h"\n',
+    "util/plain.h": "#pragma once\n",
+    "util/plain.cpp": '#include "util/plain.h"\n#include "platform/file_read.h"\n',
+    "core/CMakeLists.txt": "sorvel_subsystem(core LINKS util)\n",
+    "core/model.h": '#pragma once\n#include "platform/file_read.h"\n#include "util/plain.h"\n',
+    "core/model.cpp": '#include "core/model.h"\n#include "platform/types.h"\n',
+    "core/model_test.cpp": '#include "core/model.h"\n#include "platform/window.h"\n',
+    "app/CMakeLists.txt": "sorvel_subsystem(app LINKS core)\n",
+    "app/main.cpp": '#include "core/model.h"\n#include "util/box.h"\n',
+}
+
+
+def write_tree(root, files):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+def run(script, files):
+    with tempfile.TemporaryDirectory() as root:
+        write_tree(root, files)
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            code = CHECKERS[script].main(["", root])
+        return code, out.getvalue()
+
+
+class CheckLayers(unittest.TestCase):
+    def test_a_clean_tree_passes(self):
+        code, out = run("check_layers.py", CLEAN)
+        self.assertEqual(code, 0, out)
+
+    def test_each_fault_is_found(self):
+        cases = [
+            ("an include of a folder above",
+             {"core/model.cpp": '#include "app/main.h"\n', "app/main.h": "#pragma once\n"},
+             "core/model.cpp:1: includes app/main.h, but core/ (level 2) may not include app/"),
+            ("a folder named but not used",
+             {"ARCHITECTURE.md": ARCHITECTURE.replace("- `app/` (core)", "- `app/` (core, util)"),
+              "app/CMakeLists.txt": "sorvel_subsystem(app LINKS core util)\n"},
+             "app/ names util/ but includes nothing that only it allows"),
+            ("a planned folder with code",
+             {"later/x.cpp": "int x;\n"},
+             "later/ holds code but is marked planned"),
+            ("a listed folder that is missing",
+             {"ARCHITECTURE.md": ARCHITECTURE.replace("- `later/`", "- `gone/` (core): lost.\n- `later/`")},
+             "gone/ does not exist"),
+            ("a library linked to a folder its line does not name",
+             {"core/CMakeLists.txt": "sorvel_subsystem(core LINKS util platform)\n"},
+             "core/CMakeLists.txt: links platform, util but ARCHITECTURE.md names util for core/"),
+            ("an engine include of a platform header that is not files or drawing",
+             {"core/model.cpp": '#include "core/model.h"\n#include "platform/window.h"\n'},
+             "core/model.cpp: includes platform/window.h; the engine includes of platform/ only"),
+            ("an engine include of a header whose code shows a window",
+             {"core/model.cpp": '#include "core/model.h"\n#include "util/box.h"\n'},
+             "core/model.cpp: includes util/box.h, which shows windows or reads keys "
+             "(util/box.h > platform/window.h)"),
+        ]
+        for name, change, expected in cases:
+            with self.subTest(name):
+                files = dict(CLEAN)
+                files.update(change)
+                code, out = run("check_layers.py", files)
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+
+
+class CheckEventFlags(unittest.TestCase):
+    def test_numbers_where_flags_are_written_are_found_and_other_numbers_pass(self):
+        cases = [
+            ("flags |= 0x10;", True),
+            ("if (flags & 0x100) Redraw();", True),
+            ("*flags = 0x40;", True),
+            ("flags = (flags & ~0x100u) | kEventLayerPreview;", True),
+            ("ApplyEventFlags(0x40);", True),
+            ("host.applyEventFlags(flags | 0x1);", True),
+            ("return kEventLayerList | 0x2;", True),
+            ("constexpr uint32_t kPastedFlags = 0x9A0;", True),
+            ("constexpr uint32_t kObjectFlagsAdded = 0x8091;", True),
+            ("flags |= kEventNaviRedraw;", False),
+            ("flags = 0;", False),
+            ("const uint32_t s = (c >> shift) & 0xFF;", False),
+            ("SetColor(0x808080);  // flags |= 0x10 in a comment", False),
+            ("EXPECT_EQ(GetFlagCount(), 2);", False),
+        ]
+        for line, caught in cases:
+            with self.subTest(line):
+                code, out = run("check_event_flags.py", {"a/b.cpp": "void f() {\n    " + line + "\n}\n"})
+                self.assertEqual(code, 1 if caught else 0, out)
+
+    def test_the_header_that_names_the_bits_is_not_judged(self):
+        header = "constexpr int32_t kEventLayerList = 0x1;\nconstexpr uint32_t kFlags = 0x3;\n"
+        code, out = run("check_event_flags.py", {"document/event_flags.h": header})
+        self.assertEqual(code, 0, out)
+
+
+if __name__ == "__main__":
+    unittest.main()
