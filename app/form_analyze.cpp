@@ -76,8 +76,8 @@ void TFormAnalyze::TimerTimer(TObject*) {
     StringGrid->SetCell(2, 1, "[ms]");
     StringGrid->SetCell(2, 8, "[clock]");
     for (const TProfileRow& r : rows) StringGrid->SetCell(1, r.row, std::to_string(r.value));
-    ma.Reset(now);
-    la.Reset(now);
+    ResetProfileCounters(&ma, now);
+    ResetProfileCounters(&la, now);
 }
 
 void TFormAnalyze::PlaceDefault() {

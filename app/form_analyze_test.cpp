@@ -29,8 +29,8 @@ TEST_F(FormAnalyzeTest, TickListsTheCountersAndStartsANewPeriod) {
     TFormAnalyze form(&config_);
     form.DoCreate();
     form.clock = [] { return uint32_t(5000); };
-    GetProfileCountersMA().msTotal[10] = 42;
-    GetProfileCountersLA().clockTotal[7] = 9;
+    GetProfileCountersMA().totalTime[10] = 42;
+    GetProfileCountersLA().totalClock[7] = 9;
     form.Timer->Tick();
     const TStringGrid* grid = form.StringGrid;
     EXPECT_EQ(grid->ColWidth(0), 120);
@@ -42,7 +42,7 @@ TEST_F(FormAnalyzeTest, TickListsTheCountersAndStartsANewPeriod) {
     EXPECT_EQ(grid->Cell(2, 8), "[clock]");
     for (int row : {0, 7, 14, 21, 24, 30, 63}) EXPECT_EQ(grid->Cell(0, row), "") << row;
     // Both blocks were reset at the tick: the next tick lists zeros everywhere.
-    EXPECT_EQ(GetProfileCountersLA().resetTime, 5000u);
+    EXPECT_EQ(GetProfileCountersLA().baseTime, 5000u);
     form.Timer->Tick();
     for (int row = 1; row <= 29; ++row) {
         if (!grid->Cell(0, row).empty()) EXPECT_EQ(grid->Cell(1, row), "0") << row;

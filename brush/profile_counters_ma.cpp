@@ -2,13 +2,6 @@
 
 namespace tavu {
 
-TProfileCountersMA& GetProfileCountersMA() {
-    static TProfileCountersMA block = [] {
-        TProfileCountersMA b;
-        b.Reset();
-        return b;
-    }();
-    return block;
-}
+TProfileCountersMA& GetProfileCountersMA() { return GetProfileCounters64(); }
 
 }  // namespace tavu

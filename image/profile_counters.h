@@ -1,39 +1,16 @@
-// Timing counters for developer diagnostics: blocks of slots, each with a count of measurements, a
-// millisecond total and a processor-clock total, and the time of the block's last reset. The
-// analysis window reads the blocks once a second and then resets them, so every figure it shows is
-// the total of about one second.
+// The two blocks of timing counters the analysis window reads once a second and then resets, so that
+// every figure it shows is the total of about one second. The blocks are the run-time records of
+// image/runtime_info.h under the names of the parts that fill them.
 #pragma once
 
-#include <cstdint>
+#include "image/runtime_info.h"
 
 namespace tavu {
 
-template <int N>
-struct TProfileCounters {
-    int32_t count[N];
-    // The millisecond clock (GetTimeMs) at the last reset.
-    uint32_t resetTime;
-    int32_t msTotal[N];
-    int64_t clockTotal[N];
-
-    TProfileCounters() { Reset(0); }
-    // Zeroes every slot and starts a new period at now.
-    void Reset(uint32_t now) {
-        for (int i = 0; i < N; ++i) {
-            count[i] = 0;
-            msTotal[i] = 0;
-            clockTotal[i] = 0;
-        }
-        resetTime = now;
-    }
-    // The same, at the clock's present time.
-    void Reset();
-};
-
 // The image core's block (polygon and circle scan conversion).
-using TProfileCountersLA = TProfileCounters<32>;
+using TProfileCountersLA = TProfileCounters32;
 // The brush engine's block (drawing, the windows, brush strokes).
-using TProfileCountersMA = TProfileCounters<64>;
+using TProfileCountersMA = TProfileCounters64;
 
 TProfileCountersLA& GetProfileCountersLA();
 

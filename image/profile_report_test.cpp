@@ -20,12 +20,12 @@ int64_t Value(const std::vector<TProfileRow>& rows, int row) {
 TEST(ProfileReport, EachRowReadsItsSlot) {
     auto ma = std::make_unique<TProfileCountersMA>();
     auto la = std::make_unique<TProfileCountersLA>();
-    ma->msTotal[10] = 7;
-    ma->msTotal[2] = 9;
-    ma->clockTotal[20] = -12'600'000;  // truncates toward zero: -5
-    ma->clockTotal[41] = int64_t(1) << 40;
-    la->clockTotal[1] = 11;
-    la->clockTotal[11] = 13;
+    ma->totalTime[10] = 7;
+    ma->totalTime[2] = 9;
+    ma->totalClock[20] = -12'600'000;  // truncates toward zero: -5
+    ma->totalClock[41] = int64_t(1) << 40;
+    la->totalClock[1] = 11;
+    la->totalClock[11] = 13;
     const std::vector<TProfileRow> rows = ProfileRows(*ma, *la, 0);
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_EQ(std::string(rows.front().name), "MA_OBJECTDRAW");
@@ -40,33 +40,33 @@ TEST(ProfileReport, EachRowReadsItsSlot) {
 TEST(ProfileReport, RateAndMeanRowsGuardTheirDivisors) {
     auto ma = std::make_unique<TProfileCountersMA>();
     auto la = std::make_unique<TProfileCountersLA>();
-    la->Reset(1000);
-    la->clockTotal[3] = 5'000'000;
-    la->clockTotal[4] = 10;
+    ResetProfileCounters(la.get(), 1000);
+    la->totalClock[3] = 5'000'000;
+    la->totalClock[4] = 10;
     // No time has passed and nothing was counted: both rows read 0 rather than dividing by zero.
     std::vector<TProfileRow> rows = ProfileRows(*ma, *la, 1000);
     EXPECT_EQ(Value(rows, 10), 0);
     EXPECT_EQ(Value(rows, 11), 0);
     // Two seconds: 5,000,000 ticks are 2,500,000 a second, listed in thousands; 10 ticks over 3
     // measurements are 3 each. The clock's wrap between reset and now still gives two seconds.
-    la->count[4] = 3;
+    la->calls[4] = 3;
     rows = ProfileRows(*ma, *la, 3000);
     EXPECT_EQ(Value(rows, 10), 2500);
     EXPECT_EQ(Value(rows, 11), 3);
-    la->resetTime = 0xFFFFFFFFu - 999;
+    la->baseTime = 0xFFFFFFFFu - 999;
     EXPECT_EQ(Value(ProfileRows(*ma, *la, 1000), 10), 2500);
 }
 
 TEST(ProfileReport, ResetZeroesEverySlotAndStartsThePeriod) {
     auto la = std::make_unique<TProfileCountersLA>();
-    la->count[31] = 1;
-    la->msTotal[0] = 2;
-    la->clockTotal[17] = 3;
-    la->Reset(4242);
-    EXPECT_EQ(la->count[31], 0);
-    EXPECT_EQ(la->msTotal[0], 0);
-    EXPECT_EQ(la->clockTotal[17], 0);
-    EXPECT_EQ(la->resetTime, 4242u);
+    la->calls[31] = 1;
+    la->totalTime[0] = 2;
+    la->totalClock[17] = 3;
+    ResetProfileCounters(la.get(), 4242);
+    EXPECT_EQ(la->calls[31], 0);
+    EXPECT_EQ(la->totalTime[0], 0);
+    EXPECT_EQ(la->totalClock[17], 0);
+    EXPECT_EQ(la->baseTime, 4242u);
 }
 
 }  // namespace
