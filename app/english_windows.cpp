@@ -289,6 +289,7 @@ const std::vector<TLine>& Lines() {
         Made("TMDIChild", [] { return static_cast<TForm*>(Application().CreateForm<TMDIChild>()); }),
         Base("TFilterDialog"),
         Base("TLineEffectDialog"),
+        Base("TToolWindow"),
         // What the start-up list's names without a window of the program are made as.
         Empty("TFormPending"),
     };
