@@ -37,7 +37,6 @@ protected:
     }
     // A press of the mouse on line i, as the user selects a script.
     static void PressLine(TFormScriptManage* form, int i) {
-        form->ListBox->SetItemIndex(i);
         test::MouseDown(form->ListBox, 10, 16 * i + 8);
         test::MouseUp(form->ListBox, 10, 16 * i + 8);
         test::Pump();
@@ -137,6 +136,55 @@ TEST_F(ScriptManagerTest, ListsLoadsSavesAndRunsTheSavedFile) {
     EXPECT_EQ(stored, root_);
     form->BitBtnCancel->Click();
     EXPECT_FALSE(form->Visible());
+    form->rootFolder.clear();
+}
+
+TEST_F(ScriptManagerTest, EditsAreGivenUpOnlyWhenTheUserSaysSo) {
+    TFormScriptManage* form = FormScriptManage();
+    ASSERT_NE(form, nullptr);
+    form->rootFolder = root_;
+    form->Show();
+    test::Pump();
+    ASSERT_EQ(form->ListBox->Items().Count(), 2);
+    const int one = form->ListBox->Items().Strings(0) == "one.lua" ? 0 : 1, two = 1 - one;
+    PressLine(form, one);
+    form->Memo->SetText("svl_dialog_ok('kept')\n");
+    test::KeyDown(form->Memo, 'X');
+    ASSERT_TRUE(form->ButtonSave->Enabled());
+
+    // No: the edits stay, and so does their line.
+    ClearShownMessageBoxes();
+    PushScriptedMessageBoxAnswer(4);
+    PressLine(form, two);
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(SjisToUtf8(ShownMessageBoxes()[0].text), "one.lua の変更を保存せずに破棄しますか？");
+    EXPECT_EQ(form->Memo->Text().rfind("svl_dialog_ok('kept')", 0), 0u);
+    EXPECT_EQ(form->ListBox->ItemIndex(), one);
+    EXPECT_EQ(main_->CurrentScriptPath, root_ + "one.lua");
+    // A list made again keeps the line; Save writes the file the text came from, whatever line
+    // is selected.
+    form->RefreshList();
+    EXPECT_EQ(form->ListBox->ItemIndex(), one);
+    form->ListBox->SetItemIndex(two);
+    form->ButtonSave->Click();
+    EXPECT_NE(Read(root_ + "one.lua").find("kept"), std::string::npos);
+    EXPECT_EQ(Read(root_ + "sub/TWO.LUA"), "x = 2\n");
+
+    // Yes: the other script is loaded and the edits are gone.
+    form->Memo->SetText("lost\n");
+    test::KeyDown(form->Memo, 'X');
+    ClearShownMessageBoxes();
+    PushScriptedMessageBoxAnswer(3);
+    PressLine(form, two);
+    EXPECT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(form->Memo->Text().rfind("x = 2", 0), 0u);
+    EXPECT_EQ(Read(root_ + "one.lua").find("lost"), std::string::npos);
+    // Without edits nothing is asked.
+    ClearShownMessageBoxes();
+    PressLine(form, one);
+    EXPECT_EQ(ShownMessageBoxes().size(), 0u);
+    EXPECT_EQ(form->Memo->Text().rfind("svl_dialog_ok('kept')", 0), 0u);
+    form->BitBtnCancel->Click();
     form->rootFolder.clear();
 }
 

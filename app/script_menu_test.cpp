@@ -5,6 +5,9 @@
 
 #include "app/shell_fixture.h"
 #include "document/manga_layer.h"
+#include "document/manga_select.h"
+#include "document/manga_undo.h"
+#include "image/test_png.h"
 #include "platform/forms_menus.h"
 #include "platform/services_file_dialog.h"
 #include "support/message_catalogue.h"
@@ -164,6 +167,96 @@ TEST_F(ScriptMenuTest, DocumentAndLayerFunctions) {
     EXPECT_EQ(document->GetLayerAt(2)->tiles32.GetPixel(10, 10), 0xFF010203u);
 }
 
+TEST_F(ScriptMenuTest, NewDocumentsBecomeActiveWhileHandlesKeepTheFirst) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    const int32_t windows = main_->MDIChildCount();
+    Execute(Script("new.lua", R"(
+        svl_new_style(0, 100, 600, 32)               -- no such canvas: nothing opens
+        svl_new_style(100, 40000, 600, 32)
+        svl_new_img8(1024)                           -- no such image: nothing opens
+        svl_new_style(100, 100, 0/0, 32)
+        assert(svl_layer_num() == 2)
+        svl_new_style(320, 240, 0, 8)
+        assert(svl_width() == 320 and svl_height() == 240 and svl_dpi() == 600)
+        assert(svl_layer_num() == 1 and svl_layer_type(0) == 8)
+        local w, h = svl_img32_size(-2)              -- still the first document's layer
+        assert(w == 1200 and h == 1700)
+        svl_new_style(64, 48, 300, 5)                -- any other depth: 1 bit
+        assert(svl_dpi() == 300 and svl_layer_type(0) == 1)
+        svl_new_style(64, 48, -1, 0)
+        assert(svl_dpi() == 600 and svl_layer_type(0) == 0)
+        svl_img8_resize(0, 30, 20)
+        svl_img8_pixelcopy(0, 3, 4, 77)
+        svl_new_img8(0)
+        assert(svl_width() == 30 and svl_height() == 20 and svl_layer_num() == 1 and svl_layer_type(0) == 8)
+    )"));
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(main_->MDIChildCount(), windows + 4);
+    TMDIChild* last = main_->GetActiveChild();
+    ASSERT_NE(last, child);
+    EXPECT_EQ(last->document->GetLayerAt(0)->tiles8.GetPixel(3, 4), 77);
+    EXPECT_EQ(last->document->GetDpi(), 600);
+    EXPECT_EQ(last->undo.count, 0);
+    // The made image counts as a change, so closing asks before it is lost.
+    EXPECT_TRUE(last->document->modified);
+}
+
+TEST_F(ScriptMenuTest, UndoRecordsAskedForByTheScriptBringBackTheStateBeforeIt) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(main_->ChooseMenuItem("SelectAllItem"));
+    CMangaSelect* select = child->document->GetActiveSelect();
+    ASSERT_NE(select, nullptr);
+    select->mask.SetPixel(7, 8, 0);
+    select->KeepShapeTrueToMask();
+    child->document->modified = false;
+    // Steps that Undo can take back (undone ones are dropped by the next record).
+    auto undoable = [child] { return child->undo.count + child->undo.redoOffset; };
+    int32_t steps = undoable();
+    Execute(Script("select.lua", R"(
+        assert(svl_select_enabled() == 1)
+        assert(svl_select_pixelget(7, 8) == 0 and svl_select_pixelget(8, 8) == 255)
+        local x, y, w, h = svl_select_range()
+        assert(x == 0 and y == 0 and w == 1200 and h == 1700)
+        svl_undo_select()
+    )"));
+    EXPECT_EQ(Shown(), "");
+    // One step, the function's own: the selection's mask over its whole size.
+    ASSERT_EQ(undoable(), steps + 1);
+    EXPECT_EQ(child->undo.PeekUndo()->kind, 3);
+    EXPECT_EQ(child->undo.PeekUndo()->caption, "");
+    EXPECT_FALSE(child->document->modified);
+    select->Clear();
+    select->KeepShapeTrueToMask();
+    ASSERT_TRUE(main_->ChooseMenuItem("EditUndoItem"));
+    test::Pump();
+    CImageTile8& mask = child->document->GetActiveSelect()->mask;
+    EXPECT_EQ(mask.GetPixel(7, 8), 0);
+    EXPECT_EQ(mask.GetPixel(8, 8), 255);
+    EXPECT_EQ(mask.GetPixel(1199, 1699), 255);
+
+    // The whole document recorded before the script adds a layer, draws and renames.
+    steps = undoable();
+    Execute(Script("all.lua", R"(
+        svl_undo_all()
+        assert(svl_layer_add(8) == 2)
+        svl_img32_fill(-2, 1, 2, 3, 255)
+        svl_layer_setname(0, "renamed")
+    )"));
+    EXPECT_EQ(Shown(), "");
+    ASSERT_EQ(undoable(), steps + 1);
+    EXPECT_EQ(child->undo.PeekUndo()->kind, 27);
+    ASSERT_EQ(child->document->GetLayerCount(), 3);
+    EXPECT_EQ(child->document->GetLayerAt(1)->tiles32.GetPixel(5, 5), 0xFF010203u);
+    ASSERT_TRUE(main_->ChooseMenuItem("EditUndoItem"));
+    test::Pump();
+    CMangaEngine* document = child->document;
+    ASSERT_EQ(document->GetLayerCount(), 2);
+    EXPECT_EQ(document->GetLayerAt(1)->tiles32.GetPixel(5, 5), 0u);
+    EXPECT_NE(document->GetLayerAt(0)->prop.name, "renamed");
+}
+
 TEST_F(ScriptMenuTest, TouchedLayersGetTheirThumbnailsRebuiltAlsoAfterAFailure) {
     TMDIChild* child = NewWindow();
     ASSERT_NE(child, nullptr);
@@ -244,6 +337,13 @@ TEST_F(ScriptMenuTest, SampleHalftoneAndSavingBmpAndPng) {
     ASSERT_GT(p.str().size(), 26u);
     EXPECT_EQ(p.str().substr(1, 3), "PNG");
     EXPECT_EQ(uint8_t(p.str()[25]), 2);  // colour type RGB
+    // The dots on white, as the page shows them.
+    CImage32 picture;
+    ASSERT_TRUE(testtools::ReadPng(base + ".png", picture));
+    EXPECT_EQ(*picture.GetPixelPtr(600, 5), 0xFFFFFFFFu);
+    int32_t black = 0;
+    for (int32_t x = 0; x < 1200; ++x) black += *picture.GetPixelPtr(x, 1690) == 0xFF000000u;
+    EXPECT_EQ(black, bottom);
 }
 
 }  // namespace

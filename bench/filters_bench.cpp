@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+#include <sched.h>
+
 #include "filters/color_reduction.h"
 #include "filters/gaussian_blur_tiles32.h"
 #include "filters/gaussian_blur_tiles8.h"
@@ -22,6 +24,7 @@
 #include "bench/memcpy_floor.h"
 #include "filters/motion_blur.h"
 #include "filters/noise.h"
+#include "filters/parallel_bands.h"
 #include "filters/posterize.h"
 #include "filters/radial_blur.h"
 #include "image/tile_blit.h"
@@ -63,12 +66,21 @@ void Paint(CImageTile32* g32, CImageTile8* g8) {
     }
 }
 
+// Our threads match the processors this run may use (as libvips's do), so a run pinned with
+// taskset compares both sides on the same processors.
+void MatchThreadsToAffinity() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) SetFilterThreadCount(std::min(8, CPU_COUNT(&set)));
+}
+
 struct TPage {
     CImageTile32 g32;
     CImageTile8 g8;
     CImage32 flat32;
     CImage8 flat8;
     TPage() {
+        MatchThreadsToAffinity();
         Paint(&g32, &g8);
         flat32.Resize(kPageW, kPageH);
         CopyTilesToImage32(&flat32, 0, 0, &g32);
@@ -243,15 +255,9 @@ void Mosaic(benchmark::State& state, bool colour) {
     Compare(
         state, colour,
         [](CImageTile32* g32, CImageTile8* g8) {
-            if (g32->tiles) {
-                CImageTile32 copy;
-                copy.Copy(*g32);
-                MosaicTiles32(Whole(), copy, g32, 16, 16, 1);
-            } else {
-                CImageTile8 copy;
-                copy.Copy(*g8);
-                MosaicTiles8(Whole(), copy, g8, 16, 16, 1);
-            }
+            // In place, as the dialog applies it.
+            if (g32->tiles) MosaicTiles32(Whole(), *g32, g32, 16, 16, 1);
+            else MosaicTiles8(Whole(), *g8, g8, 16, 16, 1);
         },
         []([[maybe_unused]] void* in) -> void* {
 #ifdef SORVEL_HAVE_VIPS

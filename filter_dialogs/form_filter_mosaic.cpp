@@ -105,16 +105,9 @@ void TFormFilterMosaic::PreviewArea(TMDIChild* child, TFilterTarget* target) { S
 
 void TFormFilterMosaic::Run(const TFilterTarget& target, CImageTile32* grid32, CImageTile8* grid8, int32_t cw,
                             int32_t ch) {
-    // The kernel reads a copy, so cells never average pixels already changed.
-    if (grid32) {
-        CImageTile32 copy;
-        copy.Copy(*grid32);
-        MosaicTiles32(target, copy, grid32, cw, ch, ComboBoxType->ItemIndex());
-    } else {
-        CImageTile8 copy;
-        copy.Copy(*grid8);
-        MosaicTiles8(target, copy, grid8, cw, ch, ComboBoxType->ItemIndex());
-    }
+    // The kernel takes every cell's mean before it writes: the grid is its own source.
+    if (grid32) MosaicTiles32(target, *grid32, grid32, cw, ch, ComboBoxType->ItemIndex());
+    else MosaicTiles8(target, *grid8, grid8, cw, ch, ComboBoxType->ItemIndex());
 }
 
 void TFormFilterMosaic::RunPreview(const TFilterTarget& target, CMangaView& view, uint8_t kind, double scale) {

@@ -18,7 +18,7 @@ TFormFilterPoster* FormFilterPoster = nullptr;
 
 TFormFilterPoster::TFormFilterPoster() : TFilterDialog("TFormFilterPoster", "Filter (Poster)", TFilterPreviewMode::Canvas) {
     FormFilterPoster = this;
-    SetClientSize(235, 82);
+    SetClientSize(262, 82);
     LabelStep = new TLabel(this, "LabelStep");
     LabelStep->SetBounds(12, 14, 40, 13);
     EditStep = new TEdit(this, "EditStep");
@@ -30,7 +30,7 @@ TFormFilterPoster::TFormFilterPoster() : TFilterDialog("TFormFilterPoster", "Fil
     UpDownStep->SetAssociate(EditStep);
     UpDownStep->SetPosition(2);
     CheckBoxPreview = new TCheckBox(this, "CheckBoxPreview");
-    CheckBoxPreview->SetBounds(148, 12, 80, 17);
+    CheckBoxPreview->SetBounds(148, 12, 108, 17);
     CheckBoxPreview->SetChecked(true);
     BitBtnOk = new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK);
     BitBtnOk->SetBounds(40, 48, 75, 25);

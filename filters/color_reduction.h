@@ -1,7 +1,7 @@
-// Colour reduction of a whole 32-bit tile grid: the grid copied into one picture, a median-cut
-// palette of at most the given number of colours (7 bits per channel), each pixel mapped to its
-// nearest palette colour through the coarse grid, and the colours written back into the grid's
-// existing tiles (alpha kept, absent tiles left absent).
+// Colour reduction of a whole 32-bit tile grid, as if the grid were one picture (absent tiles
+// black): a median-cut palette of at most the given number of colours (7 bits per channel), each
+// pixel mapped to its nearest palette colour through the coarse grid, and the colours written into
+// the grid's existing tiles (alpha kept, absent tiles left absent).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace tavu {
 
-// False when the picture of the grid cannot be made (the grid is then unchanged).
+// False for a missing or empty grid.
 bool ReduceColorsTiles32(CImageTile32* grid, int32_t colours, TProgressCallback progress);
 
 }  // namespace tavu

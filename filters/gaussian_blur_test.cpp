@@ -10,6 +10,7 @@
 #include "filters/gaussian_blur_tiles8.h"
 #include "filters/gaussian_weights.h"
 #include "filters/parallel_bands.h"
+#include "image/simd_level.h"
 
 namespace tavu {
 namespace {
@@ -124,7 +125,14 @@ void Scatter(TGrid* g, int32_t w, int32_t h, uint32_t seed) {
         for (int32_t x = 0; x < w; ++x) {
             seed = seed * 22695477u + 1;
             // Sparse content with empty rows and columns, faint and transparent pixels.
-            if ((x / 17 + y / 13) % 3 == 0 || x % 41 == 0) continue;
+            if ((x / 17 + y / 13) % 3 == 0) continue;
+            if (x % 41 == 0) {
+                // Columns without alpha; at 32 bits some carry colour, which a blur that leaves
+                // such a column alone must keep.
+                if constexpr (TGrid::kIs32)
+                    if (y % 3 == 0) g->SetPixel(x, y, (seed >> 8) & 0x00FFFFFFu);
+                continue;
+            }
             if constexpr (TGrid::kIs32) {
                 uint32_t p = seed >> 3;
                 if ((seed >> 28) < 3) p &= 0x00FFFFFFu;
@@ -158,9 +166,12 @@ void CompareWithRule(TBlur blur) {
         {1.0, false, true, 1, 0, NRECT(0, 0, 300, 260)},    {2.6, false, false, 4, 0, NRECT(-20, 10, 250, 300)},
         {5.0, true, true, 3, 0, NRECT(0, 0, 300, 260)},     {4.0, true, false, 4, -7, NRECT(40, 30, 200, 180)},
         {0.2, false, true, 2, 0, NRECT(10, 10, 100, 100)},  {20.2, false, false, 4, 0, NRECT(0, 0, 300, 260)},
-        {20.2, true, true, 4, 9, NRECT(0, 0, 300, 260)},
+        {20.2, true, true, 4, 9, NRECT(0, 0, 300, 260)},   {0.2, false, false, 3, 0, NRECT(0, 0, 300, 260)},
+        {5.0, false, false, 1, 0, NRECT(5, -9, 290, 280)},
     };
+    for (int32_t level = 0; level < SupportedSimdLevelCount(); ++level)
     for (const Case& c : cases) {
+        SetSimdLevelForTesting(TSimdLevel(level));
         TGrid src, fast, slow;
         Scatter(&src, 300, 260, 99);
         TFilterTarget t;
@@ -181,6 +192,7 @@ void CompareWithRule(TBlur blur) {
             ReferenceBlur(t, src, &slow, c.sigma);
         }
         SetFilterThreadCount(0);
+        SetSimdLevelForTesting(DetectSimdLevel());
         ExpectSame(fast, slow, c.masked ? "masked" : "plain");
     }
 }

@@ -10,7 +10,8 @@
 // and divided in double precision, which is exact for these sums. With a selection each tap's
 // weight is scaled by the mask under it and each result mixed with the pass's input by the mask at
 // the pixel, one line at a time. Rows are split over threads by tile rows and columns by tile
-// columns, so every thread writes tiles of its own.
+// columns, so every thread writes tiles of its own. The plain blur into another grid skips the
+// pass-sized grid between the passes (BlurByBlocks).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 #include "filters/gaussian_blur_tiles32.h"
 #include "filters/gaussian_blur_tiles8.h"
+#include "filters/gaussian_line_kernels.h"
 #include "filters/gaussian_weights.h"
 #include "filters/parallel_bands.h"
 #include "image/progress.h"
@@ -51,13 +53,8 @@ struct TDepth32 {
         const Acc sa = s[0];
         return uint32_t(s[0] / sv) << 24 | uint32_t(s[1] / sa) << 16 | uint32_t(s[2] / sa) << 8 | uint32_t(s[3] / sa);
     }
-    // The same in double precision: for sums below 2^31 the quotient never rounds up to the next
-    // integer, so the floor is the integer quotient.
-    static uint32_t FromSumsDouble(const int32_t* s, int32_t sv) {
-        if (s[0] == 0) return 0;
-        const double inv = double(s[0]);
-        return uint32_t(double(s[0]) / double(sv)) << 24 | uint32_t(double(s[1]) / inv) << 16 |
-               uint32_t(double(s[2]) / inv) << 8 | uint32_t(double(s[3]) / inv);
+    static void SumsToPixels(const int32_t* acc, const int32_t* w, int32_t step, int32_t count, uint32_t* out) {
+        LaneSumsToPixels32(acc, w, step, count, out);
     }
     // False: nothing is written (mask 0).
     static bool Mix(uint32_t base, uint32_t result, uint32_t c, uint32_t* out) {
@@ -87,8 +84,8 @@ struct TDepth8 {
     static uint8_t FromSums(const Acc* s, Acc sv) {
         return s[0] == 0 ? 0 : uint8_t(s[0] / sv);
     }
-    static uint8_t FromSumsDouble(const int32_t* s, int32_t sv) {
-        return s[0] == 0 ? 0 : uint8_t(double(s[0]) / double(sv));
+    static void SumsToPixels(const int32_t* acc, const int32_t* w, int32_t step, int32_t count, uint8_t* out) {
+        LaneSumsToPixels8(acc, w, step, count, out);
     }
     static bool Mix(uint8_t base, uint8_t result, uint32_t c, uint8_t* out) {
         *out = uint8_t(MixByte(base, result, c));
@@ -184,9 +181,8 @@ void BlurLinePlain(TLineWork<D>& work, int32_t length, const TBlurSetup& s) {
     work.out.resize(size_t(length));
     if (s.sums32) {
         work.acc32.resize(size_t(length) * L);
-        ConvolveLanes(work.lanes.data(), length, L, s.weights, R, work.acc32.data());
-        for (int32_t k = 0; k < length; ++k)
-            work.out[size_t(k)] = D::FromSumsDouble(&work.acc32[size_t(k) * L], work.sv[size_t(k)]);
+        ConvolveLanes32(work.lanes.data(), length * L, L, s.weights.data(), R, work.acc32.data());
+        D::SumsToPixels(work.acc32.data(), work.sv.data(), 1, length, work.out.data());
     } else {
         work.acc64.resize(size_t(length) * L);
         ConvolveLanes(work.lanes.data(), length, L, s.weights, R, work.acc64.data());
@@ -292,6 +288,104 @@ void RunBands(int32_t first, int32_t last, TProgressCallback progress, double ba
         [&](int32_t done) { ReportProgressPercent(progress, std::min(base + 50.0, base + perBand * done)); });
 }
 
+// The buffers of one block of the direct path.
+template <class D>
+struct TBlockWork {
+    std::vector<typename D::Pixel> in;
+    std::vector<uint16_t> rowLanes;
+    std::vector<typename D::Pixel> across;
+    std::vector<uint16_t> columnLanes;
+    std::vector<int32_t> acc;
+    std::vector<typename D::Pixel> out;
+};
+
+// The plain blur into another grid without a pass-sized grid in between: the destination is cut
+// into blocks of one tile column and one or more tile rows, and each block runs the row pass over
+// its own rows and `radius` rows each side (the margins computed twice, by both neighbours), then
+// the column pass from those rows straight into its own tiles. The results are the two-pass
+// results: each row and column sum sees the same taps. A column whose row-pass results are all 0
+// takes the source's pixels, as in the two-pass form; that is known only when every block is
+// done, so those columns are written last.
+template <class D>
+void BlurByBlocks(const TFilterTarget& target, const typename D::Grid& source, typename D::Grid* destination,
+                  const TBlurSetup& s, const std::vector<int32_t>& rowSums, const std::vector<int32_t>& columnSums) {
+    using Pixel = typename D::Pixel;
+    const int32_t R = s.radius, L = D::kLanes;
+    // Blocks several tiles tall for wide kernels, so the margins stay a small share of the rows.
+    const int32_t H = kTile * std::clamp((2 * R + 31) / 32, 1, 16);
+    const int32_t band0 = s.y0 / H, bands = (s.y1 - 1) / H - band0 + 1;
+    const int32_t column0 = s.x0 / kTile, columns = (s.x1 - 1) / kTile - column0 + 1;
+    const int32_t rowLength = s.x1 - s.x0;
+    std::vector<uint8_t> seen(size_t(bands) * size_t(rowLength), 0);
+    const int32_t items = bands * columns;
+    ParallelItemsReporting(
+        items,
+        [&](int32_t item) {
+            const int32_t band = item / columns, column = column0 + item % columns;
+            const int32_t X0 = std::max(s.x0, column * kTile), X1 = std::min(s.x1, (column + 1) * kTile);
+            const int32_t Y0 = std::max(s.y0, (band0 + band) * H), Y1 = std::min(s.y1, (band0 + band + 1) * H);
+            const int32_t B = X1 - X0;
+            const int32_t rx0 = std::max(s.x0, X0 - R), rx1 = std::min(s.x1, X1 + R);
+            const int32_t ry0 = std::max(s.y0, Y0 - R), ry1 = std::min(s.y1, Y1 + R);
+            thread_local TBlockWork<D> w;
+            // Rows: lanes of positions X0 - R .. X1 + R, zero outside the rectangle.
+            w.in.resize(size_t(rx1 - rx0));
+            w.rowLanes.assign(size_t(B + 2 * R) * L, 0);
+            w.acc.resize(size_t(B) * L);
+            w.across.resize(size_t(ry1 - ry0) * B);
+            uint8_t* own = &seen[size_t(band) * rowLength + size_t(X0 - s.x0)];
+            for (int32_t y = ry0; y < ry1; ++y) {
+                Pixel* across = &w.across[size_t(y - ry0) * B];
+                ReadRow<D>(source, rx0, y, rx1 - rx0, w.in.data());
+                if (AllZero(w.in.data(), rx1 - rx0)) {
+                    std::fill_n(across, B, Pixel(0));
+                    continue;
+                }
+                for (int32_t x = rx0; x < rx1; ++x)
+                    D::ToLanes(w.in[size_t(x - rx0)], &w.rowLanes[size_t(x - X0 + R) * L]);
+                ConvolveLanes32(w.rowLanes.data(), B * L, L, s.weights.data(), R, w.acc.data());
+                D::SumsToPixels(w.acc.data(), &rowSums[size_t(X0 - s.x0)], 1, B, across);
+                if (y >= Y0 && y < Y1)
+                    for (int32_t i = 0; i < B; ++i) own[i] |= across[i] != 0;
+            }
+            // Columns: lanes of rows Y0 - R .. Y1 + R, zero outside the rectangle.
+            const int32_t stride = B * L;
+            w.columnLanes.resize(size_t(Y1 - Y0 + 2 * R) * stride);
+            std::fill_n(w.columnLanes.begin(), size_t(ry0 - (Y0 - R)) * stride, uint16_t(0));
+            std::fill(w.columnLanes.begin() + std::ptrdiff_t(size_t(ry1 - (Y0 - R)) * stride), w.columnLanes.end(),
+                      uint16_t(0));
+            for (int32_t y = ry0; y < ry1; ++y) {
+                const Pixel* across = &w.across[size_t(y - ry0) * B];
+                uint16_t* lanes = &w.columnLanes[size_t(y - (Y0 - R)) * stride];
+                for (int32_t i = 0; i < B; ++i) D::ToLanes(across[i], lanes + size_t(i) * L);
+            }
+            w.out.resize(size_t(B));
+            for (int32_t y = Y0; y < Y1; ++y) {
+                ConvolveLanes32(&w.columnLanes[size_t(y - Y0) * stride], stride, stride, s.weights.data(), R,
+                                w.acc.data());
+                D::SumsToPixels(w.acc.data(), &columnSums[size_t(y - s.y0)], 0, B, w.out.data());
+                WriteRow<D>(destination, X0, y, B, w.out.data(), nullptr);
+            }
+        },
+        [&](int32_t done) { ReportProgressPercent(target.progress, 100.0 * done / items); });
+
+    // Columns whose row-pass results were all 0 hold 0 now: they take the source's pixels.
+    std::vector<uint8_t> live(size_t(rowLength), 0);
+    for (int32_t b = 0; b < bands; ++b)
+        for (int32_t i = 0; i < rowLength; ++i) live[size_t(i)] |= seen[size_t(b) * rowLength + size_t(i)];
+    const int32_t tileRow0 = s.y0 / kTile, tileRows = (s.y1 - 1) / kTile - tileRow0 + 1;
+    ParallelItems(columns * tileRows, [&](int32_t item) {
+        const int32_t column = column0 + item % columns, row = tileRow0 + item / columns;
+        if (!source.GetTile(column, row) && !destination->GetTile(column, row)) return;
+        const int32_t X0 = std::max(s.x0, column * kTile), X1 = std::min(s.x1, (column + 1) * kTile);
+        const int32_t Y0 = std::max(s.y0, row * kTile), Y1 = std::min(s.y1, (row + 1) * kTile);
+        for (int32_t x = X0; x < X1; ++x) {
+            if (live[size_t(x - s.x0)]) continue;
+            for (int32_t y = Y0; y < Y1; ++y) destination->SetPixel(x, y, source.GetPixel(x, y));
+        }
+    });
+}
+
 template <class D>
 bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename D::Grid* destination,
           double sigma) {
@@ -316,6 +410,11 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
     if (!mask) {
         LineWeightSums(rowLength, s.weights, s.radius, &rowSums);
         LineWeightSums(columnLength, s.weights, s.radius, &columnSums);
+    }
+
+    if (!mask && s.sums32 && &source != destination) {
+        BlurByBlocks<D>(target, source, destination, s, rowSums, columnSums);
+        return true;
     }
 
     // Rows, by bands of one tile row.
@@ -372,14 +471,19 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
                     D::ToLanes(block[size_t(k) * B + i], &lanes[size_t(k + R) * L + size_t(i) * D::kLanes]);
             std::vector<int32_t> acc32(s.sums32 ? size_t(L) : 0);
             std::vector<int64_t> acc64(s.sums32 ? 0 : size_t(L));
+            std::vector<Pixel> sums(s.sums32 ? size_t(B) : 0);
             for (int32_t k = 0; k < columnLength; ++k) {
                 const uint16_t* at = &lanes[size_t(k) * L];
-                if (s.sums32) ConvolveLanes(at, 1, L, s.weights, R, acc32.data());
-                else ConvolveLanes(at, 1, L, s.weights, R, acc64.data());
+                if (s.sums32) {
+                    ConvolveLanes32(at, L, L, s.weights.data(), R, acc32.data());
+                    D::SumsToPixels(acc32.data(), &columnSums[size_t(k)], 0, B, sums.data());
+                } else {
+                    ConvolveLanes(at, 1, L, s.weights, R, acc64.data());
+                }
                 for (int32_t i = 0; i < B; ++i) {
                     if (!live[size_t(i)]) continue;
                     out[size_t(k) * B + i] =
-                        s.sums32 ? D::FromSumsDouble(&acc32[size_t(i) * D::kLanes], columnSums[size_t(k)])
+                        s.sums32 ? sums[size_t(i)]
                                  : D::FromSums(&acc64[size_t(i) * D::kLanes], int64_t(columnSums[size_t(k)]));
                     write[size_t(k) * B + i] = 1;
                 }

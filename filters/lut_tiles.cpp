@@ -88,7 +88,8 @@ void ApplyLutTileMasked32(CImage32* tile, const CImage8& mask, const uint8_t* re
     op.b = blue;
     const int32_t w = std::min(tile->width, mask.width), h = std::min(tile->height, mask.height);
     for (int32_t y = 0; y < h; ++y) {
-        uint32_t* p = (tile->pixels + tile->RowOffset(y));
+        // RowOffset counts bytes.
+        uint32_t* p = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(tile->pixels) + tile->RowOffset(y));
         const uint8_t* m = (mask.pixels + mask.RowOffset(y));
         for (int32_t x = 0; x < w; ++x) {
             if (!m[x]) continue;

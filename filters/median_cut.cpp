@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <numeric>
 
+#include <immintrin.h>
+
 #include "filters/parallel_bands.h"
 #include "image/pixel_value.h"
+#include "image/simd_level.h"
+#include "image/simd_target.h"
 
 namespace tavu {
 
@@ -36,17 +40,51 @@ void ForRows(int32_t height, int32_t width, TProgressCallback progress, const TF
         });
 }
 
+// Inline here: the search runs for every pixel of a changing colour.
+inline uint32_t DistanceSq(uint32_t a, uint32_t b) {
+    const int32_t dr = int32_t((a >> 16) & 255) - int32_t((b >> 16) & 255);
+    const int32_t dg = int32_t((a >> 8) & 255) - int32_t((b >> 8) & 255);
+    const int32_t db = int32_t(a & 255) - int32_t(b & 255);
+    return uint32_t(dr * dr + dg * dg + db * db);
+}
+
 uint8_t Nearest(uint32_t colour, const uint8_t* candidates, int32_t count, const TPalette256& palette) {
     uint32_t best = 1073741824u;
     uint8_t index = count > 0 ? candidates[0] : 0;
     for (int32_t k = 0; k < count; ++k) {
-        const uint32_t d = ColorDistanceSq(colour, palette.colours[candidates[k]]);
+        const uint32_t d = DistanceSq(colour, palette.colours[candidates[k]]);
         if (d < best) {
             best = d;
             index = candidates[k];
         }
     }
     return index;
+}
+
+// The scalar search's answer, eight candidates at a time: the first of the nearest.
+SORVEL_TARGET_AVX2 uint8_t NearestAvx2(uint32_t c, const int32_t* channels, const uint8_t* list) {
+    const __m256i r = _mm256_set1_epi32(int32_t((c >> 16) & 255));
+    const __m256i g = _mm256_set1_epi32(int32_t((c >> 8) & 255));
+    const __m256i b = _mm256_set1_epi32(int32_t(c & 255));
+    __m256i d[4];
+    __m256i least = _mm256_set1_epi32(INT32_MAX);
+    for (int v = 0; v < 4; ++v) {
+        const __m256i* at = reinterpret_cast<const __m256i*>(channels + v * 8);
+        const __m256i dr = _mm256_sub_epi32(_mm256_loadu_si256(at), r);
+        const __m256i dg = _mm256_sub_epi32(_mm256_loadu_si256(at + 4), g);
+        const __m256i db = _mm256_sub_epi32(_mm256_loadu_si256(at + 8), b);
+        d[v] = _mm256_add_epi32(_mm256_mullo_epi32(dr, dr),
+                                _mm256_add_epi32(_mm256_mullo_epi32(dg, dg), _mm256_mullo_epi32(db, db)));
+        least = _mm256_min_epi32(least, d[v]);
+    }
+    least = _mm256_min_epi32(least, _mm256_permute2x128_si256(least, least, 1));
+    least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, 0x4E));
+    least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, 0xB1));
+    for (int v = 0; v < 4; ++v) {
+        const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(d[v], least)));
+        if (mask) return list[v * 8 + __builtin_ctz(unsigned(mask))];
+    }
+    return list[0];
 }
 
 }  // namespace
@@ -145,6 +183,80 @@ int32_t CColorSpace::FindSplit(TColorBox* box, int32_t axis) const {
     return box->origin[axis] + box->size[axis] - 1;
 }
 
+// Calls row(g, b, cells) for every row of the box along red: its cells from the box's red origin.
+template <class TFn>
+void ForBoxRows(const CColorSpace& space, const TColorBox& box, const TFn& row) {
+    for (int32_t b = box.origin[2]; b < box.origin[2] + box.size[2]; ++b)
+        for (int32_t g = box.origin[1]; g < box.origin[1] + box.size[1]; ++g)
+            row(g, b, &space.counters[size_t(space.Index(box.origin[0], g, b))]);
+}
+
+int32_t CColorSpace::ChooseSplit(TColorBox* box, int32_t* axis) const {
+    // The pixels of each slab across each axis: every answer below is a sum over them.
+    uint64_t slabs[3][256] = {};
+    uint32_t total = 0;
+    const int32_t* o = box->origin;
+    const int32_t n = box->size[0];
+    ForBoxRows(*this, *box, [&](int32_t g, int32_t b, const int32_t* cells) {
+        uint64_t sum = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            slabs[0][i] += uint64_t(uint32_t(cells[i]));
+            sum += uint64_t(uint32_t(cells[i]));
+        }
+        total += uint32_t(sum);
+        slabs[1][g - o[1]] += sum;
+        slabs[2][b - o[2]] += sum;
+    });
+    box->pixels = total;
+    uint64_t spread[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const int32_t middle = box->size[i] / 2;
+        for (int32_t p = 0; p < box->size[i]; ++p) spread[i] += slabs[i][p] * uint64_t(std::abs(middle - p));
+    }
+    int32_t a = 0;
+    if (spread[1] >= spread[0] && spread[1] >= spread[2]) a = 1;
+    if (spread[2] >= spread[0] && spread[2] >= spread[1]) a = 2;
+    *axis = a;
+    const uint32_t half = total / 2;
+    uint32_t running = 0;
+    for (int32_t p = 0; p < box->size[a]; ++p) {
+        running += uint32_t(slabs[a][p]);
+        if (running >= half) return o[a] + p;
+    }
+    return o[a] + box->size[a] - 1;
+}
+
+void CColorSpace::ShrinkAndCount(TColorBox* box) const {
+    int32_t lo[3] = {256, 256, 256}, hi[3] = {-1, -1, -1};
+    uint32_t sum = 0;
+    const int32_t n = box->size[0];
+    ForBoxRows(*this, *box, [&](int32_t g, int32_t b, const int32_t* cells) {
+        uint32_t rowSum = 0;
+        int32_t any = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            rowSum += uint32_t(cells[i]);
+            any |= cells[i];
+        }
+        if (!any) return;
+        sum += rowSum;
+        int32_t first = 0, last = n - 1;
+        while (!cells[first]) ++first;
+        while (!cells[last]) --last;
+        lo[0] = std::min(lo[0], box->origin[0] + first);
+        hi[0] = std::max(hi[0], box->origin[0] + last);
+        lo[1] = std::min(lo[1], g);
+        hi[1] = std::max(hi[1], g);
+        lo[2] = std::min(lo[2], b);
+        hi[2] = std::max(hi[2], b);
+    });
+    box->pixels = sum;
+    if (hi[0] < 0) return;
+    for (int i = 0; i < 3; ++i) {
+        box->origin[i] = lo[i];
+        box->size[i] = hi[i] - lo[i] + 1;
+    }
+}
+
 void CColorSpace::MostFrequentCell(const TColorBox& box, int32_t* r, int32_t* g, int32_t* b) const {
     int32_t best = 0;
     *r = box.origin[0];
@@ -187,6 +299,10 @@ bool CMediunCut::SetTarget(int32_t colours, int32_t bitsPerChannel) {
 
 bool CMediunCut::BuildPalette(const CImage32& image, TPalette256* palette) {
     space.AddImage(image);
+    return BuildPaletteFromCounts(palette);
+}
+
+bool CMediunCut::BuildPaletteFromCounts(TPalette256* palette) {
     TColorBox& first = boxes[0];
     first = TColorBox();
     first.active = 1;
@@ -203,8 +319,8 @@ bool CMediunCut::BuildPalette(const CImage32& image, TPalette256* palette) {
         }
         if (chosen < 0) break;
         TColorBox& box = boxes[size_t(chosen)];
-        const int32_t axis = space.ChooseAxis(box);
-        const int32_t p = space.FindSplit(&box, axis);
+        int32_t axis = 0;
+        const int32_t p = space.ChooseSplit(&box, &axis);
         TColorBox a = box, b = box;
         a.active = b.active = 1;
         box.active = 0;
@@ -219,8 +335,7 @@ bool CMediunCut::BuildPalette(const CImage32& image, TPalette256* palette) {
             b.size[axis] = end - p;
         }
         for (TColorBox* half : {&a, &b}) {
-            space.ShrinkBox(half);
-            space.CountBox(half);
+            space.ShrinkAndCount(half);
             // A box left without pixels gives no colour.
             if (half->pixels == 0 || half->size[axis] <= 0) half->active = 0;
         }
@@ -249,21 +364,39 @@ bool CMediunCut::Reduce(const CImage32& image, CImage8* indices, TPalette256* pa
     return true;
 }
 
-void MapColorsByGrid(const CImage32& image, CImage8* indices, const TPalette256& palette,
-                     TProgressCallback progress) {
-    const int32_t k = int32_t(std::min<uint32_t>(32, palette.count));
-    std::vector<uint8_t> lists(512 * 32, 0);
+TGridCandidates::TGridCandidates(const TPalette256& palette)
+    : count(int32_t(std::min<uint32_t>(32, palette.count))), lists(512 * 32, 0) {
+    std::vector<int32_t> order(palette.count);
     for (int32_t cell = 0; cell < 512; ++cell) {
         const int32_t r = cell & 7, g = (cell >> 3) & 7, b = cell >> 6;
         const uint32_t centre = 0xFF000000u | uint32_t(32 * r + 16) << 16 | uint32_t(32 * g + 16) << 8 |
                                 uint32_t(32 * b + 16);
-        std::vector<int32_t> order(palette.count);
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
-            return ColorDistanceSq(palette.colours[x], centre) < ColorDistanceSq(palette.colours[y], centre);
+            return DistanceSq(palette.colours[x], centre) < DistanceSq(palette.colours[y], centre);
         });
-        for (int32_t i = 0; i < k; ++i) lists[size_t(cell) * 32 + size_t(i)] = uint8_t(order[size_t(i)]);
+        for (int32_t i = 0; i < count; ++i) lists[size_t(cell) * 32 + size_t(i)] = uint8_t(order[size_t(i)]);
     }
+    channels.assign(512 * 96, 4096);
+    for (int32_t cell = 0; cell < 512; ++cell)
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t p = palette.colours[lists[size_t(cell) * 32 + size_t(i)]];
+            int32_t* at = &channels[size_t(cell) * 96 + size_t(i)];
+            at[0] = int32_t((p >> 16) & 255);
+            at[32] = int32_t((p >> 8) & 255);
+            at[64] = int32_t(p & 255);
+        }
+}
+
+uint8_t TGridCandidates::Nearest(uint32_t c, const TPalette256& palette) const {
+    const int32_t cell = int32_t(((c >> 16) & 255) / 32 + ((c >> 8) & 255) / 32 * 8 + (c & 255) / 32 * 64);
+    if (GetSimdLevel() == TSimdLevel::Avx2) return NearestAvx2(c, &channels[size_t(cell) * 96], &lists[size_t(cell) * 32]);
+    return tavu::Nearest(c, &lists[size_t(cell) * 32], count, palette);
+}
+
+void MapColorsByGrid(const CImage32& image, CImage8* indices, const TPalette256& palette,
+                     TProgressCallback progress) {
+    const TGridCandidates candidates(palette);
     ForRows(image.height, image.width, progress, [&](int32_t y) {
         const uint32_t* in = image.pixels + int64_t(y) * image.width;
         uint8_t* out = indices->pixels + indices->RowOffset(y);
@@ -273,8 +406,7 @@ void MapColorsByGrid(const CImage32& image, CImage8* indices, const TPalette256&
         for (int32_t x = 0; x < image.width; ++x) {
             const uint32_t c = in[x] & 0x00FFFFFFu;
             if (!hasLast || c != last) {
-                const int32_t cell = int32_t(((c >> 16) & 255) / 32 + ((c >> 8) & 255) / 32 * 8 + (c & 255) / 32 * 64);
-                lastIndex = Nearest(c, &lists[size_t(cell) * 32], k, palette);
+                lastIndex = candidates.Nearest(c, palette);
                 last = c;
                 hasLast = true;
             }

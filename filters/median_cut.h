@@ -55,6 +55,11 @@ public:
     int32_t ChooseAxis(const TColorBox& box) const;
     // The first slab along the axis at which the running count reaches half the box's pixels.
     int32_t FindSplit(TColorBox* box, int32_t axis) const;
+    // ChooseAxis and FindSplit from one pass over the box (the box's pixels stored in it as
+    // FindSplit does); the same answers.
+    int32_t ChooseSplit(TColorBox* box, int32_t* axis) const;
+    // ShrinkBox, then CountBox, in one pass.
+    void ShrinkAndCount(TColorBox* box) const;
     // The cell with the most pixels (the first in blue, green, red order on ties).
     void MostFrequentCell(const TColorBox& box, int32_t* r, int32_t* g, int32_t* b) const;
 };
@@ -77,10 +82,26 @@ public:
     bool SetTarget(int32_t colours, int32_t bitsPerChannel);
     // The palette of the image. True.
     bool BuildPalette(const CImage32& image, TPalette256* palette);
+    // The palette of the pixels already counted in the space's histogram. True.
+    bool BuildPaletteFromCounts(TPalette256* palette);
     // BuildPalette, then every pixel's palette index into the index image. False at once when the
     // two images differ in size.
     bool Reduce(const CImage32& image, CImage8* indices, TPalette256* palette, bool useGrid,
                 TProgressCallback progress);
+};
+
+// For each cell of the 8 x 8 x 8 grid of the colour cube, the (at most) 32 palette colours nearest
+// to the cell's centre, nearest first (the earlier colour on ties).
+struct TGridCandidates {
+    int32_t count = 0;  // per cell
+    std::vector<uint8_t> lists;
+    // The candidates' red, green and blue of each cell, 32 of each (unused places far away), for
+    // the vector search.
+    std::vector<int32_t> channels;
+    explicit TGridCandidates(const TPalette256& palette);
+    // The nearest of the cell's candidates to the colour (squared RGB distance, the earlier
+    // candidate on ties).
+    uint8_t Nearest(uint32_t colour, const TPalette256& palette) const;
 };
 
 // The nearest palette colour of every pixel (squared RGB distance, the earlier colour on ties),

@@ -5,8 +5,10 @@
 
 #include <set>
 
+#include "filters/color_reduction.h"
 #include "filters/parallel_bands.h"
 #include "image/pixel_value.h"
+#include "image/simd_level.h"
 #include "image/tile_blit.h"
 
 namespace tavu {
@@ -94,6 +96,86 @@ TEST(MedianCut, GridMappingMatchesTheFullSearchForSmallPalettesAtAnyThreadCount)
         ASSERT_EQ(ColorDistanceSq(image.pixels[i], palette.colours[byGrid.pixels[i]]),
                   ColorDistanceSq(image.pixels[i], palette.colours[full.pixels[i]]));
         ASSERT_EQ(byGrid.pixels[i], threaded.pixels[i]);
+    }
+}
+
+// The one-pass box answers equal the separate passes they replace, on boxes of a sparse histogram.
+TEST(MedianCut, OnePassBoxScansEqualTheSeparatePasses) {
+    CColorSpace space(32, 32, 32);
+    uint32_t seed = 7;
+    for (int32_t i = 0; i < 3000; ++i) {
+        seed = seed * 22695477u + 1;
+        space.counters[(seed >> 8) % space.counters.size()] += int32_t(seed >> 28) + 1;
+    }
+    for (int32_t i = 0; i < 200; ++i) {
+        TColorBox box;
+        for (int a = 0; a < 3; ++a) {
+            seed = seed * 22695477u + 1;
+            box.origin[a] = int32_t(seed >> 27);
+            box.size[a] = 1 + int32_t((seed >> 8) % uint32_t(32 - box.origin[a]));
+        }
+        TColorBox separate = box, together = box;
+        space.ShrinkBox(&separate);
+        space.CountBox(&separate);
+        space.ShrinkAndCount(&together);
+        ASSERT_EQ(separate.pixels, together.pixels);
+        for (int a = 0; a < 3; ++a) {
+            ASSERT_EQ(separate.origin[a], together.origin[a]);
+            ASSERT_EQ(separate.size[a], together.size[a]);
+        }
+        if (!separate.pixels) continue;
+        const int32_t axis = space.ChooseAxis(separate);
+        const int32_t split = space.FindSplit(&separate, axis);
+        int32_t chosen = -1;
+        EXPECT_EQ(space.ChooseSplit(&together, &chosen), split);
+        EXPECT_EQ(chosen, axis);
+        EXPECT_EQ(together.pixels, separate.pixels);
+    }
+}
+
+// The grid's reduction equals the rule on the grid's picture: the picture (absent tiles black)
+// reduced as a whole, its colours written into the present tiles with their alpha kept.
+TEST(MedianCut, GridReductionEqualsThePictureRouteAtAnyThreadCount) {
+    CImageTile32 source;
+    source.Resize(400, 300);  // edge tiles are partly outside
+    uint32_t seed = 11;
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 400; ++x) {
+            if (x >= 128 && x < 256 && y < 128) continue;  // one absent tile
+            seed = seed * 22695477u + 1;
+            uint32_t c = y > 200 ? (seed >> 8) : uint32_t(x * 255 / 400) << 16 | uint32_t(y * 255 / 300) << 8 | 0x40u;
+            c |= uint32_t((x + y) & 255) << 24;
+            source.SetPixel(x, y, c);
+        }
+    CImage32 picture;
+    picture.Resize(400, 300);
+    CopyTilesToImage32(&picture, 0, 0, &source);
+    CImage8 indices;
+    indices.Resize(400, 300);
+    TPalette256 palette;
+    CMediunCut cut;
+    cut.SetTarget(40, 7);
+    SetSimdLevelForTesting(TSimdLevel::Scalar);
+    ASSERT_TRUE(cut.Reduce(picture, &indices, &palette, true, nullptr));
+    for (int32_t run = 0; run < 2 * SupportedSimdLevelCount(); ++run) {
+        const int32_t threads = run % 2 ? 4 : 1;
+        CImageTile32 grid;
+        grid.Copy(source);
+        SetSimdLevelForTesting(TSimdLevel(run / 2));
+        SetFilterThreadCount(threads);
+        ASSERT_TRUE(ReduceColorsTiles32(&grid, 40, nullptr));
+        SetFilterThreadCount(0);
+        SetSimdLevelForTesting(DetectSimdLevel());
+        EXPECT_EQ(grid.GetTile(1, 0), nullptr);
+        for (int32_t y = 0; y < 300; ++y)
+            for (int32_t x = 0; x < 400; ++x) {
+                const uint32_t was = source.GetPixel(x, y);
+                const uint32_t want = source.GetTile(x / 128, y / 128)
+                                          ? (was & 0xFF000000u) |
+                                                (palette.colours[indices.GetPixel(x, y)] & 0x00FFFFFFu)
+                                          : 0u;
+                ASSERT_EQ(grid.GetPixel(x, y), want) << x << "," << y << " threads " << threads;
+            }
     }
 }
 

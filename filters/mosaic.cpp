@@ -99,6 +99,35 @@ bool Mosaic(const TFilterTarget& target, const TGrid& source, TGrid* destination
     if (wx0 >= wx1 || wy0 >= wy1) return true;
     const int32_t tc0 = wx0 / kTile, tr0 = wy0 / kTile;
     const int32_t tcs = (wx1 - 1) / kTile - tc0 + 1, trs = (wy1 - 1) / kTile - tr0 + 1;
+    if (!mask) {
+        // Without a selection every pixel takes its cell's colour: spans of one cell are filled
+        // at once, and an absent tile whose cells are all 0 stays absent.
+        ParallelItems(tcs * trs, [&](int32_t item) {
+            const int32_t tc = tc0 + item % tcs, tr = tr0 + item / tcs;
+            const int32_t xa = std::max(wx0, tc * kTile), xb = std::min(wx1, (tc + 1) * kTile);
+            const int32_t ya = std::max(wy0, tr * kTile), yb = std::min(wy1, (tr + 1) * kTile);
+            const int32_t c0 = (xa - x0) / cw, c1 = (xb - 1 - x0) / cw;
+            auto* tile = destination->GetTile(tc, tr);
+            if (!tile) {
+                bool any = false;
+                for (int32_t row = (ya - y0) / ch; row <= (yb - 1 - y0) / ch && !any; ++row)
+                    for (int32_t c = c0; c <= c1 && !any; ++c) any = colour[size_t(row) * columns + size_t(c)] != 0;
+                if (!any) return;
+                tile = destination->GetOrCreateTile(tc, tr);
+                if (!tile) return;
+            }
+            for (int32_t y = ya; y < yb; ++y) {
+                const Value* cells = &colour[size_t((y - y0) / ch) * columns];
+                Value* out = reinterpret_cast<Value*>(reinterpret_cast<uint8_t*>(tile->pixels) + tile->RowOffset(y - tr * kTile)) -
+                             tc * kTile;
+                for (int32_t c = c0; c <= c1; ++c) {
+                    const int32_t from = std::max(xa, x0 + c * cw), to = std::min(xb, x0 + (c + 1) * cw);
+                    std::fill(out + from, out + to, cells[c]);
+                }
+            }
+        });
+        return true;
+    }
     ParallelItems(tcs * trs, [&](int32_t item) {
         const int32_t tc = tc0 + item % tcs, tr = tr0 + item / tcs;
         for (int32_t y = std::max(wy0, tr * kTile); y < std::min(wy1, (tr + 1) * kTile); ++y) {
@@ -106,12 +135,12 @@ bool Mosaic(const TFilterTarget& target, const TGrid& source, TGrid* destination
             for (int32_t x = std::max(wx0, tc * kTile); x < std::min(wx1, (tc + 1) * kTile); ++x) {
                 const size_t at = size_t(row) * columns + size_t((x - x0) / cw);
                 Value v = colour[at];
-                if (mask) {
-                    uint32_t d;
-                    if (mode == 1) d = cellMask[at] ? 255 : 0;
-                    else d = mask->GetPixel(x + ox, y + oy);
-                    if (d != 255) v = TCell::Mix(v, source.GetPixel(x, y), d);
-                }
+                uint32_t d;
+                if (mode == 1) d = cellMask[at] ? 255 : 0;
+                else d = mask->GetPixel(x + ox, y + oy);
+                // Each pixel is read before it is written, by the item that writes it: the
+                // source may be the destination itself.
+                if (d != 255) v = TCell::Mix(v, source.GetPixel(x, y), d);
                 destination->SetPixel(x, y, v);
             }
         }

@@ -13,7 +13,8 @@
 
 namespace tavu {
 
-// The source is read, the destination written (pass a copy of the grid as the source). True.
+// The source is read, the destination written; they may be the same grid (every cell's mean is
+// taken before anything is written). True.
 bool MosaicTiles32(const TFilterTarget& target, const CImageTile32& source, CImageTile32* destination, int32_t cw,
                    int32_t ch, int32_t mixMode);
 bool MosaicTiles8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination, int32_t cw,

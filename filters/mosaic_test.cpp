@@ -86,6 +86,62 @@ TEST(Mosaic, SelectionModesMixPerPixelOrFillWholeCellsInsideTheRectangle) {
     EXPECT_EQ(clipped.GetPixel(4, 0), 0xFFFFFFFFu);
 }
 
+// In place equals from a copy; without a selection the cells are what a selection of 255
+// everywhere gives, and absent tiles whose cells are 0 stay absent.
+template <class TGrid, class TMosaic>
+void ExpectPathsAgree(TMosaic mosaic) {
+    TGrid src;
+    src.Resize(420, 300);
+    uint32_t seed = 9;
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 420; ++x) {
+            if (x >= 256 || (y > 140 && y < 260)) continue;
+            seed = seed * 22695477u + 1;
+            src.SetPixel(x, y, typename TGrid::Value(seed >> 3));
+        }
+    CImageTile8 full, half;
+    full.Resize(420, 300);
+    full.Fill(255);
+    half.Resize(420, 300);
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 420; ++x) half.SetPixel(x, y, uint8_t((x * 7 + y) & 255));
+    for (int32_t mode : {0, 1}) {
+        for (CImageTile8* mask : {static_cast<CImageTile8*>(nullptr), &half}) {
+            TFilterTarget t = Rect(5, 3, 400, 290);
+            t.mask = mask;
+            TGrid inPlace, fromCopy;
+            inPlace.Copy(src);
+            fromCopy.Copy(src);
+            mosaic(t, inPlace, &inPlace, 13, 9, mode);
+            mosaic(t, src, &fromCopy, 13, 9, mode);
+            for (int32_t y = 0; y < 300; ++y)
+                for (int32_t x = 0; x < 420; ++x)
+                    ASSERT_EQ(uint32_t(inPlace.GetPixel(x, y)), uint32_t(fromCopy.GetPixel(x, y))) << x << "," << y;
+        }
+        TGrid plain, selected;
+        plain.Copy(src);
+        selected.Copy(src);
+        TFilterTarget t = Rect(5, 3, 400, 290);
+        mosaic(t, src, &plain, 13, 9, mode);
+        t.mask = &full;
+        mosaic(t, src, &selected, 13, 9, mode);
+        for (int32_t y = 0; y < 300; ++y)
+            for (int32_t x = 0; x < 420; ++x)
+                ASSERT_EQ(uint32_t(plain.GetPixel(x, y)), uint32_t(selected.GetPixel(x, y))) << x << "," << y;
+    }
+    // A cell row of zeros over an absent tile makes no tile.
+    TGrid empty;
+    empty.Resize(420, 300);
+    empty.SetPixel(0, 0, 9);
+    mosaic(Rect(0, 0, 420, 300), empty, &empty, 4, 4, 0);
+    EXPECT_EQ(empty.CountTiles(), 1);
+}
+
+TEST(Mosaic, InPlaceAndPlainPathsAgreeWithTheSelectionPath) {
+    ExpectPathsAgree<CImageTile32>(MosaicTiles32);
+    ExpectPathsAgree<CImageTile8>(MosaicTiles8);
+}
+
 TEST(Mosaic, ThreadCountDoesNotChangeThePixels) {
     CImageTile32 src;
     src.Resize(500, 300);

@@ -296,6 +296,22 @@ TEST(Monochrome, LuminanceMeanAndSelectionMix) {
 
 // Every per-pixel kernel, with and without a selection at an offset: the same pixels at one
 // thread and at four.
+TEST(LutWalk, AMaskedTileReachesItsLastRowAndNoFurther) {
+    CImage32 tile;
+    tile.Resize(128, 128);
+    std::fill_n(tile.pixels, 128 * 128, 0xFF102030u);
+    CImage8 mask;
+    mask.Resize(128, 128);
+    for (int32_t y = 0; y < 128; ++y)
+        for (int32_t x = 0; x < 128; ++x) mask.SetPixel(x, y, y == 127 ? 255 : 0);
+    uint8_t inv[256];
+    for (int i = 0; i < 256; ++i) inv[i] = uint8_t(255 - i);
+    ApplyLutTileMasked32(&tile, mask, inv, inv, inv);
+    EXPECT_EQ(tile.GetPixel(5, 127), 0xFFEFDFCFu);
+    EXPECT_EQ(tile.GetPixel(5, 126), 0xFF102030u);
+    EXPECT_EQ(tile.GetPixel(5, 31), 0xFF102030u);
+}
+
 TEST(PixelKernels, ResultsDoNotDependOnTheThreadCount) {
     const auto paint = [](CImageTile32* g) {
         g->Resize(700, 400);

@@ -7,6 +7,7 @@
 #include "filters/gaussian_blur_tiles32.h"
 #include "filters/level.h"
 #include "formats/native/png_write.h"
+#include "image/blend_pixel.h"
 #include "image/bmp24_writer.h"
 #include "image/image32.h"
 #include "image/plot_tile_pixel.h"
@@ -17,6 +18,7 @@
 #include "script/script_functions.h"
 #include "script/script_image_ops.h"
 #include "support/filter_target.h"
+#include "vector/bezier_brush.h"
 #include "vector/bezier_path.h"
 #include "vector/shape.h"
 #include "vector/shape_fill_tiles.h"
@@ -180,11 +182,12 @@ int Stroke32(lua_State* L) {
     const double width = a.Coordinate(5), start = a.Real(6), middle = a.Real(7), end = a.Real(8);
     CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
     if (!image || Buffer().vertices.size() < 2) return 0;
-    CBezierPath path;
+    // The outline follows the curve itself, sampled along each segment from its start to its
+    // end, so the width profile reaches its middle and end values also on a straight stroke.
+    CBezierBrush path;
     if (!path.SetSmoothOpen(Buffer().vertices, 1.0)) return 0;
-    std::vector<CVector2<double>> line;
-    path.ToPolyline(line);
-    FillVertexOutline(image, StrokeOutline(line, width, start, middle, end), colour);
+    std::vector<CVector2<double>> outline;
+    if (path.BuildProfileOutline(outline, width, start, middle, end) >= 3) FillVertexOutline(image, outline, colour);
     return 0;
 }
 
@@ -279,6 +282,18 @@ int ModeNormal32(lua_State* L) { return SetMode32(L, 25, true); }
 int ModeAdd32(lua_State* L) { return SetMode32(L, 14, true); }
 int ModeMul32(lua_State* L) { return SetMode32(L, 13, true); }
 
+// A file without alpha shows the picture as it looks: each pixel over white, so the colour left
+// under transparent pixels (black wherever nothing was drawn) does not turn up in the file.
+void FlattenOntoWhite(CImage32* picture) {
+    const int64_t count = int64_t(picture->width) * picture->height;
+    for (int64_t i = 0; i < count; ++i) {
+        uint32_t c = 0xFFFFFFFFu;
+        // The form that leaves white alone under a transparent pixel.
+        blends::Alpha<true>(c, picture->pixels[i], 255);
+        picture->pixels[i] = c;
+    }
+}
+
 // The image flattened into a plain picture (absent tiles transparent) and written; true when
 // the file was written. Writing files needs the same permission as the io library.
 int Save32(lua_State* L, bool png) {
@@ -292,6 +307,8 @@ int Save32(lua_State* L, bool png) {
         CImage32 picture;
         if (picture.Resize(int32_t(image->width), int32_t(image->height))) {
             CopyTilesToImage32(&picture, 0, 0, image);
+            // The BMP writer lays the pixels over white itself.
+            if (png) FlattenOntoWhite(&picture);
             written = png ? SavePng24(path, picture, nullptr) : SaveBmp24(picture, path, 600);
         }
     }

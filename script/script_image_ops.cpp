@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "image/blit_clip.h"
 #include "image/image32.h"
@@ -137,38 +138,6 @@ void StretchBltTiles32(CImageTile32* dst, const TBltInfo32& info, int32_t dx, in
 void StretchBltTiles8(CImageTile8* dst, const TBltInfo8& info, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
                       CImageTile8* src, int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
     StretchTiles(dst, info, dx, dy, dw, dh, src, sx, sy, sw, sh);
-}
-
-std::vector<CVector2<double>> StrokeOutline(const std::vector<CVector2<double>>& line, double width, double start,
-                                            double middle, double end) {
-    std::vector<CVector2<double>> outline;
-    const size_t n = line.size();
-    if (n < 2) return outline;
-    std::vector<double> along(n, 0.0);
-    for (size_t i = 1; i < n; ++i) {
-        along[i] = along[i - 1] + std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
-    }
-    const double length = along[n - 1] > 0 ? along[n - 1] : 1.0;
-    std::vector<CVector2<double>> left(n), right(n);
-    for (size_t i = 0; i < n; ++i) {
-        const CVector2<double>& a = line[i == 0 ? 0 : i - 1];
-        const CVector2<double>& b = line[i + 1 < n ? i + 1 : n - 1];
-        double tx = b.x - a.x, ty = b.y - a.y;
-        const double d = std::hypot(tx, ty);
-        if (d > 0) {
-            tx /= d;
-            ty /= d;
-        }
-        const double t = along[i] / length;
-        const double f = std::clamp(t < 0.5 ? start + (middle - start) * 2 * t : middle + (end - middle) * 2 * (t - 0.5),
-                                    0.0, 1.0);
-        const double off = width * f;
-        left[i] = CVector2<double>(line[i].x - ty * off, line[i].y + tx * off);
-        right[i] = CVector2<double>(line[i].x + ty * off, line[i].y - tx * off);
-    }
-    outline = left;
-    outline.insert(outline.end(), right.rbegin(), right.rend());
-    return outline;
 }
 
 }  // namespace tavu

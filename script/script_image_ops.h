@@ -1,14 +1,12 @@
 // The work behind the image functions that is more than one engine call: copies and size changes
 // that keep a layer at its own size, operations that create every tile (held to a memory budget),
-// scaled blits, resampling and the outline of a stroke of varying width.
+// scaled blits and resampling.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "image/blt_info.h"
 #include "image/image_tile.h"
-#include "image/vector2.h"
 #include "script/script_buffer.h"
 
 namespace tavu {
@@ -55,11 +53,5 @@ void StretchBltTiles32(CImageTile32* dst, const TBltInfo32& info, int32_t dx, in
                        CImageTile32* src, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
 void StretchBltTiles8(CImageTile8* dst, const TBltInfo8& info, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
                       CImageTile8* src, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
-
-// The closed outline of a stroke along the polyline: each side offset along the normal by
-// width x f(t), t the share of the length from the first point, f going from start at t = 0 to
-// middle at t = 0.5 and end at t = 1, held within 0 to 1. Fewer than 2 points give nothing.
-std::vector<CVector2<double>> StrokeOutline(const std::vector<CVector2<double>>& line, double width, double start,
-                                            double middle, double end);
 
 }  // namespace tavu

@@ -1,10 +1,12 @@
 #include "script/script_windows.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "image/file_read.h"
 #include "image/file_seek.h"
 #include "platform/app_application.h"
+#include "platform/app_post.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -251,6 +253,7 @@ void TFormScriptManage::RefreshList() {
     } else {
         StatusBar->SetSimpleText(Text(kScriptNoRootFolder));
     }
+    SelectEditorLine();
 }
 
 bool TFormScriptManage::OpenInEditor(const std::string& path) {
@@ -280,6 +283,7 @@ void TFormScriptManage::FormShow(TObject*) {
     BitBtnExec->SetEnabled(false);
     Memo->ClearUndo();
     Memo->SetText(std::string());
+    editorScript.clear();
     RefreshList();
 }
 
@@ -289,13 +293,35 @@ std::string TFormScriptManage::SelectedScript() const {
     return scripts.files[size_t(index)];
 }
 
+void TFormScriptManage::SelectEditorLine() {
+    const auto& files = scripts.files;
+    const auto found = std::find(files.begin(), files.end(), editorScript);
+    if (!editorScript.empty() && found != files.end()) ListBox->SetItemIndex(int(found - files.begin()));
+}
+
 void TFormScriptManage::ListBoxMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    // The list makes the pressed line its selection only after this handler: the script is taken
+    // once the press has been handled.
+    PostToLoop([this] { TakeSelectedScript(); });
+}
+
+void TFormScriptManage::TakeSelectedScript() {
     const std::string path = SelectedScript();
     if (path.empty()) return;
+    // Edits not saved are given up only when the user says so; otherwise they stay with the line
+    // of the script they belong to.
+    if (ButtonSave->Enabled() && !editorScript.empty()) {
+        const std::string question = GetPathFileName(editorScript) + Text(kScriptDiscardEdits);
+        if (ShowMessageBox(this, question, kMessageIconWarning, kMessageButtonsYesNo) != kMessageAnswerYes) {
+            SelectEditorLine();
+            return;
+        }
+    }
     {
         CWaitCursorScope wait;
         if (!Memo->LoadFromFile(path)) return;
         Memo->ClearUndo();
+        editorScript = path;
         ButtonSave->SetEnabled(false);
         ButtonEdit->SetEnabled(true);
         BitBtnExec->SetEnabled(true);
@@ -307,10 +333,10 @@ void TFormScriptManage::ListBoxMouseDown(TObject*, TMouseButton, TShiftState, in
 void TFormScriptManage::MemoKeyDown(TObject*, uint16_t&, TShiftState) { ButtonSave->SetEnabled(true); }
 
 void TFormScriptManage::ButtonSaveClick(TObject*) {
-    const std::string path = SelectedScript();
-    if (path.empty()) return;
+    // The text goes back to the file it came from, whatever line the list shows.
+    if (editorScript.empty()) return;
     CWaitCursorScope wait;
-    if (Memo->SaveToFile(path)) ButtonSave->SetEnabled(false);
+    if (Memo->SaveToFile(editorScript)) ButtonSave->SetEnabled(false);
 }
 
 void TFormScriptManage::ButtonEditClick(TObject*) {

@@ -85,6 +85,8 @@ public:
     CFileEnum scripts;
     // Ends with the separator; empty when no folder is chosen.
     std::string rootFolder;
+    // The script whose text the editor holds (Save writes there), or empty.
+    std::string editorScript;
 
     // What the main window gives: its settings store, the current script path it runs and the run.
     CConfigFile* config = nullptr;
@@ -120,6 +122,11 @@ public:
 private:
     // The selected line's script path, or empty when no line of a listed script is selected.
     std::string SelectedScript() const;
+    // Selects the line of the editor's script when it is listed.
+    void SelectEditorLine();
+    // Loads the selected line's script into the editor (asking first when edits would be lost)
+    // and makes it the script the main window runs.
+    void TakeSelectedScript();
 };
 
 // The instances, made by CreateScriptWindows; null before.

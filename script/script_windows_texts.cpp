@@ -38,6 +38,7 @@ const char8_t* const kScriptNewCaption = u8"スクリプトの新規作成";
 const char8_t* const kScriptCopyCaption = u8"スクリプトの複製 - ";
 const char8_t* const kScriptNameExists = u8" は既に存在しています";
 const char8_t* const kScriptNameCreate = u8" を作成します";
+const char8_t* const kScriptDiscardEdits = u8" の変更を保存せずに破棄しますか？";
 const char* const kScriptLanguageUrl = "https://www.lua.org/";
 // clang-format on
 

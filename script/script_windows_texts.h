@@ -20,6 +20,7 @@ extern const char8_t* const kScriptNewCaption;
 extern const char8_t* const kScriptCopyCaption;
 extern const char8_t* const kScriptNameExists;
 extern const char8_t* const kScriptNameCreate;
+extern const char8_t* const kScriptDiscardEdits;
 extern const char* const kScriptLanguageUrl;
 
 // English texts beyond the published tables.
