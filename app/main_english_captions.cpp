@@ -138,7 +138,15 @@ void TMainForm::RegisterEnglishCaptions() {
         {"WindowTabSettingItem", "&Hide Windows Setting..."},
         {"HelpVersionItem", "&Version"},
         {"HelpFolderItem", "Open Setting &Folder"},
-        {"HelpSaveLangItem", "Save &Language Setting"},    };
+        {"HelpSaveLangItem", "Save &Language Setting"},
+        // Beyond the published table: items and hints the program shows that it has no English for.
+        {"SelectTransformItem", "&Transform Selected Image"},
+        {"SnapItem", "S&nap"},
+        {"SnapAddItem", "&Save Brush Snap"},
+        {"WindowTabItem", "&Hide Windows Temporary"},
+        {"ViewOldItem", "Vector layers are shown clean", TEnglishProperty::Hint},
+        {"ViewNewItem", "Bitmap layers are shown clean", TEnglishProperty::Hint},
+    };
     window.after = [this] { UpdateViewMenuShortcuts(); };
     RegisterEnglishWindow("TMainForm", std::move(window));
 }

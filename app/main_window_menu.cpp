@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/form_analyze.h"
 #include "app/main_form.h"
 #include "app/tool_window_layout.h"
 #include "document/event_flags.h"
@@ -230,6 +231,7 @@ void TMainForm::ResetToolWindowPositions() {
         if (toolHooks.windows[slot].resetPosition) toolHooks.windows[slot].resetPosition();
     }
     ResetBrushPanelPositions();
+    if (auto* analyze = dynamic_cast<TFormAnalyze*>(FindFormByClass("TFormAnalyze"))) analyze->PlaceDefault();
     ArrangeToolWindows();
 }
 
@@ -301,15 +303,23 @@ void TMainForm::HelpFolderItemClick(TObject*) {
 }
 
 void TMainForm::SelectJapanese() {
-    // Texts already switched to English stay so until the next start.
+    // Back to the state of the start.
+    Item("HelpJapaneseItem")->SetEnabled(true);
+    Item("HelpJapaneseItem")->SetChecked(true);
+    Item("HelpEnglishItem")->SetEnabled(true);
+    Item("HelpEnglishItem")->SetChecked(false);
+    if (GetRuntimeInfo().language == 0) return;
     GetRuntimeInfo().language = 0;
+    ApplyJapaneseInterface();
+    ApplyEventFlags(kEventSnapPanel);  // the snap window's caption names the mode
 }
 
 void TMainForm::SelectEnglish() {
-    Item("HelpJapaneseItem")->SetEnabled(false);
+    Item("HelpJapaneseItem")->SetEnabled(true);
     Item("HelpJapaneseItem")->SetChecked(false);
     Item("HelpEnglishItem")->SetEnabled(false);
     Item("HelpEnglishItem")->SetChecked(true);
+    if (GetRuntimeInfo().language == 1) return;
     GetRuntimeInfo().language = 1;
     ApplyEnglishInterface();
     ApplyEventFlags(kEventSnapPanel);  // the snap window's caption names the mode

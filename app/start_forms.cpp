@@ -5,6 +5,8 @@
 
 #include "app/about_box.h"
 #include "app/display_list.h"
+#include "app/english_windows.h"
+#include "app/form_analyze.h"
 #include "app/form_sleep_psd.h"
 #include "app/layer_panel_connect.h"
 #include "app/main_form.h"
@@ -12,7 +14,9 @@
 #include "app/main_form_hooks.h"
 #include "app/object_panel_connect.h"
 #include "app/progress_window.h"
+#include "commands/canvas_dialogs.h"
 #include "commands/grid_dialog.h"
+#include "commands/panel_division_dialog.h"
 #include "commands/selection_dialogs.h"
 #include "document/manga_engine.h"
 #include "document_objects/form_object_img.h"
@@ -181,6 +185,16 @@ void ConnectNewImageForm(TMainForm* main) {
     });
 }
 
+// The analysis window is hidden as the main window closes and its placement written before the
+// settings file is saved, whether it was ever shown or not.
+void CreateAnalyzeForm(TMainForm* main) {
+    TFormAnalyze* form = Application().CreateForm<TFormAnalyze>(&main->config);
+    AddCloseWork(main, [form] {
+        form->SetVisible(false);
+        form->SavePlacement();
+    });
+}
+
 // The export settings dialog shows the active document's size.
 void ConnectExportForm(TMainForm* main) {
     TFormExport* form = Application().CreateForm<TFormExport>();
@@ -295,6 +309,13 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormSelectExtend") SelectExtendForm();
         else if (name == "TFormSelectBorder") SelectBorderForm();
         else if (name == "TFormGridSet") GridSetForm();
+        else if (name == "TFormSelectMode") SelectModeForm();
+        else if (name == "TFormSelectRange") SelectRangeForm();
+        else if (name == "TFormResize2") Resize2Form();
+        else if (name == "TFormResample") ResampleForm();
+        else if (name == "TFormRasterizeOption") RasterizeOptionForm();
+        else if (name == "TFormRot") RotForm();
+        else if (name == "TFormKomaDiv") KomaDivForm();
         else if (name == "TFormNew") ConnectNewImageForm(main);
         else if (name == "TAboutBox") app.CreateForm<TAboutBox>();
         else if (name == "TFormResource") app.CreateForm<TFormResource>();
@@ -317,6 +338,7 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormOpenRadiance") app.CreateForm<TFormOpenRadiance>();
         else if (name == "TFormPSDOption") app.CreateForm<TFormPSDOption>();
         else if (name == "TFormSleepPSD") CreateBatchPsdForm(main);
+        else if (name == "TFormAnalyze") CreateAnalyzeForm(main);
         else if (name == "TFormPrintOut") {
             PrintOutHost().renderDocument = [](CMangaEngine* document, CImage32* target) {
                 RenderDocumentImage(document, target);
@@ -330,6 +352,8 @@ TMainForm* CreateStartForms() {
         else if (name == "TFormLast") {
             RegisterBrushToolWindows(main);
             FinishBrushPanels(main->tablet && main->tablet->open);
+            // Before the last form, which may switch to English as the program starts.
+            RegisterEnglishWindows(main);
             app.CreateForm<TFormLast>();
         }
         else app.CreateForm<TFormPending>(name);

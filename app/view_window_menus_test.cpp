@@ -63,13 +63,14 @@ protected:
         return child;
     }
     static void WaitPastToggleGuard() { AdvanceClock(300); }
-    // The switch has no way back; the other tests of this program run in Japanese.
+    // Help > Japanese puts every caption back, as the other tests of this program expect it.
     void BackToJapanese(const std::map<std::string, std::string>& captions) {
-        GetRuntimeInfo().language = 0;
-        for (const auto& [name, caption] : captions) main_->Item(name)->SetCaption(caption);
-        for (const char* name : {"HelpJapaneseItem", "HelpEnglishItem"}) main_->Item(name)->SetEnabled(true);
-        main_->Item("HelpJapaneseItem")->SetChecked(true);
-        main_->Item("HelpEnglishItem")->SetChecked(false);
+        ASSERT_TRUE(main_->ChooseMenuItem("HelpJapaneseItem"));
+        EXPECT_EQ(GetRuntimeInfo().language, 0);
+        for (const auto& [name, caption] : captions) EXPECT_EQ(main_->Item(name)->Caption(), caption) << name;
+        EXPECT_TRUE(main_->Item("HelpJapaneseItem")->Checked());
+        EXPECT_TRUE(main_->Item("HelpEnglishItem")->Enabled());
+        EXPECT_FALSE(main_->Item("HelpEnglishItem")->Checked());
     }
 };
 
@@ -382,13 +383,12 @@ TEST_F(MenuStates, EnglishChangesEveryMenuCaptionOnceAndForTheRun) {
     EXPECT_EQ(main_->Item("ViewZoomInItem")->Caption().rfind("Zoom &In\t", 0), 0u);
     EXPECT_EQ(main_->Item("FilterColorMonoYItem")->Caption(), "&Monochrome/Brightness");
 
-    // No way back in this run: both language items are greyed, English checked.
+    // English is checked and greyed; Japanese can be chosen to go back.
     test::OpenMenu(main_->Item("HelpItem"));
-    EXPECT_FALSE(main_->Item("HelpJapaneseItem")->Enabled());
+    EXPECT_TRUE(main_->Item("HelpJapaneseItem")->Enabled());
     EXPECT_FALSE(main_->Item("HelpEnglishItem")->Enabled());
     EXPECT_TRUE(main_->Item("HelpEnglishItem")->Checked());
     EXPECT_FALSE(main_->Item("HelpJapaneseItem")->Checked());
-    EXPECT_FALSE(main_->ChooseMenuItem("HelpJapaneseItem"));
 
     BackToJapanese(before);
 }

@@ -24,4 +24,17 @@ const int kFormObjectImgTextCount = int(sizeof(kFormObjectImgTexts) / sizeof(kFo
 const char8_t* const kFormObjectImgBadDpiJapanese = u8"解像度は 1 から 10000 dpi の範囲で入力してください。";
 const char8_t* const kFormObjectImgBadDpiEnglish = u8"Enter a resolution from 1 to 10000 dpi.";
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormObjectImgOwnEnglish[] = {
+    {"", "Image Object Property"},
+    {"Label1", "Name"},
+    {"Label2", "Opacity"},
+    {"Label3", "Resolution"},
+    {"Label5", "Zoom"},
+    {"LabelRepeat", "Repeat"},
+};
+const int kFormObjectImgOwnEnglishCount = int(sizeof kFormObjectImgOwnEnglish / sizeof kFormObjectImgOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

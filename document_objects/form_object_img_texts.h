@@ -2,6 +2,8 @@
 // only the message about a refused resolution follows the language.
 #pragma once
 
+#include "support/english_interface.h"
+
 #include "support/form_texts.h"
 
 namespace tavu {
@@ -12,5 +14,9 @@ extern const int kFormObjectImgTextCount;
 // Shown when OK is pressed with a resolution outside 1 to 10000 dpi.
 extern const char8_t* const kFormObjectImgBadDpiJapanese;
 extern const char8_t* const kFormObjectImgBadDpiEnglish;
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormObjectImgOwnEnglish[];
+extern const int kFormObjectImgOwnEnglishCount;
 
 }  // namespace tavu

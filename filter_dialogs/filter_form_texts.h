@@ -2,6 +2,8 @@
 // the *_texts.cpp beside its form), for the interface-language switch to find.
 #pragma once
 
+#include "support/english_interface.h"
+
 #include "support/form_texts.h"
 
 namespace tavu {
@@ -47,5 +49,99 @@ extern const char8_t* const kFormFilterRyusenHalftoneOff;
 extern const char8_t* const kUniCentreHint;
 // The binarisation dialog's status line.
 extern const char8_t* const kFormDitherStatusText;
+
+
+// English.
+
+extern const TEnglishText kFormDitherEnglish[];
+extern const int kFormDitherEnglishCount;
+extern const TEnglishList kFormDitherEnglishLists[];
+extern const int kFormDitherEnglishListCount;
+
+
+// English.
+
+extern const TEnglishText kFormFilterLevelEnglish[];
+extern const int kFormFilterLevelEnglishCount;
+extern const TEnglishList kFormFilterLevelEnglishLists[];
+extern const int kFormFilterLevelEnglishListCount;
+
+
+// English.
+
+extern const TEnglishText kFormFilterTonecurveEnglish[];
+extern const int kFormFilterTonecurveEnglishCount;
+
+
+// English.
+
+extern const TEnglishText kFormFilterChannelEnglish[];
+extern const int kFormFilterChannelEnglishCount;
+
+
+// English.
+
+extern const TEnglishText kFormFilterHSVEnglish[];
+extern const int kFormFilterHSVEnglishCount;
+
+
+// English.
+
+extern const TEnglishText kFormFilterBalanceEnglish[];
+extern const int kFormFilterBalanceEnglishCount;
+extern const TEnglishList kFormFilterBalanceEnglishLists[];
+extern const int kFormFilterBalanceEnglishListCount;
+
+
+// English.
+
+extern const TEnglishText kFormFilterPosterEnglish[];
+extern const int kFormFilterPosterEnglishCount;
+
+
+// English.
+
+extern const TEnglishText kFormFilterReductionEnglish[];
+extern const int kFormFilterReductionEnglishCount;
+
+
+// English.
+
+extern const TEnglishText kFormFilterGaussEnglish[];
+extern const int kFormFilterGaussEnglishCount;
+
+
+// English.
+
+extern const TEnglishText kFormFilterMosaicEnglish[];
+extern const int kFormFilterMosaicEnglishCount;
+extern const TEnglishList kFormFilterMosaicEnglishLists[];
+extern const int kFormFilterMosaicEnglishListCount;
+
+
+// English of the blurs, the noise and the line effects.
+extern const TEnglishText kFormFilterMotionEnglish[];
+extern const int kFormFilterMotionEnglishCount;
+extern const TEnglishText kFormFilterRadialEnglish[];
+extern const int kFormFilterRadialEnglishCount;
+extern const TEnglishText kFormFilterNoiseEnglish[];
+extern const int kFormFilterNoiseEnglishCount;
+extern const TEnglishList kFormFilterNoiseEnglishLists[];
+extern const int kFormFilterNoiseEnglishListCount;
+extern const TEnglishText kFormFilterConcentEnglish[];
+extern const int kFormFilterConcentEnglishCount;
+extern const TEnglishText kFormFilterRyusenEnglish[];
+extern const int kFormFilterRyusenEnglishCount;
+extern const TEnglishList kFormFilterRyusenEnglishLists[];
+extern const int kFormFilterRyusenEnglishListCount;
+extern const TEnglishText kFormFilterUniEnglish[];
+extern const int kFormFilterUniEnglishCount;
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormFilterRyusenOwnEnglish[];
+extern const int kFormFilterRyusenOwnEnglishCount;
+extern const TEnglishText kFormFilterUniOwnEnglish[];
+extern const int kFormFilterUniOwnEnglishCount;
+
 
 }  // namespace tavu

@@ -14,4 +14,22 @@ const int kFormDitherTextCount = int(sizeof kFormDitherTexts / sizeof kFormDithe
 const char8_t* const kFormDitherStatusText = u8"グラデーション、パターンに適用";
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormDitherEnglish[] = {
+    {"", "Binarization Setting"},
+    {"LabelStyle", "Style"},
+    {"LabelLine", "lines"},
+    {"StatusBar", "Apply to Gradient,Pattern", TEnglishProperty::StatusText},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormDitherEnglishCount = int(sizeof kFormDitherEnglish / sizeof kFormDitherEnglish[0]);
+const TEnglishList kFormDitherEnglishLists[] = {
+    {"ComboBoxStyle", "Halftone\n50%\nOrder (4x4 Dither)\nRow (4x4 Dither)\nColumn (4x4 Dither)"},
+};
+const int kFormDitherEnglishListCount = int(sizeof kFormDitherEnglishLists / sizeof kFormDitherEnglishLists[0]);
+
+// clang-format on
+
 }  // namespace tavu

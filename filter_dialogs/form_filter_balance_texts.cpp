@@ -18,4 +18,27 @@ const TFormTextRow kFormFilterBalanceTexts[] = {
 const int kFormFilterBalanceTextCount = int(sizeof kFormFilterBalanceTexts / sizeof kFormFilterBalanceTexts[0]);
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormFilterBalanceEnglish[] = {
+    {"", "Color Balance"},
+    {"LabelCyan", "Cyan"},
+    {"LabelMazenda", "Mazenda"},
+    {"LabelYellow", "Yellow"},
+    {"LabelRed", "Red"},
+    {"LabelGreen", "Green"},
+    {"LabelBlue", "Blue"},
+    {"CheckBox", "Many Channel"},
+    {"ButtonReset", "Reset"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterBalanceEnglishCount = int(sizeof kFormFilterBalanceEnglish / sizeof kFormFilterBalanceEnglish[0]);
+const TEnglishList kFormFilterBalanceEnglishLists[] = {
+    {"ComboBoxType", "Mix\nAdd\nSub"},
+};
+const int kFormFilterBalanceEnglishListCount = int(sizeof kFormFilterBalanceEnglishLists / sizeof kFormFilterBalanceEnglishLists[0]);
+
+// clang-format on
+
 }  // namespace tavu

@@ -18,4 +18,15 @@ const TFormTextRow kFormFilterChannelTexts[] = {
 const int kFormFilterChannelTextCount = int(sizeof kFormFilterChannelTexts / sizeof kFormFilterChannelTexts[0]);
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormFilterChannelEnglish[] = {
+    {"", "Channel"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterChannelEnglishCount = int(sizeof kFormFilterChannelEnglish / sizeof kFormFilterChannelEnglish[0]);
+
+// clang-format on
+
 }  // namespace tavu

@@ -12,4 +12,17 @@ const TFormTextRow kFormFilterGaussTexts[] = {
 const int kFormFilterGaussTextCount = int(sizeof kFormFilterGaussTexts / sizeof kFormFilterGaussTexts[0]);
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormFilterGaussEnglish[] = {
+    {"", "Gauss Blur"},
+    {"LabelStrength", "Strength"},
+    {"CheckBoxPreview", "Preview"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterGaussEnglishCount = int(sizeof kFormFilterGaussEnglish / sizeof kFormFilterGaussEnglish[0]);
+
+// clang-format on
+
 }  // namespace tavu

@@ -12,4 +12,18 @@ const TFormTextRow kFormFilterHSVTexts[] = {
 const int kFormFilterHSVTextCount = int(sizeof kFormFilterHSVTexts / sizeof kFormFilterHSVTexts[0]);
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormFilterHSVEnglish[] = {
+    {"", "Hue/Saturation/Value"},
+    {"LabelHue", "Hue"},
+    {"LabelSaturation", "Saturation"},
+    {"LabelValue", "Value"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterHSVEnglishCount = int(sizeof kFormFilterHSVEnglish / sizeof kFormFilterHSVEnglish[0]);
+
+// clang-format on
+
 }  // namespace tavu

@@ -19,4 +19,22 @@ const TFormTextRow kFormFilterLevelTexts[] = {
 const int kFormFilterLevelTextCount = int(sizeof kFormFilterLevelTexts / sizeof kFormFilterLevelTexts[0]);
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormFilterLevelEnglish[] = {
+    {"", "Level Correction"},
+    {"LabelInput", "Input"},
+    {"LabelOutput", "Output"},
+    {"LabelHistogram", "Histogram View"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterLevelEnglishCount = int(sizeof kFormFilterLevelEnglish / sizeof kFormFilterLevelEnglish[0]);
+const TEnglishList kFormFilterLevelEnglishLists[] = {
+    {"ComboBoxHist", "Default\nRGB"},
+};
+const int kFormFilterLevelEnglishListCount = int(sizeof kFormFilterLevelEnglishLists / sizeof kFormFilterLevelEnglishLists[0]);
+
+// clang-format on
+
 }  // namespace tavu

@@ -19,4 +19,24 @@ const TFormTextRow kFormFilterMosaicTexts[] = {
 const int kFormFilterMosaicTextCount = int(sizeof kFormFilterMosaicTexts / sizeof kFormFilterMosaicTexts[0]);
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormFilterMosaicEnglish[] = {
+    {"", "Mosaic"},
+    {"LabelWidth", "Width"},
+    {"LabelHeight", "Height"},
+    {"LabelMask", "Mask"},
+    {"CheckBoxPreview", "Preview"},
+    {"CheckBoxSync", "Sync Pixel"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterMosaicEnglishCount = int(sizeof kFormFilterMosaicEnglish / sizeof kFormFilterMosaicEnglish[0]);
+const TEnglishList kFormFilterMosaicEnglishLists[] = {
+    {"ComboBoxType", "Priority to Shape\nStandard"},
+};
+const int kFormFilterMosaicEnglishListCount = int(sizeof kFormFilterMosaicEnglishLists / sizeof kFormFilterMosaicEnglishLists[0]);
+
+// clang-format on
+
 }  // namespace tavu

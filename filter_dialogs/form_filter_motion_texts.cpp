@@ -13,4 +13,16 @@ const TFormTextRow kFormFilterMotionTexts[] = {
 const int kFormFilterMotionTextCount = int(sizeof kFormFilterMotionTexts / sizeof kFormFilterMotionTexts[0]);
 // clang-format on
 
+// clang-format off
+const TEnglishText kFormFilterMotionEnglish[] = {
+    {"", "Motion Blur"},
+    {"LabelStrength", "Strength"},
+    {"LabelDir", "Direction"},
+    {"CheckBoxPreview", "Preview"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterMotionEnglishCount = int(sizeof kFormFilterMotionEnglish / sizeof kFormFilterMotionEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -12,4 +12,18 @@ const TFormTextRow kFormFilterNoiseTexts[] = {
 const int kFormFilterNoiseTextCount = int(sizeof kFormFilterNoiseTexts / sizeof kFormFilterNoiseTexts[0]);
 // clang-format on
 
+// clang-format off
+const TEnglishText kFormFilterNoiseEnglish[] = {
+    {"", "Noise"},
+    {"LabelStrength", "Strength"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterNoiseEnglishCount = int(sizeof kFormFilterNoiseEnglish / sizeof kFormFilterNoiseEnglish[0]);
+const TEnglishList kFormFilterNoiseEnglishLists[] = {
+    {"ComboBox", "RGB\nGlayscale"},
+};
+const int kFormFilterNoiseEnglishListCount = int(sizeof kFormFilterNoiseEnglishLists / sizeof kFormFilterNoiseEnglishLists[0]);
+// clang-format on
+
 }  // namespace tavu

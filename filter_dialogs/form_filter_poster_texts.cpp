@@ -12,4 +12,17 @@ const TFormTextRow kFormFilterPosterTexts[] = {
 const int kFormFilterPosterTextCount = int(sizeof kFormFilterPosterTexts / sizeof kFormFilterPosterTexts[0]);
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormFilterPosterEnglish[] = {
+    {"", "Posterization"},
+    {"LabelStep", "Steps"},
+    {"CheckBoxPreview", "Preview"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterPosterEnglishCount = int(sizeof kFormFilterPosterEnglish / sizeof kFormFilterPosterEnglish[0]);
+
+// clang-format on
+
 }  // namespace tavu

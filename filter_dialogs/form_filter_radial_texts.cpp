@@ -11,4 +11,14 @@ const TFormTextRow kFormFilterRadialTexts[] = {
 const int kFormFilterRadialTextCount = int(sizeof kFormFilterRadialTexts / sizeof kFormFilterRadialTexts[0]);
 // clang-format on
 
+// clang-format off
+const TEnglishText kFormFilterRadialEnglish[] = {
+    {"", "Radial Blur"},
+    {"LabelStrength", "Strength"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterRadialEnglishCount = int(sizeof kFormFilterRadialEnglish / sizeof kFormFilterRadialEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

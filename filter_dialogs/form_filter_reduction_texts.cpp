@@ -11,4 +11,16 @@ const TFormTextRow kFormFilterReductionTexts[] = {
 const int kFormFilterReductionTextCount = int(sizeof kFormFilterReductionTexts / sizeof kFormFilterReductionTexts[0]);
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormFilterReductionEnglish[] = {
+    {"", "Color Reduction"},
+    {"LabelColor", "Color Num"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterReductionEnglishCount = int(sizeof kFormFilterReductionEnglish / sizeof kFormFilterReductionEnglish[0]);
+
+// clang-format on
+
 }  // namespace tavu

@@ -11,4 +11,16 @@ const TFormTextRow kFormFilterTonecurveTexts[] = {
 const int kFormFilterTonecurveTextCount = int(sizeof kFormFilterTonecurveTexts / sizeof kFormFilterTonecurveTexts[0]);
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormFilterTonecurveEnglish[] = {
+    {"", "Tonecurve"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+    {"LabelEdit", "Edit Channel"},
+};
+const int kFormFilterTonecurveEnglishCount = int(sizeof kFormFilterTonecurveEnglish / sizeof kFormFilterTonecurveEnglish[0]);
+
+// clang-format on
+
 }  // namespace tavu

@@ -53,4 +53,81 @@ const char8_t* const kFormFilterRyusenHalftoneOff = u8"ハーフトーン処理O
 const char8_t* const kUniCentreHint = u8"入り抜きの中心位置";
 // clang-format on
 
+// clang-format off
+const TEnglishText kFormFilterConcentEnglish[] = {
+    {"", "Shu-chu Sen"},
+    {"LabelLength", "Length"},
+    {"LabelWidth", "Width"},
+    {"LabelDensity", "Density"},
+    {"LabelLineRandom", "Len Rnd"},
+    {"LabelWidthRandom", "Width Rnd"},
+    {"LabelDensityRandom", "Dens Rnd"},
+    {"LabelWavePower", "Wave Pow"},
+    {"LabelWavePhase", "Wave Phase"},
+    {"LabelAspect", "Aspect"},
+    {"LabelWaveNum", "Waves"},
+    {"CheckBoxAADraw", "AntiAliasing"},
+    {"ButtonReset", "Reset"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterConcentEnglishCount = int(sizeof kFormFilterConcentEnglish / sizeof kFormFilterConcentEnglish[0]);
+
+const TEnglishText kFormFilterRyusenEnglish[] = {
+    {"", "Ryu Sen"},
+    {"LabelLength", "Length"},
+    {"LabelWidth", "Width"},
+    {"LabelDensity", "Density"},
+    {"LabelLineRandom", "Len Rnd"},
+    {"LabelWidthRandom", "Width Rnd"},
+    {"LabelDensityRandom", "Dens Rnd"},
+    {"CheckBoxAADraw", "AntiAliasing"},
+    {"CheckBoxHalftone", "Halftone"},
+    {"CheckBoxNuki", "FadeOut"},
+    {"LabelAngle", "Angle"},
+    {"ButtonReset", "Reset"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterRyusenEnglishCount = int(sizeof kFormFilterRyusenEnglish / sizeof kFormFilterRyusenEnglish[0]);
+const TEnglishList kFormFilterRyusenEnglishLists[] = {
+    {"ComboBoxType", "Default\nLine"},
+};
+const int kFormFilterRyusenEnglishListCount = int(sizeof kFormFilterRyusenEnglishLists / sizeof kFormFilterRyusenEnglishLists[0]);
+
+const TEnglishText kFormFilterUniEnglish[] = {
+    {"", "Uni Flash"},
+    {"LabelLength", "Length"},
+    {"LabelWidth", "Width"},
+    {"LabelDensity", "Density"},
+    {"LabelLineRandom", "Len Rnd"},
+    {"LabelWidthRandom", "Width Rnd"},
+    {"LabelDensityRandom", "Dens Rnd"},
+    {"LabelOffsetRandom", "Offset Rnd"},
+    {"LabelWavePower", "Wave Pow"},
+    {"LabelWavePhase", "Wave Phase"},
+    {"LabelWaveNum", "Waves"},
+    {"CheckBoxAADraw", "AntiAliasing"},
+    {"ButtonReset", "Reset"},
+    {"CheckBoxOutside", "FadeOutside"},
+    {"CheckBoxInside", "FadeInside"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormFilterUniEnglishCount = int(sizeof kFormFilterUniEnglish / sizeof kFormFilterUniEnglish[0]);
+// clang-format on
+
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormFilterRyusenOwnEnglish[] = {
+    {"LabelDeg", "deg"},
+};
+const int kFormFilterRyusenOwnEnglishCount = int(sizeof kFormFilterRyusenOwnEnglish / sizeof kFormFilterRyusenOwnEnglish[0]);
+
+const TEnglishText kFormFilterUniOwnEnglish[] = {
+    {"TrackBarCenter", "Center of the fade", TEnglishProperty::Hint},
+};
+const int kFormFilterUniOwnEnglishCount = int(sizeof kFormFilterUniOwnEnglish / sizeof kFormFilterUniOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

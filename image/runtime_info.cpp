@@ -12,13 +12,13 @@ namespace {
 int32_t g_blendLevel = 0;
 
 template <int N>
-void ResetCounters(TProfileCounters<N>* c) {
+void ResetCounters(TProfileCounters<N>* c, uint32_t now) {
     for (int i = 0; i < N; ++i) {
         c->calls[i] = 0;
         c->totalTime[i] = 0;
         c->totalClock[i] = 0;
     }
-    c->baseTime = GetTimeMs();
+    c->baseTime = now;
 }
 }  // namespace
 
@@ -45,7 +45,7 @@ void SetBlendCpuLevelForTesting(int32_t level) { g_blendLevel = level; }
 
 template <int N>
 TProfileCounters<N>::TProfileCounters() {
-    ResetCounters(this);
+    ResetCounters(this, GetTimeMs());
 }
 
 template struct TProfileCounters<32>;
@@ -61,7 +61,9 @@ TProfileCounters64& GetProfileCounters64() {
     return counters;
 }
 
-void ResetProfileCounters(TProfileCounters32* counters) { ResetCounters(counters); }
-void ResetProfileCounters64(TProfileCounters64* counters) { ResetCounters(counters); }
+void ResetProfileCounters(TProfileCounters32* counters) { ResetCounters(counters, GetTimeMs()); }
+void ResetProfileCounters64(TProfileCounters64* counters) { ResetCounters(counters, GetTimeMs()); }
+void ResetProfileCounters(TProfileCounters32* counters, uint32_t now) { ResetCounters(counters, now); }
+void ResetProfileCounters(TProfileCounters64* counters, uint32_t now) { ResetCounters(counters, now); }
 
 }  // namespace tavu

@@ -34,7 +34,7 @@ struct TProfileCounters {
     uint32_t startTime[N] = {};
     int32_t totalTime[N] = {};
     uint64_t startClock[N] = {};
-    uint64_t totalClock[N] = {};
+    int64_t totalClock[N] = {};
     TProfileCounters();
 };
 
@@ -48,5 +48,8 @@ TProfileCounters64& GetProfileCounters64();
 // clock; the enabled flag and the start stamps stay as they are.
 void ResetProfileCounters(TProfileCounters32* counters);
 void ResetProfileCounters64(TProfileCounters64* counters);
+// The same, starting the new period at now (the millisecond clock the caller read).
+void ResetProfileCounters(TProfileCounters32* counters, uint32_t now);
+void ResetProfileCounters(TProfileCounters64* counters, uint32_t now);
 
 }  // namespace tavu

@@ -25,7 +25,7 @@ TEST(ProfileCounters, ResetKeepsEnabledFlagAndStartStamps) {
     EXPECT_EQ(c.enabled, 1);
     EXPECT_EQ(c.calls[3], 0);
     EXPECT_EQ(c.totalTime[4], 0);
-    EXPECT_EQ(c.totalClock[31], 0u);
+    EXPECT_EQ(c.totalClock[31], 0);
     EXPECT_EQ(c.startTime[5], 13u);
     TProfileCounters64 fresh;
     EXPECT_EQ(fresh.enabled, 0);

@@ -54,6 +54,7 @@ void TApplication::Adopt(TForm* form) {
     forms_.push_back(form);
     if (!mainForm_) mainForm_ = form;
     form->DoCreate();
+    RunFormShowHook(form);
 }
 
 void TApplication::ReleaseForm(TForm* form) {

@@ -5,6 +5,8 @@
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/forms_form.h"
 #include "platform/forms_label.h"
 #include "platform/forms_memo.h"
+#include "platform/forms_page_control.h"
 #include "platform/forms_scroll_bar.h"
 #include "platform/forms_string_grid.h"
 #include "platform/forms_tool_bar.h"
@@ -285,3 +288,34 @@ TEST_F(ControlsTest, MemoScrollBarsShowAsAskedWhateverTheText) {
 }
 
 }  // namespace
+
+// Six tabs in a narrow page control fitted to its width: each tab lies whole inside the bar, with room
+// for its whole caption, and no scroll arrows appear.
+TEST_F(ControlsTest, TabsFittedToTheWidthShowEveryCaptionWhole) {
+    const std::vector<std::string> captions[] = {
+        {"AutoSave", "Pen", "Shortcut", "Label", "Layer", "Others"},
+        // The Japanese captions, in Shift-JIS.
+        {"\x8e\xa9\x93\xae\x95\xdb\x91\xb6", "\x82\xbb\x82\xcc\x91\xbc 2",
+         "\x83\x56\x83\x87\x81\x5b\x83\x67\x83\x4a\x83\x62\x83\x67",
+         "\x83\x89\x83\x78\x83\x8b", "\x83\x8c\x83\x43\x83\x84\x81\x5b", "\x82\xbb\x82\xcc\x91\xbc"},
+    };
+    for (const auto& names : captions) {
+        auto* pages = new TPageControl(form.get(), "PageControl" + std::to_string(&names - captions));
+        pages->SetBounds(4, 4, 315, 262);
+        for (size_t i = 0; i < names.size(); ++i) {
+            auto* sheet = new TTabSheet(pages, "TabSheet" + std::to_string(i));
+            sheet->SetCaption(names[i]);
+        }
+        pages->SetTabsFitWidth(true);
+        test::Pump();
+        auto* tabs = static_cast<QTabWidget*>(pages->Widget());
+        QTabBar* bar = tabs->tabBar();
+        EXPECT_FALSE(bar->usesScrollButtons());
+        const QFontMetrics metrics(bar->font());
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->tabRect(i);
+            EXPECT_LE(r.right(), tabs->width()) << i;
+            EXPECT_GE(r.width(), metrics.horizontalAdvance(bar->tabText(i))) << i;
+        }
+    }
+}

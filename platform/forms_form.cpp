@@ -26,6 +26,9 @@ namespace platform {
 
 namespace {
 
+TFormShowHook gShowHook = nullptr;
+uint64_t gNextSerial = 0;
+
 std::vector<TForm*>& Registry() {
     static std::vector<TForm*> forms;
     return forms;
@@ -144,6 +147,7 @@ TMdiClient* MdiClientOf(const TForm* frame) {
 TForm::TForm(std::string className, TFormStyle style, TBorderStyle border)
     : TWinControl(nullptr, className, nullptr),
       className_(std::move(className)),
+      serial_(++gNextSerial),
       style_(style),
       border_(border) {
     SetVisibleState(false);
@@ -399,6 +403,7 @@ void TForm::SetVisible(bool visible) {
         if (visible) WindowWidget()->show();
         return;
     }
+    if (visible && gShowHook) gShowHook(this);
     SetVisibleState(visible);
     if (visible) {
         PlaceAtShow();
@@ -592,6 +597,12 @@ void TForm::Tile() {
 
 void TForm::SetAcceptFiles(bool accept) {
     widget_->setAcceptDrops(accept);
+}
+
+void SetFormShowHook(TFormShowHook hook) { gShowHook = hook; }
+
+void RunFormShowHook(TForm* form) {
+    if (gShowHook) gShowHook(form);
 }
 
 TForm* FindFormByClass(const std::string& className) {

@@ -54,6 +54,9 @@ public:
     ~TForm() override;
 
     const std::string& ClassName() const { return className_; }
+    // A number no other form of this run has had, so that records kept about a form are never taken
+    // for another form that later lives at the same address.
+    uint64_t Serial() const { return serial_; }
     TForm* ParentForm() const override { return const_cast<TForm*>(this); }
     QWidget* ContainerWidget() const override { return client_; }
     // The toolkit window of the form (for a document window, the sub-window in the frame).
@@ -150,6 +153,7 @@ private:
     int FrameExtraH() const;
 
     std::string className_;
+    uint64_t serial_ = 0;
     TFormStyle style_;
     TBorderStyle border_;
     TBorderIcons icons_ = biSystemMenu | biMinimize | biMaximize;
@@ -163,6 +167,13 @@ private:
     bool modal_ = false;
     void* modalLoop_ = nullptr;
 };
+
+// Runs once a form made by the application is complete, and before any form goes from hidden to shown
+// (modal or not), so that a form made after a change of the interface language shows that language;
+// one hook, null for none.
+using TFormShowHook = void (*)(TForm* form);
+void SetFormShowHook(TFormShowHook hook);
+void RunFormShowHook(TForm* form);
 
 // The live form of that class name, or null.
 TForm* FindFormByClass(const std::string& className);

@@ -1,6 +1,7 @@
 #include "platform/forms_page_control.h"
 
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -44,6 +45,14 @@ int TPageControl::ActivePageIndex() const {
 
 void TPageControl::SetActivePageIndex(int index) {
     SetActivePage(Pages(index));
+}
+
+void TPageControl::SetTabsFitWidth(bool fit) {
+    QTabBar* bar = static_cast<QTabWidget*>(widget_)->tabBar();
+    bar->setUsesScrollButtons(!fit);
+    bar->setExpanding(false);
+    bar->setElideMode(fit ? Qt::ElideRight : Qt::ElideNone);
+    bar->setStyleSheet(fit ? QStringLiteral("QTabBar::tab { padding: 2px 3px; min-width: 0px; }") : QString());
 }
 
 TTabSheet::TTabSheet(TPageControl* pageControl, std::string name)

@@ -17,6 +17,9 @@ public:
     void SetActivePage(TTabSheet* page);
     int ActivePageIndex() const;
     void SetActivePageIndex(int index);
+    // The tabs share the control's width in one row, without scroll arrows: their margins are
+    // narrowed and, only if that is not enough, their captions shortened, so every tab shows.
+    void SetTabsFitWidth(bool fit);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;

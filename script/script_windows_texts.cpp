@@ -42,4 +42,35 @@ const char8_t* const kScriptDiscardEdits = u8" の変更を保存せずに破棄
 const char* const kScriptLanguageUrl = "https://www.lua.org/";
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormScriptAboutOwnEnglish[] = {
+    {"", "About Script"},
+    {"Label1", "Powered by"},
+};
+const int kFormScriptAboutOwnEnglishCount = int(sizeof kFormScriptAboutOwnEnglish / sizeof kFormScriptAboutOwnEnglish[0]);
+
+const TEnglishText kFormScriptManageOwnEnglish[] = {
+    {"", "Script Manager"},
+    {"BitBtnCancel", "Close"},
+    {"BitBtnExec", "Run"},
+    {"ButtonEdit", "Edit"},
+    {"ButtonSave", "Save"},
+    {"EditItem", "&Edit"},
+    {"EditUndoItem", "&Undo"},
+    {"ScriptCopyItem", "&Copy..."},
+    {"ScriptItem", "&Script"},
+    {"ScriptNewItem", "&New..."},
+    {"ScriptRootItem", "Set &Root Folder..."},
+    {"ScriptRootOpenItem", "&Open Root Folder..."},
+};
+const int kFormScriptManageOwnEnglishCount = int(sizeof kFormScriptManageOwnEnglish / sizeof kFormScriptManageOwnEnglish[0]);
+
+const TEnglishText kFormScriptNewOwnEnglish[] = {
+    {"", "New Script"},
+    {"Label1", "Script Name"},
+};
+const int kFormScriptNewOwnEnglishCount = int(sizeof kFormScriptNewOwnEnglish / sizeof kFormScriptNewOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

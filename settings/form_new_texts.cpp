@@ -37,4 +37,46 @@ const char8_t* const kFormNewBadSize[2] = {u8"幅と高さは 1 から 32760 pix
                                            u8"Enter a width and a height from 1 to 32760 pixels."};
 // clang-format on
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormNewEnglish[] = {
+    {"", "New Document"},
+    {"TabSheetSize", "Size"},
+    {"TabSheetTemplate", "Template"},
+    {"LabelWidth", "Width"},
+    {"LabelHeight", "Height"},
+    {"LabelType", "Format"},
+    {"LabelLayer", "Layer"},
+    {"LabelReso", "Reso"},
+    {"LabelBG", "BG"},
+    {"LabelPreview", "Preview"},
+    {"LabelStyle", "Style"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+    {"ButtonDelete", "Delete Style"},
+    {"LabelPreview2", "Preview"},
+    {"LabelTemplateFile", "Template Files"},
+    {"ButtonTemplate", "Open Template Folder"},
+};
+const int kFormNewEnglishCount = int(sizeof kFormNewEnglish / sizeof kFormNewEnglish[0]);
+const TEnglishList kFormNewEnglishLists[] = {
+    {"ComboBoxAlpha", "Transparent\nColor"},
+    {"ComboBoxLayer", "1bpp (Monochrome)\n8bpp (Grayscale)\n32bpp (Color)\nVector"},
+};
+const int kFormNewEnglishListCount = int(sizeof kFormNewEnglishLists / sizeof kFormNewEnglishLists[0]);
+
+// clang-format on
+
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormNewOwnEnglish[] = {
+    {"PaintBoxColor", "Click to choose the color", TEnglishProperty::Hint},
+};
+const int kFormNewOwnEnglishCount = int(sizeof kFormNewOwnEnglish / sizeof kFormNewOwnEnglish[0]);
+const TEnglishList kFormNewOwnEnglishLists[] = {
+    {"ComboBoxType", "Comic Contest ( 25.8 x 36.4 cm )\nDoujinshi ( 21.0 x 29.8 cm )\nComic Contest, Spread\nDoujinshi, Spread\nPostcard ( 10.0 x 14.8 cm )"},
+};
+const int kFormNewOwnEnglishListCount = int(sizeof kFormNewOwnEnglishLists / sizeof kFormNewOwnEnglishLists[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -1,6 +1,8 @@
 // The texts the new-image dialog is designed with, by component name, and its own messages.
 #pragma once
 
+#include "support/english_interface.h"
+
 #include "support/form_texts.h"
 
 namespace tavu {
@@ -14,5 +16,19 @@ extern const char8_t* const kFormNewTemplateHint;
 extern const char8_t* const kFormNewNotANumber[2];
 extern const char8_t* const kFormNewBadResolution[2];
 extern const char8_t* const kFormNewBadSize[2];
+
+
+// English.
+
+extern const TEnglishText kFormNewEnglish[];
+extern const int kFormNewEnglishCount;
+extern const TEnglishList kFormNewEnglishLists[];
+extern const int kFormNewEnglishListCount;
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormNewOwnEnglish[];
+extern const int kFormNewOwnEnglishCount;
+extern const TEnglishList kFormNewOwnEnglishLists[];
+extern const int kFormNewOwnEnglishListCount;
 
 }  // namespace tavu

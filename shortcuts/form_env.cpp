@@ -66,6 +66,8 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     StatusBar->SetAlign(TAlign::Bottom);
     StatusBar->SetSimplePanel(true);
     PageControl = Place(new TPageControl(this, "PageControl"), 4, 4, 315, 262);
+    // Six tabs in 315 pixels: without this the last one is cut behind scroll arrows.
+    PageControl->SetTabsFitWidth(true);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 160, 274, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 241, 274, 75, 25);
 

@@ -74,4 +74,65 @@ const char8_t* const kFormEnvFolderHint = u8"フォルダを作成し、そこ�
 const char8_t* const kFormEnvFileHint = u8"ファイル名_t.png として保存します";
 const char8_t* const kFormEnvResetQuestion = u8"本当に初期化しますか？";
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormEnvEnglish[] = {
+    {"", "Environment Setting"},
+    {"TabSheetAuto", "AutoSave"},
+    {"TabSheetPen", "Pen"},
+    {"TabSheetShortcut", "Shortcut"},
+    {"TabSheetLabel", "Label"},
+    {"TabSheetLayer", "Layer"},
+    {"TabSheetOther", "Others"},
+    {"GroupBoxThumb", "AutoSave Thumbnail (in save svk/svl)"},
+    {"CheckBoxThumb", "Generate Thumbnail Auto"},
+    {"CheckBoxThumbFolder", "Generate Folder"},
+    {"LabelFolder", "Folder Name"},
+    {"LabelLong", "Max Width"},
+    {"GroupBoxText", "AutoSave Text (in save svk/svl)"},
+    {"CheckBoxText", "Save TextObject's string to file"},
+    {"GroupBoxBackup", "AutoBackup (in save svk/svl)"},
+    {"CheckBoxBackup", "AutBackup before overwrite"},
+    {"LabelFolderBackup", "Folder Name"},
+    {"LabelTail", "Tail Switch"},
+    {"LabelAction", "Action"},
+    {"LabelKey", "Key"},
+    {"LabelContend", "Contend"},
+    {"ButtonShortcutInit", "Initialize"},
+    {"LabelBrush", "Brush"},
+    {"LabelPattern", "Pattern"},
+    {"LabelPalette", "Palette"},
+    {"ButtonLabelInit", "Initialize"},
+    {"GroupBoxLayer", "Layer Name's candidate"},
+    {"LabelFrame", "RectFrame's margin (interval)"},
+    {"LabelLeftRight", "Horizontal"},
+    {"LabelUpDown", "Vertical"},
+    {"LabelUnit", "Unit"},
+    {"CheckBoxSkipGrid", "Hide grid in BrushSnap"},
+    {"CheckBoxNavi", "Show Navigator HQ (high load)"},
+    {"CheckBoxLock", "Enable file lock function"},
+    {"LabelLockUser", "Lock Username"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormEnvEnglishCount = int(sizeof kFormEnvEnglish / sizeof kFormEnvEnglish[0]);
+const TEnglishList kFormEnvEnglishLists[] = {
+    {"ComboBoxTail", "Use current brush's setting\nSwitch to Eraser"},
+};
+const int kFormEnvEnglishListCount = int(sizeof kFormEnvEnglishLists / sizeof kFormEnvEnglishLists[0]);
+
+// clang-format on
+
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormEnvOwnEnglish[] = {
+    {"CheckBoxZoomCenter", "Always zoom around the center of the view"},
+    {"LabelDeg", "deg"},
+    {"LabelRotDeg", "View rotation step"},
+};
+const int kFormEnvOwnEnglishCount = int(sizeof kFormEnvOwnEnglish / sizeof kFormEnvOwnEnglish[0]);
+// clang-format on
+
+const char* const kFormEnvNoKeyEnglish = "(None)";
+
 }  // namespace tavu

@@ -1,6 +1,8 @@
 // The texts the preferences dialog is designed with.
 #pragma once
 
+#include "support/english_interface.h"
+
 #include "support/form_texts.h"
 
 namespace tavu {
@@ -16,5 +18,20 @@ extern const char8_t* const kFormEnvBadFolderName;
 extern const char8_t* const kFormEnvFolderHint;
 extern const char8_t* const kFormEnvFileHint;
 extern const char8_t* const kFormEnvResetQuestion;
+
+
+// English.
+
+extern const TEnglishText kFormEnvEnglish[];
+extern const int kFormEnvEnglishCount;
+extern const TEnglishList kFormEnvEnglishLists[];
+extern const int kFormEnvEnglishListCount;
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormEnvOwnEnglish[];
+extern const int kFormEnvOwnEnglishCount;
+
+// The first entry of the key list in English.
+extern const char* const kFormEnvNoKeyEnglish;
 
 }  // namespace tavu

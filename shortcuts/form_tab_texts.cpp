@@ -22,4 +22,23 @@ const TFormTextRow kFormTabTexts[] = {
 
 const int kFormTabTextCount = int(sizeof kFormTabTexts / sizeof kFormTabTexts[0]);
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormTabOwnEnglish[] = {
+    {"", "Tab Key Setting"},
+    {"CheckBoxAlign", "Snap"},
+    {"CheckBoxBrush", "Brush"},
+    {"CheckBoxBrushControl", "Brush Control"},
+    {"CheckBoxColor", "Color"},
+    {"CheckBoxControl", "Tool Option"},
+    {"CheckBoxLayer", "Layer"},
+    {"CheckBoxNavi", "Navigator"},
+    {"CheckBoxObject", "Object/Layer Info"},
+    {"CheckBoxPalette", "Palette"},
+    {"CheckBoxToolbar", "Tool"},
+    {"GroupBox", "Windows to Hide"},
+};
+const int kFormTabOwnEnglishCount = int(sizeof kFormTabOwnEnglish / sizeof kFormTabOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

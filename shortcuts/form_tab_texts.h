@@ -1,11 +1,17 @@
 // The texts the Tab-key dialog is designed with.
 #pragma once
 
+#include "support/english_interface.h"
+
 #include "support/form_texts.h"
 
 namespace tavu {
 
 extern const TFormTextRow kFormTabTexts[];
 extern const int kFormTabTextCount;
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormTabOwnEnglish[];
+extern const int kFormTabOwnEnglishCount;
 
 }  // namespace tavu

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/forms_combo_box.h"
 #include "platform/forms_control.h"
@@ -9,6 +10,7 @@
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
 #include "support/wait_cursor.h"
+#include "image/runtime_info.h"
 
 namespace tavu {
 
@@ -16,17 +18,35 @@ using namespace platform;
 
 namespace {
 
-struct TEnglishList {
+struct TRegisteredList {
     std::string window;
     std::string list;
     std::vector<std::string> items;
     bool keepSelection;
 };
 
+// What the switch to English replaced in one window, to be put back by the switch to Japanese.
+struct TKeptText {
+    std::string component;  // empty for the window's own caption
+    TEnglishProperty property;
+    std::string text;
+};
+struct TKeptList {
+    std::string component;
+    std::vector<std::string> items;
+};
+struct TKeptWindow {
+    bool english = false;
+    std::vector<TKeptText> texts;
+    std::vector<TKeptList> lists;
+};
+
 struct TRegistry {
     std::map<std::string, TEnglishWindow> windows;
     std::vector<std::string> registrationOrder;
-    std::vector<TEnglishList> lists;
+    std::vector<TRegisteredList> lists;
+    // By the form's serial number.
+    std::map<uint64_t, TKeptWindow> kept;
 };
 
 TRegistry& Registry() {
@@ -34,35 +54,143 @@ TRegistry& Registry() {
     return registry;
 }
 
-void SetText(TComponent* c, const TEnglishText& t) {
-    switch (t.property) {
+std::string GetText(TComponent* c, TEnglishProperty property) {
+    switch (property) {
         case TEnglishProperty::Caption:
-            if (auto* item = dynamic_cast<TMenuItem*>(c)) item->SetCaption(t.text);
-            else if (auto* control = dynamic_cast<TControl*>(c)) control->SetCaption(t.text);
+            if (auto* item = dynamic_cast<TMenuItem*>(c)) return item->Caption();
+            if (auto* control = dynamic_cast<TControl*>(c)) return control->Caption();
             break;
         case TEnglishProperty::Hint:
-            if (auto* item = dynamic_cast<TMenuItem*>(c)) item->SetHint(t.text);
-            else if (auto* control = dynamic_cast<TControl*>(c)) control->SetHint(t.text);
+            if (auto* item = dynamic_cast<TMenuItem*>(c)) return item->Hint();
+            if (auto* control = dynamic_cast<TControl*>(c)) return control->Hint();
             break;
         case TEnglishProperty::StatusText:
-            if (auto* bar = dynamic_cast<TStatusBar*>(c)) bar->SetSimpleText(t.text);
+            if (auto* bar = dynamic_cast<TStatusBar*>(c)) return bar->SimpleText();
+            break;
+    }
+    return std::string();
+}
+
+void SetText(TComponent* c, TEnglishProperty property, const std::string& text) {
+    switch (property) {
+        case TEnglishProperty::Caption:
+            if (auto* item = dynamic_cast<TMenuItem*>(c)) item->SetCaption(text);
+            else if (auto* control = dynamic_cast<TControl*>(c)) control->SetCaption(text);
+            break;
+        case TEnglishProperty::Hint:
+            if (auto* item = dynamic_cast<TMenuItem*>(c)) item->SetHint(text);
+            else if (auto* control = dynamic_cast<TControl*>(c)) control->SetHint(text);
+            break;
+        case TEnglishProperty::StatusText:
+            if (auto* bar = dynamic_cast<TStatusBar*>(c)) bar->SetSimpleText(text);
             break;
     }
 }
 
-void ApplyWindow(const std::string& windowClass, const TEnglishWindow& window) {
-    TForm* form = FindFormByClass(windowClass);
-    if (!form) return;
-    if (window.before) window.before();
+TComponent* FindNamed(const TComponent* in, const std::string& name) {
+    if (TComponent* c = in->FindComponent(name)) return c;
+    for (int i = 0; i < in->ComponentCount(); ++i)
+        if (TComponent* c = FindNamed(in->Components(i), name)) return c;
+    return nullptr;
+}
+
+// Forgets what was kept of windows that no longer live.
+void ForgetClosedWindows() {
+    std::map<uint64_t, TKeptWindow>& kept = Registry().kept;
+    std::set<uint64_t> live;
+    for (TForm* f : LiveForms()) live.insert(f->Serial());
+    for (auto it = kept.begin(); it != kept.end();)
+        it = live.count(it->first) ? std::next(it) : kept.erase(it);
+}
+
+void KeepText(TKeptWindow& kept, const std::string& component, TEnglishProperty property,
+              const std::string& text) {
+    for (const TKeptText& k : kept.texts)
+        if (k.component == component && k.property == property) return;
+    kept.texts.push_back({component, property, text});
+}
+
+void ApplyListsOf(TForm* form, TKeptWindow& kept) {
+    for (const TRegisteredList& l : Registry().lists) {
+        if (l.window != form->ClassName()) continue;
+        auto* combo = dynamic_cast<TComboBox*>(FindEnglishTarget(form, l.list));
+        if (!combo) continue;
+        TKeptList keptList{l.list, {}};
+        for (int i = 0; i < combo->Items().Count(); ++i) keptList.items.push_back(combo->Items().Strings(i));
+        kept.lists.push_back(std::move(keptList));
+        const int selected = combo->ItemIndex();
+        combo->Items().Clear();
+        for (const std::string& item : l.items) combo->Items().Add(item);
+        combo->SetItemIndex(l.keepSelection ? selected : -1);
+    }
+}
+
+void ApplyTextsOf(TForm* form, TKeptWindow& kept, bool refresh = true) {
+    auto it = Registry().windows.find(form->ClassName());
+    if (it == Registry().windows.end()) return;
+    const TEnglishWindow& window = it->second;
+    if (refresh && window.before) window.before();
     for (const TEnglishText& t : window.texts) {
         if (!*t.component) {
-            if (t.property == TEnglishProperty::Caption) form->SetCaption(t.text);
+            if (t.property != TEnglishProperty::Caption) continue;
+            KeepText(kept, std::string(), t.property, form->Caption());
+            form->SetCaption(t.text);
             continue;
         }
-        if (TComponent* c = form->FindComponent(t.component)) SetText(c, t);
+        if (TComponent* c = FindEnglishTarget(form, t.component)) {
+            KeepText(kept, t.component, t.property, GetText(c, t.property));
+            SetText(c, t.property, t.text);
+        }
     }
-    if (window.after) window.after();
+    if (refresh && window.after) window.after();
 }
+
+void RestoreWindow(TForm* form, TKeptWindow& kept) {
+    for (const TKeptList& l : kept.lists) {
+        auto* combo = dynamic_cast<TComboBox*>(FindEnglishTarget(form, l.component));
+        if (!combo) continue;
+        const int selected = combo->ItemIndex();
+        combo->Items().Clear();
+        for (const std::string& item : l.items) combo->Items().Add(item);
+        combo->SetItemIndex(selected < int(l.items.size()) ? selected : -1);
+    }
+    for (const TKeptText& t : kept.texts) {
+        if (t.component.empty()) form->SetCaption(t.text);
+        else if (TComponent* c = FindEnglishTarget(form, t.component)) SetText(c, t.property, t.text);
+    }
+    kept = TKeptWindow();
+    // The texts the window composes at run time, again from the catalogue, now Japanese.
+    auto it = Registry().windows.find(form->ClassName());
+    if (it == Registry().windows.end()) return;
+    if (it->second.before) it->second.before();
+    if (it->second.after) it->second.after();
+}
+
+// The live windows in the order the switch visits them.
+std::vector<TForm*> FormsInOrder() {
+    const TRegistry& r = Registry();
+    std::vector<std::string> classes = EnglishWindowOrder();
+    for (const std::string& name : r.registrationOrder)
+        if (std::find(classes.begin(), classes.end(), name) == classes.end()) classes.push_back(name);
+    const std::vector<TForm*> live = LiveForms();
+    std::vector<TForm*> out;
+    for (const std::string& name : classes)
+        for (TForm* f : live)
+            if (f->ClassName() == name) out.push_back(f);
+    // Windows without a table still have their lists.
+    for (TForm* f : live)
+        if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+    return out;
+}
+
+void SwitchToEnglish(TForm* form) {
+    TKeptWindow& kept = Registry().kept[form->Serial()];
+    if (kept.english) return;
+    kept.english = true;
+    ApplyTextsOf(form, kept);
+}
+
+void ShowHook(TForm* form) { ApplyInterfaceLanguage(form); }
 
 }  // namespace
 
@@ -91,10 +219,23 @@ void RegisterEnglishWindow(const std::string& windowClass, TEnglishWindow window
     r.windows[windowClass] = std::move(window);
 }
 
+void AddEnglishTexts(const std::string& windowClass, const std::vector<TEnglishText>& texts) {
+    TRegistry& r = Registry();
+    if (!r.windows.count(windowClass)) r.registrationOrder.push_back(windowClass);
+    std::vector<TEnglishText>& to = r.windows[windowClass].texts;
+    to.insert(to.end(), texts.begin(), texts.end());
+}
+
+const TEnglishWindow* FindEnglishWindow(const std::string& windowClass) {
+    const TRegistry& r = Registry();
+    auto it = r.windows.find(windowClass);
+    return it == r.windows.end() ? nullptr : &it->second;
+}
+
 void RegisterEnglishItemList(const std::string& windowClass, const std::string& list,
                              std::vector<std::string> items, bool keepSelection) {
     TRegistry& r = Registry();
-    for (TEnglishList& l : r.lists) {
+    for (TRegisteredList& l : r.lists) {
         if (l.window == windowClass && l.list == list) {
             l.items = std::move(items);
             l.keepSelection = keepSelection;
@@ -105,30 +246,51 @@ void RegisterEnglishItemList(const std::string& windowClass, const std::string& 
 }
 
 void ApplyEnglishItemLists() {
-    for (const TEnglishList& l : Registry().lists) {
-        TForm* form = FindFormByClass(l.window);
-        auto* combo = form ? dynamic_cast<TComboBox*>(form->FindComponent(l.list)) : nullptr;
-        if (!combo) continue;
-        const int selected = combo->ItemIndex();
-        combo->Items().Clear();
-        for (const std::string& item : l.items) combo->Items().Add(item);
-        combo->SetItemIndex(l.keepSelection ? selected : -1);
+    for (TForm* form : FormsInOrder()) {
+        TKeptWindow& kept = Registry().kept[form->Serial()];
+        if (!kept.english && kept.lists.empty()) ApplyListsOf(form, kept);
     }
 }
 
 void ApplyEnglishInterface() {
     CWaitCursorScope wait;
+    ForgetClosedWindows();
     ApplyEnglishItemLists();
-    const TRegistry& r = Registry();
-    const std::vector<std::string>& order = EnglishWindowOrder();
-    for (const std::string& name : order) {
-        auto it = r.windows.find(name);
-        if (it != r.windows.end()) ApplyWindow(name, it->second);
+    for (TForm* form : FormsInOrder()) SwitchToEnglish(form);
+}
+
+void ApplyJapaneseInterface() {
+    CWaitCursorScope wait;
+    ForgetClosedWindows();
+    for (TForm* form : FormsInOrder()) {
+        auto it = Registry().kept.find(form->Serial());
+        if (it != Registry().kept.end()) RestoreWindow(form, it->second);
     }
-    for (const std::string& name : r.registrationOrder) {
-        if (std::find(order.begin(), order.end(), name) != order.end()) continue;
-        ApplyWindow(name, r.windows.at(name));
+}
+
+void ApplyInterfaceLanguage(TForm* form) {
+    if (!form) return;
+    TKeptWindow& kept = Registry().kept[form->Serial()];
+    const bool english = GetRuntimeInfo().language == 1;
+    if (english && !kept.english) {
+        if (kept.lists.empty()) ApplyListsOf(form, kept);
+        SwitchToEnglish(form);
+    } else if (english) {
+        // Components a window makes after it was switched (a document window's panels and pop-up
+        // menus) get their texts as it shows; the window's refresh routines have run already.
+        ApplyTextsOf(form, kept, false);
+    } else if (!english && (kept.english || !kept.lists.empty())) {
+        RestoreWindow(form, kept);
     }
+}
+
+TComponent* FindEnglishTarget(const TForm* form, const std::string& name) { return FindNamed(form, name); }
+
+void FollowInterfaceLanguageOnShow() { SetFormShowHook(&ShowHook); }
+
+bool ShowsEnglish(const TForm* form) {
+    auto it = Registry().kept.find(form->Serial());
+    return it != Registry().kept.end() && it->second.english;
 }
 
 }  // namespace tavu

@@ -12,4 +12,12 @@ const int kFormCaptureTextCount = int(sizeof kFormCaptureTexts / sizeof kFormCap
 const char8_t kNoCaptureDeviceMessage[] = u8"キャプチャデバイスが見つかりません";
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormCaptureOwnEnglish[] = {
+    {"", "Input from Capture Device"},
+};
+const int kFormCaptureOwnEnglishCount = int(sizeof kFormCaptureOwnEnglish / sizeof kFormCaptureOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -1,6 +1,8 @@
 // The texts the capture dialog is designed with.
 #pragma once
 
+#include "support/english_interface.h"
+
 #include "support/form_texts.h"
 
 namespace tavu {
@@ -10,5 +12,9 @@ extern const int kFormCaptureTextCount;
 
 // Shown when no capture device can be connected.
 extern const char8_t kNoCaptureDeviceMessage[];
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormCaptureOwnEnglish[];
+extern const int kFormCaptureOwnEnglishCount;
 
 }  // namespace tavu

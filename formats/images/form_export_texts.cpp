@@ -13,4 +13,17 @@ const TFormTextRow kFormExportTexts[] = {
 // clang-format on
 const int kFormExportTextCount = int(sizeof(kFormExportTexts) / sizeof(kFormExportTexts[0]));
 
+// clang-format off
+// clang-format off
+const TEnglishText kFormExportEnglish[] = {
+    {"", "Export Option"},
+    {"CheckBoxAlpha", "Keep Transparency (TGA/PNG)"},
+    {"LabelJpeg", "JPEG Quality"},
+    {"BitBtnOk", "OK"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormExportEnglishCount = int(sizeof kFormExportEnglish / sizeof kFormExportEnglish[0]);
+
+// clang-format on
+
 }  // namespace tavu

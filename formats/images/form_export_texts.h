@@ -1,11 +1,19 @@
 // The texts the export settings dialog is designed with, by component name.
 #pragma once
 
+#include "support/english_interface.h"
+
 #include "support/form_texts.h"
 
 namespace tavu {
 
 extern const TFormTextRow kFormExportTexts[];
 extern const int kFormExportTextCount;
+
+
+// English.
+
+extern const TEnglishText kFormExportEnglish[];
+extern const int kFormExportEnglishCount;
 
 }  // namespace tavu

@@ -19,4 +19,20 @@ const TFormTextRow kFormMovieTexts[] = {
 const int kFormMovieTextCount = int(sizeof kFormMovieTexts / sizeof kFormMovieTexts[0]);
 // clang-format on
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormMovieOwnEnglish[] = {
+    {"", "Record the Work Screen"},
+    {"CheckBoxActive", "Record only while active"},
+    {"GroupBox", "Recorded Area"},
+    {"LabelHeight", "Height"},
+    {"LabelWidth", "Width"},
+};
+const int kFormMovieOwnEnglishCount = int(sizeof kFormMovieOwnEnglish / sizeof kFormMovieOwnEnglish[0]);
+const TEnglishList kFormMovieOwnEnglishLists[] = {
+    {"ComboBoxSize", "Record at full size\nRecord at 1/2\nRecord at 1/4"},
+};
+const int kFormMovieOwnEnglishListCount = int(sizeof kFormMovieOwnEnglishLists / sizeof kFormMovieOwnEnglishLists[0]);
+// clang-format on
+
 }  // namespace tavu

@@ -11,4 +11,12 @@ const TFormTextRow kFormOpenRadianceTexts[] = {
 // clang-format on
 const int kFormOpenRadianceTextCount = int(sizeof(kFormOpenRadianceTexts) / sizeof(kFormOpenRadianceTexts[0]));
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormOpenRadianceOwnEnglish[] = {
+    {"", "Exposure"},
+};
+const int kFormOpenRadianceOwnEnglishCount = int(sizeof kFormOpenRadianceOwnEnglish / sizeof kFormOpenRadianceOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

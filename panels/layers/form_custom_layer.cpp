@@ -24,7 +24,7 @@ TFormCustomLayer::TFormCustomLayer() : TForm("TFormCustomLayer", TFormStyle::Nor
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
     StatusBar->SetSimplePanel(true);
-    TLabel* slot = new TLabel(this, "LabelSlot");
+    TLabel* slot = new TLabel(this, "LabelUpdate");
     slot->SetBounds(8, 11, 60, 13);
     slot->SetCaption(JpText(u8"保存先"));
     ComboBox = new TComboBox(this, "ComboBox");

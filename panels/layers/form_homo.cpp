@@ -21,9 +21,9 @@ TFormHomo::TFormHomo() : TForm("TFormHomo", TFormStyle::Normal, TBorderStyle::Di
     SetCaption(Utf8ToSjis("領域の均一化"));
     SetFormPosition(TPosition::ScreenCenter);
     SetClientSize(204, 102);
-    Label1 = new TLabel(this, "Label1");
-    Label1->SetBounds(8, 12, 50, 13);
-    Label1->SetCaption(Utf8ToSjis("不透明度"));
+    LabelOpaque = new TLabel(this, "LabelOpaque");
+    LabelOpaque->SetBounds(8, 12, 50, 13);
+    LabelOpaque->SetCaption(Utf8ToSjis("不透明度"));
     EditValue = new TEdit(this, "EditValue");
     EditValue->SetBounds(64, 8, 41, 21);
     EditValue->SetText("255");

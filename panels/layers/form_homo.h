@@ -21,7 +21,7 @@ public:
     TFormHomo();
     ~TFormHomo() override;
 
-    platform::TLabel* Label1;
+    platform::TLabel* LabelOpaque;
     platform::TEdit* EditValue;
     platform::TTrackBar* TrackBar;
     platform::TLabel* LabelValue;

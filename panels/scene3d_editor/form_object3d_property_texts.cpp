@@ -18,4 +18,15 @@ const TFormTextRow kFormObject3DPropertyTexts[] = {
 const int kFormObject3DPropertyTextCount =
     int(sizeof kFormObject3DPropertyTexts / sizeof kFormObject3DPropertyTexts[0]);
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormObject3DPropertyOwnEnglish[] = {
+    {"", "Object Property"},
+    {"LabelColor", "Color"},
+    {"LabelName", "Name"},
+    {"LabelPos", "Position/XYZ"},
+};
+const int kFormObject3DPropertyOwnEnglishCount = int(sizeof kFormObject3DPropertyOwnEnglish / sizeof kFormObject3DPropertyOwnEnglish[0]);
+// clang-format on
+
 }  // namespace tavu

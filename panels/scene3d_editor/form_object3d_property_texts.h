@@ -2,11 +2,17 @@
 // are.
 #pragma once
 
+#include "support/english_interface.h"
+
 #include "support/form_texts.h"
 
 namespace tavu {
 
 extern const TFormTextRow kFormObject3DPropertyTexts[];
 extern const int kFormObject3DPropertyTextCount;
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormObject3DPropertyOwnEnglish[];
+extern const int kFormObject3DPropertyOwnEnglishCount;
 
 }  // namespace tavu

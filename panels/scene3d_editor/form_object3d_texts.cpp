@@ -181,4 +181,20 @@ const char8_t* const kObject3DStageCannotMove = u8"ステージは移動・回�
 const char8_t* const kObject3DUnsupportedFormat = u8"非対応のフォーマットです";
 const char* const kObject3DMeshFilter = "3D-Model (*.obj;*.mqo)|*.obj;*.mqo|obj (*.obj)|*.obj|mqo (*.mqo)|*.mqo";
 
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormObject3DOwnEnglish[] = {
+    {"ButtonCameraUpdate", "Update"},
+    {"LabelCameraRot", "Rotation"},
+    {"ObjectRotXItem", "Rotate 90 deg around X axis(&1)..."},
+    {"ObjectRotYItem", "Rotate 90 deg around Y axis(&2)..."},
+    {"ObjectRotZItem", "Rotate 90 deg around Z axis(&3)..."},
+};
+const int kFormObject3DOwnEnglishCount = int(sizeof kFormObject3DOwnEnglish / sizeof kFormObject3DOwnEnglish[0]);
+const TEnglishList kFormObject3DOwnEnglishLists[] = {
+    {"ComboBoxPlaneTemplate", "4.5 Tatami\n6 Tatami\n8 Tatami"},
+};
+const int kFormObject3DOwnEnglishListCount = int(sizeof kFormObject3DOwnEnglishLists / sizeof kFormObject3DOwnEnglishLists[0]);
+// clang-format on
+
 }  // namespace tavu

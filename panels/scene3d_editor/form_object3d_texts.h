@@ -3,6 +3,8 @@
 // (which stay Japanese in both interface languages).
 #pragma once
 
+#include "support/english_interface.h"
+
 #include <cstdint>
 
 #include "support/form_texts.h"
@@ -41,5 +43,11 @@ extern const char8_t* const kObject3DStageCannotMove;
 extern const char8_t* const kObject3DUnsupportedFormat;
 // The filter of the open dialog of meshes.
 extern const char* const kObject3DMeshFilter;
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormObject3DOwnEnglish[];
+extern const int kFormObject3DOwnEnglishCount;
+extern const TEnglishList kFormObject3DOwnEnglishLists[];
+extern const int kFormObject3DOwnEnglishListCount;
 
 }  // namespace tavu

@@ -1,0 +1,11 @@
+// The English texts of the progress window.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormProgressEnglish[];
+extern const int kFormProgressEnglishCount;
+
+}  // namespace tavu

@@ -1,0 +1,11 @@
+// The English texts of the grid settings dialog.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormGridSetEnglish[];
+extern const int kFormGridSetEnglishCount;
+
+}  // namespace tavu

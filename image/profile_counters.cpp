@@ -1,0 +1,7 @@
+#include "image/profile_counters.h"
+
+namespace tavu {
+
+TProfileCountersLA& GetProfileCountersLA() { return GetProfileCounters(); }
+
+}  // namespace tavu

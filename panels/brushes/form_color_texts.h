@@ -1,0 +1,11 @@
+// The English texts of the colour window.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormColorEnglish[];
+extern const int kFormColorEnglishCount;
+
+}  // namespace tavu

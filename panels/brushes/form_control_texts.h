@@ -1,0 +1,17 @@
+// The English texts of the tool options window and its item lists.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormControlEnglish[];
+extern const int kFormControlEnglishCount;
+extern const TEnglishList kFormControlEnglishLists[];
+extern const int kFormControlEnglishListCount;
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormControlOwnEnglish[];
+extern const int kFormControlOwnEnglishCount;
+
+}  // namespace tavu

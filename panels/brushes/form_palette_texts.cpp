@@ -1,0 +1,29 @@
+#include "panels/brushes/form_palette_texts.h"
+
+namespace tavu {
+
+// clang-format off
+const TEnglishText kFormPaletteEnglish[] = {
+    {"", "Palette"},
+};
+const int kFormPaletteEnglishCount = int(sizeof kFormPaletteEnglish / sizeof kFormPaletteEnglish[0]);
+
+const TEnglishText kFormPalettePropEnglish[] = {
+    {"", "Palette Info"},
+    {"LabelName", "Name"},
+    {"BitBtnCancel", "Cancel"},
+};
+const int kFormPalettePropEnglishCount = int(sizeof kFormPalettePropEnglish / sizeof kFormPalettePropEnglish[0]);
+
+// clang-format on
+
+// English texts the program gives of its own, beyond the published tables.
+// clang-format off
+const TEnglishText kFormPaletteOwnEnglish[] = {
+    {"SpeedButtonAdd", "Adds the current color to the palette", TEnglishProperty::Hint},
+    {"SpeedButtonDelete", "Deletes the active palette", TEnglishProperty::Hint},
+};
+const int kFormPaletteOwnEnglishCount = int(sizeof kFormPaletteOwnEnglish / sizeof kFormPaletteOwnEnglish[0]);
+// clang-format on
+
+}  // namespace tavu

@@ -1,0 +1,15 @@
+// The English texts of the pattern paste dialog.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormTexturePropertyEnglish[];
+extern const int kFormTexturePropertyEnglishCount;
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormTexturePropertyOwnEnglish[];
+extern const int kFormTexturePropertyOwnEnglishCount;
+
+}  // namespace tavu

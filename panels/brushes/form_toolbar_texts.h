@@ -1,0 +1,11 @@
+// The English caption of the tool palette.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormToolbarEnglish[];
+extern const int kFormToolbarEnglishCount;
+
+}  // namespace tavu

@@ -1,0 +1,11 @@
+// The English texts of the custom layer dialog.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormCustomLayerEnglish[];
+extern const int kFormCustomLayerEnglishCount;
+
+}  // namespace tavu

@@ -1,0 +1,11 @@
+// The English texts of the homogenize dialog.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormHomoEnglish[];
+extern const int kFormHomoEnglishCount;
+
+}  // namespace tavu

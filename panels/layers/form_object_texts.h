@@ -1,0 +1,16 @@
+// The English texts of the object window, by component name. Its caption is emptied; the window
+// names the active layer's kind again when it is next drawn while visible.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+extern const TEnglishText kFormObjectEnglish[];
+extern const int kFormObjectEnglishCount;
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormObjectOwnEnglish[];
+extern const int kFormObjectOwnEnglishCount;
+
+}  // namespace tavu

@@ -1,0 +1,12 @@
+// English texts of the window, by component name, for the interface-language switch.
+#pragma once
+
+#include "support/english_interface.h"
+
+namespace tavu {
+
+// English texts beyond the published tables.
+extern const TEnglishText kFormSnapNameOwnEnglish[];
+extern const int kFormSnapNameOwnEnglishCount;
+
+}  // namespace tavu
