@@ -33,7 +33,7 @@ using namespace platform;
 class EnglishWindowsTest : public ShellFixture {
 protected:
     void TearDown() override {
-        if (GetRuntimeInfo().language == 1) main_->ChooseMenuItem("HelpJapaneseItem");
+        if (GetRuntimeInfo().language == 1) main_->SelectJapanese();
         ShellFixture::TearDown();
     }
 };
@@ -202,12 +202,15 @@ TEST_F(EnglishWindowsTest, HelpEnglishSetsEveryTextOfEveryFormAndJapanesePutsThe
     EXPECT_EQ(FormEnv->ComboBoxAction->ItemIndex(), 0);
     EXPECT_EQ(LayerPropertyForm().ComboBoxMode->ItemIndex(), -1);
     EXPECT_EQ(LayerPropertyForm().ComboBoxMode->Items().Strings(1), "Multiply");
-    // Japanese can be chosen again; English is checked and greyed while it is the language.
-    EXPECT_TRUE(main_->Item("HelpJapaneseItem")->Enabled());
+    // The switch is one-way in the menu: both items greyed, English checked.
+    EXPECT_FALSE(main_->Item("HelpJapaneseItem")->Enabled());
     EXPECT_FALSE(main_->Item("HelpEnglishItem")->Enabled());
     EXPECT_TRUE(main_->Item("HelpEnglishItem")->Checked());
+    EXPECT_FALSE(main_->ChooseMenuItem("HelpJapaneseItem"));
+    EXPECT_EQ(GetRuntimeInfo().language, 1);
 
-    ASSERT_TRUE(main_->ChooseMenuItem("HelpJapaneseItem"));
+    // A window that starts over in Japanese gets every text back.
+    main_->SelectJapanese();
     EXPECT_EQ(GetRuntimeInfo().language, 0);
     EXPECT_TRUE(main_->Item("HelpJapaneseItem")->Checked());
     EXPECT_TRUE(main_->Item("HelpEnglishItem")->Enabled());
@@ -235,7 +238,7 @@ TEST_F(EnglishWindowsTest, AWindowMadeAfterTheSwitchShowsEnglishAndGoesBack) {
     EXPECT_TRUE(ShowsEnglish(child));
     for (const auto& [key, text] : TextsOf(child))
         EXPECT_TRUE(Ascii(text)) << key << ": " << SjisToUtf8(text);
-    ASSERT_TRUE(main_->ChooseMenuItem("HelpJapaneseItem"));
+    main_->SelectJapanese();
     EXPECT_FALSE(ShowsEnglish(child));
 }
 

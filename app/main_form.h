@@ -445,6 +445,7 @@ public:
     void ActivateChildWindow(int32_t index);
     // y, or the first line below the main window's menu bar when y is above it.
     int32_t ClampBelowMenuBar(int32_t y) const;
+    // Every text back to Japanese; the menu offers no way back, a fresh start does.
     void SelectJapanese();
     // The interface in English for the rest of the run.
     void SelectEnglish();

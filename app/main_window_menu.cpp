@@ -303,7 +303,8 @@ void TMainForm::HelpFolderItemClick(TObject*) {
 }
 
 void TMainForm::SelectJapanese() {
-    // Back to the state of the start.
+    // Back to the state of the start. The menu offers no way back once English is chosen; this serves a
+    // window that must start over in Japanese (the tests' fixture between cases).
     Item("HelpJapaneseItem")->SetEnabled(true);
     Item("HelpJapaneseItem")->SetChecked(true);
     Item("HelpEnglishItem")->SetEnabled(true);
@@ -315,7 +316,8 @@ void TMainForm::SelectJapanese() {
 }
 
 void TMainForm::SelectEnglish() {
-    Item("HelpJapaneseItem")->SetEnabled(true);
+    // The switch is one-way while the program runs: both items grey, English checked.
+    Item("HelpJapaneseItem")->SetEnabled(false);
     Item("HelpJapaneseItem")->SetChecked(false);
     Item("HelpEnglishItem")->SetEnabled(false);
     Item("HelpEnglishItem")->SetChecked(true);
@@ -326,7 +328,8 @@ void TMainForm::SelectEnglish() {
 }
 
 void TMainForm::HelpJapaneseItemClick(TObject*) {
-    SelectJapanese();
+    // Only reachable while Japanese is the language: nothing to put back.
+    GetRuntimeInfo().language = 0;
     RefreshAfterCommand();
 }
 

@@ -63,9 +63,9 @@ protected:
         return child;
     }
     static void WaitPastToggleGuard() { AdvanceClock(300); }
-    // Help > Japanese puts every caption back, as the other tests of this program expect it.
+    // Going back to Japanese puts every caption back, as the other tests of this program expect it.
     void BackToJapanese(const std::map<std::string, std::string>& captions) {
-        ASSERT_TRUE(main_->ChooseMenuItem("HelpJapaneseItem"));
+        main_->SelectJapanese();
         EXPECT_EQ(GetRuntimeInfo().language, 0);
         for (const auto& [name, caption] : captions) EXPECT_EQ(main_->Item(name)->Caption(), caption) << name;
         EXPECT_TRUE(main_->Item("HelpJapaneseItem")->Checked());
@@ -383,9 +383,9 @@ TEST_F(MenuStates, EnglishChangesEveryMenuCaptionOnceAndForTheRun) {
     EXPECT_EQ(main_->Item("ViewZoomInItem")->Caption().rfind("Zoom &In\t", 0), 0u);
     EXPECT_EQ(main_->Item("FilterColorMonoYItem")->Caption(), "&Monochrome/Brightness");
 
-    // English is checked and greyed; Japanese can be chosen to go back.
+    // English is checked; both items are greyed, the switch being one-way.
     test::OpenMenu(main_->Item("HelpItem"));
-    EXPECT_TRUE(main_->Item("HelpJapaneseItem")->Enabled());
+    EXPECT_FALSE(main_->Item("HelpJapaneseItem")->Enabled());
     EXPECT_FALSE(main_->Item("HelpEnglishItem")->Enabled());
     EXPECT_TRUE(main_->Item("HelpEnglishItem")->Checked());
     EXPECT_FALSE(main_->Item("HelpJapaneseItem")->Checked());
