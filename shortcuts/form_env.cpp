@@ -76,17 +76,18 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     GroupBoxThumb = Place(new TGroupBox(TabSheetAuto, "GroupBoxThumb"), 6, 6, 295, 92);
     CheckBoxThumb = Place(new TCheckBox(GroupBoxThumb, "CheckBoxThumb"), 10, 18, 275, 17);
     CheckBoxThumbFolder = Place(new TCheckBox(GroupBoxThumb, "CheckBoxThumbFolder"), 10, 40, 275, 17);
-    LabelFolder = Place(new TLabel(GroupBoxThumb, "LabelFolder"), 26, 66, 56, 13);
-    EditFolderThumb = Place(new TEdit(GroupBoxThumb, "EditFolderThumb"), 84, 62, 78, 21);
-    LabelLong = Place(new TLabel(GroupBoxThumb, "LabelLong"), 170, 66, 30, 13);
+    // The labels are wide enough for their English captions ("Folder Name", "Max Width") too.
+    LabelFolder = Place(new TLabel(GroupBoxThumb, "LabelFolder"), 22, 66, 68, 13);
+    EditFolderThumb = Place(new TEdit(GroupBoxThumb, "EditFolderThumb"), 90, 62, 60, 21);
+    LabelLong = Place(new TLabel(GroupBoxThumb, "LabelLong"), 154, 66, 56, 13);
     ComboBoxLong =
-        Place(new TComboBox(GroupBoxThumb, "ComboBoxLong", TComboBoxStyle::DropDown), 200, 62, 58, 21);
+        Place(new TComboBox(GroupBoxThumb, "ComboBoxLong", TComboBoxStyle::DropDown), 210, 62, 50, 21);
     LabelPixel = Place(new TLabel(GroupBoxThumb, "LabelPixel"), 262, 66, 30, 13);
     GroupBoxText = Place(new TGroupBox(TabSheetAuto, "GroupBoxText"), 6, 102, 295, 44);
     CheckBoxText = Place(new TCheckBox(GroupBoxText, "CheckBoxText"), 10, 18, 275, 17);
     GroupBoxBackup = Place(new TGroupBox(TabSheetAuto, "GroupBoxBackup"), 6, 150, 295, 72);
     CheckBoxBackup = Place(new TCheckBox(GroupBoxBackup, "CheckBoxBackup"), 10, 18, 275, 17);
-    LabelFolderBackup = Place(new TLabel(GroupBoxBackup, "LabelFolderBackup"), 24, 44, 60, 13);
+    LabelFolderBackup = Place(new TLabel(GroupBoxBackup, "LabelFolderBackup"), 20, 44, 68, 13);
     EditFolderBackup = Place(new TEdit(GroupBoxBackup, "EditFolderBackup"), 88, 40, 120, 21);
     for (TControl* c : std::initializer_list<TControl*>{CheckBoxThumb, CheckBoxThumbFolder, EditFolderThumb,
                                                         EditFolderBackup, ComboBoxLong}) {
