@@ -33,9 +33,9 @@ TFormFilterGauss::TFormFilterGauss() : TFilterDialog("TFormFilterGauss", "Filter
     FormFilterGauss = this;
     SetClientSize(290, 100);
     LabelStrength = new TLabel(this, "LabelStrength");
-    LabelStrength->SetBounds(8, 14, 40, 13);
+    LabelStrength->SetBounds(8, 14, 52, 13);  // room for "Strength" as well as "強度"
     TrackBarValue = new TTrackBar(this, "TrackBarValue");
-    TrackBarValue->SetBounds(48, 8, 180, 28);
+    TrackBarValue->SetBounds(60, 8, 170, 28);
     TrackBarValue->SetMin(0);
     TrackBarValue->SetMax(100);
     TrackBarValue->SetFrequency(10);
