@@ -40,6 +40,8 @@ configure() {
     # Relative paths in the cache keys let a fresh clone anywhere reuse earlier results.
     export CCACHE_BASEDIR="$root"
     export CCACHE_NOHASHDIR=true
+    # Lets the precompiled headers (cmake/Sorvel.cmake) and the sources that use them be cached.
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
   cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "$@"

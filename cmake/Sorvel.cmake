@@ -20,6 +20,12 @@ set(SORVEL_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options added to the t
 # test file must therefore differ from those of the folder's other test files. 1 compiles each file
 # alone.
 set(SORVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one translation unit (1: each alone)")
+# The standard headers most sources include are parsed once per library, not once per source: they
+# are nearly all of a source's compile time. With ccache, the sloppiness pch_defines,time_macros
+# lets precompiled headers be cached (build.sh sets it).
+option(SORVEL_PCH "Precompile the standard headers that most sources include" ON)
+set(SORVEL_PCH_HEADERS <algorithm> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+  <memory> <string> <utility> <vector>)
 
 # sorvel_subsystem(<name> [QT] [LIBS ...] [LINKS <subsystem> ...] [PART_OF <subsystem>])
 # Builds every .cpp of the calling folder except *_test.cpp, *_fuzz.cpp and main.cpp into the static
@@ -76,6 +82,9 @@ function(sorvel_subsystem name)
       target_link_libraries(${objects} PRIVATE Qt6::Widgets)
       set_target_properties(${objects} PROPERTIES AUTOMOC ON)
     endif()
+    if(SORVEL_PCH)
+      target_precompile_headers(${objects} PRIVATE ${SORVEL_PCH_HEADERS})
+    endif()
     add_library(sorvel_${name} STATIC)
     target_link_libraries(sorvel_${name} PUBLIC ${objects})
     set_property(GLOBAL APPEND PROPERTY SORVEL_SUBSYSTEMS ${name})
@@ -94,6 +103,9 @@ function(sorvel_subsystem name)
     endif()
     if(ARG_QT)
       set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+    endif()
+    if(SORVEL_PCH)
+      target_precompile_headers(${name}_tests PRIVATE ${SORVEL_PCH_HEADERS} <gtest/gtest.h>)
     endif()
     set_property(GLOBAL APPEND PROPERTY SORVEL_TEST_PROGRAMS "${name}_tests|${unit}")
     # Listing the tests of a large sanitizer build can take long on a busy machine.
