@@ -112,7 +112,10 @@ case "${1:-}" in
     # Tests compare our encoders with the system's own tools (Python with Pillow, xmllint, iconv).
     export PATH="/usr/bin:/bin:$PATH"
     status=0
-    ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600 || status=$?
+    # The tests run in groups, a few processes per folder (cmake/Sorvel.cmake); the same tests one
+    # by one are labelled "each".
+    ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600 -LE each || status=$?
+    echo "GoogleTest: $(grep -c '^\[       OK \]' build/test/Testing/Temporary/LastTest.log || true) tests passed"
     tested=$SECONDS
     # The tree compiles with clang as well: a syntax-only pass over every source, unless clang built
     # it already.

@@ -20,6 +20,8 @@ set(SORVEL_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options added to the t
 # test file must therefore differ from those of the folder's other test files. 1 compiles each file
 # alone.
 set(SORVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one translation unit (1: each alone)")
+# Test files of a folder per group process of the full test run (see sorvel_subsystem).
+set(SORVEL_TEST_FILES_PER_GROUP 4 CACHE STRING "Test files of a folder whose tests one process runs in the full test run")
 # The standard headers most sources include are parsed once per library, not once per source: they
 # are nearly all of a source's compile time. With ccache, the sloppiness pch_defines,time_macros
 # lets precompiled headers be cached (build.sh sets it).
@@ -27,7 +29,7 @@ option(SORVEL_PCH "Precompile the standard headers that most sources include" ON
 set(SORVEL_PCH_HEADERS <algorithm> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
   <memory> <string> <utility> <vector>)
 
-# sorvel_subsystem(<name> [QT] [LIBS ...] [LINKS <subsystem> ...] [PART_OF <subsystem>])
+# sorvel_subsystem(<name> [QT] [TESTS_ALONE] [LIBS ...] [LINKS <subsystem> ...] [PART_OF <subsystem>])
 # Builds every .cpp of the calling folder except *_test.cpp, *_fuzz.cpp and main.cpp into the static
 # library sorvel_<name>, linked only to the libraries of the subsystems after LINKS (the folders that
 # the folder's line in ARCHITECTURE.md names) and the system libraries after LIBS. The *_test.cpp
@@ -35,10 +37,12 @@ set(SORVEL_PCH_HEADERS <algorithm> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib
 # to a folder the line does not allow fails to link; a folder without tests gets the program
 # <name>_links, which only links. The *_fuzz.cpp files become fuzz targets (cmake/Fuzz.cmake).
 # QT: the folder may include Qt headers (only platform/ and the form-facing folders).
+# TESTS_ALONE: every test of the folder runs in a process of its own in the full test run too (its
+# tests drive the one main window of their program and expect it as the program starts).
 # PART_OF: the folder's files join the library of another subsystem (commands/ and input/ are one
 # class over two folders, see ARCHITECTURE.md); its LINKS are added to that library's.
 function(sorvel_subsystem name)
-  cmake_parse_arguments(ARG "QT" "PART_OF" "LIBS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;TESTS_ALONE" "PART_OF" "LIBS;LINKS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources)
   set(tests)
@@ -95,8 +99,8 @@ function(sorvel_subsystem name)
     # Tests of every folder may look into the toolkit's widgets behind the forms they drive.
     target_link_libraries(${name}_tests PRIVATE sorvel_objects_${unit} GTest::gtest Qt6::Widgets ${ARG_LIBS})
     target_compile_options(${name}_tests PRIVATE ${SORVEL_TEST_COMPILE_OPTIONS})
-    # Every test runs in a process of its own: without position independence the loader has no
-    # relocations to apply to the program, a third of what starting one costs under the sanitizers.
+    # The tests start many processes: without position independence the loader has no relocations
+    # to apply to the program, a third of what starting one costs under the sanitizers.
     target_link_options(${name}_tests PRIVATE -no-pie)
     if(SORVEL_TEST_BATCH GREATER 1)
       set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SORVEL_TEST_BATCH})
@@ -108,12 +112,35 @@ function(sorvel_subsystem name)
       target_precompile_headers(${name}_tests PRIVATE ${SORVEL_PCH_HEADERS} <gtest/gtest.h>)
     endif()
     set_property(GLOBAL APPEND PROPERTY SORVEL_TEST_PROGRAMS "${name}_tests|${unit}")
+    # Each test on its own, in a process of its own: `ctest -R <suite>.<test>` runs one. Where the
+    # tests also run in groups, these carry the label "each" and the full run leaves them out.
     # Listing the tests of a large sanitizer build can take long on a busy machine.
+    if(ARG_TESTS_ALONE)
+      set(labels alone)
+    else()
+      set(labels each)
+    endif()
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels})
+    # The same tests in groups (label "grouped"), each group one process running every n-th test of
+    # the program (GoogleTest's sharding): starting a sanitizer process with the toolkit costs about
+    # half a second, more than most tests, so the full run (`ctest -LE each`, build.sh test) starts
+    # a few processes per folder instead of one per test. A test must therefore leave nothing
+    # behind that the next test of its process would meet.
+    if(NOT ARG_TESTS_ALONE)
+      list(LENGTH tests test_files)
+      math(EXPR groups "(${test_files} + ${SORVEL_TEST_FILES_PER_GROUP} - 1) / ${SORVEL_TEST_FILES_PER_GROUP}")
+      math(EXPR last "${groups} - 1")
+      foreach(group RANGE ${last})
+        add_test(NAME ${name}_tests/group${group} COMMAND ${name}_tests
+          WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+        set_tests_properties(${name}_tests/group${group} PROPERTIES LABELS grouped
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${groups};GTEST_SHARD_INDEX=${group}")
+      endforeach()
+    endif()
   elseif(NOT ARG_PART_OF)
     set_property(GLOBAL APPEND PROPERTY SORVEL_LINK_ONLY ${name})
   endif()
