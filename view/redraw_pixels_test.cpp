@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "image/parallel_for.h"
+#include "image/runtime_info.h"
 #include "image/simd_level.h"
 #include "vector/manga_vector.h"
 #include "view/view_test_util.h"
@@ -72,14 +73,20 @@ TEST(RedrawPixels, FullRedrawsKeepTheirPictures) {
         uint8_t mode;
         double zoom;
         uint8_t checker;
-        uint64_t hash;
+        // With the plain and with the vector blend computations (processor level below 3, and 3).
+        uint64_t hash[2];
     };
     const TCase cases[] = {
-        {0, 1.0, 1, 2248822639609616324ull},  {0, 0.3, 1, 3684410413172361798ull},
-        {0, 0.55, 0, 18023233678033482884ull}, {0, 2.0, 1, 5831735055763984566ull},
-        {0, 0.3, 0, 6269091405105938305ull},  {1, 1.0, 1, 2248822639609616324ull},
-        {1, 0.3, 1, 8031659125879089967ull},  {1, 0.55, 0, 9380391253870136562ull},
-        {1, 2.0, 1, 3509473548114468579ull},  {1, 0.3, 0, 14160192156024077139ull},
+        {0, 1.0, 1, {2248822639609616324ull, 2826415023114827012ull}},
+        {0, 0.3, 1, {3684410413172361798ull, 16159336870390094597ull}},
+        {0, 0.55, 0, {18023233678033482884ull, 13927947121135392526ull}},
+        {0, 2.0, 1, {5831735055763984566ull, 13112072721540654216ull}},
+        {0, 0.3, 0, {6269091405105938305ull, 10343609722067287685ull}},
+        {1, 1.0, 1, {2248822639609616324ull, 2826415023114827012ull}},
+        {1, 0.3, 1, {8031659125879089967ull, 827909129386697389ull}},
+        {1, 0.55, 0, {9380391253870136562ull, 6861406619497624274ull}},
+        {1, 2.0, 1, {3509473548114468579ull, 5999241943458622711ull}},
+        {1, 0.3, 0, {14160192156024077139ull, 11071385491291012949ull}},
     };
     for (const TCase& c : cases) {
         TViewFixture f(900, 640, c.mode);
@@ -93,15 +100,18 @@ TEST(RedrawPixels, FullRedrawsKeepTheirPictures) {
         const struct {
             int32_t simd, threads;
         } runs[] = {{0, 1}, {SupportedSimdLevelCount() - 1, 1}, {SupportedSimdLevelCount() - 1, 3}, {1, 3}};
-        for (const auto& run : runs) {
-            SetSimdLevelForTesting(TSimdLevel(run.simd));
-            SetWorkerThreadCount(run.threads);
-            f.view.Redraw(nullptr, true, false, false);
-            EXPECT_EQ(PictureHash(*f.view.PresentedPicture()), c.hash)
-                << "mode " << int(c.mode) << " zoom " << c.zoom << " checker " << int(c.checker) << " simd "
-                << run.simd << " threads " << run.threads;
-        }
+        for (int32_t vector : {0, 1})
+            for (const auto& run : runs) {
+                SetBlendCpuLevelForTesting(vector ? 3 : 0);
+                SetSimdLevelForTesting(TSimdLevel(run.simd));
+                SetWorkerThreadCount(run.threads);
+                f.view.Redraw(nullptr, true, false, false);
+                EXPECT_EQ(PictureHash(*f.view.PresentedPicture()), c.hash[vector])
+                    << "mode " << int(c.mode) << " zoom " << c.zoom << " checker " << int(c.checker) << " vector "
+                    << vector << " simd " << run.simd << " threads " << run.threads;
+            }
     }
+    SetBlendCpuLevelForTesting(3);
     SetSimdLevelForTesting(TSimdLevel::Avx2);
     SetWorkerThreadCount(1);
 }
