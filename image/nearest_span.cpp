@@ -35,8 +35,8 @@ SORVEL_TARGET_AVX2 int32_t NearestRunAvx2(const uint32_t* src, int32_t units, ui
 // lie within sixteen pixels of the first, two runs of eight that are each permuted, the sample
 // taken from the second where its offset passes 7. Whole groups while both runs lie inside the
 // row; answers how many samples it wrote.
-SORVEL_TARGET_AVX2 int32_t NearestTwoRunsAvx2(const uint32_t* src, int32_t units, uint32_t* dst, int32_t count,
-                                              int32_t start, int32_t step) {
+SORVEL_TARGET_AVX2 int32_t NearestTwoRunsAvx2(const uint32_t* src, int32_t units, uint32_t* dst,
+                                              int32_t count, int32_t start, int32_t step) {
     const __m256i steps =
         _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
     const __m256i seven = _mm256_set1_epi32(7);
@@ -121,7 +121,8 @@ void NearestSpan32(const uint32_t* src, int32_t units, uint32_t* dst, int32_t co
     for (int64_t pos = start + int64_t(i) * step; i < count; ++i, pos += step) dst[i] = src[pos >> 16];
 }
 
-void NearestSpan8(const uint8_t* src, int32_t units, uint8_t* dst, int32_t count, int32_t start, int32_t step) {
+void NearestSpan8(const uint8_t* src, int32_t units, uint8_t* dst, int32_t count, int32_t start,
+                  int32_t step) {
     int32_t i = 0;
     if (GetSimdLevel() == TSimdLevel::Avx2 && step > 0 && start >= 0)
         i = NearestBytesAvx2(src, units, dst, count, start, step);

@@ -1,6 +1,7 @@
 // The AVX2 paths of the 32-bit row kernels. This file alone is compiled for AVX2 (see
 // CMakeLists.txt): it includes nothing but the templated kernels and the AVX2 operations, so no
 // function compiled here can stand in for one of the plain builds.
+#include "image/coverage_normal_avx2.h"
 #include "image/normal_by_alpha_simd.h"
 #include "image/normal_onto_any_simd.h"
 #include "image/opacity_blends_simd.h"
@@ -42,6 +43,11 @@ int Blt32AlphaWeightedAvx2(int mode, const uint32_t* s, uint32_t* d, int n, uint
 }
 
 int Coverage32Avx2(int mode, const uint8_t* v, uint32_t* d, int n, uint32_t c, uint32_t a, bool vec) {
+    if (mode == 12) {
+        // Sixteen at a time, then a group of eight if one is left.
+        const int done = simd::CoverageNormalAvx2(v, d, n, c, a);
+        return done + simd::CoverageGroups<TAvx2Ops, true>(12, v + done, d + done, n - done, c, a);
+    }
     return vec ? simd::CoverageGroups<TAvx2Ops, true>(mode, v, d, n, c, a)
                : simd::CoverageGroups<TAvx2Ops, false>(mode, v, d, n, c, a);
 }
