@@ -31,6 +31,32 @@ SORVEL_TARGET_AVX2 int32_t NearestRunAvx2(const uint32_t* src, int32_t units, ui
     return i;
 }
 
+// Steps of one to two pixels (the reductions of a view between two mip levels): eight samples
+// lie within sixteen pixels of the first, two runs of eight that are each permuted, the sample
+// taken from the second where its offset passes 7. Whole groups while both runs lie inside the
+// row; answers how many samples it wrote.
+SORVEL_TARGET_AVX2 int32_t NearestTwoRunsAvx2(const uint32_t* src, int32_t units, uint32_t* dst,
+                                              int32_t count, int32_t start, int32_t step) {
+    const __m256i steps =
+        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
+    const __m256i seven = _mm256_set1_epi32(7);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const int64_t pos = start + int64_t(i) * step;
+        const int32_t first = int32_t(pos >> 16);
+        if (first + 16 > units) break;
+        const __m256i offset =
+            _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(int32_t(pos & 0xFFFF)), steps), 16);
+        const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first));
+        const __m256i far = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first + 8));
+        const __m256i fromFar = _mm256_cmpgt_epi32(offset, seven);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(near, offset),
+                                               _mm256_permutevar8x32_epi32(far, offset), fromFar));
+    }
+    return i;
+}
+
 // Steps beyond one pixel (a reduction): each group of eight gathered at once; every sample lies
 // in the row by the caller's promise.
 SORVEL_TARGET_AVX2 int32_t NearestGatherAvx2(const uint32_t* src, uint32_t* dst, int32_t count, int32_t start,
@@ -52,14 +78,54 @@ SORVEL_TARGET_AVX2 int32_t NearestGatherAvx2(const uint32_t* src, uint32_t* dst,
     return i;
 }
 
+// Eight-bit samples of steps up to about two pixels: eight samples lie within sixteen bytes of
+// the first, which one byte shuffle picks out. Whole groups while the sixteen bytes lie inside the
+// row; answers how many samples it wrote.
+SORVEL_TARGET_AVX2 int32_t NearestBytesAvx2(const uint8_t* src, int32_t units, uint8_t* dst, int32_t count,
+                                            int32_t start, int32_t step) {
+    // The last of eight samples must land within the sixteen bytes.
+    if (65535 + 7 * int64_t(step) >= (int64_t(16) << 16)) return 0;
+    const __m128i stepsLo = _mm_setr_epi32(0, step, 2 * step, 3 * step);
+    const __m128i stepsHi = _mm_setr_epi32(4 * step, 5 * step, 6 * step, 7 * step);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const int64_t pos = start + int64_t(i) * step;
+        const int32_t first = int32_t(pos >> 16);
+        if (first + 16 > units) break;
+        const __m128i fraction = _mm_set1_epi32(int32_t(pos & 0xFFFF));
+        const __m128i lo = _mm_srli_epi32(_mm_add_epi32(fraction, stepsLo), 16);
+        const __m128i hi = _mm_srli_epi32(_mm_add_epi32(fraction, stepsHi), 16);
+        const __m128i offset = _mm_packs_epi16(_mm_packs_epi32(lo, hi), _mm_setzero_si128());
+        const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + first));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_shuffle_epi8(run, offset));
+    }
+    return i;
+}
+
 }  // namespace
 
 void NearestSpan32(const uint32_t* src, int32_t units, uint32_t* dst, int32_t count, int32_t start,
                    int32_t step) {
     int32_t i = 0;
+    if (GetSimdLevel() == TSimdLevel::Avx2 && step > 0 && start >= 0) {
+        if (step <= 65536)
+            i = NearestRunAvx2(src, units, dst, count, start, step);
+        else if (step <= 131072)
+            i = NearestTwoRunsAvx2(src, units, dst, count, start, step);
+        // The rest of the row (its last sixteen pixels, or longer steps) gathered.
+        if (step > 65536 && i < count) {
+            const int64_t pos = start + int64_t(i) * step;
+            i += NearestGatherAvx2(src + (pos >> 16), dst + i, count - i, int32_t(pos & 0xFFFF), step);
+        }
+    }
+    for (int64_t pos = start + int64_t(i) * step; i < count; ++i, pos += step) dst[i] = src[pos >> 16];
+}
+
+void NearestSpan8(const uint8_t* src, int32_t units, uint8_t* dst, int32_t count, int32_t start,
+                  int32_t step) {
+    int32_t i = 0;
     if (GetSimdLevel() == TSimdLevel::Avx2 && step > 0 && start >= 0)
-        i = step <= 65536 ? NearestRunAvx2(src, units, dst, count, start, step)
-                          : NearestGatherAvx2(src, dst, count, start, step);
+        i = NearestBytesAvx2(src, units, dst, count, start, step);
     for (int64_t pos = start + int64_t(i) * step; i < count; ++i, pos += step) dst[i] = src[pos >> 16];
 }
 

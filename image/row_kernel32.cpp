@@ -1119,6 +1119,14 @@ void Blt1To32Batches(const TBltInfo32& info, uint32_t* d, int n, TReader reader,
 void BltSpan1To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* dst, int dx, int count) {
     if (!src || !dst || count <= 0) return;
     if (BitsHaveGroups(info, false)) {
+        if (GetSimdLevel() == TSimdLevel::Avx2) {
+            const int done = BitsRow32Avx2(info.mode, src, sx, dst + dx, count, info.color, info.opacity,
+                                           UseVectorBlends());
+            Blt1To32(
+                info, dst + dx + done, count - done, [&](int i) { return BitAt(src, int64_t(sx) + done + i); },
+                false);
+            return;
+        }
         Blt1To32Batches(info, dst + dx, count, BitReader{src, sx}, false);
         return;
     }

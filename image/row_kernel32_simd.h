@@ -36,6 +36,9 @@ int Coverage32Avx2(int mode, const uint8_t* v, uint32_t* d, int n, uint32_t c, u
 // Modes 12, 13 (without the over flag), 14, 21 and 22 of a 1-bit source given one byte per pixel.
 int Bits32Sse2(int mode, const uint8_t* bits, uint32_t* d, int n, uint32_t c, uint32_t a, bool vec);
 int Bits32Avx2(int mode, const uint8_t* bits, uint32_t* d, int n, uint32_t c, uint32_t a, bool vec);
+// The same groups reading a packed 1-bit row from bit `at` on.
+int BitsRow32Avx2(int mode, const uint8_t* row, int64_t at, uint32_t* d, int n, uint32_t c, uint32_t a,
+                  bool vec);
 
 // floor(num[i] / den[i]) for 0 <= num[i] <= 255 * den[i], 0 < den[i] < 65536, as the mode-25 paths
 // divide, at the given level (tests prove the division on every denominator with it).

@@ -540,6 +540,42 @@ TEST(RowKernel32, VectorPathsMatchTheScalarRule) {
     }
 }
 
+// The coverage kernels of mode 12 over rows made of runs of no coverage, full coverage and mixed
+// coverage, at full and partial opacity: every vector level gives the pixels of the scalar rule,
+// also where a run of sixteen skips or takes the colour whole.
+TEST(RowKernel32, CoverageRunsMatchTheScalarRule) {
+    PixelRandom rnd(17);
+    for (int level : {2, 3}) {
+        ScopedBlendLevel scoped(level);
+        for (int opacity : {255, 254, 128, 1})
+            for (int n : {16, 23, 32, 128, 141}) {
+                std::vector<uint8_t> cover(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i) {
+                    const int run = (i / 16 + n) % 4;
+                    cover[size_t(i)] = uint8_t(run == 0 ? 0 : run == 1 ? 255 : run == 2 ? rnd.Byte() : 254 + i % 2);
+                }
+                std::vector<uint32_t> dst0 = rnd.Pixels(n);
+                for (size_t i = 0; i < dst0.size(); i += 3) dst0[i] |= 0xFF000000u;
+                TBltInfo32 r;
+                r.mode = 12;
+                r.opacity = uint8_t(opacity);
+                r.color = n % 2 ? 0 : rnd.Pixel();
+                std::vector<uint32_t> want[2];
+                for (TSimdLevel simd : SupportedSimdLevels()) {
+                    ScopedSimdLevel scopedSimd(simd);
+                    std::vector<uint32_t> got[2] = {dst0, dst0};
+                    BltSpan8To32(r, cover.data(), 0, got[0].data(), 0, n);
+                    StretchBltSpan8To32(r, cover.data(), got[1].data(), 0, n, 0, 65536);
+                    for (int k = 0; k < 2; ++k) {
+                        if (simd == TSimdLevel::Scalar) want[k] = got[k];
+                        ASSERT_EQ(got[k], want[k]) << "kernel " << k << " opacity " << opacity << " n " << n
+                                                   << " " << SimdLevelName(simd);
+                    }
+                }
+            }
+    }
+}
+
 TEST(RowKernel32, WorkedExamples) {
     ScopedBlendLevel scoped(3);
     struct Case {

@@ -67,13 +67,16 @@ struct TAvx2Ops {
     static I WidenLo8(I x) { return _mm256_unpacklo_epi8(x, _mm256_setzero_si256()); }
     static I WidenHi8(I x) { return _mm256_unpackhi_epi8(x, _mm256_setzero_si256()); }
     static I Narrow16(I lo, I hi) { return _mm256_packus_epi16(lo, hi); }
+    // The low 16 bits of each lane into the four 16-bit lanes of its pixel's channels, one byte
+    // shuffle each (every weight spread is below 65536).
     static I SpreadLo(I w) {
-        const I w16 = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-        return _mm256_unpacklo_epi32(w16, w16);
+        return _mm256_shuffle_epi8(w, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1,
+                                                       0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
     }
     static I SpreadHi(I w) {
-        const I w16 = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-        return _mm256_unpackhi_epi32(w16, w16);
+        return _mm256_shuffle_epi8(
+            w, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8,
+                                9, 12, 13, 12, 13, 12, 13, 12, 13));
     }
     // One shuffle each: the alpha byte of each pixel into its four 16-bit lanes.
     static I SpreadAlphaLo(I x) {

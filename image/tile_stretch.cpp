@@ -189,16 +189,19 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
                 // A reduction: the row's samples gathered run by run, then one kernel call over
                 // them all, instead of a call for every few samples of each tile column.
                 auto* samples = reinterpret_cast<typename TGrid::RowUnit*>(sampleBytes.data());
+                // A tile's rows follow one another in one block, so the wide loads of the
+                // samplers may reach on to the tile's end.
+                const int32_t readable = int32_t(TGrid::kTileSize - (srcRow & (TGrid::kTileSize - 1))) *
+                                         TGrid::kTileSize;
                 for (const TTileRun& run : runs) {
                     if (next) prefetchRun(next[run.column], ahead, run);
                     const auto* tile = tiles[run.column];
                     const auto* row = tile ? TGrid::TileRow(tile, srcRow) : kZeros;
-                    if constexpr (TGrid::kIs32) {
-                        NearestSpan32(row, TGrid::kTileSize, samples + run.first, run.count, run.start, step);
-                    } else {
-                        int64_t at = run.start;
-                        for (int32_t k = 0; k < run.count; ++k, at += step) samples[run.first + k] = row[at >> 16];
-                    }
+                    const int32_t units = tile ? readable : TGrid::kTileSize;
+                    if constexpr (TGrid::kIs32)
+                        NearestSpan32(row, units, samples + run.first, run.count, run.start, step);
+                    else
+                        NearestSpan8(row, units, samples + run.first, run.count, run.start, step);
                 }
                 kernel(info, samples, dstRow, colStart, int(count), 0, 65536);
                 if (firstDrawn < 0) firstDrawn = y;

@@ -41,7 +41,8 @@ inline typename V::I Weigh(typename V::I x, typename V::I a) {
 // f(s16, d16, w16) on the pixels widened to 16-bit lanes, each pixel's weight spread over its
 // channels; the destination where `keep` is set, and its alpha bytes always.
 template <class V, class TMix>
-inline typename V::I MixWeighted(typename V::I sv, typename V::I dv, typename V::I w, typename V::I keep, TMix f) {
+inline typename V::I MixWeighted(typename V::I sv, typename V::I dv, typename V::I w, typename V::I keep,
+                                 TMix f) {
     const typename V::I lo = f(V::WidenLo8(sv), V::WidenLo8(dv), V::SpreadLo(w));
     const typename V::I hi = f(V::WidenHi8(sv), V::WidenHi8(dv), V::SpreadHi(w));
     return V::Select(V::Or(keep, V::Set1(0xFF000000u)), dv, V::Narrow16(lo, hi));
@@ -86,8 +87,10 @@ template <class V>
 inline typename V::I MixBy256Lanes(typename V::I sv, typename V::I dv, uint32_t k) {
     using I = typename V::I;
     const I ws = V::Set1_16(uint16_t(k)), wd = V::Set1_16(uint16_t(256 - k));
-    const I lo = V::template Srli16<8>(V::Add16(V::MulLo16(V::WidenLo8(sv), ws), V::MulLo16(V::WidenLo8(dv), wd)));
-    const I hi = V::template Srli16<8>(V::Add16(V::MulLo16(V::WidenHi8(sv), ws), V::MulLo16(V::WidenHi8(dv), wd)));
+    const I lo =
+        V::template Srli16<8>(V::Add16(V::MulLo16(V::WidenLo8(sv), ws), V::MulLo16(V::WidenLo8(dv), wd)));
+    const I hi =
+        V::template Srli16<8>(V::Add16(V::MulLo16(V::WidenHi8(sv), ws), V::MulLo16(V::WidenHi8(dv), wd)));
     return V::Select(V::Set1(0xFF000000u), dv, V::Narrow16(lo, hi));
 }
 
@@ -147,8 +150,9 @@ int CoverageGroups(int mode, const uint8_t* v, uint32_t* d, int n, uint32_t c, u
 //       colour alpha and opacity, otherwise the mix by k = floor(cA * (a + 1) / 256);
 //   13, 14: the multiply or add of the colour at the weight floor(a * cA / 255) where the bit is set;
 //   21, 22: the alpha less a (255 at full opacity) where the bit is set, or is not.
-template <class V, bool kVector>
-int BitGroups(int mode, const uint8_t* bits, uint32_t* d, int n, uint32_t c, uint32_t a) {
+// `unsetAt(i)` gives the lanes of pixels i.. whose bit is clear.
+template <class V, bool kVector, class TUnsetAt>
+int BitGroupsWith(int mode, TUnsetAt unsetAt, uint32_t* d, int n, uint32_t c, uint32_t a) {
     using I = typename V::I;
     const I zero = V::Zero();
     const I cv = V::Set1(c);
@@ -160,7 +164,7 @@ int BitGroups(int mode, const uint8_t* bits, uint32_t* d, int n, uint32_t c, uin
     const I colourMask = V::Set1(0x00FFFFFFu);
     int i = 0;
     for (; i + V::kLanes <= n; i += V::kLanes) {
-        const I unset = V::CmpEq(V::LoadBytes(bits + i), zero);
+        const I unset = unsetAt(i);
         const I skip = mode == 22 ? V::CmpEq(unset, zero) : unset;
         if (V::AllSet(skip)) continue;
         const I dv = V::Load(d + i);
@@ -184,6 +188,13 @@ int BitGroups(int mode, const uint8_t* bits, uint32_t* d, int n, uint32_t c, uin
         V::Store(d + i, V::Select(skip, dv, r));
     }
     return i;
+}
+
+template <class V, bool kVector>
+int BitGroups(int mode, const uint8_t* bits, uint32_t* d, int n, uint32_t c, uint32_t a) {
+    const typename V::I zero = V::Zero();
+    return BitGroupsWith<V, kVector>(
+        mode, [&](int i) { return V::CmpEq(V::LoadBytes(bits + i), zero); }, d, n, c, a);
 }
 
 }  // namespace tavu::simd

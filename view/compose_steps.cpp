@@ -212,17 +212,48 @@ size_t CComposeSteps::FirstShownStep(const NRECT& piece) const {
     return 0;
 }
 
+bool CComposeSteps::GroupStartsCleared(size_t first, const NRECT& piece) const {
+    // A scaled draw is placed by clipping against its picture's size, which must stay the target's.
+    for (size_t k = first; k < steps_.size(); ++k)
+        if (steps_[k].kind == EKind::kDrawScaled && steps_[k].onto == EOnto::kGroup) return false;
+    for (size_t k = first; k < steps_.size(); ++k) {
+        const TStep& step = steps_[k];
+        if (step.kind == EKind::kClearGroup) return step.rect.ContainsRect(piece);
+        if (step.onto == EOnto::kGroup || step.kind == EKind::kFlushGroup) return false;
+    }
+    return false;
+}
+
 void CComposeSteps::RunPiece(CImage32* target, CImage32* group, const NRECT& area) const {
     if (!target || !target->pixels) return;
     NRECT piece;
     if (!Overlap(area, NRECT(0, 0, target->width, target->height), &piece)) return;
     const size_t first = FirstShownStep(piece);
+    // Where the piece's groups start on a cleared picture, what the group picture held before does
+    // not show, and the piece's groups are composed in a picture of the piece's size that stays in
+    // the cache, (gx, gy) being the piece's top-left in it; the group picture is left as it was.
+    int32_t gx = 0, gy = 0;
+    if (!wholeOnly_ && int64_t(piece.width) * piece.height <= int64_t(kPieceW) * kPieceH &&
+        GroupStartsCleared(first, piece)) {
+        thread_local CImage32 pieceGroup;
+        if (pieceGroup.width < piece.width || pieceGroup.height < piece.height)
+            pieceGroup.Resize(std::max(pieceGroup.width, piece.width),
+                              std::max(pieceGroup.height, piece.height));
+        if (pieceGroup.pixels) {
+            group = &pieceGroup;
+            gx = piece.x;
+            gy = piece.y;
+        }
+    }
     for (size_t k = 0; k < steps_.size(); ++k) {
         const TStep& step = steps_[k];
         const bool fill = step.kind == EKind::kFillChecker || step.kind == EKind::kFill;
         if (k < first && !fill) continue;
-        CImage32* onto = step.onto == EOnto::kGroup ? group : target;
+        const bool ontoGroup = step.onto == EOnto::kGroup;
+        CImage32* onto = ontoGroup ? group : target;
         if (!onto) continue;
+        // Where a step lands in the picture it draws onto.
+        const int32_t ox = ontoGroup ? gx : 0, oy = ontoGroup ? gy : 0;
         NRECT r;
         switch (step.kind) {
             case EKind::kFillChecker:
@@ -236,12 +267,12 @@ void CComposeSteps::RunPiece(CImage32* target, CImage32* group, const NRECT& are
                 break;
             case EKind::kDraw:
                 if (Overlap(step.rect, piece, &r))
-                    step.source.DrawRect(step.op, onto, r.x, r.y, step.sx + (r.x - step.rect.x),
+                    step.source.DrawRect(step.op, onto, r.x - ox, r.y - oy, step.sx + (r.x - step.rect.x),
                                          step.sy + (r.y - step.rect.y), r.width, r.height);
                 break;
             case EKind::kDrawImage:
                 if (Overlap(step.rect, piece, &r))
-                    onto->BltRect(step.op, r.x, r.y, *step.image, step.sx + (r.x - step.rect.x),
+                    onto->BltRect(step.op, r.x - ox, r.y - oy, *step.image, step.sx + (r.x - step.rect.x),
                                   step.sy + (r.y - step.rect.y), r.width, r.height);
                 break;
             case EKind::kDrawScaled:
@@ -249,11 +280,11 @@ void CComposeSteps::RunPiece(CImage32* target, CImage32* group, const NRECT& are
                                        step.s[1], step.s[2], step.s[3], &piece);
                 break;
             case EKind::kClearGroup:
-                if (Overlap(step.rect, piece, &r)) group->FillRect(r.x, r.y, r.width, r.height, 0);
+                if (Overlap(step.rect, piece, &r)) group->FillRect(r.x - gx, r.y - gy, r.width, r.height, 0);
                 break;
             case EKind::kFlushGroup:
                 if (group && Overlap(step.rect, piece, &r))
-                    target->BltRect(step.op, r.x, r.y, *group, r.x, r.y, r.width, r.height);
+                    target->BltRect(step.op, r.x, r.y, *group, r.x - gx, r.y - gy, r.width, r.height);
                 break;
             case EKind::kOverlay:
                 step.overlay(target, piece);

@@ -7,7 +7,9 @@
 // each piece (a band of 32 rows) stays in the processor's cache while every layer is drawn onto
 // it, and the pieces are spread over the worker threads (image/parallel_for.h). The group picture is
 // as large as the target and each piece works on its own part of it, so the pieces give exactly
-// the pixels of one pass over the whole picture, at any thread count.
+// the pixels of one pass over the whole picture, at any thread count. A piece whose groups start by
+// clearing it composes them in a piece-sized picture of its thread instead, which stays in the
+// cache; the group picture then keeps what it held.
 #pragma once
 
 #include <cstdint>
@@ -99,6 +101,9 @@ private:
     // The first step a piece must run: later steps that lay opaque pixels over the whole piece
     // hide what the earlier ones drew.
     size_t FirstShownStep(const NRECT& piece) const;
+    // Whether the first step from `first` on that touches the group picture clears all of the piece
+    // (and no scaled draw goes into the group).
+    bool GroupStartsCleared(size_t first, const NRECT& piece) const;
 
     std::vector<TStep> steps_;
     bool wholeOnly_ = false;

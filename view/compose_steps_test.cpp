@@ -1,8 +1,8 @@
 // A composition run piece by piece on worker threads gives the picture of one pass over the whole
 // picture, with every kind of step (fills, same-scale and scaled draws of all depths, plain
-// pictures, groups that clear and flush only part of the group picture, opaque layers that hide
-// what lies below them in some pieces, lines drawn over the result) at every thread count, vector
-// level and blend level.
+// pictures, groups that start cleared or on old pixels, groups that clear and flush only part of
+// the group picture, opaque layers that hide what lies below them in some pieces, lines drawn over
+// the result) at every thread count, vector level and blend level.
 #include "view/compose_steps.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +54,13 @@ TBltInfo32 Op(int8_t mode, uint8_t opacity, uint32_t colour = 0xFF3070A0u) {
 
 // Background, a group drawn from three depths and flushed over part of the picture, an opaque
 // layer over most pieces, then a group whose clear rectangle leaves some pieces to what the group
-// picture held before, scaled draws and a plain picture on top.
-void AddSteps(CComposeSteps* steps, TSources& s, double residual) {
+// picture held before, scaled draws and a plain picture on top. Without the first clearing the
+// first group starts on what the group picture held.
+void AddSteps(CComposeSteps* steps, TSources& s, double residual, bool clearFirst = true) {
     const NRECT whole(0, 0, 430, 330);
     steps->FillChecker(whole, 0xFFF8F8F8u, 0xFFE8E8E8u, 16, -37, 11);
     steps->Draw(EOnto::kTarget, Op(13, 200), TLayerSource{&s.a, nullptr, nullptr}, -21, 5, 0, 0, 500, 420);
-    steps->ClearGroup(whole);
+    if (clearFirst) steps->ClearGroup(whole);
     steps->Draw(EOnto::kGroup, Op(25, 255), TLayerSource{&s.a, nullptr, nullptr}, 40, -30, 0, 0, 500, 420);
     steps->Draw(EOnto::kGroup, Op(12, 180), TLayerSource{nullptr, &s.b, nullptr}, -3, 2, 0, 0, 450, 380);
     steps->Draw(EOnto::kGroup, Op(21, 255), TLayerSource{nullptr, nullptr, &s.c}, 7, 9, 0, 0, 520, 300);
@@ -96,7 +97,9 @@ TEST(ComposeSteps, PiecesOnThreadsGiveThePictureOfOnePass) {
                 SetSimdLevelForTesting(TSimdLevel(simd));
                 SetBlendCpuLevelForTesting(cpu);
                 CComposeSteps steps;
-                AddSteps(&steps, s, residual);
+                // Both with groups that start cleared (composed in each piece's own picture) and
+                // with groups that start on the group picture's old pixels.
+                AddSteps(&steps, s, residual, residual != 0.6);
                 CImage32 expected(430, 330), group;
                 group.Copy(junk);
                 steps.RunPiece(&expected, &group, NRECT(0, 0, 430, 330));
