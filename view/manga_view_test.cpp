@@ -273,6 +273,74 @@ TEST(MangaView, RedrawGivesTheSamePictureAtEveryThreadCount) {
     SetWorkerThreadCount(1);
 }
 
+// FNV-1a over the size and pixels of a picture.
+uint64_t PictureHash(const CImage32& p) {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) h = (h ^ ((v >> (8 * k)) & 255)) * 1099511628211ull;
+    };
+    add(uint32_t(p.width));
+    add(uint32_t(p.height));
+    for (int64_t i = 0; i < int64_t(p.width) * p.height; ++i) add(p.pixels[i]);
+    return h;
+}
+
+// The bitmap-priority full redraw's window picture over a document of every layer kind (a clipping
+// group, a mask, a vector layer) with the grid shown, at zooms drawn from whole levels and from
+// levels scaled further, straight and turned, mirrored or not, on one and on three threads: each
+// picture is the one the redraw gave before its stages were reworked for speed (composing into the
+// level picture, the faster scaling), so any pixel that moves shows here.
+TEST(MangaView, BitmapRedrawKeepsItsPicture) {
+    const struct {
+        double zoom, degrees;
+        bool mirrored;
+        uint64_t hash;
+    } cases[] = {
+        {1, 0, false, 0x98635a79b1280ull},       {1, 0, true, 0x1236d51272908ae8ull},
+        {1, 30, false, 0x2c1e669071094576ull},     {1, 30, true, 0x677c0bc749c1e3a7ull},
+        {0.3, 0, false, 0x6d60c3d0bf5b9137ull},    {0.3, 0, true, 0xea7708b9ddcba450ull},
+        {0.3, 30, false, 0x91824488dfddcaf3ull},   {0.3, 30, true, 0xa806bdd00f2052f2ull},
+        {0.55, 0, false, 0x8d6dc1ea7624b445ull},   {0.55, 0, true, 0x30b742caf717ef37ull},
+        {0.55, 30, false, 0x63d0a55968668a07ull},  {0.55, 30, true, 0x47f5428db0d645dull},
+        {2, 0, false, 0x5a8ca1b42e199fa1ull},      {2, 0, true, 0xdea38bd40cf6b365ull},
+        {2, 30, false, 0xd6c7db9effd2ba1full},     {2, 30, true, 0x1937884a60c64474ull},
+    };
+    TViewFixture f(900, 640, 1);
+    f.settings.gridShow = 1;
+    f.settings.gridUnit = 0;
+    f.settings.gridPixelX = 40;
+    f.settings.gridPixelY = 30;
+    CMangaLayer* mask = testing_util::AddLayer(f.doc.get(), CMangaLayer::kKind8);
+    mask->prop.masking = true;
+    for (int32_t y = 0; y < 640; y += 3)
+        for (int32_t x = (y / 3) % 4; x < 900; x += 5) mask->tiles8.SetPixel(x, y, uint8_t(x + y));
+    mask->UpdateMipmapRect(0, 0, 900, 640);
+    CMangaLayer* frames = testing_util::AddLayer(f.doc.get(), CMangaLayer::kKindVector);
+    for (int32_t k = 0; k < 4; ++k) {
+        CMangaVector* v = f.doc->InsertVectorObject(frames, k);
+        v->prop.kind = 1;
+        v->prop.color = 0xFF202020u;
+        v->rect = NRECT(30 + (k % 2) * 430, 20 + (k / 2) * 310, 400, 290);
+    }
+    f.doc->SetActiveLayer(0);
+    for (const auto& c : cases) {
+        f.view.info->zoom = c.zoom;
+        f.view.info->SetRotation(c.degrees * kPi / 180);
+        f.view.info->scaleX = c.mirrored ? -1 : 1;
+        f.view.SetViewSize(330, 250);
+        f.view.CenterOn(420, 300);
+        f.view.RefreshViewCaches(true, false, -1);
+        for (int32_t threads : {1, 3}) {
+            SetWorkerThreadCount(threads);
+            f.view.Redraw(nullptr, true, false, false);
+            EXPECT_EQ(PictureHash(*f.view.PresentedPicture()), c.hash)
+                << "zoom " << c.zoom << " degrees " << c.degrees << " mirrored " << c.mirrored << " threads "
+                << threads << std::hex << " 0x" << PictureHash(*f.view.PresentedPicture());
+        }
+    }
+    SetWorkerThreadCount(1);
+}
+
 class ViewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
