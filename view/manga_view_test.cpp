@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image/parallel_for.h"
+#include "image/pixel_test_util.h"
 #include "platform/forms_form.h"
 #include "platform/gdi_device_context.h"
 #include "platform/test_app.h"
@@ -296,15 +297,17 @@ TEST(MangaView, BitmapRedrawKeepsItsPicture) {
         bool mirrored;
         uint64_t hash;
     } cases[] = {
-        {1, 0, false, 0x98635a79b1280ull},       {1, 0, true, 0x1236d51272908ae8ull},
-        {1, 30, false, 0x2c1e669071094576ull},     {1, 30, true, 0x677c0bc749c1e3a7ull},
-        {0.3, 0, false, 0x6d60c3d0bf5b9137ull},    {0.3, 0, true, 0xea7708b9ddcba450ull},
-        {0.3, 30, false, 0x91824488dfddcaf3ull},   {0.3, 30, true, 0xa806bdd00f2052f2ull},
-        {0.55, 0, false, 0x8d6dc1ea7624b445ull},   {0.55, 0, true, 0x30b742caf717ef37ull},
-        {0.55, 30, false, 0x63d0a55968668a07ull},  {0.55, 30, true, 0x47f5428db0d645dull},
-        {2, 0, false, 0x5a8ca1b42e199fa1ull},      {2, 0, true, 0xdea38bd40cf6b365ull},
-        {2, 30, false, 0xd6c7db9effd2ba1full},     {2, 30, true, 0x1937884a60c64474ull},
+        {1, 0, false, 0x62030801060aad2full},      {1, 0, true, 0xf0091edf499ea1feull},
+        {1, 30, false, 0xed02e6c556a441daull},     {1, 30, true, 0x73c158e0338667d6ull},
+        {0.3, 0, false, 0xadaa0eda5a06f3f5ull},    {0.3, 0, true, 0xb9d8aea6c062c61cull},
+        {0.3, 30, false, 0x93dd074d22a8bf22ull},   {0.3, 30, true, 0xf86c295c7be489d2ull},
+        {0.55, 0, false, 0x44849d7650e968daull},   {0.55, 0, true, 0x5985112a211b9606ull},
+        {0.55, 30, false, 0x6bf670d51d6f2ae2ull},  {0.55, 30, true, 0xed7c130ea6a8d3f6ull},
+        {2, 0, false, 0x2368895d85fcf547ull},      {2, 0, true, 0x51340839343fe2b7ull},
+        {2, 30, false, 0xe73101189f581afaull},     {2, 30, true, 0x25fa7d38d81ac20cull},
     };
+    // The blend kernels of the level the program detects on every x86-64 processor.
+    testing_util::ScopedBlendLevel blendLevel(3);
     TViewFixture f(900, 640, 1);
     f.settings.gridShow = 1;
     f.settings.gridUnit = 0;
