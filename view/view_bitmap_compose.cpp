@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "document/manga_engine.h"
+#include "image/parallel_for.h"
 #include "image/size_fit.h"
 #include "image/time_ms.h"
 #include "support/manga_system.h"
@@ -103,38 +104,8 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
         bottom = std::min(bottom, docH);
         NRECT R(left, top, right - left, bottom - top);
         if (z < 1) R.AlignToGrid(int32_t(1 / s));
-        // The work picture is kept from redraw to redraw: a fresh one of the window's size would
-        // cost its pages every time.
-        CImage32& work = workPicture;
-        if (!work.Resize(std::max(int32_t(R.width * s), 1), std::max(int32_t(R.height * s), 1))) {
-            if (whole) levelScreen->Fill(kBackgroundGrey);
-            return;
-        }
-
-        uint32_t t0 = GetTimeMs();
-        if (whole && !scrolling) RefreshViewCaches(true, false, -1);
-        if (scrolling) {
-            const int32_t nx = work.width / kBlock + 2, ny = work.height / kBlock + 2;
-            const int32_t L = int32_t(kBlock / s);
-            const int32_t bx = (R.x / L) * L, by = (R.y / L) * L;
-            const int32_t sx = int32_t(-(R.x % L) * s), sy = int32_t((by - R.y) * s);
-            int32_t hits = 0;
-            if (tileCacheCount == 0) work.Fill(0);  // no blocks at all: nothing of the last picture shows
-            for (int32_t i = 0; i < ny; ++i)
-                for (int32_t j = 0; j < nx; ++j) {
-                    const int32_t cx = int32_t(bx + j * kBlock / s), cy = int32_t(by + i * kBlock / s);
-                    bool hit = false;
-                    CImage32* block = GetCachedTile(cx, cy, NRECT(cx, cy, kBlock, kBlock), vs.level, s, &hit);
-                    if (hit) ++hits;
-                    if (block) work.CopyFrom(j * kBlock + sx, i * kBlock + sy, *block);
-                }
-            tileCacheHitPercent = hits * 100 / (nx * ny);
-        } else {
-            ClearTileCache();
-            CompositeLayers(&work, R.x, R.y, whole, R, vs.level, s, false, false);
-        }
-        composeTimeMs = int32_t(GetTimeMs() - t0);
-
+        const int32_t pictureW = std::max(int32_t(R.width * s), 1), pictureH = std::max(int32_t(R.height * s), 1);
+        // Where the composed picture lands in levelScreen, and the grid's origin there.
         overlayOriginX = W / 2.0 - docW / 2.0 * e;
         overlayOriginY = H / 2.0 - docH / 2.0 * e;
         const int32_t px = int32_t(std::floor(R.x * e + overlayOriginX + offX / r));
@@ -143,50 +114,100 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
         overlayOriginY += offY / r;
         overlayOffsetX = overlayOffsetY = 0;
 
-        // The grid and snap overlays drawn at the level picture's scale, on a copy of the part
-        // just placed when that part is not the whole picture.
-        auto overlaysOnCopy = [&](const NRECT& placed) {
-            const NRECT part = [&] {
-                NRECT p = placed;
-                return ClipRectToLevel(p) ? p : NRECT();
-            }();
-            if (part.width <= 0 || part.height <= 0) return;
-            CImage32 copy(part.width, part.height);
-            copy.CopyRectFrom(0, 0, *levelScreen, part.x, part.y, part.width, part.height);
-            overlayOriginX -= part.x;
-            overlayOriginY -= part.y;
-            overlayOffsetX = part.x;
-            overlayOffsetY = part.y;
-            DrawGrid(&copy, NRECT(0, 0, copy.width, copy.height), scrolling);
-            DrawSnapOverlay(&copy, NRECT(0, 0, copy.width, copy.height), scrolling);
-            levelScreen->CopyFrom(part.x, part.y, copy);
-        };
-        if (z > 1) {
-            const int32_t ew = int32_t(work.width * e), eh = int32_t(work.height * e);
-            if (whole) levelScreen->Fill(kBackgroundGrey);
-            levelScreen->StretchCopyTo(px, py, ew, eh, work);
-            overlaysOnCopy(NRECT(px, py, ew, eh));
-        } else if (whole) {
-            // The grid over each band of the copy while the band is in the cache.
-            const NRECT placed(px, py, work.width, work.height);
-            CopyAmidFill(*levelScreen, kBackgroundGrey, work, px, py, 0, 0, work.width, work.height,
-                         [&](int32_t y0, int32_t y1) {
-                             const int64_t b0 = std::max<int64_t>(placed.y, y0);
-                             const int64_t b1 = std::min<int64_t>(placed.Bottom(), y1);
-                             if (b1 > b0)
-                                 DrawGrid(levelScreen.get(), NRECT(placed.x, int32_t(b0), placed.width, int32_t(b1 - b0)),
-                                          scrolling);
-                         });
-            DrawSnapOverlay(levelScreen.get(), NRECT(px, py, work.width, work.height), scrolling);
+        // A whole redraw at a level's own scale composes straight into levelScreen, grey around the
+        // picture and the grid drawn over each piece while it is in the cache: the pixels of
+        // composing apart and copying, without the copy.
+        if (whole && !scrolling && z <= 1 && CanCompositeLayersAt(px, py, s)) {
+            const NRECT placed(px, py, pictureW, pictureH);
+            const uint32_t t0 = GetTimeMs();
+            RefreshViewCaches(true, false, -1);
+            ClearTileCache();
+            ParallelRanges(H, 32, [&](int64_t from, int64_t to) {
+                FillAroundCopy(*levelScreen, kBackgroundGrey, pictureW, pictureH, px, py, 0, 0, pictureW,
+                               pictureH, int32_t(from), int32_t(to));
+            });
+            CompositeLayersAt(levelScreen.get(), placed, NRECT(0, 0, W, H), R.x, R.y, true, vs.level, s, false,
+                              false, [&](CImage32* picture, const NRECT& piece) { DrawGrid(picture, piece, false); });
+            composeTimeMs = int32_t(GetTimeMs() - t0);
+            DrawSnapOverlay(levelScreen.get(), placed, scrolling);
         } else {
-            levelScreen->CopyFrom(px, py, work);
-            overlaysOnCopy(NRECT(px, py, work.width, work.height));
+            // The work picture is kept from redraw to redraw: a fresh one of the window's size would
+            // cost its pages every time.
+            CImage32& work = workPicture;
+            if (!work.Resize(pictureW, pictureH)) {
+                if (whole) levelScreen->Fill(kBackgroundGrey);
+                return;
+            }
+
+            uint32_t t0 = GetTimeMs();
+            if (whole && !scrolling) RefreshViewCaches(true, false, -1);
+            if (scrolling) {
+                const int32_t nx = work.width / kBlock + 2, ny = work.height / kBlock + 2;
+                const int32_t L = int32_t(kBlock / s);
+                const int32_t bx = (R.x / L) * L, by = (R.y / L) * L;
+                const int32_t sx = int32_t(-(R.x % L) * s), sy = int32_t((by - R.y) * s);
+                int32_t hits = 0;
+                if (tileCacheCount == 0) work.Fill(0);  // no blocks at all: nothing of the last picture shows
+                for (int32_t i = 0; i < ny; ++i)
+                    for (int32_t j = 0; j < nx; ++j) {
+                        const int32_t cx = int32_t(bx + j * kBlock / s), cy = int32_t(by + i * kBlock / s);
+                        bool hit = false;
+                        CImage32* block = GetCachedTile(cx, cy, NRECT(cx, cy, kBlock, kBlock), vs.level, s, &hit);
+                        if (hit) ++hits;
+                        if (block) work.CopyFrom(j * kBlock + sx, i * kBlock + sy, *block);
+                    }
+                tileCacheHitPercent = hits * 100 / (nx * ny);
+            } else {
+                ClearTileCache();
+                CompositeLayers(&work, R.x, R.y, whole, R, vs.level, s, false, false);
+            }
+            composeTimeMs = int32_t(GetTimeMs() - t0);
+
+            // The grid and snap overlays drawn at the level picture's scale, on a copy of the part
+            // just placed when that part is not the whole picture.
+            auto overlaysOnCopy = [&](const NRECT& placed) {
+                const NRECT part = [&] {
+                    NRECT p = placed;
+                    return ClipRectToLevel(p) ? p : NRECT();
+                }();
+                if (part.width <= 0 || part.height <= 0) return;
+                CImage32 copy(part.width, part.height);
+                copy.CopyRectFrom(0, 0, *levelScreen, part.x, part.y, part.width, part.height);
+                overlayOriginX -= part.x;
+                overlayOriginY -= part.y;
+                overlayOffsetX = part.x;
+                overlayOffsetY = part.y;
+                DrawGrid(&copy, NRECT(0, 0, copy.width, copy.height), scrolling);
+                DrawSnapOverlay(&copy, NRECT(0, 0, copy.width, copy.height), scrolling);
+                levelScreen->CopyFrom(part.x, part.y, copy);
+            };
+            if (z > 1) {
+                const int32_t ew = int32_t(work.width * e), eh = int32_t(work.height * e);
+                if (whole) levelScreen->Fill(kBackgroundGrey);
+                levelScreen->StretchCopyTo(px, py, ew, eh, work);
+                overlaysOnCopy(NRECT(px, py, ew, eh));
+            } else if (whole) {
+                // The grid over each band of the copy while the band is in the cache.
+                const NRECT placed(px, py, work.width, work.height);
+                CopyAmidFill(*levelScreen, kBackgroundGrey, work, px, py, 0, 0, work.width, work.height,
+                             [&](int32_t y0, int32_t y1) {
+                                 const int64_t b0 = std::max<int64_t>(placed.y, y0);
+                                 const int64_t b1 = std::min<int64_t>(placed.Bottom(), y1);
+                                 if (b1 > b0)
+                                     DrawGrid(levelScreen.get(), NRECT(placed.x, int32_t(b0), placed.width, int32_t(b1 - b0)),
+                                              scrolling);
+                             });
+                DrawSnapOverlay(levelScreen.get(), NRECT(px, py, work.width, work.height), scrolling);
+            } else {
+                levelScreen->CopyFrom(px, py, work);
+                overlaysOnCopy(NRECT(px, py, work.width, work.height));
+            }
         }
 
         bool smooth = r != 1 || IsObliqueAngle(a);
         if (presentOnly) smooth = false;
         if (scrolling && IsObliqueAngle(a)) smooth = false;
-        t0 = GetTimeMs();
+        const uint32_t t1 = GetTimeMs();
         if (whole) {
             if (scrolling && !smooth && a == 0 && !mirrored) {
                 if (r != 1)
@@ -206,7 +227,7 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
                                     square.height, W / 2, H / 2);
             DrawCurveGuide(target, square, scrolling);
         }
-        transformTimeMs = int32_t(GetTimeMs() - t0);
+        transformTimeMs = int32_t(GetTimeMs() - t1);
 
         if (!scrolling && (whole || Settings().quickMask)) {
             DrawEditingMarks();
