@@ -114,20 +114,26 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
         overlayOriginY += offY / r;
         overlayOffsetX = overlayOffsetY = 0;
 
-        // A whole redraw at a level's own scale composes straight into levelScreen, grey around the
-        // picture and the grid drawn over each piece while it is in the cache: the pixels of
-        // composing apart and copying, without the copy.
+        // A whole redraw at a level's own scale composes straight into levelScreen, then fills the
+        // grey around the picture and draws the grid: the pixels of composing apart and copying,
+        // without the copy.
         if (whole && !scrolling && z <= 1 && CanCompositeLayersAt(px, py, s)) {
             const NRECT placed(px, py, pictureW, pictureH);
             const uint32_t t0 = GetTimeMs();
             RefreshViewCaches(true, false, -1);
             ClearTileCache();
-            ParallelRanges(H, 32, [&](int64_t from, int64_t to) {
-                FillAroundCopy(*levelScreen, kBackgroundGrey, pictureW, pictureH, px, py, 0, 0, pictureW,
-                               pictureH, int32_t(from), int32_t(to));
-            });
             CompositeLayersAt(levelScreen.get(), placed, NRECT(0, 0, W, H), R.x, R.y, true, vs.level, s, false,
-                              false, [&](CImage32* picture, const NRECT& piece) { DrawGrid(picture, piece, false); });
+                              false);
+            // The grid is drawn over bands of whole rows: each call traces every grid line, so
+            // the fewer calls the better.
+            ParallelRanges(H, 32, [&](int64_t from, int64_t to) {
+                const int32_t y0 = int32_t(from), y1 = int32_t(to);
+                FillAroundCopy(*levelScreen, kBackgroundGrey, pictureW, pictureH, px, py, 0, 0, pictureW,
+                               pictureH, y0, y1);
+                const int64_t b0 = std::max<int64_t>(placed.y, y0), b1 = std::min<int64_t>(placed.Bottom(), y1);
+                if (b1 > b0)
+                    DrawGrid(levelScreen.get(), NRECT(placed.x, int32_t(b0), placed.width, int32_t(b1 - b0)), false);
+            });
             composeTimeMs = int32_t(GetTimeMs() - t0);
             DrawSnapOverlay(levelScreen.get(), placed, scrolling);
         } else {
