@@ -177,11 +177,11 @@ public:
                          const NRECT& originRect, int32_t level, double scale, bool skipVector,
                          bool allowEmphasis);
     // The same picture (canvas pixel (originX, originY) at its top-left) composed straight into a
-    // larger target with its top-left at (placed.x, placed.y), drawing only the part of `placed`
-    // inside `area`; `overlay` (if any) is drawn over each piece after the layers, with the piece
-    // as its clip. Exact only where CanCompositeLayersAt allows it: the placement a whole number
-    // of canvas pixels, and no floating pixels of a move or free transform.
-    void CompositeLayersAt(CImage32* target, const NRECT& placed, const NRECT& area, int32_t originX,
+    // larger target with its top-left at (placed.x, placed.y), drawing only the parts of `placed`
+    // inside the areas (which must not overlap); `overlay` (if any) is drawn over each piece after
+    // the layers, with the piece as its clip. Exact only where CanCompositeLayersAt allows it: the
+    // placement a whole number of canvas pixels, and no floating pixels of a move or free transform.
+    void CompositeLayersAt(CImage32* target, const NRECT& placed, const std::vector<NRECT>& areas, int32_t originX,
                            int32_t originY, bool showFloating, int32_t level, double scale, bool skipVector,
                            bool allowEmphasis,
                            const std::function<void(CImage32*, const NRECT&)>& overlay = nullptr);

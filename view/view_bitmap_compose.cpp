@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "document/manga_engine.h"
 #include "image/parallel_for.h"
@@ -26,6 +27,52 @@ void ToWindowAxes(const CMangaViewInfo& info, double dx, double dy, double* x, d
     *x = dx * c - dy * s;
     *y = dx * s + dy * c;
     if (info.IsMirrored()) *x = -*x;
+}
+
+// The rows of a level picture of W x H in bands of 32, each with the columns a turned draw
+// (DrawRotated about (cx, cy) at the angle, scale and factors) into a target of tw x th reads
+// from it: the target traced back into the level picture is a parallelogram, and each band
+// takes its part, widened by a few pixels for the bilinear block and the rounding of positions.
+std::vector<NRECT> ReadBands(int32_t W, int32_t H, int32_t tw, int32_t th, double angle, double scale,
+                             const double* factors, double cx, double cy) {
+    const double inv = 1 / scale, fx = factors[0], fy = factors[1];
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double rowAngle = angle + 1.5707963267948966;
+    const double dux = inv * fx * c, duy = inv * fx * s;
+    const double dvx = inv * fy * std::cos(rowAngle), dvy = inv * fy * std::sin(rowAngle);
+    const double ex = inv * fx * (-tw * 0.5), ey = inv * fy * (-th * 0.5);
+    const double ox = ex * c - ey * s + cx, oy = ex * s + ey * c + cy;
+    struct TPoint {
+        double u, v;
+    };
+    const TPoint corners[4] = {{ox, oy},
+                               {ox + dux * tw, oy + duy * tw},
+                               {ox + dux * tw + dvx * th, oy + duy * tw + dvy * th},
+                               {ox + dvx * th, oy + dvy * th}};
+    constexpr int32_t kBand = 32, kMargin = 3;
+    std::vector<NRECT> bands;
+    for (int32_t y = 0; y < H; y += kBand) {
+        const int32_t h = std::min(kBand, H - y);
+        // A row is read by the samples whose block starts on it or on the row above.
+        const double lo = y - kMargin, hi = y + h + kMargin;
+        double minU = 1e300, maxU = -1e300;
+        auto take = [&](double u) {
+            minU = std::min(minU, u);
+            maxU = std::max(maxU, u);
+        };
+        for (int k = 0; k < 4; ++k) {
+            const TPoint& a = corners[k];
+            const TPoint& b = corners[(k + 1) % 4];
+            if (a.v >= lo && a.v <= hi) take(a.u);
+            for (double edge : {lo, hi})
+                if ((a.v < edge) != (b.v < edge)) take(a.u + (b.u - a.u) * (edge - a.v) / (b.v - a.v));
+        }
+        if (!(minU <= maxU)) continue;
+        const double x0 = std::max(std::floor(minU) - kMargin, 0.0);
+        const double x1 = std::min(std::ceil(maxU) + kMargin + 1, double(W));
+        if (x1 > x0) bands.push_back(NRECT(int32_t(x0), y, int32_t(x1 - x0), h));
+    }
+    return bands;
 }
 
 }  // namespace
@@ -114,26 +161,27 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
         overlayOriginY += offY / r;
         overlayOffsetX = overlayOffsetY = 0;
 
-        // A whole redraw at a level's own scale composes straight into levelScreen, then fills the
-        // grey around the picture and draws the grid: the pixels of composing apart and copying,
-        // without the copy.
+        // A whole redraw at a level's own scale composes straight into levelScreen, with the grey
+        // around the picture and the grid drawn over each piece of it while the piece is in the
+        // cache (the grid's column lines touch a cache line for every pixel): the pixels of
+        // composing apart and copying, without the copy.
         if (whole && !scrolling && z <= 1 && CanCompositeLayersAt(px, py, s)) {
             const NRECT placed(px, py, pictureW, pictureH);
             const uint32_t t0 = GetTimeMs();
             RefreshViewCaches(true, false, -1);
             ClearTileCache();
-            CompositeLayersAt(levelScreen.get(), placed, NRECT(0, 0, W, H), R.x, R.y, true, vs.level, s, false,
-                              false);
-            // The grid is drawn over bands of whole rows: each call traces every grid line, so
-            // the fewer calls the better.
             ParallelRanges(H, 32, [&](int64_t from, int64_t to) {
-                const int32_t y0 = int32_t(from), y1 = int32_t(to);
                 FillAroundCopy(*levelScreen, kBackgroundGrey, pictureW, pictureH, px, py, 0, 0, pictureW,
-                               pictureH, y0, y1);
-                const int64_t b0 = std::max<int64_t>(placed.y, y0), b1 = std::min<int64_t>(placed.Bottom(), y1);
-                if (b1 > b0)
-                    DrawGrid(levelScreen.get(), NRECT(placed.x, int32_t(b0), placed.width, int32_t(b1 - b0)), false);
+                               pictureH, int32_t(from), int32_t(to));
             });
+            // A turned window reads only a parallelogram of the level picture: the corners outside
+            // it are left as they are, never shown.
+            const bool turned = a != 0;
+            const std::vector<NRECT> areas =
+                turned ? ReadBands(W, H, target->width, target->height, a, r, factors, W / 2, H / 2)
+                       : std::vector<NRECT>{NRECT(0, 0, W, H)};
+            CompositeLayersAt(levelScreen.get(), placed, areas, R.x, R.y, true, vs.level, s, false, false,
+                              [&](CImage32* picture, const NRECT& piece) { DrawGrid(picture, piece, false); });
             composeTimeMs = int32_t(GetTimeMs() - t0);
             DrawSnapOverlay(levelScreen.get(), placed, scrolling);
         } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/manga_engine.h"
+#include "image/parallel_for.h"
 #include "image/tile_blit.h"
 #include "support/manga_system.h"
 #include "view/clip_group_pass.h"
@@ -86,7 +87,7 @@ void CMangaView::CompositeLayers(CImage32* target, int32_t ox, int32_t oy, bool 
     (void)originRect;  // its top-left is (ox, oy)
     if (!target) return;
     const NRECT whole(0, 0, target->width, target->height);
-    CompositeLayersAt(target, whole, whole, ox, oy, showFloating, level, scale, skipVector, allowEmphasis);
+    CompositeLayersAt(target, whole, {whole}, ox, oy, showFloating, level, scale, skipVector, allowEmphasis);
 }
 
 bool CMangaView::CanCompositeLayersAt(int32_t dx, int32_t dy, double scale) const {
@@ -95,7 +96,7 @@ bool CMangaView::CanCompositeLayersAt(int32_t dx, int32_t dy, double scale) cons
     return ex == std::floor(ex) && ey == std::floor(ey) && std::fabs(ex) < 1e9 && std::fabs(ey) < 1e9;
 }
 
-void CMangaView::CompositeLayersAt(CImage32* target, const NRECT& placed, const NRECT& area, int32_t ox,
+void CMangaView::CompositeLayersAt(CImage32* target, const NRECT& placed, const std::vector<NRECT>& areas, int32_t ox,
                                    int32_t oy, bool showFloating, int32_t level, double scale, bool skipVector,
                                    bool allowEmphasis,
                                    const std::function<void(CImage32*, const NRECT&)>& overlay) {
@@ -151,10 +152,17 @@ void CMangaView::CompositeLayersAt(CImage32* target, const NRECT& placed, const 
                        int32_t(grid->height));
     }
     if (overlay) steps.Overlay(overlay);
-    const int64_t x0 = std::max(placed.x, area.x), y0 = std::max(placed.y, area.y);
-    const int64_t x1 = std::min(placed.Right(), area.Right()), y1 = std::min(placed.Bottom(), area.Bottom());
-    if (x1 > x0 && y1 > y0)
-        steps.Run(target, clipGroup.get(), NRECT(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)));
+    std::vector<NRECT> drawn;
+    for (const NRECT& area : areas) {
+        const int64_t x0 = std::max(placed.x, area.x), y0 = std::max(placed.y, area.y);
+        const int64_t x1 = std::min(placed.Right(), area.Right()), y1 = std::min(placed.Bottom(), area.Bottom());
+        if (x1 > x0 && y1 > y0) drawn.push_back(NRECT(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)));
+    }
+    // One area is cut into pieces by the steps themselves; several are pieces already.
+    if (drawn.size() == 1)
+        steps.Run(target, clipGroup.get(), drawn[0]);
+    else
+        ParallelFor(int32_t(drawn.size()), [&](int32_t k) { steps.RunPiece(target, clipGroup.get(), drawn[size_t(k)]); });
 }
 
 CImageTile8* CMangaView::SelectionTint(int32_t level, TBltInfo32* tint) const {
