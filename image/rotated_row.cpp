@@ -132,16 +132,20 @@ SORVEL_TARGET_AVX2 int64_t NearestRunAvx2(const TRotatedRow& row, uint32_t* dst,
     return i;
 }
 
-// The two neighbours in one row of eight samples, each pair gathered as one 64-bit word.
-SORVEL_TARGET_AVX2 inline void GatherPairs8(const uint32_t* row, __m256i at, __m256i* left, __m256i* right) {
-    const auto* words = reinterpret_cast<const long long*>(row);
-    const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(words, _mm256_castsi256_si128(at), 4));
-    const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(words, _mm256_extracti128_si256(at, 1), 4));
+// Eight pairs of neighbours, samples 0-3 in a and 4-7 in b, split into the left and the right ones.
+SORVEL_TARGET_AVX2 inline void SplitPairs8(__m256 a, __m256 b, __m256i* left, __m256i* right) {
     // Within each half the shuffle takes samples 0 1 4 5 and 2 3 6 7; the permute puts them in order.
     const __m256i l = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
     const __m256i r = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
     *left = _mm256_permute4x64_epi64(l, _MM_SHUFFLE(3, 1, 2, 0));
     *right = _mm256_permute4x64_epi64(r, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// The two neighbours in one row of eight samples, each pair gathered as one 64-bit word.
+SORVEL_TARGET_AVX2 inline void GatherPairs8(const uint32_t* row, __m256i at, __m256i* left, __m256i* right) {
+    const auto* words = reinterpret_cast<const long long*>(row);
+    SplitPairs8(_mm256_castsi256_ps(_mm256_i32gather_epi64(words, _mm256_castsi256_si128(at), 4)),
+                _mm256_castsi256_ps(_mm256_i32gather_epi64(words, _mm256_extracti128_si256(at, 1), 4)), left, right);
 }
 
 // Adds w times the channels of p to the 16-bit fields: blue and red to lo, green and alpha to hi.
@@ -199,15 +203,10 @@ SORVEL_TARGET_AVX2 inline __m256i LoadPairs4(const uint32_t* row, int64_t x0, in
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
 }
 
-// The pairs of eight samples of one source row split into the left and the right neighbours.
+// The pairs of eight samples of one source row at columns x[0..7], loaded rather than gathered.
 SORVEL_TARGET_AVX2 inline void LoadPairs8(const uint32_t* row, const int64_t* x, __m256i* left, __m256i* right) {
-    const __m256 a = _mm256_castsi256_ps(LoadPairs4(row, x[0], x[1], x[2], x[3]));
-    const __m256 b = _mm256_castsi256_ps(LoadPairs4(row, x[4], x[5], x[6], x[7]));
-    // As in GatherPairs8: the shuffle takes samples 0 1 4 5 and 2 3 6 7; the permute puts them in order.
-    const __m256i l = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m256i r = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-    *left = _mm256_permute4x64_epi64(l, _MM_SHUFFLE(3, 1, 2, 0));
-    *right = _mm256_permute4x64_epi64(r, _MM_SHUFFLE(3, 1, 2, 0));
+    SplitPairs8(_mm256_castsi256_ps(LoadPairs4(row, x[0], x[1], x[2], x[3])),
+                _mm256_castsi256_ps(LoadPairs4(row, x[4], x[5], x[6], x[7])), left, right);
 }
 
 // Bilinear along a straight row (no vertical step): every sample reads the same two source rows
