@@ -95,8 +95,11 @@ TEST(DrawRotated, VectorLevelsMatchTheScalarRule) {
     FillRandom(&src, 44);
     // Flat patches exercise the equal-neighbour shortcut.
     src.FillRect(3, 3, 9, 7, 0xFF808080u);
-    for (int k = 0; k < 40; ++k) {
-        const double angle = rnd.Int(-700, 700) / 100.0, scale = rnd.Int(20, 400) / 100.0;
+    // Random turns, then straight rows (angle 0, and a half turn stepping leftwards), which take
+    // their own vector path.
+    for (int k = 0; k < 60; ++k) {
+        const double randomAngle = rnd.Int(-700, 700) / 100.0, scale = rnd.Int(20, 400) / 100.0;
+        const double angle = k < 40 ? randomAngle : k % 2 ? 3.14159265358979323846 : 0.0;
         const double factors[2] = {rnd.Int(0, 1) ? -1.0 : 1.0, rnd.Int(50, 150) / 100.0};
         const int cx = rnd.Int(-5, 40), cy = rnd.Int(-5, 33);
         for (uint8_t bilinear : {0, 1}) {

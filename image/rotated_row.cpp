@@ -132,16 +132,20 @@ SORVEL_TARGET_AVX2 int64_t NearestRunAvx2(const TRotatedRow& row, uint32_t* dst,
     return i;
 }
 
-// The two neighbours in one row of eight samples, each pair gathered as one 64-bit word.
-SORVEL_TARGET_AVX2 inline void GatherPairs8(const uint32_t* row, __m256i at, __m256i* left, __m256i* right) {
-    const auto* words = reinterpret_cast<const long long*>(row);
-    const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(words, _mm256_castsi256_si128(at), 4));
-    const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(words, _mm256_extracti128_si256(at, 1), 4));
+// Eight pairs of neighbours, samples 0-3 in a and 4-7 in b, split into the left and the right ones.
+SORVEL_TARGET_AVX2 inline void SplitPairs8(__m256 a, __m256 b, __m256i* left, __m256i* right) {
     // Within each half the shuffle takes samples 0 1 4 5 and 2 3 6 7; the permute puts them in order.
     const __m256i l = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
     const __m256i r = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
     *left = _mm256_permute4x64_epi64(l, _MM_SHUFFLE(3, 1, 2, 0));
     *right = _mm256_permute4x64_epi64(r, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// The two neighbours in one row of eight samples, each pair gathered as one 64-bit word.
+SORVEL_TARGET_AVX2 inline void GatherPairs8(const uint32_t* row, __m256i at, __m256i* left, __m256i* right) {
+    const auto* words = reinterpret_cast<const long long*>(row);
+    SplitPairs8(_mm256_castsi256_ps(_mm256_i32gather_epi64(words, _mm256_castsi256_si128(at), 4)),
+                _mm256_castsi256_ps(_mm256_i32gather_epi64(words, _mm256_extracti128_si256(at, 1), 4)), left, right);
 }
 
 // Adds w times the channels of p to the 16-bit fields: blue and red to lo, green and alpha to hi.
@@ -190,6 +194,67 @@ SORVEL_TARGET_AVX2 int64_t BilinearRunAvx2(const TRotatedRow& row, uint32_t* dst
     return i;
 }
 
+// The two neighbours at x and x + 1 of four samples, loaded as 64-bit words.
+SORVEL_TARGET_AVX2 inline __m256i LoadPairs4(const uint32_t* row, int64_t x0, int64_t x1, int64_t x2, int64_t x3) {
+    const __m128i a = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x0)),
+                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x1)));
+    const __m128i b = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x2)),
+                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x3)));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+}
+
+// The pairs of eight samples of one source row at columns x[0..7], loaded rather than gathered.
+SORVEL_TARGET_AVX2 inline void LoadPairs8(const uint32_t* row, const int64_t* x, __m256i* left, __m256i* right) {
+    SplitPairs8(_mm256_castsi256_ps(LoadPairs4(row, x[0], x[1], x[2], x[3])),
+                _mm256_castsi256_ps(LoadPairs4(row, x[4], x[5], x[6], x[7])), left, right);
+}
+
+// Bilinear along a straight row (no vertical step): every sample reads the same two source rows
+// with the same vertical fraction, so the rows are fixed once, the pairs are loaded directly
+// rather than gathered, and the weights (products below 65536) are formed in 16-bit multiplies.
+// The arithmetic after the weights is BilinearRunAvx2's.
+SORVEL_TARGET_AVX2 int64_t BilinearStraightRunAvx2(const TRotatedRow& row, uint32_t* dst, int64_t begin,
+                                                    int64_t end) {
+    const uint32_t* top = row.src + (row.v >> 16) * int64_t(row.srcWidth);
+    const uint32_t* bottom = top + row.srcWidth;
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepsU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int32_t(row.du)));
+    const int32_t fy = int32_t(row.v >> 8) & 255;
+    const __m256i fyv = _mm256_set1_epi32(fy), fyInv = _mm256_set1_epi32(255 - fy);
+    const __m256i c255 = _mm256_set1_epi32(255), c256 = _mm256_set1_epi32(256), one = _mm256_set1_epi32(1);
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF), round = _mm256_set1_epi16(510);
+    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
+    int64_t i = begin;
+    for (; i + 8 <= end; i += 8) {
+        const int64_t u = row.u + i * row.du;
+        int64_t x[8];
+        for (int k = 0; k < 8; ++k) x[k] = (u + k * row.du) >> 16;
+        const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u)), stepsU);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 8), c255);
+        __m256i p00, p10, p01, p11;
+        LoadPairs8(top, x, &p00, &p10);
+        LoadPairs8(bottom, x, &p01, &p11);
+        const __m256i left = _mm256_sub_epi32(c256, fx), right = _mm256_add_epi32(fx, one);
+        const __m256i w00 = _mm256_srli_epi32(_mm256_mullo_epi16(left, fyInv), 8);
+        const __m256i w10 = _mm256_srli_epi32(_mm256_mullo_epi16(right, fyInv), 8);
+        const __m256i w01 = _mm256_srli_epi32(_mm256_mullo_epi16(left, fyv), 8);
+        const __m256i w11 = _mm256_sub_epi32(_mm256_sub_epi32(c255, w00), _mm256_add_epi32(w10, w01));
+        __m256i lo = round, hi = round;
+        AddWeighted8(p00, w00, &lo, &hi);
+        AddWeighted8(p10, w10, &lo, &hi);
+        AddWeighted8(p01, w01, &lo, &hi);
+        AddWeighted8(p11, w11, &lo, &hi);
+        const __m256i mix = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(lo, 8), pairs),
+                                            _mm256_andnot_si256(pairs, hi));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i mixed = _mm256_blendv_epi8(mix, d, alpha);
+        const __m256i flat = _mm256_and_si256(_mm256_cmpeq_epi32(p00, p10),
+                                              _mm256_and_si256(_mm256_cmpeq_epi32(p00, p01), _mm256_cmpeq_epi32(p00, p11)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_blendv_epi8(mixed, p00, flat));
+    }
+    return i;
+}
+
 }  // namespace
 
 void DrawRotatedRowNearest(const TRotatedRow& row, uint32_t* dst, int32_t count) {
@@ -219,7 +284,8 @@ void DrawRotatedRowBilinear(const TRotatedRow& row, uint32_t* dst, int32_t count
     if (begin >= end) return;
     switch (GetSimdLevel()) {
         case TSimdLevel::Avx2:
-            if (FitsLanes(row)) begin = BilinearRunAvx2(row, dst, begin, end);
+            if (FitsLanes(row)) begin = row.dv == 0 ? BilinearStraightRunAvx2(row, dst, begin, end)
+                                                    : BilinearRunAvx2(row, dst, begin, end);
             [[fallthrough]];
         case TSimdLevel::Sse2:
             BilinearRunSse2(row, dst, begin, end);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -175,6 +176,16 @@ public:
     void CompositeLayers(CImage32* target, int32_t originX, int32_t originY, bool showFloating,
                          const NRECT& originRect, int32_t level, double scale, bool skipVector,
                          bool allowEmphasis);
+    // The same picture (canvas pixel (originX, originY) at its top-left) composed straight into a
+    // larger target with its top-left at (placed.x, placed.y), drawing only the parts of `placed`
+    // inside the areas (which must not overlap); `overlay` (if any) is drawn over each piece after
+    // the layers, with the piece as its clip. Exact only where CanCompositeLayersAt allows it: the
+    // placement a whole number of canvas pixels, and no floating pixels of a move or free transform.
+    void CompositeLayersAt(CImage32* target, const NRECT& placed, const std::vector<NRECT>& areas, int32_t originX,
+                           int32_t originY, bool showFloating, int32_t level, double scale, bool skipVector,
+                           bool allowEmphasis,
+                           const std::function<void(CImage32*, const NRECT&)>& overlay = nullptr);
+    bool CanCompositeLayersAt(int32_t dx, int32_t dy, double scale) const;
     // The one layer pass of both display modes: every layer's steps, bottom to top, with its
     // clipping group, the filter preview in place of the active layer and the floating pixels.
     void AddLayerSteps(CComposeSteps* steps, const TLayerPass& pass);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image/parallel_for.h"
+#include "image/pixel_test_util.h"
 #include "platform/forms_form.h"
 #include "platform/gdi_device_context.h"
 #include "platform/test_app.h"
@@ -270,6 +271,76 @@ TEST(MangaView, RedrawGivesTheSamePictureAtEveryThreadCount) {
                         << int(mode) << " zoom " << zoom << " angle " << angle << " threads " << threads;
                 }
             }
+    SetWorkerThreadCount(1);
+}
+
+// FNV-1a over the size and pixels of a picture.
+uint64_t PictureHash(const CImage32& p) {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) h = (h ^ ((v >> (8 * k)) & 255)) * 1099511628211ull;
+    };
+    add(uint32_t(p.width));
+    add(uint32_t(p.height));
+    for (int64_t i = 0; i < int64_t(p.width) * p.height; ++i) add(p.pixels[i]);
+    return h;
+}
+
+// The bitmap-priority full redraw's window picture over a document of every layer kind (a clipping
+// group, a mask, a vector layer) with the grid shown, at zooms drawn from whole levels and from
+// levels scaled further, straight and turned, mirrored or not, on one and on three threads: each
+// picture is the one the redraw gave before its stages were reworked for speed (composing into the
+// level picture, the faster scaling), so any pixel that moves shows here.
+TEST(MangaView, BitmapRedrawKeepsItsPicture) {
+    const struct {
+        double zoom, degrees;
+        bool mirrored;
+        uint64_t hash;
+    } cases[] = {
+        {1, 0, false, 0x62030801060aad2full},      {1, 0, true, 0xf0091edf499ea1feull},
+        {1, 30, false, 0xed02e6c556a441daull},     {1, 30, true, 0x73c158e0338667d6ull},
+        {0.3, 0, false, 0xadaa0eda5a06f3f5ull},    {0.3, 0, true, 0xb9d8aea6c062c61cull},
+        {0.3, 30, false, 0x93dd074d22a8bf22ull},   {0.3, 30, true, 0xf86c295c7be489d2ull},
+        {0.55, 0, false, 0x44849d7650e968daull},   {0.55, 0, true, 0x5985112a211b9606ull},
+        {0.55, 30, false, 0x6bf670d51d6f2ae2ull},  {0.55, 30, true, 0xed7c130ea6a8d3f6ull},
+        {2, 0, false, 0x2368895d85fcf547ull},      {2, 0, true, 0x51340839343fe2b7ull},
+        {2, 30, false, 0xe73101189f581afaull},     {2, 30, true, 0x25fa7d38d81ac20cull},
+    };
+    // The blend kernels of the level the program detects on every x86-64 processor.
+    testing_util::ScopedBlendLevel blendLevel(3);
+    TViewFixture f(900, 640, 1);
+    f.settings.gridShow = 1;
+    f.settings.gridUnit = 0;
+    f.settings.gridPixelX = 40;
+    f.settings.gridPixelY = 30;
+    CMangaLayer* mask = testing_util::AddLayer(f.doc.get(), CMangaLayer::kKind8);
+    mask->prop.masking = true;
+    for (int32_t y = 0; y < 640; y += 3)
+        for (int32_t x = (y / 3) % 4; x < 900; x += 5) mask->tiles8.SetPixel(x, y, uint8_t(x + y));
+    mask->UpdateMipmapRect(0, 0, 900, 640);
+    CMangaLayer* frames = testing_util::AddLayer(f.doc.get(), CMangaLayer::kKindVector);
+    for (int32_t k = 0; k < 4; ++k) {
+        CMangaVector* v = f.doc->InsertVectorObject(frames, k);
+        v->prop.kind = 1;
+        v->prop.color = 0xFF202020u;
+        v->rect = NRECT(30 + (k % 2) * 430, 20 + (k / 2) * 310, 400, 290);
+    }
+    f.doc->SetActiveLayer(0);
+    for (const auto& c : cases) {
+        f.view.info->zoom = c.zoom;
+        f.view.info->SetRotation(c.degrees * kPi / 180);
+        f.view.info->scaleX = c.mirrored ? -1 : 1;
+        f.view.SetViewSize(330, 250);
+        f.view.CenterOn(420, 300);
+        f.view.RefreshViewCaches(true, false, -1);
+        for (int32_t threads : {1, 3}) {
+            SetWorkerThreadCount(threads);
+            f.view.Redraw(nullptr, true, false, false);
+            EXPECT_EQ(PictureHash(*f.view.PresentedPicture()), c.hash)
+                << "zoom " << c.zoom << " degrees " << c.degrees << " mirrored " << c.mirrored << " threads "
+                << threads << std::hex << " 0x" << PictureHash(*f.view.PresentedPicture());
+        }
+    }
     SetWorkerThreadCount(1);
 }
 

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "document/manga_engine.h"
+#include "image/parallel_for.h"
 #include "image/size_fit.h"
 #include "image/time_ms.h"
 #include "support/manga_system.h"
@@ -25,6 +27,52 @@ void ToWindowAxes(const CMangaViewInfo& info, double dx, double dy, double* x, d
     *x = dx * c - dy * s;
     *y = dx * s + dy * c;
     if (info.IsMirrored()) *x = -*x;
+}
+
+// The rows of a level picture of W x H in bands of 32, each with the columns a turned draw
+// (DrawRotated about (cx, cy) at the angle, scale and factors) into a target of tw x th reads
+// from it: the target traced back into the level picture is a parallelogram, and each band
+// takes its part, widened by a few pixels for the bilinear block and the rounding of positions.
+std::vector<NRECT> ReadBands(int32_t W, int32_t H, int32_t tw, int32_t th, double angle, double scale,
+                             const double* factors, double cx, double cy) {
+    const double inv = 1 / scale, fx = factors[0], fy = factors[1];
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double rowAngle = angle + 1.5707963267948966;
+    const double dux = inv * fx * c, duy = inv * fx * s;
+    const double dvx = inv * fy * std::cos(rowAngle), dvy = inv * fy * std::sin(rowAngle);
+    const double ex = inv * fx * (-tw * 0.5), ey = inv * fy * (-th * 0.5);
+    const double ox = ex * c - ey * s + cx, oy = ex * s + ey * c + cy;
+    struct TPoint {
+        double u, v;
+    };
+    const TPoint corners[4] = {{ox, oy},
+                               {ox + dux * tw, oy + duy * tw},
+                               {ox + dux * tw + dvx * th, oy + duy * tw + dvy * th},
+                               {ox + dvx * th, oy + dvy * th}};
+    constexpr int32_t kBand = 32, kMargin = 3;
+    std::vector<NRECT> bands;
+    for (int32_t y = 0; y < H; y += kBand) {
+        const int32_t h = std::min(kBand, H - y);
+        // A row is read by the samples whose block starts on it or on the row above.
+        const double lo = y - kMargin, hi = y + h + kMargin;
+        double minU = 1e300, maxU = -1e300;
+        auto take = [&](double u) {
+            minU = std::min(minU, u);
+            maxU = std::max(maxU, u);
+        };
+        for (int k = 0; k < 4; ++k) {
+            const TPoint& a = corners[k];
+            const TPoint& b = corners[(k + 1) % 4];
+            if (a.v >= lo && a.v <= hi) take(a.u);
+            for (double edge : {lo, hi})
+                if ((a.v < edge) != (b.v < edge)) take(a.u + (b.u - a.u) * (edge - a.v) / (b.v - a.v));
+        }
+        if (!(minU <= maxU)) continue;
+        const double x0 = std::max(std::floor(minU) - kMargin, 0.0);
+        const double x1 = std::min(std::ceil(maxU) + kMargin + 1, double(W));
+        if (x1 > x0) bands.push_back(NRECT(int32_t(x0), y, int32_t(x1 - x0), h));
+    }
+    return bands;
 }
 
 }  // namespace
@@ -103,38 +151,8 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
         bottom = std::min(bottom, docH);
         NRECT R(left, top, right - left, bottom - top);
         if (z < 1) R.AlignToGrid(int32_t(1 / s));
-        // The work picture is kept from redraw to redraw: a fresh one of the window's size would
-        // cost its pages every time.
-        CImage32& work = workPicture;
-        if (!work.Resize(std::max(int32_t(R.width * s), 1), std::max(int32_t(R.height * s), 1))) {
-            if (whole) levelScreen->Fill(kBackgroundGrey);
-            return;
-        }
-
-        uint32_t t0 = GetTimeMs();
-        if (whole && !scrolling) RefreshViewCaches(true, false, -1);
-        if (scrolling) {
-            const int32_t nx = work.width / kBlock + 2, ny = work.height / kBlock + 2;
-            const int32_t L = int32_t(kBlock / s);
-            const int32_t bx = (R.x / L) * L, by = (R.y / L) * L;
-            const int32_t sx = int32_t(-(R.x % L) * s), sy = int32_t((by - R.y) * s);
-            int32_t hits = 0;
-            if (tileCacheCount == 0) work.Fill(0);  // no blocks at all: nothing of the last picture shows
-            for (int32_t i = 0; i < ny; ++i)
-                for (int32_t j = 0; j < nx; ++j) {
-                    const int32_t cx = int32_t(bx + j * kBlock / s), cy = int32_t(by + i * kBlock / s);
-                    bool hit = false;
-                    CImage32* block = GetCachedTile(cx, cy, NRECT(cx, cy, kBlock, kBlock), vs.level, s, &hit);
-                    if (hit) ++hits;
-                    if (block) work.CopyFrom(j * kBlock + sx, i * kBlock + sy, *block);
-                }
-            tileCacheHitPercent = hits * 100 / (nx * ny);
-        } else {
-            ClearTileCache();
-            CompositeLayers(&work, R.x, R.y, whole, R, vs.level, s, false, false);
-        }
-        composeTimeMs = int32_t(GetTimeMs() - t0);
-
+        const int32_t pictureW = std::max(int32_t(R.width * s), 1), pictureH = std::max(int32_t(R.height * s), 1);
+        // Where the composed picture lands in levelScreen, and the grid's origin there.
         overlayOriginX = W / 2.0 - docW / 2.0 * e;
         overlayOriginY = H / 2.0 - docH / 2.0 * e;
         const int32_t px = int32_t(std::floor(R.x * e + overlayOriginX + offX / r));
@@ -143,50 +161,107 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
         overlayOriginY += offY / r;
         overlayOffsetX = overlayOffsetY = 0;
 
-        // The grid and snap overlays drawn at the level picture's scale, on a copy of the part
-        // just placed when that part is not the whole picture.
-        auto overlaysOnCopy = [&](const NRECT& placed) {
-            const NRECT part = [&] {
-                NRECT p = placed;
-                return ClipRectToLevel(p) ? p : NRECT();
-            }();
-            if (part.width <= 0 || part.height <= 0) return;
-            CImage32 copy(part.width, part.height);
-            copy.CopyRectFrom(0, 0, *levelScreen, part.x, part.y, part.width, part.height);
-            overlayOriginX -= part.x;
-            overlayOriginY -= part.y;
-            overlayOffsetX = part.x;
-            overlayOffsetY = part.y;
-            DrawGrid(&copy, NRECT(0, 0, copy.width, copy.height), scrolling);
-            DrawSnapOverlay(&copy, NRECT(0, 0, copy.width, copy.height), scrolling);
-            levelScreen->CopyFrom(part.x, part.y, copy);
-        };
-        if (z > 1) {
-            const int32_t ew = int32_t(work.width * e), eh = int32_t(work.height * e);
-            if (whole) levelScreen->Fill(kBackgroundGrey);
-            levelScreen->StretchCopyTo(px, py, ew, eh, work);
-            overlaysOnCopy(NRECT(px, py, ew, eh));
-        } else if (whole) {
-            // The grid over each band of the copy while the band is in the cache.
-            const NRECT placed(px, py, work.width, work.height);
-            CopyAmidFill(*levelScreen, kBackgroundGrey, work, px, py, 0, 0, work.width, work.height,
-                         [&](int32_t y0, int32_t y1) {
-                             const int64_t b0 = std::max<int64_t>(placed.y, y0);
-                             const int64_t b1 = std::min<int64_t>(placed.Bottom(), y1);
-                             if (b1 > b0)
-                                 DrawGrid(levelScreen.get(), NRECT(placed.x, int32_t(b0), placed.width, int32_t(b1 - b0)),
-                                          scrolling);
-                         });
-            DrawSnapOverlay(levelScreen.get(), NRECT(px, py, work.width, work.height), scrolling);
+        // A whole redraw at a level's own scale composes straight into levelScreen, with the grey
+        // around the picture and the grid drawn over each piece of it while the piece is in the
+        // cache (the grid's column lines touch a cache line for every pixel): the pixels of
+        // composing apart and copying, without the copy.
+        if (whole && !scrolling && z <= 1 && CanCompositeLayersAt(px, py, s)) {
+            const NRECT placed(px, py, pictureW, pictureH);
+            const uint32_t t0 = GetTimeMs();
+            RefreshViewCaches(true, false, -1);
+            ClearTileCache();
+            ParallelRanges(H, 32, [&](int64_t from, int64_t to) {
+                FillAroundCopy(*levelScreen, kBackgroundGrey, pictureW, pictureH, px, py, 0, 0, pictureW,
+                               pictureH, int32_t(from), int32_t(to));
+            });
+            // A turned window reads only a parallelogram of the level picture: the corners outside
+            // it are left as they are, never shown.
+            const bool turned = a != 0;
+            const std::vector<NRECT> areas =
+                turned ? ReadBands(W, H, target->width, target->height, a, r, factors, W / 2, H / 2)
+                       : std::vector<NRECT>{NRECT(0, 0, W, H)};
+            CompositeLayersAt(levelScreen.get(), placed, areas, R.x, R.y, true, vs.level, s, false, false,
+                              [&](CImage32* picture, const NRECT& piece) { DrawGrid(picture, piece, false); });
+            composeTimeMs = int32_t(GetTimeMs() - t0);
+            DrawSnapOverlay(levelScreen.get(), placed, scrolling);
         } else {
-            levelScreen->CopyFrom(px, py, work);
-            overlaysOnCopy(NRECT(px, py, work.width, work.height));
+            // The work picture is kept from redraw to redraw: a fresh one of the window's size would
+            // cost its pages every time.
+            CImage32& work = workPicture;
+            if (!work.Resize(pictureW, pictureH)) {
+                if (whole) levelScreen->Fill(kBackgroundGrey);
+                return;
+            }
+
+            uint32_t t0 = GetTimeMs();
+            if (whole && !scrolling) RefreshViewCaches(true, false, -1);
+            if (scrolling) {
+                const int32_t nx = work.width / kBlock + 2, ny = work.height / kBlock + 2;
+                const int32_t L = int32_t(kBlock / s);
+                const int32_t bx = (R.x / L) * L, by = (R.y / L) * L;
+                const int32_t sx = int32_t(-(R.x % L) * s), sy = int32_t((by - R.y) * s);
+                int32_t hits = 0;
+                if (tileCacheCount == 0) work.Fill(0);  // no blocks at all: nothing of the last picture shows
+                for (int32_t i = 0; i < ny; ++i)
+                    for (int32_t j = 0; j < nx; ++j) {
+                        const int32_t cx = int32_t(bx + j * kBlock / s), cy = int32_t(by + i * kBlock / s);
+                        bool hit = false;
+                        CImage32* block = GetCachedTile(cx, cy, NRECT(cx, cy, kBlock, kBlock), vs.level, s, &hit);
+                        if (hit) ++hits;
+                        if (block) work.CopyFrom(j * kBlock + sx, i * kBlock + sy, *block);
+                    }
+                tileCacheHitPercent = hits * 100 / (nx * ny);
+            } else {
+                ClearTileCache();
+                CompositeLayers(&work, R.x, R.y, whole, R, vs.level, s, false, false);
+            }
+            composeTimeMs = int32_t(GetTimeMs() - t0);
+
+            // The grid and snap overlays drawn at the level picture's scale, on a copy of the part
+            // just placed when that part is not the whole picture.
+            auto overlaysOnCopy = [&](const NRECT& placed) {
+                const NRECT part = [&] {
+                    NRECT p = placed;
+                    return ClipRectToLevel(p) ? p : NRECT();
+                }();
+                if (part.width <= 0 || part.height <= 0) return;
+                CImage32 copy(part.width, part.height);
+                copy.CopyRectFrom(0, 0, *levelScreen, part.x, part.y, part.width, part.height);
+                overlayOriginX -= part.x;
+                overlayOriginY -= part.y;
+                overlayOffsetX = part.x;
+                overlayOffsetY = part.y;
+                DrawGrid(&copy, NRECT(0, 0, copy.width, copy.height), scrolling);
+                DrawSnapOverlay(&copy, NRECT(0, 0, copy.width, copy.height), scrolling);
+                levelScreen->CopyFrom(part.x, part.y, copy);
+            };
+            if (z > 1) {
+                const int32_t ew = int32_t(work.width * e), eh = int32_t(work.height * e);
+                if (whole) levelScreen->Fill(kBackgroundGrey);
+                levelScreen->StretchCopyTo(px, py, ew, eh, work);
+                overlaysOnCopy(NRECT(px, py, ew, eh));
+            } else if (whole) {
+                // The grid over each band of the copy while the band is in the cache.
+                const NRECT placed(px, py, work.width, work.height);
+                CopyAmidFill(*levelScreen, kBackgroundGrey, work, px, py, 0, 0, work.width, work.height,
+                             [&](int32_t y0, int32_t y1) {
+                                 const int64_t b0 = std::max<int64_t>(placed.y, y0);
+                                 const int64_t b1 = std::min<int64_t>(placed.Bottom(), y1);
+                                 if (b1 > b0)
+                                     DrawGrid(levelScreen.get(), NRECT(placed.x, int32_t(b0), placed.width, int32_t(b1 - b0)),
+                                              scrolling);
+                             });
+                DrawSnapOverlay(levelScreen.get(), NRECT(px, py, work.width, work.height), scrolling);
+            } else {
+                levelScreen->CopyFrom(px, py, work);
+                overlaysOnCopy(NRECT(px, py, work.width, work.height));
+            }
         }
 
         bool smooth = r != 1 || IsObliqueAngle(a);
         if (presentOnly) smooth = false;
         if (scrolling && IsObliqueAngle(a)) smooth = false;
-        t0 = GetTimeMs();
+        const uint32_t t1 = GetTimeMs();
         if (whole) {
             if (scrolling && !smooth && a == 0 && !mirrored) {
                 if (r != 1)
@@ -206,7 +281,7 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
                                     square.height, W / 2, H / 2);
             DrawCurveGuide(target, square, scrolling);
         }
-        transformTimeMs = int32_t(GetTimeMs() - t0);
+        transformTimeMs = int32_t(GetTimeMs() - t1);
 
         if (!scrolling && (whole || Settings().quickMask)) {
             DrawEditingMarks();

@@ -4,10 +4,12 @@
 // the document composed unrotated at the scale of one mip level, with background, selection
 // tint and overlay images. The redraw then turns and scales that picture into the window; the
 // scroll path composes 256 x 256 blocks with it, without vector layers.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "document/manga_engine.h"
+#include "image/parallel_for.h"
 #include "image/tile_blit.h"
 #include "support/manga_system.h"
 #include "view/clip_group_pass.h"
@@ -83,25 +85,44 @@ void CMangaView::CompositeLayers(CImage32* target, int32_t ox, int32_t oy, bool 
                                  const NRECT& originRect, int32_t level, double scale, bool skipVector,
                                  bool allowEmphasis) {
     (void)originRect;  // its top-left is (ox, oy)
+    if (!target) return;
+    const NRECT whole(0, 0, target->width, target->height);
+    CompositeLayersAt(target, whole, {whole}, ox, oy, showFloating, level, scale, skipVector, allowEmphasis);
+}
+
+bool CMangaView::CanCompositeLayersAt(int32_t dx, int32_t dy, double scale) const {
+    if (moveActive || transformActive) return false;
+    const double ex = dx / scale, ey = dy / scale;
+    return ex == std::floor(ex) && ey == std::floor(ey) && std::fabs(ex) < 1e9 && std::fabs(ey) < 1e9;
+}
+
+void CMangaView::CompositeLayersAt(CImage32* target, const NRECT& placed, const std::vector<NRECT>& areas, int32_t ox,
+                                   int32_t oy, bool showFloating, int32_t level, double scale, bool skipVector,
+                                   bool allowEmphasis,
+                                   const std::function<void(CImage32*, const NRECT&)>& overlay) {
     if (!document || !target) return;
     const CMangaSystem& settings = Settings();
     clipGroup->Resize(target->width, target->height);
     CComposeSteps steps;
-    const NRECT whole(0, 0, target->width, target->height);
+    // Every position is the one the picture alone would get, moved by the placement.
+    const int32_t dx = placed.x, dy = placed.y;
     if (settings.checkerBG)
-        steps.FillChecker(whole, kCheckerLight, kCheckerDark, 16, int32_t(-ox * scale), int32_t(-oy * scale));
+        steps.FillChecker(placed, kCheckerLight, kCheckerDark, 16, int32_t(-ox * scale) + dx,
+                          int32_t(-oy * scale) + dy);
     else
-        steps.Fill(whole, 0xFFFFFFFFu);
+        steps.Fill(placed, 0xFFFFFFFFu);
 
     TLayerPass pass;
     pass.width = target->width;
     pass.height = target->height;
     pass.map.scale = scale;
-    pass.map.originX = ox;
-    pass.map.originY = oy;
+    // The canvas pixel at the target's top-left: the placement is a whole number of canvas pixels
+    // (CanCompositeLayersAt), so the layers land exactly where they would, moved by the placement.
+    pass.map.originX = int32_t(ox - dx / scale);
+    pass.map.originY = int32_t(oy - dy / scale);
     pass.level = level;
-    pass.vectorX = int32_t(std::floor(scale * (layerCacheX - ox)));
-    pass.vectorY = int32_t(std::floor(scale * (layerCacheY - oy)));
+    pass.vectorX = int32_t(std::floor(scale * (layerCacheX - ox))) + dx;
+    pass.vectorY = int32_t(std::floor(scale * (layerCacheY - oy))) + dy;
     pass.drawVectors = !skipVector;
     pass.showFloating = showFloating;
     pass.emphasis = allowEmphasis && settings.activeEmphasis;
@@ -117,20 +138,31 @@ void CMangaView::CompositeLayers(CImage32* target, int32_t ox, int32_t oy, bool 
         TBltInfo32 tint;
         if (CImageTile8* mask = SelectionTint(level, &tint))
             steps.Draw(CComposeSteps::EOnto::kTarget, tint, TLayerSource{nullptr, mask, nullptr},
-                       int32_t(std::floor(-ox * scale)), int32_t(std::floor(-oy * scale)), 0, 0,
+                       int32_t(std::floor(-ox * scale)) + dx, int32_t(std::floor(-oy * scale)) + dy, 0, 0,
                        int32_t(mask->width), int32_t(mask->height));
     }
     TBltInfo32 overlayOp;
     overlayOp.mode = kPaintOverMode;
     for (int32_t k = 0; k < document->GetOverlayCount(); ++k) {
-        COverlayImage* overlay = document->GetOverlay(k);
-        if (CImageTile32* grid = OverlayLevel(overlay, level))
+        COverlayImage* image = document->GetOverlay(k);
+        if (CImageTile32* grid = OverlayLevel(image, level))
             steps.Draw(CComposeSteps::EOnto::kTarget, overlayOp, TLayerSource{grid, nullptr, nullptr},
-                       int32_t(std::floor(scale * (overlay->x - ox))),
-                       int32_t(std::floor(scale * (overlay->y - oy))), 0, 0, int32_t(grid->width),
+                       int32_t(std::floor(scale * (image->x - ox))) + dx,
+                       int32_t(std::floor(scale * (image->y - oy))) + dy, 0, 0, int32_t(grid->width),
                        int32_t(grid->height));
     }
-    steps.Run(target, clipGroup.get());
+    if (overlay) steps.Overlay(overlay);
+    std::vector<NRECT> drawn;
+    for (const NRECT& area : areas) {
+        const int64_t x0 = std::max(placed.x, area.x), y0 = std::max(placed.y, area.y);
+        const int64_t x1 = std::min(placed.Right(), area.Right()), y1 = std::min(placed.Bottom(), area.Bottom());
+        if (x1 > x0 && y1 > y0) drawn.push_back(NRECT(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)));
+    }
+    // One area is cut into pieces by the steps themselves; several are pieces already.
+    if (drawn.size() == 1)
+        steps.Run(target, clipGroup.get(), drawn[0]);
+    else
+        ParallelFor(int32_t(drawn.size()), [&](int32_t k) { steps.RunPiece(target, clipGroup.get(), drawn[size_t(k)]); });
 }
 
 CImageTile8* CMangaView::SelectionTint(int32_t level, TBltInfo32* tint) const {
