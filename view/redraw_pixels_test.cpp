@@ -20,7 +20,8 @@ namespace {
 using testing_util::NextValue;
 using testing_util::TViewFixture;
 
-uint64_t PictureHash(const CImage32& picture) {
+// FNV-1a over the picture's pixels taken as whole words, then its size.
+uint64_t WordHash(const CImage32& picture) {
     uint64_t h = 1469598103934665603ull;
     for (int64_t i = 0; i < int64_t(picture.width) * picture.height; ++i) {
         h ^= picture.pixels[i];
@@ -106,7 +107,7 @@ TEST(RedrawPixels, FullRedrawsKeepTheirPictures) {
                 SetSimdLevelForTesting(TSimdLevel(run.simd));
                 SetWorkerThreadCount(run.threads);
                 f.view.Redraw(nullptr, true, false, false);
-                EXPECT_EQ(PictureHash(*f.view.PresentedPicture()), c.hash[vector])
+                EXPECT_EQ(WordHash(*f.view.PresentedPicture()), c.hash[vector])
                     << "mode " << int(c.mode) << " zoom " << c.zoom << " checker " << int(c.checker) << " vector "
                     << vector << " simd " << run.simd << " threads " << run.threads;
             }
