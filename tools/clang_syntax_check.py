@@ -41,12 +41,19 @@ def check_flags(entry, clang):
     args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
     out = []
     skip = False
-    for arg in args[1:]:
+    for i, arg in enumerate(args[1:], start=1):
         if skip:
             skip = False
             continue
         if arg in DROP_WITH_VALUE:
             skip = True
+            continue
+        # The precompiled standard headers are g++'s own format: clang parses the sources with
+        # their own includes.
+        if arg == "-include" and i + 1 < len(args) and args[i + 1].endswith("cmake_pch.hxx"):
+            skip = True
+            continue
+        if arg == "-Winvalid-pch":
             continue
         # Sanitizers change the code made, not what is accepted.
         if arg in DROP or arg.startswith("-fsanitize") or arg == entry["file"]:
