@@ -156,6 +156,29 @@ SORVEL_TARGET_AVX2 inline void AddWeighted8(__m256i p, __m256i w, __m256i* lo, _
     *hi = _mm256_add_epi16(*hi, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), pairs), both));
 }
 
+// Eight pixels mixed from their four neighbours with the weights of three of them (the fourth takes
+// what remains of 255), the colour channels written over dst with its alpha kept; flat blocks are
+// copied whole, alpha included.
+SORVEL_TARGET_AVX2 inline void StoreBilinear8(__m256i p00, __m256i p10, __m256i p01, __m256i p11, __m256i w00,
+                                             __m256i w10, __m256i w01, uint32_t* dst) {
+    const __m256i c255 = _mm256_set1_epi32(255);
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF), round = _mm256_set1_epi16(510);
+    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
+    const __m256i w11 = _mm256_sub_epi32(_mm256_sub_epi32(c255, w00), _mm256_add_epi32(w10, w01));
+    __m256i lo = round, hi = round;
+    AddWeighted8(p00, w00, &lo, &hi);
+    AddWeighted8(p10, w10, &lo, &hi);
+    AddWeighted8(p01, w01, &lo, &hi);
+    AddWeighted8(p11, w11, &lo, &hi);
+    const __m256i mix = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(lo, 8), pairs),
+                                        _mm256_andnot_si256(pairs, hi));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    const __m256i mixed = _mm256_blendv_epi8(mix, d, alpha);
+    const __m256i flat = _mm256_and_si256(_mm256_cmpeq_epi32(p00, p10),
+                                          _mm256_and_si256(_mm256_cmpeq_epi32(p00, p01), _mm256_cmpeq_epi32(p00, p11)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_blendv_epi8(mixed, p00, flat));
+}
+
 // Bilinear, eight at a time, as the SSE2 path: the channels in 16-bit fields (blue and red in one
 // multiply, green and alpha in another), each sum at most 255 * 255 + 510.
 SORVEL_TARGET_AVX2 int64_t BilinearRunAvx2(const TRotatedRow& row, uint32_t* dst, int64_t begin, int64_t end) {
@@ -163,8 +186,6 @@ SORVEL_TARGET_AVX2 int64_t BilinearRunAvx2(const TRotatedRow& row, uint32_t* dst
     const __m256i stepsU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int32_t(row.du)));
     const __m256i stepsV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int32_t(row.dv)));
     const __m256i c255 = _mm256_set1_epi32(255), c256 = _mm256_set1_epi32(256), one = _mm256_set1_epi32(1);
-    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF), round = _mm256_set1_epi16(510);
-    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
     int64_t i = begin;
     for (; i + 8 <= end; i += 8) {
         const TLanes8 l = Lanes8(row, row.u + i * row.du, row.v + i * row.dv, stepsU, stepsV);
@@ -176,20 +197,7 @@ SORVEL_TARGET_AVX2 int64_t BilinearRunAvx2(const TRotatedRow& row, uint32_t* dst
         const __m256i w00 = _mm256_srli_epi32(_mm256_mullo_epi32(left, fyInv), 8);
         const __m256i w10 = _mm256_srli_epi32(_mm256_mullo_epi32(right, fyInv), 8);
         const __m256i w01 = _mm256_srli_epi32(_mm256_mullo_epi32(left, l.fy), 8);
-        const __m256i w11 = _mm256_sub_epi32(_mm256_sub_epi32(c255, w00), _mm256_add_epi32(w10, w01));
-        __m256i lo = round, hi = round;
-        AddWeighted8(p00, w00, &lo, &hi);
-        AddWeighted8(p10, w10, &lo, &hi);
-        AddWeighted8(p01, w01, &lo, &hi);
-        AddWeighted8(p11, w11, &lo, &hi);
-        const __m256i mix = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(lo, 8), pairs),
-                                            _mm256_andnot_si256(pairs, hi));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i mixed = _mm256_blendv_epi8(mix, d, alpha);
-        // Flat blocks are copied whole, alpha included.
-        const __m256i flat = _mm256_and_si256(_mm256_cmpeq_epi32(p00, p10),
-                                              _mm256_and_si256(_mm256_cmpeq_epi32(p00, p01), _mm256_cmpeq_epi32(p00, p11)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_blendv_epi8(mixed, p00, flat));
+        StoreBilinear8(p00, p10, p01, p11, w00, w10, w01, dst + i);
     }
     return i;
 }
@@ -212,7 +220,7 @@ SORVEL_TARGET_AVX2 inline void LoadPairs8(const uint32_t* row, const int64_t* x,
 // Bilinear along a straight row (no vertical step): every sample reads the same two source rows
 // with the same vertical fraction, so the rows are fixed once, the pairs are loaded directly
 // rather than gathered, and the weights (products below 65536) are formed in 16-bit multiplies.
-// The arithmetic after the weights is BilinearRunAvx2's.
+// The mix after the weights is StoreBilinear8's, as in BilinearRunAvx2.
 SORVEL_TARGET_AVX2 int64_t BilinearStraightRunAvx2(const TRotatedRow& row, uint32_t* dst, int64_t begin,
                                                     int64_t end) {
     const uint32_t* top = row.src + (row.v >> 16) * int64_t(row.srcWidth);
@@ -222,8 +230,6 @@ SORVEL_TARGET_AVX2 int64_t BilinearStraightRunAvx2(const TRotatedRow& row, uint3
     const int32_t fy = int32_t(row.v >> 8) & 255;
     const __m256i fyv = _mm256_set1_epi32(fy), fyInv = _mm256_set1_epi32(255 - fy);
     const __m256i c255 = _mm256_set1_epi32(255), c256 = _mm256_set1_epi32(256), one = _mm256_set1_epi32(1);
-    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF), round = _mm256_set1_epi16(510);
-    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
     int64_t i = begin;
     for (; i + 8 <= end; i += 8) {
         const int64_t u = row.u + i * row.du;
@@ -238,19 +244,7 @@ SORVEL_TARGET_AVX2 int64_t BilinearStraightRunAvx2(const TRotatedRow& row, uint3
         const __m256i w00 = _mm256_srli_epi32(_mm256_mullo_epi16(left, fyInv), 8);
         const __m256i w10 = _mm256_srli_epi32(_mm256_mullo_epi16(right, fyInv), 8);
         const __m256i w01 = _mm256_srli_epi32(_mm256_mullo_epi16(left, fyv), 8);
-        const __m256i w11 = _mm256_sub_epi32(_mm256_sub_epi32(c255, w00), _mm256_add_epi32(w10, w01));
-        __m256i lo = round, hi = round;
-        AddWeighted8(p00, w00, &lo, &hi);
-        AddWeighted8(p10, w10, &lo, &hi);
-        AddWeighted8(p01, w01, &lo, &hi);
-        AddWeighted8(p11, w11, &lo, &hi);
-        const __m256i mix = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(lo, 8), pairs),
-                                            _mm256_andnot_si256(pairs, hi));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i mixed = _mm256_blendv_epi8(mix, d, alpha);
-        const __m256i flat = _mm256_and_si256(_mm256_cmpeq_epi32(p00, p10),
-                                              _mm256_and_si256(_mm256_cmpeq_epi32(p00, p01), _mm256_cmpeq_epi32(p00, p11)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_blendv_epi8(mixed, p00, flat));
+        StoreBilinear8(p00, p10, p01, p11, w00, w10, w01, dst + i);
     }
     return i;
 }

@@ -189,6 +189,9 @@ public:
     // The one layer pass of both display modes: every layer's steps, bottom to top, with its
     // clipping group, the filter preview in place of the active layer and the floating pixels.
     void AddLayerSteps(CComposeSteps* steps, const TLayerPass& pass);
+    // The vector-priority layer pass over composite for the view at (vx, vy): the window's scale,
+    // read from the mip level nearest above the zoom.
+    TLayerPass CompositeLayerPass(int32_t vx, int32_t vy) const;
     // The selection's mask at the level with the record that tints it, or null when the selection
     // is not shown in colour; an overlay image's level, or null.
     CImageTile8* SelectionTint(int32_t level, TBltInfo32* tint) const;

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "document/manga_engine.h"
-#include "image/mip_level.h"
 #include "support/manga_system.h"
 #include "vector/manga_align.h"
 #include "view/clip_group_pass.h"
@@ -46,15 +45,7 @@ CImageView* CMangaView::ComposeRectAtZoom(int32_t x, int32_t y, int32_t w, int32
 
     // The one layer pass of the full redraw, run inside the rectangle only, so that both agree to
     // the pixel.
-    TLayerPass pass;
-    pass.width = composite->width;
-    pass.height = composite->height;
-    pass.map.info = info.get();
-    pass.map.vx = vx;
-    pass.map.vy = vy;
-    double levelScale = 1;
-    pass.level = SelectMipLevel(z, &levelScale, &pass.residual);
-    AddLayerSteps(&steps, pass);
+    AddLayerSteps(&steps, CompositeLayerPass(vx, vy));
     const NRECT clipped =
         PlacedRect(composite->width, composite->height, rect.x, rect.y, rect.width, rect.height);
     if (!transformActive) AddSelectionTint(&steps, vx, vy, clipped);

@@ -64,14 +64,7 @@ void CMangaView::Redraw(platform::HWND window, bool complete, bool scrolling, bo
         info->CanvasToOffsetSpaceAt(vx, vy, 0, 0, &fx, &fy);
         const int32_t tx = int32_t(std::floor(fx)), ty = int32_t(std::floor(fy));
 
-        TLayerPass pass;
-        pass.width = composite->width;
-        pass.height = composite->height;
-        pass.map.info = info.get();
-        pass.map.vx = vx;
-        pass.map.vy = vy;
-        double levelScaleZ = 1;
-        pass.level = SelectMipLevel(z, &levelScaleZ, &pass.residual);
+        TLayerPass pass = CompositeLayerPass(vx, vy);
         pass.drawVectors = complete;
         pass.emphasis = settings.activeEmphasis && (scrolling || !complete);
         std::vector<int32_t> savedFlags;
@@ -100,6 +93,18 @@ void CMangaView::Redraw(platform::HWND window, bool complete, bool scrolling, bo
         PresentScrolled(window);
     else
         Present(window, complete);
+}
+
+TLayerPass CMangaView::CompositeLayerPass(int32_t vx, int32_t vy) const {
+    TLayerPass pass;
+    pass.width = composite->width;
+    pass.height = composite->height;
+    pass.map.info = info.get();
+    pass.map.vx = vx;
+    pass.map.vy = vy;
+    double levelScale = 1;
+    pass.level = SelectMipLevel(info->zoom, &levelScale, &pass.residual);
+    return pass;
 }
 
 void CMangaView::AddDocumentBackground(CComposeSteps* steps, const NRECT& rect, int32_t originX,
