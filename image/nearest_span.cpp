@@ -57,6 +57,37 @@ SORVEL_TARGET_AVX2 int32_t NearestTwoRunsAvx2(const uint32_t* src, int32_t units
     return i;
 }
 
+// Steps of two to four pixels (the quarter-size views and those just above): eight samples lie
+// within thirty-two pixels of the first, four runs of eight that are each permuted, bit 3 of the
+// offset choosing between the first two and the last two, bit 4 between those pairs. Whole groups
+// while the four runs lie inside the row; answers how many samples it wrote.
+SORVEL_TARGET_AVX2 int32_t NearestFourRunsAvx2(const uint32_t* src, int32_t units, uint32_t* dst,
+                                               int32_t count, int32_t start, int32_t step) {
+    const __m256i steps =
+        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const int64_t pos = start + int64_t(i) * step;
+        const int32_t first = int32_t(pos >> 16);
+        if (first + 32 > units) break;
+        const __m256i offset =
+            _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(int32_t(pos & 0xFFFF)), steps), 16);
+        __m256 runs[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first + 8 * k));
+            runs[k] = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(v, offset));
+        }
+        // blendv takes each lane's top bit: bit 3 and bit 4 of the offset moved there.
+        const __m256 bit3 = _mm256_castsi256_ps(_mm256_slli_epi32(offset, 28));
+        const __m256 bit4 = _mm256_castsi256_ps(_mm256_slli_epi32(offset, 27));
+        const __m256 low = _mm256_blendv_ps(runs[0], runs[1], bit3);
+        const __m256 high = _mm256_blendv_ps(runs[2], runs[3], bit3);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_castps_si256(_mm256_blendv_ps(low, high, bit4)));
+    }
+    return i;
+}
+
 // Steps beyond one pixel (a reduction): each group of eight gathered at once; every sample lies
 // in the row by the caller's promise.
 SORVEL_TARGET_AVX2 int32_t NearestGatherAvx2(const uint32_t* src, uint32_t* dst, int32_t count, int32_t start,
@@ -112,7 +143,9 @@ void NearestSpan32(const uint32_t* src, int32_t units, uint32_t* dst, int32_t co
             i = NearestRunAvx2(src, units, dst, count, start, step);
         else if (step <= 131072)
             i = NearestTwoRunsAvx2(src, units, dst, count, start, step);
-        // The rest of the row (its last sixteen pixels, or longer steps) gathered.
+        else if (step <= 262144)
+            i = NearestFourRunsAvx2(src, units, dst, count, start, step);
+        // The rest of the row (its last pixels, or longer steps) gathered.
         if (step > 65536 && i < count) {
             const int64_t pos = start + int64_t(i) * step;
             i += NearestGatherAvx2(src + (pos >> 16), dst + i, count - i, int32_t(pos & 0xFFFF), step);

@@ -16,7 +16,8 @@ using namespace tavu;
 // source holds exactly the pixels the samples reach, so a load past them would be caught.
 TEST(NearestSpan, CopiesAsTheScaledRowKernel) {
     testing_util::PixelRandom rnd(21);
-    const int32_t steps[] = {0, 1, 1000, 32768, 65535, 65536, 65537, 109227, 131072, 131073, 300000};
+    const int32_t steps[] = {0,      1,      1000,   32768,  65535,  65536,  65537,  109227,
+                             131072, 131073, 196608, 218453, 262143, 262144, 262145, 300000};
     const int32_t starts[] = {0, 1, 65535, 3 * 65536 + 7};
     for (int32_t count = 0; count <= 300; count += (count < 20 ? 1 : 17))
         for (int32_t step : steps)

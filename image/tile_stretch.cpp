@@ -19,6 +19,10 @@ namespace tavu {
 
 namespace {
 
+// Gathered samples are drawn in batches of this many (a power of two); the last batch of a row
+// takes what is left.
+constexpr int32_t kDrawBatch = 128;
+
 // A stretch of destination pixels whose samples all fall in one tile column: destination pixels
 // first .. first + count - 1, the first sampling at `start`, a 16.16 position counted from the
 // column's first pixel. The stretches are the same for every row of a blit.
@@ -167,6 +171,14 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
         for (uintptr_t line = (row + run.firstByte) & ~uintptr_t(63); line <= row + run.lastByte; line += 64)
             __builtin_prefetch(reinterpret_cast<const void*>(line));
     };
+    // The destination pixels of the next row under a run, asked for with its source lines: a
+    // blend reads them before it can compute, where a copy only stores.
+    auto prefetchDst = [](const uint32_t* first, int32_t pixels) {
+        const uintptr_t begin = reinterpret_cast<uintptr_t>(first);
+        const uintptr_t end = begin + uintptr_t(pixels) * 4;
+        for (uintptr_t line = begin & ~uintptr_t(63); line < end; line += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+    };
     std::mutex updateLock;
     // Reductions of 32-bit and 8-bit grids (other than the copy) gather each row's samples first;
     // a zero sample of an absent tile then changes nothing where skipping its run would.
@@ -185,16 +197,24 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
             const auto* const* tiles = tileRowOf(srcRow);
             const auto* const* next = ahead >= 0 && ahead != srcRow ? tileRowOf(ahead) : nullptr;
             uint32_t* dstRow = target->pixels + int64_t(y) * target->width;
+            // The next row's pixels that a blend will read, where that row is drawn.
+            const uint32_t* nextDst = gathered && ahead >= 0 ? dstRow + target->width + colStart : nullptr;
             if (gathered) {
-                // A reduction: the row's samples gathered run by run, then one kernel call over
-                // them all, instead of a call for every few samples of each tile column.
+                // A reduction: the row's samples gathered run by run, the kernel called on whole
+                // batches of them, instead of a call for every few samples of each tile column.
                 auto* samples = reinterpret_cast<typename TGrid::RowUnit*>(sampleBytes.data());
                 // A tile's rows follow one another in one block, so the wide loads of the
                 // samplers may reach on to the tile's end.
                 const int32_t readable = int32_t(TGrid::kTileSize - (srcRow & (TGrid::kTileSize - 1))) *
                                          TGrid::kTileSize;
+                // The samples are drawn a batch at a time as soon as they are gathered, so that
+                // the drawing runs while the lines asked for are still on their way (a whole row
+                // gathered first and drawn after waits on memory, then computes with nothing in
+                // flight). Every kernel works pixel by pixel, so the pieces give the row's pixels.
+                int32_t drawn = 0;
                 for (const TTileRun& run : runs) {
                     if (next) prefetchRun(next[run.column], ahead, run);
+                    if (nextDst) prefetchDst(nextDst + run.first, run.count);
                     const auto* tile = tiles[run.column];
                     const auto* row = tile ? TGrid::TileRow(tile, srcRow) : kZeros;
                     const int32_t units = tile ? readable : TGrid::kTileSize;
@@ -202,8 +222,14 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
                         NearestSpan32(row, units, samples + run.first, run.count, run.start, step);
                     else
                         NearestSpan8(row, units, samples + run.first, run.count, run.start, step);
+                    const int32_t ready = (run.first + run.count) & ~(kDrawBatch - 1);
+                    if (ready > drawn) {
+                        kernel(info, samples + drawn, dstRow, colStart + drawn, ready - drawn, 0, 65536);
+                        drawn = ready;
+                    }
                 }
-                kernel(info, samples, dstRow, colStart, int(count), 0, 65536);
+                if (drawn < count)
+                    kernel(info, samples + drawn, dstRow, colStart + drawn, int(count) - drawn, 0, 65536);
                 if (firstDrawn < 0) firstDrawn = y;
                 lastDrawn = y;
                 continue;

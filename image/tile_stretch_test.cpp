@@ -277,3 +277,89 @@ TEST(TileStretch, TileRunsGiveTheWholeRowRulesPixelsInEveryMode) {
     ExpectTileRunsGiveTheRule<CImageTile8>(BltTilesScaled8, 42);
     ExpectTileRunsGiveTheRule<CImageTile1>(BltTilesScaled1, 43);
 }
+
+namespace {
+
+// Destinations of every kind a reduction is drawn onto: opaque, translucent, transparent, and a
+// mix of the three that changes from pixel to pixel.
+void FillDestination(CImage32* target, int kind, uint32_t seed) {
+    PixelRandom rnd(seed);
+    for (int64_t i = 0; i < int64_t(target->width) * target->height; ++i) {
+        const uint32_t colour = rnd.Pixel() & 0x00FFFFFFu;
+        const int mixed = rnd.Int(0, 2);
+        const int alphaKind = kind == 3 ? mixed : kind;
+        const uint32_t alpha = alphaKind == 0 ? 255u : alphaKind == 1 ? uint32_t(rnd.Int(1, 254)) : 0u;
+        target->pixels[i] = (alpha << 24) | colour;
+    }
+}
+
+}  // namespace
+
+// The reductions a zoomed-out view draws (a quarter, 0.3 and a half), whose samples are gathered
+// and drawn a batch at a time, against the plain row rule: rows long enough for several batches,
+// starts at odd fractions and on both sides of a tile edge, absent, empty and sparse tiles,
+// opaque, translucent, transparent and mixed destinations, copy and the normal blend onto any
+// destination at full and half opacity, at every vector level and thread count.
+TEST(TileStretch, ReductionsDrawnInBatchesGiveTheRowRulesPixels) {
+    CImageTile32 grid;
+    grid.Resize(1400, 420);
+    FillEdgeRandom(&grid, 44);
+    struct TOffset {
+        double sx, sy;
+    };
+    const double scales[] = {0.25, 0.3, 0.5};
+    const TOffset offsets[] = {{0, 0}, {3.7, 1.3}, {127, 126.5}, {128.5, 255}, {1.25, 129}};
+    struct TCase {
+        TBltInfo32 info;
+        double scale;
+        TOffset at;
+        int destination;
+    };
+    std::vector<TCase> cases;
+    for (int8_t mode : {int8_t(0), int8_t(25)})
+        for (uint8_t opacity : {uint8_t(255), uint8_t(128)})
+            for (double scale : scales)
+                for (const TOffset& at : offsets)
+                    for (int destination = 0; destination < 4; ++destination) {
+                        if (mode == 0 && opacity != 255) continue;
+                        TCase c;
+                        c.info.mode = mode;
+                        c.info.opacity = opacity;
+                        c.info.filter = uint8_t(destination & 1);
+                        c.scale = scale;
+                        c.at = at;
+                        c.destination = destination;
+                        cases.push_back(c);
+                    }
+    // 330 samples a row: two whole batches and a rest; the widest source rectangles run past the
+    // grid's right edge, so those rows end early.
+    auto run = [&](const TCase& c, CImage32* target) {
+        FillDestination(target, c.destination, 45);
+        const double dw = 330.5, dh = 60;
+        return BltTilesScaled32(c.info, target, 1.5, 2, dw, dh, &grid, c.at.sx, c.at.sy, dw / c.scale,
+                                dh / c.scale);
+    };
+    for (const TCase& c : cases) {
+        CImage32 rule(340, 64), fast(340, 64);
+        bool ruleDrawn;
+        NRECT ruleUpdate;
+        {
+            const ScopedSimdLevel simd(TSimdLevel::Scalar);
+            ruleDrawn = run(c, &rule);
+            ruleUpdate = GetBltUpdateRect();
+        }
+        for (int32_t level = 1; level < SupportedSimdLevelCount(); ++level)
+            for (int32_t threads : {1, 3}) {
+                const ScopedSimdLevel simd{TSimdLevel(level)};
+                const ScopedThreadCount pool(threads);
+                const std::string where =
+                    "mode " + std::to_string(c.info.mode) + " opacity " + std::to_string(c.info.opacity) +
+                    " scale " + std::to_string(c.scale) + " at " + std::to_string(c.at.sx) + "," +
+                    std::to_string(c.at.sy) + " destination " + std::to_string(c.destination) + " level " +
+                    std::to_string(level) + " threads " + std::to_string(threads);
+                ASSERT_EQ(run(c, &fast), ruleDrawn) << where;
+                ASSERT_TRUE(SamePixels(fast, rule)) << where;
+                ASSERT_TRUE(GetBltUpdateRect() == ruleUpdate) << where;
+            }
+    }
+}
