@@ -9,6 +9,7 @@
 #include "image/blit_clip.h"
 #include "image/block_fill.h"
 #include "image/blt_info.h"
+#include "image/parallel_for.h"
 #include "image/pixel_average.h"
 #include "image/pixel_value.h"
 #include "image/plot_pixel.h"
@@ -148,7 +149,16 @@ void CImage32::Fill(uint32_t colour) {
 bool CImage32::FillRectOp(const TFillInfo32& info, int32_t x, int32_t y, int32_t w, int32_t h) {
     NRECT r(x, y, w, h);
     if (!pixels || !ClipRectToSize(width, height, &r)) return false;
-    for (int32_t row = r.y; row < r.y + r.height; ++row) FillSpan32(info, At(0, row), r.x, r.width);
+    auto rows = [&](int64_t from, int64_t to) {
+        for (int64_t row = from; row < to; ++row) FillSpan32(info, At(0, int32_t(row)), r.x, r.width);
+    };
+    // Each pixel takes its value from itself alone, so a large rectangle is filled in bands of rows
+    // on the worker threads (a panel's fill at a window's size is megabytes).
+    constexpr int64_t kBandRows = 32, kParallelPixels = int64_t(1) << 18;
+    if (int64_t(r.width) * r.height >= kParallelPixels)
+        ParallelRanges(r.height, kBandRows, [&](int64_t from, int64_t to) { rows(r.y + from, r.y + to); });
+    else
+        rows(r.y, r.Bottom());
     return true;
 }
 

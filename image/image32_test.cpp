@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "image/blend_pixel.h"
 #include "image/blt_info.h"
+#include "image/parallel_for.h"
+#include "image/row_kernel32.h"
 #include "image/pixel_test_util.h"
 #include "image/random.h"
 
@@ -251,6 +254,30 @@ TEST(Image32, RectangleFillsClipAndUseTheirModes) {
     img.Fill(0xff000000);
     EXPECT_TRUE(img.BlendFill(0xffffffff, 255));
     EXPECT_TRUE(img.IsFilledWith(0xffffffff));
+}
+
+// A rectangle large enough to be filled on the worker threads gives the pixels of rows filled in
+// turn: every mode, clipped at the picture's edges.
+TEST(Image32, LargeRectangleFillsOnThreadsMatchRowByRowFills) {
+    testing_util::PixelRandom rnd(47);
+    CImage32 start(700, 610);
+    for (int64_t i = 0; i < int64_t(start.width) * start.height; ++i) start.pixels[i] = rnd.Pixel();
+    for (int8_t mode : {0, 1, 3}) {
+        TFillInfo32 info;
+        info.mode = mode;
+        info.opacity = 140;
+        info.color = 0x9a3c7f21u;
+        CImage32 rows = start;
+        for (int32_t y = 0; y < 600; ++y) FillSpan32(info, rows.pixels + int64_t(y) * rows.width, 20, 680);
+        for (int32_t threads : {1, 3}) {
+            SetWorkerThreadCount(threads);
+            CImage32 filled = start;
+            ASSERT_TRUE(filled.FillRectOp(info, 20, -10, 900, 610));
+            ASSERT_EQ(0, std::memcmp(filled.pixels, rows.pixels, size_t(rows.BlockBytes())))
+                << "mode " << int(mode) << " threads " << threads;
+        }
+    }
+    SetWorkerThreadCount(1);
 }
 
 TEST(Image32, FillHLineAAWeighsTheEnds) {

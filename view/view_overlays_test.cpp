@@ -374,6 +374,50 @@ TEST(ViewRulers, CentimetreTicksOnlyWhenMillimetresCrowdAndMirroredTopRuler) {
     EXPECT_EQ(f.view.vRuler->GetPixel(2, f.view.vRuler->height - 3), 0xFFFFFFFFu);
 }
 
+// The rulers a view keeps between presentations are the ones it would draw afresh, after each
+// change of what they show (zoom, offset, pointer, mirroring, size) and after none.
+TEST(ViewRulers, KeptRulersAreTheFreshOnesAfterEveryChange) {
+    platform::EnsureTestApp();
+    CMangaSystem settings;
+    settings.rulerShow = 1;
+    std::unique_ptr<CMangaEngine> doc = testing_util::MakeDocument(2000, 1500, CMangaLayer::kKind1);
+    doc->system = &settings;
+    doc->SetDpi(300);
+    auto rulers = [](CMangaView& v) {
+        std::vector<uint32_t> p;
+        for (const CImageView* r : {v.hRuler.get(), v.vRuler.get()})
+            p.insert(p.end(), r->pixels, r->pixels + int64_t(r->width) * r->height);
+        return p;
+    };
+    struct TState {
+        double zoom, offset;
+        int32_t cursor, width;
+        bool mirrored;
+    };
+    auto apply = [&](CMangaView& v, const TState& s) {
+        v.info->zoom = s.zoom;
+        v.info->scaleX = s.mirrored ? -1 : 1;
+        if (v.hRuler->width != s.width) v.SetViewSize(s.width, 300);
+        v.info->SetOffsetRaw(s.offset, s.offset);
+        v.cursorX = v.cursorY = s.cursor;
+    };
+    CMangaView view;
+    view.SetDocument(doc.get());
+    view.SetViewSize(500, 300);
+    const TState states[] = {{0.2, 10, 40, 500, false},  {0.2, 10, 40, 500, false}, {0.5, 10, 40, 500, false},
+                             {0.5, -30, 40, 500, false}, {0.5, -30, 90, 500, false}, {0.5, -30, 90, 500, true},
+                             {0.5, -30, 90, 640, true},  {0.5, -30, 90, 500, true},  {0.2, 10, 40, 500, false}};
+    for (const TState& s : states) {
+        apply(view, s);
+        view.PresentRulers(nullptr);
+        const std::vector<uint32_t> kept = rulers(view);
+        view.DrawRulers();  // drawn afresh: the next presentation cannot keep them
+        view.PresentRulers(nullptr);
+        ASSERT_EQ(kept, rulers(view)) << "zoom " << s.zoom << " offset " << s.offset << " cursor " << s.cursor
+                                      << " width " << s.width << " mirrored " << s.mirrored;
+    }
+}
+
 TEST(ViewRenderDocument, WholeDocumentOnWhiteAtTheReducedScale) {
     auto doc = testing_util::MakeDocument(200, 100, CMangaLayer::kKind32);
     CImage32 target(120, 60);
