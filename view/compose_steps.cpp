@@ -284,10 +284,14 @@ void CComposeSteps::RunColumns(CImage32* target, CImage32* group, const NRECT& p
             gy = piece.y;
         }
     }
-    for (size_t k = 0; k < steps_.size(); ++k) {
+    // The first shown step lays opaque source pixels over the opaque background, in mode 12 (the
+    // source colour, the background's alpha 255) or 25 (the source pixel): either way the piece
+    // becomes a copy of the source, and the background under it need not be drawn.
+    TBltInfo32 copy;
+    copy.mode = 0;
+    for (size_t k = first; k < steps_.size(); ++k) {
         const TStep& step = steps_[k];
-        const bool fill = step.kind == EKind::kFillChecker || step.kind == EKind::kFill;
-        if (k < first && !fill) continue;
+        const TBltInfo32& op = k == first && first > 0 ? copy : step.op;
         const bool ontoGroup = step.onto == EOnto::kGroup;
         CImage32* onto = ontoGroup ? group : target;
         if (!onto) continue;
@@ -306,12 +310,12 @@ void CComposeSteps::RunColumns(CImage32* target, CImage32* group, const NRECT& p
                 break;
             case EKind::kDraw:
                 if (Overlap(step.rect, piece, &r))
-                    step.source.DrawRect(step.op, onto, r.x - ox, r.y - oy, step.sx + (r.x - step.rect.x),
+                    step.source.DrawRect(op, onto, r.x - ox, r.y - oy, step.sx + (r.x - step.rect.x),
                                          step.sy + (r.y - step.rect.y), r.width, r.height);
                 break;
             case EKind::kDrawImage:
                 if (Overlap(step.rect, piece, &r))
-                    onto->BltRect(step.op, r.x - ox, r.y - oy, *step.image, step.sx + (r.x - step.rect.x),
+                    onto->BltRect(op, r.x - ox, r.y - oy, *step.image, step.sx + (r.x - step.rect.x),
                                   step.sy + (r.y - step.rect.y), r.width, r.height);
                 break;
             case EKind::kDrawScaled:

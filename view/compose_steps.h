@@ -108,7 +108,7 @@ private:
     // Whether the first step from `first` on that touches the group picture clears all of the piece
     // (and no scaled draw goes into the group).
     bool GroupStartsCleared(size_t first, const NRECT& piece) const;
-    // Runs the steps from `first` on (and every fill) inside the piece.
+    // Runs the steps from `first` on inside the piece (a first step past 0 hides the background).
     void RunColumns(CImage32* target, CImage32* group, const NRECT& piece, size_t first) const;
 
     std::vector<TStep> steps_;
