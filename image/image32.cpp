@@ -94,7 +94,23 @@ bool CImage32::BlendHLine(int32_t x0, int32_t x1, int32_t y, uint32_t colour, ui
     if (x1 < 0 || x0 >= width) return false;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width - 1);
-    for (uint32_t *p = At(x0, y), *end = At(x1, y); p <= end; ++p) BlendSpanPixel(*p, colour, opacity);
+    // Runs of opaque pixels go through the row kernel of the same blend, several pixels at a time.
+    TFillInfo32 normal;
+    normal.mode = 1;
+    normal.opacity = opacity;
+    normal.color = colour;
+    uint32_t* row = At(0, y);
+    for (int32_t x = x0; x <= x1;) {
+        if ((row[x] >> 24) != 255) {
+            BlendPixelOver(row[x], colour, opacity);
+            ++x;
+            continue;
+        }
+        int32_t end = x + 1;
+        while (end <= x1 && (row[end] >> 24) == 255) ++end;
+        FillSpan32(normal, row, x, end - x);
+        x = end;
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "image/blt_info.h"
 #include "image/parallel_for.h"
 #include "image/row_kernel32.h"
+#include "image/simd_level.h"
 #include "image/pixel_test_util.h"
 #include "image/random.h"
 
@@ -152,14 +153,20 @@ TEST(Image32, FillVLineAA) {
 TEST(Image32, BlendLinesClampAndPickTheBlendByAlpha) {
     testing_util::PixelRandom rnd(9);
     const uint32_t colour = 0xc0336699;
+    // Runs of opaque pixels of several lengths between single translucent ones, at every vector level.
+    for (int32_t simd = 0; simd < SupportedSimdLevelCount(); ++simd)
     for (bool vertical : {false, true}) {
-        CImage32 img(6, 6), before(6, 6);
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 6; ++x) img.SetPixel(x, y, x % 2 ? rnd.Pixel() | 0xff000000 : rnd.Pixel());
+        SetSimdLevelForTesting(TSimdLevel(simd));
+        CImage32 img(40, 40), before(40, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int along = vertical ? y : x;
+                img.SetPixel(x, y, (along * along) % 7 ? rnd.Pixel() | 0xff000000 : rnd.Pixel());
+            }
         before = img;
-        ASSERT_TRUE(vertical ? img.BlendVLine(2, 9, 3, colour, 100) : img.BlendHLine(9, 3, 2, colour, 100));
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 6; ++x) {
+        ASSERT_TRUE(vertical ? img.BlendVLine(2, 49, 3, colour, 100) : img.BlendHLine(49, 3, 2, colour, 100));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
                 uint32_t want = before.GetPixel(x, y);
                 int along = vertical ? y : x, across = vertical ? x : y;
                 if (across == 2 && along >= 3) {
@@ -168,9 +175,10 @@ TEST(Image32, BlendLinesClampAndPickTheBlendByAlpha) {
                     else
                         BlendPixelOver(want, colour, 100);
                 }
-                ASSERT_EQ(img.GetPixel(x, y), want) << vertical << " " << x << "," << y;
+                ASSERT_EQ(img.GetPixel(x, y), want) << simd << " " << vertical << " " << x << "," << y;
             }
     }
+    SetSimdLevelForTesting(TSimdLevel(SupportedSimdLevelCount() - 1));
     CImage32 img(4, 4);
     EXPECT_FALSE(img.BlendHLine(0, 3, 4, colour, 255));
     EXPECT_FALSE(img.BlendHLine(-5, -1, 0, colour, 255));

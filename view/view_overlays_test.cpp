@@ -114,6 +114,37 @@ TEST(ViewGrid, PixelGridAtZoomSixAndBrokenSettingsDrawNothingHarmful) {
     draw(0.5);
 }
 
+// Each piece of the picture draws the lines that fall in it: the pieces together give the grid
+// drawn over the whole picture, for lines every so many pixels, centimetres with millimetres, and
+// the pixel grid, at offsets that put lines on the pieces' edges.
+TEST(ViewGrid, DrawnInPiecesItIsTheGridDrawnWhole) {
+    TViewFixture f(400, 300, 0);
+    f.view.SetViewSize(230, 170);
+    f.doc->SetDpi(600);
+    struct TCase {
+        int32_t unit;
+        double zoom, offset;
+    } cases[] = {{0, 0.5, 0}, {0, 1.3, -17.5}, {1, 0.8, 3}, {1, 2.0, -41}, {0, 6, 0}, {0, 7.5, -13}};
+    f.settings.gridShow = 1;
+    f.settings.gridPixelX = 16;
+    f.settings.gridPixelY = 11;
+    f.settings.gridCmX = f.settings.gridCmY = 1.0;
+    for (const TCase& c : cases) {
+        f.settings.gridUnit = c.unit;
+        f.view.info->zoom = c.zoom;
+        f.view.info->SetOffsetRaw(c.offset, c.offset);
+        CImage32 whole(230, 170), pieces(230, 170);
+        whole.Fill(0xFF808080u);
+        pieces.Fill(0xFF808080u);
+        f.view.DrawGrid(&whole, NRECT(0, 0, 230, 170), false);
+        for (int32_t y = 0; y < 170; y += 32)
+            for (int32_t x = 0; x < 230; x += 37) f.view.DrawGrid(&pieces, NRECT(x, y, 37, 32), false);
+        EXPECT_GT(CountNot(whole, 0xFF808080u), 0);
+        ASSERT_EQ(0, std::memcmp(whole.pixels, pieces.pixels, size_t(whole.BlockBytes())))
+            << "unit " << c.unit << " zoom " << c.zoom << " offset " << c.offset;
+    }
+}
+
 TEST(ViewGrid, SkippedWhileASnapModeIsOn) {
     TViewFixture f(400, 300, 0);
     CMangaAlign align;
