@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "image/blend_pixel.h"
+#include "image/block_fill.h"
 #include "image/blt_info.h"
 #include "image/parallel_for.h"
 #include "image/row_kernel32.h"
@@ -286,6 +288,19 @@ TEST(Image32, LargeRectangleFillsOnThreadsMatchRowByRowFills) {
         }
     }
     SetWorkerThreadCount(1);
+}
+
+// Filling past the caches sets exactly the words asked for, from any start and of any length.
+TEST(BlockFill, StreamedFillsSetExactlyTheirWords) {
+    std::vector<uint32_t> words(300, 0x11111111u);
+    for (int64_t start : {0, 1, 2, 3, 5})
+        for (int64_t n : {0, 1, 3, 4, 7, 64, 200, 291}) {
+            std::fill(words.begin(), words.end(), 0x11111111u);
+            StreamFillBlock32(words.data() + start, n, 0xCAFEF00Du);
+            for (int64_t i = 0; i < int64_t(words.size()); ++i)
+                ASSERT_EQ(words[size_t(i)], i >= start && i < start + n ? 0xCAFEF00Du : 0x11111111u)
+                    << start << " " << n << " " << i;
+        }
 }
 
 TEST(Image32, FillHLineAAWeighsTheEnds) {
