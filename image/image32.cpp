@@ -9,6 +9,7 @@
 #include "image/blit_clip.h"
 #include "image/block_fill.h"
 #include "image/blt_info.h"
+#include "image/parallel_for.h"
 #include "image/pixel_average.h"
 #include "image/pixel_value.h"
 #include "image/plot_pixel.h"
@@ -93,7 +94,23 @@ bool CImage32::BlendHLine(int32_t x0, int32_t x1, int32_t y, uint32_t colour, ui
     if (x1 < 0 || x0 >= width) return false;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width - 1);
-    for (uint32_t *p = At(x0, y), *end = At(x1, y); p <= end; ++p) BlendSpanPixel(*p, colour, opacity);
+    // Runs of opaque pixels go through the row kernel of the same blend, several pixels at a time.
+    TFillInfo32 normal;
+    normal.mode = 1;
+    normal.opacity = opacity;
+    normal.color = colour;
+    uint32_t* row = At(0, y);
+    for (int32_t x = x0; x <= x1;) {
+        if ((row[x] >> 24) != 255) {
+            BlendPixelOver(row[x], colour, opacity);
+            ++x;
+            continue;
+        }
+        int32_t end = x + 1;
+        while (end <= x1 && (row[end] >> 24) == 255) ++end;
+        FillSpan32(normal, row, x, end - x);
+        x = end;
+    }
     return true;
 }
 
@@ -148,7 +165,16 @@ void CImage32::Fill(uint32_t colour) {
 bool CImage32::FillRectOp(const TFillInfo32& info, int32_t x, int32_t y, int32_t w, int32_t h) {
     NRECT r(x, y, w, h);
     if (!pixels || !ClipRectToSize(width, height, &r)) return false;
-    for (int32_t row = r.y; row < r.y + r.height; ++row) FillSpan32(info, At(0, row), r.x, r.width);
+    auto rows = [&](int64_t from, int64_t to) {
+        for (int64_t row = from; row < to; ++row) FillSpan32(info, At(0, int32_t(row)), r.x, r.width);
+    };
+    // Each pixel takes its value from itself alone, so a large rectangle is filled in bands of rows
+    // on the worker threads (a panel's fill at a window's size is megabytes).
+    constexpr int64_t kBandRows = 32, kParallelPixels = int64_t(1) << 18;
+    if (int64_t(r.width) * r.height >= kParallelPixels)
+        ParallelRanges(r.height, kBandRows, [&](int64_t from, int64_t to) { rows(r.y + from, r.y + to); });
+    else
+        rows(r.y, r.Bottom());
     return true;
 }
 

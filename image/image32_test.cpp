@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "image/blend_pixel.h"
+#include "image/block_fill.h"
 #include "image/blt_info.h"
+#include "image/parallel_for.h"
+#include "image/row_kernel32.h"
+#include "image/simd_level.h"
 #include "image/pixel_test_util.h"
 #include "image/random.h"
 
@@ -149,14 +155,20 @@ TEST(Image32, FillVLineAA) {
 TEST(Image32, BlendLinesClampAndPickTheBlendByAlpha) {
     testing_util::PixelRandom rnd(9);
     const uint32_t colour = 0xc0336699;
+    // Runs of opaque pixels of several lengths between single translucent ones, at every vector level.
+    for (int32_t simd = 0; simd < SupportedSimdLevelCount(); ++simd)
     for (bool vertical : {false, true}) {
-        CImage32 img(6, 6), before(6, 6);
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 6; ++x) img.SetPixel(x, y, x % 2 ? rnd.Pixel() | 0xff000000 : rnd.Pixel());
+        SetSimdLevelForTesting(TSimdLevel(simd));
+        CImage32 img(40, 40), before(40, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int along = vertical ? y : x;
+                img.SetPixel(x, y, (along * along) % 7 ? rnd.Pixel() | 0xff000000 : rnd.Pixel());
+            }
         before = img;
-        ASSERT_TRUE(vertical ? img.BlendVLine(2, 9, 3, colour, 100) : img.BlendHLine(9, 3, 2, colour, 100));
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 6; ++x) {
+        ASSERT_TRUE(vertical ? img.BlendVLine(2, 49, 3, colour, 100) : img.BlendHLine(49, 3, 2, colour, 100));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
                 uint32_t want = before.GetPixel(x, y);
                 int along = vertical ? y : x, across = vertical ? x : y;
                 if (across == 2 && along >= 3) {
@@ -165,9 +177,10 @@ TEST(Image32, BlendLinesClampAndPickTheBlendByAlpha) {
                     else
                         BlendPixelOver(want, colour, 100);
                 }
-                ASSERT_EQ(img.GetPixel(x, y), want) << vertical << " " << x << "," << y;
+                ASSERT_EQ(img.GetPixel(x, y), want) << simd << " " << vertical << " " << x << "," << y;
             }
     }
+    SetSimdLevelForTesting(TSimdLevel(SupportedSimdLevelCount() - 1));
     CImage32 img(4, 4);
     EXPECT_FALSE(img.BlendHLine(0, 3, 4, colour, 255));
     EXPECT_FALSE(img.BlendHLine(-5, -1, 0, colour, 255));
@@ -251,6 +264,43 @@ TEST(Image32, RectangleFillsClipAndUseTheirModes) {
     img.Fill(0xff000000);
     EXPECT_TRUE(img.BlendFill(0xffffffff, 255));
     EXPECT_TRUE(img.IsFilledWith(0xffffffff));
+}
+
+// A rectangle large enough to be filled on the worker threads gives the pixels of rows filled in
+// turn: every mode, clipped at the picture's edges.
+TEST(Image32, LargeRectangleFillsOnThreadsMatchRowByRowFills) {
+    testing_util::PixelRandom rnd(47);
+    CImage32 start(700, 610);
+    for (int64_t i = 0; i < int64_t(start.width) * start.height; ++i) start.pixels[i] = rnd.Pixel();
+    for (int8_t mode : {0, 1, 3}) {
+        TFillInfo32 info;
+        info.mode = mode;
+        info.opacity = 140;
+        info.color = 0x9a3c7f21u;
+        CImage32 rows = start;
+        for (int32_t y = 0; y < 600; ++y) FillSpan32(info, rows.pixels + int64_t(y) * rows.width, 20, 680);
+        for (int32_t threads : {1, 3}) {
+            SetWorkerThreadCount(threads);
+            CImage32 filled = start;
+            ASSERT_TRUE(filled.FillRectOp(info, 20, -10, 900, 610));
+            ASSERT_EQ(0, std::memcmp(filled.pixels, rows.pixels, size_t(rows.BlockBytes())))
+                << "mode " << int(mode) << " threads " << threads;
+        }
+    }
+    SetWorkerThreadCount(1);
+}
+
+// Filling past the caches sets exactly the words asked for, from any start and of any length.
+TEST(BlockFill, StreamedFillsSetExactlyTheirWords) {
+    std::vector<uint32_t> words(300, 0x11111111u);
+    for (int64_t start : {0, 1, 2, 3, 5})
+        for (int64_t n : {0, 1, 3, 4, 7, 64, 200, 291}) {
+            std::fill(words.begin(), words.end(), 0x11111111u);
+            StreamFillBlock32(words.data() + start, n, 0xCAFEF00Du);
+            for (int64_t i = 0; i < int64_t(words.size()); ++i)
+                ASSERT_EQ(words[size_t(i)], i >= start && i < start + n ? 0xCAFEF00Du : 0x11111111u)
+                    << start << " " << n << " " << i;
+        }
 }
 
 TEST(Image32, FillHLineAAWeighsTheEnds) {

@@ -14,6 +14,9 @@ namespace {
 // while every layer is drawn onto them; wide, so that each row of each layer is one long run.
 constexpr int32_t kPieceW = 2048;
 constexpr int32_t kPieceH = 32;
+// Pieces are looked at for opaque paint in columns this wide (a tile's width: a piece starts at a
+// tile's left edge of the first layer).
+constexpr int32_t kColumnW = 128;
 
 // The overlap of two rectangles; false when they do not overlap.
 bool Overlap(const NRECT& a, const NRECT& b, NRECT* out) {
@@ -39,6 +42,18 @@ bool IsOpaqueRect(const CImageTile32& grid, int64_t x, int64_t y, int32_t w, int
             if ((all >> 24) != 0xFF) return false;
             x0 = x1;
         }
+    return true;
+}
+
+// The same for a rectangle of a plain picture.
+bool IsOpaqueImageRect(const CImage32& image, int64_t x, int64_t y, int32_t w, int32_t h) {
+    if (x < 0 || y < 0 || x + w > image.width || y + h > image.height) return false;
+    for (int64_t row = y; row < y + h; ++row) {
+        const uint32_t* p = image.pixels + row * image.width + x;
+        uint32_t all = 0xFFFFFFFFu;
+        for (int32_t i = 0; i < w; ++i) all &= p[i];
+        if ((all >> 24) != 0xFF) return false;
+    }
     return true;
 }
 
@@ -201,12 +216,15 @@ size_t CComposeSteps::FirstShownStep(const NRECT& piece) const {
         if ((step.kind != EKind::kClearGroup && step.onto == EOnto::kGroup) ||
             step.kind == EKind::kFlushGroup)
             groupSafe = false;
-        if (step.kind != EKind::kDraw || step.onto != EOnto::kTarget || !step.source.grid32 ||
-            step.op.opacity != 255 || (step.op.mode != 12 && step.op.mode != 25))
+        const bool sameScale32 =
+            (step.kind == EKind::kDraw && step.source.grid32) || step.kind == EKind::kDrawImage;
+        if (!sameScale32 || step.onto != EOnto::kTarget || step.op.opacity != 255 ||
+            (step.op.mode != 12 && step.op.mode != 25))
             continue;
         if (!groupSafe || !step.rect.ContainsRect(piece)) continue;
-        if (IsOpaqueRect(*step.source.grid32, int64_t(step.sx) + piece.x - step.rect.x,
-                         int64_t(step.sy) + piece.y - step.rect.y, piece.width, piece.height))
+        const int64_t sx = int64_t(step.sx) + piece.x - step.rect.x, sy = int64_t(step.sy) + piece.y - step.rect.y;
+        if (step.kind == EKind::kDraw ? IsOpaqueRect(*step.source.grid32, sx, sy, piece.width, piece.height)
+                                      : IsOpaqueImageRect(*step.image, sx, sy, piece.width, piece.height))
             return k;
     }
     return 0;
@@ -228,7 +246,28 @@ void CComposeSteps::RunPiece(CImage32* target, CImage32* group, const NRECT& are
     if (!target || !target->pixels) return;
     NRECT piece;
     if (!Overlap(area, NRECT(0, 0, target->width, target->height), &piece)) return;
-    const size_t first = FirstShownStep(piece);
+    if (wholeOnly_ || !skipHidden_) {
+        RunColumns(target, group, piece, skipHidden_ ? FirstShownStep(piece) : 0);
+        return;
+    }
+    // Opaque paint seldom covers a band across the whole picture: the piece is looked at in
+    // columns, and each run of columns that hides the same steps is drawn on its own.
+    int32_t runX = piece.x;
+    size_t runFirst = 0;
+    for (int64_t x = piece.x; x < piece.Right();) {
+        const int64_t x1 = std::min<int64_t>(piece.Right(), x + kColumnW);
+        const size_t first = FirstShownStep(NRECT(int32_t(x), piece.y, int32_t(x1 - x), piece.height));
+        if (x > piece.x && first != runFirst) {
+            RunColumns(target, group, NRECT(runX, piece.y, int32_t(x - runX), piece.height), runFirst);
+            runX = int32_t(x);
+        }
+        runFirst = first;
+        x = x1;
+    }
+    RunColumns(target, group, NRECT(runX, piece.y, int32_t(piece.Right() - runX), piece.height), runFirst);
+}
+
+void CComposeSteps::RunColumns(CImage32* target, CImage32* group, const NRECT& piece, size_t first) const {
     // Where the piece's groups start on a cleared picture, what the group picture held before does
     // not show, and the piece's groups are composed in a picture of the piece's size that stays in
     // the cache, (gx, gy) being the piece's top-left in it; the group picture is left as it was.
@@ -245,10 +284,14 @@ void CComposeSteps::RunPiece(CImage32* target, CImage32* group, const NRECT& are
             gy = piece.y;
         }
     }
-    for (size_t k = 0; k < steps_.size(); ++k) {
+    // The first shown step lays opaque source pixels over the opaque background, in mode 12 (the
+    // source colour, the background's alpha 255) or 25 (the source pixel): either way the piece
+    // becomes a copy of the source, and the background under it need not be drawn.
+    TBltInfo32 copy;
+    copy.mode = 0;
+    for (size_t k = first; k < steps_.size(); ++k) {
         const TStep& step = steps_[k];
-        const bool fill = step.kind == EKind::kFillChecker || step.kind == EKind::kFill;
-        if (k < first && !fill) continue;
+        const TBltInfo32& op = k == first && first > 0 ? copy : step.op;
         const bool ontoGroup = step.onto == EOnto::kGroup;
         CImage32* onto = ontoGroup ? group : target;
         if (!onto) continue;
@@ -267,12 +310,12 @@ void CComposeSteps::RunPiece(CImage32* target, CImage32* group, const NRECT& are
                 break;
             case EKind::kDraw:
                 if (Overlap(step.rect, piece, &r))
-                    step.source.DrawRect(step.op, onto, r.x - ox, r.y - oy, step.sx + (r.x - step.rect.x),
+                    step.source.DrawRect(op, onto, r.x - ox, r.y - oy, step.sx + (r.x - step.rect.x),
                                          step.sy + (r.y - step.rect.y), r.width, r.height);
                 break;
             case EKind::kDrawImage:
                 if (Overlap(step.rect, piece, &r))
-                    onto->BltRect(step.op, r.x - ox, r.y - oy, *step.image, step.sx + (r.x - step.rect.x),
+                    onto->BltRect(op, r.x - ox, r.y - oy, *step.image, step.sx + (r.x - step.rect.x),
                                   step.sy + (r.y - step.rect.y), r.width, r.height);
                 break;
             case EKind::kDrawScaled:

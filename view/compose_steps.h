@@ -53,6 +53,10 @@ public:
     void DrawTransformed(const TLayerSource& source, int32_t cx, int32_t cy, double angle, double scaleX,
                          double scaleY, const TQuadPaint& paint);
 
+    // Whether steps hidden under opaque paint are passed over (the default); off, every step runs,
+    // which gives the same pixels.
+    void SkipHiddenSteps(bool skip) { skipHidden_ = skip; }
+
     bool IsEmpty() const { return steps_.empty(); }
     void Clear() {
         steps_.clear();
@@ -104,9 +108,12 @@ private:
     // Whether the first step from `first` on that touches the group picture clears all of the piece
     // (and no scaled draw goes into the group).
     bool GroupStartsCleared(size_t first, const NRECT& piece) const;
+    // Runs the steps from `first` on inside the piece (a first step past 0 hides the background).
+    void RunColumns(CImage32* target, CImage32* group, const NRECT& piece, size_t first) const;
 
     std::vector<TStep> steps_;
     bool wholeOnly_ = false;
+    bool skipHidden_ = true;
 };
 
 }  // namespace tavu

@@ -1,8 +1,9 @@
 // A composition run piece by piece on worker threads gives the picture of one pass over the whole
 // picture, with every kind of step (fills, same-scale and scaled draws of all depths, plain
 // pictures, groups that start cleared or on old pixels, groups that clear and flush only part of
-// the group picture, opaque layers that hide what lies below them in some pieces, lines drawn over
-// the result) at every thread count, vector level and blend level.
+// the group picture, opaque layers and pictures that hide what lies below them in some pieces or
+// columns of pieces, lines drawn over the result) at every thread count, vector level and blend
+// level.
 #include "view/compose_steps.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ struct TSources {
     CImageTile8 b;
     CImageTile1 c;
     CImage32 image{300, 200};
+    // Opaque in the columns 100 to 399, partly transparent elsewhere.
+    CImage32 cover{430, 330};
 
     explicit TSources(uint32_t seed) {
         std::mt19937 gen(seed);
@@ -41,6 +44,9 @@ struct TSources {
         paint.color = 0xFF204080u;
         opaque.FillRectOp(paint, 0, 0, 600, 300);
         for (int64_t i = 0; i < int64_t(image.width) * image.height; ++i) image.pixels[i] = gen();
+        for (int32_t y = 0; y < cover.height; ++y)
+            for (int32_t x = 0; x < cover.width; ++x)
+                cover.pixels[int64_t(y) * cover.width + x] = gen() | (x >= 100 && x < 400 ? 0xFF000000u : 0);
     }
 };
 
@@ -53,7 +59,7 @@ TBltInfo32 Op(int8_t mode, uint8_t opacity, uint32_t colour = 0xFF3070A0u) {
 }
 
 // Background, a group drawn from three depths and flushed over part of the picture, an opaque
-// layer over most pieces, then a group whose clear rectangle leaves some pieces to what the group
+// layer over most pieces, a picture opaque over some columns of them, then a group whose clear rectangle leaves some pieces to what the group
 // picture held before, scaled draws and a plain picture on top. Without the first clearing the
 // first group starts on what the group picture held.
 void AddSteps(CComposeSteps* steps, TSources& s, double residual, bool clearFirst = true) {
@@ -67,6 +73,7 @@ void AddSteps(CComposeSteps* steps, TSources& s, double residual, bool clearFirs
     steps->FlushGroup(Op(14, 230), NRECT(40, 0, 390, 300));
     steps->Draw(EOnto::kTarget, Op(12, 255), TLayerSource{&s.opaque, nullptr, nullptr}, -64, -64, 0, 0, 600,
                 500);
+    steps->DrawImage(EOnto::kTarget, Op(25, 255), &s.cover, 0, 0, 0, 0, 430, 330);
     steps->ClearGroup(NRECT(0, 0, 430, 150));
     steps->Draw(EOnto::kGroup, Op(25, 255), TLayerSource{&s.a, nullptr, nullptr}, 0, 0, 0, 0, 500, 420);
     steps->FlushGroup(Op(12, 160), whole);
@@ -100,9 +107,12 @@ TEST(ComposeSteps, PiecesOnThreadsGiveThePictureOfOnePass) {
                 // Both with groups that start cleared (composed in each piece's own picture) and
                 // with groups that start on the group picture's old pixels.
                 AddSteps(&steps, s, residual, residual != 0.6);
+                // The reference runs every step, hidden or not.
                 CImage32 expected(430, 330), group;
                 group.Copy(junk);
+                steps.SkipHiddenSteps(false);
                 steps.RunPiece(&expected, &group, NRECT(0, 0, 430, 330));
+                steps.SkipHiddenSteps(true);
                 for (int32_t threads : {1, 3, 8}) {
                     SetWorkerThreadCount(threads);
                     CImage32 pieces(430, 330);

@@ -54,6 +54,7 @@ void CMangaView::ResizeBuffers(int32_t w, int32_t h) {
     }
     hRuler->Resize(w, kRulerSize);
     vRuler->Resize(kRulerSize, h);
+    rulersCurrent_ = false;
     bool marginSized = false;
     if (bitmap) {
         screen->Resize(w, h);

@@ -332,6 +332,23 @@ private:
     // to present with the window rectangle to blit; null when there is nothing to show.
     CImageView* ComposeRectAtZoom(int32_t x, int32_t y, int32_t w, int32_t h, NRECT* windowRect);
     void DrawRulerOverlay(CImage32* picture);
+    // The rulers with their corner square, drawn again only when what they show changed (their
+    // text labels cost more than the rest of a redraw's presenting).
+    void DrawRulersWithCorner();
+    struct TRulerKey {
+        double originX = 0, originY = 0, pixelsPerCm = 0;
+        int64_t ticksX = 0, ticksY = 0;
+        int32_t cursorX = 0, cursorY = 0, width = 0, height = 0;
+        bool mirrored = false;
+        bool operator==(const TRulerKey& o) const {
+            return originX == o.originX && originY == o.originY && pixelsPerCm == o.pixelsPerCm &&
+                   ticksX == o.ticksX && ticksY == o.ticksY && cursorX == o.cursorX && cursorY == o.cursorY &&
+                   width == o.width && height == o.height && mirrored == o.mirrored;
+        }
+    };
+    TRulerKey RulerKey() const;
+    TRulerKey drawnRulers_;
+    bool rulersCurrent_ = false;
     bool ClipRectToLevel(NRECT& rect) const;
     // Takes the lifted pixels out of the layer: through the selection, or the whole floating area.
     void EraseLifted(CMangaLayer& layer, class CMangaSelect* select);

@@ -7,6 +7,7 @@
 
 #include "document/manga_engine.h"
 #include "image/blit_clip.h"
+#include "image/block_fill.h"
 #include "image/parallel_for.h"
 #include "image/units.h"
 #include "support/key_down.h"
@@ -19,11 +20,12 @@ namespace tavu {
 
 namespace {
 
-// A cache as large as the view cleared on the worker threads, band by band of rows.
+// A cache as large as the view cleared on the worker threads, band by band of rows (each band a
+// block of whole rows), past the processor's caches: the objects are drawn over it next.
 void ClearInBands(CImage32* cache) {
     if (!cache->pixels) return;
     ParallelRanges(cache->height, 32, [cache](int64_t from, int64_t to) {
-        cache->FillRect(0, int32_t(from), cache->width, int32_t(to - from), 0);
+        StreamFillBlock32(cache->pixels + from * cache->width, (to - from) * cache->width, 0);
     });
 }
 

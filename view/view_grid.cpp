@@ -40,6 +40,16 @@ struct TGridLines {
     }
 };
 
+// Narrows [*first, *last] to the line numbers i whose position floor(step * i + origin) can fall in
+// [lo, hi), with two to spare on each side: a piece of the picture then looks at its own few lines
+// rather than at every line of the page, and draws the same ones.
+void LinesNear(double step, double origin, int32_t lo, int32_t hi, int64_t* first, int64_t* last) {
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(origin)) return;
+    const double a = std::floor((lo - origin) / step) - 2, b = std::ceil((hi - origin) / step) + 2;
+    if (a > double(*first)) *first = a <= double(*last) ? int64_t(a) : *last + 1;
+    if (b < double(*last)) *last = b >= double(*first) ? int64_t(b) : *first - 1;
+}
+
 }  // namespace
 
 void CMangaView::DrawGrid(CImage32* target, const NRECT& clip, bool scrolling) {
@@ -82,14 +92,17 @@ void CMangaView::DrawGrid(CImage32* target, const NRECT& clip, bool scrolling) {
             if (n >= 1 && i % n == 0) return 64;
             return 32;
         };
+        int64_t i0 = 1, i1 = sx >= 1 ? cw / sx : 0, j0 = 1, j1 = sy >= 1 ? ch / sy : 0;
+        LinesNear(double(sx) * z, g.ox, clip.x, int32_t(clip.Right()), &i0, &i1);
+        LinesNear(double(sy) * z, g.oy, clip.y, int32_t(clip.Bottom()), &j0, &j1);
         if (sx >= 1)
-            for (int64_t i = 1; i <= cw / sx; ++i) {
+            for (int64_t i = i0; i <= i1; ++i) {
                 const int32_t x = int32_t(std::floor(double(i * sx) * z + g.ox));
                 g.Vertical(x, colour, opacity(i));
                 if (pixelGrid) g.Vertical(x + 1, kWhite, opacity(i));
             }
         if (sy >= 1)
-            for (int64_t j = 1; j <= ch / sy; ++j) {
+            for (int64_t j = j0; j <= j1; ++j) {
                 const int32_t y = int32_t(std::floor(double(j * sy) * z + g.oy));
                 g.Horizontal(y, colour, opacity(j));
                 if (pixelGrid) g.Horizontal(y + 1, kWhite, opacity(j));
@@ -104,13 +117,19 @@ void CMangaView::DrawGrid(CImage32* target, const NRECT& clip, bool scrolling) {
     const int64_t ny = stepY ? int64_t(PixelToCm(ch, dpi) / st.gridCmY) : 0;
     if (st.gridCmX == 1.0 && st.gridCmY == 1.0 && cx * z > 100) {
         auto mmOpacity = [](int64_t i) -> uint8_t { return i % 5 == 0 && i % 10 != 0 ? 48 : 32; };
-        for (int64_t i = 1; i <= 10 * nx + 10; ++i)
+        int64_t i0 = 1, i1 = 10 * nx + 10, j0 = 1, j1 = 10 * ny + 10;
+        LinesNear(z * cx * 0.1, g.ox, clip.x, int32_t(clip.Right()), &i0, &i1);
+        LinesNear(z * cy * 0.1, g.oy, clip.y, int32_t(clip.Bottom()), &j0, &j1);
+        for (int64_t i = i0; i <= i1; ++i)
             g.Vertical(int32_t(std::floor(z * cx * i * 0.1 + g.ox)), kGridBlue, mmOpacity(i));
-        for (int64_t j = 1; j <= 10 * ny + 10; ++j)
+        for (int64_t j = j0; j <= j1; ++j)
             g.Horizontal(int32_t(std::floor(z * cy * j * 0.1 + g.oy)), kGridBlue, mmOpacity(j));
     }
-    for (int64_t i = 1; i <= nx; ++i) g.Vertical(int32_t(std::floor(z * cx * i + g.ox)), kGridBlue, 64);
-    for (int64_t j = 1; j <= ny; ++j) g.Horizontal(int32_t(std::floor(z * cy * j + g.oy)), kGridBlue, 64);
+    int64_t i0 = 1, i1 = nx, j0 = 1, j1 = ny;
+    LinesNear(z * cx, g.ox, clip.x, int32_t(clip.Right()), &i0, &i1);
+    LinesNear(z * cy, g.oy, clip.y, int32_t(clip.Bottom()), &j0, &j1);
+    for (int64_t i = i0; i <= i1; ++i) g.Vertical(int32_t(std::floor(z * cx * i + g.ox)), kGridBlue, 64);
+    for (int64_t j = j0; j <= j1; ++j) g.Horizontal(int32_t(std::floor(z * cy * j + g.oy)), kGridBlue, 64);
 }
 
 }  // namespace tavu

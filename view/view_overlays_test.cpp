@@ -114,6 +114,37 @@ TEST(ViewGrid, PixelGridAtZoomSixAndBrokenSettingsDrawNothingHarmful) {
     draw(0.5);
 }
 
+// Each piece of the picture draws the lines that fall in it: the pieces together give the grid
+// drawn over the whole picture, for lines every so many pixels, centimetres with millimetres, and
+// the pixel grid, at offsets that put lines on the pieces' edges.
+TEST(ViewGrid, DrawnInPiecesItIsTheGridDrawnWhole) {
+    TViewFixture f(400, 300, 0);
+    f.view.SetViewSize(230, 170);
+    f.doc->SetDpi(600);
+    struct TCase {
+        int32_t unit;
+        double zoom, offset;
+    } cases[] = {{0, 0.5, 0}, {0, 1.3, -17.5}, {1, 0.8, 3}, {1, 2.0, -41}, {0, 6, 0}, {0, 7.5, -13}};
+    f.settings.gridShow = 1;
+    f.settings.gridPixelX = 16;
+    f.settings.gridPixelY = 11;
+    f.settings.gridCmX = f.settings.gridCmY = 1.0;
+    for (const TCase& c : cases) {
+        f.settings.gridUnit = c.unit;
+        f.view.info->zoom = c.zoom;
+        f.view.info->SetOffsetRaw(c.offset, c.offset);
+        CImage32 whole(230, 170), pieces(230, 170);
+        whole.Fill(0xFF808080u);
+        pieces.Fill(0xFF808080u);
+        f.view.DrawGrid(&whole, NRECT(0, 0, 230, 170), false);
+        for (int32_t y = 0; y < 170; y += 32)
+            for (int32_t x = 0; x < 230; x += 37) f.view.DrawGrid(&pieces, NRECT(x, y, 37, 32), false);
+        EXPECT_GT(CountNot(whole, 0xFF808080u), 0);
+        ASSERT_EQ(0, std::memcmp(whole.pixels, pieces.pixels, size_t(whole.BlockBytes())))
+            << "unit " << c.unit << " zoom " << c.zoom << " offset " << c.offset;
+    }
+}
+
 TEST(ViewGrid, SkippedWhileASnapModeIsOn) {
     TViewFixture f(400, 300, 0);
     CMangaAlign align;
@@ -372,6 +403,50 @@ TEST(ViewRulers, CentimetreTicksOnlyWhenMillimetresCrowdAndMirroredTopRuler) {
     f.view.DrawRulers();
     EXPECT_EQ(f.view.hRuler->GetPixel(f.view.hRuler->width - 3, 2), 0xFF000000u);
     EXPECT_EQ(f.view.vRuler->GetPixel(2, f.view.vRuler->height - 3), 0xFFFFFFFFu);
+}
+
+// The rulers a view keeps between presentations are the ones it would draw afresh, after each
+// change of what they show (zoom, offset, pointer, mirroring, size) and after none.
+TEST(ViewRulers, KeptRulersAreTheFreshOnesAfterEveryChange) {
+    platform::EnsureTestApp();
+    CMangaSystem settings;
+    settings.rulerShow = 1;
+    std::unique_ptr<CMangaEngine> doc = testing_util::MakeDocument(2000, 1500, CMangaLayer::kKind1);
+    doc->system = &settings;
+    doc->SetDpi(300);
+    auto rulers = [](CMangaView& v) {
+        std::vector<uint32_t> p;
+        for (const CImageView* r : {v.hRuler.get(), v.vRuler.get()})
+            p.insert(p.end(), r->pixels, r->pixels + int64_t(r->width) * r->height);
+        return p;
+    };
+    struct TState {
+        double zoom, offset;
+        int32_t cursor, width;
+        bool mirrored;
+    };
+    auto apply = [&](CMangaView& v, const TState& s) {
+        v.info->zoom = s.zoom;
+        v.info->scaleX = s.mirrored ? -1 : 1;
+        if (v.hRuler->width != s.width) v.SetViewSize(s.width, 300);
+        v.info->SetOffsetRaw(s.offset, s.offset);
+        v.cursorX = v.cursorY = s.cursor;
+    };
+    CMangaView view;
+    view.SetDocument(doc.get());
+    view.SetViewSize(500, 300);
+    const TState states[] = {{0.2, 10, 40, 500, false},  {0.2, 10, 40, 500, false}, {0.5, 10, 40, 500, false},
+                             {0.5, -30, 40, 500, false}, {0.5, -30, 90, 500, false}, {0.5, -30, 90, 500, true},
+                             {0.5, -30, 90, 640, true},  {0.5, -30, 90, 500, true},  {0.2, 10, 40, 500, false}};
+    for (const TState& s : states) {
+        apply(view, s);
+        view.PresentRulers(nullptr);
+        const std::vector<uint32_t> kept = rulers(view);
+        view.DrawRulers();  // drawn afresh: the next presentation cannot keep them
+        view.PresentRulers(nullptr);
+        ASSERT_EQ(kept, rulers(view)) << "zoom " << s.zoom << " offset " << s.offset << " cursor " << s.cursor
+                                      << " width " << s.width << " mirrored " << s.mirrored;
+    }
 }
 
 TEST(ViewRenderDocument, WholeDocumentOnWhiteAtTheReducedScale) {

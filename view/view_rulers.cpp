@@ -79,36 +79,57 @@ void DrawRulerTicks(CImageView* ruler, bool horizontal, int32_t along, double or
 
 }  // namespace
 
+CMangaView::TRulerKey CMangaView::RulerKey() const {
+    TRulerKey key;
+    if (!document) return key;
+    CanvasToWindow(0, 0, &key.originX, &key.originY);
+    const int32_t dpi = document->GetDpi();
+    key.pixelsPerCm = CmToPixel(1, dpi) * info->zoom;
+    const double stretch = info->IsTransformed() ? 1.5 : 1.0;
+    key.ticksX = int64_t(PixelToCm(10.0 * CanvasWidth(), dpi) * stretch);
+    key.ticksY = int64_t(PixelToCm(10.0 * CanvasHeight(), dpi) * stretch);
+    key.cursorX = cursorX;
+    key.cursorY = cursorY;
+    key.width = hRuler->width;
+    key.height = vRuler->height;
+    key.mirrored = info->IsMirrored();
+    return key;
+}
+
 void CMangaView::DrawRulers() {
+    // Drawn on purpose: what the rulers hold no longer has its corner square.
+    rulersCurrent_ = false;
     if (!document) return;
-    const bool mirrored = info->IsMirrored();
+    const TRulerKey k = RulerKey();
     const TRulerStyle plain{kWhite, kBlack, kRed};
-    const TRulerStyle top = mirrored ? TRulerStyle{kBlack, kWhite, kWhite} : plain;
+    const TRulerStyle top = k.mirrored ? TRulerStyle{kBlack, kWhite, kWhite} : plain;
     hRuler->Fill(top.back);
     vRuler->Fill(plain.back);
-    double ox = 0, oy = 0;
-    CanvasToWindow(0, 0, &ox, &oy);
-    const int32_t dpi = document->GetDpi();
-    const double g = CmToPixel(1, dpi) * info->zoom;
-    const double stretch = info->IsTransformed() ? 1.5 : 1.0;
+    const double g = k.pixelsPerCm;
 
     hRuler->BlendHLine(0, hRuler->width - 1, 19, top.ink, 255);
     hRuler->BlendHLine(0, hRuler->width - 1, 18, top.ink, 255);
-    const int64_t nx = int64_t(PixelToCm(10.0 * CanvasWidth(), dpi) * stretch);
-    if (g > 0) DrawRulerTicks(hRuler.get(), true, hRuler->width, ox, g, nx, mirrored, top);
+    if (g > 0) DrawRulerTicks(hRuler.get(), true, hRuler->width, k.originX, g, k.ticksX, k.mirrored, top);
     hRuler->DrawLine(cursorX, 0, cursorX, 20, top.mark, 128);
 
     vRuler->BlendVLine(19, 0, vRuler->height - 1, plain.ink, 255);
     vRuler->BlendVLine(18, 0, vRuler->height - 1, plain.ink, 255);
-    const int64_t ny = int64_t(PixelToCm(10.0 * CanvasHeight(), dpi) * stretch);
-    if (g > 0) DrawRulerTicks(vRuler.get(), false, vRuler->height, oy, g, ny, false, plain);
+    if (g > 0) DrawRulerTicks(vRuler.get(), false, vRuler->height, k.originY, g, k.ticksY, false, plain);
     vRuler->DrawLine(0, cursorY, 20, cursorY, plain.mark, 128);
 }
 
-void CMangaView::DrawRulerOverlay(CImage32* picture) {
+void CMangaView::DrawRulersWithCorner() {
+    const TRulerKey key = RulerKey();
+    if (rulersCurrent_ && document && key == drawnRulers_) return;
     DrawRulers();
     vRuler->BlendRect(0, 0, 19, 19, kWhite, 255);
     vRuler->DrawRectOutline(0, 0, 18, 18, kBlack, 127);
+    drawnRulers_ = key;
+    rulersCurrent_ = document != nullptr;
+}
+
+void CMangaView::DrawRulerOverlay(CImage32* picture) {
+    DrawRulersWithCorner();
     picture->CopyFrom(0, 0, *hRuler);
     picture->CopyFrom(0, 0, *vRuler);
 }
@@ -120,9 +141,7 @@ void CMangaView::PresentWithRulers(platform::HWND window) {
 
 void CMangaView::PresentRulers(platform::HWND window) {
     if (!Settings().rulerShow) return;
-    DrawRulers();
-    vRuler->BlendRect(0, 0, 19, 19, kWhite, 255);
-    vRuler->DrawRectOutline(0, 0, 18, 18, kBlack, 127);
+    DrawRulersWithCorner();
     hRuler->DrawRectToWindow(window, originX + kRulerSize, originY, kRulerSize, 0, hRuler->width - kRulerSize,
                              kRulerSize);
     vRuler->DrawRectToWindow(window, originX, originY + kRulerSize, 0, kRulerSize, kRulerSize,
