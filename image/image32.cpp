@@ -165,13 +165,21 @@ void CImage32::Fill(uint32_t colour) {
 bool CImage32::FillRectOp(const TFillInfo32& info, int32_t x, int32_t y, int32_t w, int32_t h) {
     NRECT r(x, y, w, h);
     if (!pixels || !ClipRectToSize(width, height, &r)) return false;
-    auto rows = [&](int64_t from, int64_t to) {
-        for (int64_t row = from; row < to; ++row) FillSpan32(info, At(0, int32_t(row)), r.x, r.width);
-    };
     // Each pixel takes its value from itself alone, so a large rectangle is filled in bands of rows
-    // on the worker threads (a panel's fill at a window's size is megabytes).
+    // on the worker threads (a panel's fill at a window's size is megabytes); a plain colour goes
+    // past the processor's caches, which would otherwise read every line before writing it.
     constexpr int64_t kBandRows = 32, kParallelPixels = int64_t(1) << 18;
-    if (int64_t(r.width) * r.height >= kParallelPixels)
+    const bool large = int64_t(r.width) * r.height >= kParallelPixels;
+    const bool stream = large && info.mode == 0;
+    auto rows = [&](int64_t from, int64_t to) {
+        for (int64_t row = from; row < to; ++row) {
+            if (stream)
+                StreamFillBlock32(At(r.x, int32_t(row)), r.width, info.color);
+            else
+                FillSpan32(info, At(0, int32_t(row)), r.x, r.width);
+        }
+    };
+    if (large)
         ParallelRanges(r.height, kBandRows, [&](int64_t from, int64_t to) { rows(r.y + from, r.y + to); });
     else
         rows(r.y, r.Bottom());

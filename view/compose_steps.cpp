@@ -14,9 +14,9 @@ namespace {
 // while every layer is drawn onto them; wide, so that each row of each layer is one long run.
 constexpr int32_t kPieceW = 2048;
 constexpr int32_t kPieceH = 32;
-// Pieces are looked at for opaque paint in columns this wide (a tile's width: a piece starts at a
+// Pieces are looked at for opaque paint in columns this wide (half a tile: a piece starts at a
 // tile's left edge of the first layer).
-constexpr int32_t kColumnW = 128;
+constexpr int32_t kColumnW = 64;
 
 // The overlap of two rectangles; false when they do not overlap.
 bool Overlap(const NRECT& a, const NRECT& b, NRECT* out) {
