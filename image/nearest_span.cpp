@@ -11,79 +11,40 @@ namespace tavu {
 
 namespace {
 
-// Whole groups of eight while their source run of eight pixels lies inside the row; answers how
-// many samples it wrote.
-SORVEL_TARGET_AVX2 int32_t NearestRunAvx2(const uint32_t* src, int32_t units, uint32_t* dst, int32_t count,
-                                          int32_t start, int32_t step) {
+// Steps of up to kRuns pixels: a group's eight samples lie within kRuns runs of eight pixels from
+// its first sampled pixel, each run permuted by the samples' offsets from that pixel. With two runs
+// bit 3 of an offset picks the second; with four (steps of two to four pixels, the quarter-size
+// views and those just above) bit 3 picks within the first two and the last two, bit 4 between
+// those pairs. Whole groups while the runs lie inside the row; answers how many samples it wrote.
+template <int kRuns>
+SORVEL_TARGET_AVX2 int32_t NearestRunsAvx2(const uint32_t* src, int32_t units, uint32_t* dst, int32_t count,
+                                           int32_t start, int32_t step) {
+    static_assert(kRuns == 1 || kRuns == 2 || kRuns == 4);
     const __m256i steps =
         _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
     int32_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const int64_t pos = start + int64_t(i) * step;
         const int32_t first = int32_t(pos >> 16);
-        if (first + 8 > units) break;
-        // Offsets from the first sampled pixel: at most 7 when the step is at most one pixel.
+        if (first + 8 * kRuns > units) break;
         const __m256i offset =
             _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(int32_t(pos & 0xFFFF)), steps), 16);
-        const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permutevar8x32_epi32(run, offset));
-    }
-    return i;
-}
-
-// Steps of one to two pixels (the reductions of a view between two mip levels): eight samples
-// lie within sixteen pixels of the first, two runs of eight that are each permuted, the sample
-// taken from the second where its offset passes 7. Whole groups while both runs lie inside the
-// row; answers how many samples it wrote.
-SORVEL_TARGET_AVX2 int32_t NearestTwoRunsAvx2(const uint32_t* src, int32_t units, uint32_t* dst,
-                                              int32_t count, int32_t start, int32_t step) {
-    const __m256i steps =
-        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
-    const __m256i seven = _mm256_set1_epi32(7);
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const int64_t pos = start + int64_t(i) * step;
-        const int32_t first = int32_t(pos >> 16);
-        if (first + 16 > units) break;
-        const __m256i offset =
-            _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(int32_t(pos & 0xFFFF)), steps), 16);
-        const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first));
-        const __m256i far = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first + 8));
-        const __m256i fromFar = _mm256_cmpgt_epi32(offset, seven);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                            _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(near, offset),
-                                               _mm256_permutevar8x32_epi32(far, offset), fromFar));
-    }
-    return i;
-}
-
-// Steps of two to four pixels (the quarter-size views and those just above): eight samples lie
-// within thirty-two pixels of the first, four runs of eight that are each permuted, bit 3 of the
-// offset choosing between the first two and the last two, bit 4 between those pairs. Whole groups
-// while the four runs lie inside the row; answers how many samples it wrote.
-SORVEL_TARGET_AVX2 int32_t NearestFourRunsAvx2(const uint32_t* src, int32_t units, uint32_t* dst,
-                                               int32_t count, int32_t start, int32_t step) {
-    const __m256i steps =
-        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const int64_t pos = start + int64_t(i) * step;
-        const int32_t first = int32_t(pos >> 16);
-        if (first + 32 > units) break;
-        const __m256i offset =
-            _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(int32_t(pos & 0xFFFF)), steps), 16);
-        __m256 runs[4];
-        for (int k = 0; k < 4; ++k) {
+        __m256 runs[kRuns];
+        for (int k = 0; k < kRuns; ++k) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first + 8 * k));
             runs[k] = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(v, offset));
         }
         // blendv takes each lane's top bit: bit 3 and bit 4 of the offset moved there.
-        const __m256 bit3 = _mm256_castsi256_ps(_mm256_slli_epi32(offset, 28));
-        const __m256 bit4 = _mm256_castsi256_ps(_mm256_slli_epi32(offset, 27));
-        const __m256 low = _mm256_blendv_ps(runs[0], runs[1], bit3);
-        const __m256 high = _mm256_blendv_ps(runs[2], runs[3], bit3);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                            _mm256_castps_si256(_mm256_blendv_ps(low, high, bit4)));
+        __m256 picked = runs[0];
+        if constexpr (kRuns >= 2) {
+            const __m256 bit3 = _mm256_castsi256_ps(_mm256_slli_epi32(offset, 28));
+            picked = _mm256_blendv_ps(runs[0], runs[1], bit3);
+            if constexpr (kRuns == 4) {
+                const __m256 bit4 = _mm256_castsi256_ps(_mm256_slli_epi32(offset, 27));
+                picked = _mm256_blendv_ps(picked, _mm256_blendv_ps(runs[2], runs[3], bit3), bit4);
+            }
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_castps_si256(picked));
     }
     return i;
 }
@@ -140,11 +101,11 @@ void NearestSpan32(const uint32_t* src, int32_t units, uint32_t* dst, int32_t co
     int32_t i = 0;
     if (GetSimdLevel() == TSimdLevel::Avx2 && step > 0 && start >= 0) {
         if (step <= 65536)
-            i = NearestRunAvx2(src, units, dst, count, start, step);
+            i = NearestRunsAvx2<1>(src, units, dst, count, start, step);
         else if (step <= 131072)
-            i = NearestTwoRunsAvx2(src, units, dst, count, start, step);
+            i = NearestRunsAvx2<2>(src, units, dst, count, start, step);
         else if (step <= 262144)
-            i = NearestFourRunsAvx2(src, units, dst, count, start, step);
+            i = NearestRunsAvx2<4>(src, units, dst, count, start, step);
         // The rest of the row (its last pixels, or longer steps) gathered.
         if (step > 65536 && i < count) {
             const int64_t pos = start + int64_t(i) * step;

@@ -19,6 +19,13 @@ namespace tavu {
 
 namespace {
 
+// Asks for every cache line of the bytes [begin, end), to be read or to be written.
+template <bool kForWriting>
+inline void PrefetchLines(uintptr_t begin, uintptr_t end) {
+    for (uintptr_t line = begin & ~uintptr_t(63); line < end; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line), kForWriting ? 1 : 0);
+}
+
 // Gathered samples are drawn in batches of this many (a power of two); the last batch of a row
 // takes what is left.
 constexpr int32_t kDrawBatch = 128;
@@ -168,16 +175,13 @@ bool BltTilesScaledRows(const TBltInfo32& info, CImage32* target, double dx, dou
     auto prefetchRun = [](const typename TGrid::Image* tile, int32_t srcRow, const TTileRun& run) {
         if (!tile) return;
         const uintptr_t row = reinterpret_cast<uintptr_t>(TGrid::TileRow(tile, srcRow));
-        for (uintptr_t line = (row + run.firstByte) & ~uintptr_t(63); line <= row + run.lastByte; line += 64)
-            __builtin_prefetch(reinterpret_cast<const void*>(line));
+        PrefetchLines<false>(row + run.firstByte, row + run.lastByte + 1);
     };
     // The destination pixels of the next row under a run, asked for with its source lines: a
     // blend reads them before it can compute, where a copy only stores.
     auto prefetchDst = [](const uint32_t* first, int32_t pixels) {
         const uintptr_t begin = reinterpret_cast<uintptr_t>(first);
-        const uintptr_t end = begin + uintptr_t(pixels) * 4;
-        for (uintptr_t line = begin & ~uintptr_t(63); line < end; line += 64)
-            __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+        PrefetchLines<true>(begin, begin + uintptr_t(pixels) * 4);
     };
     std::mutex updateLock;
     // Reductions of 32-bit and 8-bit grids (other than the copy) gather each row's samples first;

@@ -347,6 +347,8 @@ private:
         }
     };
     TRulerKey RulerKey() const;
+    // The rulers for what the key says is shown, without their corner square.
+    void DrawRulersFor(const TRulerKey& key);
     TRulerKey drawnRulers_;
     bool rulersCurrent_ = false;
     bool ClipRectToLevel(NRECT& rect) const;

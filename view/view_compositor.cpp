@@ -154,9 +154,9 @@ void CMangaView::CompositeLayersAt(CImage32* target, const NRECT& placed, const 
     if (overlay) steps.Overlay(overlay);
     std::vector<NRECT> drawn;
     for (const NRECT& area : areas) {
-        const int64_t x0 = std::max(placed.x, area.x), y0 = std::max(placed.y, area.y);
-        const int64_t x1 = std::min(placed.Right(), area.Right()), y1 = std::min(placed.Bottom(), area.Bottom());
-        if (x1 > x0 && y1 > y0) drawn.push_back(NRECT(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)));
+        NRECT part;
+        part.Intersect(placed, area);
+        if (!part.IsEmpty()) drawn.push_back(part);
     }
     // One area is cut into pieces by the steps themselves; several are pieces already.
     if (drawn.size() == 1)

@@ -99,8 +99,10 @@ CMangaView::TRulerKey CMangaView::RulerKey() const {
 void CMangaView::DrawRulers() {
     // Drawn on purpose: what the rulers hold no longer has its corner square.
     rulersCurrent_ = false;
-    if (!document) return;
-    const TRulerKey k = RulerKey();
+    if (document) DrawRulersFor(RulerKey());
+}
+
+void CMangaView::DrawRulersFor(const TRulerKey& k) {
     const TRulerStyle plain{kWhite, kBlack, kRed};
     const TRulerStyle top = k.mirrored ? TRulerStyle{kBlack, kWhite, kWhite} : plain;
     hRuler->Fill(top.back);
@@ -120,8 +122,10 @@ void CMangaView::DrawRulers() {
 
 void CMangaView::DrawRulersWithCorner() {
     const TRulerKey key = RulerKey();
-    if (rulersCurrent_ && document && key == drawnRulers_) return;
-    DrawRulers();
+    if (document) {
+        if (rulersCurrent_ && key == drawnRulers_) return;
+        DrawRulersFor(key);
+    }
     vRuler->BlendRect(0, 0, 19, 19, kWhite, 255);
     vRuler->DrawRectOutline(0, 0, 18, 18, kBlack, 127);
     drawnRulers_ = key;
