@@ -430,6 +430,15 @@ TEST_F(Shell, CancelInTheProgressWindowStopsALongOperation) {
     EXPECT_TRUE(callback(info));
     EXPECT_EQ(window->StatusBar->SimpleText().substr(0, 6), "3/1 : ");
     ProgressEnd();
+    // Reports from work that began no operation (a long undo step) never show the window, which
+    // nothing would hide again.
+    info.kind = 0;
+    for (int i = 0; i < 4; ++i) {
+        g_now += 800;
+        info.percent = 20 * i;
+        EXPECT_TRUE(callback(info));
+    }
+    EXPECT_FALSE(window->Visible());
     SetProgressWindowClockForTesting(nullptr);
 }
 
