@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -294,10 +295,15 @@ std::string ExpectedDescription(CMangaEngine* doc, bool thumbnail) {
     TCompositeOptions options;
     options.background = 0;
     doc->CompositeToImage(&merged, options, nullptr);
+    // The merged image's colours are matted on white where it is partly transparent.
     for (int shift : {16, 8, 0, 24}) {
         std::vector<uint8_t> plane;
         for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) plane.push_back(uint8_t(merged.GetPixel(x, y) >> shift));
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t p = merged.GetPixel(x, y);
+                const double a = double(p >> 24), c = double((p >> shift) & 255);
+                plane.push_back(shift == 24 ? uint8_t(a) : uint8_t(std::lround(c * a / 255 + 255 - a)));
+            }
         out << "plane " << Hex(plane) << "\n";
     }
     return out.str();
