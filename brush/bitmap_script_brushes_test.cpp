@@ -15,7 +15,7 @@ using testing_util::CScriptFolder;
 using testing_util::CStrokeDriver;
 
 std::string SampleScript(const char* name) {
-    return TestFixturePath("../resources/brush_scripts/" + name);
+    return TestFixturePath(std::string("../resources/brush_scripts/") + name);
 }
 
 // A script brush of the given file drawing a horizontal stroke at y from x0 to x1.
