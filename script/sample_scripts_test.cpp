@@ -32,9 +32,9 @@ TEST(SampleScripts, TheCompiledSamplesAreTheResourceFiles) {
     for (int32_t i = 0; i < kSampleScriptCount; ++i) {
         compiled.insert(kSampleScripts[i].name);
         EXPECT_EQ(kSampleScripts[i].text, ReadText(TestFixturePath("../resources/scripts/") + kSampleScripts[i].name))
-            << kSampleScripts[i].name << ": run tools/make_sample_scripts.py";
+            << kSampleScripts[i].name;
     }
-    EXPECT_EQ(compiled, files) << "run tools/make_sample_scripts.py";
+    EXPECT_EQ(compiled, files);
 }
 
 TEST(SampleScripts, InstallingFillsTheFolderAndKeepsTheUsersOwnScripts) {

@@ -100,6 +100,20 @@ private:
     int* closed_;
 };
 
+// One acquisition as File > TWAIN asks for it, the message boxes it shows answered with OK; the
+// depth it reports.
+int32_t AcquireAnsweringBoxes(int boxes) {
+    CImage32 image32;
+    CImage8 image8;
+    CImage1 image1;
+    int32_t depth = -1, dpi = 0;
+    ClearShownMessageBoxes();
+    for (int i = 0; i < boxes; ++i) PushScriptedMessageBoxAnswer(1);
+    EXPECT_FALSE(AcquireTwainImage(&image32, &image8, &image1, &depth, &dpi));
+    ClearScriptedMessageBoxAnswers();
+    return depth;
+}
+
 TEST(ScannerFailures, AnExceptionInTheDriverIsReportedAndTheSourceClosed) {
     EnsureTestApp();
     int closes = 0;
@@ -112,14 +126,7 @@ TEST(ScannerFailures, AnExceptionInTheDriverIsReportedAndTheSourceClosed) {
         return d;
     });
     SetScanDialogsFactory([] { return std::make_unique<FakeScanDialogs>(); });
-    CImage32 image32;
-    CImage8 image8;
-    CImage1 image1;
-    int32_t depth = -1, dpi = 0;
-    ClearShownMessageBoxes();
-    PushScriptedMessageBoxAnswer(1);
-    PushScriptedMessageBoxAnswer(1);
-    EXPECT_FALSE(AcquireTwainImage(&image32, &image8, &image1, &depth, &dpi));
+    const int32_t depth = AcquireAnsweringBoxes(2);
     SetScannerDriverFactory(nullptr);
     SetScanDialogsFactory(nullptr);
     EXPECT_EQ(depth, 0);
@@ -161,18 +168,11 @@ TEST(ScannerFailures, WithoutAScannerTheUserIsToldSoInTheInterfaceLanguage) {
             return dialogs;
         });
         GetRuntimeInfo().language = c.language;
-        CImage32 image32;
-        CImage8 image8;
-        CImage1 image1;
-        int32_t depth = -1, dpi = 0;
-        ClearShownMessageBoxes();
-        PushScriptedMessageBoxAnswer(1);
-        EXPECT_FALSE(AcquireTwainImage(&image32, &image8, &image1, &depth, &dpi));
+        const int32_t depth = AcquireAnsweringBoxes(1);
         GetRuntimeInfo().language = language;
         EXPECT_EQ(depth, 0);
         if (!c.said) {
             EXPECT_TRUE(ShownMessageBoxes().empty());
-            ClearScriptedMessageBoxAnswers();
             continue;
         }
         ASSERT_EQ(ShownMessageBoxes().size(), 1u);
