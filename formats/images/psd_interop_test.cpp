@@ -491,8 +491,8 @@ std::unique_ptr<CMangaEngine> MakeGlassDocument(std::vector<uint32_t>* pixels) {
     return doc;
 }
 
-// A reader's merged image against the pixels the document holds: the transparency exactly; where it
-// is at least half, each colour within 2 levels; below, the colour over white within 2 levels (the
+// A reader's merged image against the pixels the document holds: the transparency exactly; from a
+// quarter of it up, each colour within 2 levels; below, the colour over white within 2 levels (the
 // file keeps a colour at opacity a only to 255 / a levels).
 void ExpectMergedPixels(const std::string& reader, const std::vector<uint8_t>& rgba, const std::vector<uint32_t>& want) {
     SCOPED_TRACE(reader);
@@ -508,7 +508,7 @@ void ExpectMergedPixels(const std::string& reader, const std::vector<uint8_t>& r
         if (a == 0) continue;
         for (int shift : {16, 8, 0}) {
             const int32_t c = int32_t((want[i] >> shift) & 255), g = int32_t((got >> shift) & 255);
-            const bool near = a >= 124 ? std::abs(g - c) <= 2
+            const bool near = a >= 64 ? std::abs(g - c) <= 2
                                        : std::abs((g * a + 255 * (255 - a)) - (c * a + 255 * (255 - a))) <= 2 * 255;
             if (!near && wrong++ < 5)
                 ADD_FAILURE() << "pixel " << i << " alpha " << a << " shift " << shift << ": " << g << " want " << c;
