@@ -57,6 +57,7 @@
 #include "shortcuts/form_tab.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
+#include "support/path_text.h"
 #include "support/tablet.h"
 #include "view/render_document.h"
 
@@ -280,6 +281,8 @@ void TFormLast::FormCreate(TObject*) {
 void ConnectScriptWindows(TMainForm* main) {
     CreateScriptWindows(&main->config);
     TFormScriptManage* manager = FormScriptManage();
+    // The sample scripts go into the settings folder, as the brush panel's starter files do.
+    manager->StartAtSamples(main->settingsFolder + "scripts" + kPathSeparator);
     manager->setCurrentScript = [main](const std::string& path) { main->CurrentScriptPath = path; };
     manager->runScript = [main] {
         main->RunScript();

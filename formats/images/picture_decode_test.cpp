@@ -6,11 +6,13 @@
 #include <iterator>
 #include <vector>
 
+#include "image/test_fixture_path.h"
+
 namespace tavu {
 namespace {
 
 std::vector<uint8_t> Seed(const char* name) {
-    std::ifstream in(std::string("fuzz_seeds/picture_decode/") + name, std::ios::binary);
+    std::ifstream in(TestFixturePath(std::string("fuzz_seeds/picture_decode/") + name), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -96,6 +96,9 @@ bool LoadPsdComposite32From(CPsdInput* in, CImage32* image, EPsdError* error) {
                 const int shift = plane == 3 ? 24 : 16 - plane * 8;
                 const uint32_t keep = ~(0xFFu << shift);
                 for (int32_t x = 0; x < w; ++x) out[x] = (out[x] & keep) | uint32_t(row[x]) << shift;
+                // The transparency comes last: the colours above it were matted on white.
+                if (plane == 3)
+                    for (int32_t x = 0; x < w; ++x) out[x] = UnmattePixelFromWhite(out[x]);
             } else if (header.mode == kPsdModeIndexed) {
                 if (plane != 0) return;
                 for (int32_t x = 0; x < w; ++x) {
