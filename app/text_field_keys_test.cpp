@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/shell_fixture.h"
-#include "document/manga_layer.h"
 #include "document/manga_select.h"
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_toolbar.h"
@@ -66,19 +65,9 @@ void SetFieldText(TControl* field, const std::string& text) {
 }
 
 TEST_F(TextFieldKeys, EditingKeysInTheScriptEditorOrAToolWindowFieldEditItAndLeaveTheDocumentAlone) {
-    TMDIChild* child = NewWindow();
+    const TFilledPage page = NewFilledPage();
+    TMDIChild* child = page.child;
     ASSERT_NE(child, nullptr);
-    // A filled page without a selection: Select > All, Edit > Clear or Edit > Undo would show on it.
-    ASSERT_TRUE(main_->ChooseMenuItem("SelectAllItem"));
-    ASSERT_TRUE(main_->ChooseMenuItem("EditFillItem"));
-    ASSERT_TRUE(main_->ChooseMenuItem("SelectClearItem"));
-    test::Pump();
-    CMangaLayer* layer = main_->GetActiveLayer();
-    const uint32_t filled = layer->tiles32.GetPixel(10, 10);
-    ASSERT_NE(filled, 0u);
-    const int32_t steps = child->undo.count;
-    const int32_t redo = child->undo.redoOffset;
-    AdvanceClock(1000);  // past the key guard of Edit > Fill and Edit > Clear
 
     TFormScriptManage* manager = FormScriptManage();
     ASSERT_NE(manager, nullptr);
@@ -110,11 +99,7 @@ TEST_F(TextFieldKeys, EditingKeysInTheScriptEditorOrAToolWindowFieldEditItAndLea
         test::KeyPressInFocus('Z', ssCtrl);  // Edit > Undo
         test::Pump();
 
-        EXPECT_EQ(layer->tiles32.GetPixel(10, 10), filled);
-        EXPECT_EQ(child->undo.count, steps);
-        EXPECT_EQ(child->undo.redoOffset, redo);
-        CMangaSelect* select = child->document->GetActiveSelect();
-        EXPECT_FALSE(select && select->mask.HasTiles()) << "the page was not selected";
+        page.ExpectUnchanged();
         f.window->Hide();
     }
     // Once the main window has the keyboard again, Ctrl+A is Select > All.
