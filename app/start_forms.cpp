@@ -47,7 +47,6 @@
 #include "panels/layers/form_homo.h"
 #include "panels/layers/form_snap_name.h"
 #include "platform/app_application.h"
-#include "platform/app_post.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_timer.h"
 #include "platform/services_screen.h"
@@ -262,11 +261,9 @@ void TFormLast::FormCreate(TObject*) {
     // Window > reset positions does.
     if (main->firstStart) {
         main->ResetToolWindowPositions();
-        // A window manager gives the windows their frames once they are shown: the columns are laid
-        // out again with the frames' sizes then.
-        PostToLoop([] {
-            if (TMainForm* m = MainForm()) m->ArrangeToolWindows();
-        });
+        // A window manager gives the windows their frames a little after they are shown: the watch
+        // timer lays the columns out again with the frames' sizes once they have come.
+        main->frameLayoutTicks = 60;
     }
     bool saveLanguage = false;
     if (main->config.GetBool("MainWindow", "SaveLanguage", saveLanguage) && saveLanguage) {
