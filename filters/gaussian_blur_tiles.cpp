@@ -279,13 +279,13 @@ void WriteRow(typename D::Grid* g, int32_t x0, int32_t y, int32_t n, const typen
 }
 
 // Runs fn(band) for bands first .. last on the threads, reporting progress from base to base + 50 %
-// as bands finish.
+// as bands finish; no band is begun once the stop is stopped.
 template <class TFn>
-void RunBands(int32_t first, int32_t last, TProgressCallback progress, double base, double perBand, const TFn& fn) {
+void RunBands(int32_t first, int32_t last, CParallelStop& stop, double base, double perBand, const TFn& fn) {
     if (last < first) return;
     ParallelItemsReporting(
         last - first + 1, [&](int32_t i) { fn(first + i); },
-        [&](int32_t done) { ReportProgressPercent(progress, std::min(base + 50.0, base + perBand * done)); });
+        [&](int32_t done) { stop.Report(std::min(base + 50.0, base + perBand * done)); }, &stop);
 }
 
 // The buffers of one block of the direct path.
@@ -305,9 +305,9 @@ struct TBlockWork {
 // the column pass from those rows straight into its own tiles. The results are the two-pass
 // results: each row and column sum sees the same taps. A column whose row-pass results are all 0
 // takes the source's pixels, as in the two-pass form; that is known only when every block is
-// done, so those columns are written last.
+// done, so those columns are written last. False when the stop stopped it.
 template <class D>
-void BlurByBlocks(const TFilterTarget& target, const typename D::Grid& source, typename D::Grid* destination,
+bool BlurByBlocks(CParallelStop& stop, const typename D::Grid& source, typename D::Grid* destination,
                   const TBlurSetup& s, const std::vector<int32_t>& rowSums, const std::vector<int32_t>& columnSums) {
     using Pixel = typename D::Pixel;
     const int32_t R = s.radius, L = D::kLanes;
@@ -335,6 +335,8 @@ void BlurByBlocks(const TFilterTarget& target, const typename D::Grid& source, t
             w.across.resize(size_t(ry1 - ry0) * B);
             uint8_t* own = &seen[size_t(band) * rowLength + size_t(X0 - s.x0)];
             for (int32_t y = ry0; y < ry1; ++y) {
+                // A wide kernel makes one block many seconds of work: the stop is looked at per row.
+                if (!stop.Continue()) return;
                 Pixel* across = &w.across[size_t(y - ry0) * B];
                 ReadRow<D>(source, rx0, y, rx1 - rx0, w.in.data());
                 if (AllZero(w.in.data(), rx1 - rx0)) {
@@ -361,13 +363,15 @@ void BlurByBlocks(const TFilterTarget& target, const typename D::Grid& source, t
             }
             w.out.resize(size_t(B));
             for (int32_t y = Y0; y < Y1; ++y) {
+                if (!stop.Continue()) return;
                 ConvolveLanes32(&w.columnLanes[size_t(y - Y0) * stride], stride, stride, s.weights.data(), R,
                                 w.acc.data());
                 D::SumsToPixels(w.acc.data(), &columnSums[size_t(y - s.y0)], 0, B, w.out.data());
                 WriteRow<D>(destination, X0, y, B, w.out.data(), nullptr);
             }
         },
-        [&](int32_t done) { ReportProgressPercent(target.progress, 100.0 * done / items); });
+        [&](int32_t done) { stop.Report(100.0 * done / items); }, &stop);
+    if (stop.Stopped()) return false;
 
     // Columns whose row-pass results were all 0 hold 0 now: they take the source's pixels.
     std::vector<uint8_t> live(size_t(rowLength), 0);
@@ -384,6 +388,7 @@ void BlurByBlocks(const TFilterTarget& target, const typename D::Grid& source, t
             for (int32_t y = Y0; y < Y1; ++y) destination->SetPixel(x, y, source.GetPixel(x, y));
         }
     });
+    return true;
 }
 
 template <class D>
@@ -412,18 +417,18 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
         LineWeightSums(columnLength, s.weights, s.radius, &columnSums);
     }
 
-    if (!mask && s.sums32 && &source != destination) {
-        BlurByBlocks<D>(target, source, destination, s, rowSums, columnSums);
-        return true;
-    }
+    CParallelStop stop(target.progress);
+    if (!mask && s.sums32 && &source != destination)
+        return BlurByBlocks<D>(stop, source, destination, s, rowSums, columnSums);
 
     // Rows, by bands of one tile row.
-    RunBands(s.y0 / kTile, (s.y1 - 1) / kTile, target.progress, 0.0, rowShare, [&](int32_t band) {
+    RunBands(s.y0 / kTile, (s.y1 - 1) / kTile, stop, 0.0, rowShare, [&](int32_t band) {
         TLineWork<D> work;
         work.in.resize(size_t(rowLength));
         work.sv = rowSums;
         std::vector<uint8_t> write;
         for (int32_t y = std::max(s.y0, band * kTile); y < std::min(s.y1, (band + 1) * kTile); ++y) {
+            if (!stop.Continue()) return;
             ReadRow<D>(source, s.x0, y, rowLength, work.in.data());
             if (AllZero(work.in.data(), rowLength)) continue;
             if (!mask) {
@@ -437,12 +442,13 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
             }
         }
     });
+    if (stop.Stopped()) return false;
     if (mask) destination->Copy(across);
 
     // Columns, by bands of one tile column: the band's rows are read into a block first, so each
     // output row sums whole rows of the block.
     const bool inPlace = &source == destination;
-    RunBands(s.x0 / kTile, (s.x1 - 1) / kTile, target.progress, 50.0, columnShare, [&](int32_t band) {
+    RunBands(s.x0 / kTile, (s.x1 - 1) / kTile, stop, 50.0, columnShare, [&](int32_t band) {
         const int32_t bx0 = std::max(s.x0, band * kTile), bx1 = std::min(s.x1, (band + 1) * kTile);
         const int32_t B = bx1 - bx0;
         // The band's buffers are several megabytes: each thread keeps its own from band to band
@@ -473,6 +479,7 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
             std::vector<int64_t> acc64(s.sums32 ? 0 : size_t(L));
             std::vector<Pixel> sums(s.sums32 ? size_t(B) : 0);
             for (int32_t k = 0; k < columnLength; ++k) {
+                if (!stop.Continue()) return;
                 const uint16_t* at = &lanes[size_t(k) * L];
                 if (s.sums32) {
                     ConvolveLanes32(at, L, L, s.weights.data(), R, acc32.data());
@@ -493,6 +500,7 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
             std::vector<uint8_t> columnWrite;
             for (int32_t i = 0; i < B; ++i) {
                 if (!live[size_t(i)]) continue;
+                if (!stop.Continue()) return;
                 work.in.resize(size_t(columnLength));
                 work.mask.resize(size_t(columnLength));
                 for (int32_t k = 0; k < columnLength; ++k) {
@@ -521,7 +529,7 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
         for (int32_t k = 0; k < columnLength; ++k)
             WriteRow<D>(destination, bx0, s.y0 + k, B, &out[size_t(k) * B], &write[size_t(k) * B]);
     });
-    return true;
+    return !stop.Stopped();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/document_dpi.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
@@ -25,8 +26,10 @@ namespace tavu {
 
 namespace {
 
-// svl_sleep waits at most this long, in slices that let the user stop the script.
+// svl_sleep waits at most this long, in slices between which the script's limits and Cancel are
+// looked at.
 constexpr int32_t kLongestSleep = 10000;
+constexpr int32_t kSleepSlice = 100;
 
 CMangaScriptBuffer& Buffer() { return GetScriptBuffer(); }
 
@@ -81,8 +84,11 @@ int SvlSleep(lua_State* L) {
     const int32_t ms = std::clamp(a.Int(0), 0, kLongestSleep);
     CScriptHost* host = GetScriptHost();
     if (!a.Ok() || !host) return 0;
-    // A stop asked for during the wait takes effect at the script's next line.
-    if (!host->Sleep(uint32_t(ms))) Buffer().halt = true;
+    // The wait ends early at the script's time limit or once the user pressed Cancel (the
+    // progress window then answers every report so, and the run is stopped as cancelled).
+    for (int32_t left = ms; left > 0; left -= kSleepSlice) {
+        if (!host->Sleep(uint32_t(std::min(left, kSleepSlice))) || !CLuaSandbox::Continue(L, 1)) break;
+    }
     return 0;
 }
 
@@ -98,9 +104,11 @@ int SvlVertexAdd(lua_State* L) {
     CScriptArgs a(L, 2);
     const double x = a.Coordinate(0), y = a.Coordinate(1);
     if (!a.Ok()) return 0;
-    // Each vertex is memory the script holds outside the interpreter's own count.
-    CLuaSandbox::ChargeMemory(L, sizeof(CVector2<double>));
-    Buffer().vertices.push_back(CVector2<double>(x, y));
+    // The vertex list is memory the script holds outside the interpreter's own count: the whole
+    // list, grown by one, must fit in what the memory limit leaves.
+    std::vector<CVector2<double>>& vertices = Buffer().vertices;
+    if (!CLuaSandbox::Continue(L, 1, (vertices.size() + 1) * sizeof(CVector2<double>))) return 0;
+    vertices.push_back(CVector2<double>(x, y));
     return 0;
 }
 
@@ -132,7 +140,8 @@ int SvlNewStyle(lua_State* L) {
                          : depth == 8 ? CMangaLayer::kKind8
                          : depth == 0 ? CMangaLayer::kKindVector
                                       : CMangaLayer::kKind1;
-    host->NewWindow(w, h, dpi > 0 ? dpi : 600, kind);
+    // No resolution but one that File > New accepts.
+    host->NewWindow(w, h, dpi > 0 ? std::min(dpi, kMaxDocumentDpi) : 600, kind);
     return 0;
 }
 
