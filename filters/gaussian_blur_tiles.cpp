@@ -143,14 +143,22 @@ struct TColumnWork {
     std::vector<uint16_t> lanes;
 };
 
-// Sums of one zero-padded line into acc: acc[k] = sum over d of w(|d|) x lanes[k + R + d].
+// Taps summed between two looks at the stop in the sums of 64 bits, whose kernels are the widest.
+constexpr int32_t kTapsPerLook = 256;
+// Pixels of a line under a selection between two looks at the stop.
+constexpr int32_t kMaskedPixelsPerLook = 64;
+
+// Sums of one zero-padded line into acc: acc[k] = sum over d of w(|d|) x lanes[k + R + d]. A wide
+// kernel makes one line a long piece of work: the stop is looked at as the taps go (the sums are
+// then unfinished, and the caller drops them).
 template <class Acc>
 void ConvolveLanes(const uint16_t* lanes, int32_t count, int32_t lanesPerItem, const std::vector<int32_t>& w,
-                   int32_t radius, Acc* acc) {
+                   int32_t radius, Acc* acc, CParallelStop& stop) {
     const int32_t n = count * lanesPerItem;
     const uint16_t* centre = lanes + size_t(radius) * lanesPerItem;
     for (int32_t i = 0; i < n; ++i) acc[i] = Acc(w[0]) * centre[i];
     for (int32_t d = 1; d <= radius; ++d) {
+        if (d % kTapsPerLook == 0 && !stop.Continue()) return;
         const Acc wd = w[size_t(d)];
         if (wd == 0) continue;
         const uint16_t* left = centre - size_t(d) * lanesPerItem;
@@ -159,19 +167,24 @@ void ConvolveLanes(const uint16_t* lanes, int32_t count, int32_t lanesPerItem, c
     }
 }
 
-// The weight sum of each position of a line of `length` taps (the taps inside it only).
+// The weight sum of each position of a line of `length` taps (the taps inside it only): the taps
+// left of k reach min(R, k) far and those right of it min(R, length - 1 - k), so each sum is two
+// running sums of the weights, whatever the kernel's width.
 void LineWeightSums(int32_t length, const std::vector<int32_t>& w, int32_t radius, std::vector<int32_t>* sv) {
+    std::vector<int32_t> upTo(size_t(radius) + 1);
+    int32_t sum = 0;
+    for (int32_t d = 0; d <= radius; ++d) upTo[size_t(d)] = sum += w[size_t(d)];
     sv->assign(size_t(length), 0);
     for (int32_t k = 0; k < length; ++k) {
-        int32_t s = 0;
-        for (int32_t d = std::max(-radius, -k); d <= radius && k + d < length; ++d) s += w[size_t(std::abs(d))];
-        (*sv)[size_t(k)] = s;
+        const int32_t left = std::min(radius, k), right = std::min(radius, length - 1 - k);
+        (*sv)[size_t(k)] = upTo[size_t(left)] + upTo[size_t(right)] - w[0];
     }
 }
 
-// The plain results of one line of `length` pixels (in[]), written to out[].
+// The plain results of one line of `length` pixels (in[]), written to out[]; false when the stop
+// stopped it (out[] is then unfinished).
 template <class D>
-void BlurLinePlain(TLineWork<D>& work, int32_t length, const TBlurSetup& s) {
+bool BlurLinePlain(TLineWork<D>& work, int32_t length, const TBlurSetup& s, CParallelStop& stop) {
     const int32_t R = s.radius, L = D::kLanes;
     // Only the padding is cleared: every lane between is written below.
     work.lanes.resize(size_t(length + 2 * R) * L);
@@ -185,21 +198,25 @@ void BlurLinePlain(TLineWork<D>& work, int32_t length, const TBlurSetup& s) {
         D::SumsToPixels(work.acc32.data(), work.sv.data(), 1, length, work.out.data());
     } else {
         work.acc64.resize(size_t(length) * L);
-        ConvolveLanes(work.lanes.data(), length, L, s.weights, R, work.acc64.data());
+        ConvolveLanes(work.lanes.data(), length, L, s.weights, R, work.acc64.data(), stop);
+        if (stop.Stopped()) return false;
         for (int32_t k = 0; k < length; ++k)
             work.out[size_t(k)] = D::FromSums(&work.acc64[size_t(k) * L], int64_t(work.sv[size_t(k)]));
     }
+    return true;
 }
 
 // One line under a selection: tap weights scaled by the mask under each tap (mask[] holds the mask
 // along the line), each result mixed with its own input pixel by the mask at the pixel. write[k]
-// tells whether out[k] is to be written.
+// tells whether out[k] is to be written. False when the stop stopped it (out[] is then unfinished).
 template <class D>
-void BlurLineMasked(TLineWork<D>& work, int32_t length, const TBlurSetup& s, std::vector<uint8_t>* write) {
+bool BlurLineMasked(TLineWork<D>& work, int32_t length, const TBlurSetup& s, std::vector<uint8_t>* write,
+                    CParallelStop& stop) {
     const int32_t R = s.radius;
     work.out.resize(size_t(length));
     write->assign(size_t(length), 0);
     for (int32_t k = 0; k < length; ++k) {
+        if (k % kMaskedPixelsPerLook == 0 && !stop.Continue()) return false;
         int64_t sv = 0, sums[4] = {0, 0, 0, 0};
         for (int32_t d = std::max(-R, -k); d <= R && k + d < length; ++d) {
             int64_t v = s.weights[size_t(std::abs(d))];
@@ -223,6 +240,7 @@ void BlurLineMasked(TLineWork<D>& work, int32_t length, const TBlurSetup& s, std
             }
         }
     }
+    return true;
 }
 
 bool AllZero(const uint32_t* p, int32_t n) {
@@ -432,12 +450,12 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
             ReadRow<D>(source, s.x0, y, rowLength, work.in.data());
             if (AllZero(work.in.data(), rowLength)) continue;
             if (!mask) {
-                BlurLinePlain(work, rowLength, s);
+                if (!BlurLinePlain(work, rowLength, s, stop)) return;
                 WriteRow<D>(&across, s.x0, y, rowLength, work.out.data(), nullptr);
             } else {
                 work.mask.resize(size_t(rowLength));
                 for (int32_t k = 0; k < rowLength; ++k) work.mask[size_t(k)] = mask->GetPixel(s.x0 + k + ox, y + oy);
-                BlurLineMasked(work, rowLength, s, &write);
+                if (!BlurLineMasked(work, rowLength, s, &write, stop)) return;
                 WriteRow<D>(&across, s.x0, y, rowLength, work.out.data(), write.data());
             }
         }
@@ -485,7 +503,8 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
                     ConvolveLanes32(at, L, L, s.weights.data(), R, acc32.data());
                     D::SumsToPixels(acc32.data(), &columnSums[size_t(k)], 0, B, sums.data());
                 } else {
-                    ConvolveLanes(at, 1, L, s.weights, R, acc64.data());
+                    ConvolveLanes(at, 1, L, s.weights, R, acc64.data(), stop);
+                    if (stop.Stopped()) return;
                 }
                 for (int32_t i = 0; i < B; ++i) {
                     if (!live[size_t(i)]) continue;
@@ -507,7 +526,7 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
                     work.in[size_t(k)] = block[size_t(k) * B + i];
                     work.mask[size_t(k)] = mask->GetPixel(bx0 + i + ox, s.y0 + k + oy);
                 }
-                BlurLineMasked(work, columnLength, s, &columnWrite);
+                if (!BlurLineMasked(work, columnLength, s, &columnWrite, stop)) return;
                 for (int32_t k = 0; k < columnLength; ++k) {
                     out[size_t(k) * B + i] = work.out[size_t(k)];
                     write[size_t(k) * B + i] = columnWrite[size_t(k)];

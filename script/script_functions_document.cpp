@@ -18,6 +18,7 @@
 #include "script/script_buffer.h"
 #include "script/script_functions.h"
 #include "script/script_host.h"
+#include "script/script_image_ops.h"
 #include "support/lua_sandbox.h"
 #include "support/message_box.h"
 #include "support/textcode/sjis_utf8.h"
@@ -157,6 +158,8 @@ void NewDocumentFromImage(TTiles* image, int32_t kind, TTiles CMangaLayer::*grid
     CMangaLayer* layer = child->document->GetLayerAt(0);
     (layer->*grid).Copy(*image);
     Buffer().Touch(layer);
+    // One copy of at most the offscreen budget; its work is charged after it.
+    ContinueScriptWork(int64_t(w) * h);
 }
 
 int SvlNewImg32(lua_State* L) {
@@ -328,11 +331,18 @@ int SvlImgOffscreen(lua_State* L) {
     return 1;
 }
 
-// The active selection when it selects anything.
+// The active selection when it selects anything. Finding that out reads the whole mask, which is
+// charged to the script.
 CMangaSelect* ActiveSelection(CMangaEngine* document) {
     CMangaSelect* select = document ? document->GetActiveSelect() : nullptr;
-    if (!select || select->mask.GetPixelBounds().IsEmpty()) return nullptr;
-    return select;
+    if (!select) return nullptr;
+    ContinueScriptWork(int64_t(select->mask.width) * select->mask.height);
+    return select->mask.GetPixelBounds().IsEmpty() ? nullptr : select;
+}
+
+// The undo records copy the layer, the mask or the document; the copy is charged to the script.
+void ChargeDocumentCopy(const CMangaEngine& document, int32_t layers) {
+    ContinueScriptWork(int64_t(document.width) * document.height * layers);
 }
 
 int SvlSelectEnabled(lua_State* L) {
@@ -367,7 +377,9 @@ int SvlUndoLayer(lua_State*) {
     TMDIChild* child = ActiveWindow();
     if (!child || !child->document) return 0;
     CMangaLayer* layer = child->document->GetActiveLayer();
-    if (layer) child->undo.PushLayer(layer, child->document->GetActiveLayerIndex(), std::string());
+    if (!layer) return 0;
+    child->undo.PushLayer(layer, child->document->GetActiveLayerIndex(), std::string());
+    ChargeDocumentCopy(*child->document, 1);
     return 0;
 }
 
@@ -378,12 +390,15 @@ int SvlUndoSelect(lua_State*) {
     const NRECT whole(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
     child->undo.PushSelection(&select->mask, whole, child->document->GetActiveSelectIndex(), select->shapeKind,
                               std::string());
+    ChargeDocumentCopy(*child->document, 1);
     return 0;
 }
 
 int SvlUndoAll(lua_State*) {
     TMDIChild* child = ActiveWindow();
-    if (child && child->document) child->undo.PushDocument(child->document, std::string());
+    if (!child || !child->document) return 0;
+    child->undo.PushDocument(child->document, std::string());
+    ChargeDocumentCopy(*child->document, child->document->GetLayerCount());
     return 0;
 }
 
