@@ -170,16 +170,21 @@ void FitScriptImage32(CImageTile32* dst, CImageTile32* src) {
     const double rx = double(sw) / dw, ry = double(sh) / dh;
     const bool average = rx > 0.5 && ry > 0.5;
     dst->DeleteTiles();
+    // A destination pixel may stand for a whole source: the work is counted per source row read.
+    int64_t pending = 0;
     for (int32_t y = 0; y < dh; ++y) {
         const int32_t y0 = std::min(sh - 1, int32_t(y * ry));
         const int32_t y1 = average ? std::clamp(int32_t(std::ceil((y + 1) * ry)), y0 + 1, sh) : y0 + 1;
-        // Each row reads its band of source rows across the whole width (or one pixel per pixel).
-        if (!ContinueScriptWork(int64_t(y1 - y0) * std::max(sw, dw))) return;
         for (int32_t x = 0; x < dw; ++x) {
             const int32_t x0 = std::min(sw - 1, int32_t(x * rx));
             const int32_t x1 = average ? std::clamp(int32_t(std::ceil((x + 1) * rx)), x0 + 1, sw) : x0 + 1;
             uint64_t sum[4] = {0, 0, 0, 0};
             for (int32_t v = y0; v < y1; ++v) {
+                pending += x1 - x0;
+                if (pending >= kScriptWorkPiece) {
+                    if (!ContinueScriptWork(pending)) return;
+                    pending = 0;
+                }
                 for (int32_t u = x0; u < x1; ++u) {
                     const uint32_t p = src->GetPixel(u, v);
                     for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
@@ -191,6 +196,7 @@ void FitScriptImage32(CImageTile32* dst, CImageTile32* src) {
             if (p) dst->SetPixel(x, y, p);
         }
     }
+    ContinueScriptWork(pending);
 }
 
 void StretchBltTiles32(CImageTile32* dst, const TBltInfo32& info, int32_t dx, int32_t dy, int32_t dw, int32_t dh,

@@ -20,6 +20,8 @@ constexpr int64_t kScriptTileBudget = int64_t(1) << 30;
 
 // Pixels of work per unit charged to the script's budget (a unit is about one Lua instruction).
 constexpr int64_t kScriptPixelsPerStep = 4;
+// Pixels of work a loop counts before it charges them and looks at the limits.
+constexpr int64_t kScriptWorkPiece = int64_t(1) << 20;
 // Rows of one band of the banded blits.
 constexpr int32_t kScriptBltBandRows = 128;
 

@@ -266,6 +266,7 @@ TEST(ScriptRunner, CancelAndTheTimeLimitStopLongFunctionsAtOnce) {
         {"blit", "svl_img32_resize(0, 16000, 16000) svl_img32_resize(1, 16000, 16000) svl_img32_bltmode_copy()\n",
          "svl_img32_blt(1, 0, 0, 0, 0, 0, 16000, 16000)\n"},
         {"fit", "svl_img32_resize(0, 16000, 16000) svl_img32_resize(1, 8000, 8000)\n", "svl_img32_fit(1, 0)\n"},
+        {"fit to one pixel", "svl_img32_resize(0, 16000, 16000) svl_img32_resize(1, 1, 1)\n", "svl_img32_fit(1, 0)\n"},
         {"level", "svl_img32_resize(0, 4000, 4000) svl_img32_fill(0, 1, 2, 3, 255)\n",
          "for i = 1, 1000 do svl_img32_level(0, 0, 200, 0, 255, 1.5) end\n"},
         {"polygon", "for i = 0, 99999 do svl_vertex_add(i % 2 * 20000, i * 0.2) end svl_img32_resize(0, 20000, 20000)\n",
