@@ -183,6 +183,8 @@ bool DecodeJpegFromMemory(CImage32& image, const uint8_t* data, size_t size, con
 }
 
 bool DecodePsdJpegThumbnail(CImage32& image, const uint8_t* data, int32_t size) {
+    // The open dialog shows it: a preview's limit holds.
+    CPictureUseScope use(EPictureUse::kPreview);
     return DecodeJpegFromMemory(image, data, size);
 }
 

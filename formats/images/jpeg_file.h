@@ -31,7 +31,7 @@ bool DecodeJpegFromMemory(CImage32& image, const uint8_t* data, int32_t size);
 // and before anything is allocated; its false refuses the picture.
 using TJpegSizeGate = std::function<bool(int32_t width, int32_t height)>;
 bool DecodeJpegFromMemory(CImage32& image, const uint8_t* data, size_t size, const TJpegSizeGate& accept);
-// The open dialog's reader of the JPEG thumbnail kept in PSD files.
+// The open dialog's reader of the JPEG thumbnail kept in PSD files, held to the limit of a preview.
 bool DecodePsdJpegThumbnail(CImage32& image, const uint8_t* data, int32_t size);
 
 }  // namespace tavu
