@@ -269,7 +269,8 @@ TEST(PatternLibrary, PatternsLargerThanTheLimitAreRefusedFromTheHeader) {
     TLibrary lib;
     std::vector<uint32_t> grey(256);
     for (uint32_t i = 0; i < 256; ++i) grey[i] = i * 0x010101u;
-    std::vector<uint8_t> bomb = Bmp(32760, 32760, 8, grey, {{255, 1, 255, 1, 255, 1, 255, 1, 255, 1, 255, 1, 255, 1, 0, 1}});
+    std::vector<uint8_t> bomb =
+        Bmp(32760, 32760, 8, grey, {{255, 1, 255, 1, 255, 1, 255, 1, 255, 1, 255, 1, 255, 1, 0, 1}});
     Put32(bomb, 30, 1);  // run-length 8 bits
     ASSERT_EQ(bomb.size(), 1094u);
     WriteBytes(lib.root + "bomb.bmp", bomb);
@@ -278,7 +279,8 @@ TEST(PatternLibrary, PatternsLargerThanTheLimitAreRefusedFromTheHeader) {
         CImage1 p1;
         CImage8 p8;
         int32_t dpi = 0;
-        return LoadBmpColour(&colour, lib.root + "bomb.bmp") || LoadBmp8BitGrey(&p8, lib.root + "bomb.bmp", &dpi) ||
+        return LoadBmpColour(&colour, lib.root + "bomb.bmp") ||
+               LoadBmp8BitGrey(&p8, lib.root + "bomb.bmp", &dpi) ||
                LoadPatternPlanes(lib.root + "bomb.bmp", &p1, &p8) != 32;
     });
     ASSERT_TRUE(run.ran);

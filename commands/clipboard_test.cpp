@@ -247,7 +247,8 @@ TEST(Clipboard, RunLengthBitmapsFarLargerThanTheirStreamAreRefused) {
     // A small one is pasted, its rows decoded from the stream.
     CImage8 image8;
     int32_t depth = 0;
-    ASSERT_TRUE(ReadDibFromBlock(runLength(4, {2, 1, 2, 0, 0, 0, 4, 1, 0, 1}), nullptr, &image8, nullptr, &depth));
+    ASSERT_TRUE(
+        ReadDibFromBlock(runLength(4, {2, 1, 2, 0, 0, 0, 4, 1, 0, 1}), nullptr, &image8, nullptr, &depth));
     EXPECT_EQ(depth, 8);
     EXPECT_EQ(image8.GetPixel(0, 3), 0);    // white
     EXPECT_EQ(image8.GetPixel(2, 3), 255);  // black

@@ -1,7 +1,7 @@
 // Runs a piece of work in a child process and tells how far the child's resident memory rose while
 // it ran: its high-water mark less its resident size before the work. A reader that decodes a
 // hostile picture before refusing it gives the same answer as one that refuses it from its header;
-// only its memory tells them apart. Header-only, for tests.
+// only its memory tells them apart. Header-only, for tests and benchmarks.
 #pragma once
 
 #include <sys/wait.h>

@@ -46,7 +46,9 @@ CPictureUseScope::CPictureUseScope(EPictureUse use) : previous_(InForce()) {
     if (limit.pixels <= previous_.pixels && limit.side <= previous_.side) InForce() = limit;
 }
 
-CPictureUseScope::~CPictureUseScope() { InForce() = previous_; }
+CPictureUseScope::~CPictureUseScope() {
+    InForce() = previous_;
+}
 
 TPictureSizeLimit CurrentPictureLimit() {
     TPictureSizeLimit limit = InForce();
@@ -60,18 +62,20 @@ void SetPicturePixelBudget(int64_t pixels) { budget = pixels < 1 ? 1 : pixels; }
 
 bool IsPictureSizeAllowed(int64_t width, int64_t height) {
     const TPictureSizeLimit limit = CurrentPictureLimit();
-    return width >= 1 && height >= 1 && width <= limit.side && height <= limit.side && width * height <= limit.pixels;
+    return width >= 1 && height >= 1 && width <= limit.side && height <= limit.side &&
+           width * height <= limit.pixels;
 }
 
 bool IsPictureMemoryAllowed(int64_t width, int64_t height, int64_t workBytes) {
-    return IsPictureSizeAllowed(width, height) && workBytes >= 0 && workBytes <= CurrentPictureLimit().pixels * 4;
+    return IsPictureSizeAllowed(width, height) && workBytes >= 0 &&
+           workBytes <= CurrentPictureLimit().pixels * 4;
 }
 
 std::string PictureSizeRefusal(int64_t width, int64_t height) {
     if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide)
         return "the picture's size is outside 1 to 32760 pixels";
-    return "the picture (" + std::to_string(width) + " x " + std::to_string(height) + " pixels) is larger than " +
-           CurrentPictureLimit().name + " may be";
+    return "the picture (" + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels) is larger than " + CurrentPictureLimit().name + " may be";
 }
 
 std::string PictureMemoryRefusal(int64_t width, int64_t height) {

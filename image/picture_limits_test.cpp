@@ -10,8 +10,9 @@
 namespace tavu {
 namespace {
 
-constexpr EPictureUse kAllUses[] = {EPictureUse::kDocument, EPictureUse::kClipboard, EPictureUse::kObjectImage,
-                                    EPictureUse::kPreview,  EPictureUse::kPattern,   EPictureUse::kBrushTip};
+constexpr EPictureUse kAllUses[] = {EPictureUse::kDocument,    EPictureUse::kClipboard,
+                                    EPictureUse::kObjectImage, EPictureUse::kPreview,
+                                    EPictureUse::kPattern,     EPictureUse::kBrushTip};
 
 TEST(PictureLimits, EveryUseHasItsLimitWithinTheCanvas) {
     for (EPictureUse use : kAllUses) {

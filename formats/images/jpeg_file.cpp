@@ -154,7 +154,8 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, CImage32* image, 
     return true;
 }
 
-bool DecodeBytes(CImage32& image, const uint8_t* data, size_t size, bool showMemory, const TJpegSizeGate* accept) {
+bool DecodeBytes(CImage32& image, const uint8_t* data, size_t size, bool showMemory,
+                 const TJpegSizeGate* accept) {
     if (!data || size == 0) return Fail("the data is empty");
     std::vector<uint8_t> cmyk;
     return Decode(data, size, nullptr, &image, &cmyk, showMemory, accept);
@@ -169,7 +170,8 @@ bool LoadJpegFile(CImage32& image, const std::string& path) {
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     std::rewind(file);
     std::vector<uint8_t> cmyk;
-    const bool ok = size > 0 ? Decode(nullptr, size_t(size), file, &image, &cmyk, true, nullptr) : Fail("the file is empty");
+    const bool ok = size > 0 ? Decode(nullptr, size_t(size), file, &image, &cmyk, true, nullptr)
+                             : Fail("the file is empty");
     std::fclose(file);
     return ok;
 }

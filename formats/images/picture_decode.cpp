@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "formats/images/jpeg_file.h"
+#include "formats/images/picture_failure.h"
 #include "formats/images/png_file.h"
 
 namespace tavu {
@@ -27,7 +28,8 @@ bool DecodePng(const uint8_t* data, size_t size, CPictureBudget* budget, CImage3
 }
 
 bool DecodeJpeg(const uint8_t* data, size_t size, CPictureBudget* budget, CImage32* image) {
-    return DecodeJpegFromMemory(*image, data, size, [budget](int32_t w, int32_t h) { return Charge(w, h, budget); });
+    return DecodeJpegFromMemory(*image, data, size,
+                                [budget](int32_t w, int32_t h) { return Charge(w, h, budget); });
 }
 
 }  // namespace
@@ -45,10 +47,17 @@ bool DecodePictureBytes(const uint8_t* data, size_t size, const std::string& ext
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     CPictureUseScope scope(use);
+    // The readers give their reasons, but a picture inside a file is passed over without a word: a
+    // reason left behind would stand for whatever fails next.
+    const std::string earlier = TakePictureFailure();
     bool ok = false;
-    if (lower == "png") ok = DecodePng(data, size, budget, image);
-    else if (lower == "jpg" || lower == "jpeg") ok = DecodeJpeg(data, size, budget, image);
+    if (lower == "png")
+        ok = DecodePng(data, size, budget, image);
+    else if (lower == "jpg" || lower == "jpeg")
+        ok = DecodeJpeg(data, size, budget, image);
     if (!ok) image->Resize(0, 0);
+    TakePictureFailure();
+    SetPictureFailure(earlier);
     return ok;
 }
 

@@ -198,7 +198,9 @@ bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback
     const bool interlaced = decoder.interlaceType != PNG_INTERLACE_NONE;
     std::vector<uint32_t> pass(interlaced ? row.size() : 0);
     TRowTarget target;
-    target.rowFor = [&](int32_t) { return reinterpret_cast<png_bytep>(interlaced ? pass.data() : row.data()); };
+    target.rowFor = [&](int32_t) {
+        return reinterpret_cast<png_bytep>(interlaced ? pass.data() : row.data());
+    };
     target.store = [&](int32_t y, png_bytep src, int passIndex) {
         if (passIndex >= 0) {
             CopyGridRow(*plane, y, row.data());
@@ -233,7 +235,8 @@ bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback p
         } else {
             // A pass adds its pixels to what the earlier passes stored.
             CopyGridRow(*plane, y, row.data());
-            for (size_t x = PNG_PASS_START_COL(pass); x < w; x += PNG_PASS_COL_OFFSET(pass)) row[x] = ink[src[x]];
+            for (size_t x = PNG_PASS_START_COL(pass); x < w; x += PNG_PASS_COL_OFFSET(pass))
+                row[x] = ink[src[x]];
         }
         StoreGridRow(*plane, y, row.data());
     };

@@ -102,7 +102,8 @@ bool ReadRadianceHdrData(CImageF4* image, const uint8_t* data, size_t size, TPro
     // held whole, and the 32-bit picture an exposure makes of it beside it: both count against
     // what the use may take.
     const int64_t workBytes = t.width * t.height * int64_t(sizeof(TPixelF4) + sizeof(uint32_t));
-    if (!IsPictureMemoryAllowed(t.width, t.height, workBytes)) return Fail(PictureMemoryRefusal(t.width, t.height));
+    if (!IsPictureMemoryAllowed(t.width, t.height, workBytes))
+        return Fail(PictureMemoryRefusal(t.width, t.height));
     if (!image->Resize(int32_t(t.width), int32_t(t.height))) return Fail("Not enough memory");
     const int32_t w = int32_t(t.width), h = int32_t(t.height);
     std::vector<uint8_t> channels(size_t(w) * 4, 0);

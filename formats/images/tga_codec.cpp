@@ -116,7 +116,8 @@ uint8_t TgaRead(TgaImage* record, std::FILE* stream) {
         const bool enough = TgaIsRle(record) ? data > 0 && pixelCount <= data * 128 : data >= pixelBytes;
         if (!enough) return Fail(record, kTgaEndOfFile);
     }
-    if (!IsPictureMemoryAllowed(r.width, r.height, TgaReadingBytes(record))) return Fail(record, kTgaOutOfMemory);
+    if (!IsPictureMemoryAllowed(r.width, r.height, TgaReadingBytes(record)))
+        return Fail(record, kTgaOutOfMemory);
     if (r.idLength != 0) {
         r.imageId = static_cast<uint8_t*>(std::malloc(r.idLength));
         if (!r.imageId) return Fail(record, kTgaOutOfMemory);
@@ -141,7 +142,8 @@ uint8_t TgaRead(TgaImage* record, std::FILE* stream) {
 
 int64_t TgaReadingBytes(const TgaImage* record) {
     const TgaImage& r = *record;
-    const int64_t held = IsMappedType(r.imageType) ? std::max<int64_t>(r.colourMapEntrySize / 8, 1) : r.pixelDepth / 8;
+    const int64_t held =
+        IsMappedType(r.imageType) ? std::max<int64_t>(r.colourMapEntrySize / 8, 1) : r.pixelDepth / 8;
     return int64_t(r.width) * r.height * (held + 4);
 }
 

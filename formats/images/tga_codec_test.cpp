@@ -154,7 +154,8 @@ TEST(TgaCodec, DamagedFilesGiveTheirCodeAndLeaveTheImage) {
     };
     const Case cases[] = {
         {"width 0", Tga(2, 0, 1, 24, 0, {1, 2, 3}), kTgaZeroDimensions},
-        {"colour-mapped with 24-bit pixels", Tga(1, 1, 1, 24, 0, {0, 0, 0, 1, 2, 3}, 1, 24), kTgaBadPixelDepth},
+        {"colour-mapped with 24-bit pixels", Tga(1, 1, 1, 24, 0, {0, 0, 0, 1, 2, 3}, 1, 24),
+         kTgaBadPixelDepth},
         {"RLE making too many pixels", Tga(10, 2, 1, 24, 0, {0x82, 1, 2, 3}), kTgaCorruptRle},
         {"RLE cut short", Tga(10, 4, 1, 24, 0, {0x81, 1, 2, 3}), kTgaEndOfFile},
         {"raw pixels cut short", Tga(2, 2, 2, 24, 0, {1, 2, 3}), kTgaEndOfFile},
@@ -173,7 +174,8 @@ TEST(TgaCodec, DamagedFilesGiveTheirCodeAndLeaveTheImage) {
         EXPECT_EQ(r.code, c.code) << c.what;
         EXPECT_EQ(r.image.width, 1) << c.what;
         EXPECT_EQ(r.image.GetPixel(0, 0), 0x01020304u) << c.what;
-        EXPECT_NE(TakePictureFailure().find(c.reason ? c.reason : TgaResultText(c.code)), std::string::npos) << c.what;
+        EXPECT_NE(TakePictureFailure().find(c.reason ? c.reason : TgaResultText(c.code)), std::string::npos)
+            << c.what;
     }
 }
 

@@ -35,7 +35,8 @@ bool CImage32::LoadTga(const std::string& path) {
     TgaImage record;
     uint8_t code = TgaRead(&record, stream);
     std::fclose(stream);
-    if (code == kTgaOutOfMemory && !IsPictureMemoryAllowed(record.width, record.height, TgaReadingBytes(&record))) {
+    if (code == kTgaOutOfMemory &&
+        !IsPictureMemoryAllowed(record.width, record.height, TgaReadingBytes(&record))) {
         SetPictureFailure("TGA: " + PictureMemoryRefusal(record.width, record.height));
         return false;
     }
