@@ -57,7 +57,7 @@ TEST(PictureDecode, EachUseHasItsOwnLimitAndAFileSharesOneBudget) {
     // A brush tip is the smallest, a picture object the largest.
     EXPECT_LT(PictureSizeLimit(EPictureUse::kBrushTip).pixels, PictureSizeLimit(EPictureUse::kPattern).pixels);
     EXPECT_LT(PictureSizeLimit(EPictureUse::kPattern).pixels, PictureSizeLimit(EPictureUse::kObjectImage).pixels);
-    EXPECT_LE(PictureSizeLimit(EPictureUse::kObjectImage).side, kMaxPictureSide);
+    EXPECT_LE(PictureSizeLimit(EPictureUse::kObjectImage).side, kMaxImageSide);
     EXPECT_LT(PictureSizeLimit(EPictureUse::kObjectImage).pixels, kPicturePixelsPerFile);
 
     const std::vector<uint8_t> jpg = Seed("sixteen.jpg");
