@@ -95,6 +95,14 @@ protected:
         return child;
     }
     void Undo() { ASSERT_TRUE(main_->ChooseMenuItem("EditUndoItem")); }
+    // Every pixel of the list as the window shows it.
+    std::vector<uint32_t> ListPicture() {
+        const CImageView& p = Form()->list->picture;
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < p.height; ++y)
+            for (int32_t x = 0; x < p.width; ++x) pixels.push_back(p.GetPixel(x, y));
+        return pixels;
+    }
     std::string LastCaption(TMDIChild* child) {
         const TUndoData* step = child->undo.PeekUndo();
         return step ? step->caption : std::string();
@@ -330,26 +338,19 @@ TEST_F(LayerWindow, AFinishedStrokeShowsInTheListAndTheMemoryLineAtOnce) {
     test::Pump();
     ASSERT_TRUE(Form()->Visible());
     const std::string lineBefore = Form()->StatusBar->SimpleText();
-    auto picture = [this] {
-        const CImageView& p = Form()->list->picture;
-        std::vector<uint32_t> pixels;
-        for (int32_t y = 0; y < p.height; ++y)
-            for (int32_t x = 0; x < p.width; ++x) pixels.push_back(p.GetPixel(x, y));
-        return pixels;
-    };
-    const auto listBefore = picture();
+    const auto listBefore = ListPicture();
     int cx = 0, cy = 0;
     DragAcrossTheMiddle(child, &cx, &cy);
     ASSERT_NE(main_->GetActiveLayer()->tiles32.GetPixel(cx, cy), 0u);
 
     // What the window shows is what it shows when drawn afresh: the layer's new size and the undo memory.
-    const auto listAfter = picture();
+    const auto listAfter = ListPicture();
     const std::string lineAfter = Form()->StatusBar->SimpleText();
     EXPECT_TRUE(listAfter != listBefore);
     EXPECT_NE(lineAfter, lineBefore);
     Form()->DrawList();
     Form()->UpdateStatusLine();
-    EXPECT_TRUE(picture() == listAfter) << "the list showed the layer as before the stroke";
+    EXPECT_TRUE(ListPicture() == listAfter) << "the list showed the layer as before the stroke";
     EXPECT_EQ(Form()->StatusBar->SimpleText(), lineAfter);
 }
 
@@ -366,13 +367,6 @@ TEST_F(LayerWindow, EveryCommandThatChangesALayerShowsInItsRowAtOnce) {
     ASSERT_FALSE(FormBrush->patterns.empty());
     if (FormBrush->patternView->selected != 0) test::Click(FormBrush, 40, FormBrush->PanelTexture->Height() + 10);
     ASSERT_EQ(FormBrush->patternView->selected, 0);
-    auto picture = [this] {
-        const CImageView& p = Form()->list->picture;
-        std::vector<uint32_t> pixels;
-        for (int32_t y = 0; y < p.height; ++y)
-            for (int32_t x = 0; x < p.width; ++x) pixels.push_back(p.GetPixel(x, y));
-        return pixels;
-    };
     struct Step {
         const char* name;
         std::function<void(TMDIChild*)> run;
@@ -404,15 +398,15 @@ TEST_F(LayerWindow, EveryCommandThatChangesALayerShowsInItsRowAtOnce) {
         step.prepare();
         test::Pump();
         AdvanceClock(1000);
-        const auto before = picture();
+        const auto before = ListPicture();
         const int32_t undoSteps = child->undo.count;
         step.run(child);
         test::Pump();
         ASSERT_EQ(child->undo.count, undoSteps + 1) << "the command ran";
-        const auto after = picture();
+        const auto after = ListPicture();
         EXPECT_TRUE(after != before) << "the row did not change";
         Form()->DrawList();
-        EXPECT_TRUE(picture() == after) << "the row showed the layer as before the command";
+        EXPECT_TRUE(ListPicture() == after) << "the row showed the layer as before the command";
         child->undo.Clear();
         child->document->modified = false;
         child->Close();

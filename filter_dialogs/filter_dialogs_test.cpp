@@ -484,13 +484,17 @@ struct TLineDialogCase {
     std::function<TLineEffectDialog*()> form;
 };
 
+std::vector<TLineDialogCase> LineDialogs() {
+    return {{"concentration", [] { return FormFilterConcent; }},
+            {"uni-flash", [] { return FormFilterUni; }},
+            {"speed lines", [] { return FormFilterRyusen; }}};
+}
+
 // Each line effect at each depth: a slider moved gives a fast preview in the view's copy and the
 // timer a full one once the controls rest; Cancel leaves layer and history alone; OK paints the
 // foreground colour in one undo step that restores the layer.
 TEST_F(FilterDialogs, LineEffectsPreviewAndPaintTheForegroundInOneUndoStep) {
-    const TLineDialogCase dialogs[] = {{"concentration", [] { return FormFilterConcent; }},
-                                       {"uni-flash", [] { return FormFilterUni; }},
-                                       {"speed lines", [] { return FormFilterRyusen; }}};
+    const std::vector<TLineDialogCase> dialogs = LineDialogs();
     for (const TLineDialogCase& d : dialogs) {
         for (const uint8_t kind : {CMangaLayer::kKind32, CMangaLayer::kKind8, CMangaLayer::kKind1}) {
             SCOPED_TRACE(std::string(d.name) + " kind " + std::to_string(kind));
@@ -539,9 +543,7 @@ TEST_F(FilterDialogs, LineEffectsPreviewAndPaintTheForegroundInOneUndoStep) {
 // The canvas preview of a line effect inside a selection shows what OK paints: nothing outside the
 // selection, and inside it the pixels the layer gets, at each depth and on a moved layer.
 TEST_F(FilterDialogs, LineEffectPreviewsStayInsideTheSelectionAsTheResultDoes) {
-    const TLineDialogCase dialogs[] = {{"concentration", [] { return FormFilterConcent; }},
-                                       {"uni-flash", [] { return FormFilterUni; }},
-                                       {"speed lines", [] { return FormFilterRyusen; }}};
+    const std::vector<TLineDialogCase> dialogs = LineDialogs();
     for (const TLineDialogCase& d : dialogs) {
         for (const uint8_t kind : {CMangaLayer::kKind32, CMangaLayer::kKind8, CMangaLayer::kKind1}) {
             for (const int32_t offset : {0, 9}) {
