@@ -208,6 +208,8 @@ bool TMDIChild::IsBusy() const {
 }
 
 void TMDIChild::ApplyFlags(uint32_t flags) {
+    // What the document's changes raised goes out with the rest, whichever road the change took.
+    if (document) flags |= document->TakeRaisedEvents();
     TDocumentWindowHost& host = DocumentWindowHost();
     if (flags && host.applyEventFlags) host.applyEventFlags(flags);
 }
@@ -216,6 +218,8 @@ void TMDIChild::RedrawCanvas() {
     if (!document || IsBusy()) return;
     view.Redraw(this, true, false, false);
     UpdateCaptionAndStatus();
+    // A command ends by showing its change: the windows that the change made stale follow.
+    ApplyFlags(0);
 }
 
 void TMDIChild::FormPaint(TObject*) {
