@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/main_form.h"
@@ -97,6 +98,17 @@ protected:
         for (int i = 1; i <= 16; ++i) platform::test::MouseMove(child, x0 + 5 * i, y);
         platform::test::MouseUp(child, x0 + 80, y);
         platform::test::Pump();
+    }
+    // Every form of the program in turn, shown as the user opens it (the toolkit lays a window's pages
+    // out only then), handed to check, and hidden again when it was hidden.
+    static void WithEveryFormShown(const std::function<void(platform::TForm*)>& check) {
+        for (platform::TForm* form : platform::LiveForms()) {
+            const bool shown = form->Visible();
+            if (!shown) form->Show();
+            platform::test::Pump();
+            check(form);
+            if (!shown) form->Hide();
+        }
     }
     // The clock of the main window's key guards: it stands still until a test moves it on, as a user
     // waits between two key commands.

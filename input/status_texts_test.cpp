@@ -65,7 +65,7 @@ TEST(StatusTexts, GuidanceRulesInEnglish) {
              b.Press(kCtrl);
              b.Press(kSpace);
          }, "+Shift to Limit Direction. In selection, Move Part, +Ctrl to Copy"},
-        {"selection tools", [](TInputBench& b) { b.tool.group = TToolState::kSelect; }, "+Shift is Add、+Ctrl is Delete"},
+        {"selection tools", [](TInputBench& b) { b.tool.group = TToolState::kSelect; }, "+Shift is Add, +Ctrl is Delete"},
         {"text on raster, size drag wins", [](TInputBench& b) {
              b.tool.group = TToolState::kGradient;
              b.tool.gradTool = 2;
@@ -80,7 +80,7 @@ TEST(StatusTexts, GuidanceRulesInEnglish) {
          "[Ctrl + 4 points click] Make vanishing point"},
         {"curve guide", [](TInputBench& b) { b.align.snapMode = 6; }, "[Ctrl + Drag] Move Snap Vertex"},
         {"curve ellipse: the brush's own guidance", [](TInputBench& b) { b.align.snapMode = 6; b.align.ellipse = 1; },
-         "[Shift + Click] StraightLine [Ctrl＋Alt＋Drag] BrushSize"},
+         "[Shift + Click] StraightLine [Ctrl+Alt+Drag] BrushSize"},
         {"curve being defined, empty", [](TInputBench& b) { b.align.snapMode = 6; b.align.active = true; },
          "[Ctrl + Drag] Make Ellipse Snap"},
         {"curve being defined, a point, locked", [](TInputBench& b) {

@@ -15,11 +15,11 @@
 #include "platform/services_file_dialog.h"
 #include "script/script_args.h"
 #include "script/script_buffer.h"
+#include "script/script_function_texts.h"
 #include "script/script_functions.h"
 #include "script/script_host.h"
 #include "support/lua_sandbox.h"
 #include "support/message_box.h"
-#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
@@ -408,7 +408,7 @@ int FileDialog(lua_State* L, bool save) {
     dialog.save = save;
     if (save) {
         dialog.defaultExt = text;
-        dialog.filter = Utf8ToSjis("ファイル形式|*.") + text;
+        dialog.filter = InLanguage(kScriptSaveFileKind) + "*." + text;
     } else {
         dialog.filter = text;
     }

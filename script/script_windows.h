@@ -100,6 +100,8 @@ public:
 
     void SaveSettings();
     void RefreshList();
+    // The status line: the root folder, or that none is set, in the current language.
+    void ShowRootFolder();
     bool OpenInEditor(const std::string& path);
 
     void FormCreate(platform::TObject* sender);

@@ -46,10 +46,6 @@ constexpr uint16_t kVkDelete = 46;
 
 std::string Sjis(const char8_t* utf8) { return Utf8ToSjis(reinterpret_cast<const char*>(utf8)); }
 
-const char8_t* InLanguage(const char8_t* const (&texts)[2]) {
-    return texts[GetRuntimeInfo().language == 1 ? 1 : 0];
-}
-
 // 0x00BBGGRR and 0xAARRGGBB share the green byte; red and blue change places.
 uint32_t SwapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16); }
 
@@ -77,21 +73,22 @@ TFormNew::TFormNew() : TForm("TFormNew", TFormStyle::Normal, TBorderStyle::Dialo
     TabSheetTemplate = new TTabSheet(PageControl, "TabSheetTemplate");
 
     TTabSheet* s = TabSheetSize;
+    // The fields stand clear of the longest label of either language.
     LabelWidth = Place(new TLabel(s, "LabelWidth"), 8, 12, 44, 13);
-    EditWidth = Place(new TEdit(s, "EditWidth"), 56, 8, 72, 21);
+    EditWidth = Place(new TEdit(s, "EditWidth"), 60, 8, 68, 21);
     ComboBoxX = Place(new TComboBox(s, "ComboBoxX"), 132, 8, 60, 21);
     LabelHeight = Place(new TLabel(s, "LabelHeight"), 8, 40, 44, 13);
-    EditHeight = Place(new TEdit(s, "EditHeight"), 56, 36, 72, 21);
+    EditHeight = Place(new TEdit(s, "EditHeight"), 60, 36, 68, 21);
     ComboBoxY = Place(new TComboBox(s, "ComboBoxY"), 132, 36, 60, 21);
     LabelType = Place(new TLabel(s, "LabelType"), 8, 68, 44, 13);
-    ComboBoxType = Place(new TComboBox(s, "ComboBoxType"), 56, 64, 136, 21);
+    ComboBoxType = Place(new TComboBox(s, "ComboBoxType"), 60, 64, 132, 21);
     LabelReso = Place(new TLabel(s, "LabelReso"), 8, 96, 44, 13);
-    ComboBoxDpi = Place(new TComboBox(s, "ComboBoxDpi", TComboBoxStyle::DropDown), 56, 92, 72, 21);
+    ComboBoxDpi = Place(new TComboBox(s, "ComboBoxDpi", TComboBoxStyle::DropDown), 60, 92, 68, 21);
     Label4 = Place(new TLabel(s, "Label4"), 132, 96, 30, 13);
     LabelLayer = Place(new TLabel(s, "LabelLayer"), 8, 124, 44, 13);
-    ComboBoxLayer = Place(new TComboBox(s, "ComboBoxLayer"), 56, 120, 136, 21);
+    ComboBoxLayer = Place(new TComboBox(s, "ComboBoxLayer"), 60, 120, 132, 21);
     LabelBG = Place(new TLabel(s, "LabelBG"), 8, 152, 44, 13);
-    ComboBoxAlpha = Place(new TComboBox(s, "ComboBoxAlpha"), 56, 148, 100, 21);
+    ComboBoxAlpha = Place(new TComboBox(s, "ComboBoxAlpha"), 60, 148, 96, 21);
     PaintBoxColor = Place(new TPaintBox(s, "PaintBoxColor"), 163, 148, 29, 21);
     LabelStyle = Place(new TLabel(s, "LabelStyle"), 8, 178, 184, 13);
     ListBoxStyle = Place(new TListBox(s, "ListBoxStyle"), 8, 194, 330, 62);
@@ -452,10 +449,10 @@ void TFormNew::BitBtnOkClick(TObject*) {
     TNewImageRequest request;
     const ENewImageCheck check = ReadRequest(&request);
     if (check == ENewImageCheck::kOk) return;
-    const char8_t* text = check == ENewImageCheck::kNotANumber      ? InLanguage(kFormNewNotANumber)
-                          : check == ENewImageCheck::kBadResolution ? InLanguage(kFormNewBadResolution)
-                                                                    : InLanguage(kFormNewBadSize);
-    ShowMessageBox(this, Sjis(text), kMessageIconWarning, kMessageButtonsOk);
+    const TLanguageText& text = check == ENewImageCheck::kNotANumber      ? kFormNewNotANumber
+                                : check == ENewImageCheck::kBadResolution ? kFormNewBadResolution
+                                                                          : kFormNewBadSize;
+    ShowMessageBox(this, InLanguage(text), kMessageIconWarning, kMessageButtonsOk);
     SetModalResult(mrNone);
     if (check == ENewImageCheck::kBadResolution) ComboBoxDpi->SetFocus();
     else FocusWidthEdit();

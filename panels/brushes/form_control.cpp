@@ -114,7 +114,9 @@ TFormControl::TFormControl()
     TimerUpdate = new TTimer(this, "TimerUpdate", 250);
     TimerUpdate->SetEnabled(false);
 
-    PanelBrush = MakePanel(this, "PanelBrush", 109);
+    // Check boxes whose captions need a whole row in one language or the other stand on rows of
+    // their own, in the order they are read.
+    PanelBrush = MakePanel(this, "PanelBrush", 127);
     LabelLatency = Text(PanelBrush, "LabelLatency", Sjis(u8"遅延補正"), 4, 6);
     ComboBoxBrushBuffer = List(PanelBrush, "ComboBoxBrushBuffer", {}, 70, 2, 50, -1);
     for (int i = 0; i <= 20; ++i) ComboBoxBrushBuffer->Items().Add(IntToString(i));
@@ -126,9 +128,9 @@ TFormControl::TFormControl()
     LabelRedrawValue = Text(PanelBrush, "LabelRedrawValue", Sjis(u8"[なし]"), 134, 30);
     CheckBoxBrushBezier = Check(PanelBrush, "CheckBoxBrushBezier", Sjis(u8"曲線補完"), 4, 50, false);
     CheckBoxBrushPress = Check(PanelBrush, "CheckBoxBrushPress", Sjis(u8"筆圧適用"), 4, 68, true);
-    CheckBoxBrushAA = Check(PanelBrush, "CheckBoxBrushAA", Sjis(u8"アンチエイリアシング"), 4, 86, true, 120);
+    CheckBoxBrushAA = Check(PanelBrush, "CheckBoxBrushAA", Sjis(u8"アンチエイリアシング"), 4, 86, true, 140);
     CheckBoxBrushAA->SetHint(Sjis(u8"アンチエイリアシングを適用します"));
-    CheckBoxBrushDither = Check(PanelBrush, "CheckBoxBrushDither", Sjis(u8"ディザ"), 126, 86, false, 55);
+    CheckBoxBrushDither = Check(PanelBrush, "CheckBoxBrushDither", Sjis(u8"ディザ"), 4, 104, false, 55);
 
     PanelErase = MakePanel(this, "PanelErase", 93);
     CheckBoxErasePressureSize = Check(PanelErase, "CheckBoxErasePressureSize", Sjis(u8"筆圧サイズ"), 4, 4, true);
@@ -149,37 +151,37 @@ TFormControl::TFormControl()
     PaintBoxStamp = Place(new TPaintBox(PanelStamp, "PaintBoxStamp"), 8, 56, 50, 50);
     PaintBoxStamp2 = Place(new TPaintBox(PanelStamp, "PaintBoxStamp2"), 68, 56, 50, 50);
 
-    PanelFill = MakePanel(this, "PanelFill", 129);
+    PanelFill = MakePanel(this, "PanelFill", 147);
     LabelFillAlpha = Text(PanelFill, "LabelFillAlpha", Sjis(u8"濃度"), 4, 6);
     PaintBoxFillAlpha = Place(new TPaintBox(PanelFill, "PaintBoxFillAlpha"), 40, 4, 73, 18);
     UpDownFillAlpha = Spin(PanelFill, "EditFillAlpha", "UpDownFillAlpha", &EditFillAlpha, 116, 2, 1, 100, 100);
     EditFillAlpha->SetWidth(35);
     UpDownFillAlpha->SetLeft(151);
     Text(PanelFill, "LabelFillAlphaPercent", "%", 168, 6);
-    CheckBoxFillAA = Check(PanelFill, "CheckBoxFillAA", Sjis(u8"アンチエイリアシング"), 4, 26, true, 120);
-    CheckBoxFillCenter = Check(PanelFill, "CheckBoxFillCenter", Sjis(u8"中央"), 126, 26, false, 55);
-    CheckBoxFillOddEven = Check(PanelFill, "CheckBoxFillOddEven", Sjis(u8"奇偶規則"), 4, 44, false, 80);
-    CheckBoxFillAspect = Check(PanelFill, "CheckBoxFillAspect", Sjis(u8"縦横比固定"), 90, 44, false, 90);
-    CheckBoxFillRound = Check(PanelFill, "CheckBoxFillRound", Sjis(u8"丸める"), 4, 64, false, 60);
-    LabelFillRoundRate = Text(PanelFill, "LabelFillRoundRate", Sjis(u8"曲率"), 70, 66);
-    ComboBoxFillRound = List(PanelFill, "ComboBoxFillRound", {"100", "80", "60", "40", "20"}, 100, 62, 50, -1,
+    CheckBoxFillAA = Check(PanelFill, "CheckBoxFillAA", Sjis(u8"アンチエイリアシング"), 4, 26, true, 140);
+    CheckBoxFillCenter = Check(PanelFill, "CheckBoxFillCenter", Sjis(u8"中央"), 4, 44, false, 70);
+    CheckBoxFillOddEven = Check(PanelFill, "CheckBoxFillOddEven", Sjis(u8"奇偶規則"), 4, 62, false, 80);
+    CheckBoxFillAspect = Check(PanelFill, "CheckBoxFillAspect", Sjis(u8"縦横比固定"), 90, 62, false, 90);
+    CheckBoxFillRound = Check(PanelFill, "CheckBoxFillRound", Sjis(u8"丸める"), 4, 82, false, 60);
+    LabelFillRoundRate = Text(PanelFill, "LabelFillRoundRate", Sjis(u8"曲率"), 70, 84);
+    ComboBoxFillRound = List(PanelFill, "ComboBoxFillRound", {"100", "80", "60", "40", "20"}, 100, 80, 50, -1,
                              TComboBoxStyle::DropDown);
     ComboBoxFillRound->SetText("100");
-    UpDownFillRound = Place(new TUpDown(PanelFill, "UpDownFillRound"), 150, 62, 15, 21);
+    UpDownFillRound = Place(new TUpDown(PanelFill, "UpDownFillRound"), 150, 80, 15, 21);
     UpDownFillRound->SetMin(0);
     UpDownFillRound->SetMax(100);
     UpDownFillRound->SetIncrement(5);
     UpDownFillRound->SetAssociate(ComboBoxFillRound);
     UpDownFillRound->SetPosition(100);
-    LabelFillRoundRatePercent = Text(PanelFill, "LabelFillRoundRatePercent", "%", 168, 66);
-    LabelFillWidth = Text(PanelFill, "LabelFillWidth", Sjis(u8"線幅"), 4, 96);
-    EditFillWidth = Place(new TEdit(PanelFill, "EditFillWidth"), 40, 92, 50, 21);
+    LabelFillRoundRatePercent = Text(PanelFill, "LabelFillRoundRatePercent", "%", 168, 84);
+    LabelFillWidth = Text(PanelFill, "LabelFillWidth", Sjis(u8"線幅"), 4, 114);
+    EditFillWidth = Place(new TEdit(PanelFill, "EditFillWidth"), 40, 110, 50, 21);
     EditFillWidth->SetText("15");
-    UpDownFillWidth = Place(new TUpDown(PanelFill, "UpDownFillWidth"), 90, 92, 15, 21);
+    UpDownFillWidth = Place(new TUpDown(PanelFill, "UpDownFillWidth"), 90, 110, 15, 21);
     UpDownFillWidth->SetMin(0);
     UpDownFillWidth->SetMax(10000);
     UpDownFillWidth->SetPosition(5000);
-    ComboBoxFillWidth = List(PanelFill, "ComboBoxFillWidth", {"pixel", "cm", "inch"}, 110, 92, 65, 0);
+    ComboBoxFillWidth = List(PanelFill, "ComboBoxFillWidth", {"pixel", "cm", "inch"}, 110, 110, 65, 0);
 
     PanelBucket = MakePanel(this, "PanelBucket", 89);
     PanelWand = MakePanel(this, "PanelWand", 111);
@@ -193,12 +195,14 @@ TFormControl::TFormControl()
         TEdit* thre = nullptr;
         TUpDown* threUd = Spin(panel, which == 0 ? "EditBucketThre" : "EditWandThre",
                                which == 0 ? "UpDownBucketThre" : "UpDownWandThre", &thre, 40, 26, 1, 255, 16);
-        Text(panel, which == 0 ? "LabelBucketExtend" : "LabelWandExtend", Sjis(u8"拡張"), 100, 30);
+        thre->SetWidth(36);
+        threUd->SetLeft(76);
+        Text(panel, which == 0 ? "LabelBucketExtend" : "LabelWandExtend", Sjis(u8"拡張"), 96, 30);
         TEdit* extend = nullptr;
         TUpDown* extendUd = Spin(panel, which == 0 ? "EditBucketExtend" : "EditWandExtend",
-                                 which == 0 ? "UpDownBucketExtend" : "UpDownWandExtend", &extend, 124, 26, 0, 32, 0);
+                                 which == 0 ? "UpDownBucketExtend" : "UpDownWandExtend", &extend, 134, 26, 0, 32, 0);
         extend->SetWidth(30);
-        extendUd->SetLeft(154);
+        extendUd->SetLeft(164);
         TCheckBox* aa = Check(panel, which == 0 ? "CheckBoxBucketAA" : "CheckBoxWandAA", "AntiAliasing", 4, 52,
                               false);
         (void)name;
@@ -255,23 +259,23 @@ TFormControl::TFormControl()
     RadioButtonDiv = radios[5];
     RadioButtonVertex->SetChecked(true);
 
-    PanelSelect = MakePanel(this, "PanelSelect", 81);
-    CheckBoxSelectAA = Check(PanelSelect, "CheckBoxSelectAA", Sjis(u8"アンチエイリアシング"), 4, 4, true, 120);
-    CheckBoxSelectCenter = Check(PanelSelect, "CheckBoxSelectCenter", Sjis(u8"中央"), 126, 4, false, 55);
-    CheckBoxSelectOddEven = Check(PanelSelect, "CheckBoxSelectOddEven", Sjis(u8"奇偶規則"), 4, 22, false, 80);
-    CheckBoxSelectAspect = Check(PanelSelect, "CheckBoxSelectAspect", Sjis(u8"縦横比固定"), 90, 22, false, 90);
-    CheckBoxSelectRound = Check(PanelSelect, "CheckBoxSelectRound", Sjis(u8"丸める"), 4, 44, false, 60);
-    LabelSelectRoundRate = Text(PanelSelect, "LabelSelectRoundRate", Sjis(u8"曲率"), 70, 46);
-    ComboBoxSelectRound = List(PanelSelect, "ComboBoxSelectRound", {"100", "80", "60", "40", "20"}, 100, 42, 50, -1,
+    PanelSelect = MakePanel(this, "PanelSelect", 99);
+    CheckBoxSelectAA = Check(PanelSelect, "CheckBoxSelectAA", Sjis(u8"アンチエイリアシング"), 4, 4, true, 140);
+    CheckBoxSelectCenter = Check(PanelSelect, "CheckBoxSelectCenter", Sjis(u8"中央"), 4, 22, false, 70);
+    CheckBoxSelectOddEven = Check(PanelSelect, "CheckBoxSelectOddEven", Sjis(u8"奇偶規則"), 4, 40, false, 80);
+    CheckBoxSelectAspect = Check(PanelSelect, "CheckBoxSelectAspect", Sjis(u8"縦横比固定"), 90, 40, false, 90);
+    CheckBoxSelectRound = Check(PanelSelect, "CheckBoxSelectRound", Sjis(u8"丸める"), 4, 62, false, 60);
+    LabelSelectRoundRate = Text(PanelSelect, "LabelSelectRoundRate", Sjis(u8"曲率"), 70, 64);
+    ComboBoxSelectRound = List(PanelSelect, "ComboBoxSelectRound", {"100", "80", "60", "40", "20"}, 100, 60, 50, -1,
                                TComboBoxStyle::DropDown);
     ComboBoxSelectRound->SetText("100");
-    UpDownSelectRound = Place(new TUpDown(PanelSelect, "UpDownSelectRound"), 150, 42, 15, 21);
+    UpDownSelectRound = Place(new TUpDown(PanelSelect, "UpDownSelectRound"), 150, 60, 15, 21);
     UpDownSelectRound->SetMin(0);
     UpDownSelectRound->SetMax(100);
     UpDownSelectRound->SetIncrement(5);
     UpDownSelectRound->SetAssociate(ComboBoxSelectRound);
     UpDownSelectRound->SetPosition(100);
-    Text(PanelSelect, "LabelSelectRoundRatePercent", "%", 168, 46);
+    Text(PanelSelect, "LabelSelectRoundRatePercent", "%", 168, 64);
 
     PanelRange = MakePanel(this, "PanelRange", 37);
     Text(PanelRange, "LabelColorRange", Sjis(u8"色域"), 4, 12);
