@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 #include "document/control_options.h"
 #include "document/manga_control.h"
@@ -90,6 +91,34 @@ TUpDown* Spin(TWinControl* parent, const char* editName, const char* upDownName,
     return upDown;
 }
 
+// The shape options the fill and the selection tools share, from the row at top down: anti-aliasing,
+// the centre, odd-even and fixed aspect, and rounding with its ratio in percent. Each check box whose
+// caption needs a row of its own in one language or the other has one. The controls are named after
+// the tool ("CheckBoxFillAA", "ComboBoxSelectRound" ...).
+std::tuple<TCheckBox*, TCheckBox*, TCheckBox*, TCheckBox*, TCheckBox*, TLabel*, TComboBox*, TUpDown*, TLabel*>
+AddShapeRows(TPanel* panel, const std::string& tool, int top) {
+    auto named = [&tool](const char* kind, const char* what) { return std::string(kind) + tool + what; };
+    TCheckBox* aa = Check(panel, named("CheckBox", "AA").c_str(), Sjis(u8"アンチエイリアシング"), 4, top, true, 140);
+    TCheckBox* center = Check(panel, named("CheckBox", "Center").c_str(), Sjis(u8"中央"), 4, top + 18, false, 70);
+    TCheckBox* oddEven =
+        Check(panel, named("CheckBox", "OddEven").c_str(), Sjis(u8"奇偶規則"), 4, top + 36, false, 80);
+    TCheckBox* aspect =
+        Check(panel, named("CheckBox", "Aspect").c_str(), Sjis(u8"縦横比固定"), 90, top + 36, false, 90);
+    TCheckBox* round = Check(panel, named("CheckBox", "Round").c_str(), Sjis(u8"丸める"), 4, top + 56, false, 60);
+    TLabel* rate = Text(panel, named("Label", "RoundRate").c_str(), Sjis(u8"曲率"), 70, top + 58);
+    TComboBox* ratio = List(panel, named("ComboBox", "Round").c_str(), {"100", "80", "60", "40", "20"}, 100,
+                            top + 54, 50, -1, TComboBoxStyle::DropDown);
+    ratio->SetText("100");
+    TUpDown* upDown = Place(new TUpDown(panel, named("UpDown", "Round")), 150, top + 54, 15, 21);
+    upDown->SetMin(0);
+    upDown->SetMax(100);
+    upDown->SetIncrement(5);
+    upDown->SetAssociate(ratio);
+    upDown->SetPosition(100);
+    TLabel* percent = Text(panel, named("Label", "RoundRatePercent").c_str(), "%", 168, top + 58);
+    return {aa, center, oddEven, aspect, round, rate, ratio, upDown, percent};
+}
+
 bool ParseInt(const std::string& text, int32_t* out) {
     if (text.empty()) return false;
     try {
@@ -158,22 +187,9 @@ TFormControl::TFormControl()
     EditFillAlpha->SetWidth(35);
     UpDownFillAlpha->SetLeft(151);
     Text(PanelFill, "LabelFillAlphaPercent", "%", 168, 6);
-    CheckBoxFillAA = Check(PanelFill, "CheckBoxFillAA", Sjis(u8"アンチエイリアシング"), 4, 26, true, 140);
-    CheckBoxFillCenter = Check(PanelFill, "CheckBoxFillCenter", Sjis(u8"中央"), 4, 44, false, 70);
-    CheckBoxFillOddEven = Check(PanelFill, "CheckBoxFillOddEven", Sjis(u8"奇偶規則"), 4, 62, false, 80);
-    CheckBoxFillAspect = Check(PanelFill, "CheckBoxFillAspect", Sjis(u8"縦横比固定"), 90, 62, false, 90);
-    CheckBoxFillRound = Check(PanelFill, "CheckBoxFillRound", Sjis(u8"丸める"), 4, 82, false, 60);
-    LabelFillRoundRate = Text(PanelFill, "LabelFillRoundRate", Sjis(u8"曲率"), 70, 84);
-    ComboBoxFillRound = List(PanelFill, "ComboBoxFillRound", {"100", "80", "60", "40", "20"}, 100, 80, 50, -1,
-                             TComboBoxStyle::DropDown);
-    ComboBoxFillRound->SetText("100");
-    UpDownFillRound = Place(new TUpDown(PanelFill, "UpDownFillRound"), 150, 80, 15, 21);
-    UpDownFillRound->SetMin(0);
-    UpDownFillRound->SetMax(100);
-    UpDownFillRound->SetIncrement(5);
-    UpDownFillRound->SetAssociate(ComboBoxFillRound);
-    UpDownFillRound->SetPosition(100);
-    LabelFillRoundRatePercent = Text(PanelFill, "LabelFillRoundRatePercent", "%", 168, 84);
+    std::tie(CheckBoxFillAA, CheckBoxFillCenter, CheckBoxFillOddEven, CheckBoxFillAspect, CheckBoxFillRound,
+             LabelFillRoundRate, ComboBoxFillRound, UpDownFillRound, LabelFillRoundRatePercent) =
+        AddShapeRows(PanelFill, "Fill", 26);
     LabelFillWidth = Text(PanelFill, "LabelFillWidth", Sjis(u8"線幅"), 4, 114);
     EditFillWidth = Place(new TEdit(PanelFill, "EditFillWidth"), 40, 110, 50, 21);
     EditFillWidth->SetText("15");
@@ -260,23 +276,9 @@ TFormControl::TFormControl()
     RadioButtonVertex->SetChecked(true);
 
     PanelSelect = MakePanel(this, "PanelSelect", 99);
-    CheckBoxSelectAA = Check(PanelSelect, "CheckBoxSelectAA", Sjis(u8"アンチエイリアシング"), 4, 4, true, 140);
-    CheckBoxSelectCenter = Check(PanelSelect, "CheckBoxSelectCenter", Sjis(u8"中央"), 4, 22, false, 70);
-    CheckBoxSelectOddEven = Check(PanelSelect, "CheckBoxSelectOddEven", Sjis(u8"奇偶規則"), 4, 40, false, 80);
-    CheckBoxSelectAspect = Check(PanelSelect, "CheckBoxSelectAspect", Sjis(u8"縦横比固定"), 90, 40, false, 90);
-    CheckBoxSelectRound = Check(PanelSelect, "CheckBoxSelectRound", Sjis(u8"丸める"), 4, 62, false, 60);
-    LabelSelectRoundRate = Text(PanelSelect, "LabelSelectRoundRate", Sjis(u8"曲率"), 70, 64);
-    ComboBoxSelectRound = List(PanelSelect, "ComboBoxSelectRound", {"100", "80", "60", "40", "20"}, 100, 60, 50, -1,
-                               TComboBoxStyle::DropDown);
-    ComboBoxSelectRound->SetText("100");
-    UpDownSelectRound = Place(new TUpDown(PanelSelect, "UpDownSelectRound"), 150, 60, 15, 21);
-    UpDownSelectRound->SetMin(0);
-    UpDownSelectRound->SetMax(100);
-    UpDownSelectRound->SetIncrement(5);
-    UpDownSelectRound->SetAssociate(ComboBoxSelectRound);
-    UpDownSelectRound->SetPosition(100);
-    Text(PanelSelect, "LabelSelectRoundRatePercent", "%", 168, 64);
-
+    std::tie(CheckBoxSelectAA, CheckBoxSelectCenter, CheckBoxSelectOddEven, CheckBoxSelectAspect,
+             CheckBoxSelectRound, LabelSelectRoundRate, ComboBoxSelectRound, UpDownSelectRound, std::ignore) =
+        AddShapeRows(PanelSelect, "Select", 4);
     PanelRange = MakePanel(this, "PanelRange", 37);
     Text(PanelRange, "LabelColorRange", Sjis(u8"色域"), 4, 12);
     UpDownRange = Spin(PanelRange, "EditRange", "UpDownRange", &EditRange, 40, 8, 1, 255, 8);
