@@ -25,6 +25,7 @@
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
 #include "platform/forms_page_control.h"
+#include "platform/forms_paint_box.h"
 #include "platform/forms_panel.h"
 #include "platform/forms_status_bar.h"
 #include "support/textcode/sjis_utf8.h"
@@ -159,7 +160,8 @@ private:
         if (!c->Visible()) return;
         for (int i = 0; i < parent->ControlCount(); ++i) {
             const TControl* s = parent->Controls(i);
-            if (s == c || !s->Visible()) continue;
+            // A hidden paint box still holds the place where its window draws.
+            if (s == c || (!s->Visible() && !dynamic_cast<const TPaintBox*>(s))) continue;
             const TSpan r = RectOf(s);
             const TSpan own = RectOf(c);
             // A frame drawn around the control is no cover.

@@ -286,6 +286,13 @@ TEST_F(EnglishWindowsTest, TextsOnScreenAtTheSwitchAreMadeAgainInEnglish) {
     ASSERT_TRUE(main_->ChooseMenuItem("ScriptManageItem"));
     test::Pump();
     ASSERT_FALSE(Ascii(manager->StatusBar->SimpleText()));
+    // The pointer on the canvas: the guidance in the main window's status bar, the position in the
+    // document window's.
+    test::MouseMove(child, 60, 50);
+    test::MouseMove(child, 62, 52);
+    test::Pump();
+    ASSERT_FALSE(Ascii(main_->StatusBar->PanelText(0)));
+    ASSERT_FALSE(Ascii(child->StatusBar->PanelText(4)));
     const CImageView& rows = FormLayer->list->picture;
     const std::vector<uint32_t> before(rows.pixels, rows.pixels + int64_t(rows.width) * rows.height);
 

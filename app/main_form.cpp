@@ -477,9 +477,9 @@ void TMainForm::RefreshStatusTexts() {
     TMDIChild* active = GetActiveChild();
     for (int i = 0; i < MDIChildCount(); ++i) {
         auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
-        if (child && child != active) child->UpdateCaptionAndStatus();
+        if (child && child != active) child->RemakeStatusTexts();
     }
-    if (active) active->UpdateCaptionAndStatus();
+    if (active) active->RemakeStatusTexts();
 }
 
 void TMainForm::RefreshAfterCommand() {

@@ -263,6 +263,12 @@ void TMDIChild::FormResize(TObject*) {
     ApplyFlags(kEventNaviRedraw);
 }
 
+void TMDIChild::RemakeStatusTexts() {
+    if (!document || !view.info) return;
+    event.BuildToolHint();
+    UpdateCaptionAndStatus();
+}
+
 void TMDIChild::UpdateCaptionAndStatus() {
     if (!document || !view.info) return;
     const std::string p = std::to_string(int64_t(std::trunc(view.info->zoom * 100.0)));
