@@ -60,7 +60,9 @@ void Centre(TSpan* span, int width) {
     span->right = span->left + width;
 }
 
-TSpan RectOf(const TControl* c) { return {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()}; }
+TSpan RectOf(const TControl* c) {
+    return {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
+}
 
 constexpr int kGap = 2;
 
@@ -96,22 +98,27 @@ private:
             text = Shown(c->Caption());
             need = fm.horizontalAdvance(text);
             const auto* label = qobject_cast<QLabel*>(w);
-            if (label && (label->alignment() & Qt::AlignRight)) span.left = span.right - need;
-            else if (label && (label->alignment() & Qt::AlignHCenter)) span.left += (c->Width() - need) / 2;
+            if (label && (label->alignment() & Qt::AlignRight))
+                span.left = span.right - need;
+            else if (label && (label->alignment() & Qt::AlignHCenter))
+                span.left += (c->Width() - need) / 2;
             span.right = span.left + need;
         } else if (auto* check = dynamic_cast<TCheckBox*>(c)) {
             text = Shown(check->Caption());
             need = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
-                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) + fm.horizontalAdvance(text);
+                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) +
+                   fm.horizontalAdvance(text);
         } else if (auto* radio = dynamic_cast<TRadioButton*>(c)) {
             text = Shown(radio->Caption());
             need = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
-                   style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w) + fm.horizontalAdvance(text);
+                   style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w) +
+                   fm.horizontalAdvance(text);
         } else if (dynamic_cast<TButton*>(c)) {
             text = Shown(c->Caption());
             const auto* button = qobject_cast<QPushButton*>(w);
             const int icon = button && !button->icon().isNull() ? button->iconSize().width() + 4 : 0;
-            need = fm.horizontalAdvance(text) + icon + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
+            need = fm.horizontalAdvance(text) + icon +
+                   2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
             Centre(&span, fm.horizontalAdvance(text) + icon);
         } else if (dynamic_cast<TSpeedButton*>(c)) {
             const auto* button = qobject_cast<QToolButton*>(w);
@@ -139,7 +146,8 @@ private:
         }
         if (text.isEmpty()) return;
         if (need > c->Width())
-            Report(path, text, "needs " + std::to_string(need) + " pixels, has " + std::to_string(c->Width()));
+            Report(path, text,
+                   "needs " + std::to_string(need) + " pixels, has " + std::to_string(c->Width()));
         // A check box's text ends where its need does, whatever room the box was laid out with.
         if (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c)) span.right = span.left + need;
         // The text's own line, centred in the control (a group box's title on its top edge); rows of
@@ -165,23 +173,25 @@ private:
             const TSpan r = RectOf(s);
             const TSpan own = RectOf(c);
             // A frame drawn around the control is no cover.
-            if (r.left <= own.left && r.top <= own.top && r.right >= own.right && r.bottom >= own.bottom) continue;
+            if (r.left <= own.left && r.top <= own.top && r.right >= own.right && r.bottom >= own.bottom)
+                continue;
             // A few pixels of room between a text and the next control.
             TSpan room = span;
             room.right += kGap;
             if (Overlap(room, r))
-                Report(path, text, "runs under " + s->Name() + " (text " + std::to_string(span.left) + ".." +
-                                       std::to_string(span.right) + ", " + s->Name() + " " + std::to_string(r.left) +
-                                       ".." + std::to_string(r.right) + ")");
+                Report(path, text,
+                       "runs under " + s->Name() + " (text " + std::to_string(span.left) + ".." +
+                           std::to_string(span.right) + ", " + s->Name() + " " + std::to_string(r.left) +
+                           ".." + std::to_string(r.right) + ")");
         }
         for (const TWinControl* p = parent; p; p = p->Parent()) {
             const QWidget* area = p->ContainerWidget();
             if (!area) break;
             if (span.right > area->width() || span.left < 0) {
                 Report(path, text,
-                       "cut by the edge of " + (p->Name().empty() ? std::string("its window") : p->Name()) + " (text " +
-                           std::to_string(span.left) + ".." + std::to_string(span.right) + ", edge " +
-                           std::to_string(area->width()) + ")");
+                       "cut by the edge of " + (p->Name().empty() ? std::string("its window") : p->Name()) +
+                           " (text " + std::to_string(span.left) + ".." + std::to_string(span.right) +
+                           ", edge " + std::to_string(area->width()) + ")");
                 break;
             }
             if (dynamic_cast<const TForm*>(p)) break;
@@ -198,8 +208,9 @@ private:
             const QString text = Shown(bar->PanelText(i));
             const int need = fm.horizontalAdvance(text) + 6;
             if (!text.isEmpty() && need > bar->PanelWidth(i))
-                Report(path + "." + std::to_string(i), text,
-                       "needs " + std::to_string(need) + " pixels, has " + std::to_string(bar->PanelWidth(i)));
+                Report(
+                    path + "." + std::to_string(i), text,
+                    "needs " + std::to_string(need) + " pixels, has " + std::to_string(bar->PanelWidth(i)));
         }
     }
 

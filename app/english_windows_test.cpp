@@ -18,8 +18,8 @@
 #include "app/english_windows.h"
 #include "app/shell_fixture.h"
 #include "document/manga_layer.h"
-#include "image/runtime_info.h"
 #include "document_objects/form_object_add.h"
+#include "image/runtime_info.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_layer_property.h"
 #include "panels/layers/form_object.h"
@@ -112,7 +112,8 @@ void CollectTexts(TComponent* c, const std::string& prefix, std::map<std::string
             if (text != "<no such property>") (*out)[name + "." + std::to_string(int(p))] = text;
         }
         if (auto* bar = dynamic_cast<TStatusBar*>(child))
-            for (int j = 0; j < bar->PanelCount(); ++j) (*out)[name + ".panel" + std::to_string(j)] = bar->PanelText(j);
+            for (int j = 0; j < bar->PanelCount(); ++j)
+                (*out)[name + ".panel" + std::to_string(j)] = bar->PanelText(j);
         const TStrings* items = nullptr;
         if (auto* combo = dynamic_cast<TComboBox*>(child)) items = &combo->Items();
         if (auto* list = dynamic_cast<TListBox*>(child)) items = &list->Items();
@@ -328,7 +329,8 @@ TEST_F(EnglishWindowsTest, TextsMadeAfterTheSwitchAreEnglish) {
     test::Pump();
     ASSERT_EQ(ShownMessageBoxes().size(), 2u);
     EXPECT_EQ(ShownMessageBoxes()[0].text, "Run the selected script?\n\nbroken.lua");
-    EXPECT_EQ(ShownMessageBoxes()[1].text.rfind("A runtime error occurred (LUA_ERRRUN)\n\nLine 2\n\nerror('stop here')", 0),
+    EXPECT_EQ(ShownMessageBoxes()[1].text.rfind(
+                  "A runtime error occurred (LUA_ERRRUN)\n\nLine 2\n\nerror('stop here')", 0),
               0u)
         << ShownMessageBoxes()[1].text;
     main_->Item("ScriptItem")->Click();

@@ -121,7 +121,8 @@ void TMainForm::RecordingTick() {
     if (!frame || !aviEncoder.WriteFrame(*frame, false)) return;
     const double load = double(now() - t0) * recordFps * 0.001 * 100;
     const double megabytes = double(GetFileSizeByName(recordFileName)) / 1024 / 1024;
-    StatusBar->SetPanelText(0, InLanguage(kRecordingLoad) + Fixed2(load) + " % / " + Fixed2(megabytes) + " MB ");
+    StatusBar->SetPanelText(0,
+                            InLanguage(kRecordingLoad) + Fixed2(load) + " % / " + Fixed2(megabytes) + " MB ");
     if (megabytes > recordingLimitMb && !stoppingRecording_) {
         StopRecording();
         ShowRecordingMessage(this, kRecordingLimitReached, kMessageIconInformation);

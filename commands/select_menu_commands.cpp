@@ -137,8 +137,8 @@ void DrawPattern(CCommandHost& host, CMangaEvent& controller, int32_t kind) {
         h = b.height;
     }
     if (w * h >= kLargePatternArea) {
-        const std::string text = InLanguage(kLargeAreaQuestion) +
-                                 "\n\n" + std::to_string(w) + " * " + std::to_string(h) + " pixel";
+        const std::string text = InLanguage(kLargeAreaQuestion) + "\n\n" + std::to_string(w) + " * " +
+                                 std::to_string(h) + " pixel";
         if (ShowMessageBox(host.GetActiveWindow(), text, kMessageIconInformation, kMessageButtonsOkCancel) !=
             kMessageAnswerOk)
             return;

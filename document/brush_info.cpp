@@ -23,10 +23,13 @@ const TLanguageText kBlurAmount = {u8"ぼかし量", u8"Blur"};
 const TLanguageText kInterval = {u8"描画間隔", u8"Interval"};
 const TLanguageText kRotation = {u8"回転", u8"Rotation"};
 // clang-format on
-const TLanguageText* const kOptionCaptions[] = {&kInfluence, &kRefill,     &kEdgeWidth, &kDensity, &kThickness,
-                                                &kDepth,     &kBlurAmount, &kInterval,  &kRotation};
+const TLanguageText* const kOptionCaptions[] = {&kInfluence,  &kRefill,    &kEdgeWidth,
+                                                &kDensity,    &kThickness, &kDepth,
+                                                &kBlurAmount, &kInterval,  &kRotation};
 
-std::string Japanese(const TLanguageText& text) { return Utf8ToSjis(reinterpret_cast<const char*>(text.japanese)); }
+std::string Japanese(const TLanguageText& text) {
+    return Utf8ToSjis(reinterpret_cast<const char*>(text.japanese));
+}
 
 uint32_t ChannelOf(uint32_t c, int shift) {
     return (c >> shift) & 0xFFu;

@@ -76,10 +76,12 @@ TFormObjectProperty::TFormObjectProperty()
     // The fields stand clear of their labels in either language.
     EditLineWidth = Place(new TEdit(this, "EditLineWidth"), 84, 130, 60, 21);
     UpDownLineWidth = Place(new TUpDown(this, "UpDownLineWidth"), 144, 130, 16, 21);
-    ComboBoxWidth = Place(new TComboBox(this, "ComboBoxWidth", TComboBoxStyle::DropDownList), 164, 130, 70, 21);
+    ComboBoxWidth =
+        Place(new TComboBox(this, "ComboBoxWidth", TComboBoxStyle::DropDownList), 164, 130, 70, 21);
     CheckBoxRound = Place(new TCheckBox(this, "CheckBoxRound"), 16, 156, 64, 17);
     LabelFillRoundRate = Place(new TLabel(this, "LabelFillRoundRate"), 84, 158, 30, 13);
-    ComboBoxFillRound = Place(new TComboBox(this, "ComboBoxFillRound", TComboBoxStyle::DropDown), 150, 154, 56, 21);
+    ComboBoxFillRound =
+        Place(new TComboBox(this, "ComboBoxFillRound", TComboBoxStyle::DropDown), 150, 154, 56, 21);
     UpDownFillRound = Place(new TUpDown(this, "UpDownFillRound"), 206, 154, 16, 21);
     LabelFillRoundRatePercent = Place(new TLabel(this, "LabelFillRoundRatePercent"), 226, 158, 12, 13);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 104, 186, 75, 25);

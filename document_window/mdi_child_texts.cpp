@@ -40,6 +40,7 @@ const TEnglishText kMDIChildOwnEnglish[] = {
 const int kMDIChildOwnEnglishCount = int(sizeof kMDIChildOwnEnglish / sizeof kMDIChildOwnEnglish[0]);
 // clang-format on
 
-const TLanguageText kRasterizeNoMemory = {u8"ラスタライズ用のメモリが足りません", u8"Not enough memory to rasterize"};
+const TLanguageText kRasterizeNoMemory = {u8"ラスタライズ用のメモリが足りません",
+                                          u8"Not enough memory to rasterize"};
 
 }  // namespace tavu

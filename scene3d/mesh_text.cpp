@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "image/file_read.h"
-#include "support/number_text.h"
 #include "support/language_text.h"
+#include "support/number_text.h"
 
 namespace tavu {
 
@@ -75,7 +75,9 @@ std::string MeshIndexMessage(int64_t line) {
     return InLanguage(kBadIndex, std::to_string(line));
 }
 
-std::string MeshNoVerticesMessage() { return InLanguage(kNoVertices); }
+std::string MeshNoVerticesMessage() {
+    return InLanguage(kNoVertices);
+}
 
 std::string MeshTooLargeMessage() {
     return InLanguage(kTooLarge, std::to_string(kMaxMeshElements));

@@ -38,6 +38,8 @@ std::string ScriptLineText(int32_t line) {
     return InLanguage(kLinePrefix) + std::to_string(line) + InLanguage(kLineSuffix);
 }
 
-std::string ScriptCancelledText() { return InLanguage(kCancelled); }
+std::string ScriptCancelledText() {
+    return InLanguage(kCancelled);
+}
 
 }  // namespace tavu

@@ -264,7 +264,8 @@ bool TFormScriptManage::OpenInEditor(const std::string& path) {
         CWaitCursorScope wait;
         opened = ShellOpen(path);
     }
-    if (!opened) ShowMessageBox(this, InLanguage(kScriptEditorFailed) + path, kMessageIconWarning, kMessageButtonsOk);
+    if (!opened)
+        ShowMessageBox(this, InLanguage(kScriptEditorFailed) + path, kMessageIconWarning, kMessageButtonsOk);
     return opened;
 }
 

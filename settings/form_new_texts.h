@@ -18,7 +18,6 @@ extern const TLanguageText kFormNewNotANumber;
 extern const TLanguageText kFormNewBadResolution;
 extern const TLanguageText kFormNewBadSize;
 
-
 // English.
 
 extern const TEnglishText kFormNewEnglish[];

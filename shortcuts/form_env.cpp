@@ -234,7 +234,8 @@ void TFormEnv::CheckBoxBackupClick(TObject*) {
 void TFormEnv::CheckBoxThumbFolderClick(TObject*) {
     if (programUpdate_) return;
     CheckAutoSaveFolders();
-    StatusBar->SetSimpleText(InLanguage(CheckBoxThumbFolder->Checked() ? kFormEnvFolderHint : kFormEnvFileHint));
+    StatusBar->SetSimpleText(
+        InLanguage(CheckBoxThumbFolder->Checked() ? kFormEnvFolderHint : kFormEnvFileHint));
 }
 
 void TFormEnv::EditFolderThumbKeyUp(TObject*, uint16_t&, TShiftState) {
@@ -258,8 +259,8 @@ void TFormEnv::CheckBoxShiftClick(TObject*) {
 }
 
 void TFormEnv::ButtonShortcutInitClick(TObject*) {
-    if (ShowMessageBox(this, InLanguage(kFormEnvResetQuestion), kMessageIconInformation, kMessageButtonsOkCancel) !=
-        kMessageAnswerOk) {
+    if (ShowMessageBox(this, InLanguage(kFormEnvResetQuestion), kMessageIconInformation,
+                       kMessageButtonsOkCancel) != kMessageAnswerOk) {
         return;
     }
     ResetShortcuts();

@@ -20,7 +20,6 @@ extern const TLanguageText kFormEnvFolderHint;
 extern const TLanguageText kFormEnvFileHint;
 extern const TLanguageText kFormEnvResetQuestion;
 
-
 // English.
 
 extern const TEnglishText kFormEnvEnglish[];

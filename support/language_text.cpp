@@ -5,7 +5,9 @@
 
 namespace tavu {
 
-bool InterfaceIsEnglish() { return GetRuntimeInfo().language == 1; }
+bool InterfaceIsEnglish() {
+    return GetRuntimeInfo().language == 1;
+}
 
 std::string InLanguage(const TLanguageText& text) {
     const char8_t* chosen = InterfaceIsEnglish() ? text.english : text.japanese;

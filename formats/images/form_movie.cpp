@@ -167,9 +167,9 @@ void TFormMovie::DrawPreview() {
 
 void TFormMovie::TimerTimer(TObject*) {
     const TPoint p = GetCursorPos();
-    StatusBar->SetSimpleText(InLanguage(kMovieStatusCursor) + std::to_string(p.x) + ", " + std::to_string(p.y) +
-                             " ) : " + InLanguage(kMovieStatusFrom) + std::to_string(p.x - lastX) + ", " +
-                             std::to_string(p.y - lastY) + " )");
+    StatusBar->SetSimpleText(InLanguage(kMovieStatusCursor) + std::to_string(p.x) + ", " +
+                             std::to_string(p.y) + " ) : " + InLanguage(kMovieStatusFrom) +
+                             std::to_string(p.x - lastX) + ", " + std::to_string(p.y - lastY) + " )");
 }
 
 }  // namespace tavu

@@ -153,11 +153,10 @@ void TFormOpenPreview::UpdatePreview() {
                 previewImage_->BltImage(blend, x, y, fitted);
                 previewImage_->DrawRectOutline(x, y, w, h, 0xFF000000u, 128);
                 ProgressBar->SetPosition(100);
-                SizeText->SetCaption(!message.empty()
-                                         ? message
-                                         : InLanguage(kOpenPreviewSizePrefix) + IntToString(width) +
-                                               kOpenPreviewSizeTimes + IntToString(height) +
-                                               kOpenPreviewSizeUnit);
+                SizeText->SetCaption(!message.empty() ? message
+                                                      : InLanguage(kOpenPreviewSizePrefix) +
+                                                            IntToString(width) + kOpenPreviewSizeTimes +
+                                                            IntToString(height) + kOpenPreviewSizeUnit);
                 previewValid_ = true;
                 previewShown_ = true;
             }

@@ -1,8 +1,8 @@
 #include "formats/native/new_document.h"
 
 #include "document/manga_engine.h"
-#include "support/message_catalogue.h"
 #include "support/language_text.h"
+#include "support/message_catalogue.h"
 
 namespace tavu {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "brush/brush_design.h"
-#include "brush/brush_script.h"
 #include "brush/brush_preview.h"
+#include "brush/brush_script.h"
 #include "image/line_aa.h"
 #include "image/time_ms.h"
 #include "panels/brushes/form_brush.h"

@@ -98,13 +98,16 @@ TUpDown* Spin(TWinControl* parent, const char* editName, const char* upDownName,
 std::tuple<TCheckBox*, TCheckBox*, TCheckBox*, TCheckBox*, TCheckBox*, TLabel*, TComboBox*, TUpDown*, TLabel*>
 AddShapeRows(TPanel* panel, const std::string& tool, int top) {
     auto named = [&tool](const char* kind, const char* what) { return std::string(kind) + tool + what; };
-    TCheckBox* aa = Check(panel, named("CheckBox", "AA").c_str(), Sjis(u8"アンチエイリアシング"), 4, top, true, 140);
-    TCheckBox* center = Check(panel, named("CheckBox", "Center").c_str(), Sjis(u8"中央"), 4, top + 18, false, 70);
+    TCheckBox* aa =
+        Check(panel, named("CheckBox", "AA").c_str(), Sjis(u8"アンチエイリアシング"), 4, top, true, 140);
+    TCheckBox* center =
+        Check(panel, named("CheckBox", "Center").c_str(), Sjis(u8"中央"), 4, top + 18, false, 70);
     TCheckBox* oddEven =
         Check(panel, named("CheckBox", "OddEven").c_str(), Sjis(u8"奇偶規則"), 4, top + 36, false, 80);
     TCheckBox* aspect =
         Check(panel, named("CheckBox", "Aspect").c_str(), Sjis(u8"縦横比固定"), 90, top + 36, false, 90);
-    TCheckBox* round = Check(panel, named("CheckBox", "Round").c_str(), Sjis(u8"丸める"), 4, top + 56, false, 60);
+    TCheckBox* round =
+        Check(panel, named("CheckBox", "Round").c_str(), Sjis(u8"丸める"), 4, top + 56, false, 60);
     TLabel* rate = Text(panel, named("Label", "RoundRate").c_str(), Sjis(u8"曲率"), 70, top + 58);
     TComboBox* ratio = List(panel, named("ComboBox", "Round").c_str(), {"100", "80", "60", "40", "20"}, 100,
                             top + 54, 50, -1, TComboBoxStyle::DropDown);
@@ -215,8 +218,9 @@ TFormControl::TFormControl()
         threUd->SetLeft(76);
         Text(panel, which == 0 ? "LabelBucketExtend" : "LabelWandExtend", Sjis(u8"拡張"), 96, 30);
         TEdit* extend = nullptr;
-        TUpDown* extendUd = Spin(panel, which == 0 ? "EditBucketExtend" : "EditWandExtend",
-                                 which == 0 ? "UpDownBucketExtend" : "UpDownWandExtend", &extend, 134, 26, 0, 32, 0);
+        TUpDown* extendUd =
+            Spin(panel, which == 0 ? "EditBucketExtend" : "EditWandExtend",
+                 which == 0 ? "UpDownBucketExtend" : "UpDownWandExtend", &extend, 134, 26, 0, 32, 0);
         extend->SetWidth(30);
         extendUd->SetLeft(164);
         TCheckBox* aa = Check(panel, which == 0 ? "CheckBoxBucketAA" : "CheckBoxWandAA", "AntiAliasing", 4, 52,

@@ -28,6 +28,7 @@ const int kFormPaletteOwnEnglishCount = int(sizeof kFormPaletteOwnEnglish / size
 
 const TLanguageText kPaletteBadChannel = {u8"R、G、B には 0 から 255 の数を入力してください。",
                                           u8"Enter a number from 0 to 255 for R, G and B."};
-const TLanguageText kPaletteNotSaved = {u8"パレットを保存できませんでした。", u8"Could not save the palettes."};
+const TLanguageText kPaletteNotSaved = {u8"パレットを保存できませんでした。",
+                                        u8"Could not save the palettes."};
 
 }  // namespace tavu

@@ -43,9 +43,9 @@ struct TItemRow {
 };
 
 // The six conversions of the Convert menu and the texts of their questions.
-const TLanguageText* const kConvertQuestions[] = {&kConvert1bppQuestion,     &kConvert8bppQuestion,
-                                                  &kConvert32bppQuestion,    &kConvertHalftoneQuestion,
-                                                  &kConvertAlphaQuestion,    &kConvertBrightQuestion};
+const TLanguageText* const kConvertQuestions[] = {&kConvert1bppQuestion,  &kConvert8bppQuestion,
+                                                  &kConvert32bppQuestion, &kConvertHalftoneQuestion,
+                                                  &kConvertAlphaQuestion, &kConvertBrightQuestion};
 const char* const kConvertItems[] = {"Convert1bppItem",    "Convert8bppItem",  "Convert32bppItem",
                                      "ConvertHalftoneItem", "ConvertAlphaItem", "ConvertBrightItem"};
 

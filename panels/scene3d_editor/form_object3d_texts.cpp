@@ -180,7 +180,8 @@ const TLanguageText kObject3DHintRotate = {
 const TLanguageText kObject3DAngleYaw = {u8"回転: ", u8"Rotation: "};
 const TLanguageText kObject3DAnglePitch = {u8"前後傾き: ", u8"Tilt Forward: "};
 const TLanguageText kObject3DAngleRoll = {u8"左右傾き: ", u8"Tilt Sideways: "};
-const TLanguageText kObject3DAngleReset = {u8" [deg] (右クリックでリセット)", u8" [deg] (right click to reset)"};
+const TLanguageText kObject3DAngleReset = {u8" [deg] (右クリックでリセット)",
+                                           u8" [deg] (right click to reset)"};
 const TLanguageText kObject3DCannotMove = {u8"移動・回転させられません", u8"Cannot be moved or rotated"};
 const TLanguageText kObject3DStageCannotMove = {u8"ステージは移動・回転させられません",
                                                 u8"The stage cannot be moved or rotated"};
