@@ -5,12 +5,8 @@
 
 namespace tavu {
 
-bool InterfaceIsEnglish() {
-    return GetRuntimeInfo().language == 1;
-}
-
 std::string InLanguage(const TLanguageText& text) {
-    const char8_t* chosen = InterfaceIsEnglish() ? text.english : text.japanese;
+    const char8_t* chosen = GetRuntimeInfo().language == 1 ? text.english : text.japanese;
     return Utf8ToSjis(reinterpret_cast<const char*>(chosen ? chosen : u8""));
 }
 

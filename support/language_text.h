@@ -21,7 +21,4 @@ std::string InLanguage(const TLanguageText& text);
 // its own word order wants it.
 std::string InLanguage(const TLanguageText& text, const std::string& arg);
 
-// Whether the interface shows English now.
-bool InterfaceIsEnglish();
-
 }  // namespace tavu
