@@ -17,9 +17,11 @@
 
 #include "app/english_windows.h"
 #include "app/shell_fixture.h"
+#include "document/brush_info.h"
 #include "document/manga_layer.h"
 #include "document_objects/form_object_add.h"
 #include "image/runtime_info.h"
+#include "panels/brushes/form_brush_design.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_layer_property.h"
 #include "panels/layers/form_object.h"
@@ -398,6 +400,13 @@ TEST_F(EnglishWindowsTest, TextsMadeAfterTheSwitchAreEnglish) {
     test::Pump();
     EXPECT_EQ(page, GetMessageText(37));
     EXPECT_EQ(page, "Ellipse");
+
+    // The brush design dialog names the file a program or bitmap brush lacks.
+    CBrushInfo bitmap;
+    bitmap.SetTypeBitmap();
+    bitmap.bitmapFile = "missing.png";
+    FormBrushDesign->SetBrush(bitmap);
+    EXPECT_EQ(FormBrushDesign->LabelFile->Caption(), "The file does not exist [missing.png]");
 
     // A layer conversion asks first, naming the layer.
     PushScriptedMessageBoxAnswer(kMessageAnswerCancel);
