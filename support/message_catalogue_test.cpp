@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/runtime_info.h"
+#include "image/test_fixture_path.h"
 
 namespace tavu {
 namespace {
@@ -54,10 +55,7 @@ struct ExpectedTexts {
 // converter. The English texts 5, 23, 134 and 138 are ours: the list has Japanese characters there (a
 // full-width question mark, comma and plus signs, and for 23 the Japanese text itself).
 std::vector<ExpectedTexts> ReadFixture() {
-    const char* root = std::getenv("SORVEL_SOURCE_DIR");
-    const std::string path = root ? std::string(root) + "/support/testdata/message_texts_cp932.tsv"
-                                  : "testdata/message_texts_cp932.tsv";
-    std::ifstream in(path);
+    std::ifstream in(TestFixturePath("testdata/message_texts_cp932.tsv"));
     std::vector<ExpectedTexts> rows;
     std::string line;
     while (std::getline(in, line)) {
