@@ -22,6 +22,7 @@
 #include "document_objects/form_object_add.h"
 #include "image/runtime_info.h"
 #include "panels/brushes/form_brush_design.h"
+#include "panels/brushes/form_texture_property.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_layer_property.h"
 #include "panels/layers/form_object.h"
@@ -253,8 +254,10 @@ TEST_F(EnglishWindowsTest, HelpEnglishSetsEveryTextOfEveryFormAndJapanesePutsThe
     for (auto& [form, texts] : japanese) {
         const std::map<std::string, std::string> now = TextsOf(form);
         for (const auto& [key, text] : texts) {
-            // Texts the windows compose from the catalogue or the document are made again, not kept.
+            // Texts the windows compose from the catalogue or the document are made again, not kept:
+            // the main window's line gives the active tool's guidance.
             if (key == "ComboBoxAction.item" || form->ClassName() == "TMDIChild") continue;
+            if (form == main_ && key == "StatusBar.panel0") continue;
             auto it = now.find(key);
             if (it == now.end()) continue;
             EXPECT_EQ(SjisToUtf8(it->second), SjisToUtf8(text)) << form->ClassName() << " " << key;
@@ -414,6 +417,16 @@ TEST_F(EnglishWindowsTest, TextsMadeAfterTheSwitchAreEnglish) {
     FormLayer->Item("Convert8bppItem")->Click();
     test::Pump();
     EXPECT_NE(ShownMessageBoxes().back().text.find("Convert to an 8bpp layer?"), std::string::npos);
+
+    // A screen tone pasted over a large area asks first, giving the area.
+    PickFirstTone();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(NewWindow(2048, 2048), nullptr);
+    PushScriptedMessageBoxAnswer(kMessageAnswerCancel);
+    test::RunSoon([] { test::Click(FormTextureProperty->BitBtnOk, 5, 5); });
+    ASSERT_TRUE(main_->ChooseMenuItem("EditFillPatternItem"));
+    test::Pump();
+    EXPECT_EQ(ShownMessageBoxes().back().text, "This pastes over a large area. Go on?\n\n2048 * 2048 pixel");
 
     ClearScriptedMessageBoxAnswers();
     ExpectNoJapaneseShown();

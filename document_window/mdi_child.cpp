@@ -103,22 +103,21 @@ TMDIChild::TMDIChild() : TForm("TMDIChild", TFormStyle::MDIChild) {
     PanelTransform->SetVisible(false);
     LabelTransform = new TLabel(PanelTransform, "LabelTransform");
     LabelTransform->SetCaption(Utf8ToSjis("選択領域の回転・拡縮・移動"));
-    // The buttons stand clear of the label in either language.
     LabelTransform->SetBounds(8, 11, 170, 14);
     SpeedButtonLeft = new TSpeedButton(PanelTransform, "SpeedButtonLeft");
-    SpeedButtonLeft->SetBounds(212, 6, 25, 25);
+    SpeedButtonLeft->SetBounds(184, 6, 25, 25);
     SetTurnGlyph(SpeedButtonLeft, false);
     SpeedButtonRight = new TSpeedButton(PanelTransform, "SpeedButtonRight");
-    SpeedButtonRight->SetBounds(238, 6, 25, 25);
+    SpeedButtonRight->SetBounds(210, 6, 25, 25);
     SetTurnGlyph(SpeedButtonRight, true);
     BitBtnOk = new TBitBtn(PanelTransform, "BitBtnOk", TBitBtnKind::OK);
     BitBtnOk->SetCaption(Utf8ToSjis("適用"));
-    BitBtnOk->SetBounds(272, 6, 75, 25);
+    BitBtnOk->SetBounds(244, 6, 75, 25);
     BitBtnCancel = new TBitBtn(PanelTransform, "BitBtnCancel", TBitBtnKind::Cancel);
-    BitBtnCancel->SetBounds(352, 6, 75, 25);
+    BitBtnCancel->SetBounds(324, 6, 75, 25);
     CheckBoxFilter = new TCheckBox(PanelTransform, "CheckBoxFilter");
     CheckBoxFilter->SetCaption(Utf8ToSjis("フィルタリング"));
-    CheckBoxFilter->SetBounds(434, 10, 100, 17);
+    CheckBoxFilter->SetBounds(406, 10, 100, 17);
     CheckBoxFilter->SetChecked(true);
     ScrollBarX = new TScrollBar(this, "ScrollBarX", false);
     ScrollBarX->SetAlign(TAlign::Bottom);

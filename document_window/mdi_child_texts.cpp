@@ -29,7 +29,7 @@ const TEnglishText kMDIChildOwnEnglish[] = {
     {"KomaDivItem", "&Divide Frame..."},
     {"KomaDivItem2", "&Divide Frame..."},
     {"KomaDivItem3", "&Divide Frame..."},
-    {"LabelTransform", "Rotate/Scale/Move the Selection"},
+    {"LabelTransform", "Rotate/Scale/Move Selection"},
     {"PopRedoItem", "Redo(&Y)"},
     {"PopScriptItem", "Run a &Script at this Position..."},
     {"PopUndoItem", "Undo(&Z)"},
