@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
 #include <string>
@@ -22,6 +24,7 @@
 #include "image/runtime_info.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
+#include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
 #include "platform/forms_page_control.h"
@@ -135,6 +138,24 @@ private:
             text = Shown(c->Caption());
             need = fm.horizontalAdvance(text) + 4;
             Centre(&span, fm.horizontalAdvance(text));
+        } else if (auto* combo = dynamic_cast<TComboBox*>(c)) {
+            // A list to choose from shows each of its entries whole when chosen (what a user types
+            // into an editable one is theirs).
+            const auto* box = qobject_cast<QComboBox*>(w);
+            if (!box || combo->Style() != TComboBoxStyle::DropDownList) return;
+            QStyleOptionComboBox option;
+            option.initFrom(w);
+            option.rect = w->rect();
+            const int field =
+                style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, w).width();
+            for (int i = 0; i < combo->Items().Count(); ++i) {
+                const QString item = QString::fromUtf8(SjisToUtf8(combo->Items().Strings(i)));
+                if (fm.horizontalAdvance(item) + 2 > field)
+                    Report(path, item,
+                           "needs " + std::to_string(fm.horizontalAdvance(item) + 2) + " pixels, has " +
+                               std::to_string(field));
+            }
+            return;
         } else if (auto* edit = dynamic_cast<TEdit*>(c)) {
             // A field the program fills for reading only shows its whole text.
             const auto* line = qobject_cast<QLineEdit*>(w);

@@ -326,15 +326,15 @@ TFormRasterizeOption::TFormRasterizeOption()
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
     // Wide enough for the longest caption in either language.
-    SetClientSize(234, 140);
+    SetClientSize(254, 140);
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
     LabelDepth = Place(new TLabel(this, "LabelDepth"), 8, 12, 60, 13);
-    ComboBoxBpp = Place(new TComboBox(this, "ComboBoxBpp"), 88, 8, 138, 21);
+    ComboBoxBpp = Place(new TComboBox(this, "ComboBoxBpp"), 88, 8, 158, 21);
     CheckBoxColor = Place(new TCheckBox(this, "CheckBoxColor"), 8, 40, 220, 17);
     CheckBoxHalftone = Place(new TCheckBox(this, "CheckBoxHalftone"), 8, 62, 220, 17);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 38, 88, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 122, 88, 75, 25);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 48, 88, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 132, 88, 75, 25);
     ApplyTexts(this, kRasterizeTexts);
     ComboBoxBpp->SetItemIndex(0);
     OnActivate = [this](TObject*) {

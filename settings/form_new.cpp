@@ -64,16 +64,17 @@ void DrawOnSheet(TTabSheet* sheet, const CImage32& picture, TControl* at) {
 
 TFormNew::TFormNew() : TForm("TFormNew", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(370, 396);
+    SetClientSize(470, 396);
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
     StatusBar->SetSimplePanel(true);
-    PageControl = Place(new TPageControl(this, "PageControl"), 8, 8, 354, 320);
+    PageControl = Place(new TPageControl(this, "PageControl"), 8, 8, 454, 320);
     TabSheetSize = new TTabSheet(PageControl, "TabSheetSize");
     TabSheetTemplate = new TTabSheet(PageControl, "TabSheetTemplate");
 
     TTabSheet* s = TabSheetSize;
-    // The fields stand clear of the longest label of either language.
+    // The fields stand clear of the longest label of either language, and the lists show their
+    // longest entry (the paper sizes with their measures) whole.
     LabelWidth = Place(new TLabel(s, "LabelWidth"), 8, 12, 44, 13);
     EditWidth = Place(new TEdit(s, "EditWidth"), 60, 8, 68, 21);
     ComboBoxX = Place(new TComboBox(s, "ComboBoxX"), 132, 8, 60, 21);
@@ -81,30 +82,30 @@ TFormNew::TFormNew() : TForm("TFormNew", TFormStyle::Normal, TBorderStyle::Dialo
     EditHeight = Place(new TEdit(s, "EditHeight"), 60, 36, 68, 21);
     ComboBoxY = Place(new TComboBox(s, "ComboBoxY"), 132, 36, 60, 21);
     LabelType = Place(new TLabel(s, "LabelType"), 8, 68, 44, 13);
-    ComboBoxType = Place(new TComboBox(s, "ComboBoxType"), 60, 64, 132, 21);
+    ComboBoxType = Place(new TComboBox(s, "ComboBoxType"), 60, 64, 232, 21);
     LabelReso = Place(new TLabel(s, "LabelReso"), 8, 96, 44, 13);
     ComboBoxDpi = Place(new TComboBox(s, "ComboBoxDpi", TComboBoxStyle::DropDown), 60, 92, 68, 21);
     Label4 = Place(new TLabel(s, "Label4"), 132, 96, 30, 13);
     LabelLayer = Place(new TLabel(s, "LabelLayer"), 8, 124, 44, 13);
-    ComboBoxLayer = Place(new TComboBox(s, "ComboBoxLayer"), 60, 120, 132, 21);
+    ComboBoxLayer = Place(new TComboBox(s, "ComboBoxLayer"), 60, 120, 160, 21);
     LabelBG = Place(new TLabel(s, "LabelBG"), 8, 152, 44, 13);
-    ComboBoxAlpha = Place(new TComboBox(s, "ComboBoxAlpha"), 60, 148, 96, 21);
-    PaintBoxColor = Place(new TPaintBox(s, "PaintBoxColor"), 163, 148, 29, 21);
+    ComboBoxAlpha = Place(new TComboBox(s, "ComboBoxAlpha"), 60, 148, 100, 21);
+    PaintBoxColor = Place(new TPaintBox(s, "PaintBoxColor"), 167, 148, 29, 21);
     LabelStyle = Place(new TLabel(s, "LabelStyle"), 8, 178, 184, 13);
-    ListBoxStyle = Place(new TListBox(s, "ListBoxStyle"), 8, 194, 330, 62);
+    ListBoxStyle = Place(new TListBox(s, "ListBoxStyle"), 8, 194, 430, 62);
     ButtonDelete = Place(new TButton(s, "ButtonDelete"), 8, 262, 110, 23);
-    LabelPreview = Place(new TLabel(s, "LabelPreview"), 216, 8, 121, 13);
-    PaintBoxPreview = Place(new TPaintBox(s, "PaintBoxPreview"), 216, 24, 121, 153);
+    LabelPreview = Place(new TLabel(s, "LabelPreview"), 316, 8, 121, 13);
+    PaintBoxPreview = Place(new TPaintBox(s, "PaintBoxPreview"), 316, 24, 121, 153);
 
     TTabSheet* t = TabSheetTemplate;
-    LabelTemplateFile = Place(new TLabel(t, "LabelTemplateFile"), 8, 8, 196, 13);
-    ListBoxTemplate = Place(new TListBox(t, "ListBoxTemplate"), 8, 24, 200, 228);
-    ButtonTemplate = Place(new TButton(t, "ButtonTemplate"), 8, 260, 200, 25);
-    LabelPreview2 = Place(new TLabel(t, "LabelPreview2"), 216, 8, 121, 13);
-    PaintBoxPreview2 = Place(new TPaintBox(t, "PaintBoxPreview2"), 216, 24, 121, 153);
+    LabelTemplateFile = Place(new TLabel(t, "LabelTemplateFile"), 8, 8, 296, 13);
+    ListBoxTemplate = Place(new TListBox(t, "ListBoxTemplate"), 8, 24, 300, 228);
+    ButtonTemplate = Place(new TButton(t, "ButtonTemplate"), 8, 260, 300, 25);
+    LabelPreview2 = Place(new TLabel(t, "LabelPreview2"), 316, 8, 121, 13);
+    PaintBoxPreview2 = Place(new TPaintBox(t, "PaintBoxPreview2"), 316, 24, 121, 153);
 
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 196, 336, 80, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 282, 336, 80, 25);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 296, 336, 80, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 382, 336, 80, 25);
 
     ApplyFormTexts(this, kFormNewTexts, kFormNewTextCount);
     for (int32_t i = 0; i < kPaperTypeCount; ++i) ComboBoxType->Items().Add(Sjis(GetPaperType(i).caption));

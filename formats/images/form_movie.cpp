@@ -69,7 +69,7 @@ TFormMovie::TFormMovie() : TForm("TFormMovie", TFormStyle::Normal, TBorderStyle:
     EditWidth = Placed(new TEdit(GroupBox, "EditWidth"), 50, 44, 52, 21);
     LabelHeight = Placed(new TLabel(GroupBox, "LabelHeight"), 110, 48, 40, 13);
     EditHeight = Placed(new TEdit(GroupBox, "EditHeight"), 158, 44, 52, 21);
-    ComboBoxSize = Placed(new TComboBox(this, "ComboBoxSize"), 228, 332, 130, 21);
+    ComboBoxSize = Placed(new TComboBox(this, "ComboBoxSize"), 228, 332, 136, 21);
     ComboBoxFps = Placed(new TComboBox(this, "ComboBoxFps", TComboBoxStyle::DropDown), 228, 358, 60, 21);
     LabelFps = Placed(new TLabel(this, "LabelFps"), 294, 362, 30, 13);
     // Below the buttons, where its caption has room in either language.
