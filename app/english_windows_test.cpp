@@ -27,12 +27,14 @@
 #include "panels/layers/form_layer_property.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/layer_list_view.h"
+#include "platform/forms_button.h"
 #include "platform/forms_control.h"
 #include "platform/forms_list_box.h"
 #include "platform/forms_memo.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
 #include "platform/services_file_dialog.h"
+#include "platform/shell_open.h"
 #include "script/script_windows.h"
 #include "shortcuts/form_env.h"
 #include "support/english_interface.h"
@@ -379,6 +381,14 @@ TEST_F(EnglishWindowsTest, TextsMadeAfterTheSwitchAreEnglish) {
     test::Pump();
     ASSERT_FALSE(ShownMessageBoxes().empty());
     EXPECT_NE(ShownMessageBoxes().back().text.find("Discard the changes to "), std::string::npos);
+    // The desktop has no program for the script.
+    SetShellOpenerForTesting([](const std::string&) { return false; });
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    test::Click(manager->ButtonEdit, 5, 5);
+    test::Pump();
+    SetShellOpenerForTesting(nullptr);
+    EXPECT_EQ(ShownMessageBoxes().back().text.rfind("Could not open the editing application.\n", 0), 0u)
+        << ShownMessageBoxes().back().text;
     manager->Hide();
     manager->rootFolder.clear();
 
