@@ -4,8 +4,8 @@
 // fields the program fills count as captions too.
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "formats/images/png_file.h"
-#include "image/runtime_info.h"
 #include "image/image_tile.h"
+#include "image/runtime_info.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_label.h"
 #include "platform/forms_paint_box.h"

@@ -176,7 +176,8 @@ TFormControl::TFormControl()
 
     PanelStamp = MakePanel(this, "PanelStamp", 117);
     LabelStampMode = Text(PanelStamp, "LabelStampMode", Sjis(u8"モード"), 4, 6);
-    ComboBoxStampMode = List(PanelStamp, "ComboBoxStampMode", {Sjis(u8"コピー"), Sjis(u8"パターン")}, 50, 2, 84, 1);
+    ComboBoxStampMode =
+        List(PanelStamp, "ComboBoxStampMode", {Sjis(u8"コピー"), Sjis(u8"パターン")}, 50, 2, 84, 1);
     LabelStampType = Text(PanelStamp, "LabelStampType", Sjis(u8"タイプ"), 4, 30);
     ComboBoxStampType = List(PanelStamp, "ComboBoxStampType",
                              {Sjis(u8"ソリッド"), Sjis(u8"なめらか"), Sjis(u8"ディザ合成")}, 50, 26, 84, 1);
@@ -248,13 +249,14 @@ TFormControl::TFormControl()
 
     PanelGrad = MakePanel(this, "PanelGrad", 85);
     Text(PanelGrad, "LabelGradType", Sjis(u8"形状"), 4, 6);
-    ComboBoxGradType = List(PanelGrad, "ComboBoxGradType", {Sjis(u8"線形"), Sjis(u8"円形 "), Sjis(u8"円形２")}, 40, 2,
-                            84, 0);
+    ComboBoxGradType = List(PanelGrad, "ComboBoxGradType",
+                            {Sjis(u8"線形"), Sjis(u8"円形 "), Sjis(u8"円形２")}, 40, 2, 84, 0);
     Text(PanelGrad, "LabelGradWrap", Sjis(u8"ラップ"), 4, 32);
     ComboBoxGradWrap = List(PanelGrad, "ComboBoxGradWrap",
                             {Sjis(u8"クランプ"), Sjis(u8"繰り返し"), Sjis(u8"ミラー")}, 40, 28, 84, 0);
     Text(PanelGrad, "LabelGradFill", Sjis(u8"塗り"), 4, 58);
-    ComboBoxGradFill = List(PanelGrad, "ComboBoxGradFill", {Sjis(u8"前景～背景"), Sjis(u8"前景色のみ")}, 40, 54, 84, 0);
+    ComboBoxGradFill =
+        List(PanelGrad, "ComboBoxGradFill", {Sjis(u8"前景～背景"), Sjis(u8"前景色のみ")}, 40, 54, 84, 0);
     PaintBoxGrad = Place(new TPaintBox(PanelGrad, "PaintBoxGrad"), 132, 4, 45, 45);
 
     PanelPath = MakePanel(this, "PanelPath", 130);
