@@ -218,12 +218,16 @@ TEST_F(EnglishWindowsTest, HelpEnglishSetsEveryTextOfEveryFormAndJapanesePutsThe
                     // The object window names the active layer and the snap window its mode again after
                     // the table, in English.
                     const std::string c = line.windowClass;
-                    if (c != "TFormObject" && c != "TFormAlign") EXPECT_EQ(form->Caption(), t.text);
+                    if (c != "TFormObject" && c != "TFormAlign") {
+                        EXPECT_EQ(form->Caption(), t.text);
+                    }
                     continue;
                 }
                 TComponent* c = FindEnglishTarget(form, t.component);
                 EXPECT_NE(c, nullptr) << "the table names a component the form does not have";
-                if (c) EXPECT_EQ(Shown(c, t.property), t.text);
+                if (c) {
+                    EXPECT_EQ(Shown(c, t.property), t.text);
+                }
             }
         }
     }
