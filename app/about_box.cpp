@@ -22,10 +22,14 @@ TAboutBox::TAboutBox() : TForm("TAboutBox", TFormStyle::Normal, TBorderStyle::Di
     LabelLanguage = new TLabel(this, "LabelLanguage");
     LabelLanguage->SetCaption("Language is");
     LabelLanguage->SetBounds(8, 260, 70, 14);
+    // The two fields show what the system says of the user's language, for reading only; the first is
+    // wide enough for the longer language names.
     EditLanguage = new TEdit(this, "EditLanguage");
-    EditLanguage->SetBounds(80, 256, 130, 21);
+    EditLanguage->SetBounds(84, 256, 160, 21);
+    EditLanguage->SetReadOnly(true);
     EditCode = new TEdit(this, "EditCode");
-    EditCode->SetBounds(216, 256, 60, 21);
+    EditCode->SetBounds(250, 256, 50, 21);
+    EditCode->SetReadOnly(true);
     BitBtnOk = new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK);
     BitBtnOk->SetBounds(116, 296, 80, 25);
     StatusBar = new TStatusBar(this, "StatusBar");

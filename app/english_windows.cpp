@@ -64,6 +64,7 @@
 #include "platform/forms_combo_box.h"
 #include "platform/forms_form.h"
 #include "platform/forms_status_bar.h"
+#include "script/script_windows.h"
 #include "script/script_windows_texts.h"
 #include "settings/form_new_texts.h"
 #include "shortcuts/command_labels.h"
@@ -125,9 +126,12 @@ TLine Rows(const char* c, const TFormTextRow* rows, const int& n, TRefresh after
 TLine SelfRegistered(const char* c) {
     return TLine{c, TEnglishCoverage::kTable};
 }
-// The published tables have nothing for the form: its English texts are all its own (OwnTables).
-TLine Beyond(const char* c) {
-    return TLine{c, TEnglishCoverage::kTable};
+// The published tables have nothing for the form: its English texts are all its own (OwnTables), with
+// the refresh routine that rebuilds what it composes at run time.
+TLine Beyond(const char* c, TRefresh after = nullptr) {
+    TLine line{c, TEnglishCoverage::kTable};
+    line.after = after;
+    return line;
 }
 // A form made when it is needed; the maker makes one as the program does.
 TLine Made(const char* c, TForm* (*make)()) {
@@ -147,6 +151,8 @@ void LayerAfter() {
     // Refilled from the catalogue when a document is active; empty and disabled without one.
     FormLayer->ComboBoxMode->Items().Clear();
     FormLayer->UpdateControls();
+    // The rows name each layer's blend mode from the catalogue.
+    FormLayer->DrawList();
 }
 void ObjectAfter() {
     FormObject->UpdateView();
@@ -181,6 +187,10 @@ void EnvAfter() {
 void BrushControlAfter() {
     // The status line names the value it shows from the catalogue.
     FormBrushControl->RefreshStatus();
+}
+void ScriptManageAfter() {
+    auto* manager = dynamic_cast<TFormScriptManage*>(FindFormByClass("TFormScriptManage"));
+    if (manager && manager->Visible()) manager->ShowRootFolder();
 }
 void LevelAfter() {
     if (auto* level = dynamic_cast<TFormFilterLevel*>(FindFormByClass("TFormFilterLevel")))
@@ -228,7 +238,7 @@ const std::vector<TLine>& Lines() {
         Table("TFormDither", kFormDitherEnglish, kFormDitherEnglishCount, kFormDitherEnglishLists,
               kFormDitherEnglishListCount),
         Beyond("TFormScriptAbout"),
-        Beyond("TFormScriptManage"),
+        Beyond("TFormScriptManage", ScriptManageAfter),
         Beyond("TFormScriptNew"),
         Beyond("TFormSelectExtend"),
         Beyond("TFormStrokeAnalyze"),
@@ -396,7 +406,7 @@ void RegisterEnglishWindows(TMainForm*) {
     RegisterEnglishItemList("TFormObjectText", "ComboBoxAlign",
                             SplitItems(reinterpret_cast<const char*>(kFormObjectTextEnglishAlignItems)));
     for (const TLine& l : Lines()) {
-        if (l.coverage != TEnglishCoverage::kTable || (!l.texts && !l.rows)) continue;
+        if (l.coverage != TEnglishCoverage::kTable || (!l.texts && !l.rows && !l.after)) continue;
         TEnglishWindow window;
         if (l.texts) window.texts.assign(l.texts, l.texts + *l.count);
         for (int i = 0; l.rows && i < *l.rowCount; ++i) {

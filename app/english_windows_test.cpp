@@ -1,9 +1,12 @@
 // Help > English over every form of the program: every form class found in the source has its line in
 // the registry and its table; after the switch every component a table names shows the table's text,
 // hidden windows and windows made later included, no window shows Japanese, and Help > Japanese puts
-// every text back.
+// every text back. The texts the program makes as it works (status lines, questions, reports, the
+// layer rows) follow the language in force when they are made, and those on screen at the switch are
+// made again.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,15 +17,29 @@
 
 #include "app/english_windows.h"
 #include "app/shell_fixture.h"
+#include "document/brush_info.h"
+#include "document/manga_layer.h"
+#include "document_objects/form_object_add.h"
 #include "image/runtime_info.h"
+#include "panels/brushes/form_brush_design.h"
+#include "panels/brushes/form_texture_property.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_layer_property.h"
+#include "panels/layers/form_object.h"
+#include "panels/layers/layer_list_view.h"
+#include "platform/forms_button.h"
 #include "platform/forms_control.h"
 #include "platform/forms_list_box.h"
+#include "platform/forms_memo.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
+#include "platform/services_file_dialog.h"
+#include "platform/shell_open.h"
+#include "script/script_windows.h"
 #include "shortcuts/form_env.h"
 #include "support/english_interface.h"
+#include "support/message_box.h"
+#include "support/message_catalogue.h"
 #include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
@@ -99,6 +116,9 @@ void CollectTexts(TComponent* c, const std::string& prefix, std::map<std::string
             const std::string text = Shown(child, p);
             if (text != "<no such property>") (*out)[name + "." + std::to_string(int(p))] = text;
         }
+        if (auto* bar = dynamic_cast<TStatusBar*>(child))
+            for (int j = 0; j < bar->PanelCount(); ++j)
+                (*out)[name + ".panel" + std::to_string(j)] = bar->PanelText(j);
         const TStrings* items = nullptr;
         if (auto* combo = dynamic_cast<TComboBox*>(child)) items = &combo->Items();
         if (auto* list = dynamic_cast<TListBox*>(child)) items = &list->Items();
@@ -119,6 +139,25 @@ bool Ascii(const std::string& s) {
     for (unsigned char ch : s)
         if (ch >= 0x80) return false;
     return true;
+}
+
+// Every text every window shows now, and every message box shown since the last clearing, is free of
+// Japanese.
+void ExpectNoJapaneseShown() {
+    for (TForm* form : LiveForms()) {
+        for (const auto& [key, text] : TextsOf(form))
+            EXPECT_TRUE(Ascii(text)) << form->ClassName() << " " << key << ": " << SjisToUtf8(text);
+    }
+    for (const TShownMessageBox& box : ShownMessageBoxes()) {
+        EXPECT_TRUE(Ascii(box.caption)) << SjisToUtf8(box.caption);
+        EXPECT_TRUE(Ascii(box.text)) << SjisToUtf8(box.text);
+    }
+}
+
+std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = GetPrivateTempFolder() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
 }
 
 TEST_F(EnglishWindowsTest, EveryFormClassOfTheSourceHasItsTable) {
@@ -179,12 +218,16 @@ TEST_F(EnglishWindowsTest, HelpEnglishSetsEveryTextOfEveryFormAndJapanesePutsThe
                     // The object window names the active layer and the snap window its mode again after
                     // the table, in English.
                     const std::string c = line.windowClass;
-                    if (c != "TFormObject" && c != "TFormAlign") EXPECT_EQ(form->Caption(), t.text);
+                    if (c != "TFormObject" && c != "TFormAlign") {
+                        EXPECT_EQ(form->Caption(), t.text);
+                    }
                     continue;
                 }
                 TComponent* c = FindEnglishTarget(form, t.component);
                 EXPECT_NE(c, nullptr) << "the table names a component the form does not have";
-                if (c) EXPECT_EQ(Shown(c, t.property), t.text);
+                if (c) {
+                    EXPECT_EQ(Shown(c, t.property), t.text);
+                }
             }
         }
     }
@@ -217,18 +260,18 @@ TEST_F(EnglishWindowsTest, HelpEnglishSetsEveryTextOfEveryFormAndJapanesePutsThe
     for (auto& [form, texts] : japanese) {
         const std::map<std::string, std::string> now = TextsOf(form);
         for (const auto& [key, text] : texts) {
-            // Texts the windows compose from the catalogue or the document are made again, not kept.
+            // Texts the windows compose from the catalogue or the document are made again, not kept:
+            // the main window's line gives the active tool's guidance.
             if (key == "ComboBoxAction.item" || form->ClassName() == "TMDIChild") continue;
+            if (form == main_ && key == "StatusBar.panel0") continue;
             auto it = now.find(key);
             if (it == now.end()) continue;
             EXPECT_EQ(SjisToUtf8(it->second), SjisToUtf8(text)) << form->ClassName() << " " << key;
         }
     }
     EXPECT_EQ(layerKind->ItemIndex(), 2);
-    for (TForm* form : made) {
-        Application().ReleaseForm(form);
-        delete form;
-    }
+    for (TForm* form : made) Application().ReleaseForm(form);
+    test::Pump();
 }
 
 TEST_F(EnglishWindowsTest, AWindowMadeAfterTheSwitchShowsEnglishAndGoesBack) {
@@ -240,6 +283,184 @@ TEST_F(EnglishWindowsTest, AWindowMadeAfterTheSwitchShowsEnglishAndGoesBack) {
         EXPECT_TRUE(Ascii(text)) << key << ": " << SjisToUtf8(text);
     main_->SelectJapanese();
     EXPECT_FALSE(ShowsEnglish(child));
+}
+
+TEST_F(EnglishWindowsTest, TextsOnScreenAtTheSwitchAreMadeAgainInEnglish) {
+    // A document in the layer window, the script manager saying that it has no root folder, and the
+    // main window's status line: all made in Japanese.
+    TMDIChild* child = NewWindow(200, 150);
+    ASSERT_NE(child, nullptr);
+    FormLayer->Show();
+    test::Pump();
+    FormLayer->DrawList();
+    TFormScriptManage* manager = FormScriptManage();
+    manager->rootFolder.clear();
+    ASSERT_TRUE(main_->ChooseMenuItem("ScriptManageItem"));
+    test::Pump();
+    ASSERT_FALSE(Ascii(manager->StatusBar->SimpleText()));
+    // The pointer on the canvas: the guidance in the main window's status bar, the position in the
+    // document window's.
+    test::MouseMove(child, 60, 50);
+    test::MouseMove(child, 62, 52);
+    test::Pump();
+    ASSERT_FALSE(Ascii(main_->StatusBar->PanelText(0)));
+    ASSERT_FALSE(Ascii(child->StatusBar->PanelText(4)));
+    const CImageView& rows = FormLayer->list->picture;
+    const std::vector<uint32_t> before(rows.pixels, rows.pixels + int64_t(rows.width) * rows.height);
+
+    ASSERT_TRUE(main_->ChooseMenuItem("HelpEnglishItem"));
+    test::Pump();
+    // The rows name the blend mode again, now in English.
+    EXPECT_EQ(LayerKindLine(*child->document->GetActiveLayer()), "32bpp [Normal] 100% ");
+    EXPECT_NE(std::vector<uint32_t>(rows.pixels, rows.pixels + int64_t(rows.width) * rows.height), before);
+    EXPECT_EQ(manager->StatusBar->SimpleText(), "No root folder is set");
+    ClearShownMessageBoxes();
+    ExpectNoJapaneseShown();
+    manager->Hide();
+}
+
+TEST_F(EnglishWindowsTest, TextsMadeAfterTheSwitchAreEnglish) {
+    ASSERT_TRUE(main_->ChooseMenuItem("HelpEnglishItem"));
+    // A document made now names its layers in English.
+    TMDIChild* child = NewWindow(200, 150);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(Ascii(child->document->GetActiveLayer()->prop.name));
+    ClearShownMessageBoxes();
+
+    // The Script menu: the question before a chosen script runs, the run item named after it, and the
+    // report of a script that fails, heading, line and Lua's own message all in English.
+    const std::string script = Write("broken.lua", "local a = 1\nerror('stop here')\n");
+    TScriptedFileAnswer file;
+    file.ok = true;
+    file.files = {script};
+    PushScriptedFileAnswer(file);
+    PushScriptedMessageBoxAnswer(kMessageAnswerYes);
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    ASSERT_TRUE(main_->ChooseMenuItem("ScriptSelectItem"));
+    test::Pump();
+    ASSERT_EQ(ShownMessageBoxes().size(), 2u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text, "Run the selected script?\n\nbroken.lua");
+    EXPECT_EQ(ShownMessageBoxes()[1].text.rfind(
+                  "A runtime error occurred (LUA_ERRRUN)\n\nLine 2\n\nerror('stop here')", 0),
+              0u)
+        << ShownMessageBoxes()[1].text;
+    main_->Item("ScriptItem")->Click();
+    EXPECT_EQ(main_->Item("ScriptExecuteItem")->Caption(), "&Execute broken.lua...");
+
+    // The script manager: its status line, the new-script dialog's caption and check, the question
+    // before edits are given up.
+    const std::string root = GetPrivateTempFolder() + "/english_scripts/";
+    std::system(("rm -rf '" + root + "' && mkdir -p '" + root + "'").c_str());
+    Write("english_scripts/one.lua", "x = 1\n");
+    Write("english_scripts/two.lua", "x = 2\n");
+    TFormScriptManage* manager = FormScriptManage();
+    manager->rootFolder = root;
+    ASSERT_TRUE(main_->ChooseMenuItem("ScriptManageItem"));
+    test::Pump();
+    EXPECT_EQ(manager->StatusBar->SimpleText(), root);
+    std::string caption, status;
+    test::RunSoon([&] {
+        TFormScriptNew* dialog = FormScriptNew();
+        caption = dialog->Caption();
+        dialog->EditName->SetText("one");
+        uint16_t key = 'E';
+        dialog->EditName->OnKeyUp(dialog->EditName, key, 0);
+        status = dialog->StatusBar->SimpleText();
+        dialog->BitBtn2->Click();
+    });
+    manager->ScriptItem->Click();
+    manager->ScriptNewItem->Click();
+    test::Pump();
+    EXPECT_EQ(caption, "New Script");
+    EXPECT_EQ(status, "one.lua already exists");
+    manager->ListBox->SetItemIndex(0);
+    test::MouseDown(manager->ListBox, 10, 8);
+    test::MouseUp(manager->ListBox, 10, 8);
+    test::Pump();
+    manager->Memo->SetText("edited\n");
+    test::KeyDown(manager->Memo, 'X');
+    PushScriptedMessageBoxAnswer(kMessageAnswerNo);
+    test::MouseDown(manager->ListBox, 10, 24);
+    test::MouseUp(manager->ListBox, 10, 24);
+    test::Pump();
+    ASSERT_FALSE(ShownMessageBoxes().empty());
+    EXPECT_NE(ShownMessageBoxes().back().text.find("Discard the changes to "), std::string::npos);
+    // The desktop has no program for the script.
+    SetShellOpenerForTesting([](const std::string&) { return false; });
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    test::Click(manager->ButtonEdit, 5, 5);
+    test::Pump();
+    SetShellOpenerForTesting(nullptr);
+    EXPECT_EQ(ShownMessageBoxes().back().text.rfind("Could not open the editing application.\n", 0), 0u)
+        << ShownMessageBoxes().back().text;
+    manager->Hide();
+    manager->rootFolder.clear();
+
+    // A picture for an image object that cannot be read.
+    const std::string notPicture = Write("not_a_picture.png", "no picture here");
+    file.files = {notPicture};
+    PushScriptedFileAnswer(file);
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    FormObject->ObjectAddImageItemClick(FormObject);
+    test::Pump();
+    ASSERT_FALSE(ShownMessageBoxes().empty());
+    EXPECT_EQ(ShownMessageBoxes().back().text, "Could not read the file\n\n" + notPicture);
+
+    // A dialog captioned as it opens keeps that caption: the ellipse page of the add dialog is not
+    // the rectangle page of its table.
+    std::string page;
+    test::RunSoon([&] {
+        page = FormObjectAdd->TabSheet->Caption();
+        FormObjectAdd->BitBtnCancel->Click();
+    });
+    FormObject->ObjectAddEllipseItemClick(FormObject);
+    test::Pump();
+    EXPECT_EQ(page, GetMessageText(37));
+    EXPECT_EQ(page, "Ellipse");
+
+    // The brush design dialog names the file a program or bitmap brush lacks.
+    CBrushInfo bitmap;
+    bitmap.SetTypeBitmap();
+    bitmap.bitmapFile = "missing.png";
+    FormBrushDesign->SetBrush(bitmap);
+    EXPECT_EQ(FormBrushDesign->LabelFile->Caption(), "The file does not exist [missing.png]");
+
+    // A layer conversion asks first, naming the layer.
+    PushScriptedMessageBoxAnswer(kMessageAnswerCancel);
+    ASSERT_TRUE(FormLayer->Item("Convert8bppItem"));
+    FormLayer->Item("Convert8bppItem")->Click();
+    test::Pump();
+    EXPECT_NE(ShownMessageBoxes().back().text.find("Convert to an 8bpp layer?"), std::string::npos);
+
+    // A screen tone pasted over a large area asks first, giving the area.
+    PickFirstTone();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(NewWindow(2048, 2048), nullptr);
+    PushScriptedMessageBoxAnswer(kMessageAnswerCancel);
+    test::RunSoon([] { test::Click(FormTextureProperty->BitBtnOk, 5, 5); });
+    ASSERT_TRUE(main_->ChooseMenuItem("EditFillPatternItem"));
+    test::Pump();
+    EXPECT_EQ(ShownMessageBoxes().back().text, "This pastes over a large area. Go on?\n\n2048 * 2048 pixel");
+
+    ClearScriptedMessageBoxAnswers();
+    ExpectNoJapaneseShown();
+}
+
+TEST_F(EnglishWindowsTest, EveryWindowOpenedAfterTheSwitchShowsNoJapanese) {
+    ASSERT_TRUE(main_->ChooseMenuItem("HelpEnglishItem"));
+    NewWindow(200, 150);
+    std::vector<TForm*> made;
+    for (const TEnglishWindowLine& line : EnglishWindowLines())
+        if (line.make) made.push_back(line.make());
+    ClearShownMessageBoxes();
+    // What each window shows as it opens (its status line, the texts its show handler sets) too.
+    WithEveryFormShown([](TForm* form) {
+        for (const auto& [key, text] : TextsOf(form))
+            EXPECT_TRUE(Ascii(text)) << form->ClassName() << " " << key << ": " << SjisToUtf8(text);
+    });
+    EXPECT_TRUE(ShownMessageBoxes().empty());
+    for (TForm* form : made) Application().ReleaseForm(form);
+    test::Pump();
 }
 
 }  // namespace

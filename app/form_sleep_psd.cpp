@@ -12,7 +12,6 @@
 #include "formats/native/svl_document.h"
 #include "image/progress.h"
 #include "image/progress_display.h"
-#include "image/runtime_info.h"
 #include "platform/forms_button.h"
 #include "platform/forms_list_box.h"
 #include "platform/forms_panel.h"
@@ -32,8 +31,6 @@ using namespace platform;
 namespace {
 
 std::string Text(const char8_t* utf8) { return Utf8ToSjis(reinterpret_cast<const char*>(utf8)); }
-
-std::string InLanguage(const char8_t* const (&texts)[2]) { return Text(texts[GetRuntimeInfo().language == 1 ? 1 : 0]); }
 
 }  // namespace
 

@@ -21,12 +21,10 @@ const TEnglishText kFormSleepPsdEnglish[] = {
 };
 const int kFormSleepPsdEnglishCount = int(sizeof kFormSleepPsdEnglish / sizeof kFormSleepPsdEnglish[0]);
 
-const char8_t* const kSleepPsdNotWritten[2] = {u8"次のファイルは出力されませんでした。",
-                                               u8"These files were not exported."};
-const char8_t* const kSleepPsdNotLoaded[2] = {u8"ドキュメントを読み込めませんでした。",
-                                              u8"The document could not be read."};
-const char8_t* const kSleepPsdSameName[2] = {u8"同じ名前のファイルをこの出力で書き出し済みです。",
-                                             u8"A file of this name was already written by this export."};
+const TLanguageText kSleepPsdNotWritten = {u8"次のファイルは出力されませんでした。", u8"These files were not exported."};
+const TLanguageText kSleepPsdNotLoaded = {u8"ドキュメントを読み込めませんでした。", u8"The document could not be read."};
+const TLanguageText kSleepPsdSameName = {u8"同じ名前のファイルをこの出力で書き出し済みです。",
+                                         u8"A file of this name was already written by this export."};
 // clang-format on
 
 }  // namespace tavu

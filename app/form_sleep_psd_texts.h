@@ -3,6 +3,7 @@
 
 #include "support/english_interface.h"
 #include "support/form_texts.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -13,8 +14,8 @@ extern const TEnglishText kFormSleepPsdEnglish[];
 extern const int kFormSleepPsdEnglishCount;
 
 // Japanese and English: the heading of the list of documents an export left out, and why one was.
-extern const char8_t* const kSleepPsdNotWritten[2];
-extern const char8_t* const kSleepPsdNotLoaded[2];
-extern const char8_t* const kSleepPsdSameName[2];
+extern const TLanguageText kSleepPsdNotWritten;
+extern const TLanguageText kSleepPsdNotLoaded;
+extern const TLanguageText kSleepPsdSameName;
 
 }  // namespace tavu

@@ -359,14 +359,8 @@ TEST_F(LayerWindow, AFinishedStrokeShowsInTheListAndTheMemoryLineAtOnce) {
 // command is done, as it shows when drawn afresh.
 TEST_F(LayerWindow, EveryCommandThatChangesALayerShowsInItsRowAtOnce) {
     // The first tone of the brush window's pattern page, picked as a user picks it.
-    FormBrush->Show();
-    FormBrush->SetPage(1);
-    FormBrush->patternView->SetViewMode(1);
-    FormBrush->FormResize(FormBrush);
-    test::Pump();
-    ASSERT_FALSE(FormBrush->patterns.empty());
-    if (FormBrush->patternView->selected != 0) test::Click(FormBrush, 40, FormBrush->PanelTexture->Height() + 10);
-    ASSERT_EQ(FormBrush->patternView->selected, 0);
+    PickFirstTone();
+    if (HasFatalFailure()) return;
     struct Step {
         const char* name;
         std::function<void(TMDIChild*)> run;

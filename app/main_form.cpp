@@ -471,6 +471,17 @@ void TMainForm::ProgressEnd() {
     tavu::ProgressEnd();
 }
 
+void TMainForm::RefreshStatusTexts() {
+    if (tablet && !tablet->open && !recording) StatusBar->SetPanelText(0, GetMessageText(kMessageNoTablet));
+    // Each document window's status bar, then the active one's guidance in the main window's.
+    TMDIChild* active = GetActiveChild();
+    for (int i = 0; i < MDIChildCount(); ++i) {
+        auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
+        if (child && child != active) child->RemakeStatusTexts();
+    }
+    if (active) active->RemakeStatusTexts();
+}
+
 void TMainForm::RefreshAfterCommand() {
     if (TMDIChild* child = GetActiveChild()) {
         child->event.ResyncKeys();

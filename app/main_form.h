@@ -458,6 +458,8 @@ public:
     // The interface in English for the rest of the run.
     void SelectEnglish();
     void RegisterEnglishCaptions();
+    // The texts the status bars show, made again in the language in force (after a switch).
+    void RefreshStatusTexts();
 
 private:
     void BuildMenus();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "app/main_window_texts.h"
 #include "formats/images/date_texts.h"
 #include "formats/images/desktop_capture.h"
 #include "formats/images/form_movie.h"
@@ -20,7 +21,6 @@
 #include "platform/services_screen.h"
 #include "support/file_services.h"
 #include "support/message_box.h"
-#include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 
 namespace tavu {
@@ -37,8 +37,8 @@ std::string Fixed2(double value) {
     return text;
 }
 
-void ShowRecordingMessage(TForm* owner, const char* textUtf8, uint8_t icon) {
-    ShowMessageBox(owner, Utf8ToSjis(textUtf8), icon, kMessageButtonsOk);
+void ShowRecordingMessage(TForm* owner, const TLanguageText& text, uint8_t icon) {
+    ShowMessageBox(owner, InLanguage(text), icon, kMessageButtonsOk);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void TMainForm::FileMovieBeginItemClick(TObject*) {
             Application().SetOnIdle([this](TObject* sender, bool& done) { RecordingIdle(sender, done); });
             recording = true;
         } else {
-            ShowRecordingMessage(this, "録画の初期化に失敗しました", kMessageIconWarning);
+            ShowRecordingMessage(this, kRecordingNotStarted, kMessageIconWarning);
         }
     }
     RefreshAfterCommand();
@@ -121,10 +121,11 @@ void TMainForm::RecordingTick() {
     if (!frame || !aviEncoder.WriteFrame(*frame, false)) return;
     const double load = double(now() - t0) * recordFps * 0.001 * 100;
     const double megabytes = double(GetFileSizeByName(recordFileName)) / 1024 / 1024;
-    StatusBar->SetPanelText(0, Utf8ToSjis("録画負荷 ") + Fixed2(load) + " % / " + Fixed2(megabytes) + " MB ");
+    StatusBar->SetPanelText(0,
+                            InLanguage(kRecordingLoad) + Fixed2(load) + " % / " + Fixed2(megabytes) + " MB ");
     if (megabytes > recordingLimitMb && !stoppingRecording_) {
         StopRecording();
-        ShowRecordingMessage(this, "ファイルサイズの上限に達したので録画を終了します", kMessageIconInformation);
+        ShowRecordingMessage(this, kRecordingLimitReached, kMessageIconInformation);
     }
 }
 
@@ -140,7 +141,7 @@ void TMainForm::StopRecording() {
     reducedImage.Resize(1, 1);
     StatusBar->SetPanelText(0, std::string());
     stoppingRecording_ = false;
-    if (!written) ShowRecordingMessage(this, "録画ファイルを書き込めませんでした", kMessageIconWarning);
+    if (!written) ShowRecordingMessage(this, kRecordingNotWritten, kMessageIconWarning);
 }
 
 void TMainForm::FileCaptureDesktopItemClick(TObject*) {

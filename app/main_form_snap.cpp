@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "app/main_window_texts.h"
 #include "document/manga_engine.h"
 #include "document_window/mdi_child.h"
 #include "input/snap_guides.h"
@@ -10,7 +11,6 @@
 #include "panels/layers/form_snap_name.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_menus.h"
-#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
@@ -38,7 +38,7 @@ void TMainForm::SnapItemClick(TObject*) {
 void TMainForm::SnapAddItemClick(TObject*) {
     TMDIChild* child = GetActiveChild();
     if (!child || !child->document || !FormSnapName) return;
-    FormSnapName->EditName->SetText(Utf8ToSjis(reinterpret_cast<const char*>(u8"未設定")));
+    FormSnapName->EditName->SetText(InLanguage(kSnapGuideDefaultName));
     if (FormSnapName->ShowModal() != mrOk) return;
     SaveSnapGuide(child->document, align, FormSnapName->EditName->Text());
     child->UpdateCaptionAndStatus();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/main_form.h"
+#include "app/main_window_texts.h"
 #include "app/progress_callback.h"
 #include "app/progress_window.h"
 #include "document/event_flags.h"
@@ -22,7 +23,6 @@
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
-#include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 
 namespace tavu {
@@ -91,7 +91,7 @@ void TMainForm::ScriptItemClick(TObject*) {
     if (!IsProgressVisible()) {
         if (!CurrentScriptPath.empty()) {
             execute->SetEnabled(true);
-            execute->SetCaption(GetPathFileName(CurrentScriptPath) + Utf8ToSjis(" の実行(&E)..."));
+            execute->SetCaption(InLanguage(kScriptRunItem, GetPathFileName(CurrentScriptPath)));
         } else {
             execute->SetCaption(GetMessageText(91));
         }
@@ -111,7 +111,7 @@ void TMainForm::ScriptExecuteItemClick(TObject*) {
 
 void TMainForm::ScriptSelectItemClick(TObject*) {
     TFileDialog dialog;
-    dialog.filter = "Sorvel" + Utf8ToSjis("スクリプト(*.lua)|*.lua");
+    dialog.filter = InLanguage(kScriptFileFilter);
     if (dialog.Execute(this)) {
         CurrentScriptPath = dialog.fileName;
         ConfirmAndRunScript();
@@ -140,7 +140,7 @@ void TMainForm::ScriptManageItemClick(TObject*) {
 }
 
 void TMainForm::ConfirmAndRunScript() {
-    const std::string text = Utf8ToSjis("選択したスクリプトを実行しますか？\n\n") + GetPathFileName(CurrentScriptPath);
+    const std::string text = InLanguage(kScriptRunQuestion) + "\n\n" + GetPathFileName(CurrentScriptPath);
     if (ShowMessageBox(this, text, kMessageIconInformation, kMessageButtonsYesNo) == kMessageAnswerYes) RunScript();
 }
 

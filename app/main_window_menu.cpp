@@ -333,6 +333,7 @@ void TMainForm::SelectJapanese() {
     GetRuntimeInfo().language = 0;
     ApplyJapaneseInterface();
     ApplyEventFlags(kEventSnapPanel);  // the snap window's caption names the mode
+    RefreshStatusTexts();
 }
 
 void TMainForm::SelectEnglish() {
@@ -345,6 +346,7 @@ void TMainForm::SelectEnglish() {
     GetRuntimeInfo().language = 1;
     ApplyEnglishInterface();
     ApplyEventFlags(kEventSnapPanel);  // the snap window's caption names the mode
+    RefreshStatusTexts();
 }
 
 void TMainForm::HelpJapaneseItemClick(TObject*) {

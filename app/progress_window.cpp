@@ -46,7 +46,11 @@ void Begin(bool cancellable) {
 
 void End() {
     if (g_begun > 0) --g_begun;
-    if (g_window) g_window->Hide();
+    if (g_window) {
+        g_window->Hide();
+        // The line told of the work just ended: the next one, maybe in another language, makes its own.
+        g_window->StatusBar->SetSimpleText(std::string());
+    }
     tavu::RestoreCursor(g_savedCursor);
 }
 

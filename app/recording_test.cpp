@@ -185,4 +185,28 @@ TEST_F(Recording, TheDialogReadsTheAreaAndHoldsTheRate) {
     }
 }
 
+TEST_F(Recording, ItsStatusLinesAndMessagesFollowTheInterfaceLanguage) {
+    ASSERT_TRUE(main_->ChooseMenuItem("HelpEnglishItem"));
+    // The area dialog names the pointer's place and its distance from X, Y as the pointer moves.
+    MovieForm().TimerTimer(nullptr);
+    EXPECT_EQ(MovieForm().StatusBar->SimpleText().rfind("Cursor (", 0), 0u)
+        << MovieForm().StatusBar->SimpleText();
+    EXPECT_NE(MovieForm().StatusBar->SimpleText().find("Width, height from X,Y ( "), std::string::npos);
+    Begin("0", "64", "48", 1, "10");
+    ASSERT_TRUE(main_->recording);
+    now_ = 1000;
+    main_->RecordingTick();
+    EXPECT_EQ(main_->StatusBar->PanelText(0).rfind("Recording load ", 0), 0u)
+        << main_->StatusBar->PanelText(0);
+    ASSERT_TRUE(main_->ChooseMenuItem("FileMovieEndItem"));
+    test::Pump();
+    // A recording that cannot start says so in English.
+    ClearShownMessageBoxes();
+    PushScriptedMessageBoxAnswer(1);
+    Begin("0", "3", "48", 2, "8");
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text, "Could not start the recording");
+    main_->SelectJapanese();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/main_form.h"
@@ -15,10 +16,13 @@
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
 #include "document_window/mdi_child.h"
+#include "panels/brushes/form_brush.h"
+#include "panels/brushes/texture_view.h"
 #include "platform/app_application.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_page_control.h"
+#include "platform/forms_panel.h"
 #include "platform/services_message_box.h"
 #include "platform/temp_folder.h"
 #include "platform/test_app.h"
@@ -132,6 +136,30 @@ protected:
         for (int i = 1; i <= 16; ++i) platform::test::MouseMove(child, x0 + 5 * i, y);
         platform::test::MouseUp(child, x0 + 80, y);
         platform::test::Pump();
+    }
+    // Every form of the program in turn, shown as the user opens it (the toolkit lays a window's pages
+    // out only then), handed to check, and hidden again when it was hidden.
+    static void WithEveryFormShown(const std::function<void(platform::TForm*)>& check) {
+        for (platform::TForm* form : platform::LiveForms()) {
+            const bool shown = form->Visible();
+            if (!shown) form->Show();
+            platform::test::Pump();
+            check(form);
+            if (!shown) form->Hide();
+        }
+    }
+    // The user opens the brush window's pattern page in 25-pixel rows and picks its first tone (a
+    // press on the selected tone would paste it; the first press selects it).
+    static void PickFirstTone() {
+        FormBrush->Show();
+        FormBrush->SetPage(1);
+        FormBrush->patternView->SetViewMode(1);
+        FormBrush->FormResize(FormBrush);
+        platform::test::Pump();
+        ASSERT_FALSE(FormBrush->patterns.empty()) << "a first start brings the starter tones";
+        if (FormBrush->patternView->selected != 0)
+            platform::test::Click(FormBrush, 40, FormBrush->PanelTexture->Height() + 10);
+        ASSERT_EQ(FormBrush->patternView->selected, 0);
     }
     // The clock of the main window's key guards: it stands still until a test moves it on, as a user
     // waits between two key commands.

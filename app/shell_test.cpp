@@ -444,6 +444,8 @@ TEST_F(Shell, CancelInTheProgressWindowStopsALongOperation) {
     EXPECT_TRUE(callback(info));
     EXPECT_EQ(window->StatusBar->SimpleText().substr(0, 6), "3/1 : ");
     ProgressEnd();
+    // The hidden window keeps no line of the work that ended (it would stay in the old language).
+    EXPECT_EQ(window->StatusBar->SimpleText(), "");
     // Reports from work that began no operation (a long undo step) never show the window, which
     // nothing would hide again.
     info.kind = 0;

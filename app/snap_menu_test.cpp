@@ -67,7 +67,7 @@ TEST_F(SnapMenu, SavesListsAndAppliesGuides) {
     main_->align.radialKind = 1;
     Save("vanish");
     GetRuntimeInfo().language = 1;
-    EXPECT_EQ(Caption(0), "&1 消失点 : vanish");
+    EXPECT_EQ(Caption(0), "&1 Vanishing Point : vanish");
     EXPECT_EQ(Caption(1), "&2 Circle : circle");
     EXPECT_EQ(Caption(2), "&3 Parallel : first");
     GetRuntimeInfo().language = 0;

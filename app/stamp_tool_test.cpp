@@ -50,17 +50,9 @@ protected:
 };
 
 TEST_F(StampTool, PatternModePaintsThePatternChosenInTheBrushWindow) {
-    // The user opens the pattern page and picks its first tone, then the stamp's pattern mode.
-    FormBrush->Show();
-    FormBrush->SetPage(1);
-    FormBrush->patternView->SetViewMode(1);  // 25-pixel rows
-    FormBrush->FormResize(FormBrush);
-    test::Pump();
-    ASSERT_FALSE(FormBrush->patterns.empty()) << "a first start brings the starter tones";
-    // A press on the selected tone would paste it; the first press selects it.
-    if (FormBrush->patternView->selected != 0)
-        test::Click(FormBrush, 40, FormBrush->PanelTexture->Height() + 10);
-    ASSERT_EQ(FormBrush->patternView->selected, 0);
+    // The user picks the first tone of the pattern page, then the stamp's pattern mode.
+    PickFirstTone();
+    if (HasFatalFailure()) return;
     test::ChooseComboItem(FormControl->ComboBoxStampMode, 1);
     Tick();
     const CMangaControl* paint = main_->paintState;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "brush/pattern_library_texts.h"
 #include "image/blt_info.h"
 #include "image/bmp24_writer.h"
 #include "image/file_read.h"
@@ -12,8 +13,8 @@
 #include "platform/fs_file.h"
 #include "support/file_enum.h"
 #include "support/file_services.h"
+#include "support/message_catalogue.h"
 #include "support/path_text.h"
-#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
@@ -21,8 +22,6 @@ namespace {
 
 const char* const kSetFolders[kPatternSetCount] = {"--", "A", "B", "C", "D", "E"};
 const char* const kExtensions[] = {".bmp", ".tga", ".jpg", ".jpeg", ".png", ".psd"};
-
-std::string Text(const char8_t* utf8) { return Utf8ToSjis(reinterpret_cast<const char*>(utf8)); }
 
 std::string Lower(std::string s) {
     StringToLower(&s);
@@ -191,11 +190,11 @@ TPatternResult AddPatternImage(const std::string& settingsFolder, int32_t set, c
     const std::string name = GetPathFileName(sourcePath);
     const std::string target = folder + name;
     if (PathExists(target)) {
-        *message = Text(u8"ファイル名が重複しているため、追加できません") + "\n\n" + name;
+        *message = GetMessageText(23) + "\n\n" + name;
         return TPatternResult::Duplicate;
     }
     if (!CopyFileChecked(sourcePath, target)) {
-        *message = Text(u8"パターンを追加できませんでした") + "\n\n" + name;
+        *message = InLanguage(kPatternAddFailed) + "\n\n" + name;
         return TPatternResult::Failed;
     }
     CTextureInfo entry;
@@ -213,7 +212,7 @@ TPatternResult DeletePattern(const std::string& settingsFolder, int32_t set, int
     if (index < 0 || index >= int32_t(list->size())) return TPatternResult::Failed;
     const std::string path = (*list)[size_t(index)].path;
     if (PathExists(path) && !platform::RemoveFile(path)) {
-        *message = Text(u8"パターンを削除できませんでした") + "\n\n" + GetPathFileName(path);
+        *message = InLanguage(kPatternDeleteFailed) + "\n\n" + GetPathFileName(path);
         return TPatternResult::Failed;
     }
     list->erase(list->begin() + index);
@@ -228,15 +227,15 @@ TPatternResult RenamePattern(const std::string& settingsFolder, int32_t set, con
     const std::string oldName = GetPathFileName(path), ext = GetPathExtension(oldName);
     const std::string newName = newBase + ext, to = GetPathFolder(path) + newName;
     if (!IsValidFileName(newBase)) {
-        *message = Text(u8"不正なファイル名です");
+        *message = InLanguage(kPatternBadName);
         return TPatternResult::Failed;
     }
     if (PathExists(to)) {
-        *message = Text(u8"ファイル名が重複しています");
+        *message = InLanguage(kPatternNameTaken);
         return TPatternResult::Duplicate;
     }
     if (!MoveFileChecked(path, to)) {
-        *message = Text(u8"名前を変更できませんでした") + "\n\n" + oldName;
+        *message = InLanguage(kPatternRenameFailed) + "\n\n" + oldName;
         return TPatternResult::Failed;
     }
     // The caches follow; one that cannot is removed and made again at the next load.
@@ -253,13 +252,13 @@ bool CheckPatternName(const std::string& base, const std::string& extension, con
                       std::string* message) {
     message->clear();
     bool ok = IsValidFileName(base);
-    if (!ok) *message = Text(u8"不正なファイル名です");
+    if (!ok) *message = InLanguage(kPatternBadName);
     if (patternPath.empty()) return false;
     std::string dir = GetPathFolder(patternPath);
     if (!dir.empty() && dir.back() == kPathSeparator) dir.pop_back();
     if (PathExists(dir + kPathSeparator + base + extension)) {
         ok = false;
-        *message = Text(u8"ファイル名が重複しています");
+        *message = InLanguage(kPatternNameTaken);
     }
     return ok;
 }
@@ -270,11 +269,11 @@ TPatternResult MovePatternToSet(const std::string& settingsFolder, int32_t set, 
     const std::string path = list[size_t(index)].path, name = GetPathFileName(path);
     const std::string to = GetPatternSetFolder(settingsFolder, target) + name;
     if (PathExists(to)) {
-        *message = Text(u8"移動先に同名のファイルが存在しています");
+        *message = InLanguage(kPatternTargetTaken);
         return TPatternResult::Duplicate;
     }
     if (!MoveFileChecked(path, to)) {
-        *message = Text(u8"パターンを移動できませんでした") + "\n\n" + name;
+        *message = InLanguage(kPatternMoveFailed) + "\n\n" + name;
         return TPatternResult::Failed;
     }
     const std::string folder = GetPatternSetFolder(settingsFolder, set);

@@ -70,8 +70,8 @@ TPatternResult RenamePattern(const std::string& settingsFolder, int32_t set, con
 TPatternResult MovePatternToSet(const std::string& settingsFolder, int32_t set, int32_t index, int32_t target,
                                 const std::vector<CTextureInfo>& list, std::string* message);
 
-// The rename dialog's check: ok, or the reason in `message` ("不正なファイル名です",
-// "ファイル名が重複しています"; Shift-JIS). With no pattern selected (empty path) it is not ok
+// The rename dialog's check: ok, or the reason in `message` (the name is not valid, or taken; Shift-JIS,
+// in the current interface language). With no pattern selected (empty path) it is not ok
 // and the message stays empty.
 bool CheckPatternName(const std::string& base, const std::string& extension, const std::string& patternPath,
                       std::string* message);

@@ -325,15 +325,16 @@ TFormRasterizeOption::TFormRasterizeOption()
     : TForm("TFormRasterizeOption", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(222, 140);
+    // Wide enough for the longest caption in either language.
+    SetClientSize(254, 140);
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
     LabelDepth = Place(new TLabel(this, "LabelDepth"), 8, 12, 60, 13);
-    ComboBoxBpp = Place(new TComboBox(this, "ComboBoxBpp"), 72, 8, 140, 21);
-    CheckBoxColor = Place(new TCheckBox(this, "CheckBoxColor"), 8, 40, 206, 17);
-    CheckBoxHalftone = Place(new TCheckBox(this, "CheckBoxHalftone"), 8, 62, 206, 17);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 32, 88, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 116, 88, 75, 25);
+    ComboBoxBpp = Place(new TComboBox(this, "ComboBoxBpp"), 88, 8, 158, 21);
+    CheckBoxColor = Place(new TCheckBox(this, "CheckBoxColor"), 8, 40, 220, 17);
+    CheckBoxHalftone = Place(new TCheckBox(this, "CheckBoxHalftone"), 8, 62, 220, 17);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 48, 88, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 132, 88, 75, 25);
     ApplyTexts(this, kRasterizeTexts);
     ComboBoxBpp->SetItemIndex(0);
     OnActivate = [this](TObject*) {

@@ -63,8 +63,8 @@ TFormGridSet::TFormGridSet() : TForm("TFormGridSet", TFormStyle::Normal, TBorder
                    TButton** reset) {
         for (int r = 0; r < 2; ++r) {
             *labels[2 * r] = Place(new TLabel(sheet, names[3 * r]), 8, 12 + 28 * r, 36, 13);
-            *edits[r] = Place(new TEdit(sheet, names[3 * r + 1]), 48, 8 + 28 * r, 64, 21);
-            *labels[2 * r + 1] = Place(new TLabel(sheet, names[3 * r + 2]), 116, 12 + 28 * r, 32, 13);
+            *edits[r] = Place(new TEdit(sheet, names[3 * r + 1]), 54, 8 + 28 * r, 60, 21);
+            *labels[2 * r + 1] = Place(new TLabel(sheet, names[3 * r + 2]), 118, 12 + 28 * r, 32, 13);
             (*edits[r])->SetImeEnabled(false);
         }
         *reset = Place(new TButton(sheet, names[6]), 160, 22, 72, 25);
@@ -80,9 +80,9 @@ TFormGridSet::TFormGridSet() : TForm("TFormGridSet", TFormStyle::Normal, TBorder
     TEdit** cmEdits[2] = {&EditWidthCm, &EditHeightCm};
     rows(TabSheetCm, cmNames, cmLabels, cmEdits, &ButtonResetCm);
     LabelZoom = Place(new TLabel(this, "LabelZoom"), 8, 112, 48, 13);
-    EditZoom = Place(new TEdit(this, "EditZoom"), 60, 108, 40, 21);
-    UpDownZoom = Place(new TUpDown(this, "UpDownZoom"), 100, 108, 16, 21);
-    LabelPixel = Place(new TLabel(this, "LabelPixel"), 124, 112, 116, 13);
+    EditZoom = Place(new TEdit(this, "EditZoom"), 64, 108, 40, 21);
+    UpDownZoom = Place(new TUpDown(this, "UpDownZoom"), 104, 108, 16, 21);
+    LabelPixel = Place(new TLabel(this, "LabelPixel"), 128, 112, 116, 13);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 40, 140, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 132, 140, 75, 25);
     ApplyFormTexts(this, kTexts, int(sizeof(kTexts) / sizeof(kTexts[0])));

@@ -11,6 +11,7 @@
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
 #include "commands/command_host.h"
+#include "commands/command_texts.h"
 #include "commands/dialog_util.h"
 #include "commands/grid_dialog.h"
 #include "formats/images/form_capture.h"
@@ -20,7 +21,6 @@
 #include "image/fixed16.h"
 #include "image/progress_display.h"
 #include "image/row_kernel32.h"
-#include "image/runtime_info.h"
 #include "image/tile_blit.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -28,7 +28,6 @@
 #include "platform/printer.h"
 #include "support/manga_system.h"
 #include "support/message_box.h"
-#include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 
 namespace tavu {
@@ -37,10 +36,9 @@ namespace {
 
 constexpr int32_t kBand = 256;
 
-void ShowWarning(const char* japanese, const char* english) {
-    ShowMessageBox(GetCommandHost() ? GetCommandHost()->GetActiveWindow() : nullptr,
-                   Utf8ToSjis(GetRuntimeInfo().language == 1 ? english : japanese), kMessageIconWarning,
-                   kMessageButtonsOk);
+void ShowWarning(const TLanguageText& text) {
+    ShowMessageBox(GetCommandHost() ? GetCommandHost()->GetActiveWindow() : nullptr, InLanguage(text),
+                   kMessageIconWarning, kMessageButtonsOk);
 }
 
 bool IsAllWhite(const CImage32& image) {
@@ -145,7 +143,7 @@ void CmdPrint() {
     if (!printer) return;
     printer->SetCopies(form.UpDownNum->Position());
     if (!PrintDocument(*printer, doc, form.metrics, form.ComboBoxPos->ItemIndex()) && !printer->JobCancelled())
-        ShowWarning(reinterpret_cast<const char*>(u8"印刷できませんでした。"), "Printing failed.");
+        ShowWarning(kPrintFailed);
 }
 
 void CmdCaptureFromDevice() {

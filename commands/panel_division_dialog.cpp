@@ -59,29 +59,30 @@ void RefreshAfterDivision(CMangaEvent& c) {
 TFormKomaDiv::TFormKomaDiv() : TForm("TFormKomaDiv", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(265, 235);
-    GroupBoxDiv = Place(new TGroupBox(this, "GroupBoxDiv"), 8, 4, 150, 72);
+    // The fields stand clear of the longest label of either language.
+    SetClientSize(285, 235);
+    GroupBoxDiv = Place(new TGroupBox(this, "GroupBoxDiv"), 8, 4, 170, 72);
     LabelRow = Place(new TLabel(this, "LabelRow"), 16, 24, 30, 13);
-    EditRow = Place(new TEdit(this, "EditRow"), 48, 20, 50, 21);
-    UpDownRow = Place(new TUpDown(this, "UpDownRow"), 98, 20, 16, 21);
+    EditRow = Place(new TEdit(this, "EditRow"), 92, 20, 50, 21);
+    UpDownRow = Place(new TUpDown(this, "UpDownRow"), 142, 20, 16, 21);
     LabelColumn = Place(new TLabel(this, "LabelColumn"), 16, 50, 30, 13);
-    EditColumn = Place(new TEdit(this, "EditColumn"), 48, 46, 50, 21);
-    UpDownColumn = Place(new TUpDown(this, "UpDownColumn"), 98, 46, 16, 21);
-    GroupBoxMargin = Place(new TGroupBox(this, "GroupBoxMargin"), 8, 100, 249, 96);
+    EditColumn = Place(new TEdit(this, "EditColumn"), 92, 46, 50, 21);
+    UpDownColumn = Place(new TUpDown(this, "UpDownColumn"), 142, 46, 16, 21);
+    GroupBoxMargin = Place(new TGroupBox(this, "GroupBoxMargin"), 8, 100, 269, 96);
     LabelMarginX = Place(new TLabel(this, "LabelMarginX"), 16, 120, 30, 13);
-    EditFrameMarginX = Place(new TEdit(this, "EditFrameMarginX"), 48, 116, 50, 21);
-    UpDownFrameMarginX = Place(new TUpDown(this, "UpDownFrameMarginX"), 98, 116, 16, 21);
+    EditFrameMarginX = Place(new TEdit(this, "EditFrameMarginX"), 92, 116, 50, 21);
+    UpDownFrameMarginX = Place(new TUpDown(this, "UpDownFrameMarginX"), 142, 116, 16, 21);
     LabelMarginY = Place(new TLabel(this, "LabelMarginY"), 16, 146, 30, 13);
-    EditFrameMarginY = Place(new TEdit(this, "EditFrameMarginY"), 48, 142, 50, 21);
-    UpDownFrameMarginY = Place(new TUpDown(this, "UpDownFrameMarginY"), 98, 142, 16, 21);
+    EditFrameMarginY = Place(new TEdit(this, "EditFrameMarginY"), 92, 142, 50, 21);
+    UpDownFrameMarginY = Place(new TUpDown(this, "UpDownFrameMarginY"), 142, 142, 16, 21);
     LabelUnit = Place(new TLabel(this, "LabelUnit"), 16, 172, 30, 13);
     ComboBoxFrameMarginUnit =
-        Place(new TComboBox(this, "ComboBoxFrameMarginUnit", TComboBoxStyle::DropDownList), 48, 168, 72, 21);
-    ButtonInit = Place(new TButton(this, "ButtonInit"), 140, 166, 80, 23);
-    PaintBox = Place(new TPaintBox(this, "PaintBox"), 167, 13, 75, 80);
+        Place(new TComboBox(this, "ComboBoxFrameMarginUnit", TComboBoxStyle::DropDownList), 92, 168, 72, 21);
+    ButtonInit = Place(new TButton(this, "ButtonInit"), 180, 166, 84, 23);
+    PaintBox = Place(new TPaintBox(this, "PaintBox"), 192, 13, 75, 80);
     PaintBox->SetVisible(false);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 96, 204, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 180, 204, 75, 25);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 116, 204, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 200, 204, 75, 25);
     ApplyFormTexts(this, kTexts, int(sizeof(kTexts) / sizeof(kTexts[0])));
     for (auto [edit, upDown, lo, position] :
          {std::tuple{EditRow, UpDownRow, 1, 2}, std::tuple{EditColumn, UpDownColumn, 1, 1},

@@ -5,10 +5,10 @@
 
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
+#include "commands/command_texts.h"
 #include "document/event_flags.h"
 #include "document/manga_undo.h"
 #include "image/blt_info.h"
-#include "image/runtime_info.h"
 #include "image/tile_blit.h"
 #include "input/vector_notify.h"
 #include "platform/clipboard.h"
@@ -16,7 +16,6 @@
 #include "support/manga_system.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
-#include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 #include "vector/manga_vector.h"
 
@@ -37,17 +36,11 @@ void PastePosition(CMangaEngine* doc, int32_t* x, int32_t* y) {
 }
 
 void ShowLayerLimit() {
-    const char* text = GetRuntimeInfo().language == 1
-                           ? "No more layers can be added (256 at most)."
-                           : reinterpret_cast<const char*>(u8"これ以上レイヤーを追加できません（最大 256 枚）。");
-    ShowMessageBox(nullptr, Utf8ToSjis(text), kMessageIconWarning, kMessageButtonsOk);
+    ShowMessageBox(nullptr, InLanguage(kLayerLimitReached), kMessageIconWarning, kMessageButtonsOk);
 }
 
 void ShowObjectLimit() {
-    const char* text = GetRuntimeInfo().language == 1
-                           ? "No more objects can be added to this layer (1024 at most)."
-                           : reinterpret_cast<const char*>(u8"このレイヤーにはこれ以上オブジェクトを追加できません（最大 1024 個）。");
-    ShowMessageBox(nullptr, Utf8ToSjis(text), kMessageIconWarning, kMessageButtonsOk);
+    ShowMessageBox(nullptr, InLanguage(kObjectLimitReached), kMessageIconWarning, kMessageButtonsOk);
 }
 
 // The steps shared by the three depths. addLayer makes the new layer; place sizes its grid and

@@ -2,6 +2,7 @@
 
 #include "commands/command_context.h"
 #include "commands/command_host.h"
+#include "commands/command_texts.h"
 #include "commands/selection_dialogs.h"
 #include "document/manga_control.h"
 #include "filters/cloud_noise.h"
@@ -13,7 +14,6 @@
 #include "support/manga_system.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
-#include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 
 namespace tavu {
@@ -137,8 +137,8 @@ void DrawPattern(CCommandHost& host, CMangaEvent& controller, int32_t kind) {
         h = b.height;
     }
     if (w * h >= kLargePatternArea) {
-        const std::string text = Utf8ToSjis(reinterpret_cast<const char*>(u8"広範囲に処理しますが、よろしいですか？")) +
-                                 "\n\n" + std::to_string(w) + " * " + std::to_string(h) + " pixel";
+        const std::string text = InLanguage(kLargeAreaQuestion) + "\n\n" + std::to_string(w) + " * " +
+                                 std::to_string(h) + " pixel";
         if (ShowMessageBox(host.GetActiveWindow(), text, kMessageIconInformation, kMessageButtonsOkCancel) !=
             kMessageAnswerOk)
             return;

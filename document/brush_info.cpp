@@ -3,28 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/language_text.h"
 #include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
 namespace {
 
-// The captions of the type options, converted to Shift-JIS once.
-struct TOptionCaptions {
-    std::string influence = Utf8ToSjis("周辺影響");
-    std::string refill = Utf8ToSjis("色補充");
-    std::string edgeWidth = Utf8ToSjis("ふち幅");
-    std::string density = Utf8ToSjis("密度");
-    std::string thickness = Utf8ToSjis("太さ");
-    std::string depth = Utf8ToSjis("濃さ");
-    std::string blurAmount = Utf8ToSjis("ぼかし量");
-    std::string interval = Utf8ToSjis("描画間隔");
-    std::string rotation = Utf8ToSjis("回転");
-};
+// The captions of the type options. The brush keeps the Japanese one; the brush control window shows
+// it in the language in force (BrushOptionCaption).
+// clang-format off
+const TLanguageText kInfluence = {u8"周辺影響", u8"Spread"};
+const TLanguageText kRefill = {u8"色補充", u8"Refill"};
+const TLanguageText kEdgeWidth = {u8"ふち幅", u8"Edge Width"};
+const TLanguageText kDensity = {u8"密度", u8"Density"};
+const TLanguageText kThickness = {u8"太さ", u8"Thickness"};
+const TLanguageText kDepth = {u8"濃さ", u8"Depth"};
+const TLanguageText kBlurAmount = {u8"ぼかし量", u8"Blur"};
+const TLanguageText kInterval = {u8"描画間隔", u8"Interval"};
+const TLanguageText kRotation = {u8"回転", u8"Rotation"};
+// clang-format on
+const TLanguageText* const kOptionCaptions[] = {&kInfluence,  &kRefill,    &kEdgeWidth,
+                                                &kDensity,    &kThickness, &kDepth,
+                                                &kBlurAmount, &kInterval,  &kRotation};
 
-const TOptionCaptions& Captions() {
-    static const TOptionCaptions captions;
-    return captions;
+std::string Japanese(const TLanguageText& text) {
+    return Utf8ToSjis(reinterpret_cast<const char*>(text.japanese));
 }
 
 uint32_t ChannelOf(uint32_t c, int shift) {
@@ -39,6 +43,12 @@ uint8_t TruncByte(double v) {
 }
 
 }  // namespace
+
+std::string BrushOptionCaption(const std::string& name) {
+    for (const TLanguageText* caption : kOptionCaptions)
+        if (name == Japanese(*caption)) return InLanguage(*caption);
+    return name;
+}
 
 void CBrushProperty::Reset() {
     count = 0;
@@ -155,9 +165,9 @@ void CBrushInfo::SetTypeWatercolor() {
     if (type == kWatercolor) return;
     type = kWatercolor;
     options.count = 2;
-    options.names[0] = Captions().influence;
+    options.names[0] = Japanese(kInfluence);
     options.values[0] = 55;
-    options.names[1] = Captions().refill;
+    options.names[1] = Japanese(kRefill);
     options.values[1] = 50;
 }
 
@@ -171,7 +181,7 @@ void CBrushInfo::SetTypeEdge() {
     if (type == kEdge) return;
     type = kEdge;
     options.count = 1;
-    options.names[0] = Captions().edgeWidth;
+    options.names[0] = Japanese(kEdgeWidth);
     options.values[0] = 25;
     options.minima[0] = 5;
     options.maxima[0] = 80;
@@ -181,15 +191,15 @@ void CBrushInfo::SetTypeRound() {
     if (type == kRound) return;
     type = kRound;
     options.count = 3;
-    options.names[0] = Captions().density;
+    options.names[0] = Japanese(kDensity);
     options.values[0] = 60;
     options.minima[0] = 5;
     options.maxima[0] = 100;
-    options.names[1] = Captions().thickness;
+    options.names[1] = Japanese(kThickness);
     options.values[1] = 35;
     options.minima[1] = 20;
     options.maxima[1] = 100;
-    options.names[2] = Captions().depth;
+    options.names[2] = Japanese(kDepth);
     options.values[2] = 20;
     if (size < MinSize()) size = MinSize();
     if (minR < MinMinR()) minR = MinMinR();
@@ -199,7 +209,7 @@ void CBrushInfo::SetTypeBlur() {
     if (type == kBlur) return;
     type = kBlur;
     options.count = 1;
-    options.names[0] = Captions().blurAmount;
+    options.names[0] = Japanese(kBlurAmount);
     options.values[0] = 40;
 }
 
@@ -213,11 +223,11 @@ void CBrushInfo::SetTypeBitmap() {
     if (type == kBitmap) return;
     type = kBitmap;
     options.count = 2;
-    options.names[0] = Captions().interval;
+    options.names[0] = Japanese(kInterval);
     options.values[0] = 50;
     options.minima[0] = 1;
     options.maxima[0] = 100;
-    options.names[1] = Captions().rotation;
+    options.names[1] = Japanese(kRotation);
     options.values[1] = 1;
     options.maxima[1] = 1;
 }

@@ -38,6 +38,10 @@ public:
     void ClampValues();
 };
 
+// The caption an option shows: the fixed captions of the brush types in the current interface
+// language; a brush script's own captions as the script gave them.
+std::string BrushOptionCaption(const std::string& name);
+
 // The paint of a watercolour stroke: the mixed colour as reals, and the colour it is refilled
 // with. On 8-bit layers only r is used (the level) and base's red byte holds the ink level.
 struct TColorMixer {

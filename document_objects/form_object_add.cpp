@@ -58,20 +58,21 @@ const TFormTextRow kPolygonTexts[] = {
 TFormObjectAdd::TFormObjectAdd() : TForm("TFormObjectAdd", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(228, 254);
-    PageControl = Place(new TPageControl(this, "PageControl"), 4, 4, 220, 208);
+    // The fields stand clear of their labels in either language.
+    SetClientSize(244, 254);
+    PageControl = Place(new TPageControl(this, "PageControl"), 4, 4, 236, 208);
     TabSheet = new TTabSheet(PageControl, "TabSheet");
     LabelPos = Place(new TLabel(TabSheet, "LabelPos"), 8, 8, 60, 13);
-    ComboBoxPos = Place(new TComboBox(TabSheet, "ComboBoxPos", TComboBoxStyle::DropDownList), 72, 4, 128, 21);
-    const TUnitRowPlace place{16, 12, 40, 80, 126, 74};
+    ComboBoxPos = Place(new TComboBox(TabSheet, "ComboBoxPos", TComboBoxStyle::DropDownList), 72, 4, 144, 21);
+    const TUnitRowPlace place{16, 12, 62, 78, 144, 74};
     AddUnitRow(TabSheet, place, 32, "LabelX", &LabelX, "EditX", &EditX, "ComboBoxX", &ComboBoxX);
     AddUnitRow(TabSheet, place, 60, "LabelY", &LabelY, "EditY", &EditY, "ComboBoxY", &ComboBoxY);
     LabelSize = Place(new TLabel(TabSheet, "LabelSize"), 8, 96, 60, 13);
-    const TUnitRowPlace size{16, 20, 40, 80, 126, 74};
+    const TUnitRowPlace size{16, 20, 62, 78, 144, 74};
     AddUnitRow(TabSheet, size, 116, "LabelW", &LabelW, "EditW", &EditW, "ComboBoxW", &ComboBoxW);
     AddUnitRow(TabSheet, size, 144, "LabelH", &LabelH, "EditH", &EditH, "ComboBoxH", &ComboBoxH);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 64, 220, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 146, 220, 75, 25);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 80, 220, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 162, 220, 75, 25);
     ApplyFormTexts(this, kAddTexts, int(std::size(kAddTexts)));
     ApplyFormTexts(this, kPlaceRowTexts, kPlaceRowTextCount);
 
@@ -173,21 +174,22 @@ TFormObjectAddPolygon::TFormObjectAddPolygon()
     : TForm("TFormObjectAddPolygon", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(348, 177);
-    PageControl = Place(new TPageControl(this, "PageControl"), 4, 4, 340, 136);
+    // The fields stand clear of their labels in either language.
+    SetClientSize(378, 177);
+    PageControl = Place(new TPageControl(this, "PageControl"), 4, 4, 370, 136);
     TabSheetGear = new TTabSheet(PageControl, "TabSheetGear");
     PaintBox = Place(new TPaintBox(TabSheetGear, "PaintBox"), 4, 4, 100, 100);
     LabelR = Place(new TLabel(TabSheetGear, "LabelR"), 116, 10, 40, 13);
-    EditR = Place(new TEdit(TabSheetGear, "EditR"), 160, 6, 80, 21);
-    ComboBox = Place(new TComboBox(TabSheetGear, "ComboBox", TComboBoxStyle::DropDownList), 246, 6, 74, 21);
+    EditR = Place(new TEdit(TabSheetGear, "EditR"), 188, 6, 80, 21);
+    ComboBox = Place(new TComboBox(TabSheetGear, "ComboBox", TComboBoxStyle::DropDownList), 274, 6, 74, 21);
     LabelRound = Place(new TLabel(TabSheetGear, "LabelRound"), 116, 42, 40, 13);
-    TrackBar = Place(new TTrackBar(TabSheetGear, "TrackBar"), 156, 36, 130, 28);
-    LabelPer = Place(new TLabel(TabSheetGear, "LabelPer"), 290, 42, 36, 13);
+    TrackBar = Place(new TTrackBar(TabSheetGear, "TrackBar"), 184, 36, 130, 28);
+    LabelPer = Place(new TLabel(TabSheetGear, "LabelPer"), 318, 42, 36, 13);
     LabelNum = Place(new TLabel(TabSheetGear, "LabelNum"), 116, 78, 40, 13);
-    EditNum = Place(new TEdit(TabSheetGear, "EditNum"), 160, 74, 60, 21);
-    UpDown = Place(new TUpDown(TabSheetGear, "UpDown"), 220, 74, 16, 21);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 184, 146, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 266, 146, 75, 25);
+    EditNum = Place(new TEdit(TabSheetGear, "EditNum"), 188, 74, 60, 21);
+    UpDown = Place(new TUpDown(TabSheetGear, "UpDown"), 248, 74, 16, 21);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 214, 146, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 296, 146, 75, 25);
     ApplyFormTexts(this, kPolygonTexts, int(std::size(kPolygonTexts)));
     TrackBar->SetMin(1);
     TrackBar->SetMax(100);

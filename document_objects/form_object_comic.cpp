@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "document_objects/form_object_comic_texts.h"
 #include "document_objects/form_zoom.h"
 #include "image/safe_math.h"
 #include "platform/forms_button.h"
@@ -49,8 +50,8 @@ const TFormTextRow kTexts[] = {
 };
 // clang-format on
 
+// The presets in the order of the preset list, whose item is also the name the object is given.
 struct TTemplate {
-    const char8_t* name;
     const char* innerW;
     const char* innerH;
     const char* outerW;
@@ -58,10 +59,10 @@ struct TTemplate {
     bool open;
 };
 const TTemplate kTemplates[] = {
-    {u8"投稿用", "18.0", "27.0", "22.0", "31.0", false},
-    {u8"同人誌用", "15.0", "22.0", "18.2", "25.7", false},
-    {u8"投稿用 (見開き)", "18.0", "27.0", "22.0", "31.0", true},
-    {u8"同人誌用 (見開き)", "15.0", "22.0", "18.2", "25.7", true},
+    {"18.0", "27.0", "22.0", "31.0", false},
+    {"15.0", "22.0", "18.2", "25.7", false},
+    {"18.0", "27.0", "22.0", "31.0", true},
+    {"15.0", "22.0", "18.2", "25.7", true},
 };
 
 template <class T>
@@ -89,14 +90,14 @@ TFormObjectComic::TFormObjectComic() : TForm("TFormObjectComic", TFormStyle::Nor
         Place(new TComboBox(this, "ComboBoxTemplate", TComboBoxStyle::DropDownList), 80, 36, 160, 21);
     LabelInner = Place(new TLabel(this, "LabelInner"), 12, 70, 80, 13);
     LabelInnerWidth = Place(new TLabel(this, "LabelInnerWidth"), 24, 92, 30, 13);
-    EditInnerWidth = Place(new TEdit(this, "EditInnerWidth"), 60, 88, 56, 21);
-    LabelInnerHeight = Place(new TLabel(this, "LabelInnerHeight"), 128, 92, 30, 13);
-    EditInnerHeight = Place(new TEdit(this, "EditInnerHeight"), 164, 88, 56, 21);
+    EditInnerWidth = Place(new TEdit(this, "EditInnerWidth"), 62, 88, 54, 21);
+    LabelInnerHeight = Place(new TLabel(this, "LabelInnerHeight"), 124, 92, 30, 13);
+    EditInnerHeight = Place(new TEdit(this, "EditInnerHeight"), 170, 88, 56, 21);
     LabelOuter = Place(new TLabel(this, "LabelOuter"), 12, 122, 80, 13);
     LabelOuterWidth = Place(new TLabel(this, "LabelOuterWidth"), 24, 144, 30, 13);
-    EditOuterWidth = Place(new TEdit(this, "EditOuterWidth"), 60, 140, 56, 21);
-    LabelOuterHeight = Place(new TLabel(this, "LabelOuterHeight"), 128, 144, 30, 13);
-    EditOuterHeight = Place(new TEdit(this, "EditOuterHeight"), 164, 140, 56, 21);
+    EditOuterWidth = Place(new TEdit(this, "EditOuterWidth"), 62, 140, 54, 21);
+    LabelOuterHeight = Place(new TLabel(this, "LabelOuterHeight"), 124, 144, 30, 13);
+    EditOuterHeight = Place(new TEdit(this, "EditOuterHeight"), 170, 140, 56, 21);
     LabelCut = Place(new TLabel(this, "LabelCut"), 12, 176, 80, 13);
     EditCut = Place(new TEdit(this, "EditCut"), 100, 172, 50, 21);
     UpDownCut = Place(new TUpDown(this, "UpDownCut"), 150, 172, 16, 21);
@@ -141,7 +142,8 @@ void TFormObjectComic::ComboBoxTemplateSelect(TObject*) {
     const int i = ComboBoxTemplate->ItemIndex();
     if (i < 0 || i >= int(std::size(kTemplates))) return;
     const TTemplate& t = kTemplates[i];
-    EditName->SetText(Utf8ToSjis(reinterpret_cast<const char*>(t.name)));
+    // The name is the preset as the list shows it, in the interface language.
+    EditName->SetText(ComboBoxTemplate->Items().Strings(i));
     EditInnerWidth->SetText(t.innerW);
     EditInnerHeight->SetText(t.innerH);
     EditOuterWidth->SetText(t.outerW);
@@ -219,7 +221,7 @@ void TFormObjectComic::BitBtnOkClick(TObject*) {
     TComicPageProp page;
     if (ReadComicPage(page)) return;
     SetModalResult(mrNone);
-    StatusBar->SetSimpleText(Utf8ToSjis("枠のサイズには 0 より大きい数を入力してください"));
+    StatusBar->SetSimpleText(InLanguage(kFormObjectComicBadSize));
 }
 
 }  // namespace tavu

@@ -27,4 +27,7 @@ const TEnglishList kFormObjectComicOwnEnglishLists[] = {
 const int kFormObjectComicOwnEnglishListCount = int(sizeof kFormObjectComicOwnEnglishLists / sizeof kFormObjectComicOwnEnglishLists[0]);
 // clang-format on
 
+const TLanguageText kFormObjectComicBadSize = {u8"枠のサイズには 0 より大きい数を入力してください",
+                                               u8"Enter a number above 0 for the frame sizes"};
+
 }  // namespace tavu

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/english_interface.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -10,5 +11,8 @@ extern const TEnglishText kFormObjectComicOwnEnglish[];
 extern const int kFormObjectComicOwnEnglishCount;
 extern const TEnglishList kFormObjectComicOwnEnglishLists[];
 extern const int kFormObjectComicOwnEnglishListCount;
+
+// The status line when a frame size is not a number above 0.
+extern const TLanguageText kFormObjectComicBadSize;
 
 }  // namespace tavu

@@ -8,7 +8,6 @@
 #include "document_objects/form_object_img_texts.h"
 #include "document_objects/object_dialog_host.h"
 #include "image/blt_info.h"
-#include "image/runtime_info.h"
 #include "image/safe_math.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
@@ -19,7 +18,6 @@
 #include "platform/forms_up_down.h"
 #include "platform/gdi_device_context.h"
 #include "support/message_box.h"
-#include "support/textcode/sjis_utf8.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {
@@ -52,7 +50,8 @@ int ClampToField(int32_t value, int lo, int hi) {
 TFormObjectImg::TFormObjectImg() : TForm("TFormObjectImg", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(415, 207);
+    // The fields stand clear of the longest label of either language.
+    SetClientSize(427, 207);
 
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
@@ -60,29 +59,29 @@ TFormObjectImg::TFormObjectImg() : TForm("TFormObjectImg", TFormStyle::Normal, T
     PaintBoxPreview = Place(new TPaintBox(this, "PaintBoxPreview"), 4, 4, 150, 181);
 
     Label1 = Place(new TLabel(this, "Label1"), 168, 12, 52, 13);
-    EditName = Place(new TEdit(this, "EditName"), 224, 8, 145, 21);
+    EditName = Place(new TEdit(this, "EditName"), 236, 8, 145, 21);
     Label2 = Place(new TLabel(this, "Label2"), 168, 40, 52, 13);
-    PaintBoxAlpha = Place(new TPaintBox(this, "PaintBoxAlpha"), 224, 36, 145, 21);
+    PaintBoxAlpha = Place(new TPaintBox(this, "PaintBoxAlpha"), 236, 36, 145, 21);
     // It only reserves the slider's place; presses there reach the form.
     PaintBoxAlpha->SetEnabled(false);
     PaintBoxAlpha->SetVisible(false);
-    LabelAlpha = Place(new TLabel(this, "LabelAlpha"), 374, 40, 36, 13);
+    LabelAlpha = Place(new TLabel(this, "LabelAlpha"), 386, 40, 36, 13);
     Label3 = Place(new TLabel(this, "Label3"), 168, 68, 52, 13);
-    ComboBoxDpi = Place(new TComboBox(this, "ComboBoxDpi", TComboBoxStyle::DropDown), 224, 64, 80, 21);
-    Label4 = Place(new TLabel(this, "Label4"), 310, 68, 30, 13);
+    ComboBoxDpi = Place(new TComboBox(this, "ComboBoxDpi", TComboBoxStyle::DropDown), 236, 64, 80, 21);
+    Label4 = Place(new TLabel(this, "Label4"), 322, 68, 30, 13);
     Label5 = Place(new TLabel(this, "Label5"), 168, 96, 52, 13);
-    EditZoom = Place(new TEdit(this, "EditZoom"), 224, 92, 64, 21);
-    UpDownZoom = Place(new TUpDown(this, "UpDownZoom"), 288, 92, 16, 21);
-    Label6 = Place(new TLabel(this, "Label6"), 310, 96, 20, 13);
+    EditZoom = Place(new TEdit(this, "EditZoom"), 236, 92, 64, 21);
+    UpDownZoom = Place(new TUpDown(this, "UpDownZoom"), 300, 92, 16, 21);
+    Label6 = Place(new TLabel(this, "Label6"), 322, 96, 20, 13);
     LabelRepeat = Place(new TLabel(this, "LabelRepeat"), 168, 124, 52, 13);
-    Label7 = Place(new TLabel(this, "Label7"), 224, 124, 10, 13);
-    EditRepeatX = Place(new TEdit(this, "EditRepeatX"), 236, 120, 40, 21);
-    UpDownRepeatX = Place(new TUpDown(this, "UpDownRepeatX"), 276, 120, 16, 21);
-    Label8 = Place(new TLabel(this, "Label8"), 300, 124, 10, 13);
-    EditRepeatY = Place(new TEdit(this, "EditRepeatY"), 312, 120, 40, 21);
-    UpDownRepeatY = Place(new TUpDown(this, "UpDownRepeatY"), 352, 120, 16, 21);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 248, 156, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 330, 156, 75, 25);
+    Label7 = Place(new TLabel(this, "Label7"), 236, 124, 10, 13);
+    EditRepeatX = Place(new TEdit(this, "EditRepeatX"), 248, 120, 40, 21);
+    UpDownRepeatX = Place(new TUpDown(this, "UpDownRepeatX"), 288, 120, 16, 21);
+    Label8 = Place(new TLabel(this, "Label8"), 312, 124, 10, 13);
+    EditRepeatY = Place(new TEdit(this, "EditRepeatY"), 324, 120, 40, 21);
+    UpDownRepeatY = Place(new TUpDown(this, "UpDownRepeatY"), 364, 120, 16, 21);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 260, 156, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 342, 156, 75, 25);
 
     ApplyFormTexts(this, kFormObjectImgTexts, kFormObjectImgTextCount);
     EditZoom->SetText("100");
@@ -236,10 +235,7 @@ void TFormObjectImg::ComboBoxDpiChange(TObject*) {}
 void TFormObjectImg::BitBtnOkClick(TObject*) {
     int32_t dpi = 0;
     if (ParseDpi(ComboBoxDpi->Text(), &dpi) != DpiText::OutOfRange) return;
-    const char8_t* text =
-        GetRuntimeInfo().language == 1 ? kFormObjectImgBadDpiEnglish : kFormObjectImgBadDpiJapanese;
-    ShowMessageBox(this, Utf8ToSjis(reinterpret_cast<const char*>(text)), kMessageIconWarning,
-                   kMessageButtonsOk);
+    ShowMessageBox(this, InLanguage(kFormObjectImgBadDpi), kMessageIconWarning, kMessageButtonsOk);
     SetModalResult(mrNone);
     ComboBoxDpi->SetFocus();
 }

@@ -21,8 +21,8 @@ const TFormTextRow kFormObjectImgTexts[] = {
 // clang-format on
 const int kFormObjectImgTextCount = int(sizeof(kFormObjectImgTexts) / sizeof(kFormObjectImgTexts[0]));
 
-const char8_t* const kFormObjectImgBadDpiJapanese = u8"解像度は 1 から 10000 dpi の範囲で入力してください。";
-const char8_t* const kFormObjectImgBadDpiEnglish = u8"Enter a resolution from 1 to 10000 dpi.";
+const TLanguageText kFormObjectImgBadDpi = {u8"解像度は 1 から 10000 dpi の範囲で入力してください。",
+                                            u8"Enter a resolution from 1 to 10000 dpi."};
 
 // English texts the program gives of its own, beyond the published tables.
 // clang-format off

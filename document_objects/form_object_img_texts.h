@@ -5,6 +5,7 @@
 #include "support/english_interface.h"
 
 #include "support/form_texts.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -12,8 +13,7 @@ extern const TFormTextRow kFormObjectImgTexts[];
 extern const int kFormObjectImgTextCount;
 
 // Shown when OK is pressed with a resolution outside 1 to 10000 dpi.
-extern const char8_t* const kFormObjectImgBadDpiJapanese;
-extern const char8_t* const kFormObjectImgBadDpiEnglish;
+extern const TLanguageText kFormObjectImgBadDpi;
 
 // English texts beyond the published tables.
 extern const TEnglishText kFormObjectImgOwnEnglish[];

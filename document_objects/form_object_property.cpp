@@ -73,14 +73,17 @@ TFormObjectProperty::TFormObjectProperty()
     CheckBoxAA = Place(new TCheckBox(this, "CheckBoxAA"), 8, 92, 200, 17);
     GroupBox = Place(new TGroupBox(this, "GroupBox"), 8, 114, 251, 64);
     LabelLineWidth = Place(new TLabel(this, "LabelLineWidth"), 16, 134, 40, 13);
-    EditLineWidth = Place(new TEdit(this, "EditLineWidth"), 60, 130, 60, 21);
-    UpDownLineWidth = Place(new TUpDown(this, "UpDownLineWidth"), 120, 130, 16, 21);
-    ComboBoxWidth = Place(new TComboBox(this, "ComboBoxWidth", TComboBoxStyle::DropDownList), 140, 130, 70, 21);
-    CheckBoxRound = Place(new TCheckBox(this, "CheckBoxRound"), 16, 156, 60, 17);
+    // The fields stand clear of their labels in either language.
+    EditLineWidth = Place(new TEdit(this, "EditLineWidth"), 84, 130, 60, 21);
+    UpDownLineWidth = Place(new TUpDown(this, "UpDownLineWidth"), 144, 130, 16, 21);
+    ComboBoxWidth =
+        Place(new TComboBox(this, "ComboBoxWidth", TComboBoxStyle::DropDownList), 164, 130, 70, 21);
+    CheckBoxRound = Place(new TCheckBox(this, "CheckBoxRound"), 16, 156, 64, 17);
     LabelFillRoundRate = Place(new TLabel(this, "LabelFillRoundRate"), 84, 158, 30, 13);
-    ComboBoxFillRound = Place(new TComboBox(this, "ComboBoxFillRound", TComboBoxStyle::DropDown), 118, 154, 60, 21);
-    UpDownFillRound = Place(new TUpDown(this, "UpDownFillRound"), 178, 154, 16, 21);
-    LabelFillRoundRatePercent = Place(new TLabel(this, "LabelFillRoundRatePercent"), 198, 158, 12, 13);
+    ComboBoxFillRound =
+        Place(new TComboBox(this, "ComboBoxFillRound", TComboBoxStyle::DropDown), 150, 154, 56, 21);
+    UpDownFillRound = Place(new TUpDown(this, "UpDownFillRound"), 206, 154, 16, 21);
+    LabelFillRoundRatePercent = Place(new TLabel(this, "LabelFillRoundRatePercent"), 226, 158, 12, 13);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 104, 186, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 184, 186, 75, 25);
     ApplyFormTexts(this, kTexts, int(std::size(kTexts)));

@@ -156,10 +156,10 @@ TFormObjectText::TFormObjectText() : TForm("TFormObjectText", TFormStyle::Normal
     UpDownRot->SetMax(180);
     UpDownRot->SetAssociate(EditRot);
     LabelDeg = Place(new TLabel(p, "LabelDeg"), 264, 98, 24, 13);
-    CheckBoxPreview = Place(new TCheckBox(p, "CheckBoxPreview"), 290, 96, 72, 17);
+    CheckBoxPreview = Place(new TCheckBox(p, "CheckBoxPreview"), 288, 96, 76, 17);
     CheckBoxPreview->SetTabStop(false);
-    BitBtnOk = Place(new TBitBtn(p, "BitBtnOk", TBitBtnKind::OK), 364, 92, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(p, "BitBtnCancel", TBitBtnKind::Cancel), 442, 92, 75, 25);
+    BitBtnOk = Place(new TBitBtn(p, "BitBtnOk", TBitBtnKind::OK), 368, 92, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(p, "BitBtnCancel", TBitBtnKind::Cancel), 445, 92, 75, 25);
 
     LabelEdgeColor = Place(new TLabel(PanelEdge, "LabelEdgeColor"), 8, 10, 44, 13);
     PaintBoxEdge = Place(new TPaintBox(PanelEdge, "PaintBoxEdge"), 54, 4, 24, 24);
@@ -395,7 +395,7 @@ void TFormObjectText::CheckSize() {
     double size = 10.0;
     if (!ReadNumber(ComboBoxSize->Text(), &size)) size = 10.0;
     const double pixels = ComboBoxUnit->ItemIndex() == 0 ? InchToPixel(size / 72, dpi) : size;
-    StatusBar->SetSimpleText(pixels > 512 ? Sjis(kFormObjectTextSizeWarning) : std::string());
+    StatusBar->SetSimpleText(pixels > 512 ? InLanguage(kFormObjectTextSizeWarning) : std::string());
     Memo->SetFont(ComboBoxFont->Text(), 21);
 }
 

@@ -431,8 +431,8 @@ TEST_F(ObjectTextDialogTest, ControlsFitTheInstalledFonts) {
     test::Pump();
     // The preview box shows its whole caption and the buttons beside it stay in place.
     EXPECT_GE(f.CheckBoxPreview->Width(), f.CheckBoxPreview->Widget()->sizeHint().width());
-    EXPECT_EQ(f.CheckBoxPreview->Left(), 290);
-    EXPECT_EQ(f.BitBtnOk->Left(), 364);
+    EXPECT_EQ(f.CheckBoxPreview->Left(), 288);
+    EXPECT_EQ(f.BitBtnOk->Left(), 368);
     // The memo has both scroll bars all the time.
     auto* memo = qobject_cast<QAbstractScrollArea*>(f.Memo->Widget());
     ASSERT_NE(memo, nullptr);

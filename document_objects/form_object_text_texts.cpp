@@ -67,6 +67,7 @@ const int kFormObjectTextEnglishTextCount =
 
 const char8_t* const kFormObjectTextEnglishAlignItems = u8"Left\nCenter\nRight";
 
-const char8_t* const kFormObjectTextSizeWarning = u8"最大文字サイズ(512px) を越えています";
+const TLanguageText kFormObjectTextSizeWarning = {u8"最大文字サイズ(512px) を越えています",
+                                                  u8"Larger than the largest text size (512px)"};
 
 }  // namespace tavu

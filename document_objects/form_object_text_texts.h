@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/form_texts.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -16,6 +17,6 @@ extern const int kFormObjectTextEnglishTextCount;
 extern const char8_t* const kFormObjectTextEnglishAlignItems;
 
 // The status-line warning of a size above 512 pixels; the same in both languages.
-extern const char8_t* const kFormObjectTextSizeWarning;
+extern const TLanguageText kFormObjectTextSizeWarning;
 
 }  // namespace tavu

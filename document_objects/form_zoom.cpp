@@ -54,16 +54,17 @@ bool ParseDialogNumber(const std::string& text, double* value) {
 TFormZoom::TFormZoom() : TForm("TFormZoom", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(206, 127);
+    // The fields stand clear of their labels in either language.
+    SetClientSize(220, 127);
     LabelX = Place(new TLabel(this, "LabelX"), 16, 14, 20, 13);
-    EditX = Place(new TEdit(this, "EditX"), 44, 10, 100, 21);
-    LabelXPercent = Place(new TLabel(this, "LabelXPercent"), 150, 14, 12, 13);
+    EditX = Place(new TEdit(this, "EditX"), 86, 10, 100, 21);
+    LabelXPercent = Place(new TLabel(this, "LabelXPercent"), 192, 14, 12, 13);
     LabelY = Place(new TLabel(this, "LabelY"), 16, 42, 20, 13);
-    EditY = Place(new TEdit(this, "EditY"), 44, 38, 100, 21);
-    LabelYPercent = Place(new TLabel(this, "LabelYPercent"), 150, 42, 12, 13);
-    CheckBox = Place(new TCheckBox(this, "CheckBox"), 44, 64, 150, 17);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 36, 92, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 118, 92, 75, 25);
+    EditY = Place(new TEdit(this, "EditY"), 86, 38, 100, 21);
+    LabelYPercent = Place(new TLabel(this, "LabelYPercent"), 192, 42, 12, 13);
+    CheckBox = Place(new TCheckBox(this, "CheckBox"), 86, 64, 128, 17);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 43, 92, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 125, 92, 75, 25);
     ApplyFormTexts(this, kTexts, int(std::size(kTexts)));
     CheckBox->SetChecked(true);
 

@@ -11,6 +11,7 @@
 #include "document/tool_state.h"
 #include "document_window/controller_calls.h"
 #include "document_window/document_window_host.h"
+#include "image/image32.h"
 #include "image/progress_display.h"
 #include "image/rect.h"
 #include "image/safe_math.h"
@@ -22,13 +23,13 @@
 #include "platform/forms_menus.h"
 #include "platform/forms_panel.h"
 #include "platform/forms_scroll_bar.h"
-#include "platform/services_screen.h"
 #include "platform/forms_status_bar.h"
+#include "platform/services_screen.h"
 #include "support/filter_target.h"
-#include "support/tablet.h"
 #include "support/manga_system.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
+#include "support/tablet.h"
 #include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 
@@ -57,6 +58,38 @@ std::string FilePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The picture of a turn button: most of a circle, with an arrow head where it ends, turning
+// clockwise or not.
+void SetTurnGlyph(TSpeedButton* button, bool clockwise) {
+    constexpr double kPi = 3.14159265358979323846;
+    CImage32 glyph;
+    if (!glyph.Resize(16, 16)) return;
+    glyph.Fill(0);
+    const double cx = 8, cy = 8, r = 5;
+    auto at = [&](double degrees, double radius, double* x, double* y) {
+        const double a = degrees * kPi / 180.0;
+        *x = cx + (clockwise ? -1 : 1) * radius * std::cos(a);
+        *y = cy - radius * std::sin(a);
+    };
+    double x0 = 0, y0 = 0;
+    at(60, r, &x0, &y0);
+    for (int d = 70; d <= 330; d += 10) {
+        double x1 = 0, y1 = 0;
+        at(d, r, &x1, &y1);
+        glyph.DrawLine(x0, y0, x1, y1, 0xFF000000u, 255);
+        x0 = x1;
+        y0 = y1;
+    }
+    // The head at the start of the arc points along the turn.
+    double hx = 0, hy = 0, ax = 0, ay = 0, bx = 0, by = 0;
+    at(60, r, &hx, &hy);
+    at(95, r + 3, &ax, &ay);
+    at(95, r - 3, &bx, &by);
+    glyph.DrawLine(hx, hy, ax, ay, 0xFF000000u, 255);
+    glyph.DrawLine(hx, hy, bx, by, 0xFF000000u, 255);
+    button->SetGlyph(glyph.pixels, glyph.width, glyph.height);
+}
+
 }  // namespace
 
 TMDIChild::TMDIChild() : TForm("TMDIChild", TFormStyle::MDIChild) {
@@ -73,10 +106,10 @@ TMDIChild::TMDIChild() : TForm("TMDIChild", TFormStyle::MDIChild) {
     LabelTransform->SetBounds(8, 11, 170, 14);
     SpeedButtonLeft = new TSpeedButton(PanelTransform, "SpeedButtonLeft");
     SpeedButtonLeft->SetBounds(184, 6, 25, 25);
-    SpeedButtonLeft->SetCaption(Utf8ToSjis("↺"));
+    SetTurnGlyph(SpeedButtonLeft, false);
     SpeedButtonRight = new TSpeedButton(PanelTransform, "SpeedButtonRight");
     SpeedButtonRight->SetBounds(210, 6, 25, 25);
-    SpeedButtonRight->SetCaption(Utf8ToSjis("↻"));
+    SetTurnGlyph(SpeedButtonRight, true);
     BitBtnOk = new TBitBtn(PanelTransform, "BitBtnOk", TBitBtnKind::OK);
     BitBtnOk->SetCaption(Utf8ToSjis("適用"));
     BitBtnOk->SetBounds(244, 6, 75, 25);
@@ -236,6 +269,12 @@ void TMDIChild::FormResize(TObject*) {
     view.SetViewSize(std::max(1, w), std::max(1, h));
     RedrawCanvas();
     ApplyFlags(kEventNaviRedraw);
+}
+
+void TMDIChild::RemakeStatusTexts() {
+    if (!document || !view.info) return;
+    event.BuildToolHint();
+    UpdateCaptionAndStatus();
 }
 
 void TMDIChild::UpdateCaptionAndStatus() {

@@ -104,6 +104,8 @@ public:
     // Composes and presents the whole view, then caption and status; nothing while busy.
     void RedrawCanvas();
     void UpdateCaptionAndStatus();
+    // The guidance and status texts made again, in the interface language now in force.
+    void RemakeStatusTexts();
     void ZoomIn(bool atCentre);
     void ZoomOut(bool atCentre);
     void SetZoom(double zoom);

@@ -6,6 +6,7 @@
 #include "document/manga_engine.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "document_window/mdi_child_texts.h"
 #include "formats/images/form_export.h"
 #include "image/image32.h"
 #include "image/image_tile.h"
@@ -15,7 +16,6 @@
 #include "platform/forms_label.h"
 #include "platform/forms_track_bar.h"
 #include "support/message_box.h"
-#include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 
 namespace tavu {
@@ -87,7 +87,7 @@ bool TMDIChild::RenderToImage32(CImage32& image, bool alphaAvailable, bool& keep
     const int32_t cursor = BeginWaitCursor();
     if (!document || !image.Resize(w, h)) {
         const int64_t mb = int64_t(w) * int64_t(h) * 4 / 1024 / 1024;
-        ShowMessageBox(this, Utf8ToSjis("ラスタライズ用のメモリが足りません\n\n") + std::to_string(mb) + " MB",
+        ShowMessageBox(this, InLanguage(kRasterizeNoMemory) + "\n\n" + std::to_string(mb) + " MB",
                        kMessageIconWarning, kMessageButtonsOk);
         RestoreCursor(cursor);
         return false;
@@ -107,7 +107,7 @@ bool TMDIChild::RenderToTiles32(CImageTile32& grid, bool alphaAvailable, bool& k
     if (!document) return false;
     if (!grid.Resize(w, h)) {
         const int64_t mb = int64_t(w) * int64_t(h) * 4 / 1024 / 1024;
-        ShowMessageBox(this, Utf8ToSjis("ラスタライズ用のメモリが足りません\n\n") + std::to_string(mb) + " MB",
+        ShowMessageBox(this, InLanguage(kRasterizeNoMemory) + "\n\n" + std::to_string(mb) + " MB",
                        kMessageIconWarning, kMessageButtonsOk);
         return false;
     }

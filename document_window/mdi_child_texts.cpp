@@ -29,7 +29,7 @@ const TEnglishText kMDIChildOwnEnglish[] = {
     {"KomaDivItem", "&Divide Frame..."},
     {"KomaDivItem2", "&Divide Frame..."},
     {"KomaDivItem3", "&Divide Frame..."},
-    {"LabelTransform", "Rotate/Scale/Move the Selection"},
+    {"LabelTransform", "Rotate/Scale/Move Selection"},
     {"PopRedoItem", "Redo(&Y)"},
     {"PopScriptItem", "Run a &Script at this Position..."},
     {"PopUndoItem", "Undo(&Z)"},
@@ -39,5 +39,8 @@ const TEnglishText kMDIChildOwnEnglish[] = {
 };
 const int kMDIChildOwnEnglishCount = int(sizeof kMDIChildOwnEnglish / sizeof kMDIChildOwnEnglish[0]);
 // clang-format on
+
+const TLanguageText kRasterizeNoMemory = {u8"ラスタライズ用のメモリが足りません",
+                                          u8"Not enough memory to rasterize"};
 
 }  // namespace tavu

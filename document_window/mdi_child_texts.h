@@ -2,11 +2,15 @@
 #pragma once
 
 #include "support/english_interface.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
 // English texts beyond the published tables.
 extern const TEnglishText kMDIChildOwnEnglish[];
 extern const int kMDIChildOwnEnglishCount;
+
+// Followed by a blank line and the size the picture needs.
+extern const TLanguageText kRasterizeNoMemory;
 
 }  // namespace tavu

@@ -5,6 +5,7 @@
 #include "support/english_interface.h"
 
 #include "support/form_texts.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -44,8 +45,8 @@ extern const int kFormFilterUniTextCount;
 extern const TFormTextRow kFormFilterRyusenTexts[];
 extern const int kFormFilterRyusenTextCount;
 // The speed-line dialog's status line for its halftone box, and the uni-flash taper-centre hint.
-extern const char8_t* const kFormFilterRyusenHalftoneOn;
-extern const char8_t* const kFormFilterRyusenHalftoneOff;
+extern const TLanguageText kFormFilterRyusenHalftoneOn;
+extern const TLanguageText kFormFilterRyusenHalftoneOff;
 extern const char8_t* const kUniCentreHint;
 // The binarisation dialog's status line.
 extern const char8_t* const kFormDitherStatusText;

@@ -38,19 +38,19 @@ bool ParseLines(const std::string& text, int32_t* value) {
 TFormDither::TFormDither() : TForm("TFormDither", TFormStyle::Normal, TBorderStyle::Dialog) {
     FormDither = this;
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(216, 122);
+    SetClientSize(228, 122);
     LabelStyle = new TLabel(this, "LabelStyle");
     LabelStyle->SetBounds(8, 12, 50, 13);
     ComboBoxStyle = new TComboBox(this, "ComboBoxStyle");
-    ComboBoxStyle->SetBounds(64, 8, 144, 21);
+    ComboBoxStyle->SetBounds(64, 8, 156, 21);
     LabelLine = new TLabel(this, "LabelLine");
     LabelLine->SetBounds(132, 40, 20, 13);
     ComboBoxHalftoneLine = new TComboBox(this, "ComboBoxHalftoneLine", TComboBoxStyle::DropDown);
     ComboBoxHalftoneLine->SetBounds(64, 36, 64, 21);
     BitBtnOk = new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK);
-    BitBtnOk->SetBounds(52, 68, 75, 25);
+    BitBtnOk->SetBounds(58, 68, 75, 25);
     BitBtnCancel = new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel);
-    BitBtnCancel->SetBounds(134, 68, 75, 25);
+    BitBtnCancel->SetBounds(140, 68, 75, 25);
     StatusBar = new TStatusBar(this, "StatusBar");
     ApplyFormTexts(this, kFormDitherTexts, kFormDitherTextCount);
     StatusBar->SetSimpleText(Utf8ToSjis(reinterpret_cast<const char*>(kFormDitherStatusText)));

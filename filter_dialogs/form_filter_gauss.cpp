@@ -33,9 +33,10 @@ TFormFilterGauss::TFormFilterGauss() : TFilterDialog("TFormFilterGauss", "Filter
     FormFilterGauss = this;
     SetClientSize(290, 100);
     LabelStrength = new TLabel(this, "LabelStrength");
-    LabelStrength->SetBounds(8, 14, 52, 13);  // room for "Strength" as well as "強度"
+    LabelStrength->SetBounds(8, 14, 52, 13);
     TrackBarValue = new TTrackBar(this, "TrackBarValue");
-    TrackBarValue->SetBounds(60, 8, 170, 28);
+    // Clear of its label in either language ("Strength" as well as "強度").
+    TrackBarValue->SetBounds(64, 8, 166, 28);
     TrackBarValue->SetMin(0);
     TrackBarValue->SetMax(100);
     TrackBarValue->SetFrequency(10);

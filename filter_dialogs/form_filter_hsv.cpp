@@ -29,14 +29,15 @@ TFormFilterHSV::TFormFilterHSV() : TFilterDialog("TFormFilterHSV", "Filter (HSV)
         *names[i] = new TLabel(this, nameOf[i]);
         (*names[i])->SetBounds(8, y + 6, 40, 13);
         TTrackBar* bar = *bars[i] = new TTrackBar(this, barOf[i]);
-        bar->SetBounds(52, y, 190, 30);
+        // The sliders start clear of the longest name in either language.
+        bar->SetBounds(76, y, 170, 30);
         bar->SetMin(ranges[i][0]);
         bar->SetMax(ranges[i][1]);
         bar->SetPosition(ranges[i][2]);
         bar->SetFrequency(10);
         bar->OnChange = [this](TObject*) { Changed(); };
         *values[i] = new TLabel(this, "Label" + std::to_string(i + 1));
-        (*values[i])->SetBounds(248, y + 6, 50, 13);
+        (*values[i])->SetBounds(250, y + 6, 50, 13);
     }
     BitBtnOk = new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK);
     BitBtnOk->SetBounds(140, 130, 75, 25);

@@ -37,32 +37,33 @@ void ShowFilterLevelDialog(int32_t preset) {
 
 TFormFilterLevel::TFormFilterLevel() : TFilterDialog("TFormFilterLevel", "Filter (Level)", TFilterPreviewMode::Canvas) {
     FormFilterLevel = this;
-    SetClientSize(418, 194);
+    // The drawn histogram and sliders start clear of the longest label of either language.
+    SetClientSize(426, 194);
     LabelHistogram = new TLabel(this, "LabelHistogram");
-    LabelHistogram->SetBounds(308, 8, 100, 13);
+    LabelHistogram->SetBounds(316, 8, 100, 13);
     ComboBoxHist = new TComboBox(this, "ComboBoxHist");
-    ComboBoxHist->SetBounds(308, 26, 100, 21);
+    ComboBoxHist->SetBounds(316, 26, 100, 21);
     LabelInput = new TLabel(this, "LabelInput");
     LabelInput->SetBounds(8, 112, 30, 13);
     LabelOutput = new TLabel(this, "LabelOutput");
     LabelOutput->SetBounds(8, 140, 30, 13);
     LabelGamma = new TLabel(this, "LabelGamma");
-    LabelGamma->SetBounds(308, 60, 100, 13);
+    LabelGamma->SetBounds(316, 60, 100, 13);
     const auto edit = [this](const char* name, int x, int y) {
         TEdit* e = new TEdit(this, name);
         e->SetBounds(x, y, 40, 21);
         e->SetEnabled(false);
         return e;
     };
-    EditLow = edit("EditLow", 44, 164);
-    EditMid = edit("EditMid", 152, 164);
-    EditHigh = edit("EditHigh", 260, 164);
-    EditLow2 = edit("EditLow2", 308, 108);
-    EditHigh2 = edit("EditHigh2", 356, 108);
+    EditLow = edit("EditLow", kSliderX, 164);
+    EditMid = edit("EditMid", kSliderX + 108, 164);
+    EditHigh = edit("EditHigh", kSliderX + 216, 164);
+    EditLow2 = edit("EditLow2", 316, 108);
+    EditHigh2 = edit("EditHigh2", 364, 108);
     BitBtnOk = new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK);
-    BitBtnOk->SetBounds(334, 136, 75, 25);
+    BitBtnOk->SetBounds(342, 136, 75, 25);
     BitBtnCancel = new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel);
-    BitBtnCancel->SetBounds(334, 164, 75, 25);
+    BitBtnCancel->SetBounds(342, 164, 75, 25);
     okButton = BitBtnOk;
     ApplyFormTexts(this, kFormFilterLevelTexts, kFormFilterLevelTextCount);
     ComboBoxHist->SetItemIndex(0);

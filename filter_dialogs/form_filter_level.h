@@ -42,7 +42,7 @@ public:
     // Combined, red, green, blue.
     std::vector<uint32_t> histograms[4];
     // The places of the hidden paint boxes: input slider, output slider, histogram.
-    static constexpr int32_t kSliderX = 44, kInputY = 108, kOutputY = 136, kHistY = 4;
+    static constexpr int32_t kSliderX = 52, kInputY = 108, kOutputY = 136, kHistY = 4;
 
     int32_t preset = -1;
 

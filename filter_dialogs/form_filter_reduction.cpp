@@ -28,9 +28,10 @@ TFormFilterReduction::TFormFilterReduction()
     LabelColor = new TLabel(this, "LabelColor");
     LabelColor->SetBounds(8, 12, 40, 13);
     ComboBoxColor = new TComboBox(this, "ComboBoxColor", TComboBoxStyle::DropDown);
-    ComboBoxColor->SetBounds(56, 8, 80, 21);
+    // Clear of its label in either language.
+    ComboBoxColor->SetBounds(80, 8, 80, 21);
     UpDown = new TUpDown(this, "UpDown");
-    UpDown->SetBounds(136, 8, 16, 21);
+    UpDown->SetBounds(160, 8, 16, 21);
     UpDown->SetMin(2);
     UpDown->SetMax(256);
     BitBtnOk = new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK);

@@ -18,7 +18,6 @@
 #include "platform/forms_track_bar.h"
 #include "platform/gdi_canvas.h"
 #include "platform/input_cursors.h"
-#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
@@ -82,8 +81,9 @@ TFormFilterRyusen::TFormFilterRyusen() : TLineEffectDialog("TFormFilterRyusen", 
     ComboBoxRad->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) { AngleChanged(); };
     ComboBoxType->OnSelect = [this](TObject*) { ButtonResetClick(); };
     CheckBoxHalftone->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        const char8_t* text = CheckBoxHalftone->Checked() ? kFormFilterRyusenHalftoneOn : kFormFilterRyusenHalftoneOff;
-        StatusBar->SetSimpleText(Utf8ToSjis(reinterpret_cast<const char*>(text)));
+        const TLanguageText& text =
+            CheckBoxHalftone->Checked() ? kFormFilterRyusenHalftoneOn : kFormFilterRyusenHalftoneOff;
+        StatusBar->SetSimpleText(InLanguage(text));
     };
 }
 

@@ -89,7 +89,7 @@ TLineEffectDialog::TLineEffectDialog(std::string className, int32_t width, int32
     CheckBoxAADraw->SetChecked(true);
     CheckBoxAADraw->OnClick = [this](TObject*) { UpdatePreview(false); };
     ButtonReset = new TButton(this, "ButtonReset");
-    ButtonReset->SetBounds(width - 252, height - 60, 75, 25);
+    ButtonReset->SetBounds(width - 260, height - 60, 84, 25);
     ButtonReset->OnClick = [this](TObject*) { ButtonResetClick(); };
     BitBtnOk = new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK);
     BitBtnOk->SetBounds(width - 168, height - 60, 75, 25);

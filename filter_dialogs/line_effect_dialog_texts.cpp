@@ -48,8 +48,10 @@ const TFormTextRow kFormFilterRyusenTexts[] = {
 };
 const int kFormFilterRyusenTextCount = int(sizeof kFormFilterRyusenTexts / sizeof kFormFilterRyusenTexts[0]);
 
-const char8_t* const kFormFilterRyusenHalftoneOn = u8"ハーフトーン処理で線の抜きを滑らかに出します (600dpi 以上推奨)";
-const char8_t* const kFormFilterRyusenHalftoneOff = u8"ハーフトーン処理OFF";
+const TLanguageText kFormFilterRyusenHalftoneOn = {
+    u8"ハーフトーン処理で線の抜きを滑らかに出します (600dpi 以上推奨)",
+    u8"Halftoning fades the line ends smoothly (600 dpi or more recommended)"};
+const TLanguageText kFormFilterRyusenHalftoneOff = {u8"ハーフトーン処理OFF", u8"Halftoning OFF"};
 const char8_t* const kUniCentreHint = u8"入り抜きの中心位置";
 // clang-format on
 

@@ -2,11 +2,18 @@
 
 #include "document/manga_engine.h"
 #include "document/snap_data.h"
+#include "support/language_text.h"
 #include "support/message_catalogue.h"
-#include "support/textcode/sjis_utf8.h"
 #include "vector/manga_align.h"
 
 namespace tavu {
+
+namespace {
+
+// The catalogue names the other kinds; this one follows the interface language as they do.
+const TLanguageText kVanishingPointKind = {u8"消失点", u8"Vanishing Point"};
+
+}  // namespace
 
 bool CanSaveSnapGuide(const CMangaAlign& align) {
     const int8_t mode = align.GetSnapMode();
@@ -40,7 +47,7 @@ std::string SnapGuideCaption(const CSnapData& guide, int32_t index) {
     switch (guide.kind) {
         case CSnapData::kParallel: kind = GetMessageText(165); break;
         case CSnapData::kRadial:
-            kind = guide.radialKind == 1 ? Utf8ToSjis(reinterpret_cast<const char*>(u8"消失点")) : GetMessageText(168);
+            kind = guide.radialKind == 1 ? InLanguage(kVanishingPointKind) : GetMessageText(168);
             break;
         case CSnapData::kCircle: kind = GetMessageText(169); break;
         case CSnapData::kCurve: kind = GetMessageText(170); break;

@@ -48,56 +48,94 @@ TEST(StatusTexts, GuidanceRulesInEnglish) {
     } cases[] = {
         {"move on raster", [](TInputBench& b) { b.tool.group = TToolState::kMove; },
          "+Shift to Limit Direction. In selection, Move Part, +Ctrl to Copy"},
-        {"zoom-in chord after move", [](TInputBench& b) {
+        {"zoom-in chord after move",
+         [](TInputBench& b) {
              b.tool.group = TToolState::kMove;
              b.Press(kCtrl);
              b.Press(kSpace);
-         }, "Click to ZoomIn, Drag to ZoomIn/Out"},
-        {"zoom-out chord", [](TInputBench& b) {
+         },
+         "Click to ZoomIn, Drag to ZoomIn/Out"},
+        {"zoom-out chord",
+         [](TInputBench& b) {
              b.tool.group = TToolState::kMove;
              b.Press(kCtrl);
              b.Press(kAlt);
              b.Press(kSpace);
-         }, "Click to ZoomOut, Drag to ZoomIn/Out"},
-        {"Shift, Ctrl and Space is no chord", [](TInputBench& b) {
+         },
+         "Click to ZoomOut, Drag to ZoomIn/Out"},
+        {"Shift, Ctrl and Space is no chord",
+         [](TInputBench& b) {
              b.tool.group = TToolState::kMove;
              b.Press(kShift);
              b.Press(kCtrl);
              b.Press(kSpace);
-         }, "+Shift to Limit Direction. In selection, Move Part, +Ctrl to Copy"},
-        {"selection tools", [](TInputBench& b) { b.tool.group = TToolState::kSelect; }, "+Shift is Add、+Ctrl is Delete"},
-        {"text on raster, size drag wins", [](TInputBench& b) {
+         },
+         "+Shift to Limit Direction. In selection, Move Part, +Ctrl to Copy"},
+        {"selection tools", [](TInputBench& b) { b.tool.group = TToolState::kSelect; },
+         "+Shift is Add, +Ctrl is Delete"},
+        {"text on raster, size drag wins",
+         [](TInputBench& b) {
              b.tool.group = TToolState::kGradient;
              b.tool.gradTool = 2;
              b.ev.sizeDragActive = true;
-         }, "No drag release to reset brush size"},
-        {"text on raster", [](TInputBench& b) { b.tool.group = TToolState::kGradient; b.tool.gradTool = 2; },
+         },
+         "No drag release to reset brush size"},
+        {"text on raster",
+         [](TInputBench& b) {
+             b.tool.group = TToolState::kGradient;
+             b.tool.gradTool = 2;
+         },
          "Text can add to Vector Layer"},
         {"stamp copy", [](TInputBench& b) { b.tool.brushTool = 2; }, "[Alt + Click] Pick reference"},
-        {"stamp pattern", [](TInputBench& b) { b.tool.brushTool = 2; b.control.BrushStampMode = 1; }, ""},
+        {"stamp pattern",
+         [](TInputBench& b) {
+             b.tool.brushTool = 2;
+             b.control.BrushStampMode = 1;
+         },
+         ""},
         {"locked", [](TInputBench& b) { b.Layer()->prop.locked = true; }, "Layer is Locked"},
-        {"vanishing point", [](TInputBench& b) { b.align.active = true; b.align.snapMode = 4; },
+        {"vanishing point",
+         [](TInputBench& b) {
+             b.align.active = true;
+             b.align.snapMode = 4;
+         },
          "[Ctrl + 4 points click] Make vanishing point"},
         {"curve guide", [](TInputBench& b) { b.align.snapMode = 6; }, "[Ctrl + Drag] Move Snap Vertex"},
-        {"curve ellipse: the brush's own guidance", [](TInputBench& b) { b.align.snapMode = 6; b.align.ellipse = 1; },
-         "[Shift + Click] StraightLine [Ctrl＋Alt＋Drag] BrushSize"},
-        {"curve being defined, empty", [](TInputBench& b) { b.align.snapMode = 6; b.align.active = true; },
+        {"curve ellipse: the brush's own guidance",
+         [](TInputBench& b) {
+             b.align.snapMode = 6;
+             b.align.ellipse = 1;
+         },
+         "[Shift + Click] StraightLine [Ctrl+Alt+Drag] BrushSize"},
+        {"curve being defined, empty",
+         [](TInputBench& b) {
+             b.align.snapMode = 6;
+             b.align.active = true;
+         },
          "[Ctrl + Drag] Make Ellipse Snap"},
-        {"curve being defined, a point, locked", [](TInputBench& b) {
+        {"curve being defined, a point, locked",
+         [](TInputBench& b) {
              b.align.snapMode = 6;
              b.align.active = true;
              b.align.curvePoints.push_back({1, 1});
              b.Layer()->prop.locked = true;
-         }, ""},
-        {"parallel being defined", [](TInputBench& b) { b.align.active = true; b.align.snapMode = 1; },
+         },
+         ""},
+        {"parallel being defined",
+         [](TInputBench& b) {
+             b.align.active = true;
+             b.align.snapMode = 1;
+         },
          "[Ctrl] 15 deg rotation"},
-        {"bucket protect over black", [](TInputBench& b) {
+        {"bucket protect over black",
+         [](TInputBench& b) {
              b.tool.group = TToolState::kFill;
              b.tool.fillTool = 5;
              b.control.FillBucketProtect = true;
              b.Layer()->tiles32.SetPixel(5, 5, 0x00000000u);
              b.ev.pointerCanvas = CMangaEvent::Point(5, 5);
-         }, ""},
+         },
+         ""},
         {"gradation", [](TInputBench& b) { b.tool.group = TToolState::kGradient; },
          "Vertical/Horizontal Operation by +Shift"},
         {"rotated view", [](TInputBench& b) { b.view.info->angle = 0.5; },

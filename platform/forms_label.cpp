@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <algorithm>
 
 #include "platform/qt_caption_fit.h"
 #include "platform/qt_text.h"
@@ -23,6 +24,11 @@ void TLabel::ApplyCaption() {
     auto* w = static_cast<QLabel*>(widget_);
     w->setText(StripAccelerators(ToQString(Caption())));
     FitToText();
+}
+
+void TLabel::SetBounds(int left, int top, int width, int height) {
+    // Never narrower than the text, also when the bounds come after the caption.
+    TControl::SetBounds(left, top, std::max(width, widget_ ? widget_->sizeHint().width() : 0), height);
 }
 
 void TLabel::FitToText() {

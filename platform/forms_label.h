@@ -14,6 +14,8 @@ public:
     int32_t FontColor() const { return fontColor_; }
     // Text from the right edge (taRightJustify) or centred.
     void SetAlignment(int alignment);
+    // A label is never narrower than its text.
+    void SetBounds(int left, int top, int width, int height) override;
 
 protected:
     void ApplyCaption() override;

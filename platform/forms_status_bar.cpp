@@ -1,6 +1,8 @@
 #include "platform/forms_status_bar.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/qt_hosts.h"
 #include "platform/qt_text.h"
@@ -79,7 +81,12 @@ void TStatusBar::SetPanelText(int index, const std::string& text) {
 
 int TStatusBar::PanelWidth(int index) const {
     if (index < 0 || index >= PanelCount()) return 0;
-    return panels_[size_t(index)].width;
+    // A panel is never narrower than its text, as labels and check boxes grow with their captions:
+    // the fonts here are not those the windows were laid out for, and English texts run longer.
+    const Panel& panel = panels_[size_t(index)];
+    if (panel.text.empty()) return panel.width;
+    const int need = QFontMetrics(widget_->font()).horizontalAdvance(ToQString(panel.text)) + 6;
+    return std::max(panel.width, need);
 }
 
 void TStatusBar::SetPanelWidth(int index, int width) {

@@ -21,6 +21,7 @@ public:
     int AddPanel(int width);
     std::string PanelText(int index) const;
     void SetPanelText(int index, const std::string& text);
+    // The width laid out, or more when the panel's text needs it.
     int PanelWidth(int index) const;
     void SetPanelWidth(int index, int width);
     // Shows the hints of menu items and controls in panel 0 (or the simple text).

@@ -3,14 +3,23 @@
 #include <cmath>
 
 #include "image/file_read.h"
+#include "support/language_text.h"
 #include "support/number_text.h"
-#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
 namespace {
 
-std::string Text(const char8_t* utf8) { return Utf8ToSjis(reinterpret_cast<const char*>(utf8)); }
+// The messages in both interface languages; "%0" is a line number.
+// clang-format off
+const TLanguageText kUnreadable = {u8"ファイルが見つからないか、空か、読み込めません",
+                                   u8"The file is missing, empty or cannot be read"};
+const TLanguageText kNotANumber = {u8"%0行目: 数値として読めません: ", u8"Line %0: not readable as a number: "};
+const TLanguageText kBadIndex = {u8"%0行目: 面が存在しない頂点を指しています",
+                                 u8"Line %0: a face refers to a vertex that does not exist"};
+const TLanguageText kNoVertices = {u8"頂点がありません", u8"There are no vertices"};
+const TLanguageText kTooLarge = {u8"頂点か面が多すぎます（上限 %0）", u8"Too many vertices or faces (at most %0)"};
+// clang-format on
 
 }  // namespace
 
@@ -51,7 +60,7 @@ bool ParseMeshInt(std::string_view text, int32_t* value) {
 
 bool LoadMeshFile(const std::string& path, CFileRead* file, std::string* message) {
     if (file->Load(path)) return true;
-    if (message) *message = Text(u8"ファイルが見つからないか、空か、読み込めません");
+    if (message) *message = InLanguage(kUnreadable);
     return false;
 }
 
@@ -59,17 +68,19 @@ std::string MeshNumberMessage(int64_t line, std::string_view token) {
     std::string shown;
     for (char c : token.substr(0, 24)) shown += c >= 0x20 && c < 0x7f ? c : '?';
     if (token.size() > 24) shown += "...";
-    return std::to_string(line) + Text(u8"行目: 数値として読めません: \"") + shown + "\"";
+    return InLanguage(kNotANumber, std::to_string(line)) + "\"" + shown + "\"";
 }
 
 std::string MeshIndexMessage(int64_t line) {
-    return std::to_string(line) + Text(u8"行目: 面が存在しない頂点を指しています");
+    return InLanguage(kBadIndex, std::to_string(line));
 }
 
-std::string MeshNoVerticesMessage() { return Text(u8"頂点がありません"); }
+std::string MeshNoVerticesMessage() {
+    return InLanguage(kNoVertices);
+}
 
 std::string MeshTooLargeMessage() {
-    return Text(u8"頂点か面が多すぎます（上限 ") + std::to_string(kMaxMeshElements) + Text(u8"）");
+    return InLanguage(kTooLarge, std::to_string(kMaxMeshElements));
 }
 
 }  // namespace tavu

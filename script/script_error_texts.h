@@ -1,15 +1,17 @@
-// The names of the kinds of script error, as the error report shows them (UTF-8).
+// The texts of the script error report, in both interface languages.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tavu {
 
-// By Lua status; "error" for any code without a name.
+// The heading of the report by Lua status, in the current language (Shift-JIS); "error" for any code
+// without a name.
 std::string ScriptErrorKindText(int status);
-// Appended to the line number of the report.
-extern const char* const kScriptLineSuffix;
-// The report of a run the user cancelled.
-extern const char* const kScriptCancelledText;
+// "N 行目" in Japanese, "Line N" in English (Shift-JIS).
+std::string ScriptLineText(int32_t line);
+// The report of a run the user cancelled, in the current language (Shift-JIS).
+std::string ScriptCancelledText();
 
 }  // namespace tavu

@@ -16,12 +16,12 @@
 #include "platform/services_file_dialog.h"
 #include "script/script_args.h"
 #include "script/script_buffer.h"
+#include "script/script_function_texts.h"
 #include "script/script_functions.h"
 #include "script/script_host.h"
 #include "script/script_image_ops.h"
 #include "support/lua_sandbox.h"
 #include "support/message_box.h"
-#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
@@ -432,7 +432,7 @@ int FileDialog(lua_State* L, bool save) {
     dialog.save = save;
     if (save) {
         dialog.defaultExt = text;
-        dialog.filter = Utf8ToSjis("ファイル形式|*.") + text;
+        dialog.filter = InLanguage(kScriptSaveFileKind) + "*." + text;
     } else {
         dialog.filter = text;
     }

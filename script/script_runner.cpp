@@ -132,9 +132,11 @@ TScriptRunResult RunDocumentScript(const std::string& path, const TScriptRunOpti
 
 std::string ScriptErrorReport(const TScriptRunResult& result, const std::string& path) {
     if (result.status == 0 || result.halted) return std::string();
-    std::string text = result.cancelled ? std::string(kScriptCancelledText) : ScriptErrorKindText(result.status);
+    // Shift-JIS throughout: the heading and the line number in the current interface language, the
+    // script's own line as the file has it (passed through UTF-8 so that a broken byte shows as "?").
+    std::string text = result.cancelled ? ScriptCancelledText() : ScriptErrorKindText(result.status);
     if (result.line >= 1) {
-        text += "\n\n" + std::to_string(result.line) + kScriptLineSuffix;
+        text += "\n\n" + ScriptLineText(result.line);
         // The line's text is shown when the file can still be read and has that line.
         CFileRead file;
         if (file.Load(path)) {
@@ -147,15 +149,16 @@ std::string ScriptErrorReport(const TScriptRunResult& result, const std::string&
                 if (line == result.line) {
                     size_t end = i;
                     if (end > start && data[end - 1] == '\r') --end;
-                    text += "\n\n" + SjisToUtf8(std::string(data + start, end - start));
+                    text += "\n\n" + Utf8ToSjis(SjisToUtf8(std::string(data + start, end - start)));
                 }
                 ++line;
                 start = i + 1;
             }
         }
     }
-    if (!result.message.empty() && !result.cancelled) text += "\n\n" + result.message;
-    return Utf8ToSjis(text);
+    // Lua's own message is UTF-8 (it names the chunk by its UTF-8 path).
+    if (!result.message.empty() && !result.cancelled) text += "\n\n" + Utf8ToSjis(result.message);
+    return text;
 }
 
 }  // namespace tavu

@@ -126,10 +126,10 @@ void TFormScriptNew::CheckName() {
     const std::string fileName = GetScriptFileName();
     // The path is tested as it stands: '*' and '?' are ordinary characters of a name here.
     if (PathExists((rootFolder ? rootFolder() : std::string()) + fileName)) {
-        message = fileName + Text(kScriptNameExists);
+        message = InLanguage(kScriptNameExists, fileName);
         acceptable = false;
     }
-    if (acceptable) message = fileName + Text(kScriptNameCreate);
+    if (acceptable) message = InLanguage(kScriptNameCreate, fileName);
     BitBtn1->SetEnabled(acceptable);
     StatusBar->SetSimpleText(message);
 }
@@ -256,11 +256,13 @@ void TFormScriptManage::RefreshList() {
     if (!rootFolder.empty()) {
         scripts.Scan(rootFolder, true);
         for (const std::string& path : scripts.files) ListBox->Items().Add(GetPathFileName(path));
-        StatusBar->SetSimpleText(rootFolder);
-    } else {
-        StatusBar->SetSimpleText(Text(kScriptNoRootFolder));
     }
+    ShowRootFolder();
     SelectEditorLine();
+}
+
+void TFormScriptManage::ShowRootFolder() {
+    StatusBar->SetSimpleText(rootFolder.empty() ? InLanguage(kScriptNoRootFolder) : rootFolder);
 }
 
 bool TFormScriptManage::OpenInEditor(const std::string& path) {
@@ -269,7 +271,8 @@ bool TFormScriptManage::OpenInEditor(const std::string& path) {
         CWaitCursorScope wait;
         opened = ShellOpen(path);
     }
-    if (!opened) ShowMessageBox(this, Text(kScriptEditorFailed) + path, kMessageIconWarning, kMessageButtonsOk);
+    if (!opened)
+        ShowMessageBox(this, InLanguage(kScriptEditorFailed) + path, kMessageIconWarning, kMessageButtonsOk);
     return opened;
 }
 
@@ -318,7 +321,7 @@ void TFormScriptManage::TakeSelectedScript() {
     // Edits not saved are given up only when the user says so; otherwise they stay with the line
     // of the script they belong to.
     if (ButtonSave->Enabled() && !editorScript.empty()) {
-        const std::string question = GetPathFileName(editorScript) + Text(kScriptDiscardEdits);
+        const std::string question = InLanguage(kScriptDiscardEdits, GetPathFileName(editorScript));
         if (ShowMessageBox(this, question, kMessageIconWarning, kMessageButtonsYesNo) != kMessageAnswerYes) {
             SelectEditorLine();
             return;
@@ -369,7 +372,7 @@ void TFormScriptManage::ScriptItemClick(TObject*) {
 
 void TFormScriptManage::ScriptNewItemClick(TObject*) {
     if (!newScriptForm) return;
-    newScriptForm->SetCaption(Text(kScriptNewCaption));
+    newScriptForm->SetCaption(InLanguage(kScriptNewCaption));
     if (newScriptForm->ShowModal() != mrOk) return;
     const std::string path = rootFolder + newScriptForm->GetScriptFileName();
     CFileSeek file;
@@ -381,7 +384,7 @@ void TFormScriptManage::ScriptNewItemClick(TObject*) {
 void TFormScriptManage::ScriptCopyItemClick(TObject*) {
     const std::string source = SelectedScript();
     if (!newScriptForm || source.empty()) return;
-    newScriptForm->SetCaption(Text(kScriptCopyCaption) + GetPathFileName(source));
+    newScriptForm->SetCaption(InLanguage(kScriptCopyCaption) + GetPathFileName(source));
     if (newScriptForm->ShowModal() != mrOk) return;
     const std::string target = rootFolder + newScriptForm->GetScriptFileName();
     CopyWholeFile(source, target);

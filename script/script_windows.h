@@ -103,6 +103,8 @@ public:
     // folder and the manager starts there.
     void StartAtSamples(const std::string& folder);
     void RefreshList();
+    // The status line: the root folder, or that none is set, in the current language.
+    void ShowRootFolder();
     bool OpenInEditor(const std::string& path);
 
     void FormCreate(platform::TObject* sender);

@@ -31,14 +31,16 @@ const TFormTextRow kFormScriptAboutTexts[] = {
 };
 const int kFormScriptAboutTextCount = int(sizeof kFormScriptAboutTexts / sizeof kFormScriptAboutTexts[0]);
 
-const char8_t* const kScriptNoRootFolder = u8"ルートフォルダが指定されていません";
-const char8_t* const kScriptEditorFailed =
-    u8"編集アプリケーションのオープンに失敗しました\nファイルの関連付けを確認ください\n\n";
-const char8_t* const kScriptNewCaption = u8"スクリプトの新規作成";
-const char8_t* const kScriptCopyCaption = u8"スクリプトの複製 - ";
-const char8_t* const kScriptNameExists = u8" は既に存在しています";
-const char8_t* const kScriptNameCreate = u8" を作成します";
-const char8_t* const kScriptDiscardEdits = u8" の変更を保存せずに破棄しますか？";
+const TLanguageText kScriptNoRootFolder = {u8"ルートフォルダが指定されていません", u8"No root folder is set"};
+const TLanguageText kScriptEditorFailed = {
+    u8"編集アプリケーションのオープンに失敗しました\nファイルの関連付けを確認ください\n\n",
+    u8"Could not open the editing application.\nPlease check the file association.\n\n"};
+const TLanguageText kScriptNewCaption = {u8"スクリプトの新規作成", u8"New Script"};
+const TLanguageText kScriptCopyCaption = {u8"スクリプトの複製 - ", u8"Copy Script - "};
+const TLanguageText kScriptNameExists = {u8"%0 は既に存在しています", u8"%0 already exists"};
+const TLanguageText kScriptNameCreate = {u8"%0 を作成します", u8"%0 will be created"};
+const TLanguageText kScriptDiscardEdits = {u8"%0 の変更を保存せずに破棄しますか？",
+                                           u8"Discard the changes to %0 without saving?"};
 const char* const kScriptLanguageUrl = "https://www.lua.org/";
 // clang-format on
 
@@ -67,7 +69,6 @@ const TEnglishText kFormScriptManageOwnEnglish[] = {
 const int kFormScriptManageOwnEnglishCount = int(sizeof kFormScriptManageOwnEnglish / sizeof kFormScriptManageOwnEnglish[0]);
 
 const TEnglishText kFormScriptNewOwnEnglish[] = {
-    {"", "New Script"},
     {"Label1", "Script Name"},
 };
 const int kFormScriptNewOwnEnglishCount = int(sizeof kFormScriptNewOwnEnglish / sizeof kFormScriptNewOwnEnglish[0]);

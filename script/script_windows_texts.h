@@ -4,6 +4,7 @@
 #include "support/english_interface.h"
 
 #include "support/form_texts.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -14,13 +15,15 @@ extern const int kFormScriptNewTextCount;
 extern const TFormTextRow kFormScriptAboutTexts[];
 extern const int kFormScriptAboutTextCount;
 
-extern const char8_t* const kScriptNoRootFolder;
-extern const char8_t* const kScriptEditorFailed;
-extern const char8_t* const kScriptNewCaption;
-extern const char8_t* const kScriptCopyCaption;
-extern const char8_t* const kScriptNameExists;
-extern const char8_t* const kScriptNameCreate;
-extern const char8_t* const kScriptDiscardEdits;
+// Texts the windows make as they work, picked in the language in force when shown; "%0" stands for
+// the script's file name.
+extern const TLanguageText kScriptNoRootFolder;
+extern const TLanguageText kScriptEditorFailed;
+extern const TLanguageText kScriptNewCaption;
+extern const TLanguageText kScriptCopyCaption;
+extern const TLanguageText kScriptNameExists;
+extern const TLanguageText kScriptNameCreate;
+extern const TLanguageText kScriptDiscardEdits;
 extern const char* const kScriptLanguageUrl;
 
 // English texts beyond the published tables.

@@ -46,10 +46,6 @@ constexpr uint16_t kVkDelete = 46;
 
 std::string Sjis(const char8_t* utf8) { return Utf8ToSjis(reinterpret_cast<const char*>(utf8)); }
 
-const char8_t* InLanguage(const char8_t* const (&texts)[2]) {
-    return texts[GetRuntimeInfo().language == 1 ? 1 : 0];
-}
-
 // 0x00BBGGRR and 0xAARRGGBB share the green byte; red and blue change places.
 uint32_t SwapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16); }
 
@@ -68,46 +64,48 @@ void DrawOnSheet(TTabSheet* sheet, const CImage32& picture, TControl* at) {
 
 TFormNew::TFormNew() : TForm("TFormNew", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(370, 396);
+    SetClientSize(470, 396);
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
     StatusBar->SetSimplePanel(true);
-    PageControl = Place(new TPageControl(this, "PageControl"), 8, 8, 354, 320);
+    PageControl = Place(new TPageControl(this, "PageControl"), 8, 8, 454, 320);
     TabSheetSize = new TTabSheet(PageControl, "TabSheetSize");
     TabSheetTemplate = new TTabSheet(PageControl, "TabSheetTemplate");
 
     TTabSheet* s = TabSheetSize;
+    // The fields stand clear of the longest label of either language, and the lists show their
+    // longest entry (the paper sizes with their measures) whole.
     LabelWidth = Place(new TLabel(s, "LabelWidth"), 8, 12, 44, 13);
-    EditWidth = Place(new TEdit(s, "EditWidth"), 56, 8, 72, 21);
+    EditWidth = Place(new TEdit(s, "EditWidth"), 60, 8, 68, 21);
     ComboBoxX = Place(new TComboBox(s, "ComboBoxX"), 132, 8, 60, 21);
     LabelHeight = Place(new TLabel(s, "LabelHeight"), 8, 40, 44, 13);
-    EditHeight = Place(new TEdit(s, "EditHeight"), 56, 36, 72, 21);
+    EditHeight = Place(new TEdit(s, "EditHeight"), 60, 36, 68, 21);
     ComboBoxY = Place(new TComboBox(s, "ComboBoxY"), 132, 36, 60, 21);
     LabelType = Place(new TLabel(s, "LabelType"), 8, 68, 44, 13);
-    ComboBoxType = Place(new TComboBox(s, "ComboBoxType"), 56, 64, 136, 21);
+    ComboBoxType = Place(new TComboBox(s, "ComboBoxType"), 60, 64, 232, 21);
     LabelReso = Place(new TLabel(s, "LabelReso"), 8, 96, 44, 13);
-    ComboBoxDpi = Place(new TComboBox(s, "ComboBoxDpi", TComboBoxStyle::DropDown), 56, 92, 72, 21);
+    ComboBoxDpi = Place(new TComboBox(s, "ComboBoxDpi", TComboBoxStyle::DropDown), 60, 92, 68, 21);
     Label4 = Place(new TLabel(s, "Label4"), 132, 96, 30, 13);
     LabelLayer = Place(new TLabel(s, "LabelLayer"), 8, 124, 44, 13);
-    ComboBoxLayer = Place(new TComboBox(s, "ComboBoxLayer"), 56, 120, 136, 21);
+    ComboBoxLayer = Place(new TComboBox(s, "ComboBoxLayer"), 60, 120, 160, 21);
     LabelBG = Place(new TLabel(s, "LabelBG"), 8, 152, 44, 13);
-    ComboBoxAlpha = Place(new TComboBox(s, "ComboBoxAlpha"), 56, 148, 100, 21);
-    PaintBoxColor = Place(new TPaintBox(s, "PaintBoxColor"), 163, 148, 29, 21);
+    ComboBoxAlpha = Place(new TComboBox(s, "ComboBoxAlpha"), 60, 148, 100, 21);
+    PaintBoxColor = Place(new TPaintBox(s, "PaintBoxColor"), 167, 148, 29, 21);
     LabelStyle = Place(new TLabel(s, "LabelStyle"), 8, 178, 184, 13);
-    ListBoxStyle = Place(new TListBox(s, "ListBoxStyle"), 8, 194, 330, 62);
+    ListBoxStyle = Place(new TListBox(s, "ListBoxStyle"), 8, 194, 430, 62);
     ButtonDelete = Place(new TButton(s, "ButtonDelete"), 8, 262, 110, 23);
-    LabelPreview = Place(new TLabel(s, "LabelPreview"), 216, 8, 121, 13);
-    PaintBoxPreview = Place(new TPaintBox(s, "PaintBoxPreview"), 216, 24, 121, 153);
+    LabelPreview = Place(new TLabel(s, "LabelPreview"), 316, 8, 121, 13);
+    PaintBoxPreview = Place(new TPaintBox(s, "PaintBoxPreview"), 316, 24, 121, 153);
 
     TTabSheet* t = TabSheetTemplate;
-    LabelTemplateFile = Place(new TLabel(t, "LabelTemplateFile"), 8, 8, 196, 13);
-    ListBoxTemplate = Place(new TListBox(t, "ListBoxTemplate"), 8, 24, 200, 228);
-    ButtonTemplate = Place(new TButton(t, "ButtonTemplate"), 8, 260, 200, 25);
-    LabelPreview2 = Place(new TLabel(t, "LabelPreview2"), 216, 8, 121, 13);
-    PaintBoxPreview2 = Place(new TPaintBox(t, "PaintBoxPreview2"), 216, 24, 121, 153);
+    LabelTemplateFile = Place(new TLabel(t, "LabelTemplateFile"), 8, 8, 296, 13);
+    ListBoxTemplate = Place(new TListBox(t, "ListBoxTemplate"), 8, 24, 300, 228);
+    ButtonTemplate = Place(new TButton(t, "ButtonTemplate"), 8, 260, 300, 25);
+    LabelPreview2 = Place(new TLabel(t, "LabelPreview2"), 316, 8, 121, 13);
+    PaintBoxPreview2 = Place(new TPaintBox(t, "PaintBoxPreview2"), 316, 24, 121, 153);
 
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 196, 336, 80, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 282, 336, 80, 25);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 296, 336, 80, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 382, 336, 80, 25);
 
     ApplyFormTexts(this, kFormNewTexts, kFormNewTextCount);
     for (int32_t i = 0; i < kPaperTypeCount; ++i) ComboBoxType->Items().Add(Sjis(GetPaperType(i).caption));
@@ -452,10 +450,10 @@ void TFormNew::BitBtnOkClick(TObject*) {
     TNewImageRequest request;
     const ENewImageCheck check = ReadRequest(&request);
     if (check == ENewImageCheck::kOk) return;
-    const char8_t* text = check == ENewImageCheck::kNotANumber      ? InLanguage(kFormNewNotANumber)
-                          : check == ENewImageCheck::kBadResolution ? InLanguage(kFormNewBadResolution)
-                                                                    : InLanguage(kFormNewBadSize);
-    ShowMessageBox(this, Sjis(text), kMessageIconWarning, kMessageButtonsOk);
+    const TLanguageText& text = check == ENewImageCheck::kNotANumber      ? kFormNewNotANumber
+                                : check == ENewImageCheck::kBadResolution ? kFormNewBadResolution
+                                                                          : kFormNewBadSize;
+    ShowMessageBox(this, InLanguage(text), kMessageIconWarning, kMessageButtonsOk);
     SetModalResult(mrNone);
     if (check == ENewImageCheck::kBadResolution) ComboBoxDpi->SetFocus();
     else FocusWidthEdit();

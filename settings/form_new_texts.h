@@ -4,6 +4,7 @@
 #include "support/english_interface.h"
 
 #include "support/form_texts.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -13,10 +14,9 @@ extern const int kFormNewTextCount;
 // The template page's status text while nothing is chosen (Japanese interface only).
 extern const char8_t* const kFormNewTemplateHint;
 // Refusals of the size page, Japanese and English.
-extern const char8_t* const kFormNewNotANumber[2];
-extern const char8_t* const kFormNewBadResolution[2];
-extern const char8_t* const kFormNewBadSize[2];
-
+extern const TLanguageText kFormNewNotANumber;
+extern const TLanguageText kFormNewBadResolution;
+extern const TLanguageText kFormNewBadSize;
 
 // English.
 

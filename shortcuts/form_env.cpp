@@ -136,12 +136,13 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     // Other options.
     TabSheetOther = new TTabSheet(PageControl, "TabSheetOther");
     LabelFrame = Place(new TLabel(TabSheetOther, "LabelFrame"), 8, 8, 290, 13);
-    LabelLeftRight = Place(new TLabel(TabSheetOther, "LabelLeftRight"), 16, 32, 30, 13);
-    EditFrameMarginX = Place(new TEdit(TabSheetOther, "EditFrameMarginX"), 48, 28, 40, 21);
-    UpDownFrameMarginX = Place(new TUpDown(TabSheetOther, "UpDownFrameMarginX"), 88, 28, 16, 21);
-    LabelUpDown = Place(new TLabel(TabSheetOther, "LabelUpDown"), 116, 32, 30, 13);
-    EditFrameMarginY = Place(new TEdit(TabSheetOther, "EditFrameMarginY"), 148, 28, 40, 21);
-    UpDownFrameMarginY = Place(new TUpDown(TabSheetOther, "UpDownFrameMarginY"), 188, 28, 16, 21);
+    // The fields of the margin row stand clear of their labels in either language.
+    LabelLeftRight = Place(new TLabel(TabSheetOther, "LabelLeftRight"), 12, 32, 30, 13);
+    EditFrameMarginX = Place(new TEdit(TabSheetOther, "EditFrameMarginX"), 66, 28, 36, 21);
+    UpDownFrameMarginX = Place(new TUpDown(TabSheetOther, "UpDownFrameMarginX"), 102, 28, 16, 21);
+    LabelUpDown = Place(new TLabel(TabSheetOther, "LabelUpDown"), 124, 32, 30, 13);
+    EditFrameMarginY = Place(new TEdit(TabSheetOther, "EditFrameMarginY"), 166, 28, 36, 21);
+    UpDownFrameMarginY = Place(new TUpDown(TabSheetOther, "UpDownFrameMarginY"), 202, 28, 16, 21);
     // Margins read from the settings come back unchanged after OK.
     for (TUpDown* u : {UpDownFrameMarginX, UpDownFrameMarginY}) {
         u->SetMin(0);
@@ -153,8 +154,8 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
     UpDownFrameMarginY->SetPosition(6);
     EditFrameMarginX->SetImeEnabled(false);
     EditFrameMarginY->SetImeEnabled(false);
-    LabelUnit = Place(new TLabel(TabSheetOther, "LabelUnit"), 216, 32, 30, 13);
-    ComboBoxFrameMarginUnit = Place(new TComboBox(TabSheetOther, "ComboBoxFrameMarginUnit"), 246, 28, 56, 21);
+    LabelUnit = Place(new TLabel(TabSheetOther, "LabelUnit"), 226, 32, 30, 13);
+    ComboBoxFrameMarginUnit = Place(new TComboBox(TabSheetOther, "ComboBoxFrameMarginUnit"), 254, 28, 50, 21);
     CheckBoxSkipGrid = Place(new TCheckBox(TabSheetOther, "CheckBoxSkipGrid"), 8, 60, 290, 17);
     CheckBoxNavi = Place(new TCheckBox(TabSheetOther, "CheckBoxNavi"), 8, 82, 290, 17);
     CheckBoxZoomCenter = Place(new TCheckBox(TabSheetOther, "CheckBoxZoomCenter"), 8, 104, 290, 17);
@@ -233,7 +234,8 @@ void TFormEnv::CheckBoxBackupClick(TObject*) {
 void TFormEnv::CheckBoxThumbFolderClick(TObject*) {
     if (programUpdate_) return;
     CheckAutoSaveFolders();
-    StatusBar->SetSimpleText(Sjis(CheckBoxThumbFolder->Checked() ? kFormEnvFolderHint : kFormEnvFileHint));
+    StatusBar->SetSimpleText(
+        InLanguage(CheckBoxThumbFolder->Checked() ? kFormEnvFolderHint : kFormEnvFileHint));
 }
 
 void TFormEnv::EditFolderThumbKeyUp(TObject*, uint16_t&, TShiftState) {
@@ -257,8 +259,8 @@ void TFormEnv::CheckBoxShiftClick(TObject*) {
 }
 
 void TFormEnv::ButtonShortcutInitClick(TObject*) {
-    if (ShowMessageBox(this, Sjis(kFormEnvResetQuestion), kMessageIconInformation, kMessageButtonsOkCancel) !=
-        kMessageAnswerOk) {
+    if (ShowMessageBox(this, InLanguage(kFormEnvResetQuestion), kMessageIconInformation,
+                       kMessageButtonsOkCancel) != kMessageAnswerOk) {
         return;
     }
     ResetShortcuts();

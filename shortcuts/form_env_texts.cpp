@@ -70,9 +70,10 @@ const int kFormEnvTextCount = int(sizeof kFormEnvTexts / sizeof kFormEnvTexts[0]
 const char8_t* const kFormEnvNoKeyItem = u8"未設定 (None)";
 
 const char8_t* const kFormEnvBadFolderName = u8"Bad Folder Name";
-const char8_t* const kFormEnvFolderHint = u8"フォルダを作成し、そこに保存します";
-const char8_t* const kFormEnvFileHint = u8"ファイル名_t.png として保存します";
-const char8_t* const kFormEnvResetQuestion = u8"本当に初期化しますか？";
+const TLanguageText kFormEnvFolderHint = {u8"フォルダを作成し、そこに保存します",
+                                          u8"Makes a folder and saves there"};
+const TLanguageText kFormEnvFileHint = {u8"ファイル名_t.png として保存します", u8"Saves as filename_t.png"};
+const TLanguageText kFormEnvResetQuestion = {u8"本当に初期化しますか？", u8"Really initialize?"};
 
 // clang-format off
 // clang-format off

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/english_interface.h"
+#include "support/language_text.h"
 
 #include "support/form_texts.h"
 
@@ -15,10 +16,9 @@ extern const char8_t* const kFormEnvNoKeyItem;
 
 // Status texts and the question of the shortcut reset; they stay the same in both languages.
 extern const char8_t* const kFormEnvBadFolderName;
-extern const char8_t* const kFormEnvFolderHint;
-extern const char8_t* const kFormEnvFileHint;
-extern const char8_t* const kFormEnvResetQuestion;
-
+extern const TLanguageText kFormEnvFolderHint;
+extern const TLanguageText kFormEnvFileHint;
+extern const TLanguageText kFormEnvResetQuestion;
 
 // English.
 

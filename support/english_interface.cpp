@@ -103,11 +103,15 @@ void ForgetClosedWindows() {
         it = live.count(it->first) ? std::next(it) : kept.erase(it);
 }
 
+bool IsKept(const TKeptWindow& kept, const std::string& component, TEnglishProperty property) {
+    for (const TKeptText& k : kept.texts)
+        if (k.component == component && k.property == property) return true;
+    return false;
+}
+
 void KeepText(TKeptWindow& kept, const std::string& component, TEnglishProperty property,
               const std::string& text) {
-    for (const TKeptText& k : kept.texts)
-        if (k.component == component && k.property == property) return;
-    kept.texts.push_back({component, property, text});
+    if (!IsKept(kept, component, property)) kept.texts.push_back({component, property, text});
 }
 
 void ApplyListsOf(TForm* form, TKeptWindow& kept) {
@@ -125,12 +129,15 @@ void ApplyListsOf(TForm* form, TKeptWindow& kept) {
     }
 }
 
-void ApplyTextsOf(TForm* form, TKeptWindow& kept, bool refresh = true) {
+// With onlyNew, a text the switch has set before is left as it is now: the window may have put a text
+// of its own there since (a caption it makes from the catalogue as it opens).
+void ApplyTextsOf(TForm* form, TKeptWindow& kept, bool refresh = true, bool onlyNew = false) {
     auto it = Registry().windows.find(form->ClassName());
     if (it == Registry().windows.end()) return;
     const TEnglishWindow& window = it->second;
     if (refresh && window.before) window.before();
     for (const TEnglishText& t : window.texts) {
+        if (onlyNew && IsKept(kept, *t.component ? t.component : "", t.property)) continue;
         if (!*t.component) {
             if (t.property != TEnglishProperty::Caption) continue;
             KeepText(kept, std::string(), t.property, form->Caption());
@@ -278,7 +285,7 @@ void ApplyInterfaceLanguage(TForm* form) {
     } else if (english) {
         // Components a window makes after it was switched (a document window's panels and pop-up
         // menus) get their texts as it shows; the window's refresh routines have run already.
-        ApplyTextsOf(form, kept, false);
+        ApplyTextsOf(form, kept, false, true);
     } else if (!english && (kept.english || !kept.lists.empty())) {
         RestoreWindow(form, kept);
     }

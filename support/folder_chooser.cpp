@@ -1,14 +1,20 @@
 #include "support/folder_chooser.h"
 
 #include "platform/services_folder_dialog.h"
+#include "support/language_text.h"
 #include "support/path_text.h"
 #include "support/textcode/sjis.h"
-#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
+namespace {
+
+const TLanguageText kChooseFolderTitle = {u8"フォルダを選択してください", u8"Choose a folder"};
+
+}  // namespace
+
 void BrowseForFolder(std::string& result, TBrowseState& state, platform::TForm* owner) {
-    state.path = platform::ChooseFolder(owner, Utf8ToSjis("フォルダを選択してください"));
+    state.path = platform::ChooseFolder(owner, InLanguage(kChooseFolderTitle));
     result.clear();
     if (!state.path.empty()) AddTrailingBackslash(result, state.path);
 }

@@ -52,7 +52,8 @@ struct ExpectedTexts {
 
 // The fixture holds every id with its English and Japanese texts as Shift-JIS bytes in hex, made from
 // the published message list with Python's cp932 codec, independently of the program's table and of its
-// converter.
+// converter. The English texts 5, 23, 134 and 138 are ours: the list has Japanese characters there (a
+// full-width question mark, comma and plus signs, and for 23 the Japanese text itself).
 std::vector<ExpectedTexts> ReadFixture() {
     std::ifstream in(TestFixturePath("testdata/message_texts_cp932.tsv"));
     std::vector<ExpectedTexts> rows;
@@ -88,14 +89,18 @@ TEST_F(MessageCatalogueTest, EveryIdMatchesThePublishedListInBothLanguages) {
 TEST_F(MessageCatalogueTest, SpotChecksOfPeculiarEntries) {
     GetRuntimeInfo().language = 1;
     EXPECT_EQ(GetMessageText(0), "Import from TWAIN32");
-    EXPECT_EQ(GetMessageText(5), "Keep tranceparency\x81\x48");  // full-width question mark
+    EXPECT_EQ(GetMessageText(5), "Keep tranceparency?");
     EXPECT_EQ(GetMessageText(32), "Glayscale");
     EXPECT_EQ(GetMessageText(100), "");
     EXPECT_EQ(GetMessageText(11), "Backup failed \n\n- Lack of disk space\n- Disk is protected");
     EXPECT_EQ(GetMessageText(122), "&Hide Windows Temporary\tTab");
-    EXPECT_EQ(GetMessageText(134), "+Shift is Add\x81\x41+Ctrl is Delete");
+    EXPECT_EQ(GetMessageText(134), "+Shift is Add, +Ctrl is Delete");
     EXPECT_EQ(GetMessageText(236), "Following layer is removed");
-    EXPECT_EQ(MessageTableEnglish(23), MessageTableJapanese(23));
+    EXPECT_EQ(GetMessageText(23), "Cannot add: a file of the same name exists already");
+    // The English table is ASCII throughout: no Japanese character reaches an English interface.
+    for (int id = 0; id < 237; ++id) {
+        for (unsigned char c : MessageTableEnglish(uint8_t(id))) EXPECT_LT(c, 0x80) << "English text " << id;
+    }
     GetRuntimeInfo().language = 0;
     EXPECT_EQ(GetMessageText(31), "\x94\x77\x8c\x69");  // 背景
     EXPECT_EQ(GetMessageText(210), "RGB");

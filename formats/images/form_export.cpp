@@ -33,13 +33,14 @@ T* Place(T* control, int left, int top, int width, int height) {
 TFormExport::TFormExport() : TForm("TFormExport", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(216, 125);
-    CheckBoxAlpha = Place(new TCheckBox(this, "CheckBoxAlpha"), 8, 8, 200, 17);
+    // The slider starts clear of its label in either language.
+    SetClientSize(232, 125);
+    CheckBoxAlpha = Place(new TCheckBox(this, "CheckBoxAlpha"), 8, 8, 216, 17);
     LabelJpeg = Place(new TLabel(this, "LabelJpeg"), 8, 36, 60, 13);
-    TrackBarJpeg = Place(new TTrackBar(this, "TrackBarJpeg"), 64, 30, 110, 28);
-    LabelJpegValue = Place(new TLabel(this, "LabelJpegValue"), 178, 36, 30, 13);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 24, 66, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 116, 66, 75, 25);
+    TrackBarJpeg = Place(new TTrackBar(this, "TrackBarJpeg"), 88, 30, 106, 28);
+    LabelJpegValue = Place(new TLabel(this, "LabelJpegValue"), 198, 36, 30, 13);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 32, 66, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 124, 66, 75, 25);
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetSimplePanel(true);
     ApplyFormTexts(this, kFormExportTexts, kFormExportTextCount);

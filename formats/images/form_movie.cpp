@@ -19,7 +19,6 @@
 #include "platform/services_screen.h"
 #include "support/number_text.h"
 #include "support/scroll_bar_range.h"
-#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
@@ -63,19 +62,20 @@ TFormMovie::TFormMovie() : TForm("TFormMovie", TFormStyle::Normal, TBorderStyle:
     ScrollBarY = Placed(new TScrollBar(this, "ScrollBarY", true), 428, 4, 17, 297);
     GroupBox = Placed(new TGroupBox(this, "GroupBox"), 4, 326, 216, 76);
     LabelX = Placed(new TLabel(GroupBox, "LabelX"), 10, 22, 40, 13);
-    EditX = Placed(new TEdit(GroupBox, "EditX"), 44, 18, 56, 21);
+    EditX = Placed(new TEdit(GroupBox, "EditX"), 50, 18, 52, 21);
     LabelY = Placed(new TLabel(GroupBox, "LabelY"), 110, 22, 40, 13);
-    EditY = Placed(new TEdit(GroupBox, "EditY"), 150, 18, 56, 21);
+    EditY = Placed(new TEdit(GroupBox, "EditY"), 158, 18, 52, 21);
     LabelWidth = Placed(new TLabel(GroupBox, "LabelWidth"), 10, 48, 34, 13);
-    EditWidth = Placed(new TEdit(GroupBox, "EditWidth"), 44, 44, 56, 21);
+    EditWidth = Placed(new TEdit(GroupBox, "EditWidth"), 50, 44, 52, 21);
     LabelHeight = Placed(new TLabel(GroupBox, "LabelHeight"), 110, 48, 40, 13);
-    EditHeight = Placed(new TEdit(GroupBox, "EditHeight"), 150, 44, 56, 21);
-    ComboBoxSize = Placed(new TComboBox(this, "ComboBoxSize"), 228, 332, 130, 21);
+    EditHeight = Placed(new TEdit(GroupBox, "EditHeight"), 158, 44, 52, 21);
+    ComboBoxSize = Placed(new TComboBox(this, "ComboBoxSize"), 228, 332, 136, 21);
     ComboBoxFps = Placed(new TComboBox(this, "ComboBoxFps", TComboBoxStyle::DropDown), 228, 358, 60, 21);
     LabelFps = Placed(new TLabel(this, "LabelFps"), 294, 362, 30, 13);
-    CheckBoxActive = Placed(new TCheckBox(this, "CheckBoxActive"), 228, 384, 140, 17);
+    // Below the buttons, where its caption has room in either language.
+    CheckBoxActive = Placed(new TCheckBox(this, "CheckBoxActive"), 228, 389, 180, 17);
     BitBtnOk = Placed(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 368, 332, 75, 25);
-    BitBtnCancel = Placed(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 368, 362, 75, 25);
+    BitBtnCancel = Placed(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 368, 360, 75, 25);
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
     StatusBar->SetSimplePanel(true);
@@ -167,9 +167,9 @@ void TFormMovie::DrawPreview() {
 
 void TFormMovie::TimerTimer(TObject*) {
     const TPoint p = GetCursorPos();
-    StatusBar->SetSimpleText(Utf8ToSjis("カーソル位置 (") + std::to_string(p.x) + ", " + std::to_string(p.y) + " ) : " +
-                             Utf8ToSjis("X,Y からの幅・高さ ( ") + std::to_string(p.x - lastX) + ", " +
-                             std::to_string(p.y - lastY) + " )");
+    StatusBar->SetSimpleText(InLanguage(kMovieStatusCursor) + std::to_string(p.x) + ", " +
+                             std::to_string(p.y) + " ) : " + InLanguage(kMovieStatusFrom) +
+                             std::to_string(p.x - lastX) + ", " + std::to_string(p.y - lastY) + " )");
 }
 
 }  // namespace tavu

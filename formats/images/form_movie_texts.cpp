@@ -35,4 +35,7 @@ const TEnglishList kFormMovieOwnEnglishLists[] = {
 const int kFormMovieOwnEnglishListCount = int(sizeof kFormMovieOwnEnglishLists / sizeof kFormMovieOwnEnglishLists[0]);
 // clang-format on
 
+const TLanguageText kMovieStatusCursor = {u8"カーソル位置 (", u8"Cursor ("};
+const TLanguageText kMovieStatusFrom = {u8"X,Y からの幅・高さ ( ", u8"Width, height from X,Y ( "};
+
 }  // namespace tavu

@@ -4,6 +4,7 @@
 #include "support/english_interface.h"
 
 #include "support/form_texts.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -15,5 +16,9 @@ extern const TEnglishText kFormMovieOwnEnglish[];
 extern const int kFormMovieOwnEnglishCount;
 extern const TEnglishList kFormMovieOwnEnglishLists[];
 extern const int kFormMovieOwnEnglishListCount;
+
+// The status line while the area is chosen: the pointer's position, then its distance from X, Y.
+extern const TLanguageText kMovieStatusCursor;
+extern const TLanguageText kMovieStatusFrom;
 
 }  // namespace tavu

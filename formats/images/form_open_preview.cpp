@@ -16,7 +16,6 @@
 #include "support/file_services.h"
 #include "support/number_text.h"
 #include "support/path_text.h"
-#include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 
 namespace tavu {
@@ -32,10 +31,6 @@ TFormOpenPreview* g_dialog = nullptr;
 // designed in, a little higher so that the whole frame fits.
 constexpr int kAreaWidth = 390;
 constexpr int kAreaHeight = 156;
-
-std::string Sjis(const char8_t* utf8) {
-    return Utf8ToSjis(reinterpret_cast<const char*>(utf8));
-}
 
 template <class T>
 T* Sized(T* control, int width, int height) {
@@ -72,7 +67,8 @@ TFormOpenPreview::TFormOpenPreview(TComponent* owner) : TOpenDialog(owner, "Form
     ProgressBar->SetMax(100);
     ProgressBar->SetStep(10);
     SizeText = Sized(new TLabel(area, "SizeText"), 200, 16);
-    ApplyControlTexts(area, kFormOpenPreviewTexts, kFormOpenPreviewTextCount);
+    refCheckBox->SetCaption(InLanguage(kOpenPreviewCheck));
+    SizeText->SetCaption(InLanguage(kOpenPreviewSizePrefix));
     refCheckBox->SetChecked(true);
     refCheckBox->OnClick = [this](TObject*) { UpdatePreview(); };
     prevPaintBox->OnPaint = [this](TObject*) { PaintPreview(); };
@@ -157,18 +153,17 @@ void TFormOpenPreview::UpdatePreview() {
                 previewImage_->BltImage(blend, x, y, fitted);
                 previewImage_->DrawRectOutline(x, y, w, h, 0xFF000000u, 128);
                 ProgressBar->SetPosition(100);
-                SizeText->SetCaption(!message.empty()
-                                         ? message
-                                         : Sjis(kOpenPreviewSizePrefix) + IntToString(width) +
-                                               Sjis(kOpenPreviewSizeTimes) + IntToString(height) +
-                                               Sjis(kOpenPreviewSizeUnit));
+                SizeText->SetCaption(!message.empty() ? message
+                                                      : InLanguage(kOpenPreviewSizePrefix) +
+                                                            IntToString(width) + kOpenPreviewSizeTimes +
+                                                            IntToString(height) + kOpenPreviewSizeUnit);
                 previewValid_ = true;
                 previewShown_ = true;
             }
         }
     }
     if (!previewValid_) {
-        SizeText->SetCaption(Sjis(kOpenPreviewSizePrefix));
+        SizeText->SetCaption(InLanguage(kOpenPreviewSizePrefix));
         FillChecker();
     }
     PaintPreview();

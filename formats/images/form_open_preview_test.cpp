@@ -10,6 +10,7 @@
 
 #include "formats/images/png_file.h"
 #include "image/image_tile.h"
+#include "image/runtime_info.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_label.h"
 #include "platform/forms_paint_box.h"
@@ -175,6 +176,25 @@ TEST_F(OpenPreviewTest, FoldersDamagedFilesAndTheSwitchClearThePreview) {
         dialog.SetPreviewChecked(false);
         EXPECT_TRUE(ShowsEmptyPreview(dialog));
     });
+}
+
+TEST_F(OpenPreviewTest, TheLabelsFollowTheInterfaceLanguage) {
+    struct English {
+        English() { GetRuntimeInfo().language = 1; }
+        ~English() { GetRuntimeInfo().language = 0; }
+    } english;
+    {
+        TFormOpenPreview dialog(nullptr);
+        Run(dialog, [&] {
+            EXPECT_EQ(dialog.refCheckBox->Caption(), "Show &Preview");
+            EXPECT_EQ(SizeText(dialog), "Image Size : ");
+            Choose("wide.png");
+            ASSERT_TRUE(dialog.PreviewValid());
+            EXPECT_EQ(SizeText(dialog), "Image Size : 1000 * 500 pixel");
+            Choose("sub");
+            EXPECT_EQ(SizeText(dialog), "Image Size : ");
+        });
+    }
 }
 
 TEST_F(OpenPreviewTest, ProgressMovesTheBarOfTheLiveDialogOnly) {

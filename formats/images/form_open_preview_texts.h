@@ -1,16 +1,15 @@
-// The texts the open dialog's preview area is designed with, and the parts of its size text.
+// The texts of the open dialog's preview area, in both interface languages: the area belongs to no
+// form of the program, so it takes the language in force when the dialog is made.
 #pragma once
 
-#include "support/form_texts.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
-extern const TFormTextRow kFormOpenPreviewTexts[];
-extern const int kFormOpenPreviewTextCount;
-
+extern const TLanguageText kOpenPreviewCheck;
 // "画像サイズ : " then width, " * ", height and " pixel".
-extern const char8_t kOpenPreviewSizePrefix[];
-extern const char8_t kOpenPreviewSizeTimes[];
-extern const char8_t kOpenPreviewSizeUnit[];
+extern const TLanguageText kOpenPreviewSizePrefix;
+extern const char kOpenPreviewSizeTimes[];
+extern const char kOpenPreviewSizeUnit[];
 
 }  // namespace tavu

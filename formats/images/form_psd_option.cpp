@@ -38,16 +38,17 @@ TFormPSDOption* FormPSDOption() { return g_form; }
 TFormPSDOption::TFormPSDOption() : TForm("TFormPSDOption", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(biSystemMenu);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(216, 180);
+    // Wide enough for the longest caption in either language.
+    SetClientSize(266, 180);
     // Made in the order the Tab key visits them.
-    CheckBoxColor = Placed(new TCheckBox(this, "CheckBoxColor"), 8, 84, 204, 17);
+    CheckBoxColor = Placed(new TCheckBox(this, "CheckBoxColor"), 8, 84, 220, 17);
     CheckBoxCompress = Placed(new TCheckBox(this, "CheckBoxCompress"), 8, 8, 204, 17);
     CheckBoxCombine = Placed(new TCheckBox(this, "CheckBoxCombine"), 8, 32, 204, 17);
     LabelDepth = Placed(new TLabel(this, "LabelDepth"), 24, 60, 56, 13);
-    ComboBoxBpp = Placed(new TComboBox(this, "ComboBoxBpp"), 84, 56, 124, 21);
+    ComboBoxBpp = Placed(new TComboBox(this, "ComboBoxBpp"), 102, 56, 158, 21);
     CheckBoxHalftone = Placed(new TCheckBox(this, "CheckBoxHalftone"), 8, 108, 204, 17);
-    BitBtnOk = Placed(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 24, 144, 75, 25);
-    BitBtnCancel = Placed(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 116, 144, 75, 25);
+    BitBtnOk = Placed(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 50, 144, 75, 25);
+    BitBtnCancel = Placed(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 142, 144, 75, 25);
     ApplyFormTexts(this, kFormPsdOptionTexts, kFormPsdOptionTextCount);
     CheckBoxCompress->SetChecked(true);
     CheckBoxCombine->SetChecked(true);

@@ -62,7 +62,7 @@ protected:
 TEST_F(PsdOptionDialogTest, FirstStartAndTheKeptCombineChoice) {
     TFormPSDOption& f = Start();
     EXPECT_EQ(f.Caption(), Utf8ToSjis("PSD保存オプション"));
-    EXPECT_EQ(f.ClientWidth(), 216);
+    EXPECT_EQ(f.ClientWidth(), 266);
     EXPECT_EQ(f.ClientHeight(), 180);
     EXPECT_TRUE(f.CheckBoxCompress->Checked());
     EXPECT_TRUE(f.CheckBoxCombine->Checked());

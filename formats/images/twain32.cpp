@@ -2,21 +2,21 @@
 
 #include <exception>
 
+#include "formats/images/twain32_texts.h"
 #include "platform/dib_header.h"
 #include "support/message_box.h"
-#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
 namespace {
 
-void ShowScannerError(const char* textUtf8) {
-    ShowCaptionedMessageBox(nullptr, Utf8ToSjis("エラー発生"), Utf8ToSjis(textUtf8), kMessageIconWarning,
+void ShowScannerError(const TLanguageText& text) {
+    ShowCaptionedMessageBox(nullptr, InLanguage(kScannerErrorCaption), InLanguage(text), kMessageIconWarning,
                             kMessageButtonsOk);
 }
 
 void ShowScannerException() {
-    ShowCaptionedMessageBox(nullptr, Utf8ToSjis("例外発生"), Utf8ToSjis("TWAINドライバ内で、\n例外が発生しました"),
+    ShowCaptionedMessageBox(nullptr, InLanguage(kScannerExceptionCaption), InLanguage(kScannerException),
                             kMessageIconWarning, kMessageButtonsOk);
 }
 
@@ -89,13 +89,13 @@ bool CTWAIN32::AcquireFromSource(TTwainImage& image) {
             return false;
         case platform::ScanEnableResult::NothingReady:
             // Without a picture there is nothing to ask the source for: stop here.
-            ShowScannerError("処理をスキップしました");
+            ShowScannerError(kScannerSkipped);
             EndSource();
             return false;
     }
     platform::ScanImageInfo info;
     if (!manager_->GetImageInfo(info)) {
-        ShowScannerError("画像情報の取得に失敗しました");
+        ShowScannerError(kScannerNoImageInfo);
         EndSource();
         return false;
     }

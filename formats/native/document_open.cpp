@@ -4,6 +4,7 @@
 
 #include "document/manga_engine.h"
 #include "formats/images/picture_failure.h"
+#include "formats/native/document_open_texts.h"
 #include "formats/native/document_save.h"
 #include "formats/native/form_open_preview_gfx.h"
 #include "formats/native/picture_open.h"
@@ -18,7 +19,6 @@
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
 #include "support/xml_load_file.h"
-#include "support/textcode/sjis_utf8.h"
 #include "vector/font_list.h"
 
 namespace tavu {
@@ -35,9 +35,6 @@ uint8_t Ask(COpenHost* host, const std::string& text, uint8_t icon) {
     return ShowMessageBox(host->GetForm(), text, icon, kMessageButtonsOkCancel);
 }
 
-// A UTF-8 literal of this source as Shift-JIS.
-std::string Sjis(const char8_t* text) { return Utf8ToSjis(reinterpret_cast<const char*>(text)); }
-
 void Warn(platform::TForm* owner, const std::string& text) {
     ShowMessageBox(owner, text, kMessageIconWarning, kMessageButtonsOk);
 }
@@ -49,9 +46,7 @@ bool CheckOpenAndLock(COpenHost* host, const std::string& path, const std::strin
         if (IsDocumentOpen(host, path)) return false;
         std::string user;
         if (ReadDocumentLock(lockPath, &user)) {
-            const std::string question =
-                Sjis(u8"ファイルは他のユーザーにロックされています。\n作業を続けますか？") + "\n\n" + user +
-                Sjis(u8" が編集中");
+            const std::string question = InLanguage(kDocumentLockedQuestion, user);
             if (Ask(host, question, kMessageIconWarning) != kMessageAnswerOk) return false;
         }
     } else if (IsDocumentOpen(host, path)) {

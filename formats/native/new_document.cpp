@@ -1,8 +1,8 @@
 #include "formats/native/new_document.h"
 
 #include "document/manga_engine.h"
+#include "support/language_text.h"
 #include "support/message_catalogue.h"
-#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
@@ -10,8 +10,11 @@ namespace {
 
 constexpr uint8_t kMsgBackground = 31;
 
-const char8_t* const kPresetNames[kComicPresetCount] = {u8"投稿用", u8"同人誌用", u8"投稿用 (見開き)",
-                                                        u8"同人誌用 (見開き)"};
+// The comic guide is named after its preset, in the interface language of the moment it is made.
+const TLanguageText kPresetNames[kComicPresetCount] = {{u8"投稿用", u8"Contest"},
+                                                       {u8"同人誌用", u8"Doujinshi"},
+                                                       {u8"投稿用 (見開き)", u8"Contest (Spread)"},
+                                                       {u8"同人誌用 (見開き)", u8"Doujinshi (Spread)"}};
 
 CMangaVector* AddSelectedObject(CMangaEngine* document, CMangaLayer* layer) {
     return document->InsertVectorObject(layer, layer->objects.Count());
@@ -49,7 +52,7 @@ bool NewDocumentWithSettings(CMangaEngine* document, int32_t width, int32_t heig
         }
         if (backLayer) {
             if (CMangaVector* v = AddSelectedObject(document, backLayer)) {
-                v->InitComicPage(Utf8ToSjis(reinterpret_cast<const char*>(kPresetNames[preset])));
+                v->InitComicPage(InLanguage(kPresetNames[preset]));
                 TComicPageProp& page = v->prop.comicPage;
                 if (preset == 0 || preset == 2) page.SetSubmissionSize();
                 else page.SetDoujinshiSize();

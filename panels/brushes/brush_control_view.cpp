@@ -1,5 +1,6 @@
 #include "panels/brushes/brush_control_view.h"
 
+#include "document/brush_info.h"
 #include "document/manga_control.h"
 #include "image/round_dab.h"
 #include "support/number_text.h"
@@ -92,7 +93,7 @@ void CMangaBrushControlView::Paint(platform::HWND window, double zoom) {
             const int32_t y = 16 * j + 64;
             CImageView label(74, 14);
             label.Fill(0xFFF0F0F0);
-            Text(label, brush->options.names[j], 3, 1, 0xFF000000, 0xFFFFFFFF);
+            Text(label, BrushOptionCaption(brush->options.names[j]), 3, 1, 0xFF000000, 0xFFFFFFFF);
             viewImage.CopyFrom(1, y + 1, label);
             const int32_t v = brush->options.values[j];
             if (IsCheckOption(*brush, j)) {

@@ -3,7 +3,7 @@
 #include "brush/brush_design.h"
 #include "brush/brush_script.h"
 #include "panels/brushes/form_brush.h"
-#include "panels/brushes/panel_text.h"
+#include "panels/brushes/form_brush_design_texts.h"
 #include "support/file_services.h"
 #include "support/message_box.h"
 #include "support/path_text.h"
@@ -19,7 +19,7 @@ std::string WithoutExtension(const std::string& name) {
 // Asks before a file of the same name in the folder would be replaced.
 bool MayReplace(TFormBrush* window, const std::string& folder, const std::string& name) {
     return !PathExists(folder + name) ||
-           ShowMessageBox(window, Sjis(u8"上書きしますか？") + "\n\n" + name, kMessageIconInformation,
+           ShowMessageBox(window, InLanguage(kBrushReplaceQuestion) + "\n\n" + name, kMessageIconInformation,
                           kMessageButtonsOkCancel) == kMessageAnswerOk;
 }
 
@@ -30,7 +30,7 @@ void InstallBrushScript(TFormBrush* window, const std::string& path) {
     const std::string name = GetPathFileName(path);
     if (!MayReplace(window, window->GetBrushScriptFolder(), name)) return;
     if (!BrushScriptLoads(path)) {
-        ShowMessageBox(window, Sjis(u8"正しく動作しないスクリプトです") + "\n\n" + name, kMessageIconWarning,
+        ShowMessageBox(window, InLanguage(kBrushScriptBroken) + "\n\n" + name, kMessageIconWarning,
                        kMessageButtonsOk);
         return;
     }

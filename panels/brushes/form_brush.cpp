@@ -3,9 +3,10 @@
 #include "brush/brush_script.h"
 #include "document/manga_control.h"
 #include "document/tool_state.h"
+#include "panels/brushes/brush_install.h"
+#include "panels/brushes/form_brush_texts.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
-#include "support/tool_window_placement.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_label.h"
 #include "platform/forms_menus.h"
@@ -14,10 +15,9 @@
 #include "platform/forms_scroll_bar.h"
 #include "platform/forms_status_bar.h"
 #include "platform/fs_file.h"
-#include "platform/services_drop_files.h"
-#include "panels/brushes/brush_install.h"
-#include "platform/input_cursors.h"
 #include "platform/gdi_canvas.h"
+#include "platform/input_cursors.h"
+#include "platform/services_drop_files.h"
 #include "platform/services_screen.h"
 #include "support/config_file.h"
 #include "support/file_services.h"
@@ -27,6 +27,7 @@
 #include "support/number_text.h"
 #include "support/path_text.h"
 #include "support/scroll_bar_range.h"
+#include "support/tool_window_placement.h"
 #include "support/wait_cursor.h"
 
 namespace tavu {
@@ -226,7 +227,7 @@ bool TFormBrush::SaveBrushSets() {
     if (folder.empty()) return true;
     std::vector<std::string> failed;
     if (brushSets.Save(folder, &failed)) return true;
-    std::string text = Sjis(u8"ブラシセットを保存できませんでした。") + "\n";
+    std::string text = InLanguage(kBrushSetsNotSaved) + "\n";
     for (const std::string& path : failed) text += "\n" + path;
     ShowMessageBox(this, text, kMessageIconWarning, kMessageButtonsOk);
     return false;
@@ -384,7 +385,8 @@ void TFormBrush::UpdateLabels() {
     }
     const int32_t h = brushView->hover;
     if (h == -1)
-        StatusBar->SetSimpleText(brushNotice);
+        StatusBar->SetSimpleText(brushNotice.empty() ? std::string()
+                                                     : InLanguage(kBrushPictureNotLoaded) + brushNotice);
     else if (brushView->GetViewMode() == 0 && h < int32_t(list.size()))
         StatusBar->SetSimpleText(list[size_t(h)].name);
 }
@@ -528,7 +530,7 @@ void TFormBrush::ApplyCurrentBrush() {
             // A tip picture that does not load must not leave the previous brush's picture in use.
             if (!LoadBrushBitmap(GetBrushBitmapFolder() + brush.bitmapFile)) {
                 brushBitmap.Clear();
-                brushNotice = Sjis(u8"ブラシ画像を読み込めません: ") + brush.bitmapFile;
+                brushNotice = brush.bitmapFile;
             }
             brush.tipBitmap = &brushBitmap;
             FormResize(this);

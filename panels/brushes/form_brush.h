@@ -67,8 +67,8 @@ public:
     BrushSetSelection brushPositions[6];
     CMangaBrushBitmap brushBitmap;
     bool rightButton = false;
-    // Why the current brush cannot paint as defined (its tip picture did not load); shown in the status
-    // bar while no brush is hovered.
+    // The tip picture of the current brush that did not load, so that it cannot paint as defined; the
+    // status bar says so while no brush is hovered.
     std::string brushNotice;
     bool pointerInside = false;
 

@@ -3,6 +3,7 @@
 // makes the selected brush current again, since the paint state points into the list.
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_design.h"
+#include "panels/brushes/form_brush_texts.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
 #include "platform/forms_combo_box.h"
@@ -130,7 +131,7 @@ void TFormBrush::BrushDeleteItemClick(TObject*) {
     CBrushList& list = CurrentList();
     const int32_t s = brushView ? brushView->selected : -1;
     if (s < 0 || s >= int32_t(list.size())) return;
-    const std::string question = Sjis(u8"ブラシを削除しますか？") + "\n\n" + list[size_t(s)].name;
+    const std::string question = InLanguage(kBrushDeleteQuestion) + "\n\n" + list[size_t(s)].name;
     if (ShowMessageBox(this, question, kMessageIconInformation, kMessageButtonsOkCancel) != kMessageAnswerOk) return;
     list.erase(list.begin() + s);
     brushSets.changed[CurrentSet()] = true;

@@ -7,6 +7,7 @@
 #include "document/tool_state.h"
 #include "image/safe_math.h"
 #include "image/time_ms.h"
+#include "panels/brushes/form_brush_control_texts.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
 #include "platform/forms_image.h"
@@ -215,7 +216,7 @@ void TFormBrushControl::FormMouseDown(TObject*, TMouseButton button, TShiftState
             brush->size = brush->R;
             view.sizeSlider.SetValue(0, brush->size);
         }
-        StatusBar->SetSimpleText(Sjis(u8"ブラシサイズをリセットしました"));
+        StatusBar->SetSimpleText(InLanguage(kBrushSizeWasReset));
         resetTime = GetTimeMs();
         HostToolWindowRequest(TToolWindowRequest::kBrushWindowLayout);
         RestoreCursor(cursor);
@@ -234,7 +235,7 @@ void TFormBrushControl::FormMouseMove(TObject*, TShiftState, int x, int y) {
     if (x >= 64 || y >= 64)
         ShowValueStatus(lastValue);
     else if (GetTimeMs() - resetTime >= 501)
-        StatusBar->SetSimpleText(Sjis(u8"クリックでブラシサイズのリセット"));
+        StatusBar->SetSimpleText(InLanguage(kBrushSizeResetHint));
 }
 
 void TFormBrushControl::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {

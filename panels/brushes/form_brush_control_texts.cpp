@@ -10,4 +10,8 @@ const int kFormBrushControlEnglishCount = int(sizeof kFormBrushControlEnglish / 
 
 // clang-format on
 
+const TLanguageText kBrushSizeWasReset = {u8"ブラシサイズをリセットしました", u8"The brush size was reset"};
+const TLanguageText kBrushSizeResetHint = {u8"クリックでブラシサイズのリセット",
+                                           u8"Click to reset the brush size"};
+
 }  // namespace tavu

@@ -2,10 +2,15 @@
 #pragma once
 
 #include "support/english_interface.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
 extern const TEnglishText kFormBrushControlEnglish[];
 extern const int kFormBrushControlEnglishCount;
+
+// The status line over the size box.
+extern const TLanguageText kBrushSizeWasReset;
+extern const TLanguageText kBrushSizeResetHint;
 
 }  // namespace tavu

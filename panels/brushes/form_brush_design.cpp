@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "brush/brush_design.h"
-#include "brush/brush_script.h"
 #include "brush/brush_preview.h"
+#include "brush/brush_script.h"
 #include "image/line_aa.h"
 #include "image/time_ms.h"
 #include "panels/brushes/form_brush.h"
+#include "panels/brushes/form_brush_design_texts.h"
 #include "panels/brushes/panel_text.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
@@ -77,33 +78,34 @@ TFormBrushDesign::TFormBrushDesign() : TForm("TFormBrushDesign", TFormStyle::Nor
         return l;
     };
     LabelName = label(this, "LabelName", u8"名前", 8, 16);
-    EditName = Place(new TEdit(this, "EditName"), 64, 13, 233, 20);
+    // The fields start clear of the longest label of either language.
+    EditName = Place(new TEdit(this, "EditName"), 72, 13, 225, 20);
     LabelStyle = label(this, "LabelStyle", u8"スタイル", 8, 44);
-    ComboBoxType = Place(new TComboBox(this, "ComboBoxType"), 64, 39, 133, 20);
+    ComboBoxType = Place(new TComboBox(this, "ComboBoxType"), 72, 39, 133, 20);
     for (const char8_t* s : kStyles) ComboBoxType->Items().Add(Sjis(s));
     LabelSize = label(this, "LabelSize", u8"サイズ", 8, 72);
-    ComboBoxWidth = Place(new TComboBox(this, "ComboBoxWidth", TComboBoxStyle::DropDown), 64, 68, 57, 20);
+    ComboBoxWidth = Place(new TComboBox(this, "ComboBoxWidth", TComboBoxStyle::DropDown), 72, 68, 57, 20);
     for (const char* s : {"3", "5", "10", "20", "35", "50", "75", "100", "200", "300", "400", "500"})
         ComboBoxWidth->Items().Add(s);
-    UpDownSize = Place(new TUpDown(this, "UpDownSize"), 123, 68, 17, 20);
+    UpDownSize = Place(new TUpDown(this, "UpDownSize"), 131, 68, 17, 20);
     UpDownSize->SetMin(0);
     UpDownSize->SetMax(10000);
     UpDownSize->SetPosition(5000);
-    LabelPixle = label(this, "LabelPixle", u8"pixel", 146, 72);
+    LabelPixle = label(this, "LabelPixle", u8"pixel", 154, 72);
     LabelMin = label(this, "LabelMin", u8"最小幅", 8, 98);
-    PaintBoxMin = Place(new TPaintBox(this, "PaintBoxMin"), 64, 96, 100, 17);
-    LabelMinValue = label(this, "LabelMinValue", u8"---%", 170, 100);
+    PaintBoxMin = Place(new TPaintBox(this, "PaintBoxMin"), 72, 96, 100, 17);
+    LabelMinValue = label(this, "LabelMinValue", u8"---%", 176, 100);
     LabelAlpha = label(this, "LabelAlpha", u8"不透明度", 8, 124);
-    PaintBoxAlpha = Place(new TPaintBox(this, "PaintBoxAlpha"), 64, 120, 100, 17);
-    LabelAlphaValue = label(this, "LabelAlphaValue", u8"---%", 170, 124);
-    LabelPressure = label(this, "LabelPressure", u8"筆圧調整", 216, 44);
+    PaintBoxAlpha = Place(new TPaintBox(this, "PaintBoxAlpha"), 72, 120, 100, 17);
+    LabelAlphaValue = label(this, "LabelAlphaValue", u8"---%", 176, 124);
+    LabelPressure = label(this, "LabelPressure", u8"筆圧調整", 212, 44);
     PaintBoxPress = Place(new TPaintBox(this, "PaintBoxPress"), 216, 64, 80, 80);
     PaintBoxPress->SetVisible(false);
-    CheckBoxPressSize = Place(new TCheckBox(this, "CheckBoxPressSize"), 312, 71, 90, 17);
+    CheckBoxPressSize = Place(new TCheckBox(this, "CheckBoxPressSize"), 304, 71, 100, 17);
     CheckBoxPressSize->SetCaption(Sjis(u8"筆圧サイズ"));
-    CheckBoxPressTrans = Place(new TCheckBox(this, "CheckBoxPressTrans"), 312, 91, 90, 17);
+    CheckBoxPressTrans = Place(new TCheckBox(this, "CheckBoxPressTrans"), 304, 91, 100, 17);
     CheckBoxPressTrans->SetCaption(Sjis(u8"筆圧透明度"));
-    CheckBoxSoft = Place(new TCheckBox(this, "CheckBoxSoft"), 312, 124, 90, 17);
+    CheckBoxSoft = Place(new TCheckBox(this, "CheckBoxSoft"), 304, 124, 100, 17);
     CheckBoxSoft->SetCaption(Sjis(u8"ソフトエッジ"));
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 312, 11, 89, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 312, 39, 89, 25);
@@ -271,13 +273,13 @@ void TFormBrushDesign::SetBrush(const CBrushInfo& source) {
     CheckBoxPressTrans->SetChecked(source.pressTrans);
     CheckBoxSoft->SetChecked(source.softEdge);
     CheckBoxSoft->SetEnabled(source.HasSoftEdge());
-    LabelFile->SetCaption(Sjis(u8"ファイルが読み込まれていません"));
+    LabelFile->SetCaption(InLanguage(kBrushDesignNoFile));
     auto checkFile = [&](std::string& stored, const std::string& folder) {
         if (stored.empty()) return;
         LabelFile->SetCaption(GetPathFileName(stored));
         const std::string path = stored.find(kPathSeparator) != std::string::npos ? stored : folder + stored;
         if (!PathExists(path)) {
-            LabelFile->SetCaption(Sjis(u8"ファイルが存在しません [") + stored + "]");
+            LabelFile->SetCaption(InLanguage(kBrushDesignFileMissing) + stored + "]");
             stored.clear();
         }
     };
@@ -301,7 +303,7 @@ void TFormBrushDesign::ApplyStyle(CBrushInfo* brush) {
         if (chosen.find(kPathSeparator) == std::string::npos) return;
         const std::string name = GetPathFileName(chosen);
         if (!CopyFileChecked(chosen, folder + name))
-            ShowMessageBox(this, Sjis(u8"ファイルをコピーできませんでした") + "\n\n" + name, kMessageIconWarning,
+            ShowMessageBox(this, InLanguage(kBrushDesignCopyFailed) + "\n\n" + name, kMessageIconWarning,
                            kMessageButtonsOk);
         *stored = name;
     };
@@ -449,19 +451,19 @@ void TFormBrushDesign::ChooseBitmap(const std::string& path) {
 
 void TFormBrushDesign::InstallScript() {
     TFileDialog dialog;
-    dialog.filter = Sjis(u8"ブラシスクリプト (*.bs)|*.bs");
+    dialog.filter = InLanguage(kBrushScriptFilter);
     if (!dialog.Execute(this)) return;
     const std::string path = dialog.fileName;
     const bool ok = BrushScriptLoads(path);
     BitBtnOk->SetEnabled(ok);
     if (!ok) {
-        ShowMessageBox(this, Sjis(u8"正しく動作しないスクリプトです") + "\n\n" + path, kMessageIconWarning,
+        ShowMessageBox(this, InLanguage(kBrushScriptBroken) + "\n\n" + path, kMessageIconWarning,
                        kMessageButtonsOk);
         return;
     }
     const std::string name = GetPathFileName(path);
     if (PathExists(scriptFolder + name) &&
-        ShowMessageBox(this, Sjis(u8"上書きしますか？") + "\n\n" + name, kMessageIconInformation,
+        ShowMessageBox(this, InLanguage(kBrushReplaceQuestion) + "\n\n" + name, kMessageIconInformation,
                        kMessageButtonsOkCancel) != kMessageAnswerOk)
         return;
     ChooseScript(path);
@@ -469,11 +471,11 @@ void TFormBrushDesign::InstallScript() {
 
 void TFormBrushDesign::LoadBitmap() {
     TFileDialog dialog;
-    dialog.filter = Sjis(u8"ブラシ画像|*.bmp;*.png;*.jpg;*.jpeg");
+    dialog.filter = InLanguage(kBrushPictureFilter);
     if (!dialog.Execute(this)) return;
     const std::string path = dialog.fileName, name = GetPathFileName(path);
     if (PathExists(bitmapFolder + name) &&
-        ShowMessageBox(this, Sjis(u8"上書きしますか？") + "\n\n" + name, kMessageIconInformation,
+        ShowMessageBox(this, InLanguage(kBrushReplaceQuestion) + "\n\n" + name, kMessageIconInformation,
                        kMessageButtonsOkCancel) != kMessageAnswerOk)
         return;
     ChooseBitmap(path);

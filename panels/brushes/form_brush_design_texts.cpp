@@ -25,4 +25,14 @@ const int kFormBrushDesignEnglishListCount = int(sizeof kFormBrushDesignEnglishL
 
 // clang-format on
 
+const TLanguageText kBrushDesignNoFile = {u8"ファイルが読み込まれていません", u8"No file is loaded"};
+const TLanguageText kBrushDesignFileMissing = {u8"ファイルが存在しません [", u8"The file does not exist ["};
+const TLanguageText kBrushDesignCopyFailed = {u8"ファイルをコピーできませんでした",
+                                              u8"Could not copy the file"};
+const TLanguageText kBrushScriptFilter = {u8"ブラシスクリプト (*.bs)|*.bs", u8"Brush Script (*.bs)|*.bs"};
+const TLanguageText kBrushPictureFilter = {u8"ブラシ画像|*.bmp;*.png;*.jpg;*.jpeg",
+                                           u8"Brush Picture|*.bmp;*.png;*.jpg;*.jpeg"};
+const TLanguageText kBrushScriptBroken = {u8"正しく動作しないスクリプトです", u8"This script does not work"};
+const TLanguageText kBrushReplaceQuestion = {u8"上書きしますか？", u8"Replace the file?"};
+
 }  // namespace tavu

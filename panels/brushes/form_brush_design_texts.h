@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/english_interface.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -9,5 +10,14 @@ extern const TEnglishText kFormBrushDesignEnglish[];
 extern const int kFormBrushDesignEnglishCount;
 extern const TEnglishList kFormBrushDesignEnglishLists[];
 extern const int kFormBrushDesignEnglishListCount;
+
+// Texts the dialog and the brush installation make as they work, in the language in force when shown.
+extern const TLanguageText kBrushDesignNoFile;
+extern const TLanguageText kBrushDesignFileMissing;
+extern const TLanguageText kBrushDesignCopyFailed;
+extern const TLanguageText kBrushScriptFilter;
+extern const TLanguageText kBrushPictureFilter;
+extern const TLanguageText kBrushScriptBroken;
+extern const TLanguageText kBrushReplaceQuestion;
 
 }  // namespace tavu

@@ -24,6 +24,7 @@
 #include "panels/brushes/panel_text.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_label.h"
+#include "platform/forms_paint_box.h"
 #include "platform/forms_panel.h"
 #include "platform/forms_status_bar.h"
 #include "platform/services_message_box.h"
@@ -156,8 +157,9 @@ TEST_F(BrushWindowTest, SetFilesThatDoNotLoadAreLeftAlone) {
 TEST_F(BrushWindowTest, TheChosenBrushPaintsWithItsSizeInThePickedColour) {
     Start();
     // Red from the colour square.
-    test::MouseDown(color_.get(), 52 + 127, 4);
-    test::MouseUp(color_.get(), 52 + 127, 4);
+    const int square = color_->PaintBox->Left();
+    test::MouseDown(color_.get(), square + 127, 4);
+    test::MouseUp(color_.get(), square + 127, 4);
     ASSERT_EQ(paint_->GetForeColor(), 0xFFFF0000u);
 
     // The list view shows one 20-pixel row per brush under the 80-pixel panel: the pencil is row 1.

@@ -31,4 +31,10 @@ const int kFormBrushEnglishCount = int(sizeof kFormBrushEnglish / sizeof kFormBr
 
 // clang-format on
 
+const TLanguageText kBrushSetsNotSaved = {u8"ブラシセットを保存できませんでした。",
+                                          u8"Could not save the brush sets."};
+const TLanguageText kBrushPictureNotLoaded = {u8"ブラシ画像を読み込めません: ",
+                                              u8"Cannot load the brush picture: "};
+const TLanguageText kBrushDeleteQuestion = {u8"ブラシを削除しますか？", u8"Delete the brush?"};
+
 }  // namespace tavu

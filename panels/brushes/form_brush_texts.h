@@ -2,10 +2,16 @@
 #pragma once
 
 #include "support/english_interface.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
 extern const TEnglishText kFormBrushEnglish[];
 extern const int kFormBrushEnglishCount;
+
+// Texts the window makes as it works, in the language in force when shown.
+extern const TLanguageText kBrushSetsNotSaved;
+extern const TLanguageText kBrushPictureNotLoaded;
+extern const TLanguageText kBrushDeleteQuestion;
 
 }  // namespace tavu

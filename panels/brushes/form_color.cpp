@@ -52,9 +52,10 @@ TFormColor::TFormColor() : TToolWindow("TFormColor", TBorderStyle::ToolWindow, k
     SetBorderIcons(biSystemMenu);
     SetCaption(Sjis(u8"カラー"));
     SetFont(Sjis(u8"ＭＳ Ｐゴシック"), 12);
-    SetClientSize(206, 136);
+    // The colour square stands clear of the value labels to its left.
+    SetClientSize(212, 136);
 
-    ImageHue = Place(new TImage(this, "ImageHue"), 184, 4, 20, 128);
+    ImageHue = Place(new TImage(this, "ImageHue"), 190, 4, 20, 128);
     ImageHue->Hide();
     PaintBoxC = Place(new TPaintBox(this, "PaintBoxC"), 6, 4, 40, 40);
     PaintBoxC->Hide();
@@ -67,7 +68,7 @@ TFormColor::TFormColor() : TToolWindow("TFormColor", TBorderStyle::ToolWindow, k
     LabelB->SetCaption("B : 255");
     ImageHuePos = Place(new TImage(this, "ImageHuePos"), 12, 15, 5, 7);
     ImageHuePos->Hide();
-    PaintBox = Place(new TPaintBox(this, "PaintBox"), 52, 4, 128, 128);
+    PaintBox = Place(new TPaintBox(this, "PaintBox"), 58, 4, 128, 128);
     PaintBox->Hide();
     LabelRGB = Place(new TLabel(this, "LabelRGB"), 2, 120, 48, 13);
     LabelRGB->SetCaption("#FFFFFF");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 #include "document/control_options.h"
 #include "document/manga_control.h"
@@ -90,6 +91,37 @@ TUpDown* Spin(TWinControl* parent, const char* editName, const char* upDownName,
     return upDown;
 }
 
+// The shape options the fill and the selection tools share, from the row at top down: anti-aliasing,
+// the centre, odd-even and fixed aspect, and rounding with its ratio in percent. Each check box whose
+// caption needs a row of its own in one language or the other has one. The controls are named after
+// the tool ("CheckBoxFillAA", "ComboBoxSelectRound" ...).
+std::tuple<TCheckBox*, TCheckBox*, TCheckBox*, TCheckBox*, TCheckBox*, TLabel*, TComboBox*, TUpDown*, TLabel*>
+AddShapeRows(TPanel* panel, const std::string& tool, int top) {
+    auto named = [&tool](const char* kind, const char* what) { return std::string(kind) + tool + what; };
+    TCheckBox* aa =
+        Check(panel, named("CheckBox", "AA").c_str(), Sjis(u8"アンチエイリアシング"), 4, top, true, 140);
+    TCheckBox* center =
+        Check(panel, named("CheckBox", "Center").c_str(), Sjis(u8"中央"), 4, top + 18, false, 70);
+    TCheckBox* oddEven =
+        Check(panel, named("CheckBox", "OddEven").c_str(), Sjis(u8"奇偶規則"), 4, top + 36, false, 80);
+    TCheckBox* aspect =
+        Check(panel, named("CheckBox", "Aspect").c_str(), Sjis(u8"縦横比固定"), 90, top + 36, false, 90);
+    TCheckBox* round =
+        Check(panel, named("CheckBox", "Round").c_str(), Sjis(u8"丸める"), 4, top + 56, false, 60);
+    TLabel* rate = Text(panel, named("Label", "RoundRate").c_str(), Sjis(u8"曲率"), 70, top + 58);
+    TComboBox* ratio = List(panel, named("ComboBox", "Round").c_str(), {"100", "80", "60", "40", "20"}, 100,
+                            top + 54, 50, -1, TComboBoxStyle::DropDown);
+    ratio->SetText("100");
+    TUpDown* upDown = Place(new TUpDown(panel, named("UpDown", "Round")), 150, top + 54, 15, 21);
+    upDown->SetMin(0);
+    upDown->SetMax(100);
+    upDown->SetIncrement(5);
+    upDown->SetAssociate(ratio);
+    upDown->SetPosition(100);
+    TLabel* percent = Text(panel, named("Label", "RoundRatePercent").c_str(), "%", 168, top + 58);
+    return {aa, center, oddEven, aspect, round, rate, ratio, upDown, percent};
+}
+
 bool ParseInt(const std::string& text, int32_t* out) {
     if (text.empty()) return false;
     try {
@@ -114,7 +146,9 @@ TFormControl::TFormControl()
     TimerUpdate = new TTimer(this, "TimerUpdate", 250);
     TimerUpdate->SetEnabled(false);
 
-    PanelBrush = MakePanel(this, "PanelBrush", 109);
+    // Check boxes whose captions need a whole row in one language or the other stand on rows of
+    // their own, in the order they are read.
+    PanelBrush = MakePanel(this, "PanelBrush", 127);
     LabelLatency = Text(PanelBrush, "LabelLatency", Sjis(u8"遅延補正"), 4, 6);
     ComboBoxBrushBuffer = List(PanelBrush, "ComboBoxBrushBuffer", {}, 70, 2, 50, -1);
     for (int i = 0; i <= 20; ++i) ComboBoxBrushBuffer->Items().Add(IntToString(i));
@@ -126,9 +160,9 @@ TFormControl::TFormControl()
     LabelRedrawValue = Text(PanelBrush, "LabelRedrawValue", Sjis(u8"[なし]"), 134, 30);
     CheckBoxBrushBezier = Check(PanelBrush, "CheckBoxBrushBezier", Sjis(u8"曲線補完"), 4, 50, false);
     CheckBoxBrushPress = Check(PanelBrush, "CheckBoxBrushPress", Sjis(u8"筆圧適用"), 4, 68, true);
-    CheckBoxBrushAA = Check(PanelBrush, "CheckBoxBrushAA", Sjis(u8"アンチエイリアシング"), 4, 86, true, 120);
+    CheckBoxBrushAA = Check(PanelBrush, "CheckBoxBrushAA", Sjis(u8"アンチエイリアシング"), 4, 86, true, 140);
     CheckBoxBrushAA->SetHint(Sjis(u8"アンチエイリアシングを適用します"));
-    CheckBoxBrushDither = Check(PanelBrush, "CheckBoxBrushDither", Sjis(u8"ディザ"), 126, 86, false, 55);
+    CheckBoxBrushDither = Check(PanelBrush, "CheckBoxBrushDither", Sjis(u8"ディザ"), 4, 104, false, 55);
 
     PanelErase = MakePanel(this, "PanelErase", 93);
     CheckBoxErasePressureSize = Check(PanelErase, "CheckBoxErasePressureSize", Sjis(u8"筆圧サイズ"), 4, 4, true);
@@ -142,44 +176,32 @@ TFormControl::TFormControl()
 
     PanelStamp = MakePanel(this, "PanelStamp", 117);
     LabelStampMode = Text(PanelStamp, "LabelStampMode", Sjis(u8"モード"), 4, 6);
-    ComboBoxStampMode = List(PanelStamp, "ComboBoxStampMode", {Sjis(u8"コピー"), Sjis(u8"パターン")}, 50, 2, 80, 1);
+    ComboBoxStampMode =
+        List(PanelStamp, "ComboBoxStampMode", {Sjis(u8"コピー"), Sjis(u8"パターン")}, 50, 2, 84, 1);
     LabelStampType = Text(PanelStamp, "LabelStampType", Sjis(u8"タイプ"), 4, 30);
     ComboBoxStampType = List(PanelStamp, "ComboBoxStampType",
-                             {Sjis(u8"ソリッド"), Sjis(u8"なめらか"), Sjis(u8"ディザ合成")}, 50, 26, 80, 1);
+                             {Sjis(u8"ソリッド"), Sjis(u8"なめらか"), Sjis(u8"ディザ合成")}, 50, 26, 84, 1);
     PaintBoxStamp = Place(new TPaintBox(PanelStamp, "PaintBoxStamp"), 8, 56, 50, 50);
     PaintBoxStamp2 = Place(new TPaintBox(PanelStamp, "PaintBoxStamp2"), 68, 56, 50, 50);
 
-    PanelFill = MakePanel(this, "PanelFill", 129);
+    PanelFill = MakePanel(this, "PanelFill", 147);
     LabelFillAlpha = Text(PanelFill, "LabelFillAlpha", Sjis(u8"濃度"), 4, 6);
     PaintBoxFillAlpha = Place(new TPaintBox(PanelFill, "PaintBoxFillAlpha"), 40, 4, 73, 18);
     UpDownFillAlpha = Spin(PanelFill, "EditFillAlpha", "UpDownFillAlpha", &EditFillAlpha, 116, 2, 1, 100, 100);
     EditFillAlpha->SetWidth(35);
     UpDownFillAlpha->SetLeft(151);
     Text(PanelFill, "LabelFillAlphaPercent", "%", 168, 6);
-    CheckBoxFillAA = Check(PanelFill, "CheckBoxFillAA", Sjis(u8"アンチエイリアシング"), 4, 26, true, 120);
-    CheckBoxFillCenter = Check(PanelFill, "CheckBoxFillCenter", Sjis(u8"中央"), 126, 26, false, 55);
-    CheckBoxFillOddEven = Check(PanelFill, "CheckBoxFillOddEven", Sjis(u8"奇偶規則"), 4, 44, false, 80);
-    CheckBoxFillAspect = Check(PanelFill, "CheckBoxFillAspect", Sjis(u8"縦横比固定"), 90, 44, false, 90);
-    CheckBoxFillRound = Check(PanelFill, "CheckBoxFillRound", Sjis(u8"丸める"), 4, 64, false, 60);
-    LabelFillRoundRate = Text(PanelFill, "LabelFillRoundRate", Sjis(u8"曲率"), 70, 66);
-    ComboBoxFillRound = List(PanelFill, "ComboBoxFillRound", {"100", "80", "60", "40", "20"}, 100, 62, 50, -1,
-                             TComboBoxStyle::DropDown);
-    ComboBoxFillRound->SetText("100");
-    UpDownFillRound = Place(new TUpDown(PanelFill, "UpDownFillRound"), 150, 62, 15, 21);
-    UpDownFillRound->SetMin(0);
-    UpDownFillRound->SetMax(100);
-    UpDownFillRound->SetIncrement(5);
-    UpDownFillRound->SetAssociate(ComboBoxFillRound);
-    UpDownFillRound->SetPosition(100);
-    LabelFillRoundRatePercent = Text(PanelFill, "LabelFillRoundRatePercent", "%", 168, 66);
-    LabelFillWidth = Text(PanelFill, "LabelFillWidth", Sjis(u8"線幅"), 4, 96);
-    EditFillWidth = Place(new TEdit(PanelFill, "EditFillWidth"), 40, 92, 50, 21);
+    std::tie(CheckBoxFillAA, CheckBoxFillCenter, CheckBoxFillOddEven, CheckBoxFillAspect, CheckBoxFillRound,
+             LabelFillRoundRate, ComboBoxFillRound, UpDownFillRound, LabelFillRoundRatePercent) =
+        AddShapeRows(PanelFill, "Fill", 26);
+    LabelFillWidth = Text(PanelFill, "LabelFillWidth", Sjis(u8"線幅"), 4, 114);
+    EditFillWidth = Place(new TEdit(PanelFill, "EditFillWidth"), 40, 110, 50, 21);
     EditFillWidth->SetText("15");
-    UpDownFillWidth = Place(new TUpDown(PanelFill, "UpDownFillWidth"), 90, 92, 15, 21);
+    UpDownFillWidth = Place(new TUpDown(PanelFill, "UpDownFillWidth"), 90, 110, 15, 21);
     UpDownFillWidth->SetMin(0);
     UpDownFillWidth->SetMax(10000);
     UpDownFillWidth->SetPosition(5000);
-    ComboBoxFillWidth = List(PanelFill, "ComboBoxFillWidth", {"pixel", "cm", "inch"}, 110, 92, 65, 0);
+    ComboBoxFillWidth = List(PanelFill, "ComboBoxFillWidth", {"pixel", "cm", "inch"}, 110, 110, 65, 0);
 
     PanelBucket = MakePanel(this, "PanelBucket", 89);
     PanelWand = MakePanel(this, "PanelWand", 111);
@@ -193,12 +215,15 @@ TFormControl::TFormControl()
         TEdit* thre = nullptr;
         TUpDown* threUd = Spin(panel, which == 0 ? "EditBucketThre" : "EditWandThre",
                                which == 0 ? "UpDownBucketThre" : "UpDownWandThre", &thre, 40, 26, 1, 255, 16);
-        Text(panel, which == 0 ? "LabelBucketExtend" : "LabelWandExtend", Sjis(u8"拡張"), 100, 30);
+        thre->SetWidth(36);
+        threUd->SetLeft(76);
+        Text(panel, which == 0 ? "LabelBucketExtend" : "LabelWandExtend", Sjis(u8"拡張"), 96, 30);
         TEdit* extend = nullptr;
-        TUpDown* extendUd = Spin(panel, which == 0 ? "EditBucketExtend" : "EditWandExtend",
-                                 which == 0 ? "UpDownBucketExtend" : "UpDownWandExtend", &extend, 124, 26, 0, 32, 0);
+        TUpDown* extendUd =
+            Spin(panel, which == 0 ? "EditBucketExtend" : "EditWandExtend",
+                 which == 0 ? "UpDownBucketExtend" : "UpDownWandExtend", &extend, 134, 26, 0, 32, 0);
         extend->SetWidth(30);
-        extendUd->SetLeft(154);
+        extendUd->SetLeft(164);
         TCheckBox* aa = Check(panel, which == 0 ? "CheckBoxBucketAA" : "CheckBoxWandAA", "AntiAliasing", 4, 52,
                               false);
         (void)name;
@@ -224,13 +249,14 @@ TFormControl::TFormControl()
 
     PanelGrad = MakePanel(this, "PanelGrad", 85);
     Text(PanelGrad, "LabelGradType", Sjis(u8"形状"), 4, 6);
-    ComboBoxGradType = List(PanelGrad, "ComboBoxGradType", {Sjis(u8"線形"), Sjis(u8"円形 "), Sjis(u8"円形２")}, 40, 2,
-                            80, 0);
+    ComboBoxGradType = List(PanelGrad, "ComboBoxGradType",
+                            {Sjis(u8"線形"), Sjis(u8"円形 "), Sjis(u8"円形２")}, 40, 2, 84, 0);
     Text(PanelGrad, "LabelGradWrap", Sjis(u8"ラップ"), 4, 32);
     ComboBoxGradWrap = List(PanelGrad, "ComboBoxGradWrap",
-                            {Sjis(u8"クランプ"), Sjis(u8"繰り返し"), Sjis(u8"ミラー")}, 40, 28, 80, 0);
+                            {Sjis(u8"クランプ"), Sjis(u8"繰り返し"), Sjis(u8"ミラー")}, 40, 28, 84, 0);
     Text(PanelGrad, "LabelGradFill", Sjis(u8"塗り"), 4, 58);
-    ComboBoxGradFill = List(PanelGrad, "ComboBoxGradFill", {Sjis(u8"前景～背景"), Sjis(u8"前景色のみ")}, 40, 54, 80, 0);
+    ComboBoxGradFill =
+        List(PanelGrad, "ComboBoxGradFill", {Sjis(u8"前景～背景"), Sjis(u8"前景色のみ")}, 40, 54, 84, 0);
     PaintBoxGrad = Place(new TPaintBox(PanelGrad, "PaintBoxGrad"), 132, 4, 45, 45);
 
     PanelPath = MakePanel(this, "PanelPath", 130);
@@ -255,24 +281,10 @@ TFormControl::TFormControl()
     RadioButtonDiv = radios[5];
     RadioButtonVertex->SetChecked(true);
 
-    PanelSelect = MakePanel(this, "PanelSelect", 81);
-    CheckBoxSelectAA = Check(PanelSelect, "CheckBoxSelectAA", Sjis(u8"アンチエイリアシング"), 4, 4, true, 120);
-    CheckBoxSelectCenter = Check(PanelSelect, "CheckBoxSelectCenter", Sjis(u8"中央"), 126, 4, false, 55);
-    CheckBoxSelectOddEven = Check(PanelSelect, "CheckBoxSelectOddEven", Sjis(u8"奇偶規則"), 4, 22, false, 80);
-    CheckBoxSelectAspect = Check(PanelSelect, "CheckBoxSelectAspect", Sjis(u8"縦横比固定"), 90, 22, false, 90);
-    CheckBoxSelectRound = Check(PanelSelect, "CheckBoxSelectRound", Sjis(u8"丸める"), 4, 44, false, 60);
-    LabelSelectRoundRate = Text(PanelSelect, "LabelSelectRoundRate", Sjis(u8"曲率"), 70, 46);
-    ComboBoxSelectRound = List(PanelSelect, "ComboBoxSelectRound", {"100", "80", "60", "40", "20"}, 100, 42, 50, -1,
-                               TComboBoxStyle::DropDown);
-    ComboBoxSelectRound->SetText("100");
-    UpDownSelectRound = Place(new TUpDown(PanelSelect, "UpDownSelectRound"), 150, 42, 15, 21);
-    UpDownSelectRound->SetMin(0);
-    UpDownSelectRound->SetMax(100);
-    UpDownSelectRound->SetIncrement(5);
-    UpDownSelectRound->SetAssociate(ComboBoxSelectRound);
-    UpDownSelectRound->SetPosition(100);
-    Text(PanelSelect, "LabelSelectRoundRatePercent", "%", 168, 46);
-
+    PanelSelect = MakePanel(this, "PanelSelect", 99);
+    std::tie(CheckBoxSelectAA, CheckBoxSelectCenter, CheckBoxSelectOddEven, CheckBoxSelectAspect,
+             CheckBoxSelectRound, LabelSelectRoundRate, ComboBoxSelectRound, UpDownSelectRound, std::ignore) =
+        AddShapeRows(PanelSelect, "Select", 4);
     PanelRange = MakePanel(this, "PanelRange", 37);
     Text(PanelRange, "LabelColorRange", Sjis(u8"色域"), 4, 12);
     UpDownRange = Spin(PanelRange, "EditRange", "UpDownRange", &EditRange, 40, 8, 1, 255, 8);

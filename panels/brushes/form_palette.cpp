@@ -1,19 +1,20 @@
 #include "panels/brushes/form_palette.h"
 
 #include "document/manga_control.h"
+#include "panels/brushes/form_palette_texts.h"
 #include "panels/brushes/palette_file.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
-#include "platform/gdi_canvas.h"
 #include "platform/forms_label.h"
 #include "platform/forms_paint_box.h"
 #include "platform/forms_panel.h"
 #include "platform/forms_scroll_bar.h"
 #include "platform/forms_status_bar.h"
 #include "platform/fs_file.h"
+#include "platform/gdi_canvas.h"
 #include "platform/services_screen.h"
 #include "support/file_services.h"
 #include "support/message_box.h"
@@ -103,7 +104,7 @@ bool EditPaletteEntry(TForm* owner, CMangaPalette* entry) {
     FormPaletteProp->SetEntry(*entry);
     if (FormPaletteProp->ShowModal() != mrOk) return false;
     if (FormPaletteProp->GetEntry(entry)) return true;
-    ShowMessageBox(owner, Sjis(u8"R、G、B には 0 から 255 の数を入力してください。"), 2, 0);
+    ShowMessageBox(owner, InLanguage(kPaletteBadChannel), 2, 0);
     return false;
 }
 
@@ -218,7 +219,7 @@ bool TFormPalette::SaveState() {
             failed += "\n" + path;
         }
     }
-    if (!ok) ShowMessageBox(this, Sjis(u8"パレットを保存できませんでした。") + "\n" + failed, 2, 0);
+    if (!ok) ShowMessageBox(this, InLanguage(kPaletteNotSaved) + "\n" + failed, 2, 0);
     return ok;
 }
 

@@ -26,4 +26,9 @@ const TEnglishText kFormPaletteOwnEnglish[] = {
 const int kFormPaletteOwnEnglishCount = int(sizeof kFormPaletteOwnEnglish / sizeof kFormPaletteOwnEnglish[0]);
 // clang-format on
 
+const TLanguageText kPaletteBadChannel = {u8"R、G、B には 0 から 255 の数を入力してください。",
+                                          u8"Enter a number from 0 to 255 for R, G and B."};
+const TLanguageText kPaletteNotSaved = {u8"パレットを保存できませんでした。",
+                                        u8"Could not save the palettes."};
+
 }  // namespace tavu

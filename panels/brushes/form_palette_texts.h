@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/english_interface.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -13,5 +14,9 @@ extern const int kFormPalettePropEnglishCount;
 // English texts beyond the published tables.
 extern const TEnglishText kFormPaletteOwnEnglish[];
 extern const int kFormPaletteOwnEnglishCount;
+
+// Messages of the palette windows.
+extern const TLanguageText kPaletteBadChannel;
+extern const TLanguageText kPaletteNotSaved;
 
 }  // namespace tavu

@@ -20,4 +20,6 @@ const TEnglishText kFormStrokeAnalyzeOwnEnglish[] = {
 const int kFormStrokeAnalyzeOwnEnglishCount = int(sizeof kFormStrokeAnalyzeOwnEnglish / sizeof kFormStrokeAnalyzeOwnEnglish[0]);
 // clang-format on
 
+const TLanguageText kStrokePointCount = {u8" : 頂点数 ", u8" : points "};
+
 }  // namespace tavu

@@ -2,11 +2,15 @@
 #pragma once
 
 #include "support/english_interface.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
 // English texts beyond the published tables.
 extern const TEnglishText kFormStrokeAnalyzeOwnEnglish[];
 extern const int kFormStrokeAnalyzeOwnEnglishCount;
+
+// Between a stroke's number and its count of points in the list.
+extern const TLanguageText kStrokePointCount;
 
 }  // namespace tavu

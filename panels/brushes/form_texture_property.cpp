@@ -13,9 +13,10 @@
 #include "image/tile_blit.h"
 #include "input/manga_event.h"
 #include "panels/brushes/brush_bitmap.h"
+#include "panels/brushes/form_texture_property_texts.h"
 #include "panels/brushes/panel_host.h"
-#include "panels/brushes/pattern_picture.h"
 #include "panels/brushes/panel_text.h"
+#include "panels/brushes/pattern_picture.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -604,8 +605,9 @@ bool TFormTextureProperty::RunPaste(TForm* owner) {
                                                         : NRECT(0, 0, layer->GetWidth(), layer->GetHeight());
         bool go = true;
         if (int64_t(area.width) * area.height >= 4194304) {
-            const std::string text = Sjis(u8"広範囲に貼り付けますが、よろしいですか？") + "\n\n" +
-                                     std::to_string(area.width) + " * " + std::to_string(area.height) + " pixel";
+            const std::string text = InLanguage(kPatternPasteLargeQuestion) + "\n\n" +
+                                     std::to_string(area.width) + " * " + std::to_string(area.height) +
+                                     " pixel";
             go = ShowMessageBox(owner, text, kMessageIconInformation, kMessageButtonsOkCancel) == kMessageAnswerOk;
         }
         CMangaEvent* event = BrushPanelHost().activeController ? BrushPanelHost().activeController() : nullptr;

@@ -29,4 +29,7 @@ const TEnglishText kFormTexturePropertyOwnEnglish[] = {
 const int kFormTexturePropertyOwnEnglishCount = int(sizeof kFormTexturePropertyOwnEnglish / sizeof kFormTexturePropertyOwnEnglish[0]);
 // clang-format on
 
+const TLanguageText kPatternPasteLargeQuestion = {u8"広範囲に貼り付けますが、よろしいですか？",
+                                                  u8"This pastes over a large area. Go on?"};
+
 }  // namespace tavu

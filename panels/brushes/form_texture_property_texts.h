@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/english_interface.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -11,5 +12,8 @@ extern const int kFormTexturePropertyEnglishCount;
 // English texts beyond the published tables.
 extern const TEnglishText kFormTexturePropertyOwnEnglish[];
 extern const int kFormTexturePropertyOwnEnglishCount;
+
+// Asked before a paste over a large area, followed by its size.
+extern const TLanguageText kPatternPasteLargeQuestion;
 
 }  // namespace tavu

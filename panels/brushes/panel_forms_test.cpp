@@ -10,8 +10,8 @@
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
-#include "input/manga_event.h"
 #include "document/tool_state.h"
+#include "input/manga_event.h"
 #include "panels/brushes/brush_panels.h"
 #include "panels/brushes/form_color.h"
 #include "panels/brushes/form_control.h"
@@ -23,10 +23,11 @@
 #include "panels/brushes/panel_test_util.h"
 #include "panels/brushes/panel_text.h"
 #include "platform/clipboard.h"
+#include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
-#include "platform/forms_button.h"
 #include "platform/forms_edit.h"
+#include "platform/forms_image.h"
 #include "platform/forms_label.h"
 #include "platform/forms_paint_box.h"
 #include "platform/forms_panel.h"
@@ -114,17 +115,18 @@ TEST_F(PanelFormsTest, ColourSquareAndSwatchesSetThePaintColours) {
     EXPECT_EQ(color_->LabelDensity->Caption(), "[ 100 % ]");
     EXPECT_EQ(color_->LabelRGB->Caption(), "#000000");
     // The top-right corner of the square under the red hue.
-    test::MouseDown(color_.get(), 52 + 127, 4);
-    test::MouseUp(color_.get(), 52 + 127, 4);
+    const int square = color_->PaintBox->Left(), strip = color_->ImageHue->Left();
+    test::MouseDown(color_.get(), square + 127, 4);
+    test::MouseUp(color_.get(), square + 127, 4);
     EXPECT_EQ(paint_->GetForeColor(), 0xFFFF0000u);
     EXPECT_EQ(color_->LabelR->Caption(), "R : 255");
     EXPECT_EQ(color_->LabelRGB->Caption(), "#FF0000");
     EXPECT_EQ(color_->LabelDensity->Caption(), "");
     // A drag down the hue strip changes the hue of the picked colour.
-    test::MouseDown(color_.get(), 190, 4 + 42);
-    test::MouseUp(color_.get(), 190, 4 + 42);
-    test::MouseDown(color_.get(), 52 + 127, 4);
-    test::MouseUp(color_.get(), 52 + 127, 4);
+    test::MouseDown(color_.get(), strip + 6, 4 + 42);
+    test::MouseUp(color_.get(), strip + 6, 4 + 42);
+    test::MouseDown(color_.get(), square + 127, 4);
+    test::MouseUp(color_.get(), square + 127, 4);
     EXPECT_EQ(paint_->GetForeColor(), 0xFF0000FFu);
     // The swatch block, even its empty corner, swaps the colours.
     test::Click(color_.get(), 6 + 38, 4 + 1);

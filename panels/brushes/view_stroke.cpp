@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "image/fading_line_aa.h"
-#include "panels/brushes/panel_text.h"
+#include "panels/brushes/form_stroke_analyze_texts.h"
 #include "platform/forms_scroll_bar.h"
 #include "support/number_text.h"
 #include "support/scroll_bar_range.h"
@@ -26,7 +26,7 @@ void CMangaViewStroke::Draw(platform::HWND window, const TStrokeList* strokes) {
     const int32_t scroll = scrollBar ? scrollBar->Position() : 0;
     const int32_t W = image.width;
     const int32_t count = int32_t(strokes->size());
-    const std::string label = Sjis(u8" : 頂点数 ");
+    const std::string label = InLanguage(kStrokePointCount);
     for (int32_t row = 0; row < count; ++row) {
         const int32_t index = count - 1 - row;
         const std::vector<TStrokePoint>& points = (*strokes)[size_t(index)];

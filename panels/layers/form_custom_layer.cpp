@@ -28,12 +28,12 @@ TFormCustomLayer::TFormCustomLayer() : TForm("TFormCustomLayer", TFormStyle::Nor
     slot->SetBounds(8, 11, 60, 13);
     slot->SetCaption(JpText(u8"保存先"));
     ComboBox = new TComboBox(this, "ComboBox");
-    ComboBox->SetBounds(72, 8, 180, 21);
+    ComboBox->SetBounds(84, 8, 168, 21);
     TLabel* name = new TLabel(this, "LabelName");
     name->SetBounds(8, 39, 60, 13);
     name->SetCaption(JpText(u8"名前"));
     EditName = new TEdit(this, "EditName");
-    EditName->SetBounds(72, 36, 180, 21);
+    EditName->SetBounds(84, 36, 168, 21);
     BitBtnOk = new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK);
     BitBtnOk->SetBounds(96, 66, 75, 25);
     BitBtnCancel = new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel);

@@ -95,19 +95,20 @@ TFormLayer::TFormLayer() : TToolWindow("TFormLayer", TBorderStyle::SizeToolWin, 
     Panel->SetAlign(TAlign::Top);
     Panel->SetHeight(53);
     Panel->SetBevelOuter(TBevelCut::None);
-    LabelMode = Place(new TLabel(Panel, "LabelMode"), 6, 9, 40, 13);
+    // The check boxes keep room for their English captions in the window's first width.
+    LabelMode = Place(new TLabel(Panel, "LabelMode"), 4, 9, 40, 13);
     LabelMode->SetCaption("Mode");
-    ComboBoxMode = Place(new TComboBox(Panel, "ComboBoxMode"), 48, 6, 89, 21);
+    ComboBoxMode = Place(new TComboBox(Panel, "ComboBoxMode"), 50, 6, 72, 21);
     ComboBoxMode->SetTabStop(false);
-    LabelAlpha = Place(new TLabel(Panel, "LabelAlpha"), 6, 31, 40, 13);
+    LabelAlpha = Place(new TLabel(Panel, "LabelAlpha"), 4, 31, 40, 13);
     LabelAlpha->SetCaption("Opacity");
-    PaintBoxAlpha = Place(new TPaintBox(Panel, "PaintBoxAlpha"), 48, 28, 85, 17);
-    LabelAlphaValue = Place(new TLabel(Panel, "LabelAlphaValue"), 140, 32, 40, 13);
+    PaintBoxAlpha = Place(new TPaintBox(Panel, "PaintBoxAlpha"), 50, 28, 72, 17);
+    LabelAlphaValue = Place(new TLabel(Panel, "LabelAlphaValue"), 125, 32, 40, 13);
     LabelAlphaValue->SetCaption("100%");
-    CheckBoxProtect = Place(new TCheckBox(Panel, "CheckBoxProtect"), 142, 2, 86, 17);
+    CheckBoxProtect = Place(new TCheckBox(Panel, "CheckBoxProtect"), 126, 2, 100, 17);
     CheckBoxProtect->SetCaption(JpText(u8"透明度保護"));
     CheckBoxProtect->SetTabStop(false);
-    CheckBoxLock = Place(new TCheckBox(Panel, "CheckBoxLock"), 142, 16, 86, 17);
+    CheckBoxLock = Place(new TCheckBox(Panel, "CheckBoxLock"), 126, 16, 100, 17);
     CheckBoxLock->SetCaption(JpText(u8"ロック"));
     CheckBoxLock->SetTabStop(false);
     ScrollBarY = new TScrollBar(this, "ScrollBarY", true);

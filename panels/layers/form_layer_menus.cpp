@@ -17,6 +17,7 @@
 #include "image/progress_display.h"
 #include "panels/layers/form_custom_layer.h"
 #include "panels/layers/form_layer.h"
+#include "panels/layers/form_layer_texts.h"
 #include "panels/layers/layer_panel_host.h"
 #include "panels/layers/layer_text.h"
 #include "platform/forms_button.h"
@@ -42,10 +43,9 @@ struct TItemRow {
 };
 
 // The six conversions of the Convert menu and the texts of their questions.
-const char8_t* const kConvertQuestions[] = {
-    u8"\n\nを 1bppレイヤーに変換しますか？",  u8"\n\nを 8bppレイヤーに変換しますか？",
-    u8"\n\nを 32bppレイヤーに変換しますか？", u8"\n\nのハーフトーンを定着させますか？",
-    u8"\n\nの透過部分を不透明化しますか？",   u8"\n\nを前景色で主線に変換 (輝度->透明度化) しますか？"};
+const TLanguageText* const kConvertQuestions[] = {&kConvert1bppQuestion,  &kConvert8bppQuestion,
+                                                  &kConvert32bppQuestion, &kConvertHalftoneQuestion,
+                                                  &kConvertAlphaQuestion, &kConvertBrightQuestion};
 const char* const kConvertItems[] = {"Convert1bppItem",    "Convert8bppItem",  "Convert32bppItem",
                                      "ConvertHalftoneItem", "ConvertAlphaItem", "ConvertBrightItem"};
 
@@ -299,12 +299,12 @@ void TFormLayer::Convert(int32_t what) {
     CMangaEngine* doc = child ? child->document : nullptr;
     if (what < 0 || what > 5 || !CanConvertLayer(doc, TLayerConversion(what))) return;
     const CMangaLayer* layer = doc->GetActiveLayer();
-    if (ShowMessageBox(child, layer->prop.name + JpText(kConvertQuestions[what]), kMessageIconInformation,
+    if (ShowMessageBox(child, InLanguage(*kConvertQuestions[what], layer->prop.name), kMessageIconInformation,
                        kMessageButtonsOkCancel) != kMessageAnswerOk)
         return;
     bool applyColor = false;
     if (what == 1 && layer->kind == CMangaLayer::kKind1 && layer->prop.color != 0xff000000) {
-        applyColor = ShowMessageBox(child, JpText(u8"レイヤーカラーを透明度に適用しますか？"), kMessageIconInformation,
+        applyColor = ShowMessageBox(child, InLanguage(kConvertApplyColorQuestion), kMessageIconInformation,
                                     kMessageButtonsYesNo) != kMessageAnswerNo;
     }
     const CMangaControl* paint = LayerPanelHost().paintState;

@@ -59,4 +59,21 @@ const TEnglishText kFormLayerEnglish[] = {
 // clang-format on
 const int kFormLayerEnglishCount = int(sizeof kFormLayerEnglish / sizeof kFormLayerEnglish[0]);
 
+const TLanguageText kConvert1bppQuestion = {u8"%0\n\nを 1bppレイヤーに変換しますか？",
+                                            u8"%0\n\nConvert to a 1bpp layer?"};
+const TLanguageText kConvert8bppQuestion = {u8"%0\n\nを 8bppレイヤーに変換しますか？",
+                                            u8"%0\n\nConvert to an 8bpp layer?"};
+const TLanguageText kConvert32bppQuestion = {u8"%0\n\nを 32bppレイヤーに変換しますか？",
+                                             u8"%0\n\nConvert to a 32bpp layer?"};
+const TLanguageText kConvertHalftoneQuestion = {u8"%0\n\nのハーフトーンを定着させますか？",
+                                                u8"%0\n\nFix the halftone?"};
+const TLanguageText kConvertAlphaQuestion = {u8"%0\n\nの透過部分を不透明化しますか？",
+                                             u8"%0\n\nMake the transparent part opaque?"};
+const TLanguageText kConvertBrightQuestion = {
+    u8"%0\n\nを前景色で主線に変換 (輝度->透明度化) しますか？",
+    u8"%0\n\nConvert to line art in the foreground color (brightness to transparency)?"};
+
+const TLanguageText kConvertApplyColorQuestion = {u8"レイヤーカラーを透明度に適用しますか？",
+                                                  u8"Apply the layer color to the transparency?"};
+
 }  // namespace tavu

@@ -18,6 +18,7 @@
 #include "formats/images/form_open_preview.h"
 #include "formats/images/load_image_file.h"
 #include "panels/layers/form_object.h"
+#include "panels/layers/form_object_texts.h"
 #include "panels/layers/object_panel_host.h"
 #include "panels/scene3d_editor/form_object3d.h"
 #include "platform/forms_button.h"
@@ -29,7 +30,6 @@
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
-#include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 #include "vector/manga_vector.h"
 
@@ -204,7 +204,7 @@ void TFormObject::ObjectAddImageItemClick(TObject*) {
     StringToLower(&ext);
     int32_t dpi = 0;
     if (!LoadImageFileFor(EPictureUse::kObjectImage, image, path, ext, &dpi)) {
-        ShowMessageBox(child, Utf8ToSjis("ファイルの読み込みに失敗しました\n\n") + path, kMessageIconWarning,
+        ShowMessageBox(child, InLanguage(kObjectImageNotRead) + "\n\n" + path, kMessageIconWarning,
                        kMessageButtonsOk);
         return;
     }

@@ -290,14 +290,14 @@ TFormFillerProperty::TFormFillerProperty() : TForm("TFormFillerProperty", TFormS
     TabSheetGrad = new TTabSheet(PageControl, "TabSheetGrad");
     LabelGradType = Place(new TLabel(TabSheetGrad, "LabelGradType"), 8, 10, 40, 13);
     ComboBoxGradType =
-        Place(new TComboBox(TabSheetGrad, "ComboBoxGradType", TComboBoxStyle::DropDownList), 52, 6, 90, 21);
+        Place(new TComboBox(TabSheetGrad, "ComboBoxGradType", TComboBoxStyle::DropDownList), 52, 6, 100, 21);
     LabelGradWrap = Place(new TLabel(TabSheetGrad, "LabelGradWrap"), 8, 38, 40, 13);
     ComboBoxGradWrap =
-        Place(new TComboBox(TabSheetGrad, "ComboBoxGradWrap", TComboBoxStyle::DropDownList), 52, 34, 90, 21);
+        Place(new TComboBox(TabSheetGrad, "ComboBoxGradWrap", TComboBoxStyle::DropDownList), 52, 34, 100, 21);
     LabelGradFill = Place(new TLabel(TabSheetGrad, "LabelGradFill"), 8, 66, 40, 13);
     ComboBoxGradFill =
-        Place(new TComboBox(TabSheetGrad, "ComboBoxGradFill", TComboBoxStyle::DropDownList), 52, 62, 90, 21);
-    PaintBoxGrad = Place(new TPaintBox(TabSheetGrad, "PaintBoxGrad"), 150, 8, 45, 45);
+        Place(new TComboBox(TabSheetGrad, "ComboBoxGradFill", TComboBoxStyle::DropDownList), 52, 62, 100, 21);
+    PaintBoxGrad = Place(new TPaintBox(TabSheetGrad, "PaintBoxGrad"), 160, 8, 45, 45);
     BitBtn1 = Place(new TBitBtn(this, "BitBtn1", TBitBtnKind::OK), 60, 124, 75, 25);
     BitBtn2 = Place(new TBitBtn(this, "BitBtn2", TBitBtnKind::Cancel), 140, 124, 75, 25);
     StatusBar = new TStatusBar(this, "StatusBar");

@@ -58,4 +58,6 @@ const TEnglishText kFormObjectOwnEnglish[] = {
 const int kFormObjectOwnEnglishCount = int(sizeof kFormObjectOwnEnglish / sizeof kFormObjectOwnEnglish[0]);
 // clang-format on
 
+const TLanguageText kObjectImageNotRead = {u8"ファイルの読み込みに失敗しました", u8"Could not read the file"};
+
 }  // namespace tavu

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/english_interface.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -12,5 +13,8 @@ extern const int kFormObjectEnglishCount;
 // English texts beyond the published tables.
 extern const TEnglishText kFormObjectOwnEnglish[];
 extern const int kFormObjectOwnEnglishCount;
+
+// Followed by a blank line and the path of the picture that did not load.
+extern const TLanguageText kObjectImageNotRead;
 
 }  // namespace tavu

@@ -20,7 +20,7 @@ TFormSnapName::TFormSnapName() : TForm("TFormSnapName", TFormStyle::Normal, TBor
     Label->SetBounds(8, 12, 30, 13);
     Label->SetCaption(Utf8ToSjis(reinterpret_cast<const char*>(u8"名前")));
     EditName = new TEdit(this, "EditName");
-    EditName->SetBounds(44, 8, 174, 20);
+    EditName->SetBounds(48, 8, 170, 20);
     BitBtnOK = new TBitBtn(this, "BitBtnOK", TBitBtnKind::OK);
     BitBtnOK->SetBounds(62, 42, 75, 25);
     BitBtnCancel = new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel);

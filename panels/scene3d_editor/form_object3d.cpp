@@ -227,25 +227,25 @@ void TFormObject3D::BuildPages() {
     UpDownPlaneDivShort = AddUpDown(p, "UpDownPlaneDivShort", 120, 52, 1024);
     LabelPlaneShortValue = AddLabel(p, "LabelPlaneShortValue", 140, 56, 50);
     LabelPlaneTemplate = AddLabel(p, "LabelPlaneTemplate", 4, 80, 40);
-    ComboBoxPlaneTemplate = Place(new TComboBox(p, "ComboBoxPlaneTemplate"), 50, 76, 130, 21);
+    ComboBoxPlaneTemplate = Place(new TComboBox(p, "ComboBoxPlaneTemplate"), 64, 76, 116, 21);
 
     p = TabSheetCamera;
     LabelCameraAngle = AddLabel(p, "LabelCameraAngle", 4, 10, 36);
-    TrackBarCameraAngle = Place(new TTrackBar(p, "TrackBarCameraAngle"), 40, 4, 104, 26);
+    TrackBarCameraAngle = Place(new TTrackBar(p, "TrackBarCameraAngle"), 58, 4, 86, 26);
     TrackBarCameraAngle->SetMin(30);
     TrackBarCameraAngle->SetMax(130);
     TrackBarCameraAngle->SetFrequency(10);
     TrackBarCameraAngle->SetPosition(90);
     LabelCameraAngleValue = AddLabel(p, "LabelCameraAngleValue", 146, 10, 44);
     LabelCameraRot = AddLabel(p, "LabelCameraRot", 4, 40, 36);
-    TrackBarCameraRot = Place(new TTrackBar(p, "TrackBarCameraRot"), 40, 34, 104, 26);
+    TrackBarCameraRot = Place(new TTrackBar(p, "TrackBarCameraRot"), 58, 34, 86, 26);
     TrackBarCameraRot->SetMin(-180);
     TrackBarCameraRot->SetMax(180);
     TrackBarCameraRot->SetFrequency(30);
     TrackBarCameraRot->SetPosition(0);
     LabelCameraRotValue = AddLabel(p, "LabelCameraRotValue", 146, 40, 44);
     CheckBoxDefaultCamera = Place(new TCheckBox(p, "CheckBoxDefaultCamera"), 4, 70, 100, 17);
-    ButtonCameraUpdate = Place(new TButton(p, "ButtonCameraUpdate"), 110, 66, 70, 23);
+    ButtonCameraUpdate = Place(new TButton(p, "ButtonCameraUpdate"), 124, 66, 58, 23);
 
     p = TabSheetRoof;
     LabelRoofXYZ = AddLabel(p, "LabelRoofXYZ", 4, 8, 26);
@@ -260,7 +260,7 @@ void TFormObject3D::BuildPages() {
     EditRoofDivShort = AddEdit(p, "EditRoofDivShort", 80, 52);
     UpDownRoofDivShort = AddUpDown(p, "UpDownRoofDivShort", 120, 52, 1024);
     LabelRoofCenter = AddLabel(p, "LabelRoofCenter", 4, 82, 36);
-    TrackBarRoofCenter = Place(new TTrackBar(p, "TrackBarRoofCenter"), 40, 76, 104, 26);
+    TrackBarRoofCenter = Place(new TTrackBar(p, "TrackBarRoofCenter"), 52, 76, 92, 26);
     TrackBarRoofCenter->SetMin(0);
     TrackBarRoofCenter->SetMax(100);
     TrackBarRoofCenter->SetFrequency(50);

@@ -6,7 +6,6 @@
 #include "platform/forms_status_bar.h"
 #include "platform/input_cursors.h"
 #include "support/key_down.h"
-#include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 
 namespace tavu {
@@ -20,8 +19,6 @@ constexpr uint16_t kVirtualKeyEscape = 27;
 constexpr int32_t kToolStripHeight = 20;
 constexpr int32_t kToolIconWidth = 24;
 
-std::string Sjis(const char8_t* utf8) { return Utf8ToSjis(reinterpret_cast<const char*>(utf8)); }
-
 std::string Whole(double v) { return std::to_string(TruncToInt32(v)); }
 
 int32_t CurrentIndex(const CObjects3DList& list) { return list.Count() > 0 ? list.objects.GetCurrentIndex() : -1; }
@@ -31,10 +28,10 @@ int32_t CurrentIndex(const CObjects3DList& list) { return list.Count() > 0 ? lis
 void TFormObject3D::SetToolMode(int32_t mode) {
     if (!FView) return;
     FView->mode = int8_t(mode);
-    const char8_t* hint = mode == CScene3DView::kModeMove     ? kObject3DHintMove
-                          : mode == CScene3DView::kModeRotate ? kObject3DHintRotate
-                                                              : kObject3DHintSelect;
-    StatusBar->SetSimpleText(Sjis(hint));
+    const TLanguageText& hint = mode == CScene3DView::kModeMove     ? kObject3DHintMove
+                                : mode == CScene3DView::kModeRotate ? kObject3DHintRotate
+                                                                    : kObject3DHintSelect;
+    StatusBar->SetSimpleText(InLanguage(hint));
 }
 
 void TFormObject3D::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
@@ -160,10 +157,10 @@ void TFormObject3D::UpdateStatusText() {
         text = "Distance: " + Whole(FScene.camera.distance) + "[cm] / " + "Rot: " + Whole(RadToDeg(FScene.camera.ry)) +
                "[deg]";
     if (FDragResult == 1)
-        text = Sjis(kObject3DAngleYaw) + Whole(RadToDeg(p->ry)) + " [deg] / " + Sjis(kObject3DAnglePitch) +
-               Whole(RadToDeg(p->rx)) + " [deg] / " + Sjis(kObject3DAngleRoll) + Whole(RadToDeg(p->rz)) +
-               Sjis(kObject3DAngleReset);
-    if (FDragResult == 2) text = Sjis(p->IsStage() ? kObject3DStageCannotMove : kObject3DCannotMove);
+        text = InLanguage(kObject3DAngleYaw) + Whole(RadToDeg(p->ry)) + " [deg] / " +
+               InLanguage(kObject3DAnglePitch) + Whole(RadToDeg(p->rx)) + " [deg] / " +
+               InLanguage(kObject3DAngleRoll) + Whole(RadToDeg(p->rz)) + InLanguage(kObject3DAngleReset);
+    if (FDragResult == 2) text = InLanguage(p->IsStage() ? kObject3DStageCannotMove : kObject3DCannotMove);
     if (!text.empty()) StatusBar->SetSimpleText(text);
 }
 

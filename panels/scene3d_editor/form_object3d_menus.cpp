@@ -8,7 +8,6 @@
 #include "scene3d/scene3d_edit.h"
 #include "support/message_box.h"
 #include "support/path_text.h"
-#include "support/textcode/sjis_utf8.h"
 #include "support/wait_cursor.h"
 
 namespace tavu {
@@ -73,7 +72,7 @@ void TFormObject3D::ObjectAddFileItemClick(TObject*) {
     if (ok) {
         AddMesh3D(FObjects, vertices, faces, GetPathFileName(path));
     } else {
-        std::string text = Utf8ToSjis(reinterpret_cast<const char*>(kObject3DUnsupportedFormat));
+        std::string text = InLanguage(kObject3DUnsupportedFormat);
         if (!reason.empty()) text += "\n\n" + reason;
         ShowMessageBox(this, text, kMessageIconWarning, kMessageButtonsOk);
     }

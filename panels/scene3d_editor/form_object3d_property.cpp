@@ -35,14 +35,15 @@ TFormObject3DProperty::TFormObject3DProperty() : TForm("TFormObject3DProperty", 
     FormObject3DProperty = this;
     SetVisible(false);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(245, 242);
+    // The fields stand clear of their labels in either language.
+    SetClientSize(260, 242);
     LabelName = AddLabel(this, "LabelName", 12, 14, 50);
-    EditName = Place(new TEdit(this, "EditName"), 64, 10, 168, 21);
+    EditName = Place(new TEdit(this, "EditName"), 92, 10, 140, 21);
     LabelPos = AddLabel(this, "LabelPos", 12, 44, 50);
-    EditBoxX = Place(new TEdit(this, "EditBoxX"), 64, 40, 48, 21);
-    EditBoxY = Place(new TEdit(this, "EditBoxY"), 116, 40, 48, 21);
-    EditBoxZ = Place(new TEdit(this, "EditBoxZ"), 168, 40, 48, 21);
-    LabelCm = AddLabel(this, "LabelCm", 220, 44, 20);
+    EditBoxX = Place(new TEdit(this, "EditBoxX"), 92, 40, 44, 21);
+    EditBoxY = Place(new TEdit(this, "EditBoxY"), 140, 40, 44, 21);
+    EditBoxZ = Place(new TEdit(this, "EditBoxZ"), 188, 40, 44, 21);
+    LabelCm = AddLabel(this, "LabelCm", 236, 44, 20);
     LabelColor = AddLabel(this, "LabelColor", 12, 76, 50);
     PaintBox = Place(new TPaintBox(this, "PaintBox"), 12, 96, 32, 32);
     LabelR = AddLabel(this, "LabelR", 12, 136, 48);
@@ -52,8 +53,8 @@ TFormObject3DProperty::TFormObject3DProperty() : TForm("TFormObject3DProperty", 
     PaintBoxGrad->SetVisible(false);
     PaintBoxHue = Place(new TPaintBox(this, "PaintBoxHue"), 196, 76, kStripWidth, kSquare);
     PaintBoxHue->SetVisible(false);
-    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 76, 212, 75, 25);
-    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 158, 212, 75, 25);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 91, 212, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 173, 212, 75, 25);
     ApplyFormTexts(this, kFormObject3DPropertyTexts, kFormObject3DPropertyTextCount);
 
     // The hue strip and its marker are the picker's own pictures, kept as the dialog's images.

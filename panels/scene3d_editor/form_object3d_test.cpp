@@ -164,7 +164,7 @@ TEST_F(FormObject3DTest, TheToolStripAndTheDigitKeysChooseTheToolAndItsHint) {
     test::Click(editor, sceneWidth + 30, 10);
     test::Pump();
     EXPECT_EQ(editor->FView->mode, CScene3DView::kModeMove);
-    EXPECT_EQ(Status(), Sjis(kObject3DHintMove));
+    EXPECT_EQ(Status(), InLanguage(kObject3DHintMove));
     // Only the chosen icon is bright.
     EXPECT_EQ(editor->FToolStrip.GetPixel(24 + 12, 1), editor->FToolIcons[1].GetPixel(12, 1));
     EXPECT_NE(editor->FToolStrip.GetPixel(12, 1), editor->FToolIcons[0].GetPixel(12, 1));
@@ -174,7 +174,7 @@ TEST_F(FormObject3DTest, TheToolStripAndTheDigitKeysChooseTheToolAndItsHint) {
     test::KeyDown(editor->BitBtnOk, '3');
     test::KeyUp(editor->BitBtnOk, '3');
     EXPECT_EQ(editor->FView->mode, CScene3DView::kModeRotate);
-    EXPECT_EQ(Status(), Sjis(kObject3DHintRotate));
+    EXPECT_EQ(Status(), InLanguage(kObject3DHintRotate));
     test::KeyDown(editor->BitBtnOk, VK_NUMPAD0 + 1);
     test::KeyUp(editor->BitBtnOk, VK_NUMPAD0 + 1);
     EXPECT_EQ(editor->FView->mode, CScene3DView::kModeSelect);
@@ -186,7 +186,7 @@ TEST_F(FormObject3DTest, TheToolStripAndTheDigitKeysChooseTheToolAndItsHint) {
     test::KeyPress(editor, '2');
     test::MouseDown(editor, 200, 300);
     test::MouseMove(editor, 200, 320);
-    EXPECT_EQ(Status(), Sjis(kObject3DStageCannotMove));
+    EXPECT_EQ(Status(), InLanguage(kObject3DStageCannotMove));
     test::MouseUp(editor, 200, 320);
 }
 
@@ -344,7 +344,7 @@ TEST_F(FormObject3DTest, MeshesComeFromTheOpenDialogAndKeepTheirProportions) {
         PushScriptedMessageBoxAnswer(1);
         Choose(editor->ObjectAddFileItem);
         ASSERT_EQ(ShownMessageBoxes().size(), 1u) << file;
-        EXPECT_EQ(ShownMessageBoxes()[0].text.rfind(Sjis(kObject3DUnsupportedFormat), 0), 0u);
+        EXPECT_EQ(ShownMessageBoxes()[0].text.rfind(InLanguage(kObject3DUnsupportedFormat), 0), 0u);
         EXPECT_EQ(editor->FObjects.Count(), 2);
     }
     // Cancelling the dialog adds nothing either.

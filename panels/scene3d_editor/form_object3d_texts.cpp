@@ -169,16 +169,23 @@ const int kFormObject3DMenuCount = int(sizeof kFormObject3DMenu / sizeof kFormOb
 const int kFormObject3DTextCount = int(sizeof kFormObject3DTexts / sizeof kFormObject3DTexts[0]);
 const int kFormObject3DEnglishTextCount = int(sizeof kFormObject3DEnglishTexts / sizeof kFormObject3DEnglishTexts[0]);
 
-const char8_t* const kObject3DHintSelect = u8"[オブジェクト選択] クリックで操作対象を選択";
-const char8_t* const kObject3DHintMove = u8"[オブジェクトの移動] 左ドラッグで移動 / 右ドラッグで上下";
-const char8_t* const kObject3DHintRotate = u8"[オブジェクトの回転] 画面内バーをドラッグで回転角を指定 / 右クリックで0度";
-const char8_t* const kObject3DAngleYaw = u8"回転: ";
-const char8_t* const kObject3DAnglePitch = u8"前後傾き: ";
-const char8_t* const kObject3DAngleRoll = u8"左右傾き: ";
-const char8_t* const kObject3DAngleReset = u8" [deg] (右クリックでリセット)";
-const char8_t* const kObject3DCannotMove = u8"移動・回転させられません";
-const char8_t* const kObject3DStageCannotMove = u8"ステージは移動・回転させられません";
-const char8_t* const kObject3DUnsupportedFormat = u8"非対応のフォーマットです";
+const TLanguageText kObject3DHintSelect = {u8"[オブジェクト選択] クリックで操作対象を選択",
+                                           u8"[Select Object] Click to choose the object to work on"};
+const TLanguageText kObject3DHintMove = {
+    u8"[オブジェクトの移動] 左ドラッグで移動 / 右ドラッグで上下",
+    u8"[Move Object] Left drag to move / right drag to move up and down"};
+const TLanguageText kObject3DHintRotate = {
+    u8"[オブジェクトの回転] 画面内バーをドラッグで回転角を指定 / 右クリックで0度",
+    u8"[Rotate Object] Drag a bar on the view to set the angle / right click for 0 deg"};
+const TLanguageText kObject3DAngleYaw = {u8"回転: ", u8"Rotation: "};
+const TLanguageText kObject3DAnglePitch = {u8"前後傾き: ", u8"Tilt Forward: "};
+const TLanguageText kObject3DAngleRoll = {u8"左右傾き: ", u8"Tilt Sideways: "};
+const TLanguageText kObject3DAngleReset = {u8" [deg] (右クリックでリセット)",
+                                           u8" [deg] (right click to reset)"};
+const TLanguageText kObject3DCannotMove = {u8"移動・回転させられません", u8"Cannot be moved or rotated"};
+const TLanguageText kObject3DStageCannotMove = {u8"ステージは移動・回転させられません",
+                                                u8"The stage cannot be moved or rotated"};
+const TLanguageText kObject3DUnsupportedFormat = {u8"非対応のフォーマットです", u8"Unsupported format"};
 const char* const kObject3DMeshFilter = "3D-Model (*.obj;*.mqo)|*.obj;*.mqo|obj (*.obj)|*.obj|mqo (*.mqo)|*.mqo";
 
 // English texts the program gives of its own, beyond the published tables.

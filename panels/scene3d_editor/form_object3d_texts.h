@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "support/form_texts.h"
+#include "support/language_text.h"
 
 namespace tavu {
 
@@ -30,17 +31,17 @@ extern const int kFormObject3DEnglishTextCount;
 
 // The status line: the hints of the three tools, the angles of the current object and the two
 // refusals.
-extern const char8_t* const kObject3DHintSelect;
-extern const char8_t* const kObject3DHintMove;
-extern const char8_t* const kObject3DHintRotate;
-extern const char8_t* const kObject3DAngleYaw;
-extern const char8_t* const kObject3DAnglePitch;
-extern const char8_t* const kObject3DAngleRoll;
-extern const char8_t* const kObject3DAngleReset;
-extern const char8_t* const kObject3DCannotMove;
-extern const char8_t* const kObject3DStageCannotMove;
+extern const TLanguageText kObject3DHintSelect;
+extern const TLanguageText kObject3DHintMove;
+extern const TLanguageText kObject3DHintRotate;
+extern const TLanguageText kObject3DAngleYaw;
+extern const TLanguageText kObject3DAnglePitch;
+extern const TLanguageText kObject3DAngleRoll;
+extern const TLanguageText kObject3DAngleReset;
+extern const TLanguageText kObject3DCannotMove;
+extern const TLanguageText kObject3DStageCannotMove;
 // A mesh file that could not be read.
-extern const char8_t* const kObject3DUnsupportedFormat;
+extern const TLanguageText kObject3DUnsupportedFormat;
 // The filter of the open dialog of meshes.
 extern const char* const kObject3DMeshFilter;
 

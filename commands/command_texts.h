@@ -1,0 +1,15 @@
+// The messages the editing commands show, in both interface languages.
+#pragma once
+
+#include "support/language_text.h"
+
+namespace tavu {
+
+extern const TLanguageText kClipboardWriteFailed;
+extern const TLanguageText kLayerLimitReached;
+extern const TLanguageText kObjectLimitReached;
+extern const TLanguageText kPrintFailed;
+// Followed by the size of the area in pixels.
+extern const TLanguageText kLargeAreaQuestion;
+
+}  // namespace tavu

@@ -1,0 +1,27 @@
+// A text of both languages is picked by the language in force when it is asked for, with the name put
+// where each language's word order wants it.
+#include <gtest/gtest.h>
+
+#include "image/runtime_info.h"
+#include "support/language_text.h"
+#include "support/textcode/sjis_utf8.h"
+
+namespace tavu {
+namespace {
+
+TEST(LanguageText, PickedByTheLanguageInForceWithTheNameInItsPlace) {
+    const TLanguageText question = {u8"%0 を削除しますか？", u8"Delete %0?"};
+    const std::string name = Utf8ToSjis("下書き%0");  // a name may hold the mark itself: it is put in once
+    GetRuntimeInfo().language = 0;
+    EXPECT_EQ(SjisToUtf8(InLanguage(question, name)), "下書き%0 を削除しますか？");
+    EXPECT_EQ(SjisToUtf8(InLanguage(question)), "%0 を削除しますか？");
+    GetRuntimeInfo().language = 1;
+    EXPECT_EQ(InLanguage(question, "sketch"), "Delete sketch?");
+    // Any language other than English shows the Japanese text, as the program starts.
+    GetRuntimeInfo().language = 2;
+    EXPECT_EQ(SjisToUtf8(InLanguage(question, "a")), "a を削除しますか？");
+    GetRuntimeInfo().language = 0;
+}
+
+}  // namespace
+}  // namespace tavu
