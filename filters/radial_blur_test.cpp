@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "filters/blur_results_test_util.h"
 #include "filters/filter_test_util.h"
 #include "filters/motion_blur.h"
 
@@ -86,6 +87,57 @@ TEST(RadialBlur, ACentreFarOutsideBlursEachRowLikeAMotionBlurOfTheStrengthAtBoth
         EXPECT_EQ(g8.GetPixel(x, 5), motion8.GetPixel(x, 5)) << x;
         EXPECT_EQ(g32.GetPixel(x, 5), motion32.GetPixel(x, 5)) << x;
     }
+}
+
+// The blurred pictures pinned by their hashes: both depths, weak and strong, the centre inside,
+// at a corner and far outside, a mask at an offset; every vector level and thread count gives the
+// same.
+TEST(RadialBlur, KeepsItsPicturesAtEveryLevelAndThreadCount) {
+    struct TCase {
+        int32_t bits;
+        double strength;
+        int32_t cx, cy;
+        bool mask;
+        uint64_t hash;
+    };
+    const TCase cases[] = {
+        {32, 25, 166, 145, false, 3636782228121520844ull},
+        {32, 3, 0, 0, false, 15188118731837414759ull},
+        {32, 200, 300, 20, true, 9932889200143917554ull},
+        {32, 60, -900, 400, false, 2077935740063725383ull},
+        {8, 25, 166, 145, false, 15780034332455006603ull},
+        {8, 120, 10, 280, true, 5424345912848404641ull},
+        {8, 7, 5000, 100, false, 17003969097901153896ull},
+    };
+    CImageTile8 mask;
+    testing_util::PaintBlurMask(&mask);
+    for (const TCase& c : cases) {
+        TFilterTarget t;
+        t.rect = NRECT(0, 0, 333, 290);
+        if (c.mask) {
+            t.mask = &mask;
+            t.offsetX = 3;
+            t.offsetY = 9;
+        }
+        for (const testing_util::TKernelRun& run : testing_util::kKernelRuns) {
+            testing_util::ApplyKernelRun(run);
+            uint64_t hash = 0;
+            if (c.bits == 32) {
+                CImageTile32 g;
+                testing_util::PaintBlurGrid(&g, uint32_t(c.strength + c.cx));
+                ASSERT_TRUE(RadialBlurTiles32(t, &g, c.strength, c.cx, c.cy));
+                hash = testing_util::GridHash(g);
+            } else {
+                CImageTile8 g;
+                testing_util::PaintBlurGrid(&g, uint32_t(c.strength + c.cx));
+                ASSERT_TRUE(RadialBlurTiles8(t, &g, c.strength, c.cx, c.cy));
+                hash = testing_util::GridHash(g);
+            }
+            EXPECT_EQ(hash, c.hash) << c.bits << " bits, strength " << c.strength << " at " << c.cx << ","
+                                    << c.cy << ", simd " << run.simd << ", threads " << run.threads;
+        }
+    }
+    testing_util::EndKernelRuns();
 }
 
 }  // namespace
