@@ -1,6 +1,8 @@
 // The tile walk the line blurs share: the tiles of the target's rectangle (two more each way) whose
-// neighbourhood of source tiles holds one are visited whole, with progress per visited tile; a
-// mask value mixes a result with its source pixel by integer division.
+// neighbourhood of source tiles holds one are visited whole, each pixel inside the image made from
+// the source alone, so the tiles go to the filter threads and give the same pixels at any count;
+// progress is reported as they finish. A mask value mixes a result with its source pixel by
+// integer division.
 #pragma once
 
 #include <algorithm>
@@ -30,54 +32,6 @@ inline uint32_t BlurMix32(uint32_t result, uint32_t base, uint32_t m) {
     return out;
 }
 
-// The average of 32-bit samples: alpha is the plain mean (transparent samples lower it), each colour
-// channel the mean weighted by alpha; 0 when nothing or only transparent samples were added.
-struct TAlphaAverage {
-    int64_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
-    void Add(uint32_t c, int64_t count) {
-        k += count;
-        const int64_t a = int64_t(c >> 24) * count;
-        if (!a) return;
-        sa += a;
-        sr += a * ((c >> 16) & 255);
-        sg += a * ((c >> 8) & 255);
-        sb += a * (c & 255);
-    }
-    uint32_t Result() const {
-        if (!k || !sa) return 0;
-        return uint32_t(sa / k) << 24 | uint32_t(sr / sa) << 16 | uint32_t(sg / sa) << 8 | uint32_t(sb / sa);
-    }
-};
-
-// Hands every image pixel of each visited tile to pixel(x, y), rows outer.
-template <class TGrid, class TPixel>
-void WalkBlurTiles(const TFilterTarget& target, const TGrid& source, int32_t margin, TPixel pixel) {
-    constexpr int32_t kTile = 128;
-    const NRECT& r = target.rect;
-    const int32_t col0 = r.x / kTile, row0 = r.y / kTile;
-    const int32_t cols = (r.width + kTile - 1) / kTile + 2, rows = (r.height + kTile - 1) / kTile + 2;
-    const int64_t total = int64_t(cols) * rows;
-    int64_t visited = 0;
-    for (int32_t ty = row0; ty < row0 + rows; ++ty) {
-        for (int32_t tx = col0; tx < col0 + cols; ++tx) {
-            ++visited;
-            if (CountTilesAround(source, tx, ty, margin) == 0) continue;
-            ReportProgressPercent(target.progress, double(visited) / double(total) * 100);
-            for (int32_t j = 0; j < kTile; ++j) {
-                const int64_t y = int64_t(ty) * kTile + j;
-                if (y < 0) continue;
-                if (y >= int64_t(source.height)) break;
-                for (int32_t i = 0; i < kTile; ++i) {
-                    const int64_t x = int64_t(tx) * kTile + i;
-                    if (x < 0) continue;
-                    if (x >= int64_t(source.width)) break;
-                    pixel(int32_t(x), int32_t(y));
-                }
-            }
-        }
-    }
-}
-
 // The tiles of the walk inside the grid, in walk order, each with the count of positions visited
 // up to it; *total gets the number of positions of the walk.
 template <class TGrid>
@@ -98,11 +52,11 @@ std::vector<TWalkTile> CollectBlurTiles(const TFilterTarget& target, const TGrid
     return out;
 }
 
-// The walk of WalkBlurTiles made a tile at a time on the filter threads: make(column, row, w, h,
-// out) gives the results of the tile's w x h pixels inside the image (128 to a row of out); where
-// the mask does not select a pixel fully its result is mixed with the source pixel, and the tile's
-// pixels are stored in the destination, whose absent tile is created only for a result that is not
-// all 0 (as storing pixel by pixel would).
+// The walk, a tile at a time on the filter threads: make(column, row, w, h, out) gives the results
+// of the tile's w x h pixels inside the image (128 to a row of out); where the mask does not select
+// a pixel fully its result is mixed with the source pixel, and the tile's pixels are stored in the
+// destination, whose absent tile is created only for a result that is not all 0 (as storing pixel
+// by pixel would).
 template <class TGrid, class TMake>
 void BlurTilesInto(const TFilterTarget& target, const TGrid& source, TGrid* destination, int32_t margin,
                    const TMake& make) {

@@ -102,6 +102,10 @@ TLinePlan PlanLineSums(const std::vector<TLineTap>& taps, bool alongRows) {
         }
         begin = end;
     }
+    // Terms of one kind and count side by side: each run of them is added up and multiplied once.
+    std::stable_sort(plan.terms.begin(), plan.terms.end(), [](const TLineTerm& a, const TLineTerm& b) {
+        return a.difference != b.difference ? a.difference < b.difference : a.count < b.count;
+    });
     return plan;
 }
 
@@ -109,7 +113,6 @@ CLineAverager::CLineAverager(const TLinePlan& plan, const CImageTile32& source)
     : plan_(plan),
       tiles_(TilePointers(source)),
       tilesAcross_(source.tilesAcross),
-      tilesDown_(source.tilesDown),
       width_(int32_t(source.width)),
       height_(int32_t(source.height)),
       bits_(32) {}
@@ -118,7 +121,6 @@ CLineAverager::CLineAverager(const TLinePlan& plan, const CImageTile8& source)
     : plan_(plan),
       tiles_(TilePointers(source)),
       tilesAcross_(source.tilesAcross),
-      tilesDown_(source.tilesDown),
       width_(int32_t(source.width)),
       height_(int32_t(source.height)),
       bits_(8) {}

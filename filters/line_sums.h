@@ -59,7 +59,6 @@ private:
     const TLinePlan& plan_;
     std::vector<const uint8_t*> tiles_;
     int32_t tilesAcross_ = 0;
-    int32_t tilesDown_ = 0;
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t bits_ = 32;

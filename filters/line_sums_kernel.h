@@ -46,8 +46,11 @@ struct TJob {
 };
 
 constexpr int32_t kTile = 128;
-// Every row of the scratch ends in this many spare lanes: the vector loops run in whole vectors.
-constexpr int32_t kSlack = 8;
+// The most terms a plan has: one for each of the 767 samples of the longest line.
+constexpr int32_t kMaxTerms = 768;
+// Every row of the scratch ends in this many spare lanes: the vector loops run in whole chunks of
+// four vectors.
+constexpr int32_t kSlack = 32;
 
 inline int32_t RingRows(int32_t oyMin, int32_t oyMax) {
     return oyMax - oyMin + 2;
@@ -73,40 +76,71 @@ inline void Store(uint32_t* p, typename TVec<W>::U v) {
     *reinterpret_cast<typename TVec<W>::U*>(p) = v;
 }
 
-// acc[f] += count x (a[f] - b[f]) for f < n (b null: count x a[f]), rounded up to whole vectors.
-template <int W, int C>
-inline void AddTermCounted(uint32_t* acc, const uint32_t* a, const uint32_t* b, int32_t n) {
-    using V = typename TVec<W>::U;
-    for (int32_t f = 0; f < n; f += W) {
-        V d = Load<W>(a + f);
-        if (b) d -= Load<W>(b + f);
-        V s = Load<W>(acc + f);
-        if constexpr (C > 0) {
-            for (int k = 0; k < C; ++k) s += d;
-        } else {
-            for (int k = 0; k < -C; ++k) s -= d;
-        }
-        Store<W>(acc + f, s);
+// The pieces of a row worked on at once: four vectors, held in registers while every term is added.
+template <int W>
+constexpr int32_t kChunk = 4 * W;
+
+// Multiplies by a term's count, a small whole number (the counts of half-pixel steps).
+template <int W>
+inline typename TVec<W>::U Times(typename TVec<W>::U v, int32_t count) {
+    switch (count) {
+        case 1:
+            return v;
+        case 2:
+            return v + v;
+        case 3:
+            return v + v + v;
+        case -1:
+            return -v;
+        case -2:
+            return -(v + v);
+        default:
+            return v * uint32_t(count);
     }
 }
 
+// One output row: out[f] = the sum over the terms of count x (a[f] - b[f]) (b null: count x a[f])
+// for f < n, rounded up to whole chunks. The terms come sorted by kind and count, so each run of
+// one kind and count is added up plainly and multiplied once.
 template <int W>
-inline void AddTerm(uint32_t* acc, const uint32_t* a, const uint32_t* b, int32_t n, int32_t count) {
-    switch (count) {
-        case 1:
-            return AddTermCounted<W, 1>(acc, a, b, n);
-        case 2:
-            return AddTermCounted<W, 2>(acc, a, b, n);
-        case 3:
-            return AddTermCounted<W, 3>(acc, a, b, n);
-        case -1:
-            return AddTermCounted<W, -1>(acc, a, b, n);
-        case -2:
-            return AddTermCounted<W, -2>(acc, a, b, n);
-        default:
-            // Counts beyond these do not arise from half-pixel steps; kept exact all the same.
-            for (int32_t f = 0; f < n; ++f) acc[f] += uint32_t(count) * (a[f] - (b ? b[f] : 0));
-            return;
+void SumTerms(const TLineTerm* terms, int32_t termCount, const uint32_t* const* a, const uint32_t* const* b,
+              int32_t n, uint32_t* out) {
+    using V = typename TVec<W>::U;
+    // The four vectors of a chunk are separate variables, so they stay in registers.
+    for (int32_t f = 0; f < n; f += kChunk<W>) {
+        V acc0{}, acc1{}, acc2{}, acc3{};
+        for (int32_t t = 0; t < termCount;) {
+            const bool difference = terms[t].difference;
+            const int32_t count = terms[t].count;
+            int32_t end = t + 1;
+            while (end < termCount && terms[end].difference == difference && terms[end].count == count) ++end;
+            V run0{}, run1{}, run2{}, run3{};
+            if (difference) {
+                for (; t < end; ++t) {
+                    const uint32_t *pa = a[t] + f, *pb = b[t] + f;
+                    run0 += Load<W>(pa) - Load<W>(pb);
+                    run1 += Load<W>(pa + W) - Load<W>(pb + W);
+                    run2 += Load<W>(pa + 2 * W) - Load<W>(pb + 2 * W);
+                    run3 += Load<W>(pa + 3 * W) - Load<W>(pb + 3 * W);
+                }
+            } else {
+                for (; t < end; ++t) {
+                    const uint32_t* pa = a[t] + f;
+                    run0 += Load<W>(pa);
+                    run1 += Load<W>(pa + W);
+                    run2 += Load<W>(pa + 2 * W);
+                    run3 += Load<W>(pa + 3 * W);
+                }
+            }
+            acc0 += Times<W>(run0, count);
+            acc1 += Times<W>(run1, count);
+            acc2 += Times<W>(run2, count);
+            acc3 += Times<W>(run3, count);
+        }
+        Store<W>(out + f, acc0);
+        Store<W>(out + f + W, acc1);
+        Store<W>(out + f + 2 * W, acc2);
+        Store<W>(out + f + 3 * W, acc3);
     }
 }
 
@@ -180,7 +214,6 @@ void GatherRow(const TJob& job, int32_t r, bool presence, uint32_t* out) {
 // The sums of one plane over the tile: `lanes` per pixel, 128 x lanes per output row of `sums`.
 template <int W>
 void PlaneSums(const TJob& job, bool presence, uint32_t* sums) {
-    using V = typename TVec<W>::U;
     const int32_t lanes = presence || job.bits == 8 ? 1 : 4;
     const int32_t regionW = job.w + job.oxMax - job.oxMin;
     const int32_t ring = RingRows(job.oyMin, job.oyMax);
@@ -219,46 +252,66 @@ void PlaneSums(const TJob& job, bool presence, uint32_t* sums) {
         }
     };
     const int32_t units = job.w * lanes;
+    // The terms' rows, found again for each output row; a plan has at most one term per sample.
+    const uint32_t* a[kMaxTerms];
+    const uint32_t* b[kMaxTerms];
     for (int32_t j = 0; j < job.h; ++j) {
         const int32_t y = job.y0 + j;
         while (made <= y + job.oyMax) make(made++);
-        uint32_t* acc = sums + size_t(j) * kTile * lanes;
-        for (int32_t f = 0; f < units; f += W) Store<W>(acc + f, V{});
         for (int32_t t = 0; t < job.termCount; ++t) {
             const TLineTerm& term = job.terms[t];
             if (term.difference) {
-                AddTerm<W>(acc, sumRow(y + term.rowA) + size_t(term.colA) * lanes,
-                           sumRow(y + term.rowB) + size_t(term.colB) * lanes, units, term.count);
+                a[t] = sumRow(y + term.rowA) + size_t(term.colA) * lanes;
+                b[t] = sumRow(y + term.rowB) + size_t(term.colB) * lanes;
             } else {
-                AddTerm<W>(acc, sampleRow(y + term.rowA) + size_t(term.colA) * lanes, nullptr, units, term.count);
+                a[t] = sampleRow(y + term.rowA) + size_t(term.colA) * lanes;
+                b[t] = nullptr;
             }
         }
+        SumTerms<W>(job.terms, job.termCount, a, b, units, sums + size_t(j) * kTile * lanes);
     }
 }
 
 // The averages of one output row from its sums and counts (null: every count is `total`).
 template <int W>
 void Averages32(const uint32_t* sums, const uint32_t* counts, uint32_t total, int32_t w, uint32_t* out) {
-    for (int32_t i = 0; i < w; ++i) {
+    int32_t i = 0;
+    if constexpr (W > 1) {
+        // Two pixels at a time. Every sum is below 2^26 and every quotient at most 255: the division
+        // in doubles, truncated, is the integer division. A pixel whose count or sum of alpha is 0
+        // divides by 1 and is cleared after.
+        typedef uint32_t V8 __attribute__((vector_size(32), aligned(4), may_alias));
+        typedef int32_t I8 __attribute__((vector_size(32)));
+        typedef int32_t I4 __attribute__((vector_size(16)));
+        typedef double D4 __attribute__((vector_size(32)));
+        typedef uint8_t B32 __attribute__((vector_size(32)));
+        typedef uint8_t B8 __attribute__((vector_size(8), aligned(1), may_alias));
+        for (; i + 2 <= w; i += 2) {
+            const V8 s = *reinterpret_cast<const V8*>(sums + 4 * i);
+            const uint32_t k0 = counts ? counts[i] : total, k1 = counts ? counts[i + 1] : total;
+            V8 d = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+            d[3] = k0;
+            d[7] = k1;
+            const V8 none = V8(d == 0);
+            d |= none & 1;
+            // Below 2^31, so converted as signed numbers.
+            const I8 n = I8(s), e = I8(d);
+            const D4 n0 = __builtin_convertvector(__builtin_shufflevector(n, n, 0, 1, 2, 3), D4);
+            const D4 n1 = __builtin_convertvector(__builtin_shufflevector(n, n, 4, 5, 6, 7), D4);
+            const D4 d0 = __builtin_convertvector(__builtin_shufflevector(e, e, 0, 1, 2, 3), D4);
+            const D4 d1 = __builtin_convertvector(__builtin_shufflevector(e, e, 4, 5, 6, 7), D4);
+            const I4 q0 = __builtin_convertvector(n0 / d0, I4), q1 = __builtin_convertvector(n1 / d1, I4);
+            // A pixel with nothing to divide by is 0 whole.
+            const V8 clear = __builtin_shufflevector(none, none, 3, 3, 3, 3, 7, 7, 7, 7) |
+                             __builtin_shufflevector(none, none, 0, 0, 0, 0, 4, 4, 4, 4);
+            const B32 q = B32(V8(__builtin_shufflevector(q0, q1, 0, 1, 2, 3, 4, 5, 6, 7)) & ~clear);
+            *reinterpret_cast<B8*>(out + i) = __builtin_shufflevector(q, q, 0, 4, 8, 12, 16, 20, 24, 28);
+        }
+    }
+    for (; i < w; ++i) {
         const uint32_t* s = sums + 4 * i;
         const uint32_t k = counts ? counts[i] : total, sa = s[3];
-        if (!k || !sa) {
-            out[i] = 0;
-            continue;
-        }
-        if constexpr (W == 1) {
-            out[i] = (sa / k) << 24 | (s[2] / sa) << 16 | (s[1] / sa) << 8 | s[0] / sa;
-        } else {
-            // Every sum is below 2^26 and every quotient at most 255: the division in doubles,
-            // truncated, is the integer division.
-            typedef uint32_t V4 __attribute__((vector_size(16), aligned(4), may_alias));
-            typedef double D4 __attribute__((vector_size(32)));
-            const D4 n = __builtin_convertvector(*reinterpret_cast<const V4*>(s), D4);
-            const D4 d = {double(sa), double(sa), double(sa), double(k)};
-            typedef int32_t I4 __attribute__((vector_size(16)));
-            const V4 q = V4(__builtin_convertvector(n / d, I4));
-            out[i] = q[3] << 24 | q[2] << 16 | q[1] << 8 | q[0];
-        }
+        out[i] = !k || !sa ? 0 : (sa / k) << 24 | (s[2] / sa) << 16 | (s[1] / sa) << 8 | s[0] / sa;
     }
 }
 
@@ -274,8 +327,8 @@ void Averages8(const uint32_t* sums, const uint32_t* counts, uint32_t total, int
             V4 k = {total, total, total, total};
             if (counts) k = *reinterpret_cast<const V4*>(counts + i);
             const V4 none = V4(k == 0);
-            const D4 d = __builtin_convertvector(k | (none & 1), D4);
-            const V4 q = V4(__builtin_convertvector(__builtin_convertvector(s, D4) / d, I4)) & ~none;
+            const D4 d = __builtin_convertvector(I4(k | (none & 1)), D4);
+            const V4 q = V4(__builtin_convertvector(__builtin_convertvector(I4(s), D4) / d, I4)) & ~none;
             for (int32_t l = 0; l < 4; ++l) out[i + l] = uint8_t(q[l]);
         }
     }
