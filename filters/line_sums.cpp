@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "filters/line_sums_kernel.h"
 #include "image/simd_level.h"
@@ -18,11 +19,6 @@ namespace {
 // A run of taps is taken from running sums when its two reads and its corrections are fewer
 // than its taps.
 constexpr size_t kSumReads = 2;
-
-// The scratch of the thread making a tile, kept for its next tile.
-struct TScratch {
-    std::vector<uint32_t> samples, runningSums, sums, counts;
-};
 
 template <class TGrid>
 std::vector<const uint8_t*> TilePointers(const TGrid& grid) {
@@ -109,25 +105,64 @@ TLinePlan PlanLineSums(const std::vector<TLineTap>& taps, bool alongRows) {
     return plan;
 }
 
-CLineAverager::CLineAverager(const TLinePlan& plan, const CImageTile32& source)
-    : plan_(plan),
-      tiles_(TilePointers(source)),
-      tilesAcross_(source.tilesAcross),
-      width_(int32_t(source.width)),
-      height_(int32_t(source.height)),
-      bits_(32) {}
+// The working memory of one thread: rings of samples and running sums wide enough for a whole
+// tile's region, and the sums and counts of a tile.
+struct CLineAverager::TScratch {
+    std::vector<uint32_t> samples, runningSums, sums, counts;
+};
 
-CLineAverager::CLineAverager(const TLinePlan& plan, const CImageTile8& source)
+CLineAverager::CLineAverager(const TLinePlan& plan, const CImageTile32& source, int32_t threads)
     : plan_(plan),
       tiles_(TilePointers(source)),
       tilesAcross_(source.tilesAcross),
       width_(int32_t(source.width)),
       height_(int32_t(source.height)),
-      bits_(8) {}
+      bits_(32) {
+    MakeScratch(threads);
+}
+
+CLineAverager::CLineAverager(const TLinePlan& plan, const CImageTile8& source, int32_t threads)
+    : plan_(plan),
+      tiles_(TilePointers(source)),
+      tilesAcross_(source.tilesAcross),
+      width_(int32_t(source.width)),
+      height_(int32_t(source.height)),
+      bits_(8) {
+    MakeScratch(threads);
+}
+
+CLineAverager::~CLineAverager() {
+    for (TScratch* s : scratch_) delete s;
+}
+
+void CLineAverager::MakeScratch(int32_t threads) {
+    const int32_t lanes = bits_ == 8 ? 1 : 4;
+    const int32_t regionW = linesum::kTile + plan_.oxMax - plan_.oxMin;
+    const size_t ring = size_t(linesum::RingRows(plan_.oyMin, plan_.oyMax));
+    constexpr size_t kTilePixels = size_t(linesum::kTile) * linesum::kTile;
+    scratch_.reserve(size_t(std::max(threads, 1)));
+    free_.reserve(size_t(std::max(threads, 1)));
+    for (int32_t i = 0; i < std::max(threads, 1); ++i) {
+        std::unique_ptr<TScratch> s(new TScratch);
+        s->samples.resize(ring * linesum::SampleStride(regionW, lanes));
+        if (plan_.usesSums) s->runningSums.resize(ring * linesum::SumStride(regionW, lanes));
+        s->sums.resize(kTilePixels * size_t(lanes) + linesum::kSlack);
+        s->counts.resize(kTilePixels + linesum::kSlack);
+        scratch_.push_back(s.get());
+        free_.push_back(s.release());
+    }
+}
 
 void CLineAverager::Tile(int32_t column, int32_t row, int32_t w, int32_t h, uint32_t* out32, uint8_t* out8) const {
-    if (w <= 0 || h <= 0) return;
-    thread_local TScratch scratch;
+    if (w <= 0 || h <= 0 || w > linesum::kTile || h > linesum::kTile) return;
+    TScratch* scratch;
+    {
+        // More threads than the working memory was made for wait their turn.
+        std::unique_lock<std::mutex> hold(lock_);
+        freed_.wait(hold, [this] { return !free_.empty(); });
+        scratch = free_.back();
+        free_.pop_back();
+    }
     linesum::TJob job;
     job.tiles = tiles_.data();
     job.tilesAcross = tilesAcross_;
@@ -154,19 +189,10 @@ void CLineAverager::Tile(int32_t column, int32_t row, int32_t w, int32_t h, uint
     for (int64_t r = top / linesum::kTile; job.allPresent && r <= bottom / linesum::kTile; ++r)
         for (int64_t c = left / linesum::kTile; job.allPresent && c <= right / linesum::kTile; ++c)
             job.allPresent = tiles_[size_t(r * tilesAcross_ + c)] != nullptr;
-    // The scratch for the widest plane: four lanes at 32 bits.
-    const int32_t lanes = bits_ == 8 ? 1 : 4;
-    const int32_t regionW = w + job.oxMax - job.oxMin, ring = linesum::RingRows(job.oyMin, job.oyMax);
-    const auto grow = [](std::vector<uint32_t>& v, size_t n) {
-        if (v.size() < n) v.resize(n);
-        return v.data();
-    };
-    job.samples = grow(scratch.samples, size_t(ring) * linesum::SampleStride(regionW, lanes));
-    job.runningSums =
-        job.usesSums ? grow(scratch.runningSums, size_t(ring) * linesum::SumStride(regionW, lanes)) : nullptr;
-    constexpr size_t kTilePixels = size_t(linesum::kTile) * linesum::kTile;
-    job.sums = grow(scratch.sums, kTilePixels * size_t(lanes) + linesum::kSlack);
-    job.counts = job.allPresent ? nullptr : grow(scratch.counts, kTilePixels + linesum::kSlack);
+    job.samples = scratch->samples.data();
+    job.runningSums = plan_.usesSums ? scratch->runningSums.data() : nullptr;
+    job.sums = scratch->sums.data();
+    job.counts = scratch->counts.data();
     job.out32 = out32;
     job.out8 = out8;
     switch (GetSimdLevel()) {
@@ -180,6 +206,11 @@ void CLineAverager::Tile(int32_t column, int32_t row, int32_t w, int32_t h, uint
             linesum::AverageTile<1>(job);
             break;
     }
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        free_.push_back(scratch);
+    }
+    freed_.notify_one();
 }
 
 }  // namespace tavu

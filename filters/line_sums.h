@@ -7,7 +7,9 @@
 // the order they are made in changes nothing.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "filters/line_terms.h"
@@ -45,23 +47,36 @@ TLinePlan PlanLineSums(const std::vector<TLineTap>& taps, bool alongRows);
 // of the plan's taps that lie in the image and in present tiles. 32 bits: alpha = sum of alpha /
 // samples, each colour = its alpha-weighted sum / sum of alpha, or 0 for the whole pixel when there
 // are no samples or their alpha is all 0; 8 bits: sum / samples, or 0. Integer divisions
-// throughout. Tiles may be made on several threads at once; the grid must not change meanwhile.
+// throughout. Tiles may be made on up to `threads` threads at once, each with working memory made
+// here, so that no thread needs to ask for memory; the constructor throws std::bad_alloc when it
+// cannot be had. The tiles the grid holds must stay as they are while any tile that reads them is
+// being made; a tile that reads none of them may change.
 class CLineAverager {
 public:
-    CLineAverager(const TLinePlan& plan, const CImageTile32& source);
-    CLineAverager(const TLinePlan& plan, const CImageTile8& source);
+    CLineAverager(const TLinePlan& plan, const CImageTile32& source, int32_t threads);
+    CLineAverager(const TLinePlan& plan, const CImageTile8& source, int32_t threads);
+    ~CLineAverager();
+    CLineAverager(const CLineAverager&) = delete;
+    CLineAverager& operator=(const CLineAverager&) = delete;
 
     // The w x h pixels from the tile's top-left, 128 per output row, into out32 (32 bits) or
     // out8 (8 bits).
     void Tile(int32_t column, int32_t row, int32_t w, int32_t h, uint32_t* out32, uint8_t* out8) const;
 
 private:
+    struct TScratch;
+    void MakeScratch(int32_t threads);
+
     const TLinePlan& plan_;
     std::vector<const uint8_t*> tiles_;
     int32_t tilesAcross_ = 0;
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t bits_ = 32;
+    std::vector<TScratch*> scratch_;
+    mutable std::vector<TScratch*> free_;
+    mutable std::mutex lock_;
+    mutable std::condition_variable freed_;
 };
 
 }  // namespace tavu

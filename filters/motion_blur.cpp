@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "filters/blur_tile_walk.h"
 #include "filters/line_sums.h"
+#include "filters/parallel_bands.h"
 
 namespace tavu {
 
@@ -31,46 +34,45 @@ TSteps StepsFor(double length, double angle) {
     return s;
 }
 
-TLinePlan PlanFor(const TSteps& s) {
-    return PlanLineSums(LineTaps(s.dx, s.dy, s.n), std::abs(s.dx) >= std::abs(s.dy));
+// The blur from source into destination, or with inPlace the image into itself (source and
+// destination the same grid). False when memory for the work cannot be had; nothing is changed then.
+template <class TGrid>
+bool Blur(const TFilterTarget& target, const TGrid& source, TGrid* destination, double length, double angle,
+          bool inPlace) {
+    const TSteps s = StepsFor(length, angle);
+    const TLinePlan plan = PlanLineSums(LineTaps(s.dx, s.dy, s.n), std::abs(s.dx) >= std::abs(s.dy));
+    std::unique_ptr<CLineAverager> averager;
+    try {
+        averager = std::make_unique<CLineAverager>(plan, source, FilterThreadCount());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const auto make = [&](int32_t column, int32_t row, int32_t w, int32_t h, typename TGrid::Value* out) {
+        if constexpr (TGrid::kIs32) averager->Tile(column, row, w, h, out, nullptr);
+        else averager->Tile(column, row, w, h, nullptr, out);
+    };
+    if (inPlace) return BlurTilesInPlace(target, destination, s.margin, make);
+    return BlurTilesInto(target, source, destination, s.margin, make);
 }
 
 }  // namespace
 
 bool MotionBlurKernel32(const TFilterTarget& target, const CImageTile32& source, CImageTile32* destination,
                         double length, double angle) {
-    const TSteps s = StepsFor(length, angle);
-    const TLinePlan plan = PlanFor(s);
-    const CLineAverager averager(plan, source);
-    BlurTilesInto(target, source, destination, s.margin,
-                  [&](int32_t column, int32_t row, int32_t w, int32_t h, uint32_t* out) {
-                      averager.Tile(column, row, w, h, out, nullptr);
-                  });
-    return true;
+    return Blur(target, source, destination, length, angle, false);
 }
 
 bool MotionBlurKernel8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination,
                        double length, double angle) {
-    const TSteps s = StepsFor(length, angle);
-    const TLinePlan plan = PlanFor(s);
-    const CLineAverager averager(plan, source);
-    BlurTilesInto(target, source, destination, s.margin,
-                  [&](int32_t column, int32_t row, int32_t w, int32_t h, uint8_t* out) {
-                      averager.Tile(column, row, w, h, nullptr, out);
-                  });
-    return true;
+    return Blur(target, source, destination, length, angle, false);
 }
 
 bool MotionBlurTiles32(const TFilterTarget& target, CImageTile32* image, double length, double angle) {
-    CImageTile32 copy;
-    if (!copy.Copy(*image)) return false;
-    return MotionBlurKernel32(target, copy, image, length, angle);
+    return Blur(target, *image, image, length, angle, true);
 }
 
 bool MotionBlurTiles8(const TFilterTarget& target, CImageTile8* image, double length, double angle) {
-    CImageTile8 copy;
-    if (!copy.Copy(*image)) return false;
-    return MotionBlurKernel8(target, copy, image, length, angle);
+    return Blur(target, *image, image, length, angle, true);
 }
 
 }  // namespace tavu

@@ -224,5 +224,28 @@ TEST(MotionBlur, MatchesTheSampleBySampleRuleAtAnyDirectionAndLength) {
     }
 }
 
+// Blurred in place, a tall image (rows of tiles written while later rows are still being blurred)
+// comes out as the kernel makes it from a copy, at every reach of the smear.
+TEST(MotionBlur, InPlaceGivesWhatTheKernelGivesFromACopy) {
+    CImageTile32 tall;
+    tall.Resize(200, 1100);
+    uint32_t state = 8;
+    for (int32_t y = 0; y < 1100; ++y)
+        for (int32_t x = 0; x < 200; ++x)
+            if ((y / 128) % 4 != 2 && (x + y / 7) % 5 != 0)
+                tall.SetPixel(x, y, 0xFF000000u | (testing_util::PaintValue(&state) & 0xFFFFFF));
+    for (const double length : {3.0, 70.0, 150.0})
+        for (const double degrees : {90.0, 60.0, -100.0}) {
+            const double angle = degrees * std::numbers::pi / 180;
+            CImageTile32 fromCopy, inPlace;
+            fromCopy.Resize(200, 1100);
+            inPlace.Copy(tall);
+            ASSERT_TRUE(MotionBlurKernel32(Whole(tall), tall, &fromCopy, length, angle));
+            ASSERT_TRUE(MotionBlurTiles32(Whole(tall), &inPlace, length, angle));
+            EXPECT_EQ(testing_util::GridHash(inPlace), testing_util::GridHash(fromCopy))
+                << "length " << length << ", " << degrees << " degrees";
+        }
+}
+
 }  // namespace
 }  // namespace tavu

@@ -219,22 +219,18 @@ bool NoiseKernel1(const TFilterTarget& target, const CImageTile1& source, CImage
     return true;
 }
 
+// A pixel's noise depends on that pixel alone, read before it is written (and the 32-bit draws on
+// the alpha, which noise keeps), so the kernels work on the image as their own source.
 bool NoiseTiles32(const TFilterTarget& target, CImageTile32* image, double amount, int32_t kind) {
-    CImageTile32 copy;
-    if (!copy.Copy(*image)) return false;
-    return NoiseKernel32(target, copy, image, amount, kind);
+    return NoiseKernel32(target, *image, image, amount, kind);
 }
 
 bool NoiseTiles8(const TFilterTarget& target, CImageTile8* image, double amount) {
-    CImageTile8 copy;
-    if (!copy.Copy(*image)) return false;
-    return NoiseKernel8(target, copy, image, amount);
+    return NoiseKernel8(target, *image, image, amount);
 }
 
 bool NoiseTiles1(const TFilterTarget& target, CImageTile1* image, double amount) {
-    CImageTile1 copy;
-    if (!copy.Copy(*image)) return false;
-    return NoiseKernel1(target, copy, image, amount);
+    return NoiseKernel1(target, *image, image, amount);
 }
 
 }  // namespace tavu

@@ -112,64 +112,67 @@ void RadialSamples(const TGrid& source, const TNearTiles<TGrid>& near, const TRa
 
 }  // namespace
 
+namespace {
+
+// The blur from source into destination, or with inPlace the image into itself (source and
+// destination the same grid). False when memory for the work cannot be had; nothing is changed then.
+template <class TGrid>
+bool Blur(const TFilterTarget& target, const TGrid& source, TGrid* destination, double strength, int32_t centreX,
+          int32_t centreY, bool inPlace) {
+    using TValue = typename TGrid::Value;
+    const TRadial r = RadialFor(double(source.width), double(source.height), strength, centreX, centreY);
+    const auto make = [&](int32_t column, int32_t row, int32_t w, int32_t h, TValue* out) {
+        const TNearTiles<TGrid> near(source, column, row, r.margin);
+        for (int32_t j = 0; j < h; ++j)
+            for (int32_t i = 0; i < w; ++i) {
+                const int32_t x = column * kTile + i, y = row * kTile + j;
+                TValue& result = out[size_t(j) * kTile + size_t(i)];
+                if constexpr (TGrid::kIs32) {
+                    // Every sum stays below 2^32: 1533 samples of at most 255 x 255.
+                    uint32_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
+                    RadialSamples(source, near, LineOf(r, x, y), x, y, [&](uint32_t c) {
+                        ++k;
+                        const uint32_t a = c >> 24;
+                        sa += a;
+                        sr += a * ((c >> 16) & 255);
+                        sg += a * ((c >> 8) & 255);
+                        sb += a * (c & 255);
+                    });
+                    result = !k || !sa ? 0 : (sa / k) << 24 | (sr / sa) << 16 | (sg / sa) << 8 | sb / sa;
+                } else {
+                    uint32_t k = 0, sum = 0;
+                    RadialSamples(source, near, LineOf(r, x, y), x, y, [&](uint8_t v) {
+                        ++k;
+                        sum += v;
+                    });
+                    result = uint8_t(k ? sum / k : 0);
+                }
+            }
+    };
+    if (inPlace) return BlurTilesInPlace(target, destination, r.margin, make);
+    return BlurTilesInto(target, source, destination, r.margin, make);
+}
+
+}  // namespace
+
 bool RadialBlurKernel32(const TFilterTarget& target, const CImageTile32& source, CImageTile32* destination,
                         double strength, int32_t centreX, int32_t centreY) {
-    const TRadial r = RadialFor(double(source.width), double(source.height), strength, centreX, centreY);
-    BlurTilesInto(target, source, destination, r.margin,
-                  [&](int32_t column, int32_t row, int32_t w, int32_t h, uint32_t* out) {
-                      const TNearTiles<CImageTile32> near(source, column, row, r.margin);
-                      for (int32_t j = 0; j < h; ++j)
-                          for (int32_t i = 0; i < w; ++i) {
-                              const int32_t x = column * kTile + i, y = row * kTile + j;
-                              // Every sum stays below 2^32: 1533 samples of at most 255 x 255.
-                              uint32_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
-                              RadialSamples(source, near, LineOf(r, x, y), x, y, [&](uint32_t c) {
-                                  ++k;
-                                  const uint32_t a = c >> 24;
-                                  sa += a;
-                                  sr += a * ((c >> 16) & 255);
-                                  sg += a * ((c >> 8) & 255);
-                                  sb += a * (c & 255);
-                              });
-                              out[size_t(j) * kTile + size_t(i)] =
-                                  !k || !sa ? 0 : (sa / k) << 24 | (sr / sa) << 16 | (sg / sa) << 8 | sb / sa;
-                          }
-                  });
-    return true;
+    return Blur(target, source, destination, strength, centreX, centreY, false);
 }
 
 bool RadialBlurKernel8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination,
                        double strength, int32_t centreX, int32_t centreY) {
-    const TRadial r = RadialFor(double(source.width), double(source.height), strength, centreX, centreY);
-    BlurTilesInto(target, source, destination, r.margin,
-                  [&](int32_t column, int32_t row, int32_t w, int32_t h, uint8_t* out) {
-                      const TNearTiles<CImageTile8> near(source, column, row, r.margin);
-                      for (int32_t j = 0; j < h; ++j)
-                          for (int32_t i = 0; i < w; ++i) {
-                              const int32_t x = column * kTile + i, y = row * kTile + j;
-                              uint32_t k = 0, sum = 0;
-                              RadialSamples(source, near, LineOf(r, x, y), x, y, [&](uint8_t v) {
-                                  ++k;
-                                  sum += v;
-                              });
-                              out[size_t(j) * kTile + size_t(i)] = uint8_t(k ? sum / k : 0);
-                          }
-                  });
-    return true;
+    return Blur(target, source, destination, strength, centreX, centreY, false);
 }
 
 bool RadialBlurTiles32(const TFilterTarget& target, CImageTile32* image, double strength, int32_t centreX,
                        int32_t centreY) {
-    CImageTile32 copy;
-    if (!copy.Copy(*image)) return false;
-    return RadialBlurKernel32(target, copy, image, strength, centreX, centreY);
+    return Blur(target, *image, image, strength, centreX, centreY, true);
 }
 
 bool RadialBlurTiles8(const TFilterTarget& target, CImageTile8* image, double strength, int32_t centreX,
                       int32_t centreY) {
-    CImageTile8 copy;
-    if (!copy.Copy(*image)) return false;
-    return RadialBlurKernel8(target, copy, image, strength, centreX, centreY);
+    return Blur(target, *image, image, strength, centreX, centreY, true);
 }
 
 }  // namespace tavu

@@ -140,5 +140,24 @@ TEST(RadialBlur, KeepsItsPicturesAtEveryLevelAndThreadCount) {
     testing_util::EndKernelRuns();
 }
 
+// Blurred in place, a tall image (rows of tiles written while later rows are still being blurred)
+// comes out as the kernel makes it from a copy, at each margin of tiles the strength reaches.
+TEST(RadialBlur, InPlaceGivesWhatTheKernelGivesFromACopy) {
+    CImageTile8 tall;
+    tall.Resize(150, 1000);
+    uint32_t state = 4;
+    for (int32_t y = 0; y < 1000; ++y)
+        for (int32_t x = 0; x < 150; ++x)
+            if ((y / 128) % 3 != 1) tall.SetPixel(x, y, uint8_t(testing_util::PaintValue(&state) | 1));
+    for (const double strength : {40.0, 200.0, 300.0}) {
+        CImageTile8 fromCopy, inPlace;
+        fromCopy.Resize(150, 1000);
+        inPlace.Copy(tall);
+        ASSERT_TRUE(RadialBlurKernel8(Whole(tall), tall, &fromCopy, strength, 75, 20));
+        ASSERT_TRUE(RadialBlurTiles8(Whole(tall), &inPlace, strength, 75, 20));
+        EXPECT_EQ(testing_util::GridHash(inPlace), testing_util::GridHash(fromCopy)) << "strength " << strength;
+    }
+}
+
 }  // namespace
 }  // namespace tavu
