@@ -4,9 +4,14 @@
 //                            ratio of ours to its peer beside the aim.
 //   --memory-side=<side>     the child process of the memory benchmark (memory_bench.cpp).
 // Before anything starts ImageMagick, it gets a policy with the limits a page needs
-// (magick_policy.h).
+// (magick_policy.h). Memory freed by either side is kept by the process for the next run rather
+// than given back to the system: on these machines mapping fresh pages costs more than most of the
+// work measured, and a side would otherwise pay for it or not by the chance of what ran before.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -66,6 +71,8 @@ int main(int argc, char** argv) {
         return tavu::bench::RunMemorySide(argv[1] + std::strlen(kSide));
 
     tavu::bench::InstallMagickPolicy();
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     std::vector<char*> args(argv, argv + argc);
     std::string filter;
     bool table = false;

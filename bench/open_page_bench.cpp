@@ -5,8 +5,8 @@
 // vips_image_write_to_memory; a PSD goes through libvips's ImageMagick loader). The page is an
 // inked comic page, saved by the program itself as PNG (RGBA), JPEG (quality 90), TIFF (RGB) and
 // PSD (one layer, PackBits). Each iteration opens with both in turn; the times are the fastest of
-// each, and "ratio" is ours over libvips's. Both sides use their default threads. The window
-// presents into Qt's offscreen platform.
+// each, and "ratio" is ours over libvips's. Both sides use their default threads; libvips keeps no
+// cache of what it decoded. The window presents into Qt's offscreen platform.
 #include <benchmark/benchmark.h>
 #include <vips/vips.h>
 
@@ -117,7 +117,8 @@ void CloseWindows() {
 }
 
 bool VipsDecode(const std::string& path) {
-    static const bool started = VIPS_INIT("sorvel_bench") == 0;
+    // libvips keeps what it loaded for the next load of the same file; every open here decodes.
+    static const bool started = VIPS_INIT("sorvel_bench") == 0 && (vips_cache_set_max(0), true);
     if (!started) return false;
     VipsImage* image = vips_image_new_from_file(path.c_str(), nullptr);
     if (!image) return false;
