@@ -27,14 +27,20 @@ void ParallelItems(int32_t count, const std::function<void(int32_t)>& fn) {
 
 void ParallelItemsReporting(int32_t count, const std::function<void(int32_t)>& fn,
                             const std::function<void(int32_t)>& report) {
+    ParallelItemsReporting(count, fn, report, nullptr);
+}
+
+void ParallelItemsReporting(int32_t count, const std::function<void(int32_t)>& fn,
+                            const std::function<void(int32_t)>& report, const CParallelStop* stop) {
     if (count <= 0) return;
     const int32_t threads = std::min(FilterThreadCount(), count);
     std::atomic<int32_t> next{0}, done{0};
     const auto worker = [&](bool caller) {
         for (int32_t i = next++; i < count; i = next++) {
+            if (stop && stop->Stopped()) return;
             fn(i);
             const int32_t finished = ++done;
-            if (caller && report) report(finished);
+            if (caller && report && !(stop && stop->Stopped())) report(finished);
         }
     };
     std::vector<std::thread> helpers;
@@ -42,7 +48,7 @@ void ParallelItemsReporting(int32_t count, const std::function<void(int32_t)>& f
     for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(worker, false);
     worker(true);
     for (std::thread& h : helpers) h.join();
-    if (report) report(count);
+    if (report && !(stop && stop->Stopped())) report(count);
 }
 
 }  // namespace tavu
