@@ -3,14 +3,22 @@
 //                            (bench/speed_table.cpp) and prints the table at the end: each row's
 //                            ratio of ours to its peer beside the aim.
 //   --memory-side=<side>     the child process of the memory benchmark (memory_bench.cpp).
+// Before anything starts ImageMagick, it gets a policy with the limits a page needs
+// (magick_policy.h). Memory freed by either side is kept by the process for the next run rather
+// than given back to the system: on these machines mapping fresh pages costs more than most of the
+// work measured, and a side would otherwise pay for it or not by the chance of what ran before.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/magick_policy.h"
 #include "bench/memory_side.h"
 #include "bench/speed_table.h"
 
@@ -29,7 +37,7 @@ public:
     }
 
     void PrintTable() const {
-        std::printf("\n%-58s %-30s %9s  %s\n", "path", "peer", "ours/peer", "aim");
+        std::printf("\n%-58s %-30s %9s  %-12s %s\n", "path", "peer", "ours/peer", "aim", "the peer's work");
         for (size_t i = 0; i < kTableRowCount; ++i) {
             const auto& row = kTableRows[i];
             double value = -1;
@@ -43,8 +51,11 @@ public:
             const bool met = value >= 0 && (row.atLeast ? value >= row.aim : value <= row.aim);
             char shown[32] = "not run";
             if (value >= 0) std::snprintf(shown, sizeof shown, "%.2f", value);
-            std::printf("%-58s %-30s %9s  %s %.2f%s\n", row.path, row.peer, shown, row.atLeast ? ">=" : "<=",
-                        row.aim, value < 0 ? "" : met ? "" : "  (not met)");
+            char aim[40];
+            std::snprintf(aim, sizeof aim, "%s %.2f%s", row.atLeast ? ">=" : "<=", row.aim,
+                          value < 0 ? "" : met ? "" : " (not met)");
+            std::printf("%-58s %-30s %9s  %-12s %s\n", row.path, row.peer, shown, aim,
+                        row.peerWork ? row.peerWork : "the same");
         }
     }
 
@@ -59,6 +70,9 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strncmp(argv[1], kSide, std::strlen(kSide)) == 0)
         return tavu::bench::RunMemorySide(argv[1] + std::strlen(kSide));
 
+    tavu::bench::InstallMagickPolicy();
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     std::vector<char*> args(argv, argv + argc);
     std::string filter;
     bool table = false;

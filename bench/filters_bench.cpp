@@ -1,10 +1,16 @@
 // The filters on an A4 page at 600 dpi (4961 x 7016), 32-bit and 8-bit, beside libvips doing the
 // same kind of work on the same pixels in the same run: its Gaussian blur at integer precision and
-// the same sigma, its lookup-table map for the tonal filters (levels, HSV, posterise, and colour
-// reduction's per-pixel mapping as the floor of any mapping), and a block shrink and zoom for the
-// mosaic. Radial blur and noise have no peer there: they stand beside the floor, a memcpy of the
-// page at their depth ("memcpy_ms"; "ratio" ours over it). Both sides use their default threads. Each side's best of a few runs is reported;
-// "ratio" is ours over libvips: below 1 we are faster. Without libvips only our side runs.
+// the same sigma, its line convolution for the motion blur, its lookup-table map for the tonal
+// filters (levels, HSV, posterise, and colour reduction's per-pixel mapping as the floor of any
+// mapping), and a block shrink and zoom for the mosaic. Where the peer's work is not the same as
+// ours, the counter "peer_work" is 0 and the table says what the peer does. Radial blur and noise
+// have no peer there: they stand beside the floor, a memcpy of the page at their depth
+// ("memcpy_ms"; "ratio" ours over it). Both sides use their default threads, or the same count
+// where a benchmark names one. Both write into memory that is already mapped and touched: our
+// filters into a fresh copy of the page's tiles, libvips into one output buffer kept for the whole
+// run (a freshly mapped page costs more to touch than most of these filters take). Each side's
+// best of a few runs is reported; "ratio" is ours over libvips: below 1 we are faster. Without
+// libvips only our side runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -125,14 +131,28 @@ VipsImage* Wrap(bool colour) {
     return vips_image_new_from_memory(p.flat8.pixels, size_t(kPageW) * kPageH, kPageW, kPageH, 1, VIPS_FORMAT_UCHAR);
 }
 
+// The page-sized buffers libvips writes its results into, touched once and kept for the run, as
+// our filters write into the tiles of a copy of the page made just before.
+std::vector<uint8_t>& WarmOutput(bool colour) {
+    static std::vector<uint8_t> out32(size_t(kPageW) * kPageH * 4, 1), out8(size_t(kPageW) * kPageH, 1);
+    return colour ? out32 : out8;
+}
+
 // Seconds to compute the operation's whole output into memory.
 double VipsRun(bool colour, const std::function<VipsImage*(VipsImage*)>& op) {
     if (!StartVips()) return 0;
     VipsImage* in = Wrap(colour);
+    std::vector<uint8_t>& warm = WarmOutput(colour);
     const double s = Best([&] {
         VipsImage* out = op(in);
         if (!out) return;
-        VipsImage* memory = vips_image_new_memory();
+        // An output of bytes of the page's bands, no larger than the page, goes into the warm
+        // buffer; any other into new memory.
+        const size_t bytes = size_t(out->Xsize) * size_t(out->Ysize) * size_t(out->Bands);
+        const bool fits = out->Bands == (colour ? 4 : 1) && out->BandFmt == VIPS_FORMAT_UCHAR && bytes <= warm.size();
+        VipsImage* memory = fits ? vips_image_new_from_memory(warm.data(), bytes, out->Xsize, out->Ysize,
+                                                              out->Bands, VIPS_FORMAT_UCHAR)
+                                 : vips_image_new_memory();
         vips_image_write(out, memory);
         g_object_unref(memory);
         g_object_unref(out);
@@ -152,11 +172,12 @@ VipsImage* MapLut(VipsImage* in) {
 }
 #endif
 
-void Report(benchmark::State& state, double ours, double theirs) {
+void Report(benchmark::State& state, double ours, double theirs, bool sameWork) {
     state.counters["ours_ms"] = ours * 1e3;
     if (theirs > 0) {
         state.counters["vips_ms"] = theirs * 1e3;
         state.counters["ratio"] = ours / theirs;
+        state.counters["peer_work"] = sameWork ? 1 : 0;
     }
 }
 
@@ -176,17 +197,25 @@ double BestOnCopies(bool colour, const std::function<void(CImageTile32*, CImageT
     return mine;
 }
 
-// Ours beside the peer.
+// Ours beside the peer; threads above 0 hold both sides to that many threads.
 void Compare(benchmark::State& state, bool colour, const std::function<void(CImageTile32*, CImageTile8*)>& ours,
-             [[maybe_unused]] const std::function<void*(void*)>& peer) {
+             [[maybe_unused]] const std::function<void*(void*)>& peer, bool sameWork, int32_t threads = 0) {
     double mine = 1e9, theirs = 0;
+    if (threads > 0) SetFilterThreadCount(threads);
+#ifdef SORVEL_HAVE_VIPS
+    if (threads > 0 && StartVips()) vips_concurrency_set(threads);
+#endif
     for (auto _ : state) {
         mine = BestOnCopies(colour, ours);
 #ifdef SORVEL_HAVE_VIPS
         theirs = VipsRun(colour, [&](VipsImage* in) { return static_cast<VipsImage*>(peer(in)); });
 #endif
     }
-    Report(state, mine, theirs);
+    if (threads > 0) MatchThreadsToAffinity();
+#ifdef SORVEL_HAVE_VIPS
+    if (threads > 0) vips_concurrency_set(0);
+#endif
+    Report(state, mine, theirs, sameWork);
 }
 
 void Gauss(benchmark::State& state, bool colour, double sigma) {
@@ -210,7 +239,8 @@ void Gauss(benchmark::State& state, bool colour, double sigma) {
 #else
             return nullptr;
 #endif
-        });
+        },
+        true);
 }
 
 void* PeerLut([[maybe_unused]] void* in) {
@@ -230,25 +260,25 @@ void BM_Levels32(benchmark::State& s) {
     TLevelParams p;
     p.inputLow = 20;
     p.gamma = 1.6;
-    Compare(s, true, [p](CImageTile32* g, CImageTile8*) { LevelTiles32(Whole(), g, p, p, p); }, PeerLut);
+    Compare(s, true, [p](CImageTile32* g, CImageTile8*) { LevelTiles32(Whole(), g, p, p, p); }, PeerLut, true);
 }
 void BM_Levels8(benchmark::State& s) {
     TLevelParams p;
     p.inputLow = 20;
     p.gamma = 1.6;
-    Compare(s, false, [p](CImageTile32*, CImageTile8* g) { LevelTiles8(Whole(), g, p); }, PeerLut);
+    Compare(s, false, [p](CImageTile32*, CImageTile8* g) { LevelTiles8(Whole(), g, p); }, PeerLut, true);
 }
 void BM_Hsv32(benchmark::State& s) {
-    Compare(s, true, [](CImageTile32* g, CImageTile8*) { HsvTiles32(Whole(), g, 40, 1.2, 0.9); }, PeerLut);
+    Compare(s, true, [](CImageTile32* g, CImageTile8*) { HsvTiles32(Whole(), g, 40, 1.2, 0.9); }, PeerLut, false);
 }
 void BM_Poster32(benchmark::State& s) {
-    Compare(s, true, [](CImageTile32* g, CImageTile8*) { PosterTiles32(Whole(), g, 5); }, PeerLut);
+    Compare(s, true, [](CImageTile32* g, CImageTile8*) { PosterTiles32(Whole(), g, 5); }, PeerLut, true);
 }
 void BM_Poster8(benchmark::State& s) {
-    Compare(s, false, [](CImageTile32*, CImageTile8* g) { PosterTiles8(Whole(), g, 5); }, PeerLut);
+    Compare(s, false, [](CImageTile32*, CImageTile8* g) { PosterTiles8(Whole(), g, 5); }, PeerLut, true);
 }
 void BM_MedianCut32(benchmark::State& s) {
-    Compare(s, true, [](CImageTile32* g, CImageTile8*) { ReduceColorsTiles32(g, 256, nullptr); }, PeerLut);
+    Compare(s, true, [](CImageTile32* g, CImageTile8*) { ReduceColorsTiles32(g, 256, nullptr); }, PeerLut, false);
 }
 
 void Mosaic(benchmark::State& state, bool colour) {
@@ -269,16 +299,22 @@ void Mosaic(benchmark::State& state, bool colour) {
 #else
             return nullptr;
 #endif
-        });
+        },
+        false);
 }
 void BM_Mosaic32(benchmark::State& s) { Mosaic(s, true); }
 void BM_Mosaic8(benchmark::State& s) { Mosaic(s, false); }
 
 // Motion blur at distance 50 along 0 degrees beside libvips's convolution with a box of the same
-// reach (101 pixels in one row).
-void BM_Motion50_8(benchmark::State& s) {
+// reach (101 pixels in one row), both sides on the given number of threads. Arguments: bits, threads.
+void BM_Motion50(benchmark::State& s) {
+    const bool colour = s.range(0) == 32;
     Compare(
-        s, false, [](CImageTile32*, CImageTile8* g) { MotionBlurTiles8(Whole(), g, 50, 0); },
+        s, colour,
+        [](CImageTile32* g32, CImageTile8* g8) {
+            if (g32->tiles) MotionBlurTiles32(Whole(), g32, 50, 0);
+            else MotionBlurTiles8(Whole(), g8, 50, 0);
+        },
         []([[maybe_unused]] void* in) -> void* {
 #ifdef SORVEL_HAVE_VIPS
             VipsImage* mask = vips_image_new_matrix(101, 1);
@@ -291,7 +327,8 @@ void BM_Motion50_8(benchmark::State& s) {
 #else
             return nullptr;
 #endif
-        });
+        },
+        true, int32_t(s.range(1)));
 }
 
 // Ours beside a memcpy of the page.
@@ -322,7 +359,11 @@ void BM_Noise8(benchmark::State& s) {
     AgainstFloor(s, false, [](CImageTile32*, CImageTile8* g) { NoiseTiles8(Whole(), g, 32); });
 }
 
-BENCHMARK(BM_Motion50_8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Motion50)
+    ->ArgNames({"bits", "threads"})
+    ->ArgsProduct({{32, 8}, {1, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_Radial25_32)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Radial25_8)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Noise32)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/comic_page.h"
 #include "formats/images/jpeg_file.h"
 #include "formats/images/png_file.h"
 #include "image/image32.h"
@@ -27,28 +28,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kWidth = 4961, kHeight = 7016;
-
-uint32_t PagePixel(int32_t x, int32_t y, uint32_t noise) {
-    // Panels in a 3 x 4 grid with margins; inside: gradients, a tone of dots, hatching.
-    const int32_t col = x * 3 / kWidth, row = y * 4 / kHeight;
-    const int32_t px = x - col * kWidth / 3, py = y - row * kHeight / 4;
-    if (px < 60 || py < 60 || px > kWidth / 3 - 60 || py > kHeight / 4 - 60) return 0xFFFFFFFFu;
-    if (px < 66 || py < 66 || px > kWidth / 3 - 66 || py > kHeight / 4 - 66) return 0xFF000000u;
-    switch ((row * 3 + col) % 4) {
-        case 0: {  // sky gradient
-            const uint32_t v = uint32_t(py * 255 / (kHeight / 4));
-            return 0xFF000000u | (v / 2 + 100) << 16 | (v / 2 + 140) << 8 | 255u;
-        }
-        case 1:  // screen tone
-            return ((px / 6 + py / 6) & 1) && (px % 6 < 3) ? 0xFF000000u : 0xFFFFFFFFu;
-        case 2:  // hatching with a little noise in the paper
-            return (px + py) % 17 < 2 ? 0xFF202020u : 0xFFFFFFFFu - (noise & 0x030303u);
-        default: {  // skin-like shading
-            const uint32_t v = uint32_t((px * 7 + py * 3) / 40 % 64);
-            return 0xFF000000u | (250 - v) << 16 | (220 - v) << 8 | (200 - v);
-        }
-    }
-}
 
 struct TPage {
     tavu::CImageTile32 plane;
@@ -66,7 +45,7 @@ struct TPage {
             uint32_t* out = image.GetPixelPtr(0, y);
             for (int32_t x = 0; x < kWidth; ++x) {
                 seed = seed * 22695477u + 1;
-                const uint32_t c = PagePixel(x, y, seed >> 16);
+                const uint32_t c = tavu::bench::ComicPagePixel(x, y, seed >> 16, kWidth, kHeight);
                 row[size_t(x)] = out[x] = c;
                 const size_t i = size_t(y) * kWidth + size_t(x);
                 rgba[i * 4] = rgb[i * 3] = uint8_t(c >> 16);

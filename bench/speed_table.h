@@ -12,7 +12,8 @@ struct TTableRow {
     const char* run;      // the benchmark run's name, up to its fixed iteration count
     const char* counter;  // the counter holding ours / peer
     double aim;
-    bool atLeast;         // the aim is a floor (a rate), not a ceiling
+    bool atLeast;                  // the aim is a floor (a rate), not a ceiling
+    const char* peerWork = nullptr;  // what the peer does, where it is not the same work as ours
 };
 
 extern const TTableRow kTableRows[];

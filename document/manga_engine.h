@@ -173,6 +173,11 @@ public:
     bool NewFromTiles32(const CImageTile32& grid);
     bool NewFromTiles8(const CImageTile8& grid);
     bool NewFromTiles1(const CImageTile1& grid);
+    // The same with the grid's tiles taken over instead of copied (a picture just read); the grid
+    // is left empty.
+    bool NewFromTiles32(CImageTile32&& grid);
+    bool NewFromTiles8(CImageTile8&& grid);
+    bool NewFromTiles1(CImageTile1&& grid);
     // A new document of the image's size whose one layer holds the image.
     bool NewFromImage32(const CImage32& image);
     bool NewFromImage8(const CImage8& image);

@@ -107,6 +107,33 @@ bool CMangaEngine::NewFromTiles1(const CImageTile1& grid) {
     return true;
 }
 
+namespace {
+
+// A new document of the grid's size whose one layer of the kind takes the grid's tiles.
+template <class TGrid>
+bool NewTakingTiles(CMangaEngine* document, TGrid& grid, uint8_t kind, TGrid CMangaLayer::*tiles) {
+    document->NewDocument(int32_t(grid.width), int32_t(grid.height), kind);
+    if (CMangaLayer* layer = document->GetActiveLayer()) {
+        (layer->*tiles).TakeFrom(grid);
+        FinishNewFrom(document, layer);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CMangaEngine::NewFromTiles32(CImageTile32&& grid) {
+    return NewTakingTiles(this, grid, CMangaLayer::kKind32, &CMangaLayer::tiles32);
+}
+
+bool CMangaEngine::NewFromTiles8(CImageTile8&& grid) {
+    return NewTakingTiles(this, grid, CMangaLayer::kKind8, &CMangaLayer::tiles8);
+}
+
+bool CMangaEngine::NewFromTiles1(CImageTile1&& grid) {
+    return NewTakingTiles(this, grid, CMangaLayer::kKind1, &CMangaLayer::tiles1);
+}
+
 bool CMangaEngine::NewFromImage32(const CImage32& image) {
     NewDocument(image.width, image.height, CMangaLayer::kKind32);
     if (CMangaLayer* layer = GetActiveLayer()) {

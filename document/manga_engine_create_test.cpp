@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "document/manga_engine.h"
+#include "image/parallel_for.h"
 #include "image/runtime_info.h"
 
 namespace tavu {
@@ -130,6 +132,50 @@ TEST_F(MangaEngineCreate, NewFromGridsAndImagesHoldTheirPixels) {
     CMangaEngine f(nullptr, nullptr);
     f.NewFromImage8(image8);
     EXPECT_EQ(f.GetActiveLayer()->tiles8.GetPixel(4, 4), 3);
+}
+
+// A picture just read becomes the layer without a copy: the document is the one a copy of it makes,
+// reduced levels, thumbnails, histograms and the active layer's copy included, on one worker
+// thread and on several; the picture's grid is left empty.
+TEST_F(MangaEngineCreate, TakingAPictureOverGivesTheDocumentACopyGives) {
+    CImageTile32 picture;
+    picture.Resize(1500, 1100);
+    uint32_t state = 3;
+    for (int32_t y = 0; y < 1100; ++y)
+        for (int32_t x = 0; x < 1500; ++x) {
+            state = state * 22695477u + 1u;
+            if ((x / 128 + y / 128) % 5 != 2) picture.SetPixel(x, y, (state >> 8) | (x % 3 ? 0xFF000000u : 0x40000000u));
+        }
+    CMangaEngine copied(nullptr, nullptr);
+    copied.NewFromTiles32(picture);
+    const CMangaLayer& want = *copied.GetActiveLayer();
+    for (const int32_t threads : {1, 3}) {
+        SetWorkerThreadCount(threads);
+        CImageTile32 read;
+        read.Copy(picture);
+        CMangaEngine taken(nullptr, nullptr);
+        taken.NewFromTiles32(std::move(read));
+        EXPECT_EQ(read.width, 0u);
+        EXPECT_EQ(read.tiles, nullptr);
+        const CMangaLayer& got = *taken.GetActiveLayer();
+        EXPECT_EQ(got.tiles32.CountTiles(), want.tiles32.CountTiles());
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(got.histograms[i], want.histograms[i]) << i << " on " << threads;
+        for (int level = 1; level <= 7; ++level)
+            for (int32_t y = 0; y < int32_t(want.mipmap32.levels[level]->height); y += 3)
+                for (int32_t x = 0; x < int32_t(want.mipmap32.levels[level]->width); x += 3)
+                    ASSERT_EQ(got.mipmap32.levels[level]->GetPixel(x, y), want.mipmap32.levels[level]->GetPixel(x, y))
+                        << "level " << level << " at " << x << "," << y;
+        ASSERT_EQ(got.thumb32.width, want.thumb32.width);
+        for (int32_t y = 0; y < want.thumb32.height; ++y)
+            for (int32_t x = 0; x < want.thumb32.width; ++x)
+                ASSERT_EQ(got.thumb32.GetPixel(x, y), want.thumb32.GetPixel(x, y)) << x << "," << y;
+        for (int32_t y = 0; y < 1100; y += 7)
+            for (int32_t x = 0; x < 1500; x += 5) {
+                ASSERT_EQ(got.tiles32.GetPixel(x, y), picture.GetPixel(x, y));
+                ASSERT_EQ(taken.activeCopy32.GetPixel(x, y), picture.GetPixel(x, y));
+            }
+    }
+    SetWorkerThreadCount(1);
 }
 
 TEST_F(MangaEngineCreate, NavigatorScaleIsTheSmallestPowerOfTwoAtLeastAsWide) {

@@ -1,9 +1,12 @@
 #include "document/manga_layer.h"
 
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "document/manga_engine.h"
 #include "image/histogram_count.h"
+#include "image/parallel_for.h"
 #include "image/time_ms.h"
 
 namespace tavu {
@@ -21,6 +24,9 @@ CMangaLayer::CMangaLayer() {
 CMangaLayer::~CMangaLayer() = default;
 
 namespace {
+
+// A layer with fewer tile slots than this has its histograms counted on the calling thread alone.
+constexpr int64_t kHistogramTilesPerThread = 64;
 
 // Deep copies of the reduced levels 1 to 7, which keep the sizes of the source's.
 template <class TMipmap>
@@ -163,17 +169,26 @@ void CMangaLayer::MarkChanged() {
 void CMangaLayer::ComputeHistograms() {
     changed = false;
     for (std::vector<uint32_t>& h : histograms) h.assign(256, 0);
-    // Whole tiles are counted, also pixels beyond the layer's width and height.
-    if (kind == kKind32) {
-        for (int32_t t = 0; t < tiles32.tileSlots; ++t) {
-            if (!tiles32.tiles[t]) continue;
-            HistogramRGBCombined(histograms[0].data(), *tiles32.tiles[t]);
-            HistogramRGB(histograms[1].data(), histograms[2].data(), histograms[3].data(), *tiles32.tiles[t]);
+    // Whole tiles are counted, also pixels beyond the layer's width and height. A layer the size
+    // of a page is counted on the worker threads, a stretch of tiles each into bins of its own,
+    // added up after: the counts are the same in any order.
+    const int32_t slots = kind == kKind32 ? tiles32.tileSlots : kind == kKind8 ? tiles8.tileSlots : 0;
+    if (slots == 0) return;
+    std::mutex merge;
+    ParallelRanges(slots, kHistogramTilesPerThread, [&](int64_t begin, int64_t end) {
+        std::vector<uint32_t> bins(4 * 256, 0);
+        for (int64_t t = begin; t < end; ++t) {
+            if (kind == kKind32 && tiles32.tiles[t]) {
+                HistogramRGBCombined(bins.data(), *tiles32.tiles[t]);
+                HistogramRGB(bins.data() + 256, bins.data() + 512, bins.data() + 768, *tiles32.tiles[t]);
+            } else if (kind == kKind8 && tiles8.tiles[t]) {
+                Histogram8(bins.data(), *tiles8.tiles[t]);
+            }
         }
-    } else if (kind == kKind8) {
-        for (int32_t t = 0; t < tiles8.tileSlots; ++t)
-            if (tiles8.tiles[t]) Histogram8(histograms[0].data(), *tiles8.tiles[t]);
-    }
+        std::lock_guard<std::mutex> hold(merge);
+        for (size_t h = 0; h < 4; ++h)
+            for (size_t i = 0; i < 256; ++i) histograms[h][i] += bins[h * 256 + i];
+    });
 }
 
 double CMangaLayer::GetMoveOffsetX(bool shiftHeld) const {

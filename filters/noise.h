@@ -19,7 +19,8 @@ bool NoiseKernel32(const TFilterTarget& target, const CImageTile32& source, CIma
 bool NoiseKernel8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination, double amount);
 bool NoiseKernel1(const TFilterTarget& target, const CImageTile1& source, CImageTile1* destination, double amount);
 
-// In place, from a copy; kind 0 colour noise, 1 grey noise. False when the copy cannot be made.
+// In place: each pixel from its own value before the call, so no copy of the image is made; kind 0
+// colour noise, 1 grey noise. Always true.
 bool NoiseTiles32(const TFilterTarget& target, CImageTile32* image, double amount, int32_t kind);
 bool NoiseTiles8(const TFilterTarget& target, CImageTile8* image, double amount);
 bool NoiseTiles1(const TFilterTarget& target, CImageTile1* image, double amount);

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 
+#include "filters/blur_results_test_util.h"
 #include "filters/filter_test_util.h"
 #include "image/fill_test_util.h"
+#include "image/random.h"
 
 namespace tavu {
 namespace {
@@ -127,6 +129,72 @@ TEST(Noise, TheMaskMixesAtEightAndThirtyTwoBitsAndGatesOneBitAt128) {
     NoiseTiles1(t, &b, 128);
     for (int32_t x = 0; x < 64; ++x)
         EXPECT_EQ(b.GetPixel(x, 0), x == 1 || x == 2 ? full1.GetPixel(x, 0) : 0) << x;
+}
+
+// The noisy pictures pinned by their hashes, with the generator's next draw after each: colour and
+// grey noise, 8 and 1 bits, a partial rectangle, a mask at an offset; every vector level and
+// thread count gives the same.
+TEST(Noise, KeepsItsPicturesAtEveryLevelAndThreadCount) {
+    struct TCase {
+        int32_t bits;
+        int32_t kind;
+        double amount;
+        bool partial;
+        bool mask;
+        uint64_t hash;
+    };
+    const TCase cases[] = {
+        {32, 0, 32, false, false, 3366061868889963934ull},
+        {32, 1, 32, false, false, 17483160584113633340ull},
+        {32, 0, 255, true, true, 7014079293623888118ull},
+        {32, 1, 3.5, false, true, 9462650469126934459ull},
+        {8, 0, 32, false, false, 10002594362222826652ull},
+        {8, 0, 100, true, false, 14795298954778483229ull},
+        {8, 0, 17, false, true, 895608401188033809ull},
+        {1, 0, 32, false, false, 2809481251357101573ull},
+        {1, 0, 300, true, true, 9609574944176491512ull},
+    };
+    CImageTile8 mask;
+    testing_util::PaintBlurMask(&mask);
+    for (const TCase& c : cases) {
+        TFilterTarget t;
+        t.rect = c.partial ? NRECT(40, 100, 200, 150) : NRECT(0, 0, 333, 290);
+        if (c.mask) {
+            t.mask = &mask;
+            t.offsetX = 5;
+            t.offsetY = 2;
+        }
+        for (const testing_util::TKernelRun& run : testing_util::kKernelRuns) {
+            testing_util::ApplyKernelRun(run);
+            SetNoiseSeed(int32_t(c.amount * 7) + c.kind);
+            uint64_t hash = 0;
+            if (c.bits == 32) {
+                CImageTile32 g;
+                testing_util::PaintBlurGrid(&g, uint32_t(c.amount));
+                ASSERT_TRUE(NoiseTiles32(t, &g, c.amount, c.kind));
+                hash = testing_util::GridHash(g);
+            } else if (c.bits == 8) {
+                CImageTile8 g;
+                testing_util::PaintBlurGrid(&g, uint32_t(c.amount));
+                ASSERT_TRUE(NoiseTiles8(t, &g, c.amount));
+                hash = testing_util::GridHash(g);
+            } else {
+                CImageTile8 paint;
+                testing_util::PaintBlurGrid(&paint, uint32_t(c.amount));
+                CImageTile1 g;
+                g.Resize(333, 290);
+                for (int32_t y = 0; y < 290; ++y)
+                    for (int32_t x = 0; x < 333; ++x)
+                        if (paint.GetTile(x / 128, y / 128)) g.SetPixel(x, y, paint.GetPixel(x, y) >> 7);
+                ASSERT_TRUE(NoiseTiles1(t, &g, c.amount));
+                hash = testing_util::GridHash(g);
+            }
+            hash = hash * 31 + uint64_t(DrawRandom());
+            EXPECT_EQ(hash, c.hash) << c.bits << " bits, kind " << c.kind << ", amount " << c.amount << ", simd "
+                                    << run.simd << ", threads " << run.threads;
+        }
+    }
+    testing_util::EndKernelRuns();
 }
 
 }  // namespace

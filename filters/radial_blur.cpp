@@ -31,19 +31,79 @@ TRadial RadialFor(double width, double height, double strength, int32_t cx, int3
     return r;
 }
 
-// Calls add(value) for each sample on the line through (x, y) from the centre that lies in a
-// present tile.
-template <class TGrid, class TAdd>
-void RadialSamples(const TGrid& source, const TRadial& r, int32_t x, int32_t y, TAdd add) {
+// The line of pixel (x, y): n steps each way of (dx, dy), 16.16.
+struct TRadialLine {
+    int32_t n;
+    int64_t dx, dy;
+};
+
+TRadialLine LineOf(const TRadial& r, int32_t x, int32_t y) {
     const double vx = double(x) - r.cx, vy = double(y) - r.cy;
     const double d = std::sqrt(vx * vx + vy * vy);
     const double ratio = r.diagonal > 0 ? std::min(d / r.diagonal, 1.0) : 0;
-    const int32_t n = int32_t(std::min(r.twiceStrength * ratio, kMaxSteps));
+    TRadialLine line;
+    line.n = int32_t(std::min(r.twiceStrength * ratio, kMaxSteps));
     const double ux = d > 0 ? vx / d : vx, uy = d > 0 ? vy / d : vy;
     // One step is half a pixel, in 16.16 fixed point.
-    const int64_t dx = int64_t(ux * 65536 / 2), dy = int64_t(uy * 65536 / 2);
-    for (int32_t m = -n; m <= n; ++m) {
-        const int64_t sx = x + ((dx * m) >> 16), sy = y + ((dy * m) >> 16);
+    line.dx = int64_t(ux * 65536 / 2);
+    line.dy = int64_t(uy * 65536 / 2);
+    return line;
+}
+
+// The tiles around one tile, for reading samples without a look-up each: the widest square of
+// them (up to the margin) whose tiles are all present, and the pixels of it inside the image.
+template <class TGrid>
+struct TNearTiles {
+    const typename TGrid::Image* tiles[7][7] = {};
+    int32_t column0 = 0, row0 = 0;
+    int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // the pixels whose samples need no checks
+
+    TNearTiles(const TGrid& grid, int32_t column, int32_t row, int32_t margin) {
+        for (int32_t k = margin; k >= 0; --k) {
+            const int64_t bx0 = std::max<int64_t>(int64_t(column - k) * kTile, 0);
+            const int64_t by0 = std::max<int64_t>(int64_t(row - k) * kTile, 0);
+            const int64_t bx1 = std::min<int64_t>(int64_t(column + k + 1) * kTile, grid.width);
+            const int64_t by1 = std::min<int64_t>(int64_t(row + k + 1) * kTile, grid.height);
+            if (bx1 <= bx0 || by1 <= by0) continue;
+            bool all = true;
+            for (int64_t r = by0 / kTile; all && r <= (by1 - 1) / kTile; ++r)
+                for (int64_t c = bx0 / kTile; all && c <= (bx1 - 1) / kTile; ++c)
+                    all = grid.GetTile(int32_t(c), int32_t(r)) != nullptr;
+            if (!all) continue;
+            column0 = column - k;
+            row0 = row - k;
+            for (int32_t r = 0; r < 2 * k + 1; ++r)
+                for (int32_t c = 0; c < 2 * k + 1; ++c) tiles[r][c] = grid.GetTile(column0 + c, row0 + r);
+            x0 = bx0;
+            y0 = by0;
+            x1 = bx1 - 1;
+            y1 = by1 - 1;
+            return;
+        }
+    }
+    typename TGrid::Value At(int64_t x, int64_t y) const {
+        const auto* tile = tiles[(y >> 7) - row0][(x >> 7) - column0];
+        return TGrid::TileRow(tile, int32_t(y))[x & (kTile - 1)];
+    }
+};
+
+// Calls add(value) for each sample on the line through (x, y) from the centre that lies in a
+// present tile.
+template <class TGrid, class TAdd>
+void RadialSamples(const TGrid& source, const TNearTiles<TGrid>& near, const TRadialLine& line, int32_t x, int32_t y,
+                   TAdd add) {
+    const int64_t n = line.n;
+    // The ends of the line bound every sample on it.
+    const int64_t ax = x + ((line.dx * -n) >> 16), bx = x + ((line.dx * n) >> 16);
+    const int64_t ay = y + ((line.dy * -n) >> 16), by = y + ((line.dy * n) >> 16);
+    if (std::min(ax, bx) >= near.x0 && std::max(ax, bx) <= near.x1 && std::min(ay, by) >= near.y0 &&
+        std::max(ay, by) <= near.y1) {
+        int64_t fx = line.dx * -n, fy = line.dy * -n;
+        for (int64_t m = -n; m <= n; ++m, fx += line.dx, fy += line.dy) add(near.At(x + (fx >> 16), y + (fy >> 16)));
+        return;
+    }
+    for (int64_t m = -n; m <= n; ++m) {
+        const int64_t sx = x + ((line.dx * m) >> 16), sy = y + ((line.dy * m) >> 16);
         if (uint64_t(sx) >= source.width || uint64_t(sy) >= source.height) continue;
         if (!source.GetTile(int32_t(sx) / kTile, int32_t(sy) / kTile)) continue;
         add(source.GetPixel(int32_t(sx), int32_t(sy)));
@@ -52,49 +112,67 @@ void RadialSamples(const TGrid& source, const TRadial& r, int32_t x, int32_t y, 
 
 }  // namespace
 
+namespace {
+
+// The blur from source into destination, or with inPlace the image into itself (source and
+// destination the same grid). False when memory for the work cannot be had; nothing is changed then.
+template <class TGrid>
+bool Blur(const TFilterTarget& target, const TGrid& source, TGrid* destination, double strength, int32_t centreX,
+          int32_t centreY, bool inPlace) {
+    using TValue = typename TGrid::Value;
+    const TRadial r = RadialFor(double(source.width), double(source.height), strength, centreX, centreY);
+    const auto make = [&](int32_t column, int32_t row, int32_t w, int32_t h, TValue* out) {
+        const TNearTiles<TGrid> near(source, column, row, r.margin);
+        for (int32_t j = 0; j < h; ++j)
+            for (int32_t i = 0; i < w; ++i) {
+                const int32_t x = column * kTile + i, y = row * kTile + j;
+                TValue& result = out[size_t(j) * kTile + size_t(i)];
+                if constexpr (TGrid::kIs32) {
+                    // Every sum stays below 2^32: 1533 samples of at most 255 x 255.
+                    uint32_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
+                    RadialSamples(source, near, LineOf(r, x, y), x, y, [&](uint32_t c) {
+                        ++k;
+                        const uint32_t a = c >> 24;
+                        sa += a;
+                        sr += a * ((c >> 16) & 255);
+                        sg += a * ((c >> 8) & 255);
+                        sb += a * (c & 255);
+                    });
+                    result = !k || !sa ? 0 : (sa / k) << 24 | (sr / sa) << 16 | (sg / sa) << 8 | sb / sa;
+                } else {
+                    uint32_t k = 0, sum = 0;
+                    RadialSamples(source, near, LineOf(r, x, y), x, y, [&](uint8_t v) {
+                        ++k;
+                        sum += v;
+                    });
+                    result = uint8_t(k ? sum / k : 0);
+                }
+            }
+    };
+    if (inPlace) return BlurTilesInPlace(target, destination, r.margin, make);
+    return BlurTilesInto(target, source, destination, r.margin, make);
+}
+
+}  // namespace
+
 bool RadialBlurKernel32(const TFilterTarget& target, const CImageTile32& source, CImageTile32* destination,
                         double strength, int32_t centreX, int32_t centreY) {
-    const TRadial r = RadialFor(double(source.width), double(source.height), strength, centreX, centreY);
-    WalkBlurTiles(target, source, r.margin, [&](int32_t x, int32_t y) {
-        TAlphaAverage sum;
-        RadialSamples(source, r, x, y, [&](uint32_t c) { sum.Add(c, 1); });
-        uint32_t result = sum.Result();
-        const uint8_t m = BlurMaskAt(target, x, y);
-        if (m != 255) result = BlurMix32(result, source.GetPixel(x, y), m);
-        destination->SetPixel(x, y, result);
-    });
-    return true;
+    return Blur(target, source, destination, strength, centreX, centreY, false);
 }
 
 bool RadialBlurKernel8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination,
                        double strength, int32_t centreX, int32_t centreY) {
-    const TRadial r = RadialFor(double(source.width), double(source.height), strength, centreX, centreY);
-    WalkBlurTiles(target, source, r.margin, [&](int32_t x, int32_t y) {
-        int64_t k = 0, sum = 0;
-        RadialSamples(source, r, x, y, [&](uint8_t v) {
-            ++k;
-            sum += v;
-        });
-        uint32_t result = k ? uint32_t(sum / k) : 0;
-        const uint32_t m = BlurMaskAt(target, x, y);
-        if (m != 255) result = (m * result + (255 - m) * source.GetPixel(x, y)) / 255;
-        destination->SetPixel(x, y, uint8_t(result));
-    });
-    return true;
+    return Blur(target, source, destination, strength, centreX, centreY, false);
 }
 
 bool RadialBlurTiles32(const TFilterTarget& target, CImageTile32* image, double strength, int32_t centreX,
                        int32_t centreY) {
-    CImageTile32 copy;
-    if (!copy.Copy(*image)) return false;
-    return RadialBlurKernel32(target, copy, image, strength, centreX, centreY);
+    return Blur(target, *image, image, strength, centreX, centreY, true);
 }
 
 bool RadialBlurTiles8(const TFilterTarget& target, CImageTile8* image, double strength, int32_t centreX,
                       int32_t centreY) {
-    CImageTile8 copy;
-    if (!copy.Copy(*image)) return false;
-    return RadialBlurKernel8(target, copy, image, strength, centreX, centreY);
+    return Blur(target, *image, image, strength, centreX, centreY, true);
 }
 
 }  // namespace tavu

@@ -11,13 +11,16 @@
 
 namespace tavu {
 
-// The kernels: source and destination are different grids of one size. Always true.
+// The kernels: source and destination are different grids of one size. True unless memory for the
+// work cannot be had, when the destination is left as it was.
 bool RadialBlurKernel32(const TFilterTarget& target, const CImageTile32& source, CImageTile32* destination,
                         double strength, int32_t centreX, int32_t centreY);
 bool RadialBlurKernel8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination,
                        double strength, int32_t centreX, int32_t centreY);
 
-// In place, from a copy of the image; false when the copy cannot be made.
+// In place: every pixel from the image as it was before the call. No copy of the image is made: a
+// row of tiles is written once no row still to be blurred reads it. False, with the image as it
+// was, when memory for the work cannot be had.
 bool RadialBlurTiles32(const TFilterTarget& target, CImageTile32* image, double strength, int32_t centreX,
                        int32_t centreY);
 bool RadialBlurTiles8(const TFilterTarget& target, CImageTile8* image, double strength, int32_t centreX,

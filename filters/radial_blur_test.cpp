@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "filters/blur_results_test_util.h"
 #include "filters/filter_test_util.h"
 #include "filters/motion_blur.h"
 
@@ -85,6 +86,76 @@ TEST(RadialBlur, ACentreFarOutsideBlursEachRowLikeAMotionBlurOfTheStrengthAtBoth
     for (int32_t x = 0; x < 384; ++x) {
         EXPECT_EQ(g8.GetPixel(x, 5), motion8.GetPixel(x, 5)) << x;
         EXPECT_EQ(g32.GetPixel(x, 5), motion32.GetPixel(x, 5)) << x;
+    }
+}
+
+// The blurred pictures pinned by their hashes: both depths, weak and strong, the centre inside,
+// at a corner and far outside, a mask at an offset; every vector level and thread count gives the
+// same.
+TEST(RadialBlur, KeepsItsPicturesAtEveryLevelAndThreadCount) {
+    struct TCase {
+        int32_t bits;
+        double strength;
+        int32_t cx, cy;
+        bool mask;
+        uint64_t hash;
+    };
+    const TCase cases[] = {
+        {32, 25, 166, 145, false, 3636782228121520844ull},
+        {32, 3, 0, 0, false, 15188118731837414759ull},
+        {32, 200, 300, 20, true, 9932889200143917554ull},
+        {32, 60, -900, 400, false, 2077935740063725383ull},
+        {8, 25, 166, 145, false, 15780034332455006603ull},
+        {8, 120, 10, 280, true, 5424345912848404641ull},
+        {8, 7, 5000, 100, false, 17003969097901153896ull},
+    };
+    CImageTile8 mask;
+    testing_util::PaintBlurMask(&mask);
+    for (const TCase& c : cases) {
+        TFilterTarget t;
+        t.rect = NRECT(0, 0, 333, 290);
+        if (c.mask) {
+            t.mask = &mask;
+            t.offsetX = 3;
+            t.offsetY = 9;
+        }
+        for (const testing_util::TKernelRun& run : testing_util::kKernelRuns) {
+            testing_util::ApplyKernelRun(run);
+            uint64_t hash = 0;
+            if (c.bits == 32) {
+                CImageTile32 g;
+                testing_util::PaintBlurGrid(&g, uint32_t(c.strength + c.cx));
+                ASSERT_TRUE(RadialBlurTiles32(t, &g, c.strength, c.cx, c.cy));
+                hash = testing_util::GridHash(g);
+            } else {
+                CImageTile8 g;
+                testing_util::PaintBlurGrid(&g, uint32_t(c.strength + c.cx));
+                ASSERT_TRUE(RadialBlurTiles8(t, &g, c.strength, c.cx, c.cy));
+                hash = testing_util::GridHash(g);
+            }
+            EXPECT_EQ(hash, c.hash) << c.bits << " bits, strength " << c.strength << " at " << c.cx << ","
+                                    << c.cy << ", simd " << run.simd << ", threads " << run.threads;
+        }
+    }
+    testing_util::EndKernelRuns();
+}
+
+// Blurred in place, a tall image (rows of tiles written while later rows are still being blurred)
+// comes out as the kernel makes it from a copy, at each margin of tiles the strength reaches.
+TEST(RadialBlur, InPlaceGivesWhatTheKernelGivesFromACopy) {
+    CImageTile8 tall;
+    tall.Resize(150, 1000);
+    uint32_t state = 4;
+    for (int32_t y = 0; y < 1000; ++y)
+        for (int32_t x = 0; x < 150; ++x)
+            if ((y / 128) % 3 != 1) tall.SetPixel(x, y, uint8_t(testing_util::PaintValue(&state) | 1));
+    for (const double strength : {40.0, 200.0, 300.0}) {
+        CImageTile8 fromCopy, inPlace;
+        fromCopy.Resize(150, 1000);
+        inPlace.Copy(tall);
+        ASSERT_TRUE(RadialBlurKernel8(Whole(tall), tall, &fromCopy, strength, 75, 20));
+        ASSERT_TRUE(RadialBlurTiles8(Whole(tall), &inPlace, strength, 75, 20));
+        EXPECT_EQ(testing_util::GridHash(inPlace), testing_util::GridHash(fromCopy)) << "strength " << strength;
     }
 }
 

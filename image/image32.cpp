@@ -76,18 +76,6 @@ uint32_t CImage32::GetAverage2x2Fast(int32_t x, int32_t y) const {
     return AveragePixels2x2Alpha(At(x, y), width);
 }
 
-namespace {
-
-// Opaque pixels blend keeping their alpha; others take the colour over themselves.
-inline void BlendSpanPixel(uint32_t& d, uint32_t colour, uint8_t opacity) {
-    if ((d >> 24) == 255)
-        BlendPixelNormal(d, colour, opacity);
-    else
-        BlendPixelOver(d, colour, opacity);
-}
-
-}  // namespace
-
 bool CImage32::BlendHLine(int32_t x0, int32_t x1, int32_t y, uint32_t colour, uint8_t opacity) {
     if (!pixels || uint32_t(y) >= uint32_t(height)) return false;
     if (x1 < x0) std::swap(x0, x1);
@@ -120,7 +108,20 @@ bool CImage32::BlendVLine(int32_t x, int32_t y0, int32_t y1, uint32_t colour, ui
     if (y1 < 0 || y0 >= height) return false;
     y0 = std::max(y0, 0);
     y1 = std::min(y1, height - 1);
-    for (int32_t y = y0; y <= y1; ++y) BlendSpanPixel(*At(x, y), colour, opacity);
+    // The colour's share of an opaque pixel's mix (MixNormal) is the same all down the line: it is
+    // worked out once, and each pixel adds its own share to it.
+    const uint32_t keep = 255u - opacity, ws = uint32_t(opacity) + 1;
+    const uint32_t rbColour = (colour & 0x00FF00FFu) * ws, gColour = (colour & 0x0000FF00u) * ws;
+    uint32_t* p = At(x, y0);
+    for (int32_t y = y0; y <= y1; ++y, p += width) {
+        const uint32_t d = *p;
+        if ((d >> 24) != 255) {
+            BlendPixelOver(*p, colour, opacity);
+            continue;
+        }
+        *p = (d & 0xFF000000u) | (((rbColour + (d & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu) |
+             (((gColour + (d & 0x0000FF00u) * keep) >> 8) & 0x0000FF00u);
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "image/image_tile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "image/blit_clip.h"
+#include "image/parallel_for.h"
 #include "image/row_kernel1.h"
 #include "image/row_kernel32.h"
 #include "image/row_kernel8.h"
@@ -95,6 +97,8 @@ private:
 };
 
 constexpr size_t kPooledBytes = size_t(4) << 20;
+// A grid with fewer tile slots than this is copied on the calling thread alone.
+constexpr int64_t kCopySlotsPerThread = 64;
 
 }  // namespace
 
@@ -172,7 +176,7 @@ void TILE_CLASS::DeleteTile(int32_t column, int32_t row) {
 }
 
 TILE_TEMPLATE
-TImage* TILE_CLASS::CreateTile(int64_t index) {
+TImage* TILE_CLASS::CreateTile(int64_t index, bool clear) {
     TImage* tile = PoolOf(this).Take();
     if (!tile) {
         tile = new (std::nothrow) TImage();
@@ -182,7 +186,7 @@ TImage* TILE_CLASS::CreateTile(int64_t index) {
             return nullptr;
         }
     }
-    std::memset(tile->pixels, 0, kTileBytes);
+    if (clear) std::memset(tile->pixels, 0, kTileBytes);
     tiles[index] = tile;
     return tile;
 }
@@ -336,18 +340,40 @@ bool TILE_CLASS::Fill(Value value) {
 }
 
 TILE_TEMPLATE
+void TILE_CLASS::TakeFrom(CImageTile& other) {
+    if (&other == this) return;
+    Release();
+    width = other.width;
+    height = other.height;
+    rowBuffer = other.rowBuffer;
+    tiles = other.tiles;
+    tilesAcross = other.tilesAcross;
+    tilesDown = other.tilesDown;
+    tileSlots = other.tileSlots;
+    other.rowBuffer = nullptr;
+    other.tiles = nullptr;
+    other.width = other.height = 0;
+    other.tilesAcross = other.tilesDown = other.tileSlots = 0;
+}
+
+TILE_TEMPLATE
 bool TILE_CLASS::Copy(const CImageTile& source) {
     if (&source == this) return true;
     if (!Resize(int32_t(source.width), int32_t(source.height))) return false;
-    bool ok = true;
-    for (int32_t i = 0; i < tileSlots; ++i) {
-        const TImage* from = source.tiles[i];
-        if (!from) continue;
-        if (TImage* tile = CreateTile(i))
-            std::memcpy(tile->pixels, from->pixels, kTileBytes);
-        else
-            ok = false;
-    }
+    // A grid the size of a page is many times the caches and the copy is bound by memory (and, for
+    // memory the process has not touched before, by the system's work of mapping it): stretches of
+    // tile slots go to the worker threads. Each slot is written by one thread only.
+    std::atomic<bool> ok{true};
+    ParallelRanges(tileSlots, kCopySlotsPerThread, [&](int64_t begin, int64_t end) {
+        for (int64_t i = begin; i < end; ++i) {
+            const TImage* from = source.tiles[i];
+            if (!from) continue;
+            if (TImage* tile = CreateTile(i, false))
+                std::memcpy(tile->pixels, from->pixels, kTileBytes);
+            else
+                ok = false;
+        }
+    });
     return ok;
 }
 

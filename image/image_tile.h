@@ -186,7 +186,10 @@ public:
     // Creates every tile and fills it, also with 0 (1 bit: bytes 0xFF or 0x00 by bit 0). False
     // when memory for a tile runs out.
     bool Fill(Value value);
-    // Deep copy, absent tiles staying absent; copying a grid onto itself changes nothing.
+    // Takes the other grid's size and tiles, leaving it empty (0 x 0): no pixel is copied.
+    void TakeFrom(CImageTile& other);
+    // Deep copy, absent tiles staying absent; copying a grid onto itself changes nothing. A large
+    // grid is copied on the worker threads (image/parallel_for.h).
     bool Copy(const CImageTile& source);
 
     // From the top-left pixel of the first tile column and row to the pixel diagonally past the
@@ -269,7 +272,8 @@ private:
         }
         return TileRow(tile, y);
     }
-    TImage* CreateTile(int64_t index);
+    // A new tile in the slot, cleared unless the caller writes every pixel of it at once.
+    TImage* CreateTile(int64_t index, bool clear = true);
     // The sample of SampleBilinear. Kept apart because an out-of-line member with a requires-clause
     // does not match its declaration in every compiler.
     Value BilinearAt(int32_t x, int32_t y) const;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "image/parallel_for.h"
 #include "image/plot_tile_pixel.h"
 #include "image/row_kernel1.h"
 #include "image/row_kernel32.h"
@@ -226,6 +227,41 @@ TYPED_TEST(TileGrid, WholeGridFillCopyAndBounds) {
     EXPECT_NE(copy.GetTile(1, 0), g.GetTile(1, 0));
     EXPECT_TRUE(copy.Copy(copy));
     EXPECT_EQ(copy.CountTiles(), 2);
+}
+
+// A grid of many tiles is copied on the worker threads: every present tile copied, every absent one
+// left absent, at any thread count. Taking a grid over moves its tiles and leaves it empty.
+TYPED_TEST(TileGrid, LargeCopiesAtAnyThreadCountAndTakingOver) {
+    TypeParam g;
+    g.Resize(2000, 1300);
+    FillSparseRandom(&g, 12);
+    ASSERT_GT(g.tileSlots, 64);
+    for (const int32_t threads : {1, 3}) {
+        SetWorkerThreadCount(threads);
+        TypeParam copy;
+        ASSERT_TRUE(copy.Copy(g));
+        EXPECT_EQ(copy.CountTiles(), g.CountTiles()) << threads;
+        for (int32_t t = 0; t < g.tileSlots; ++t) {
+            ASSERT_EQ(copy.tiles[t] != nullptr, g.tiles[t] != nullptr) << t;
+            if (g.tiles[t]) {
+                ASSERT_EQ(std::memcmp(copy.tiles[t]->pixels, g.tiles[t]->pixels, TypeParam::kTileBytes), 0) << t;
+            }
+        }
+    }
+    SetWorkerThreadCount(1);
+    const int32_t tiles = g.CountTiles();
+    const auto* first = g.tiles[0];
+    TypeParam taker;
+    taker.Resize(10, 10);
+    taker.SetPixel(1, 1, 1);
+    taker.TakeFrom(g);
+    EXPECT_EQ(taker.width, 2000u);
+    EXPECT_EQ(taker.height, 1300u);
+    EXPECT_EQ(taker.CountTiles(), tiles);
+    EXPECT_EQ(taker.tiles[0], first);
+    EXPECT_EQ(g.width, 0u);
+    EXPECT_EQ(g.tileSlots, 0);
+    EXPECT_EQ(g.tiles, nullptr);
 }
 
 // The bounds search passes over absent, empty and already covered tiles whole; it must find what

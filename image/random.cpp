@@ -12,8 +12,26 @@ void SeedRandom(uint32_t seed) {
 }
 
 int32_t DrawRandom() {
-    g_state = g_state * 22695477u + 1u;
-    return int32_t((g_state >> 16) & 0x7FFF);
+    return DrawRandomFrom(&g_state);
+}
+
+uint32_t GetRandomState() {
+    return g_state;
+}
+
+void SetRandomState(uint32_t state) {
+    g_state = state;
+}
+
+uint32_t SkipRandom(uint32_t state, uint64_t draws) {
+    // One draw is the map s -> a s + c; 2^k draws are that map composed with itself k times.
+    uint32_t a = 22695477u, c = 1u;
+    for (; draws; draws >>= 1) {
+        if (draws & 1) state = state * a + c;
+        c = c * a + c;
+        a = a * a;
+    }
+    return state;
 }
 
 }  // namespace tavu

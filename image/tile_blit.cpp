@@ -6,6 +6,7 @@
 
 #include "image/blend_table.h"
 #include "image/blit_clip.h"
+#include "image/parallel_for.h"
 #include "image/row_kernel1.h"
 #include "image/row_kernel32.h"
 #include "image/row_kernel8.h"
@@ -69,13 +70,6 @@ struct TChosenSpan32 {
     void operator()(const TBltInfo32& info, const uint32_t* s, int32_t sx, uint32_t* d, int32_t dx,
                     int32_t n) const {
         body(info, s + sx, d + dx, n);
-    }
-};
-
-// Mode 0 into a large image: the same copy with streaming stores.
-struct TStreamingCopy32 {
-    void operator()(const TBltInfo32&, const uint32_t* s, int32_t sx, uint32_t* d, int32_t dx, int32_t n) const {
-        CopyRowStreaming(d + dx, s + sx, n);
     }
 };
 
@@ -228,16 +222,46 @@ bool RunRows(const TInfo& info, TDst dst, int32_t dx, int32_t dy, TSrc src, int3
 
 }  // namespace
 
+namespace {
+
+// A copy of tiles into an image far larger than the caches, tile by tile: each tile's rows are read
+// in the order they lie in memory and written to the image without being read first, a whole
+// piece of a tile row at a time. Bands of tile rows go to the worker threads (each writes rows of
+// its own). Tracked as RunRows tracks a copy: every row of the clipped rectangle is processed.
+bool CopyTilesToImageStreaming(CImage32* dst, int32_t dx, int32_t dy, CImageTile32* src, int32_t sx, int32_t sy,
+                               int32_t w, int32_t h) {
+    NRECT& update = GetBltUpdateRect();
+    update.Clear();
+    if (!dst || !dst->pixels || !src) return false;
+    TBltRect b{sx, sy, w, h, dx, dy};
+    if (!ClipBltRect(int32_t(src->width), int32_t(src->height), dst->width, dst->height, &b)) return false;
+    // The tile rows the rectangle's source rows touch, each a band.
+    const int32_t firstBand = b.srcY >> 7, lastBand = (b.srcY + b.height - 1) >> 7;
+    ParallelFor(lastBand - firstBand + 1, [&](int32_t k) {
+        const int32_t band = firstBand + k;
+        const int32_t y0 = std::max(b.srcY, band * kTile), y1 = std::min(b.srcY + b.height, (band + 1) * kTile);
+        for (int32_t x0 = b.srcX; x0 < b.srcX + b.width;) {
+            const int32_t x1 = std::min(b.srcX + b.width, (x0 | kTileMask) + 1);
+            const CImage32* tile = src->GetTile(x0 >> 7, band);
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint32_t* from = tile ? CImageTile32::TileRow(tile, y) + (x0 & kTileMask) : kZeroRow;
+                CopyRowStreaming(dst->GetPixelPtr(b.dstX + (x0 - b.srcX), b.dstY + (y - b.srcY)), from, x1 - x0);
+            }
+            x0 = x1;
+        }
+        // The rows are another thread's to read after this band.
+        FinishStreamingCopies();
+    });
+    update = NRECT(b.dstX, b.dstY, b.width + 2, b.height);
+    return true;
+}
+
+}  // namespace
+
 bool BltTileRect32ToImage32(const TBltInfo32& info, CImage32* dst, int32_t dx, int32_t dy, CImageTile32* src,
                             int32_t sx, int32_t sy, int32_t w, int32_t h) {
-    if (info.mode == 0 && dst && dst->BlockBytes() >= kStreamBytes) {
-        // A copy into an image far larger than the caches: its rows are written without being
-        // read first.
-        const bool done = RunRows(info, TImage32Side{dst}, dx, dy, TTiledSide<CImageTile32>{src}, sx, sy, w, h,
-                                  true, TStreamingCopy32{});
-        FinishStreamingCopies();
-        return done;
-    }
+    if (info.mode == 0 && dst && dst->BlockBytes() >= kStreamBytes)
+        return CopyTilesToImageStreaming(dst, dx, dy, src, sx, sy, w, h);
     return RunRows(info, TImage32Side{dst}, dx, dy, TTiledSide<CImageTile32>{src}, sx, sy, w, h, true,
                    TChosenSpan32{ChooseBltSpan32(info)}, BltSpan32KeepsDestinationUnderZero(info.mode));
 }

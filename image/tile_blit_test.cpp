@@ -7,6 +7,7 @@
 
 #include "image/blend_table.h"
 #include "image/blit_clip.h"
+#include "image/parallel_for.h"
 #include "image/row_kernel1.h"
 #include "image/row_kernel32.h"
 #include "image/row_kernel8.h"
@@ -335,21 +336,27 @@ TEST(TileBlit, NewDestinationTilesKeepEveryPieceOfTheirRows) {
     }
 }
 
-// A copy into an image larger than the caches streams its rows: the same pixels, edges clipped,
-// absent tiles copied as zeros.
+// A copy into an image larger than the caches streams its rows, tile by tile, bands of them on the
+// worker threads: the same pixels at every thread count, edges clipped, absent tiles copied as
+// zeros, every row of the clipped rectangle tracked.
 TEST(TileBlit, CopyIntoALargeImageWritesThePixelsOfTheGrid) {
     CImageTile32 grid;
     grid.Resize(2100, 2060);
     FillSparseRandom(&grid, 31);
     CImage32 large(2100, 2048);
     ASSERT_GE(large.BlockBytes(), int64_t(16) << 20);
-    large.Fill(0x55555555u);
-    ASSERT_TRUE(BltTileRect32ToImage32(TBltInfo32(), &large, -3, 5, &grid, 0, 0, 2100, 2060));
-    for (int32_t y = 0; y < large.height; ++y)
-        for (int32_t x = 0; x < large.width; ++x) {
-            const uint32_t want = x < 2097 && y >= 5 ? grid.GetPixel(x + 3, y - 5) : 0x55555555u;
-            ASSERT_EQ(large.GetPixel(x, y), want) << x << "," << y;
-        }
+    for (const int32_t threads : {1, 3}) {
+        SetWorkerThreadCount(threads);
+        large.Fill(0x55555555u);
+        ASSERT_TRUE(BltTileRect32ToImage32(TBltInfo32(), &large, -3, 5, &grid, 0, 0, 2100, 2060));
+        EXPECT_EQ(GetBltUpdateRect(), NRECT(0, 5, 2097 + 2, 2043)) << threads;
+        for (int32_t y = 0; y < large.height; ++y)
+            for (int32_t x = 0; x < large.width; ++x) {
+                const uint32_t want = x < 2097 && y >= 5 ? grid.GetPixel(x + 3, y - 5) : 0x55555555u;
+                ASSERT_EQ(large.GetPixel(x, y), want) << x << "," << y << " on " << threads << " threads";
+            }
+    }
+    SetWorkerThreadCount(1);
 }
 
 TEST(TileBlit, OneGridAsSourceAndDestinationIsRefused) {

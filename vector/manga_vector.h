@@ -218,6 +218,10 @@ public:
     // Draws the object into the target through the mapping of the parameters (object rendering,
     // vector/manga_vector_render.cpp). False only when a 3D scene lies wholly outside the target.
     bool Render(CImage32* target, const TRenderParams& params) const;
+    // The rectangle of the target (not clipped to it) that Render at these parameters covers with
+    // opaque pixels whatever the target held before: a plain rectangle at full opacity. Empty for
+    // every other object.
+    NRECT OpaqueCover(const TRenderParams& params) const;
 
 private:
     // The whole-canvas transforms share one road: points by the point rule, the rectangle by the

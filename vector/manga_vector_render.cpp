@@ -23,21 +23,32 @@ namespace {
 
 using K = TMangaVectorProp;
 
-// An unturned, unrounded rectangle without fills is one rectangle fill, never anti-aliased:
-// stored at full opacity, drawn onto the target (which may be transparent) otherwise.
-void FillPlainRect(CImage32* target, const CMangaVector& object, const TRenderParams& params) {
+// An unturned, unrounded rectangle without fills is drawn as one rectangle fill.
+bool IsPlainRect(const CMangaVector& object) {
+    return object.prop.kind == K::kRect && object.rot == 0 && object.fills.fills.count == 0 && !object.prop.round;
+}
+
+// The pixels of a plain rectangle: its mapped corners, the near one floored and the size raised.
+NRECT PlainRectArea(const CMangaVector& object, const TRenderParams& params) {
     double X = (object.rect.x + params.moveX) * params.scaleX + params.offsetX;
     double Y = (object.rect.y + params.moveY) * params.scaleY + params.offsetY;
     double W = object.rect.width * params.scaleX, H = object.rect.height * params.scaleY;
     // A rectangle kept with negative sizes covers the same area as the scan-converted one.
     if (W < 0) X += W, W = -W;
     if (H < 0) Y += H, H = -H;
+    return NRECT(TruncToInt32(std::floor(X)), TruncToInt32(std::floor(Y)), TruncToInt32(std::ceil(W)),
+                 TruncToInt32(std::ceil(H)));
+}
+
+// A plain rectangle is never anti-aliased: stored at full opacity, drawn onto the target (which
+// may be transparent) otherwise.
+void FillPlainRect(CImage32* target, const CMangaVector& object, const TRenderParams& params) {
     TFillInfo32 fill;
     fill.color = (object.prop.color & 0x00ffffffu) | (uint32_t(object.prop.alpha) << 24);
     fill.opacity = 255;
     fill.mode = object.prop.alpha == 255 ? 0 : 3;
-    target->FillRectOp(fill, TruncToInt32(std::floor(X)), TruncToInt32(std::floor(Y)),
-                       TruncToInt32(std::ceil(W)), TruncToInt32(std::ceil(H)));
+    const NRECT r = PlainRectArea(object, params);
+    target->FillRectOp(fill, r.x, r.y, r.width, r.height);
 }
 
 // The scene's guides are left in the pixels of the work image, whose corner lies at (x0, y0) of
@@ -93,6 +104,10 @@ bool DrawScene(CImage32* target, CMangaVector& object, const TRenderParams& para
 
 }  // namespace
 
+NRECT CMangaVector::OpaqueCover(const TRenderParams& params) const {
+    return IsPlainRect(*this) && prop.alpha == 255 ? PlainRectArea(*this, params) : NRECT();
+}
+
 bool CMangaVector::Render(CImage32* target, const TRenderParams& params) const {
     if (!target || !target->pixels) return true;
     // Drawing changes only the caches (mutable) and the grids' row buffers; the scene's display
@@ -120,7 +135,7 @@ bool CMangaVector::Render(CImage32* target, const TRenderParams& params) const {
 
     switch (prop.kind) {
         case K::kRect:
-            if (rot == 0 && !options.filler && !prop.round)
+            if (IsPlainRect(*this))
                 FillPlainRect(target, *this, params);
             else
                 FillPolygon32(target, shapePoints, colour, alpha, options);

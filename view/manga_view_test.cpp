@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "image/parallel_for.h"
@@ -15,6 +16,7 @@
 #include "platform/gdi_device_context.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
+#include "vector/manga_vector.h"
 #include "view/view_scale.h"
 #include "view/view_test_util.h"
 
@@ -246,6 +248,53 @@ TEST(MangaView, EmphasisShowsAHiddenActiveRasterLayerOnly) {
                 EXPECT_EQ(FirstDifference(hidden, empty), -1) << int(mode);
         }
     }
+}
+
+// A vector layer's cache is not cleared where an opaque plain rectangle will be drawn over it:
+// whatever the cache held before (here, junk) must not show anywhere, neither beside such a
+// rectangle, nor under translucent or turned objects, nor past the view's edges, at both modes
+// and zooms, before and after the rectangles move.
+TEST(MangaView, VectorCacheShowsNothingItHeldBefore) {
+    for (uint8_t mode : {0, 1})
+        for (double zoom : {1.0, 0.3}) {
+            TViewFixture f(700, 520, mode);
+            CMangaLayer* frames = testing_util::AddLayer(f.doc.get(), CMangaLayer::kKindVector);
+            const struct {
+                NRECT rect;
+                uint8_t alpha;
+                double rot;
+            } objects[] = {
+                {NRECT(40, 30, 300, 200), 128, 0},      {NRECT(100, 60, 400, 300), 255, 0},
+                {NRECT(-80, 300, 250, 400), 255, 0},    {NRECT(650, 480, -200, -150), 255, 0},
+                {NRECT(300, 200, 150, 120), 255, 0.5},   {NRECT(320, 240, 90, 60), 200, 0},
+            };
+            for (int32_t k = 0; k < int32_t(std::size(objects)); ++k) {
+                CMangaVector* v = f.doc->InsertVectorObject(frames, k);
+                v->prop.kind = 1;
+                v->prop.color = 0xFF2040A0u + uint32_t(k) * 0x203010u;
+                v->prop.alpha = objects[k].alpha;
+                v->rot = objects[k].rot;
+                v->rect = objects[k].rect;
+            }
+            f.view.info->zoom = zoom;
+            f.view.SetViewSize(330, 250);
+            f.view.CenterOn(300, 230);
+            for (int32_t step : {0, 1}) {
+                if (step == 1)
+                    for (int32_t k = 0; k < frames->objects.Count(); ++k) frames->objects.Get(k)->rect.x += 37;
+                auto picture = [&](uint32_t held) {
+                    frames->viewCache.Fill(held);
+                    f.view.RefreshViewCaches(true, false, -1);
+                    f.view.Redraw(nullptr, true, false, false);
+                    CImage32 p;
+                    p.Copy(*f.view.PresentedPicture());
+                    return p;
+                };
+                const CImage32 fromClear = picture(0);
+                EXPECT_EQ(FirstDifference(fromClear, picture(0xFF13579Bu)), -1)
+                    << "mode " << int(mode) << " zoom " << zoom << " step " << step;
+            }
+        }
 }
 
 // The redraw composes on the worker threads: the same picture at every count, in both display

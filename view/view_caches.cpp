@@ -4,6 +4,8 @@
 // view asks for a refresh, of one layer or of all.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "document/manga_engine.h"
 #include "image/blit_clip.h"
@@ -21,12 +23,41 @@ namespace tavu {
 namespace {
 
 // A cache as large as the view cleared on the worker threads, band by band of rows (each band a
-// block of whole rows), past the processor's caches: the objects are drawn over it next.
-void ClearInBands(CImage32* cache) {
+// block of whole rows), past the processor's caches: the objects are drawn over it next. What an
+// object will cover with opaque pixels whatever lies under it (`covered`, clipped to the cache) is
+// left as it is: those pixels are all written again.
+void ClearInBands(CImage32* cache, const std::vector<NRECT>& covered) {
     if (!cache->pixels) return;
-    ParallelRanges(cache->height, 32, [cache](int64_t from, int64_t to) {
-        StreamFillBlock32(cache->pixels + from * cache->width, (to - from) * cache->width, 0);
+    ParallelRanges(cache->height, 32, [cache, &covered](int64_t from, int64_t to) {
+        if (covered.empty()) {
+            StreamFillBlock32(cache->pixels + from * cache->width, (to - from) * cache->width, 0);
+            return;
+        }
+        std::vector<std::pair<int64_t, int64_t>> spans;
+        for (int64_t y = from; y < to; ++y) {
+            spans.clear();
+            for (const NRECT& r : covered)
+                if (y >= r.y && y < r.Bottom()) spans.emplace_back(r.x, r.Right());
+            std::sort(spans.begin(), spans.end());
+            uint32_t* row = cache->pixels + y * cache->width;
+            int64_t x = 0;
+            for (const auto& span : spans) {
+                if (span.first > x) StreamFillBlock32(row + x, span.first - x, 0);
+                x = std::max(x, span.second);
+            }
+            if (x < cache->width) StreamFillBlock32(row + x, cache->width - x, 0);
+        }
     });
+}
+
+// Keeps an opaque cover worth leaving uncleared: clipped to the cache, a sizeable area, and only
+// the first few, so that clearing never costs more per row than it saves.
+void AddCover(const CImage32& cache, NRECT cover, std::vector<NRECT>* covered) {
+    constexpr size_t kMostCovers = 16;
+    constexpr int64_t kLeastPixels = int64_t(1) << 14;
+    if (covered->size() >= kMostCovers || cover.width <= 0 || cover.height <= 0) return;
+    if (!ClipRectToSize(cache.width, cache.height, &cover)) return;
+    if (int64_t(cover.width) * cover.height >= kLeastPixels) covered->push_back(cover);
 }
 
 }  // namespace
@@ -103,7 +134,6 @@ void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
         layerCacheY = rect.y;
         const double ls = vs.levelScale;
         layer->viewCache.Resize(int32_t(rect.width * ls), int32_t(rect.height * ls));
-        ClearInBands(&layer->viewCache);
         base.offsetX = -rect.x * ls;
         base.offsetY = -rect.y * ls;
         base.scaleX = base.scaleY = ls;
@@ -111,7 +141,6 @@ void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
         f = ls;
     } else {
         layer->viewCache.Resize(composite->width, composite->height);
-        ClearInBands(&layer->viewCache);
         int32_t ox = int32_t(info->offsetX), oy = int32_t(info->offsetY);
         if (scrolling && settings.marginScroll) {
             ox += kMargin;
@@ -136,6 +165,9 @@ void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
     const bool shift = IsKeyDown(kVirtualKeyShift);
     const double moveX = std::floor(layer->GetMoveOffsetX(shift) + 0.5);
     const double moveY = std::floor(layer->GetMoveOffsetY(shift) + 0.5);
+    // Each visible object with the parameters it is drawn at.
+    std::vector<std::pair<const CMangaVector*, TRenderParams>> drawn;
+    std::vector<NRECT> covered;
     for (int32_t k = 0; k < layer->objects.Count(); ++k) {
         const CMangaVector* object = layer->objects.Get(k);
         if (!object->prop.visible) continue;
@@ -152,8 +184,11 @@ void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
                 params.activeIndex = dragPart;
             }
         }
-        object->Render(&layer->viewCache, params);
+        AddCover(layer->viewCache, object->OpaqueCover(params), &covered);
+        drawn.emplace_back(object, params);
     }
+    ClearInBands(&layer->viewCache, covered);
+    for (const auto& [object, params] : drawn) object->Render(&layer->viewCache, params);
 }
 
 }  // namespace tavu

@@ -1,6 +1,7 @@
 #include "formats/native/picture_open.h"
 
 #include <memory>
+#include <utility>
 
 #include "document/manga_engine.h"
 #include "formats/images/bmp_tiles.h"
@@ -61,7 +62,9 @@ bool OpenTiff(COpenHost* host, const std::string& path, bool recent) {
         if (!ReadTiff(&plane32, &plane8, &plane1, &dpi, &depth, path, GetProgramProgress())) return false;
     }
     return Show(host, path, recent, dpi, [&](CMangaEngine& d) {
-        return depth == 24 ? d.NewFromTiles32(plane32) : depth == 8 ? d.NewFromTiles8(plane8) : d.NewFromTiles1(plane1);
+        return depth == 24  ? d.NewFromTiles32(std::move(plane32))
+               : depth == 8 ? d.NewFromTiles8(std::move(plane8))
+                            : d.NewFromTiles1(std::move(plane1));
     });
 }
 
@@ -84,7 +87,9 @@ bool OpenBmp(COpenHost* host, const std::string& path, bool recent) {
     }
     if (!read) return false;
     return Show(host, path, recent, dpi, [&](CMangaEngine& d) {
-        return bits == 8 && !colour ? d.NewFromTiles8(plane8) : bits == 1 ? d.NewFromTiles1(plane1) : d.NewFromTiles32(plane32);
+        return bits == 8 && !colour ? d.NewFromTiles8(std::move(plane8))
+               : bits == 1          ? d.NewFromTiles1(std::move(plane1))
+                                    : d.NewFromTiles32(std::move(plane32));
     });
 }
 
@@ -101,7 +106,10 @@ bool OpenPng(COpenHost* host, const std::string& path, bool recent) {
         if (!read) return false;
     }
     return Show(host, path, recent, kDefaultDpi,
-                [&](CMangaEngine& d) { return grey ? d.NewFromTiles8(plane8) : d.NewFromTiles32(plane32); });
+                [&](CMangaEngine& d) {
+                    // The planes just read become the layer; nothing else needs them.
+                    return grey ? d.NewFromTiles8(std::move(plane8)) : d.NewFromTiles32(std::move(plane32));
+                });
 }
 
 EImageOpen OpenHdr(COpenHost* host, const std::string& path, bool recent) {
