@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/gdi_font.h"
 #include "platform/input_virtual_keys.h"
 #include "platform/services_file_dialog.h"
+#include "platform/services_message_box.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
 
@@ -181,6 +183,39 @@ TEST_F(FormTest, AModalWindowAndAFileDialogOpenedFromItStandAboveTheToolWindows)
     EXPECT_FALSE(IsKeptAboveOthers(&dialog));
     dialog.Hide();
     EXPECT_TRUE(IsKeptAboveOthers(&tool));
+}
+
+TEST_F(FormTest, AModalWindowBelongsToTheWindowInUseWhenThatOneStaysOnTopOfItsOwn) {
+    // A window that stays on top without belonging to the main window, as the script manager does: the
+    // window manager stacks it apart, so a message box of its command must belong to it to stand above it.
+    TForm manager("TFormOwnOnTopTest", TFormStyle::StayOnTop, TBorderStyle::Sizeable);
+    manager.Show();
+    test::Activate(&manager);
+    // The command's progress window comes and goes before the message box.
+    TFormDialogTest progress;
+    progress.Show();
+    test::Activate(&progress);
+    progress.Hide();
+    test::Pump();
+
+    const auto ownerOfBoxShownBy = [](TForm* caller) {
+        QWindow* owner = nullptr;
+        test::RunSoon([&owner] {
+            if (!test::ModalWindowShown()) return;
+            owner = QApplication::activeModalWidget()->windowHandle()->transientParent();
+            test::KeyPressInFocus(VK_RETURN);
+        });
+        ShowMessageBoxCode(caller, "", "The script stopped.", 2, 0);
+        test::Pump();
+        return owner;
+    };
+    TForm plain("TFormPlainCallerTest");
+    plain.Show();
+    EXPECT_EQ(ownerOfBoxShownBy(&plain), manager.WindowWidget()->windowHandle());
+    // Once no window kept above is in use, a box belongs to its caller's window, as made.
+    manager.Hide();
+    test::Activate(&plain);
+    EXPECT_EQ(ownerOfBoxShownBy(&plain), plain.WindowWidget()->windowHandle());
 }
 
 // A document window that may refuse to close.

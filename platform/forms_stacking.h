@@ -4,7 +4,9 @@
 // title bar and buttons in view. So a modal window is kept above the others too while it is shown:
 // shown after the tool windows, it stands over them, and one opened from it over it in turn. The
 // tool windows keep their place: dropping it would let the window manager put them under the main
-// window for as long as the dialog is up. (platform/ only.)
+// window for as long as the dialog is up. A window that stays on top without belonging to the main
+// window (the script manager) is stacked on its own, so a modal window shown while it is the one in
+// use belongs to it for that showing. (platform/ only.)
 #pragma once
 
 class QWidget;
@@ -25,6 +27,8 @@ namespace platform::detail {
 void WindowShowing(QWidget* window);
 // A window of the toolkit was hidden.
 void WindowHidden(QWidget* window);
+// A window of the toolkit became the active one.
+void WindowActivated(QWidget* window);
 // Whether the window is kept above the others now.
 bool KeptAbove(const QWidget* window);
 

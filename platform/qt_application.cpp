@@ -230,6 +230,8 @@ bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
             case QEvent::Hide:
                 if (event->type() == QEvent::Hide && receiver->isWidgetType())
                     WindowHidden(static_cast<QWidget*>(receiver));
+                if (event->type() == QEvent::WindowActivate && receiver->isWidgetType())
+                    WindowActivated(static_cast<QWidget*>(receiver));
                 // A window that gets the focus back, or that a modal window no longer blocks, starts
                 // from the keyboard as it is: releases that went to a window that has gone since (a
                 // dialog opened by the key) or that the toolkit dropped while the modal window
