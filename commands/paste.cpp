@@ -2,12 +2,14 @@
 // or an image object of the active vector layer. A picture copied from the same document goes back
 // where it was copied from; any other goes to the top-left corner.
 #include <algorithm>
+#include <memory>
 
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
 #include "document/event_flags.h"
 #include "document/manga_undo.h"
 #include "image/blt_info.h"
+#include "image/picture_size_note.h"
 #include "image/runtime_info.h"
 #include "image/tile_blit.h"
 #include "input/vector_notify.h"
@@ -50,15 +52,18 @@ void ShowObjectLimit() {
     ShowMessageBox(nullptr, Utf8ToSjis(text), kMessageIconWarning, kMessageButtonsOk);
 }
 
-// The steps shared by the three depths. addLayer makes the new layer; place sizes its grid and
-// copies the picture to (x, y); setImage gives an object the picture.
-template <class AddLayer, class Place, class SetImage>
+// The steps shared by the three depths. addLayer makes the new layer; build makes a grid of the
+// given size holding the picture at (x, y); grid is the layer's grid of the depth; setImage gives an
+// object the picture. The new layer or object is made whole before its step is recorded, and taken
+// out again when memory runs out on the way: a paste changes the document completely or not at all.
+template <class AddLayer, class Build, class Grid, class SetImage>
 uint32_t PasteInto(CMangaEvent& controller, int32_t pictureW, int32_t pictureH, const std::string& caption,
-                   AddLayer addLayer, Place place, SetImage setImage) {
+                   AddLayer addLayer, Build build, Grid grid, SetImage setImage) {
     CMangaEngine* doc = DocumentOf(controller);
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
     if (!layer) return 0;
     CWaitCursorScope wait;
+    const CPictureSizeNote note(pictureW, pictureH);
     const int32_t index = doc->GetActiveLayerIndex();
     int32_t x, y;
     PastePosition(doc, &x, &y);
@@ -69,14 +74,21 @@ uint32_t PasteInto(CMangaEvent& controller, int32_t pictureW, int32_t pictureH, 
             ShowObjectLimit();
             return 0;
         }
-        if (controller.undo) controller.undo->PushVectorObjectInsert(index, j, caption);
-        setImage(object);
-        object->prop.name = GetMessageText(72);
-        object->SetPosition(x, y);
-        object->prop.dpi = doc->GetDpi();
+        try {
+            setImage(object);
+            object->prop.name = GetMessageText(72);
+            object->SetPosition(x, y);
+            object->prop.dpi = doc->GetDpi();
+            if (controller.undo) controller.undo->PushVectorObjectInsert(index, j, caption);
+        } catch (...) {
+            layer->objects.Delete(layer->objects.GetCurrentIndex());
+            layer->objects.NormalizeSelection();
+            throw;
+        }
         NotifyVectorLayerChanged(&controller, layer, object);
         return 0;
     }
+    auto pixels = build(x, y, std::max(pictureW + x, doc->width), std::max(pictureH + y, doc->height));
     int32_t newIndex = 0;
     CMangaLayer* added = addLayer(doc, &newIndex);
     // At the layer limit nothing is made, and no step that would take away another layer.
@@ -84,56 +96,74 @@ uint32_t PasteInto(CMangaEvent& controller, int32_t pictureW, int32_t pictureH, 
         ShowLayerLimit();
         return 0;
     }
-    if (controller.undo) controller.undo->PushLayerInsert(newIndex, caption);
-    place(added, x, y, std::max(pictureW + x, doc->width), std::max(pictureH + y, doc->height));
-    doc->ResizeWorkGridsAndLevels(added);
-    NotifyLayerChanged(doc, added);
+    try {
+        (added->*grid).Swap(*pixels);
+        doc->ResizeWorkGridsAndLevels(added);
+        NotifyLayerChanged(doc, added);
+        if (controller.undo) controller.undo->PushLayerInsert(newIndex, caption);
+    } catch (...) {
+        doc->DeleteLayer(newIndex);
+        doc->SetActiveLayer(index);
+        throw;
+    }
     return 0;
+}
+
+// The picture in a grid of its own, of the size the new layer takes, at (x, y).
+template <class TGrid, class TPicture, class TBlit>
+std::unique_ptr<TGrid> PictureGrid(const TPicture& picture, int32_t x, int32_t y, int32_t w, int32_t h, TBlit blit) {
+    auto grid = std::make_unique<TGrid>();
+    grid->Resize(w, h);
+    blit(grid.get(), x, y, &picture);
+    return grid;
 }
 
 }  // namespace
 
 uint32_t CMangaEvent::PasteImage32(const CImage32& picture, const std::string& caption) {
     return PasteInto(
-        *this, picture.width, picture.height, caption,
-        [](CMangaEngine* d, int32_t* i) { return d->AddLayer32(i); },
-        [&](CMangaLayer* l, int32_t x, int32_t y, int32_t w, int32_t h) {
-            l->tiles32.Resize(w, h);
-            TBltInfo32 copy;
-            copy.mode = 0;
-            BltImage32ToTile32(copy, &l->tiles32, x, y, &picture);
+        *this, picture.width, picture.height, caption, [](CMangaEngine* d, int32_t* i) { return d->AddLayer32(i); },
+        [&](int32_t x, int32_t y, int32_t w, int32_t h) {
+            return PictureGrid<CImageTile32>(picture, x, y, w, h, [](CImageTile32* g, int32_t px, int32_t py,
+                                                                     const CImage32* p) {
+                TBltInfo32 copy;
+                copy.mode = 0;
+                BltImage32ToTile32(copy, g, px, py, p);
+            });
         },
-        [&](CMangaVector* o) { o->SetImage32(picture, 11); });
+        &CMangaLayer::tiles32, [&](CMangaVector* o) { o->SetImage32(picture, 11); });
 }
 
 uint32_t CMangaEvent::PasteImage8(const CImage8& picture, const std::string& caption) {
     return PasteInto(
-        *this, picture.width, picture.height, caption,
-        [](CMangaEngine* d, int32_t* i) { return d->AddLayer8(i); },
-        [&](CMangaLayer* l, int32_t x, int32_t y, int32_t w, int32_t h) {
-            l->tiles8.Resize(w, h);
-            TBltInfo8 copy;
-            copy.mode = 0;
-            BltImage8ToTile8(copy, &l->tiles8, x, y, &picture);
+        *this, picture.width, picture.height, caption, [](CMangaEngine* d, int32_t* i) { return d->AddLayer8(i); },
+        [&](int32_t x, int32_t y, int32_t w, int32_t h) {
+            return PictureGrid<CImageTile8>(picture, x, y, w, h, [](CImageTile8* g, int32_t px, int32_t py,
+                                                                   const CImage8* p) {
+                TBltInfo8 copy;
+                copy.mode = 0;
+                BltImage8ToTile8(copy, g, px, py, p);
+            });
         },
-        [&](CMangaVector* o) { o->SetImage8(picture, 11); });
+        &CMangaLayer::tiles8, [&](CMangaVector* o) { o->SetImage8(picture, 11); });
 }
 
 uint32_t CMangaEvent::PasteImage1(const CImage1& picture, const std::string& caption) {
     return PasteInto(
-        *this, picture.width, picture.height, caption,
-        [](CMangaEngine* d, int32_t* i) { return d->AddLayer1(i); },
-        [&](CMangaLayer* l, int32_t x, int32_t y, int32_t w, int32_t h) {
-            l->tiles1.Resize(w, h);
-            TBltInfo8 copy;
-            copy.mode = 0;
-            BltImage1ToTile1(copy, &l->tiles1, x, y, &picture);
+        *this, picture.width, picture.height, caption, [](CMangaEngine* d, int32_t* i) { return d->AddLayer1(i); },
+        [&](int32_t x, int32_t y, int32_t w, int32_t h) {
+            return PictureGrid<CImageTile1>(picture, x, y, w, h, [](CImageTile1* g, int32_t px, int32_t py,
+                                                                   const CImage1* p) {
+                TBltInfo8 copy;
+                copy.mode = 0;
+                BltImage1ToTile1(copy, g, px, py, p);
+            });
         },
-        [&](CMangaVector* o) { o->SetImage1(picture, 11); });
+        &CMangaLayer::tiles1, [&](CMangaVector* o) { o->SetImage1(picture, 11); });
 }
 
 uint32_t CMangaEvent::CmdPaste(platform::HWND window) {
-    platform::OpenClipboard();
+    CClipboardBracket clipboard;
     CImage32 image32;
     CImage8 image8;
     CImage1 image1;
@@ -156,7 +186,6 @@ uint32_t CMangaEvent::CmdPaste(platform::HWND window) {
         }
         result = kPastedFlags;
     }
-    platform::CloseClipboard();
     return result;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/app_application.h"
 #include "platform/forms_menus.h"
+#include "platform/handler_guard.h"
 #include "platform/input_key_state.h"
 #include "platform/input_tablet.h"
 #include "platform/input_virtual_keys.h"
@@ -194,6 +195,9 @@ void SorvelApplication::HandleTablet(QEvent* event) {
 }
 
 bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
+    // Every event is one command at least: what runs outside the handlers (a file handed over by a
+    // second start, a drop, work posted to the loop) fails as a command too.
+    CHandlerScope scope;
     try {
         switch (event->type()) {
             case QEvent::KeyPress:
@@ -253,10 +257,14 @@ bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
                 break;
         }
         return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+        HandlerFailed(THandlerFailure::kNoMemory, nullptr);
+    } catch (const std::length_error&) {
+        HandlerFailed(THandlerFailure::kNoMemory, nullptr);
     } catch (const std::exception& e) {
-        ReportHandlerException(e.what());
-        return true;
+        HandlerFailed(THandlerFailure::kError, e.what());
     }
+    return true;
 }
 
 }  // namespace platform::detail

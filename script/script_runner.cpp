@@ -50,7 +50,9 @@ bool ScriptLineHook(void* context, int line) {
             run->lastProgress = now;
         }
     }
-    return !GetScriptBuffer().halt;
+    const CMangaScriptBuffer& buffer = GetScriptBuffer();
+    // A run that ran out of memory stops, even when the script caught the error.
+    return !buffer.halt && !buffer.noMemory;
 }
 
 // Previews and histograms of every touched layer of the documents still open, and the documents
@@ -89,6 +91,18 @@ TScriptRunResult RunDocumentScript(const std::string& path, const TScriptRunOpti
         return result;
     }
     gRunning = true;
+    // However the run ends, memory running out after the script included, nothing of it survives.
+    struct TRunEnd {
+        ~TRunEnd() {
+            try {
+                GetScriptBuffer().Reset();
+            } catch (...) {
+                // The offscreen images keep what they have; the next run's Reset empties them.
+            }
+            SetScriptHost(nullptr);
+            gRunning = false;
+        }
+    } runEnd;
     CMangaScriptBuffer& buffer = GetScriptBuffer();
     TMDIChild* child = host.ActiveWindow();
     buffer.document = child ? child->document : nullptr;
@@ -119,10 +133,8 @@ TScriptRunResult RunDocumentScript(const std::string& path, const TScriptRunOpti
     result.line = run.line;
     result.halted = buffer.halt;
     result.cancelled = run.cancelled;
+    result.noMemory = buffer.noMemory;
     RefreshTouched(host);
-    buffer.Reset();
-    SetScriptHost(nullptr);
-    gRunning = false;
     return result;
 }
 

@@ -1,4 +1,8 @@
 #include "formats/native/document_save.h"
+
+#include <new>
+#include <stdexcept>
+
 #include "formats/native/psd_document.h"
 
 #include "support/manga_system.h"
@@ -39,6 +43,32 @@ void ShowSaveFailed(CSaveWindow* window) {
     if (reason.empty()) reason = SaveFailureReason(platform::LastSaveError());
     if (!reason.empty()) text += "\n\n" + reason;
     ShowWarning(window, text);
+}
+
+// The writer the extension names; true when the file was written.
+bool Write(CSaveWindow* window, CMangaEngine* document, const std::string& path, const std::string& ext,
+           bool* cancelled) {
+    if (ext == ".svl" || ext == ".svk") {
+        CWriting writing(window);
+        return RunNativeSave(window->GetNativeSaveSettings(), window->GetForm(), document, path, ext,
+                             GetProgramProgress());
+    }
+    if (ext == ".psd") return SaveDocumentAsPsd(window, path, cancelled);
+    switch (window->SaveImageFile(path, ext)) {
+        case EImageSave::kSaved:
+            return true;
+        case EImageSave::kCancelled:
+            *cancelled = true;
+            return false;
+        case EImageSave::kUnavailable:
+            // No writer for this format: said once, and never taken for a save.
+            ShowWarning(window, GetMessageText(kMsgUnsupportedExt) + "\n\n" + path);
+            *cancelled = true;
+            return false;
+        case EImageSave::kFailed:
+            break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -107,29 +137,13 @@ bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::str
         return false;
     }
     bool saved = false;
-    if (ext == ".svl" || ext == ".svk") {
-        window->ProgressBegin();
-        saved = RunNativeSave(window->GetNativeSaveSettings(), window->GetForm(), document, path, ext,
-                              GetProgramProgress());
-        window->ProgressEnd();
-    } else if (ext == ".psd") {
-        saved = SaveDocumentAsPsd(window, path, cancelled);
-    } else {
-        switch (window->SaveImageFile(path, ext)) {
-            case EImageSave::kSaved:
-                saved = true;
-                break;
-            case EImageSave::kCancelled:
-                *cancelled = true;
-                break;
-            case EImageSave::kUnavailable:
-                // No writer for this format: said once, and never taken for a save.
-                ShowWarning(window, GetMessageText(kMsgUnsupportedExt) + "\n\n" + path);
-                *cancelled = true;
-                break;
-            case EImageSave::kFailed:
-                break;
-        }
+    try {
+        saved = Write(window, document, path, ext, cancelled);
+    } catch (const std::bad_alloc&) {
+        // The writer's temporary file went with it; the old file and the document are as they were.
+        SetPictureFailure("Not enough memory");
+    } catch (const std::length_error&) {
+        SetPictureFailure("Not enough memory");
     }
     if (!saved) return false;
     // The former name's lock is given up only now, so a failed or declined save keeps the document
