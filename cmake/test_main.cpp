@@ -30,6 +30,7 @@ std::atomic<int64_t> gAllocated{0};
 // The most operator new may hold; 0 is no limit.
 std::atomic<int64_t> gCeiling{0};
 
+// Null when the request would go beyond the limit.
 void* Allocate(std::size_t size, std::size_t alignment) {
     if (size == 0) size = 1;
     const int64_t ceiling = gCeiling.load(std::memory_order_relaxed);
@@ -55,8 +56,16 @@ void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
     for (;;) {
         if (void* p = Allocate(size, alignment)) return p;
         std::new_handler handler = std::get_new_handler();
-        if (!handler) throw std::bad_alloc();
-        handler();
+        if (handler) {
+            handler();
+            continue;
+        }
+        // The limit lifts with the first request it fails: the operation that ran out gives up what
+        // it held, and what comes after it (taking it back, telling the user) has memory again, as
+        // when a large request of a real program failed. Requests that may fail quietly do not lift
+        // it: their callers do without and go on.
+        gCeiling.store(0);
+        throw std::bad_alloc();
     }
 }
 

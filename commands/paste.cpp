@@ -2,7 +2,6 @@
 // or an image object of the active vector layer. A picture copied from the same document goes back
 // where it was copied from; any other goes to the top-left corner.
 #include <algorithm>
-#include <memory>
 
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
@@ -52,18 +51,28 @@ void ShowObjectLimit() {
     ShowMessageBox(nullptr, Utf8ToSjis(text), kMessageIconWarning, kMessageButtonsOk);
 }
 
-// The steps shared by the three depths. addLayer makes the new layer; build makes a grid of the
-// given size holding the picture at (x, y); grid is the layer's grid of the depth; setImage gives an
-// object the picture. The new layer or object is made whole before its step is recorded, and taken
-// out again when memory runs out on the way: a paste changes the document completely or not at all.
-template <class AddLayer, class Build, class Grid, class SetImage>
-uint32_t PasteInto(CMangaEvent& controller, int32_t pictureW, int32_t pictureH, const std::string& caption,
-                   AddLayer addLayer, Build build, Grid grid, SetImage setImage) {
+// What differs between the three depths: the layer adder, the layer's grid, the blit of the
+// picture into a grid and the object's picture setter.
+template <class TGrid, class TPicture, class TInfo>
+struct TPasteDepth {
+    CMangaLayer* (CMangaEngine::*addLayer)(int32_t*);
+    TGrid CMangaLayer::*grid;
+    bool (*blit)(const TInfo&, TGrid*, int32_t, int32_t, const TPicture*);
+    bool (CMangaVector::*setImage)(const TPicture&, int8_t);
+};
+
+// The picture becomes a new layer above the active one, in a grid of the picture's size or the
+// canvas's, whichever is larger, at the paste position; or an image object of the active vector
+// layer. The new layer or object is made whole before its step is recorded, and taken out again
+// when memory runs out on the way: a paste changes the document completely or not at all.
+template <class TGrid, class TPicture, class TInfo>
+uint32_t PasteInto(CMangaEvent& controller, const TPicture& picture, const std::string& caption,
+                   const TPasteDepth<TGrid, TPicture, TInfo>& depth) {
     CMangaEngine* doc = DocumentOf(controller);
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
     if (!layer) return 0;
     CWaitCursorScope wait;
-    const CPictureSizeNote note(pictureW, pictureH);
+    const CPictureSizeNote note(picture.width, picture.height);
     const int32_t index = doc->GetActiveLayerIndex();
     int32_t x, y;
     PastePosition(doc, &x, &y);
@@ -75,7 +84,7 @@ uint32_t PasteInto(CMangaEvent& controller, int32_t pictureW, int32_t pictureH, 
             return 0;
         }
         try {
-            setImage(object);
+            (object->*depth.setImage)(picture, 11);
             object->prop.name = GetMessageText(72);
             object->SetPosition(x, y);
             object->prop.dpi = doc->GetDpi();
@@ -88,16 +97,20 @@ uint32_t PasteInto(CMangaEvent& controller, int32_t pictureW, int32_t pictureH, 
         NotifyVectorLayerChanged(&controller, layer, object);
         return 0;
     }
-    auto pixels = build(x, y, std::max(pictureW + x, doc->width), std::max(pictureH + y, doc->height));
+    TGrid pixels;
+    pixels.Resize(std::max(picture.width + x, doc->width), std::max(picture.height + y, doc->height));
+    TInfo copy;
+    copy.mode = 0;
+    depth.blit(copy, &pixels, x, y, &picture);
     int32_t newIndex = 0;
-    CMangaLayer* added = addLayer(doc, &newIndex);
+    CMangaLayer* added = (doc->*depth.addLayer)(&newIndex);
     // At the layer limit nothing is made, and no step that would take away another layer.
     if (!added) {
         ShowLayerLimit();
         return 0;
     }
     try {
-        (added->*grid).Swap(*pixels);
+        (added->*depth.grid).Swap(pixels);
         doc->ResizeWorkGridsAndLevels(added);
         NotifyLayerChanged(doc, added);
         if (controller.undo) controller.undo->PushLayerInsert(newIndex, caption);
@@ -109,57 +122,24 @@ uint32_t PasteInto(CMangaEvent& controller, int32_t pictureW, int32_t pictureH, 
     return 0;
 }
 
-// The picture in a grid of its own, of the size the new layer takes, at (x, y).
-template <class TGrid, class TPicture, class TBlit>
-std::unique_ptr<TGrid> PictureGrid(const TPicture& picture, int32_t x, int32_t y, int32_t w, int32_t h, TBlit blit) {
-    auto grid = std::make_unique<TGrid>();
-    grid->Resize(w, h);
-    blit(grid.get(), x, y, &picture);
-    return grid;
-}
-
 }  // namespace
 
 uint32_t CMangaEvent::PasteImage32(const CImage32& picture, const std::string& caption) {
-    return PasteInto(
-        *this, picture.width, picture.height, caption, [](CMangaEngine* d, int32_t* i) { return d->AddLayer32(i); },
-        [&](int32_t x, int32_t y, int32_t w, int32_t h) {
-            return PictureGrid<CImageTile32>(picture, x, y, w, h, [](CImageTile32* g, int32_t px, int32_t py,
-                                                                     const CImage32* p) {
-                TBltInfo32 copy;
-                copy.mode = 0;
-                BltImage32ToTile32(copy, g, px, py, p);
-            });
-        },
-        &CMangaLayer::tiles32, [&](CMangaVector* o) { o->SetImage32(picture, 11); });
+    return PasteInto(*this, picture, caption,
+                     TPasteDepth<CImageTile32, CImage32, TBltInfo32>{&CMangaEngine::AddLayer32, &CMangaLayer::tiles32,
+                                                                     &BltImage32ToTile32, &CMangaVector::SetImage32});
 }
 
 uint32_t CMangaEvent::PasteImage8(const CImage8& picture, const std::string& caption) {
-    return PasteInto(
-        *this, picture.width, picture.height, caption, [](CMangaEngine* d, int32_t* i) { return d->AddLayer8(i); },
-        [&](int32_t x, int32_t y, int32_t w, int32_t h) {
-            return PictureGrid<CImageTile8>(picture, x, y, w, h, [](CImageTile8* g, int32_t px, int32_t py,
-                                                                   const CImage8* p) {
-                TBltInfo8 copy;
-                copy.mode = 0;
-                BltImage8ToTile8(copy, g, px, py, p);
-            });
-        },
-        &CMangaLayer::tiles8, [&](CMangaVector* o) { o->SetImage8(picture, 11); });
+    return PasteInto(*this, picture, caption,
+                     TPasteDepth<CImageTile8, CImage8, TBltInfo8>{&CMangaEngine::AddLayer8, &CMangaLayer::tiles8,
+                                                                  &BltImage8ToTile8, &CMangaVector::SetImage8});
 }
 
 uint32_t CMangaEvent::PasteImage1(const CImage1& picture, const std::string& caption) {
-    return PasteInto(
-        *this, picture.width, picture.height, caption, [](CMangaEngine* d, int32_t* i) { return d->AddLayer1(i); },
-        [&](int32_t x, int32_t y, int32_t w, int32_t h) {
-            return PictureGrid<CImageTile1>(picture, x, y, w, h, [](CImageTile1* g, int32_t px, int32_t py,
-                                                                   const CImage1* p) {
-                TBltInfo8 copy;
-                copy.mode = 0;
-                BltImage1ToTile1(copy, g, px, py, p);
-            });
-        },
-        &CMangaLayer::tiles1, [&](CMangaVector* o) { o->SetImage1(picture, 11); });
+    return PasteInto(*this, picture, caption,
+                     TPasteDepth<CImageTile1, CImage1, TBltInfo8>{&CMangaEngine::AddLayer1, &CMangaLayer::tiles1,
+                                                                  &BltImage1ToTile1, &CMangaVector::SetImage1});
 }
 
 uint32_t CMangaEvent::CmdPaste(platform::HWND window) {

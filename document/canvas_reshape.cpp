@@ -265,6 +265,7 @@ bool CMangaEngine::RotateCanvas(int32_t kind, TProgressCallback progress) {
     const int32_t current = GetActiveLayerIndex();
     const int32_t n = GetLayerCount(), m = GetSelectCount();
     const bool quarter = kind == kTurnRight || kind == kTurnLeft;
+    const int32_t oldWidth = width, oldHeight = height;
     // The step this turn records turns every layer back when undone: should memory run out part
     // way, what was turned is turned back first, so that the document is whole either way.
     int32_t layersTurned = 0, selectionsTurned = 0;
@@ -285,28 +286,28 @@ bool CMangaEngine::RotateCanvas(int32_t kind, TProgressCallback progress) {
             TurnSelection(GetSelectAt(j), kind);
             ++selectionsTurned;
         }
+        SetCanvasSize(quarter ? oldHeight : oldWidth, quarter ? oldWidth : oldHeight);
+        SetActiveLayer(current);
     } catch (...) {
+        // What was turned stands on the turned canvas: objects turn about the document's size.
+        width = quarter ? oldHeight : oldWidth;
+        height = quarter ? oldWidth : oldHeight;
         const int32_t back = InverseTurn(kind);
-        const int32_t w = quarter ? height : width, h = quarter ? width : height;
         try {
             for (int32_t i = 0; i < layersTurned; ++i) {
                 bool turned = false;
-                TurnLayer(GetLayerAt(i), back, w, h, &turned);
+                TurnLayer(GetLayerAt(i), back, width, height, &turned);
             }
             for (int32_t j = 0; j < selectionsTurned; ++j) TurnSelection(GetSelectAt(j), back);
+            SetCanvasSize(oldWidth, oldHeight);
+            SetActiveLayer(current);
         } catch (...) {
-            // Not even that was possible: the step goes with the command, and the document keeps
-            // what it got to.
+            // Not even that was possible: the document keeps what it got to.
+            width = oldWidth;
+            height = oldHeight;
         }
         throw;
     }
-    if (quarter) {
-        const int32_t w = width;
-        width = height;
-        height = w;
-    }
-    SetCanvasSize(width, height);
-    SetActiveLayer(current);
     return true;
 }
 

@@ -1,6 +1,9 @@
 // Sizing the canvas, starting a document with its first layer, giving a document the structure
 // of another, the navigator's reduced rendering, and the two point queries of the tools.
 #include "document/manga_engine.h"
+
+#include <new>
+
 #include "image/blend_pixel.h"
 #include "image/picture_size_note.h"
 #include "image/tile_blit.h"
@@ -36,7 +39,8 @@ void CMangaEngine::SetCanvasSize(int32_t w, int32_t h) {
     activeCopy8.Resize(width, height);
     activeCopy1.Resize(width, height);
     selectCopy.Resize(width, height);
-    reducedImage.Resize(width / 4 > 0 ? width / 4 : 1, height / 4 > 0 ? height / 4 : 1);
+    // The navigator's picture of the canvas: a document without it is not whole.
+    if (!reducedImage.Resize(width / 4 > 0 ? width / 4 : 1, height / 4 > 0 ? height / 4 : 1)) throw std::bad_alloc();
 }
 
 bool CMangaEngine::InitCanvas(int32_t w, int32_t h) {

@@ -1,5 +1,8 @@
 #include "platform/handler_guard.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "platform/services_message_box.h"
 
 namespace platform {
@@ -7,6 +10,12 @@ namespace platform {
 namespace {
 
 THandlerHooks gHooks;
+
+THandlerFailure Classify(const std::exception& e) {
+    return dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e)
+               ? THandlerFailure::kNoMemory
+               : THandlerFailure::kError;
+}
 
 // What is shown when nothing better can be: the hooks are missing or failed themselves.
 void ShowPlainly(THandlerFailure failure, const char* what) {
@@ -22,6 +31,8 @@ void ShowPlainly(THandlerFailure failure, const char* what) {
 
 void SetHandlerHooks(const THandlerHooks& hooks) { gHooks = hooks; }
 
+const THandlerHooks& GetHandlerHooks() { return gHooks; }
+
 void HandlerFailed(THandlerFailure failure, const char* what) {
     if (!gHooks.failed) {
         ShowPlainly(failure, what);
@@ -29,13 +40,14 @@ void HandlerFailed(THandlerFailure failure, const char* what) {
     }
     try {
         gHooks.failed(failure, what);
-    } catch (const std::bad_alloc&) {
-        ShowPlainly(THandlerFailure::kNoMemory, nullptr);
-    } catch (const std::length_error&) {
-        ShowPlainly(THandlerFailure::kNoMemory, nullptr);
     } catch (const std::exception& e) {
-        ShowPlainly(THandlerFailure::kError, e.what());
+        ShowPlainly(Classify(e), e.what());
     }
+}
+
+void HandlerFailed(const std::exception& e) {
+    const THandlerFailure failure = Classify(e);
+    HandlerFailed(failure, failure == THandlerFailure::kNoMemory ? nullptr : e.what());
 }
 
 CHandlerScope::CHandlerScope() {

@@ -10,8 +10,6 @@
 #pragma once
 
 #include <exception>
-#include <new>
-#include <stdexcept>
 
 namespace platform {
 
@@ -31,11 +29,15 @@ struct THandlerHooks {
 };
 
 void SetHandlerHooks(const THandlerHooks& hooks);
+const THandlerHooks& GetHandlerHooks();
 
 // Reports a failure as the hooks say, taking back the innermost open scope; never throws. A handler
 // that stopped a failing piece of work itself (a script whose function ran out of memory) calls it
 // to have its command fail as a whole.
 void HandlerFailed(THandlerFailure failure, const char* what);
+// The same for an exception that ended a handler: std::bad_alloc, and std::length_error from a
+// container asked to grow past what it can hold, are memory running out.
+void HandlerFailed(const std::exception& e);
 
 // The scope of one handler.
 class CHandlerScope {
@@ -52,12 +54,8 @@ void GuardHandler(F&& handler) {
     CHandlerScope scope;
     try {
         handler();
-    } catch (const std::bad_alloc&) {
-        HandlerFailed(THandlerFailure::kNoMemory, nullptr);
-    } catch (const std::length_error&) {
-        HandlerFailed(THandlerFailure::kNoMemory, nullptr);
     } catch (const std::exception& e) {
-        HandlerFailed(THandlerFailure::kError, e.what());
+        HandlerFailed(e);
     }
 }
 

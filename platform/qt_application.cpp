@@ -257,12 +257,8 @@ bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
                 break;
         }
         return QApplication::notify(receiver, event);
-    } catch (const std::bad_alloc&) {
-        HandlerFailed(THandlerFailure::kNoMemory, nullptr);
-    } catch (const std::length_error&) {
-        HandlerFailed(THandlerFailure::kNoMemory, nullptr);
     } catch (const std::exception& e) {
-        HandlerFailed(THandlerFailure::kError, e.what());
+        HandlerFailed(e);
     }
     return true;
 }

@@ -13,7 +13,9 @@
 namespace platform::test {
 
 // operator new refuses what would take the bytes it has handed out beyond those it holds now plus
-// `more`; 0 lifts the limit.
+// `more`. The first refusal that throws lifts the limit: what follows the failed operation (taking
+// it back, telling the user) has memory again, as when a large request of a real program failed;
+// requests that may come back empty (new (std::nothrow)) leave it. 0 lifts the limit.
 void LimitAllocations(int64_t more);
 // Bytes handed out by operator new and not yet given back.
 int64_t AllocatedBytes();

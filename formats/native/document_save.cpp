@@ -154,8 +154,14 @@ bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::str
     document->name = path;
     if (CMangaUndo* history = window->GetUndoHistory()) MarkDocumentSaved(document, history);
     document->modified = false;
-    LockDocument(locks, path);
-    window->DocumentSaved(path);
+    // The file is saved: what only keeps the lock and the recent lists up to date does without when
+    // memory runs out, rather than have a saved document reported as not saved.
+    try {
+        LockDocument(locks, path);
+        window->DocumentSaved(path);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
     return true;
 }
 
