@@ -31,18 +31,9 @@ protected:
 };
 
 TEST_F(DialogKeys, KeysTypedInTheSaveAsNameFieldStayInIt) {
-    TMDIChild* child = NewWindow();
+    const TFilledPage page = NewFilledPage();
+    TMDIChild* child = page.child;
     ASSERT_NE(child, nullptr);
-    ASSERT_TRUE(main_->ChooseMenuItem("SelectAllItem"));
-    ASSERT_TRUE(main_->ChooseMenuItem("EditFillItem"));
-    ASSERT_TRUE(main_->ChooseMenuItem("SelectClearItem"));
-    test::Pump();
-    CMangaLayer* layer = main_->GetActiveLayer();
-    const uint32_t filled = layer->tiles32.GetPixel(10, 10);
-    ASSERT_NE(filled, 0u);
-    const int32_t steps = child->undo.count;
-    const int32_t redo = child->undo.redoOffset;
-    AdvanceClock(1000);  // past the key guard of the fill
 
     bool dialogShown = false;
     std::string typed;
@@ -64,11 +55,7 @@ TEST_F(DialogKeys, KeysTypedInTheSaveAsNameFieldStayInIt) {
     EXPECT_TRUE(dialogShown);
     EXPECT_FALSE(test::ModalWindowShown()) << "Escape closed the dialog";
     EXPECT_EQ(typed, "x") << "Ctrl+A selected the name, which the next key replaced";
-    EXPECT_EQ(layer->tiles32.GetPixel(10, 10), filled);
-    EXPECT_EQ(child->undo.count, steps);
-    EXPECT_EQ(child->undo.redoOffset, redo);
-    CMangaSelect* select = child->document->GetActiveSelect();
-    EXPECT_FALSE(select && select->mask.HasTiles()) << "the canvas was not selected";
+    page.ExpectUnchanged();
 }
 
 TEST_F(DialogKeys, KeysReleasedWhileTheSaveAsDialogWasOpenDoNotStayHeld) {

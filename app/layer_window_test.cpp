@@ -2,18 +2,24 @@
 // rows of the list, menus and dialogs, each change one undo step that undo takes back exactly.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/shell_fixture.h"
+#include "commands/selection_dialogs.h"
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
 #include "document/undo_data.h"
 #include "document_window/mdi_child.h"
+#include "filter_dialogs/form_filter_concent.h"
+#include "panels/brushes/form_brush.h"
+#include "panels/brushes/form_texture_property.h"
 #include "panels/brushes/form_toolbar.h"
+#include "panels/brushes/texture_view.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_layer_halftone.h"
 #include "panels/layers/form_layer_property.h"
@@ -89,6 +95,14 @@ protected:
         return child;
     }
     void Undo() { ASSERT_TRUE(main_->ChooseMenuItem("EditUndoItem")); }
+    // Every pixel of the list as the window shows it.
+    std::vector<uint32_t> ListPicture() {
+        const CImageView& p = Form()->list->picture;
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < p.height; ++y)
+            for (int32_t x = 0; x < p.width; ++x) pixels.push_back(p.GetPixel(x, y));
+        return pixels;
+    }
     std::string LastCaption(TMDIChild* child) {
         const TUndoData* step = child->undo.PeekUndo();
         return step ? step->caption : std::string();
@@ -324,27 +338,80 @@ TEST_F(LayerWindow, AFinishedStrokeShowsInTheListAndTheMemoryLineAtOnce) {
     test::Pump();
     ASSERT_TRUE(Form()->Visible());
     const std::string lineBefore = Form()->StatusBar->SimpleText();
-    auto picture = [this] {
-        const CImageView& p = Form()->list->picture;
-        std::vector<uint32_t> pixels;
-        for (int32_t y = 0; y < p.height; ++y)
-            for (int32_t x = 0; x < p.width; ++x) pixels.push_back(p.GetPixel(x, y));
-        return pixels;
-    };
-    const auto listBefore = picture();
+    const auto listBefore = ListPicture();
     int cx = 0, cy = 0;
     DragAcrossTheMiddle(child, &cx, &cy);
     ASSERT_NE(main_->GetActiveLayer()->tiles32.GetPixel(cx, cy), 0u);
 
     // What the window shows is what it shows when drawn afresh: the layer's new size and the undo memory.
-    const auto listAfter = picture();
+    const auto listAfter = ListPicture();
     const std::string lineAfter = Form()->StatusBar->SimpleText();
     EXPECT_TRUE(listAfter != listBefore);
     EXPECT_NE(lineAfter, lineBefore);
     Form()->DrawList();
     Form()->UpdateStatusLine();
-    EXPECT_TRUE(picture() == listAfter) << "the list showed the layer as before the stroke";
+    EXPECT_TRUE(ListPicture() == listAfter) << "the list showed the layer as before the stroke";
     EXPECT_EQ(Form()->StatusBar->SimpleText(), lineAfter);
+}
+
+// Commands that change a layer through a menu, a key or a dialog (not the canvas's own mouse
+// handling, which answers its refresh itself): the layer's row shows the change as soon as the
+// command is done, as it shows when drawn afresh.
+TEST_F(LayerWindow, EveryCommandThatChangesALayerShowsInItsRowAtOnce) {
+    // The first tone of the brush window's pattern page, picked as a user picks it.
+    FormBrush->Show();
+    FormBrush->SetPage(1);
+    FormBrush->patternView->SetViewMode(1);
+    FormBrush->FormResize(FormBrush);
+    test::Pump();
+    ASSERT_FALSE(FormBrush->patterns.empty());
+    if (FormBrush->patternView->selected != 0) test::Click(FormBrush, 40, FormBrush->PanelTexture->Height() + 10);
+    ASSERT_EQ(FormBrush->patternView->selected, 0);
+    struct Step {
+        const char* name;
+        std::function<void(TMDIChild*)> run;
+        std::function<void()> prepare = [] {};
+    };
+    const Step steps[] = {
+        {"screen-tone paste",
+         [this](TMDIChild*) {
+             test::RunSoon([] { test::Click(FormTextureProperty->BitBtnOk, 5, 5); });
+             ASSERT_TRUE(main_->ChooseMenuItem("EditFillPatternItem"));
+         }},
+        {"selection border",
+         [](TMDIChild* child) {
+             test::RunSoon([] { test::Click(SelectBorderForm().BitBtnOk, 5, 5); });
+             test::KeyDown(child, 'B', ssCtrl);
+             test::KeyUp(child, 'B', ssCtrl);
+         },
+         [this] { ASSERT_TRUE(main_->ChooseMenuItem("SelectAllItem")); }},
+        {"concentration lines",
+         [this](TMDIChild*) {
+             test::RunSoon([] { test::Click(FormFilterConcent->BitBtnOk, 5, 5); });
+             ASSERT_TRUE(main_->ChooseMenuItem("FilterDrawConcentItem"));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        TMDIChild* child = NewWindow(600, 400);
+        ASSERT_NE(child, nullptr);
+        step.prepare();
+        test::Pump();
+        AdvanceClock(1000);
+        const auto before = ListPicture();
+        const int32_t undoSteps = child->undo.count;
+        step.run(child);
+        test::Pump();
+        ASSERT_EQ(child->undo.count, undoSteps + 1) << "the command ran";
+        const auto after = ListPicture();
+        EXPECT_TRUE(after != before) << "the row did not change";
+        Form()->DrawList();
+        EXPECT_TRUE(ListPicture() == after) << "the row showed the layer as before the command";
+        child->undo.Clear();
+        child->document->modified = false;
+        child->Close();
+        test::Pump();
+    }
 }
 
 TEST_F(LayerWindow, TheWindowFollowsTheActiveDocumentWindow) {

@@ -85,6 +85,9 @@ public:
     bool firstActivation = true;
     // No config.xml was read at start: the tool windows take their default places.
     bool firstStart = false;
+    // Watch ticks left to wait for the window manager's frames of the tool windows laid out at a
+    // first start (it adds them a little after the windows are shown).
+    int32_t frameLayoutTicks = 0;
     bool toolWindowsShown = true;
     uint32_t lastToolToggle = 0;
     uint32_t lastShortcutTime = 0;
@@ -237,6 +240,9 @@ public:
     void PollShortcuts();
     // The active window is one of the program's main, document or tool windows.
     bool IsApplicationActive() const;
+    // A press of Tab without Ctrl while the main, a document or a tool window has the keyboard (and
+    // no text field of it): hides or brings back the tool windows. Answers whether it did.
+    bool TabKeyDown(const platform::TMsg& msg);
     // A progress window is up or the active document is busy.
     bool IsCommandRefused() const;
     // The layer window shows a hovered layer on the canvas: keys wait until it ends.
@@ -431,6 +437,8 @@ public:
     // The tool windows in columns at the right edge, none over another, and the place of new
     // document windows in what they leave.
     void ArrangeToolWindows();
+    // Whether every shown tool window has its frame from the window manager.
+    bool ToolWindowsFramed() const;
     void WindowCanvasFixItemClick(platform::TObject* sender);
     void MDIChildItem0Click(platform::TObject* sender);
     void MDIChildItem1Click(platform::TObject* sender);

@@ -16,7 +16,9 @@
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_toolbar.h"
+#include "platform/app_application.h"
 #include "platform/forms_track_bar.h"
+#include "platform/input_text_field.h"
 #include "shortcuts/shortcut_commands.h"
 #include "shortcuts/shortcut_down.h"
 #include "support/key_down.h"
@@ -28,8 +30,10 @@ using namespace platform;
 namespace {
 
 constexpr uint32_t kPollGuardMs = 150;
+constexpr int32_t kVkTab = 0x09;
 constexpr int32_t kVkControl = 0x11;
 constexpr int32_t kVkNumpad0 = 0x60;
+constexpr intptr_t kKeyRepeatBit = intptr_t(1) << 30;
 
 // The tool windows that count as the program being active, besides the main and document windows.
 constexpr const char* kKeyWindows[] = {"TFormNavi",  "TFormLayer",        "TFormObject",  "TFormObjectFiller",
@@ -189,9 +193,21 @@ void TMainForm::HandleShortcuts() {
 }
 
 void TMainForm::PollShortcuts() {
-    if (!IsApplicationActive() || GetActiveChild()) return;
+    // What is typed into a text field of a tool window is text, not a tool key.
+    if (!IsApplicationActive() || GetActiveChild() || TextFieldHasFocus()) return;
     if (Now() - keyCommandTime_ < kPollGuardMs) return;
     HandleShortcuts();
+}
+
+bool TMainForm::TabKeyDown(const TMsg& msg) {
+    // Each press counts, however short: the key is taken from its message rather than from the key
+    // table between two timer ticks, and wherever the focus sits in the window (the document
+    // window's frame included). A held key repeats nothing.
+    if (msg.message != WM_KEYDOWN || msg.wParam != uintptr_t(kVkTab) || (msg.lParam & kKeyRepeatBit)) return false;
+    // In a text field Tab moves to the next field.
+    if (IsKeyDown(kVkControl) || !IsApplicationActive() || IsTextField(msg.hwnd)) return false;
+    ToggleToolWindows();
+    return true;
 }
 
 bool TMainForm::IsApplicationActive() const {

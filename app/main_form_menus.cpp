@@ -185,6 +185,8 @@ bool TMainForm::ShowPreferences() {
         paletteSetLabels[i] = v.paletteLabels[i];
     }
     for (int i = 0; i < 14; ++i) layerNames[i] = v.layerNames[i];
+    // The open documents save with the new options from their next save on.
+    SyncDocumentWindowHost();
     UpdateViewMenuShortcuts();
     // The set names may have changed: the brush and palette windows show them in their lists.
     if (FormBrush) FormBrush->UpdateSetCombos();

@@ -30,13 +30,6 @@ namespace tavu {
 
 using namespace platform;
 
-namespace {
-
-constexpr int32_t kVkTab = 0x09;
-constexpr int32_t kVkControl = 0x11;
-
-}  // namespace
-
 void TMainForm::StartTimers() {
     TimerWatch->SetEnabled(true);
     TimerTablet->SetEnabled(true);
@@ -44,6 +37,13 @@ void TMainForm::StartTimers() {
 }
 
 void TMainForm::TimerWatchTimer(TObject*) {
+    if (frameLayoutTicks > 0) {
+        --frameLayoutTicks;
+        if (ToolWindowsFramed()) {
+            frameLayoutTicks = 0;
+            ArrangeToolWindows();
+        }
+    }
     RecordingTick();
     PollShortcuts();
     TMDIChild* child = GetActiveChild();
@@ -51,7 +51,6 @@ void TMainForm::TimerWatchTimer(TObject*) {
         if (!child->viewReady || (child->document && child->document->busy)) return;
         ApplyEventFlags(controller::OnTimer(child->event, child));
     }
-    if (IsApplicationActive() && IsKeyDown(kVkTab) && !IsKeyDown(kVkControl)) ToggleToolWindows();
     if (child != lastActiveCanvas) {
         const int32_t cursor = BeginWaitCursor();
         if (child) {
@@ -133,6 +132,10 @@ void TMainForm::TimerAntTimer(TObject*) {
 }
 
 void TMainForm::ApplicationMessage(TMsg& msg, bool& handled) {
+    if (TabKeyDown(msg)) {
+        handled = true;
+        return;
+    }
     if (!tablet) return;
     TMDIChild* child = GetActiveChild();
     if (!child) {

@@ -1,6 +1,6 @@
 // Keys of the main window as a user presses them in a document window: the snap keys (no snapping,
-// the parallel snap about the view's centre, a new guide), Ctrl with the keypad's 0, and keys held
-// back while the layer window shows a hovered layer.
+// the parallel snap about the view's centre, a new guide), Ctrl with the keypad's 0, keys held back
+// while the layer window shows a hovered layer, and Tab hiding and bringing back the tool windows.
 #include <gtest/gtest.h>
 
 #include "app/shell_fixture.h"
@@ -8,6 +8,7 @@
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/form_toolbar.h"
 #include "platform/input_key_state.h"
+#include "platform/input_virtual_keys.h"
 #include "shortcuts/shortcut_commands.h"
 #include "view/view_info.h"
 
@@ -88,6 +89,52 @@ TEST_F(MainKeys, CtrlWithTheKeypadZeroFitsTheCanvasToTheWindow) {
     const double fitted = child->view.info->zoom;
     ASSERT_TRUE(main_->ChooseMenuItem("ViewFitWindowItem"));
     EXPECT_EQ(child->view.info->zoom, fitted) << "the same fit as the View menu's";
+}
+
+TEST_F(MainKeys, TabHidesAndBringsBackTheToolWindowsFromTheFirstPressOnEveryTime) {
+    // The windows Tab hides, shown as at start.
+    std::vector<TForm*> windows;
+    for (int i = 0; i < kToolWindowCount; ++i) {
+        const TToolWindowEntry& w = main_->toolHooks.windows[i];
+        if (!w.form || !main_->tabHide[i] || !w.visibleFlag) continue;
+        *w.visibleFlag = true;
+        w.form->Show();
+        windows.push_back(w.form);
+    }
+    ASSERT_GE(windows.size(), 8u);
+    ASSERT_TRUE(main_->toolWindowsShown);
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    // Right after File > New the keyboard is where New left it; then the user clicks on the page.
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "after a click on the page" : "right after New");
+        if (clicked) {
+            test::Click(child, child->ClientWidth() / 2, child->ClientHeight() / 2);
+            test::Pump();
+        }
+        for (int press = 1; press <= 4; ++press) {
+            SCOPED_TRACE(press);
+            AdvanceClock(1000);  // a user's pace: past the guard against a toggle within 300 ms
+            // A press as short as a typist's: no timer tick comes between its down and its up.
+            test::KeyPressInFocus(VK_TAB);
+            test::Pump();
+            const bool shown = press % 2 == 0;
+            EXPECT_EQ(main_->toolWindowsShown, shown);
+            for (TForm* w : windows) EXPECT_EQ(w->Visible(), shown) << w->ClassName();
+            EXPECT_EQ(main_->GetActiveChild(), child);
+        }
+    }
+    // A press that follows within 300 ms is the same press bouncing: it toggles nothing.
+    AdvanceClock(1000);
+    test::KeyPressInFocus(VK_TAB);
+    AdvanceClock(100);
+    test::KeyPressInFocus(VK_TAB);
+    test::Pump();
+    EXPECT_FALSE(main_->toolWindowsShown);
+    AdvanceClock(1000);
+    test::KeyPressInFocus(VK_TAB);
+    test::Pump();
+    EXPECT_TRUE(main_->toolWindowsShown);
 }
 
 TEST_F(MainKeys, TheProgramIsActiveInItsMainDocumentAndToolWindowsButNotInADialog) {

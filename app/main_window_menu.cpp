@@ -240,14 +240,27 @@ void TMainForm::ArrangeToolWindows() {
     const int32_t top = ClampBelowMenuBar(Top());
     const int32_t bottom = Top() + Height() - StatusBar->Height() - 4;
     const NRECT area(Left(), top, std::max(0, Width() - 2), std::max(0, bottom - top));
+    // A window manager frames a window only once it is shown, and a little later: a window whose
+    // frame has not come yet is given the frame of one that has, so that its title bar will not
+    // stand over the window above it.
+    int32_t frameW = 0, frameH = 0;
+    for (const TToolWindowEntry& w : toolHooks.windows) {
+        if (!w.form) continue;
+        frameW = std::max(frameW, w.form->Width() - w.form->ClientWidth());
+        frameH = std::max(frameH, w.form->Height() - w.form->ClientHeight());
+    }
     NRECT sizes[kToolWindowCount];
-    for (int i = 0; i < kToolWindowCount; ++i)
-        if (TForm* form = toolHooks.windows[i].form) sizes[i] = NRECT(0, 0, form->Width(), form->Height());
+    for (int i = 0; i < kToolWindowCount; ++i) {
+        TForm* form = toolHooks.windows[i].form;
+        if (!form) continue;
+        const bool framed = form->Width() > form->ClientWidth() || form->Height() > form->ClientHeight();
+        sizes[i] = NRECT(0, 0, form->Width() + (framed ? 0 : frameW), form->Height() + (framed ? 0 : frameH));
+    }
     const TToolWindowLayout layout = LayOutToolWindows(area, sizes);
     for (int i = 0; i < kToolWindowCount; ++i) {
         const NRECT& r = layout.windows[i];
         if (TForm* form = toolHooks.windows[i].form; form && r.width > 0)
-            form->SetBounds(r.x, r.y, r.width, r.height);
+            form->SetBounds(r.x, r.y, form->Width(), form->Height());
     }
     // New document windows take the free area left of the columns, the whole height of the
     // workspace.
@@ -257,6 +270,13 @@ void TMainForm::ArrangeToolWindows() {
     childWidth = std::max<int32_t>(100, int32_t(layout.free.Right()) - client.x - 4);
     childHeight = std::max<int32_t>(100, ClientHeight() - StatusBar->Height());
     SyncDocumentWindowHost();
+}
+
+bool TMainForm::ToolWindowsFramed() const {
+    for (const TToolWindowEntry& w : toolHooks.windows) {
+        if (w.form && w.form->Visible() && w.form->Height() <= w.form->ClientHeight()) return false;
+    }
+    return true;
 }
 
 void TMainForm::WindowCanvasFixItemClick(TObject*) {

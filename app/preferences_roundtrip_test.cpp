@@ -1,6 +1,9 @@
 // File > Environment Setting from the menu to the settings files and back: what OK takes is written
-// to config.xml and label.xml as the main window closes, and the next start reads it again.
+// to config.xml and label.xml as the main window closes, and the next start reads it again; the save
+// options it takes hold for the next save of the documents already open.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "app/shell_fixture.h"
 #include "platform/forms_check_box.h"
@@ -51,6 +54,40 @@ TEST_F(PreferencesRoundTrip, OkValuesReachBothFilesAndComeBack) {
     EXPECT_EQ(main_->layerNames[3], "Ink");
     EXPECT_EQ(main_->brushSetLabels[2], "Pens");
     EXPECT_EQ(main_->paletteSetLabels[5], "Skin");
+}
+
+TEST_F(PreferencesRoundTrip, SaveOptionsReachTheDocumentsAlreadyOpen) {
+    namespace fs = std::filesystem;
+    main_->autoBackup = main_->thumbSave = main_->textSave = false;
+    TMDIChild* child = NewWindow(200, 150);
+    ASSERT_NE(child, nullptr);
+    const std::string folder = ShellFolder() + "open_doc/";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = folder + "page.svk";
+    ASSERT_TRUE(child->SaveToFile(path));
+    ASSERT_TRUE(child->SaveToFile(path));
+    EXPECT_FALSE(fs::exists(folder + "_backup_"));
+    EXPECT_FALSE(fs::exists(folder + "_thumb_"));
+
+    test::RunSoon([] {
+        TFormEnv& f = *FormEnv;
+        test::Click(f.CheckBoxBackup, 4, 4);
+        test::Click(f.CheckBoxThumb, 4, 4);
+        f.BitBtnOk->Click();
+    });
+    ASSERT_TRUE(main_->ChooseMenuItem("FileEnvItem"));
+    test::Pump();
+    ASSERT_TRUE(main_->autoBackup);
+    ASSERT_TRUE(main_->thumbSave);
+    // No other window opened in between: the next save makes the backup and the thumbnail.
+    ASSERT_EQ(main_->MDIChildCount(), 1);
+    child->document->modified = true;
+    ASSERT_TRUE(main_->ChooseMenuItem("FileSaveItem"));
+    test::Pump();
+    ASSERT_TRUE(fs::exists(folder + "_backup_"));
+    EXPECT_FALSE(fs::is_empty(folder + "_backup_"));
+    EXPECT_TRUE(fs::exists(folder + "_thumb_/page.png"));
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ namespace {
 TFormProgress* g_window = nullptr;
 int32_t g_savedCursor = 0;
 bool g_suppressed = false;
+// Operations begun and not yet ended. A report from outside any of them (an undo step that calls a
+// long engine routine directly) shows nothing: no End would ever hide the window again, and every
+// command would stay refused behind it.
+int g_begun = 0;
 uint32_t (*g_clock)() = nullptr;
 
 uint32_t Now() {
@@ -30,6 +34,7 @@ uint32_t Now() {
 }
 
 void Begin(bool cancellable) {
+    ++g_begun;
     g_savedCursor = tavu::BeginWaitCursor();
     g_suppressed = tavu::IsKeyDown(0x10) || tavu::IsKeyDown(0x11);
     TFormProgress* w = g_window;
@@ -40,6 +45,7 @@ void Begin(bool cancellable) {
 }
 
 void End() {
+    if (g_begun > 0) --g_begun;
     if (g_window) g_window->Hide();
     tavu::RestoreCursor(g_savedCursor);
 }
@@ -113,7 +119,7 @@ void SetProgressWindowClockForTesting(uint32_t (*clock)()) {
 
 bool ProgressCallback(TProgressInfo info) {
     TFormProgress* w = g_window;
-    if (!w) return true;
+    if (!w || g_begun == 0) return true;
     if (w->cancelled) return false;
     uint32_t now = Now();
     if (!w->Visible() && now - w->startTime > 1000 && !g_suppressed) w->Show();

@@ -77,6 +77,28 @@ TEST_F(ScriptManagerTest, NewScriptNamesAndTheirCheck) {
     form->rootFolder = [] { return FormScriptManage()->rootFolder; };
 }
 
+// A first start puts the sample scripts into the settings folder, and the manager starts there.
+TEST_F(ScriptManagerTest, AFirstStartListsTheSampleScripts) {
+    TFormScriptManage* form = FormScriptManage();
+    ASSERT_NE(form, nullptr);
+    const std::string samples = main_->settingsFolder + "scripts/";
+    EXPECT_EQ(form->rootFolder, samples);
+    ASSERT_TRUE(main_->ChooseMenuItem("ScriptManageItem"));
+    test::Pump();
+    EXPECT_EQ(form->StatusBar->SimpleText(), samples);
+    std::vector<std::string> names;
+    for (int i = 0; i < form->ListBox->Items().Count(); ++i) names.push_back(form->ListBox->Items().Strings(i));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"half_size_copy.lua", "halftone_page.lua", "panel_layout.lua",
+                                               "save_bmp_png.lua"}));
+    // A sample runs from there as any script does.
+    PressLine(form, 0);
+    EXPECT_TRUE(form->BitBtnExec->Enabled());
+    EXPECT_EQ(main_->CurrentScriptPath, form->scripts.files[0]);
+    form->BitBtnCancel->Click();
+    test::Pump();
+}
+
 TEST_F(ScriptManagerTest, ListsLoadsSavesAndRunsTheSavedFile) {
     TFormScriptManage* form = FormScriptManage();
     ASSERT_NE(form, nullptr);

@@ -41,7 +41,9 @@ protected:
         for (const TShownMessageBox& box : ShownMessageBoxes()) all += SjisToUtf8(box.text) + "|";
         return all;
     }
-    static std::string Sample(const std::string& name) { return "../resources/scripts/" + name; }
+    static std::string Sample(const std::string& name) {
+        return std::string(SORVEL_SOURCE_DIR) + "/resources/scripts/" + name;
+    }
 };
 
 TEST_F(ScriptMenuTest, ChoosingConfirmingAndTheRecentList) {

@@ -12,6 +12,8 @@
 #include "app/progress_window.h"
 #include "app/start_forms.h"
 #include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "document/manga_select.h"
 #include "document_window/mdi_child.h"
 #include "platform/app_application.h"
 #include "platform/forms_button.h"
@@ -83,6 +85,39 @@ protected:
         EXPECT_TRUE(main_->ChooseMenuItem("FileNewItem"));
         platform::test::Pump();
         return main_->GetActiveChild();
+    }
+    // A new page filled with the foreground colour, without a selection, with the clock past the
+    // key guard of the fill: keys that reach Select > All, Edit > Clear, Edit > Fill or Edit > Undo
+    // show on it, and Unchanged says whether any did.
+    struct TFilledPage {
+        TMDIChild* child = nullptr;
+        CMangaLayer* layer = nullptr;
+        uint32_t filled = 0;
+        int32_t steps = 0;
+        int32_t redo = 0;
+        void ExpectUnchanged() const {
+            EXPECT_EQ(layer->tiles32.GetPixel(10, 10), filled);
+            EXPECT_EQ(child->undo.count, steps);
+            EXPECT_EQ(child->undo.redoOffset, redo);
+            CMangaSelect* select = child->document->GetActiveSelect();
+            EXPECT_FALSE(select && select->mask.HasTiles()) << "the page was not selected";
+        }
+    };
+    TFilledPage NewFilledPage() {
+        TFilledPage page;
+        page.child = NewWindow();
+        if (!page.child) return page;
+        EXPECT_TRUE(main_->ChooseMenuItem("SelectAllItem"));
+        EXPECT_TRUE(main_->ChooseMenuItem("EditFillItem"));
+        EXPECT_TRUE(main_->ChooseMenuItem("SelectClearItem"));
+        platform::test::Pump();
+        page.layer = main_->GetActiveLayer();
+        page.filled = page.layer->tiles32.GetPixel(10, 10);
+        EXPECT_NE(page.filled, 0u);
+        page.steps = page.child->undo.count;
+        page.redo = page.child->undo.redoOffset;
+        AdvanceClock(1000);
+        return page;
     }
     // A drag of the mouse across the middle of the page, as a user paints a stroke; answers the canvas
     // point halfway along it.

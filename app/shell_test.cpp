@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/main_form.h"
@@ -90,12 +91,25 @@ TEST_F(Shell, TheWatchTimerNoticesTheActiveWindowChanging) {
     EXPECT_EQ(main_->StatusBar->PanelText(0), "");
 }
 
-TEST_F(Shell, NewWindowsCascadeBy25Pixels) {
+TEST_F(Shell, NewWindowsCascadeBy25PixelsWithinThePlaceOfNewWindows) {
     TMDIChild* a = NewWindow();
     TMDIChild* b = NewWindow();
     ASSERT_NE(a, b);
     EXPECT_EQ(b->Left() - a->Left(), 25);
     EXPECT_EQ(b->Top() - a->Top(), 25);
+    // The place ends where the tool windows begin: a cascaded window reaches no further.
+    EXPECT_EQ(b->Left() + b->Width(), a->Left() + a->Width());
+    EXPECT_EQ(b->Top() + b->Height(), a->Top() + a->Height());
+    // Far down the cascade a window starts again at the corner rather than shrink to nothing.
+    std::vector<TMDIChild*> windows = {a, b};
+    while (windows.back()->Left() > a->Left()) {
+        ASSERT_LT(windows.size(), 40u);
+        EXPECT_GE(windows.back()->Width() * 2, a->Width());
+        windows.push_back(NewWindow(100, 100));
+    }
+    EXPECT_GT(windows.size(), 3u);
+    EXPECT_EQ(windows.back()->Top(), a->Top());
+    EXPECT_EQ(windows.back()->Width(), a->Width());
 }
 
 TEST_F(Shell, SelectAllThenFillThroughTheMenusPaintsTheLayerAndUndoTakesItBack) {
@@ -430,6 +444,15 @@ TEST_F(Shell, CancelInTheProgressWindowStopsALongOperation) {
     EXPECT_TRUE(callback(info));
     EXPECT_EQ(window->StatusBar->SimpleText().substr(0, 6), "3/1 : ");
     ProgressEnd();
+    // Reports from work that began no operation (a long undo step) never show the window, which
+    // nothing would hide again.
+    info.kind = 0;
+    for (int i = 0; i < 4; ++i) {
+        g_now += 800;
+        info.percent = 20 * i;
+        EXPECT_TRUE(callback(info));
+    }
+    EXPECT_FALSE(window->Visible());
     SetProgressWindowClockForTesting(nullptr);
 }
 

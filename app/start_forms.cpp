@@ -48,7 +48,6 @@
 #include "panels/layers/form_homo.h"
 #include "panels/layers/form_snap_name.h"
 #include "platform/app_application.h"
-#include "platform/app_post.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_timer.h"
 #include "platform/services_screen.h"
@@ -58,6 +57,7 @@
 #include "shortcuts/form_tab.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
+#include "support/path_text.h"
 #include "support/tablet.h"
 #include "view/render_document.h"
 
@@ -262,11 +262,9 @@ void TFormLast::FormCreate(TObject*) {
     // Window > reset positions does.
     if (main->firstStart) {
         main->ResetToolWindowPositions();
-        // A window manager gives the windows their frames once they are shown: the columns are laid
-        // out again with the frames' sizes then.
-        PostToLoop([] {
-            if (TMainForm* m = MainForm()) m->ArrangeToolWindows();
-        });
+        // A window manager gives the windows their frames a little after they are shown: the watch
+        // timer lays the columns out again with the frames' sizes once they have come.
+        main->frameLayoutTicks = 60;
     }
     bool saveLanguage = false;
     if (main->config.GetBool("MainWindow", "SaveLanguage", saveLanguage) && saveLanguage) {
@@ -281,6 +279,8 @@ void TFormLast::FormCreate(TObject*) {
 void ConnectScriptWindows(TMainForm* main) {
     CreateScriptWindows(&main->config);
     TFormScriptManage* manager = FormScriptManage();
+    // The sample scripts go into the settings folder, as the brush panel's starter files do.
+    manager->StartAtSamples(main->settingsFolder + "scripts" + kPathSeparator);
     manager->setCurrentScript = [main](const std::string& path) { main->CurrentScriptPath = path; };
     manager->runScript = [main] {
         main->RunScript();

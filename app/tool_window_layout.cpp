@@ -1,7 +1,7 @@
 #include "app/tool_window_layout.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <vector>
 
 namespace tavu {
 
@@ -10,77 +10,99 @@ namespace {
 // Between two neighbouring windows.
 constexpr int32_t kGap = 2;
 
-int32_t WidestOf(const NRECT sizes[], std::initializer_list<TToolWindowSlot> slots) {
-    int32_t w = 0;
-    for (TToolWindowSlot s : slots) w = std::max(w, sizes[s].width);
-    return w;
+// The windows that belong together, each group from the top of a column of its own.
+const std::vector<std::vector<TToolWindowSlot>>& Groups() {
+    static const std::vector<std::vector<TToolWindowSlot>> groups = {
+        {kToolNavi, kToolAlign, kToolControl, kToolLayer},
+        {kToolColor, kToolPalette, kToolBrushControl, kToolBrush, kToolObject},
+        {kToolToolbar}};
+    return groups;
 }
+
+struct TColumn {
+    int32_t width = 0;
+    int32_t height = 0;  // of the windows in it, with the gaps below each
+    std::vector<TToolWindowSlot> slots;
+};
+
+class TPacker {
+public:
+    TPacker(const NRECT& area, const NRECT sizes[]) : area_(area), sizes_(sizes) {}
+
+    bool Present(TToolWindowSlot s) const { return sizes_[s].width > 0 && sizes_[s].height > 0; }
+    bool Fits(const TColumn& c, TToolWindowSlot s) const { return c.height + sizes_[s].height <= area_.height; }
+
+    // A new column at the left of the others, while the area has the width for it; else the
+    // shortest column, which the window then makes run past the bottom.
+    TColumn& NewColumn(TToolWindowSlot s) {
+        if (columns_.empty() || usedWidth_ + kGap + sizes_[s].width <= area_.width) {
+            usedWidth_ += columns_.empty() ? 0 : kGap;  // and the window's width when it goes in
+            return columns_.emplace_back();
+        }
+        return *std::min_element(columns_.begin(), columns_.end(),
+                                 [](const TColumn& a, const TColumn& b) { return a.height < b.height; });
+    }
+    void Put(TColumn& c, TToolWindowSlot s) {
+        if (sizes_[s].width > c.width) {
+            usedWidth_ += sizes_[s].width - c.width;
+            c.width = sizes_[s].width;
+        }
+        c.height += sizes_[s].height + kGap;
+        c.slots.push_back(s);
+    }
+    // Each group from the top of a new column, on in further columns where it does not fit.
+    void PackGroups() {
+        for (const auto& group : Groups()) {
+            TColumn* into = nullptr;
+            for (TToolWindowSlot s : group) {
+                if (!Present(s)) continue;
+                if (!into || !Fits(*into, s)) into = &NewColumn(s);
+                Put(*into, s);
+            }
+        }
+    }
+    // The tallest first, each into the first column with room below what it holds.
+    void PackTallestFirst() {
+        std::vector<TToolWindowSlot> order;
+        for (const auto& group : Groups())
+            for (TToolWindowSlot s : group)
+                if (Present(s)) order.push_back(s);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](TToolWindowSlot a, TToolWindowSlot b) { return sizes_[a].height > sizes_[b].height; });
+        for (TToolWindowSlot s : order) {
+            auto it = std::find_if(columns_.begin(), columns_.end(), [&](const TColumn& c) { return Fits(c, s); });
+            Put(it != columns_.end() ? *it : NewColumn(s), s);
+        }
+    }
+    const std::vector<TColumn>& Columns() const { return columns_; }
+
+private:
+    NRECT area_;
+    const NRECT* sizes_;
+    std::vector<TColumn> columns_;
+    int32_t usedWidth_ = 0;
+};
 
 }  // namespace
 
 TToolWindowLayout LayOutToolWindows(const NRECT& area, const NRECT sizes[kToolWindowCount]) {
+    TPacker grouped(area, sizes), tallestFirst(area, sizes);
+    grouped.PackGroups();
+    tallestFirst.PackTallestFirst();
+    const std::vector<TColumn>& columns =
+        tallestFirst.Columns().size() < grouped.Columns().size() ? tallestFirst.Columns() : grouped.Columns();
+
     TToolWindowLayout out;
-    const int32_t bottom = int32_t(area.Bottom());
-    auto present = [&](TToolWindowSlot s) { return sizes[s].width > 0 && sizes[s].height > 0; };
-    // Places a window whose right edge is at right and top at y; answers the y below it.
-    auto placeRight = [&](TToolWindowSlot s, int32_t right, int32_t y) {
-        if (!present(s)) return y;
-        out.windows[s] = NRECT(right - sizes[s].width, y, sizes[s].width, sizes[s].height);
-        return y + sizes[s].height + kGap;
-    };
-    // Stacks the windows upwards from the bottom, the first lowest, unless that would reach into
-    // what lies above (whose lower edge is floor): then downwards from floor.
-    auto stackFromBottom = [&](std::initializer_list<TToolWindowSlot> lowestFirst, int32_t right,
-                               int32_t floor) {
-        int32_t total = 0;
-        for (TToolWindowSlot s : lowestFirst)
-            if (present(s)) total += sizes[s].height + kGap;
-        int32_t y = std::max(floor, bottom - total + kGap);
-        for (auto it = std::rbegin(lowestFirst); it != std::rend(lowestFirst); ++it)
-            y = placeRight(*it, right, y);
-    };
-
-    auto heightOf = [&](std::initializer_list<TToolWindowSlot> slots) {
-        int32_t h = 0;
-        for (TToolWindowSlot s : slots)
-            if (present(s)) h += sizes[s].height + kGap;
-        return h;
-    };
-    // The palettes belong under the colour window; when the middle column is too tall for the
-    // area with them (a low screen, tall frames) they move to the right column if it has room.
-    const bool paletteRight =
-        heightOf({kToolColor, kToolPalette, kToolBrushControl, kToolBrush, kToolObject}) >
-            area.height + kGap &&
-        heightOf({kToolNavi, kToolAlign, kToolControl, kToolPalette, kToolLayer}) <= area.height + kGap;
-
-    // The right column.
-    const int32_t rightEdge = int32_t(area.Right());
-    const int32_t rightWidth =
-        paletteRight ? WidestOf(sizes, {kToolNavi, kToolAlign, kToolControl, kToolPalette, kToolLayer})
-                     : WidestOf(sizes, {kToolNavi, kToolAlign, kToolControl, kToolLayer});
-    int32_t y = area.y;
-    y = placeRight(kToolNavi, rightEdge, y);
-    y = placeRight(kToolAlign, rightEdge, y);
-    y = placeRight(kToolControl, rightEdge, y);
-    if (paletteRight) y = placeRight(kToolPalette, rightEdge, y);
-    stackFromBottom({kToolLayer}, rightEdge, y);
-
-    // The middle column, right beside it.
-    const int32_t middleRight = rightEdge - rightWidth - (rightWidth ? kGap : 0);
-    const int32_t middleWidth =
-        paletteRight
-            ? WidestOf(sizes, {kToolColor, kToolBrushControl, kToolBrush, kToolObject})
-            : WidestOf(sizes, {kToolColor, kToolPalette, kToolBrushControl, kToolBrush, kToolObject});
-    y = area.y;
-    y = placeRight(kToolColor, middleRight, y);
-    if (!paletteRight) y = placeRight(kToolPalette, middleRight, y);
-    stackFromBottom({kToolObject, kToolBrush, kToolBrushControl}, middleRight, y);
-
-    // The tool palette left of the widest window of the middle column.
-    const int32_t leftRight = middleRight - middleWidth - (middleWidth ? kGap : 0);
-    placeRight(kToolToolbar, leftRight, area.y);
-    const int32_t freeRight = leftRight - (present(kToolToolbar) ? sizes[kToolToolbar].width + kGap : 0);
-    out.free = NRECT(area.x, area.y, std::max(0, freeRight - area.x), area.height);
+    int32_t right = int32_t(area.Right());
+    for (const TColumn& c : columns) {
+        int32_t y = area.y;
+        for (TToolWindowSlot s : c.slots) {
+            out.windows[s] = NRECT(right - sizes[s].width, y, sizes[s].width, sizes[s].height);
+            y += sizes[s].height + kGap;
+        }
+        right -= c.width + kGap;
+    }
+    out.free = NRECT(area.x, area.y, std::max(0, right - area.x), area.height);
     return out;
 }
 

@@ -1,13 +1,13 @@
 // Where the tool windows go when they are laid out afresh (a first start, Window > reset
-// positions): three columns along the right edge of the main window, so that no two of them
-// overlap, and the area left of them for the document windows.
-//   right column: the navigator at the top, the snap window and the tool options under it, the
-//                 layer window at the bottom;
-//   middle column: the colour window and the palettes at the top, the object window at the bottom
-//                  with the brush window and the brush size window stacked above it;
-//   left column: the tool palette at the top.
-// When the middle column is too tall for the area the palettes move under the tool options; a
-// column that still does not fit keeps its windows apart and lets the lowest run past the bottom.
+// positions): in columns along the right edge of the main window, below its menu bar, so that no
+// two of them overlap, and the area left of the columns for the document windows.
+// The windows that belong together stand together, each group from the top of a column of its own
+// and on in the next column where the area is too low: the navigator, the snap window, the tool
+// options and the layer window; the colour window, the palettes, the brush size window, the brush
+// window and the object window; the tool palette. Where taking the tallest windows first, each into
+// the first column with room, needs fewer columns (a low screen), the windows go that way instead,
+// leaving the documents more width. A window that finds no room and no width for a column of its
+// own goes under the shortest column, past the bottom of the area, still apart from the others.
 #pragma once
 
 #include <cstdint>

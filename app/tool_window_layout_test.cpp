@@ -1,8 +1,11 @@
-// The layout of the tool windows on the screens people use, with and without window frames: no
-// two windows overlap, all fit the area, and the documents keep most of the width.
+// The layout of the tool windows on the screens people use, with the windows' own sizes and the
+// frames that window managers add: no two windows overlap, all fit the area, and the documents keep
+// the rest of the width.
 #include "app/tool_window_layout.h"
 
 #include <gtest/gtest.h>
+
+#include "app/shell_fixture.h"
 
 namespace tavu {
 namespace {
@@ -11,61 +14,87 @@ bool Overlap(const NRECT& a, const NRECT& b) {
     return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
 }
 
-// The windows' sizes as the program makes them, each grown by a frame.
-void Sizes(int32_t frameW, int32_t frameH, NRECT out[kToolWindowCount]) {
-    const struct {
-        TToolWindowSlot slot;
-        int32_t w, h;
-    } kWindows[] = {{kToolNavi, 230, 200},    {kToolLayer, 230, 280},       {kToolObject, 212, 225},
-                    {kToolBrush, 212, 220},   {kToolBrushControl, 212, 83}, {kToolColor, 206, 136},
-                    {kToolPalette, 206, 100}, {kToolToolbar, 48, 349},      {kToolControl, 185, 141},
-                    {kToolAlign, 185, 31}};
-    for (const auto& w : kWindows) out[w.slot] = NRECT(0, 0, w.w + frameW, w.h + frameH);
+void ExpectApart(const TToolWindowLayout& layout) {
+    for (int i = 0; i < kToolWindowCount; ++i)
+        for (int j = i + 1; j < kToolWindowCount; ++j)
+            EXPECT_FALSE(Overlap(layout.windows[i], layout.windows[j])) << i << " and " << j;
 }
 
-TEST(ToolWindowLayout, NothingOverlapsAndEverythingFitsOnCommonScreens) {
-    const struct {
-        int32_t screenW, screenH, frameW, frameH;
-    } cases[] = {{1600, 1000, 0, 0}, {1600, 1000, 4, 26}, {1920, 1080, 0, 0}, {1920, 1080, 4, 26}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.screenW << "x" << c.screenH << " frame " << c.frameW << "," << c.frameH);
-        // Below the main window's title and menu bars, above its status bar.
-        const NRECT area(0, 55, c.screenW - 2, c.screenH - 24 - 24 - 55);
-        NRECT sizes[kToolWindowCount];
-        Sizes(c.frameW, c.frameH, sizes);
-        const TToolWindowLayout layout = LayOutToolWindows(area, sizes);
+class ToolWindowLayoutTest : public ShellFixture {
+protected:
+    // The outer sizes of the program's tool windows as they are made, each grown by a frame.
+    void Sizes(int32_t frameW, int32_t frameH, NRECT out[kToolWindowCount]) {
         for (int i = 0; i < kToolWindowCount; ++i) {
-            const NRECT& r = layout.windows[i];
-            EXPECT_EQ(r.width, sizes[i].width) << i;
-            EXPECT_EQ(r.height, sizes[i].height) << i;
-            EXPECT_TRUE(area.ContainsRect(r)) << i << " at " << r.x << "," << r.y;
-            EXPECT_FALSE(Overlap(r, layout.free)) << i;
-            for (int j = i + 1; j < kToolWindowCount; ++j)
-                EXPECT_FALSE(Overlap(r, layout.windows[j])) << i << " and " << j;
+            const platform::TForm* form = main_->toolHooks.windows[i].form;
+            ASSERT_NE(form, nullptr) << i;
+            out[i] = NRECT(0, 0, form->ClientWidth() + frameW, form->ClientHeight() + frameH);
         }
-        // The documents get everything left of the tool palette: all but 500 pixels.
-        EXPECT_EQ(layout.free.x, 0);
-        EXPECT_GE(layout.free.width, c.screenW - 2 - 230 - 212 - 48 - 3 * 2 - 3 * c.frameW - 2);
-        // The navigator at the top right, the layer window at the bottom right.
-        EXPECT_EQ(layout.windows[kToolNavi].Right(), area.Right());
-        EXPECT_EQ(layout.windows[kToolNavi].y, area.y);
-        EXPECT_EQ(layout.windows[kToolLayer].Bottom(), area.Bottom());
+    }
+};
+
+TEST_F(ToolWindowLayoutTest, NothingOverlapsAndEverythingFitsOnCommonScreens) {
+    const struct {
+        int32_t screenW, screenH;
+        int32_t minFree;  // what the documents keep at least
+    } screens[] = {{1366, 768, 380}, {1600, 1000, 850}, {1920, 1080, 1200}};
+    // No frames (no window manager), a thin one, and a tall title bar.
+    const struct {
+        int32_t w, h;
+    } frames[] = {{0, 0}, {2, 21}, {10, 38}};
+    for (const auto& screen : screens) {
+        for (const auto& frame : frames) {
+            SCOPED_TRACE(testing::Message() << screen.screenW << "x" << screen.screenH << " frame " << frame.w
+                                            << "," << frame.h);
+            // Below the main window's title and menu bars, above its status bar and a desktop panel.
+            const NRECT area(0, 55, screen.screenW - 2, screen.screenH - 24 - 24 - 55);
+            NRECT sizes[kToolWindowCount];
+            Sizes(frame.w, frame.h, sizes);
+            const TToolWindowLayout layout = LayOutToolWindows(area, sizes);
+            for (int i = 0; i < kToolWindowCount; ++i) {
+                const NRECT& r = layout.windows[i];
+                EXPECT_EQ(r.width, sizes[i].width) << i;
+                EXPECT_EQ(r.height, sizes[i].height) << i;
+                EXPECT_TRUE(area.ContainsRect(r)) << i << " at " << r.x << "," << r.y << " " << r.width << "x"
+                                                  << r.height;
+                EXPECT_FALSE(Overlap(r, layout.free)) << i;
+            }
+            ExpectApart(layout);
+            EXPECT_EQ(layout.free.x, 0);
+            EXPECT_GE(layout.free.width, screen.minFree);
+            EXPECT_EQ(layout.free.height, area.height);
+        }
     }
 }
 
-TEST(ToolWindowLayout, AColumnTooTallForTheAreaRunsPastTheBottomWithoutOverlapping) {
+TEST_F(ToolWindowLayoutTest, OnAWideScreenRelatedWindowsStandTogether) {
+    const NRECT area(0, 55, 1918, 1080 - 24 - 24 - 55);
+    NRECT sizes[kToolWindowCount];
+    Sizes(2, 21, sizes);
+    const TToolWindowLayout layout = LayOutToolWindows(area, sizes);
+    const NRECT* w = layout.windows;
+    // The navigator at the top right, the snap window and the tool options under it.
+    EXPECT_EQ(w[kToolNavi].Right(), area.Right());
+    EXPECT_EQ(w[kToolNavi].y, area.y);
+    EXPECT_EQ(w[kToolAlign].y, w[kToolNavi].Bottom() + 2);
+    EXPECT_EQ(w[kToolControl].y, w[kToolAlign].Bottom() + 2);
+    // The palettes under the colour window, the brush window under the brush size window.
+    EXPECT_EQ(w[kToolPalette].y, w[kToolColor].Bottom() + 2);
+    EXPECT_EQ(w[kToolBrush].y, w[kToolBrushControl].Bottom() + 2);
+}
+
+TEST_F(ToolWindowLayoutTest, WindowsThatFindNoRoomRunPastTheBottomApart) {
     const NRECT area(0, 30, 790, 500);
     NRECT sizes[kToolWindowCount];
     Sizes(0, 0, sizes);
     sizes[kToolPalette] = NRECT();  // an absent window takes no room
     const TToolWindowLayout layout = LayOutToolWindows(area, sizes);
     EXPECT_TRUE(layout.windows[kToolPalette].IsEmpty());
-    for (int i = 0; i < kToolWindowCount; ++i)
-        for (int j = i + 1; j < kToolWindowCount; ++j)
-            EXPECT_FALSE(Overlap(layout.windows[i], layout.windows[j])) << i << " and " << j;
-    // The brush size window sits right under the colour window, the rest below it.
-    EXPECT_EQ(layout.windows[kToolBrushControl].y, layout.windows[kToolColor].Bottom() + 2);
+    ExpectApart(layout);
+    for (int i = 0; i < kToolWindowCount; ++i) {
+        if (i == kToolPalette) continue;
+        EXPECT_GE(layout.windows[i].x, area.x) << i << ": none goes off the left of the area";
+        EXPECT_GE(layout.windows[i].y, area.y) << i;
+    }
 }
 
 }  // namespace

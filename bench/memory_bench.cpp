@@ -19,6 +19,7 @@
 
 #include "bench/memory_side.h"
 #include "document/manga_engine.h"
+#include "image/child_memory_test_util.h"
 
 namespace {
 
@@ -31,19 +32,6 @@ uint32_t PagePixel(uint32_t* seed, int32_t x, int32_t y, int32_t layer) {
     *seed = *seed * 22695477u + 1;
     const uint32_t v = uint32_t((x + y + layer * 31) >> 3) & 0xff;
     return 0xff000000u | (v << 16) | ((v ^ 0x55) << 8) | ((*seed >> 29) + v / 2);
-}
-
-// Resident kilobytes of this process: the current size ("VmRSS") or the high-water mark ("VmHWM").
-long ResidentKb(const char* key) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long kb = -1;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
-    std::fclose(f);
-    return kb;
 }
 
 void OurPage(bool tilesOnly) {
@@ -134,14 +122,14 @@ BENCHMARK(BM_PeakMemoryTenLayersVersusPixman)
 namespace tavu::bench {
 
 int RunMemorySide(const std::string& side) {
-    const long before = ResidentKb("VmRSS");
+    const long before = ResidentKilobytes("VmRSS");
     if (side == "ours" || side == "tiles")
         OurPage(side == "tiles");
     else if (side == "pixman")
         PixmanPage();
     else
         return 2;
-    std::printf("%ld\n", ResidentKb("VmHWM") - before);
+    std::printf("%ld\n", ResidentKilobytes("VmHWM") - before);
     return 0;
 }
 

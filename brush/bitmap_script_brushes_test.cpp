@@ -6,6 +6,7 @@
 #include "brush/brush_script_test_util.h"
 #include "brush/brush_tip_bitmap.h"
 #include "brush/stroke_driver_test_util.h"
+#include "image/test_fixture_path.h"
 
 namespace tavu {
 namespace {
@@ -14,7 +15,7 @@ using testing_util::CScriptFolder;
 using testing_util::CStrokeDriver;
 
 std::string SampleScript(const char* name) {
-    return std::filesystem::absolute(std::string("../resources/brush_scripts/") + name).string();
+    return TestFixturePath(std::string("../resources/brush_scripts/") + name);
 }
 
 // A script brush of the given file drawing a horizontal stroke at y from x0 to x1.

@@ -9,6 +9,7 @@
 #include "image/poly_fill_tiles.h"
 #include "image/safe_math.h"
 #include "image/tile_blit.h"
+#include "support/lua_sandbox.h"
 
 namespace tavu {
 
@@ -102,6 +103,8 @@ void CMangaBrush::FillPolygon(const std::vector<CVector2<double>>& points, uint3
     area.Inflate(2, 2);
     TPolyFillParam param;
     param.fractional = param.subRows = scriptAntiAlias != 0;
+    // A script's fill stops at the row where its limits break.
+    param.progress = CLuaSandbox::HostWorkProgress;
     DrawShapeIntoTarget(*this, area, colour, opacity, [&](auto* grid, auto value, uint8_t a) {
         FillPolygonNonZero(grid, points, value, a, &param);
     });
@@ -114,6 +117,8 @@ void CMangaBrush::FillOutlines(const std::vector<std::vector<CVector2<double>>>&
     area.Inflate(2, 2);
     TPolyFillParam param;
     param.fractional = param.subRows = scriptAntiAlias != 0;
+    // A script's fill stops at the row where its limits break.
+    param.progress = CLuaSandbox::HostWorkProgress;
     DrawShapeIntoTarget(*this, area, colour, opacity, [&](auto* grid, auto value, uint8_t a) {
         FillOutlinesEvenOdd(grid, outlines, value, a, &param);
     });

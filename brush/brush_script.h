@@ -43,6 +43,10 @@ double ClampScriptCoord(double v);
 constexpr int64_t kScriptInstructionBudget = 20000000;
 constexpr uint32_t kScriptCallMilliseconds = 2000;
 constexpr size_t kScriptMemoryLimit = size_t(64) << 20;
+// Wall-clock time all the calls of one stroke's script may take together (its top level
+// included): past it the script is stopped for the rest of the stroke as by a broken limit, so a
+// script that stays just under the limit of each call cannot hold the program for a whole stroke.
+constexpr uint32_t kScriptStrokeMilliseconds = 10000;
 // The same for the option queries, which run the top level eleven times per brush, also while the
 // brush sets are read at start.
 constexpr int64_t kScriptQueryBudget = 2000000;

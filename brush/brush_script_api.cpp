@@ -4,9 +4,10 @@
 // are integers for the program are rounded halves-to-even here, not truncated.
 //
 // The functions that work in C charge that work to the script's budget before they do it
-// (CLuaSandbox::ChargeWork, which stops the script once the budget or the clock has run out), and
-// what a script gathers (polygon points, path segments, debug text) stays within bounds. A charge
-// may leave through longjmp, so it comes before any object with a destructor is made.
+// (CLuaSandbox::ChargeWork, which stops the script once the budget or the clock has run out), the
+// polygon fills look at the limits again per row as they go, and what a script gathers (polygon
+// points, path segments, debug text) stays within bounds. A charge may leave through longjmp, so
+// it comes before any object with a destructor is made.
 #include <lua.hpp>
 
 #include <algorithm>

@@ -85,6 +85,7 @@ void CMangaBrush::OpenScript(CBrushStroke& stroke, const TLuaLimits& limits) {
     debugText.Clear();
     scriptError.clear();
     scriptStopped = false;
+    scriptTime = 0;
     if (depth == 32 && layer32 && (mask32 || protectAlpha)) {
         scratch32 = new CImageTile32;
         scratch32->Resize(int32_t(layer32->width), int32_t(layer32->height));
@@ -103,7 +104,10 @@ void CMangaBrush::OpenScript(CBrushStroke& stroke, const TLuaLimits& limits) {
     }
     const std::string path = ScriptPath(brush ? brush->programFile : std::string());
     if (path.empty()) return;
-    if (script->RunFile(path)) {
+    const uint32_t start = LuaClockMs();
+    const bool ran = script->RunFile(path);
+    scriptTime = LuaClockMs() - start;
+    if (ran) {
         scriptReady = 1;
     } else {
         NoteScriptFailure();
@@ -112,8 +116,15 @@ void CMangaBrush::OpenScript(CBrushStroke& stroke, const TLuaLimits& limits) {
 
 bool CMangaBrush::CallScriptMain(double x, double y, double pressure) {
     if (!script || !scriptReady) return false;
+    // Each call gets what is left of the stroke's time, at most the limit of one call; the call
+    // that uses up the stroke's time is stopped as too long, and so is the script.
+    const uint32_t left = scriptTime < kScriptStrokeMilliseconds ? kScriptStrokeMilliseconds - scriptTime : 0;
+    script->SetTimeLimit(std::min(left, kScriptCallMilliseconds));
     const double args[3] = {x, y, pressure};
-    if (!script->CallGlobal("main", args, 3, 1)) {
+    const uint32_t start = LuaClockMs();
+    const bool called = script->CallGlobal("main", args, 3, 1);
+    scriptTime += LuaClockMs() - start;
+    if (!called) {
         NoteScriptFailure();
         // A script that broke a limit is not called again in this stroke, which the red crosses
         // then mark; an ordinary error leaves the next dab to try again.

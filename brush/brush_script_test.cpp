@@ -7,6 +7,7 @@
 
 #include "brush/brush_list_file.h"
 #include "brush/brush_script_test_util.h"
+#include "image/progress.h"
 
 namespace tavu {
 namespace {
@@ -299,6 +300,61 @@ TEST(BrushScriptHost, HostileDabsAreStoppedWithAMessage) {
         EXPECT_LE(s.brush.path.SegmentCount(), kScriptPathSegments) << c.body;
         EXPECT_TRUE(s.Run("bs_pixel_set(1, 1, 0, 0, 0, 255)")) << c.body;
     }
+}
+
+uint32_t gLuaTime = 0;
+uint32_t SlowClock() { return ++gLuaTime; }
+
+// A script that stays under the limit of each call cannot hold the program for a whole stroke:
+// the stroke's calls share one time, and once it is spent the script is stopped as too long.
+TEST(BrushScriptHost, AStrokeEndsTheScriptWhenItsTimeIsSpent) {
+    SetLuaClock(SlowClock);
+    CScriptRunner s(0);
+    ASSERT_TRUE(s.Load("function main() for i = 1, 1200000 do end return 0 end"));
+    int calls = 0;
+    while (calls < 100 && s.brush.CallScriptMain(0, 0, 1)) ++calls;
+    // Each call takes about 1.2 s of this clock: a few of them fit in the stroke.
+    EXPECT_GE(calls, 5);
+    EXPECT_LT(calls, 10);
+    EXPECT_TRUE(s.brush.scriptStopped);
+    EXPECT_FALSE(s.brush.scriptReady);
+    EXPECT_NE(s.brush.scriptError.find("too long"), std::string::npos) << s.brush.scriptError;
+    EXPECT_LE(s.brush.scriptTime, kScriptStrokeMilliseconds + 5);
+    // The next stroke has its time again.
+    EXPECT_TRUE(s.Run("for i = 1, 1200000 do end"));
+    SetLuaClock(nullptr);
+}
+
+uint32_t gPaceTime = 0;
+uint32_t PaceClock() { return gPaceTime += 100; }
+int32_t gReads = 0;
+int32_t gJumpAt = 1 << 30;
+uint32_t JumpingClock() { return ++gReads > gJumpAt ? 100000000u : 0u; }
+
+// A fill looks at the limits per row: the clock that runs out three looks into it leaves the
+// rows after them undrawn.
+TEST(BrushScriptHost, AFillStopsAtTheRowWhereTheTimeRunsOut) {
+    SetProgressClockForTesting(PaceClock);
+    SetLuaClock(JumpingClock);
+    const std::string points = "bs_polygon(0, 0) bs_polygon(256, 0) bs_polygon(256, 256) bs_polygon(0, 256)";
+    {
+        CScriptRunner setup(32);
+        gReads = 0;
+        ASSERT_TRUE(setup.Run(points));
+    }
+    const int32_t setupReads = gReads;
+    CScriptRunner s(32);
+    gReads = 0;
+    gJumpAt = setupReads + 3;
+    EXPECT_FALSE(s.Run(points + " bs_fill(0, 0, 0, 255)"));
+    EXPECT_NE(s.brush.scriptError.find("too long"), std::string::npos) << s.brush.scriptError;
+    int rows = 0;
+    for (int32_t y = 0; y < 256; ++y) rows += s.layer32.GetPixel(128, y) != 0;
+    EXPECT_GT(rows, 0);
+    EXPECT_LE(rows, 3);
+    gJumpAt = 1 << 30;
+    SetLuaClock(nullptr);
+    SetProgressClockForTesting(nullptr);
 }
 
 // Top levels and option functions that break the rules: the brush is still read, asked nothing

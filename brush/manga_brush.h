@@ -144,6 +144,8 @@ public:
     uint8_t scriptReady = 0;
     // The script broke a limit of time or memory since its interpreter was made.
     bool scriptStopped = false;
+    // Milliseconds the stroke's script has run in all its calls (kScriptStrokeMilliseconds).
+    uint32_t scriptTime = 0;
 
     // Shape drawing into the target (the polygon fills and DrawDab): the rectangle touched, the
     // anti-aliasing, and scratch grids for targets with a mask or alpha protection (owned).

@@ -1,8 +1,10 @@
 // BMP patterns read straight into ink planes or as colour, through the program's one BMP reader
-// (support/bmp_file.h), which checks every header field against the file first.
+// (support/bmp_file.h), which checks every header field against the file first, the size against
+// the pattern limit (image/picture_limits.h) among them.
 #include <vector>
 
 #include "brush/pattern_library.h"
+#include "image/picture_limits.h"
 #include "image/pixel_value.h"
 #include "support/bmp_file.h"
 #include "support/path_text.h"
@@ -24,6 +26,7 @@ bool LoadDepth(CBmpFile* file, const std::string& path, int32_t bits, int32_t* d
 }  // namespace
 
 bool LoadBmp1Bit(CImage1* plane, const std::string& path, int32_t* dpi) {
+    CPictureUseScope use(EPictureUse::kPattern);
     CBmpFile file;
     if (!LoadDepth(&file, path, 1, dpi)) return false;
     const CDIB& dib = file.Dib();
@@ -34,6 +37,7 @@ bool LoadBmp1Bit(CImage1* plane, const std::string& path, int32_t* dpi) {
 }
 
 bool LoadBmp8BitGrey(CImage8* plane, const std::string& path, int32_t* dpi) {
+    CPictureUseScope use(EPictureUse::kPattern);
     CBmpFile file;
     if (!LoadDepth(&file, path, 8, dpi)) return false;
     const CDIB& dib = file.Dib();
@@ -49,13 +53,13 @@ bool LoadBmp8BitGrey(CImage8* plane, const std::string& path, int32_t* dpi) {
     return true;
 }
 
-bool LoadBmpColour(CImage32* image, const std::string& path, int64_t maxPixels) {
+bool LoadBmpColour(CImage32* image, const std::string& path) {
     // The reader holds no more than the file; the colour image can take 32 times that (1-bit rows),
-    // so its size is checked before it is made.
+    // so its size is held to the pattern limit from the header, before it is made.
+    CPictureUseScope use(EPictureUse::kPattern);
     CBmpFile file;
     if (!file.Load(path)) return false;
     const CDIB& dib = file.Dib();
-    if (int64_t(dib.width) * dib.height > maxPixels) return false;
     if (!image->Resize(dib.width, dib.height)) return false;
     dib.ToImage32(*image);
     image->PixelOp(1, 0xFF000000u);
@@ -63,6 +67,7 @@ bool LoadBmpColour(CImage32* image, const std::string& path, int64_t maxPixels) 
 }
 
 int32_t LoadPatternPlanes(const std::string& path, CImage1* plane1, CImage8* plane8) {
+    CPictureUseScope use(EPictureUse::kPattern);
     std::string ext = GetPathExtension(path);
     StringToLower(&ext);
     if (ext != ".bmp") return 32;

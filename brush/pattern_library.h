@@ -82,12 +82,12 @@ bool CopyFileChecked(const std::string& from, const std::string& to);
 bool MoveFileChecked(const std::string& from, const std::string& to);
 
 // BMP files read at their own depth as ink planes (ink 255, paper 0), through the program's BMP
-// reader; ProbeBmpFile (support/bmp_file.h) tells the depth.
+// reader; ProbeBmpFile (support/bmp_file.h) tells the depth. Each holds the pattern limit
+// (image/picture_limits.h): a larger picture is refused from its header, before anything is made.
 bool LoadBmp1Bit(CImage1* plane, const std::string& path, int32_t* dpi);
 bool LoadBmp8BitGrey(CImage8* plane, const std::string& path, int32_t* dpi);
-// Any BMP the reader takes, as opaque colour (the cache files among them); false for one of more
-// than maxPixels pixels, checked from its header before the image is made.
-bool LoadBmpColour(CImage32* image, const std::string& path, int64_t maxPixels);
+// Any BMP the reader takes, as opaque colour (the cache files among them).
+bool LoadBmpColour(CImage32* image, const std::string& path);
 // 1 or 8 when the file was read into that plane, 32 when the caller must read it as colour.
 int32_t LoadPatternPlanes(const std::string& path, CImage1* plane1, CImage8* plane8);
 

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "brush/default_patterns.h"
 #include "image/bmp24_writer.h"
+#include "image/child_memory_test_util.h"
 #include "support/textcode/sjis_utf8.h"
 
 using namespace tavu;
@@ -26,7 +28,7 @@ struct TLibrary {
         fs::remove_all(root, ignored);
     }
     std::string Set(int32_t s) const { return GetPatternSetFolder(root, s); }
-    static bool Read(const std::string& path, CImage32* image) { return LoadBmpColour(image, path, int64_t(1) << 28); }
+    static bool Read(const std::string& path, CImage32* image) { return LoadBmpColour(image, path); }
     std::string MakePicture(const std::string& name, uint32_t colour = 0xFF000000) const {
         CImage32 image;
         image.Resize(4, 4);
@@ -143,7 +145,7 @@ TEST(PatternLibrary, AddDeleteRenameAndMoveKeepListAndFilesInAgreement) {
     std::string message;
     CImage32 image;
     const std::string a = lib.MakePicture("a.bmp"), b = lib.MakePicture("b.bmp");
-    ASSERT_TRUE(LoadBmpColour(&image, a, int64_t(1) << 28));
+    ASSERT_TRUE(LoadBmpColour(&image, a));
     EXPECT_EQ(AddPatternImage(lib.root, 0, image, a, &list, &message), TPatternResult::Done);
     EXPECT_EQ(AddPatternImage(lib.root, 0, image, b, &list, &message), TPatternResult::Done);
     EXPECT_EQ(AddPatternImage(lib.root, 0, image, a, &list, &message), TPatternResult::Duplicate);
@@ -258,6 +260,42 @@ TEST(PatternLibrary, BmpPatternsAreReadAtTheirOwnDepthAndBadHeadersAreRefused) {
     EXPECT_FALSE(damaged([](std::vector<uint8_t>& b) { b.resize(b.size() - 3); }));
     EXPECT_FALSE(damaged([](std::vector<uint8_t>& b) { Put32(b, 14, 100000); }));
     EXPECT_FALSE(damaged([](std::vector<uint8_t>& b) { Put32(b, 18, 0x7FFFFFFF); }));
+}
+
+// A pattern is held to the pattern limit from its file's header by every reader: a 1,094-byte
+// run-length file declaring 32760 x 32760, and a plain one wider than 8192 pixels, are refused
+// before a row is decoded or a picture made.
+TEST(PatternLibrary, PatternsLargerThanTheLimitAreRefusedFromTheHeader) {
+    TLibrary lib;
+    std::vector<uint32_t> grey(256);
+    for (uint32_t i = 0; i < 256; ++i) grey[i] = i * 0x010101u;
+    std::vector<uint8_t> bomb =
+        Bmp(32760, 32760, 8, grey, {{255, 1, 255, 1, 255, 1, 255, 1, 255, 1, 255, 1, 255, 1, 0, 1}});
+    Put32(bomb, 30, 1);  // run-length 8 bits
+    ASSERT_EQ(bomb.size(), 1094u);
+    WriteBytes(lib.root + "bomb.bmp", bomb);
+    const TChildRun run = RunInChildMeasured([&] {
+        CImage32 colour;
+        CImage1 p1;
+        CImage8 p8;
+        int32_t dpi = 0;
+        return LoadBmpColour(&colour, lib.root + "bomb.bmp") ||
+               LoadBmp8BitGrey(&p8, lib.root + "bomb.bmp", &dpi) ||
+               LoadPatternPlanes(lib.root + "bomb.bmp", &p1, &p8) != 32;
+    });
+    ASSERT_TRUE(run.ran);
+    EXPECT_FALSE(run.result);
+    EXPECT_LT(run.peakGrowthMb, 48);
+
+    for (const auto& [width, read] : {std::pair<int32_t, bool>{8192, true}, {8193, false}}) {
+        const std::vector<uint8_t> row(size_t(width + 3) / 4 * 4, 0x80);
+        WriteBytes(lib.root + "wide.bmp", Bmp(width, 1, 8, grey, {row}));
+        CImage32 colour;
+        EXPECT_EQ(LoadBmpColour(&colour, lib.root + "wide.bmp"), read) << width;
+        CImage1 p1;
+        CImage8 p8;
+        EXPECT_EQ(LoadPatternPlanes(lib.root + "wide.bmp", &p1, &p8), read ? 8 : 32) << width;
+    }
 }
 
 }  // namespace

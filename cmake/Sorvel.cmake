@@ -146,6 +146,15 @@ function(sorvel_subsystem name)
   endif()
 endfunction()
 
+# sorvel_test_fixtures(<name>): the tests of the calling folder read files that lie beside them (fixtures,
+# fuzz seeds); they find the folder through SORVEL_TEST_FOLDER (image/test_fixture_path.h), so that
+# they pass from any working folder.
+function(sorvel_test_fixtures name)
+  if(TARGET ${name}_tests)
+    target_compile_definitions(${name}_tests PRIVATE SORVEL_TEST_FOLDER="${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+endfunction()
+
 # Every subsystem the library of <name> reaches through its links, itself included.
 function(sorvel_reach name out)
   set(reach ${name})

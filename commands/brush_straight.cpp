@@ -65,8 +65,12 @@ void CMangaEvent::CmdBrushStraight(platform::HWND window, double x0, double y0, 
             default: break;
         }
     }
-    doc->RefreshActiveCopy();
-    layer->UpdateMipmapRect(r.x, r.y, r.width, r.height);
+    // Mipmap, shadow copy, navigator and the modified mark follow the painted rectangle, as after
+    // any change of a layer; the scratch grids are left empty for the next stroke.
+    NotifyLayerRectChanged(doc, layer, r.x, r.y, r.width, r.height);
+    doc->workMaskA.DeleteTiles();
+    doc->workMaskB.DeleteTiles();
+    doc->workColor.DeleteTiles();
     r.Inflate(64, 64);
     r.AlignToGrid(128);
     CMangaView::RedrawCanvasRect(view, window, r.x + ofsx, r.y + ofsy, r.width, r.height);

@@ -3,6 +3,7 @@
 #include "commands/clipboard_transfer.h"
 #include "commands/command_test_util.h"
 #include "document/event_flags.h"
+#include "image/child_memory_test_util.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
 #include "platform/services_message_box.h"
@@ -211,6 +212,55 @@ TEST(Clipboard, ForeignBitmapsAreReadAndCheckedBeforeUse) {
     clip.store.formats.clear();
     EXPECT_EQ(b.ev.CmdPaste(nullptr), 0u);
     EXPECT_EQ(platform::ShownMessageBoxes().size(), 4u);  // "Unsupported Colormode" each time
+    EXPECT_EQ(b.State(), before);
+}
+
+// A bitmap put by another program that declares 32760 x 32760 in a run-length stream of a few
+// bytes is refused from its header and the stream's length, before anything is made; the paste then
+// changes nothing.
+TEST(Clipboard, RunLengthBitmapsFarLargerThanTheirStreamAreRefused) {
+    auto runLength = [](int32_t side, const std::vector<uint8_t>& stream) {
+        std::vector<uint8_t> dib(40 + 8, 0);
+        platform::DibInfoHeader hd;
+        hd.width = side;
+        hd.height = side;
+        hd.bitCount = 8;
+        hd.compression = 1;
+        hd.clrUsed = 2;
+        platform::WriteDibInfoHeader(hd, dib.data());
+        dib[44] = dib[45] = dib[46] = 0xFF;  // entry 1 white
+        dib.insert(dib.end(), stream.begin(), stream.end());
+        return dib;
+    };
+    const std::vector<uint8_t> bomb = runLength(32760, {255, 1, 255, 1, 0, 1});
+    const TChildRun run = RunInChildMeasured([&] {
+        CImage32 image32;
+        CImage8 image8;
+        CImage1 image1;
+        int32_t depth = 0;
+        return ReadDibFromBlock(bomb, &image32, &image8, &image1, &depth);
+    });
+    ASSERT_TRUE(run.ran);
+    EXPECT_FALSE(run.result);
+    EXPECT_LT(run.peakGrowthMb, 48);
+
+    // A small one is pasted, its rows decoded from the stream.
+    CImage8 image8;
+    int32_t depth = 0;
+    ASSERT_TRUE(
+        ReadDibFromBlock(runLength(4, {2, 1, 2, 0, 0, 0, 4, 1, 0, 1}), nullptr, &image8, nullptr, &depth));
+    EXPECT_EQ(depth, 8);
+    EXPECT_EQ(image8.GetPixel(0, 3), 0);    // white
+    EXPECT_EQ(image8.GetPixel(2, 3), 255);  // black
+    EXPECT_EQ(image8.GetPixel(3, 2), 0);
+    EXPECT_EQ(image8.GetPixel(0, 0), 255);  // past the end of the bitmap: index 0
+
+    TClipboardFixture clip;
+    TClipBench b(64, 64, CMangaLayer::kKind8);
+    const std::string before = b.State();
+    PutForeign(clip, bomb);
+    platform::PushScriptedMessageBoxAnswer(1);
+    EXPECT_EQ(b.ev.CmdPaste(nullptr), 0u);
     EXPECT_EQ(b.State(), before);
 }
 

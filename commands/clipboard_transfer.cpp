@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "image/picture_limits.h"
 #include "image/picture_size_note.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
@@ -175,6 +176,8 @@ int32_t CopyTextToClipboard(const std::string& text) {
 
 bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CImage8* image8, CImage1* image1,
                       int32_t* depth) {
+    // The size the bitmap declares is held to what a paste may be before anything is made.
+    CPictureUseScope use(EPictureUse::kClipboard);
     CDIB dib(block.data(), block.size());
     if (!dib.IsValid()) return false;
     // A picture too large for the memory left is told as such, with its size.

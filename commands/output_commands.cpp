@@ -90,8 +90,10 @@ bool PrintDocument(platform::Printer& printer, CMangaEngine* doc, const TPrinter
         x0 = m.printableWidthPx / 2 - pw / 2;
         y0 = m.printableHeightPx / 2 - ph / 2;
     }
-    CProgressScope progress(false);
+    // The job starts first: a printer that writes a file asks for its name here, and the progress
+    // window must not stand over that dialog while the user types.
     if (!printer.BeginDoc()) return false;
+    CProgressScope progress(false);
     bool ok = true;
     if (scale == 1.0) {
         TCompositeOptions options;

@@ -20,6 +20,7 @@
 #include "platform/video_capture.h"
 #include "formats/images/form_capture.h"
 #include "formats/images/form_print_out.h"
+#include "image/progress_display.h"
 #include "support/textcode/sjis_utf8.h"
 
 #include <sys/stat.h>
@@ -194,6 +195,39 @@ TEST_F(PrintCommandTest, CopiesCancelAndAFailedJob) {
     PrintThroughDialog(0);
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(platform::ShownMessageBoxes()[0].text, Utf8ToSjis("印刷できませんでした。"));
+}
+
+// A printer that asks for a file as its job starts, as the PDF printer does: it notes whether the
+// progress window stood over that question.
+class AskingPrinter : public platform::FakePrinter {
+public:
+    bool progressOverQuestion = false;
+    bool BeginDoc() override {
+        progressOverQuestion = progressShown;
+        return FakePrinter::BeginDoc();
+    }
+    inline static bool progressShown = false;
+};
+
+TEST_F(PrintCommandTest, TheFileIsAskedForBeforeTheProgressWindowShows) {
+    TProgressDisplay display;
+    display.begin = [](bool) { AskingPrinter::progressShown = true; };
+    display.end = [] { AskingPrinter::progressShown = false; };
+    SetProgressDisplay(display);
+    TCommandBench b(64, 64, CMangaLayer::kKind32);
+    TTestHost host(&b);
+    b.Layer()->tiles32.SetPixel(1, 1, 0xff000000);
+    AskingPrinter printer;
+    printer.caps = {600, 600, 4960, 7016, 100, 100};
+    platform::SetPrinterForTesting(&printer);
+    for (const int dpi : {600, 300}) {  // the band road and the scaled road
+        b.doc->SetDpi(dpi);
+        PrintThroughDialog(0);
+        EXPECT_FALSE(printer.progressOverQuestion) << dpi;
+        EXPECT_FALSE(AskingPrinter::progressShown) << "the progress window went away";
+        EXPECT_FALSE(printer.blits.empty());
+    }
+    SetProgressDisplay(TProgressDisplay());
 }
 
 // A capture device for one test, looked at after the dialog let it go.

@@ -1,5 +1,6 @@
 #include "document/manga_engine.h"
 
+#include "document/event_flags.h"
 #include "image/blt_info.h"
 #include "image/pixel_value.h"
 #include "image/tile_blit.h"
@@ -20,6 +21,7 @@ CMangaEngine::~CMangaEngine() {
 
 void CMangaEngine::SetModified() {
     modified = true;
+    RaiseEvents(kEventLayerList);
     if (CMangaLayer* layer = GetActiveLayer()) layer->MarkChanged();
 }
 

@@ -52,6 +52,9 @@ public:
     int32_t overlayCount = 0;
     // Perspective snap guides.
     std::vector<CSnapData> snaps;
+    // Event flags that changes of the document raised and that its window has not yet handed to
+    // the windows they concern (whichever command, panel or script made the change).
+    uint32_t raisedEvents = 0;
 
     // 10 x 10 at 600 dpi, no layers, no selections. A creator then calls InitCanvas, NewDocument
     // or CopyStructure.
@@ -60,8 +63,16 @@ public:
 
     // --- Simple members (manga_engine.cpp) ---
 
-    // Marks the document modified and the active layer changed.
+    // Marks the document modified and the active layer changed; the layer list's rows (memory,
+    // object count, thumbnail) are then stale.
     void SetModified();
+    void RaiseEvents(uint32_t flags) { raisedEvents |= flags; }
+    // The raised flags, cleared.
+    uint32_t TakeRaisedEvents() {
+        const uint32_t flags = raisedEvents;
+        raisedEvents = 0;
+        return flags;
+    }
     // Grows the navigator's change rectangle (canvas coordinates).
     void AddDirtyRect(int32_t x, int32_t y, int32_t w, int32_t h);
     void InvalidateCanvas() { AddDirtyRect(0, 0, width, height); }

@@ -300,6 +300,19 @@ void TFormObjectText::UpdateVerticalFromFont() {
     CheckBoxColumn->SetChecked(!face.empty() && face[0] == '@');
 }
 
+void TFormObjectText::FollowColumnWithFace() {
+    // A plain face writes its characters on their side in a column; only its vertical twin stands
+    // them upright, so ticking the box alone would leave the text lying down.
+    const std::string face = ComboBoxFont->Text();
+    const bool vertical = !face.empty() && face[0] == '@';
+    if (face.empty() || CheckBoxColumn->Checked() == vertical) return;
+    const int twin = ComboBoxFont->Items().IndexOf(vertical ? face.substr(1) : "@" + face);
+    if (twin < 0) return;
+    ComboBoxFont->SetItemIndex(twin);
+    lastFontIndex = twin;
+    CheckSize();
+}
+
 bool TFormObjectText::HasRecentFonts() const {
     for (int i = 0; i < 10; ++i) {
         if (!RecentFont(i).empty()) return true;
@@ -432,6 +445,7 @@ void TFormObjectText::CheckBoxStrikeClick(TObject*) {
     PreviewNow();
 }
 void TFormObjectText::CheckBoxColumnClick(TObject*) {
+    if (!loading) FollowColumnWithFace();
     PreviewNow();
 }
 void TFormObjectText::CheckBoxAAClick(TObject*) {

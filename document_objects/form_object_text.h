@@ -114,6 +114,9 @@ public:
     void LoadFontList();
     // Ticks vertical writing exactly when the chosen face is a vertical variant ("@" first).
     void UpdateVerticalFromFont();
+    // The other way round: vertical writing chosen by hand picks the face's vertical twin ("@" +
+    // its name) when the list has one, and plain writing the face without the mark.
+    void FollowColumnWithFace();
     // Sets every control from a text object.
     void LoadFromObject(const CMangaVector& object);
     // Writes the controls into a text object, its lines too when withLines; the raster is not rebuilt.

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -346,6 +347,82 @@ TEST_F(ObjectTextDialogTest, InstalledVerticalFaceWritesTheTextInColumns) {
     EXPECT_EQ(object_->rect.width, balloon.width);
     EXPECT_EQ(object_->rect.height, balloon.height);
     EXPECT_GT(balloon.height, 4 * balloon.width);
+}
+
+TEST_F(ObjectTextDialogTest, TickingColumnTakesTheFacesVerticalTwinAndUntickingGivesItBack) {
+    const int result = EditOne([](TFormObjectText& f) {
+        test::ChooseComboItem(f.ComboBoxFont, 0);  // "Gothic", whose twin "@Gothic" is listed
+        ASSERT_FALSE(f.CheckBoxColumn->Checked());
+        Tick(f.CheckBoxColumn);
+        EXPECT_TRUE(f.CheckBoxColumn->Checked());
+        EXPECT_EQ(f.ComboBoxFont->Text(), "@Gothic");
+        EXPECT_EQ(f.lastFontIndex, 1);
+        Tick(f.CheckBoxColumn);
+        EXPECT_FALSE(f.CheckBoxColumn->Checked());
+        EXPECT_EQ(f.ComboBoxFont->Text(), "Gothic");
+        EXPECT_EQ(f.lastFontIndex, 0);
+        // A face without a vertical twin stays, and writes in columns as asked.
+        test::ChooseComboItem(f.ComboBoxFont, 2);
+        Tick(f.CheckBoxColumn);
+        EXPECT_TRUE(f.CheckBoxColumn->Checked());
+        EXPECT_EQ(f.ComboBoxFont->Text(), "Serif");
+        test::Click(f.BitBtnOk, 10, 10);
+    });
+    ASSERT_EQ(result, mrOk);
+    EXPECT_TRUE(object_->text.column);
+    EXPECT_EQ(object_->text.font, "Serif");
+
+    // An object that already writes a plain face in columns opens as it is.
+    object_->text.SetFont("Gothic", 128);
+    EditOne([](TFormObjectText& f) {
+        EXPECT_TRUE(f.CheckBoxColumn->Checked());
+        EXPECT_EQ(f.ComboBoxFont->Text(), "Gothic");
+    });
+}
+
+// The columns of ink of a picture: the width and the height of what is drawn in it.
+void InkExtent(const CImage32& picture, int32_t* width, int32_t* height) {
+    int32_t x0 = picture.width, y0 = picture.height, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < picture.height; ++y)
+        for (int32_t x = 0; x < picture.width; ++x)
+            if ((picture.GetPixel(x, y) >> 24) > 128) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    *width = x1 < x0 ? 0 : x1 - x0 + 1;
+    *height = y1 < y0 ? 0 : y1 - y0 + 1;
+}
+
+TEST_F(ObjectTextDialogTest, ColumnTickedWithAnInstalledFaceStandsJapaneseUpright) {
+    fonts_.Enumerate(nullptr, true);
+    Create();
+    const int result = EditOne([](TFormObjectText& f) {
+        const int plain = f.ComboBoxFont->Items().IndexOf("IPAMincho");
+        ASSERT_GE(plain, 0);
+        test::ChooseComboItem(f.ComboBoxFont, plain);
+        Type(f, J("！"));
+        f.ComboBoxSize->SetText("48");
+        Tick(f.CheckBoxAA);
+        Tick(f.CheckBoxColumn);
+        EXPECT_EQ(f.ComboBoxFont->Text(), "@IPAMincho");
+        test::Click(f.BitBtnOk, 10, 10);
+    });
+    ASSERT_EQ(result, mrOk);
+    EXPECT_EQ(object_->text.font, "@IPAMincho");
+    EXPECT_TRUE(object_->text.column);
+    // The exclamation mark stands: its stroke runs down the column. The plain face in a column
+    // lays it on its side, as the check below shows.
+    CImage32 upright, lying;
+    ASSERT_TRUE(object_->text.Render32(upright, doc_->GetDpi(), true));
+    int32_t w = 0, h = 0;
+    InkExtent(upright, &w, &h);
+    EXPECT_GT(h, 2 * w) << w << " x " << h;
+    object_->text.SetFont("IPAMincho", 128);
+    ASSERT_TRUE(object_->text.Render32(lying, doc_->GetDpi(), true));
+    InkExtent(lying, &w, &h);
+    EXPECT_GT(w, 2 * h) << w << " x " << h;
 }
 
 TEST_F(ObjectTextDialogTest, ControlsFitTheInstalledFonts) {

@@ -147,13 +147,18 @@ void TMDIChild::FormCreate(TObject*) {
     view.vScrollBar = ScrollBarY;
     event.Attach(&view, nullptr, &undo, host.paintState, host.tablet, &analyzer);
     event.SetSettingsFolder(host.settingsFolder);
-    // Cascade: each further window 25 pixels right of and below the one before.
+    // Cascade: each further window 25 pixels right of and below the one before, within the place
+    // new windows are given (beside the tool windows): it gives up the width and height it moved by,
+    // so it never reaches under them, and once that would leave less than half of the place the
+    // cascade starts again at its corner.
     TForm* frame = nullptr;
     for (TForm* f : LiveForms()) {
         if (f->FormStyle() == TFormStyle::MDIForm) frame = f;
     }
     const int n = frame ? std::max(1, frame->MDIChildCount()) : 1;
-    SetBounds(host.childLeft + (n - 1) * 25, host.childTop + (n - 1) * 25, host.childWidth, host.childHeight);
+    const int steps = std::max(1, std::min(host.childWidth, host.childHeight) / 2 / 25 + 1);
+    const int offset = (n - 1) % steps * 25;
+    SetBounds(host.childLeft + offset, host.childTop + offset, host.childWidth - offset, host.childHeight - offset);
     FormResize(this);
     BuildDocumentWindowPopups(this);
 }
@@ -211,6 +216,8 @@ bool TMDIChild::IsBusy() const {
 }
 
 void TMDIChild::ApplyFlags(uint32_t flags) {
+    // What the document's changes raised goes out with the rest, whichever road the change took.
+    if (document) flags |= document->TakeRaisedEvents();
     TDocumentWindowHost& host = DocumentWindowHost();
     if (flags && host.applyEventFlags) host.applyEventFlags(flags);
 }
@@ -219,6 +226,8 @@ void TMDIChild::RedrawCanvas() {
     if (!document || IsBusy()) return;
     view.Redraw(this, true, false, false);
     UpdateCaptionAndStatus();
+    // A command ends by showing its change: the windows that the change made stale follow.
+    ApplyFlags(0);
 }
 
 void TMDIChild::FormPaint(TObject*) {

@@ -3,6 +3,7 @@
 // writes; a write that fails keeps the old file and the document's name and says why.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "formats/images/png_file.h"
 #include "formats/images/tiff_file.h"
 #include "formats/native/document_save.h"
+#include "formats/native/save_failure_reason.h"
 #include "platform/app_application.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
@@ -241,7 +243,8 @@ TEST_F(PictureExport, AFailedWriteSaysWhyAndKeepsTheName) {
     ASSERT_EQ(ShownMessageBoxes().size(), 1u);
     const std::string& text = ShownMessageBoxes()[0].text;
     EXPECT_EQ(text.rfind(GetMessageText(12), 0), 0u) << text;
-    EXPECT_NE(text.find("Not a directory"), std::string::npos) << text;
+    // The reason of the step that failed, in the interface's words.
+    EXPECT_NE(text.find(SaveFailureReason(ENOTDIR)), std::string::npos) << text;
     // A declined dialog writes nothing and says nothing.
     ClearShownMessageBoxes();
     EXPECT_FALSE(Save(dir_.Path() + "/n.png", [&] { test::Click(form_->BitBtnCancel, 10, 10); }));

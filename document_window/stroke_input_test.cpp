@@ -9,6 +9,12 @@
 #include <functional>
 #include <iterator>
 #include <new>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "brush/brush_tip_bitmap.h"
 
 #include "brush/stroke_analyzer.h"
 #include "document/manga_control.h"
@@ -16,6 +22,7 @@
 #include "document/manga_layer.h"
 #include "document/tool_state.h"
 #include "document/undo_redo.h"
+#include "image/image32.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
 #include "document/document_test_state.h"
@@ -207,6 +214,184 @@ TEST_F(DocumentWindowStroke, AScriptBrushPaintsAndLeavesItsDebugText) {
     EXPECT_EQ(text.substr(0, 5), "dab\r\n");
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+}
+
+// A drag that stops, rests and is released: the brush kinds and tools, curve interpolation on and
+// off, at zoom 1, zoomed in and zoomed out. The stroke reaches the point where the button came up
+// (and not beyond it), as one undo step.
+struct TStrokeEndCase {
+    const char* name;
+    uint8_t tool;       // brush tools: 0 brush, 1 dot, 2 stamp, 3 eraser
+    int8_t type;        // the brush type of the brush tool
+    int32_t stampMode;  // the stamp: 0 copy, 1 pattern
+    bool onStripes;     // the kind changes what is there: the layer holds stripes first
+};
+
+class StrokeEnd : public DocumentWindowStroke {
+protected:
+    void SetUp() override {
+        DocumentWindowStroke::SetUp();
+        ASSERT_TRUE(child_->document->NewDocument(600, 400, CMangaLayer::kKind32));
+        child_->document->SetActiveLayer(0);
+        child_->view.RefreshViewCaches(true, 0, -1);
+        child_->FormResize(nullptr);
+        tip_.SetFromImage(Solid(9, 9, 0xff000000u));
+        texture_ = Solid(16, 16, 0xff0000ffu);
+        folder_ = std::filesystem::temp_directory_path() / "sorvel_stroke_end";
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ / "dab.bs") << "function main(x, y, p)\n  bs_ellipse(x, y, 4, 4, 0, 0, 0, 0, 255)\nend\n";
+        child_->event.SetSettingsFolder(folder_.string() + "/");
+        test::Pump();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+        DocumentWindowStroke::TearDown();
+    }
+    static CImage32 Solid(int32_t w, int32_t h, uint32_t colour) {
+        CImage32 image;
+        image.Resize(w, h);
+        image.Fill(colour);
+        return image;
+    }
+    // The case's tool and brush, the layer empty or striped, the history empty.
+    void Prepare(const TStrokeEndCase& c, bool curve) {
+        TToolState& tool = GetCurrentTool();
+        tool.Clear();
+        tool.brushTool = c.tool;
+        CBrushInfo& brush = control_.brushes[0];
+        brush = CBrushInfo();
+        switch (c.type) {
+            case CBrushInfo::kEdge: brush.SetTypeEdge(); break;
+            case CBrushInfo::kBlur: brush.SetTypeBlur(); break;
+            case CBrushInfo::kWatercolor: brush.SetTypeWatercolor(); break;
+            case CBrushInfo::kAirbrush: brush.SetTypeAirbrush(); break;
+            case CBrushInfo::kRound: brush.SetTypeRound(); break;
+            case CBrushInfo::kBitmap:
+                brush.SetTypeBitmap();
+                brush.tipBitmap = &tip_;
+                break;
+            case CBrushInfo::kProgram:
+                brush.SetTypeProgram();
+                brush.programFile = (folder_ / "dab.bs").string();
+                break;
+            default: brush.SetTypePen(); break;
+        }
+        // The blur's radius grows with the brush: a small one hardly softens stripes 7 pixels wide.
+        brush.size = c.type == CBrushInfo::kBlur ? 24 : 8;
+        brush.R = brush.size;
+        brush.textureOffsetX = 30;
+        control_.BrushBezier = curve ? 1 : 0;
+        control_.BrushStampMode = c.stampMode;
+        control_.stampTexture32 = &texture_;
+        control_.BrushDot = 2;
+        CMangaLayer* layer = child_->document->GetActiveLayer();
+        layer->tiles32.DeleteTiles();
+        if (c.onStripes)
+            for (int32_t y = 0; y < 400; ++y)
+                for (int32_t x = 0; x < 600; ++x)
+                    if ((x / 7 + y / 5) % 2) layer->tiles32.SetPixel(x, y, 0xff000000u | uint32_t(x * 40 % 256) << 8);
+        child_->document->RefreshActiveCopy();
+        child_->undo.Clear();
+        before_.assign(size_t(600 * 400), 0);
+        for (int32_t y = 0; y < 400; ++y)
+            for (int32_t x = 0; x < 600; ++x) before_[size_t(y * 600 + x)] = layer->tiles32.GetPixel(x, y);
+    }
+    bool Changed(int32_t x, int32_t y) {
+        if (x < 0 || y < 0 || x >= 600 || y >= 400) return false;
+        return child_->document->GetActiveLayer()->tiles32.GetPixel(x, y) != before_[size_t(y * 600 + x)];
+    }
+    // Some pixel within r of (x, y) changed.
+    bool ChangedNear(int32_t x, int32_t y, int32_t r) {
+        for (int32_t dy = -r; dy <= r; ++dy)
+            for (int32_t dx = -r; dx <= r; ++dx)
+                if (Changed(x + dx, y + dy)) return true;
+        return false;
+    }
+    // The rightmost changed column of a row band.
+    int32_t RightmostChange(int32_t y0, int32_t y1) {
+        for (int32_t x = 599; x >= 0; --x)
+            for (int32_t y = y0; y <= y1; ++y)
+                if (Changed(x, y)) return x;
+        return -1;
+    }
+    // Moves through the window points, rests, and lets the button up where the last move ended.
+    void DragAndRest(const std::vector<TPoint>& points, int restMs) {
+        test::MouseMove(child_, points[0].x, points[0].y);
+        test::MouseDown(child_, points[0].x, points[0].y);
+        for (size_t i = 1; i < points.size(); ++i) test::MouseMove(child_, points[i].x, points[i].y);
+        if (restMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
+        test::Pump();
+        test::MouseUp(child_, points.back().x, points.back().y);
+        test::Pump();
+    }
+    CMangaBrushBitmap tip_;
+    CImage32 texture_;
+    std::filesystem::path folder_;
+    std::vector<uint32_t> before_;
+};
+
+TEST_F(StrokeEnd, EveryKindReachesThePointWhereTheButtonCameUp) {
+    const TStrokeEndCase cases[] = {
+        {"pen", 0, CBrushInfo::kPen, 0, false},
+        {"edge", 0, CBrushInfo::kEdge, 0, false},
+        {"watercolour", 0, CBrushInfo::kWatercolor, 0, false},
+        {"airbrush", 0, CBrushInfo::kAirbrush, 0, false},
+        {"round", 0, CBrushInfo::kRound, 0, false},
+        {"bitmap", 0, CBrushInfo::kBitmap, 0, false},
+        {"script", 0, CBrushInfo::kProgram, 0, false},
+        {"blur", 0, CBrushInfo::kBlur, 0, true},
+        {"dot", 1, CBrushInfo::kPen, 0, false},
+        {"copy stamp", 2, CBrushInfo::kPen, 0, true},
+        {"pattern stamp", 2, CBrushInfo::kPen, 1, false},
+        {"eraser", 3, CBrushInfo::kPen, 0, true},
+    };
+    for (const double zoom : {1.0, 2.0, 0.5}) {
+        child_->SetZoom(zoom);
+        test::Pump();
+        double wx = 0, wy = 0;
+        child_->view.CanvasToWindow(300, 200, &wx, &wy);
+        // 200 window pixels in moves of 10, as a quick hand draws.
+        std::vector<TPoint> points;
+        for (int i = 0; i <= 20; ++i) points.push_back(TPoint{int(wx) - 100 + 10 * i, int(wy)});
+        int endX = 0, endY = 0;
+        CanvasAt(points.back().x, points.back().y, &endX, &endY);
+        for (const TStrokeEndCase& c : cases) {
+            for (const bool curve : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) + (curve ? ", curves" : ", straight") + ", zoom " +
+                             std::to_string(zoom));
+                Prepare(c, curve);
+                DragAndRest(points, 0);
+                EXPECT_EQ(child_->undo.count, 1);
+                EXPECT_TRUE(ChangedNear(endX, endY, 2)) << "ends at " << RightmostChange(endY - 6, endY + 6)
+                                                       << ", released at " << endX;
+                // Nothing is drawn on past the release: a mouse stroke has no tail.
+                EXPECT_LE(RightmostChange(endY - 6, endY + 6), endX + int(control_.brushes[0].size) + 2);
+            }
+        }
+    }
+}
+
+TEST_F(StrokeEnd, ACircleDrawnInOneStrokeCloses) {
+    // The pen with its latency averaging on, as a steady hand sets it.
+    Prepare({"pen", 0, CBrushInfo::kPen, 0, false}, true);
+    control_.BrushBuffer = 3;
+    double cx = 0, cy = 0;
+    child_->view.CanvasToWindow(300, 200, &cx, &cy);
+    std::vector<TPoint> points;
+    for (int a = 0; a <= 360; a += 10) {
+        const double t = a * M_PI / 180;
+        points.push_back(TPoint{int(std::lround(cx + 80 * std::cos(t))), int(std::lround(cy + 80 * std::sin(t)))});
+    }
+    DragAndRest(points, 500);
+    EXPECT_EQ(child_->undo.count, 1);
+    for (int a = 0; a < 360; a += 5) {
+        const double t = a * M_PI / 180;
+        int x = 0, y = 0;
+        CanvasAt(int(std::lround(cx + 80 * std::cos(t))), int(std::lround(cy + 80 * std::sin(t))), &x, &y);
+        EXPECT_TRUE(ChangedNear(x, y, 3)) << "a gap at " << a << " degrees";
+    }
+    control_.BrushBuffer = 0;
 }
 
 }  // namespace

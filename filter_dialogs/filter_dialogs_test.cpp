@@ -6,10 +6,13 @@
 
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "document/document_test_state.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "document/manga_select.h"
 #include "document/undo_redo.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
@@ -481,13 +484,17 @@ struct TLineDialogCase {
     std::function<TLineEffectDialog*()> form;
 };
 
+std::vector<TLineDialogCase> LineDialogs() {
+    return {{"concentration", [] { return FormFilterConcent; }},
+            {"uni-flash", [] { return FormFilterUni; }},
+            {"speed lines", [] { return FormFilterRyusen; }}};
+}
+
 // Each line effect at each depth: a slider moved gives a fast preview in the view's copy and the
 // timer a full one once the controls rest; Cancel leaves layer and history alone; OK paints the
 // foreground colour in one undo step that restores the layer.
 TEST_F(FilterDialogs, LineEffectsPreviewAndPaintTheForegroundInOneUndoStep) {
-    const TLineDialogCase dialogs[] = {{"concentration", [] { return FormFilterConcent; }},
-                                       {"uni-flash", [] { return FormFilterUni; }},
-                                       {"speed lines", [] { return FormFilterRyusen; }}};
+    const std::vector<TLineDialogCase> dialogs = LineDialogs();
     for (const TLineDialogCase& d : dialogs) {
         for (const uint8_t kind : {CMangaLayer::kKind32, CMangaLayer::kKind8, CMangaLayer::kKind1}) {
             SCOPED_TRACE(std::string(d.name) + " kind " + std::to_string(kind));
@@ -529,6 +536,87 @@ TEST_F(FilterDialogs, LineEffectsPreviewAndPaintTheForegroundInOneUndoStep) {
             EXPECT_EQ(LayerState(), before);
             f->ButtonResetClick();
             EXPECT_EQ(f->TrackBarDensity->Position(), 25);
+        }
+    }
+}
+
+// The canvas preview of a line effect inside a selection shows what OK paints: nothing outside the
+// selection, and inside it the pixels the layer gets, at each depth and on a moved layer.
+TEST_F(FilterDialogs, LineEffectPreviewsStayInsideTheSelectionAsTheResultDoes) {
+    const std::vector<TLineDialogCase> dialogs = LineDialogs();
+    for (const TLineDialogCase& d : dialogs) {
+        for (const uint8_t kind : {CMangaLayer::kKind32, CMangaLayer::kKind8, CMangaLayer::kKind1}) {
+            for (const int32_t offset : {0, 9}) {
+                SCOPED_TRACE(std::string(d.name) + " kind " + std::to_string(kind) + " offset " +
+                             std::to_string(offset));
+                ASSERT_TRUE(child_->document->NewDocument(300, 200, kind));
+                CMangaLayer* layer = Layer();
+                layer->prop.ofsx = offset;
+                layer->prop.ofsy = -offset / 2;
+                CMangaSelect* select = child_->document->GetActiveSelect();
+                for (int32_t y = 60; y < 140; ++y)
+                    for (int32_t x = 90; x < 210; ++x) select->mask.SetPixel(x, y, 255);
+                select->UpdateRect(0, 0, 300, 200);
+                TLineEffectDialog* f = d.form();
+                // Zoomed out the preview is drawn on a reduced level, inside the selection's level.
+                child_->SetZoom(0.5);
+                child_->view.RefreshViewCaches(true, 0, -1);
+                child_->FormResize(nullptr);
+                int32_t reducedInside = 0;
+                Run([f] { f->Execute(); }, f, f->BitBtnCancel, [&] {
+                    g_clock += 900;
+                    f->Timer->Tick();
+                    CMangaView& v = child_->view;
+                    ASSERT_NE(v.previewMask, nullptr);
+                    ASSERT_LT(v.previewScale, 1.0);
+                    int32_t ox = 0, oy = 0;
+                    v.GetPreviewLayerOffset(&ox, &oy);
+                    for (int32_t y = 0; y < 100; ++y)
+                        for (int32_t x = 0; x < 150; ++x) {
+                            const bool shown = kind == CMangaLayer::kKind32 ? v.previewTiles32.GetPixel(x, y) != 0
+                                                                            : v.previewTiles8.GetPixel(x, y) != 0;
+                            if (v.previewMask->GetPixel(x + ox, y + oy) == 0)
+                                ASSERT_FALSE(shown) << "the reduced preview spills out at " << x << "," << y;
+                            else
+                                reducedInside += shown;
+                        }
+                });
+                EXPECT_GT(reducedInside, 0);
+                child_->SetZoom(1.0);
+                child_->view.RefreshViewCaches(true, 0, -1);
+                child_->FormResize(nullptr);
+                child_->undo.Clear();
+                // The preview as the view shows it, in layer pixels.
+                std::vector<uint32_t> preview;
+                const auto value = [&](const CMangaView& v, int32_t x, int32_t y) -> uint32_t {
+                    if (kind == CMangaLayer::kKind32) return v.previewTiles32.GetPixel(x, y);
+                    if (kind == CMangaLayer::kKind8) return v.previewTiles8.GetPixel(x, y);
+                    return v.previewTiles1.GetPixel(x, y);
+                };
+                const auto layerValue = [&](int32_t x, int32_t y) -> uint32_t {
+                    if (kind == CMangaLayer::kKind32) return layer->tiles32.GetPixel(x, y);
+                    if (kind == CMangaLayer::kKind8) return layer->tiles8.GetPixel(x, y);
+                    return layer->tiles1.GetPixel(x, y);
+                };
+                Run([f] { f->Execute(); }, f, f->BitBtnOk, [&] {
+                    g_clock += 900;
+                    f->Timer->Tick();
+                    for (int32_t y = 0; y < 200; ++y)
+                        for (int32_t x = 0; x < 300; ++x) preview.push_back(value(child_->view, x, y));
+                });
+                int32_t inside = 0;
+                for (int32_t y = 0; y < 200; ++y)
+                    for (int32_t x = 0; x < 300; ++x) {
+                        const uint32_t shown = preview[size_t(y * 300 + x)];
+                        if (select->mask.GetPixel(x + layer->prop.ofsx, y + layer->prop.ofsy) == 0)
+                            ASSERT_EQ(shown, 0u) << "the preview spills out at " << x << "," << y;
+                        else
+                            inside += shown != 0;
+                        ASSERT_EQ(shown, layerValue(x, y)) << "preview and result differ at " << x << "," << y;
+                    }
+                EXPECT_GT(inside, 0);
+                select->mask.DeleteTiles();
+            }
         }
     }
 }

@@ -9,9 +9,11 @@
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "document/masked_rect.h"
 #include "document_window/mdi_child.h"
 #include "filter_dialogs/filter_dialog_host.h"
 #include "filter_dialogs/filter_form_texts.h"
+#include "image/blt_info.h"
 #include "image/progress.h"
 #include "image/progress_display.h"
 #include "image/random.h"
@@ -281,10 +283,50 @@ void TLineEffectDialog::UpdatePreview(bool fast) {
     }
     if (target.grid32 || target.grid8 || target.grid1) {
         SeedRandom(seed);
-        Draw(settings, target, NRECT(0, 0, doc.width, doc.height), view.previewScale);
+        const NRECT extent(0, 0, doc.width, doc.height);
+        if (settings.mask && view.previewMask)
+            DrawPreviewInSelection(settings, target, view, *view.previewMask, extent, layer->prop.protectAlpha);
+        else
+            Draw(settings, target, extent, view.previewScale);
     }
     if (!fast) lastFullPreviewMs = FilterClockMs() - started;
     CMangaView::Redraw(&view, child, true, false, false);
+}
+
+void TLineEffectDialog::DrawPreviewInSelection(TLineEffectParam settings, const TLineEffectTarget& target,
+                                               CMangaView& view, CImageTile8& selection, const NRECT& extent,
+                                               bool protectAlpha) {
+    // The strokes become coverage in canvas pixels of the preview level, where the selection's
+    // level lies too; the colour then goes through both into the layer's preview, which is placed
+    // at the layer's offset on that level.
+    CImageTile8 coverage;
+    if (!coverage.Resize(int32_t(selection.width), int32_t(selection.height))) return;
+    settings.offsetX = 0;
+    settings.offsetY = 0;
+    TLineEffectTarget strokes;
+    strokes.grid8 = &coverage;
+    strokes.ink = 255;
+    Draw(settings, strokes, extent, view.previewScale);
+    const NRECT b = coverage.GetTileBounds();
+    if (b.IsEmpty()) return;
+    int32_t ox = 0, oy = 0;
+    view.GetPreviewLayerOffset(&ox, &oy);
+    const int32_t dx = b.x - ox, dy = b.y - oy;
+    if (target.grid32) {
+        TBltInfo32 op;
+        op.mode = protectAlpha ? 12 : 25;
+        op.color = target.colour;
+        ApplyMaskedRect32(op, target.grid32, dx, dy, &coverage, b.x, b.y, b.width, b.height, &selection);
+    } else if (target.grid8) {
+        TBltInfo8 op;
+        op.mode = 15;
+        op.paintValue = target.ink;
+        ApplyMaskedRect8(op, target.grid8, dx, dy, &coverage, b.x, b.y, b.width, b.height, &selection);
+    } else if (target.grid1) {
+        TBltInfo8 op;
+        op.mode = target.ink ? 2 : 7;
+        ApplyMaskedRect1(op, target.grid1, dx, dy, &coverage, b.x, b.y, b.width, b.height, &selection);
+    }
 }
 
 void TLineEffectDialog::Apply() {

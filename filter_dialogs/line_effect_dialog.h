@@ -130,6 +130,10 @@ protected:
 
 private:
     std::vector<int32_t> State();
+    // The preview of a selection: the strokes painted through it into the target, as Apply paints
+    // them into the layer; `selection` is the selection's mask at the preview's level.
+    void DrawPreviewInSelection(TLineEffectParam settings, const TLineEffectTarget& target, CMangaView& view,
+                                CImageTile8& selection, const NRECT& extent, bool protectAlpha);
     std::vector<int32_t> saved_;
     // Every slider with a value label but the width, whose label shows pixels and millimetres.
     std::vector<std::pair<platform::TLabel*, platform::TTrackBar*>> valueLabels_;

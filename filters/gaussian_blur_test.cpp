@@ -10,6 +10,7 @@
 #include "filters/gaussian_blur_tiles8.h"
 #include "filters/gaussian_weights.h"
 #include "filters/parallel_bands.h"
+#include "image/progress.h"
 #include "image/simd_level.h"
 
 namespace tavu {
@@ -272,6 +273,66 @@ TEST(GaussianBlur, LargeSigmasSumWithoutOverflow) {
     GaussianBlurTiles32(t, g, &g, 400.0);
     EXPECT_EQ(g.GetPixel(300, 1), 0xFFFFFFFFu);
     EXPECT_EQ(g.GetPixel(0, 0), 0xFFFFFFFFu);
+}
+
+// A callback that answers false at its call number `stopAt`; the calls after that are counted.
+int32_t gCalls = 0;
+int32_t gStopAt = 0;
+int32_t gCallsAfterStop = 0;
+bool StopAtCall(TProgressInfo) {
+    if (++gCalls > gStopAt) ++gCallsAfterStop;
+    return gCalls < gStopAt;
+}
+uint32_t gPace = 0;
+uint32_t PaceClock() { return gPace += 100; }
+
+// A script's Cancel or limit reaches the blur through its callback: every thread stops within a
+// row, so a blur that would run for minutes returns at once, and nothing is asked afterwards. Each
+// path: into another grid by blocks, in place, and with the wide kernels of 64-bit sums.
+TEST(GaussianBlur, AFalseAnswerStopsEveryThread) {
+    SetProgressClockForTesting(PaceClock);
+    SetFilterThreadCount(4);
+    const double sigmas[] = {60, 2000};
+    for (const double sigma : sigmas) {
+        for (const bool inPlace : {false, true}) {
+            CImageTile32 source;
+            source.Resize(2000, 2000);
+            source.Fill(0xFF336699u);
+            CImageTile32 other;
+            other.Resize(2000, 2000);
+            TFilterTarget t;
+            t.rect = NRECT(0, 0, 2000, 2000);
+            t.progress = StopAtCall;
+            gCalls = gCallsAfterStop = 0;
+            gStopAt = 3;
+            EXPECT_FALSE(GaussianBlurTiles32(t, source, inPlace ? &source : &other, sigma)) << sigma;
+            EXPECT_EQ(gCalls, 3) << sigma;
+            EXPECT_EQ(gCallsAfterStop, 0) << sigma;
+
+            CImageTile8 grey;
+            grey.Resize(2000, 2000);
+            grey.Fill(200);
+            CImageTile8 greyOut;
+            greyOut.Resize(2000, 2000);
+            gCalls = gCallsAfterStop = 0;
+            EXPECT_FALSE(GaussianBlurTiles8(t, grey, inPlace ? &grey : &greyOut, sigma)) << sigma;
+            EXPECT_EQ(gCallsAfterStop, 0) << sigma;
+        }
+    }
+    // A callback that always goes on gives the whole blur.
+    CImageTile32 small;
+    small.Resize(300, 300);
+    small.Fill(0xFF336699u);
+    TFilterTarget t;
+    t.rect = NRECT(0, 0, 300, 300);
+    gCalls = 0;
+    gStopAt = 1 << 30;
+    t.progress = StopAtCall;
+    EXPECT_TRUE(GaussianBlurTiles32(t, small, &small, 20));
+    EXPECT_GT(gCalls, 0);
+    EXPECT_EQ(small.GetPixel(150, 150), 0xFF336699u);
+    SetFilterThreadCount(0);
+    SetProgressClockForTesting(nullptr);
 }
 
 }  // namespace

@@ -143,14 +143,22 @@ struct TColumnWork {
     std::vector<uint16_t> lanes;
 };
 
-// Sums of one zero-padded line into acc: acc[k] = sum over d of w(|d|) x lanes[k + R + d].
+// Taps summed between two looks at the stop in the sums of 64 bits, whose kernels are the widest.
+constexpr int32_t kTapsPerLook = 256;
+// Pixels of a line under a selection between two looks at the stop.
+constexpr int32_t kMaskedPixelsPerLook = 64;
+
+// Sums of one zero-padded line into acc: acc[k] = sum over d of w(|d|) x lanes[k + R + d]. A wide
+// kernel makes one line a long piece of work: the stop is looked at as the taps go (the sums are
+// then unfinished, and the caller drops them).
 template <class Acc>
 void ConvolveLanes(const uint16_t* lanes, int32_t count, int32_t lanesPerItem, const std::vector<int32_t>& w,
-                   int32_t radius, Acc* acc) {
+                   int32_t radius, Acc* acc, CParallelStop& stop) {
     const int32_t n = count * lanesPerItem;
     const uint16_t* centre = lanes + size_t(radius) * lanesPerItem;
     for (int32_t i = 0; i < n; ++i) acc[i] = Acc(w[0]) * centre[i];
     for (int32_t d = 1; d <= radius; ++d) {
+        if (d % kTapsPerLook == 0 && !stop.Continue()) return;
         const Acc wd = w[size_t(d)];
         if (wd == 0) continue;
         const uint16_t* left = centre - size_t(d) * lanesPerItem;
@@ -159,19 +167,24 @@ void ConvolveLanes(const uint16_t* lanes, int32_t count, int32_t lanesPerItem, c
     }
 }
 
-// The weight sum of each position of a line of `length` taps (the taps inside it only).
+// The weight sum of each position of a line of `length` taps (the taps inside it only): the taps
+// left of k reach min(R, k) far and those right of it min(R, length - 1 - k), so each sum is two
+// running sums of the weights, whatever the kernel's width.
 void LineWeightSums(int32_t length, const std::vector<int32_t>& w, int32_t radius, std::vector<int32_t>* sv) {
+    std::vector<int32_t> upTo(size_t(radius) + 1);
+    int32_t sum = 0;
+    for (int32_t d = 0; d <= radius; ++d) upTo[size_t(d)] = sum += w[size_t(d)];
     sv->assign(size_t(length), 0);
     for (int32_t k = 0; k < length; ++k) {
-        int32_t s = 0;
-        for (int32_t d = std::max(-radius, -k); d <= radius && k + d < length; ++d) s += w[size_t(std::abs(d))];
-        (*sv)[size_t(k)] = s;
+        const int32_t left = std::min(radius, k), right = std::min(radius, length - 1 - k);
+        (*sv)[size_t(k)] = upTo[size_t(left)] + upTo[size_t(right)] - w[0];
     }
 }
 
-// The plain results of one line of `length` pixels (in[]), written to out[].
+// The plain results of one line of `length` pixels (in[]), written to out[]; false when the stop
+// stopped it (out[] is then unfinished).
 template <class D>
-void BlurLinePlain(TLineWork<D>& work, int32_t length, const TBlurSetup& s) {
+bool BlurLinePlain(TLineWork<D>& work, int32_t length, const TBlurSetup& s, CParallelStop& stop) {
     const int32_t R = s.radius, L = D::kLanes;
     // Only the padding is cleared: every lane between is written below.
     work.lanes.resize(size_t(length + 2 * R) * L);
@@ -185,21 +198,25 @@ void BlurLinePlain(TLineWork<D>& work, int32_t length, const TBlurSetup& s) {
         D::SumsToPixels(work.acc32.data(), work.sv.data(), 1, length, work.out.data());
     } else {
         work.acc64.resize(size_t(length) * L);
-        ConvolveLanes(work.lanes.data(), length, L, s.weights, R, work.acc64.data());
+        ConvolveLanes(work.lanes.data(), length, L, s.weights, R, work.acc64.data(), stop);
+        if (stop.Stopped()) return false;
         for (int32_t k = 0; k < length; ++k)
             work.out[size_t(k)] = D::FromSums(&work.acc64[size_t(k) * L], int64_t(work.sv[size_t(k)]));
     }
+    return true;
 }
 
 // One line under a selection: tap weights scaled by the mask under each tap (mask[] holds the mask
 // along the line), each result mixed with its own input pixel by the mask at the pixel. write[k]
-// tells whether out[k] is to be written.
+// tells whether out[k] is to be written. False when the stop stopped it (out[] is then unfinished).
 template <class D>
-void BlurLineMasked(TLineWork<D>& work, int32_t length, const TBlurSetup& s, std::vector<uint8_t>* write) {
+bool BlurLineMasked(TLineWork<D>& work, int32_t length, const TBlurSetup& s, std::vector<uint8_t>* write,
+                    CParallelStop& stop) {
     const int32_t R = s.radius;
     work.out.resize(size_t(length));
     write->assign(size_t(length), 0);
     for (int32_t k = 0; k < length; ++k) {
+        if (k % kMaskedPixelsPerLook == 0 && !stop.Continue()) return false;
         int64_t sv = 0, sums[4] = {0, 0, 0, 0};
         for (int32_t d = std::max(-R, -k); d <= R && k + d < length; ++d) {
             int64_t v = s.weights[size_t(std::abs(d))];
@@ -223,6 +240,7 @@ void BlurLineMasked(TLineWork<D>& work, int32_t length, const TBlurSetup& s, std
             }
         }
     }
+    return true;
 }
 
 bool AllZero(const uint32_t* p, int32_t n) {
@@ -279,13 +297,13 @@ void WriteRow(typename D::Grid* g, int32_t x0, int32_t y, int32_t n, const typen
 }
 
 // Runs fn(band) for bands first .. last on the threads, reporting progress from base to base + 50 %
-// as bands finish.
+// as bands finish; no band is begun once the stop is stopped.
 template <class TFn>
-void RunBands(int32_t first, int32_t last, TProgressCallback progress, double base, double perBand, const TFn& fn) {
+void RunBands(int32_t first, int32_t last, CParallelStop& stop, double base, double perBand, const TFn& fn) {
     if (last < first) return;
     ParallelItemsReporting(
         last - first + 1, [&](int32_t i) { fn(first + i); },
-        [&](int32_t done) { ReportProgressPercent(progress, std::min(base + 50.0, base + perBand * done)); });
+        [&](int32_t done) { stop.Report(std::min(base + 50.0, base + perBand * done)); }, &stop);
 }
 
 // The buffers of one block of the direct path.
@@ -305,9 +323,9 @@ struct TBlockWork {
 // the column pass from those rows straight into its own tiles. The results are the two-pass
 // results: each row and column sum sees the same taps. A column whose row-pass results are all 0
 // takes the source's pixels, as in the two-pass form; that is known only when every block is
-// done, so those columns are written last.
+// done, so those columns are written last. False when the stop stopped it.
 template <class D>
-void BlurByBlocks(const TFilterTarget& target, const typename D::Grid& source, typename D::Grid* destination,
+bool BlurByBlocks(CParallelStop& stop, const typename D::Grid& source, typename D::Grid* destination,
                   const TBlurSetup& s, const std::vector<int32_t>& rowSums, const std::vector<int32_t>& columnSums) {
     using Pixel = typename D::Pixel;
     const int32_t R = s.radius, L = D::kLanes;
@@ -335,6 +353,8 @@ void BlurByBlocks(const TFilterTarget& target, const typename D::Grid& source, t
             w.across.resize(size_t(ry1 - ry0) * B);
             uint8_t* own = &seen[size_t(band) * rowLength + size_t(X0 - s.x0)];
             for (int32_t y = ry0; y < ry1; ++y) {
+                // A wide kernel makes one block many seconds of work: the stop is looked at per row.
+                if (!stop.Continue()) return;
                 Pixel* across = &w.across[size_t(y - ry0) * B];
                 ReadRow<D>(source, rx0, y, rx1 - rx0, w.in.data());
                 if (AllZero(w.in.data(), rx1 - rx0)) {
@@ -361,13 +381,15 @@ void BlurByBlocks(const TFilterTarget& target, const typename D::Grid& source, t
             }
             w.out.resize(size_t(B));
             for (int32_t y = Y0; y < Y1; ++y) {
+                if (!stop.Continue()) return;
                 ConvolveLanes32(&w.columnLanes[size_t(y - Y0) * stride], stride, stride, s.weights.data(), R,
                                 w.acc.data());
                 D::SumsToPixels(w.acc.data(), &columnSums[size_t(y - s.y0)], 0, B, w.out.data());
                 WriteRow<D>(destination, X0, y, B, w.out.data(), nullptr);
             }
         },
-        [&](int32_t done) { ReportProgressPercent(target.progress, 100.0 * done / items); });
+        [&](int32_t done) { stop.Report(100.0 * done / items); }, &stop);
+    if (stop.Stopped()) return false;
 
     // Columns whose row-pass results were all 0 hold 0 now: they take the source's pixels.
     std::vector<uint8_t> live(size_t(rowLength), 0);
@@ -384,6 +406,7 @@ void BlurByBlocks(const TFilterTarget& target, const typename D::Grid& source, t
             for (int32_t y = Y0; y < Y1; ++y) destination->SetPixel(x, y, source.GetPixel(x, y));
         }
     });
+    return true;
 }
 
 template <class D>
@@ -412,37 +435,38 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
         LineWeightSums(columnLength, s.weights, s.radius, &columnSums);
     }
 
-    if (!mask && s.sums32 && &source != destination) {
-        BlurByBlocks<D>(target, source, destination, s, rowSums, columnSums);
-        return true;
-    }
+    CParallelStop stop(target.progress);
+    if (!mask && s.sums32 && &source != destination)
+        return BlurByBlocks<D>(stop, source, destination, s, rowSums, columnSums);
 
     // Rows, by bands of one tile row.
-    RunBands(s.y0 / kTile, (s.y1 - 1) / kTile, target.progress, 0.0, rowShare, [&](int32_t band) {
+    RunBands(s.y0 / kTile, (s.y1 - 1) / kTile, stop, 0.0, rowShare, [&](int32_t band) {
         TLineWork<D> work;
         work.in.resize(size_t(rowLength));
         work.sv = rowSums;
         std::vector<uint8_t> write;
         for (int32_t y = std::max(s.y0, band * kTile); y < std::min(s.y1, (band + 1) * kTile); ++y) {
+            if (!stop.Continue()) return;
             ReadRow<D>(source, s.x0, y, rowLength, work.in.data());
             if (AllZero(work.in.data(), rowLength)) continue;
             if (!mask) {
-                BlurLinePlain(work, rowLength, s);
+                if (!BlurLinePlain(work, rowLength, s, stop)) return;
                 WriteRow<D>(&across, s.x0, y, rowLength, work.out.data(), nullptr);
             } else {
                 work.mask.resize(size_t(rowLength));
                 for (int32_t k = 0; k < rowLength; ++k) work.mask[size_t(k)] = mask->GetPixel(s.x0 + k + ox, y + oy);
-                BlurLineMasked(work, rowLength, s, &write);
+                if (!BlurLineMasked(work, rowLength, s, &write, stop)) return;
                 WriteRow<D>(&across, s.x0, y, rowLength, work.out.data(), write.data());
             }
         }
     });
+    if (stop.Stopped()) return false;
     if (mask) destination->Copy(across);
 
     // Columns, by bands of one tile column: the band's rows are read into a block first, so each
     // output row sums whole rows of the block.
     const bool inPlace = &source == destination;
-    RunBands(s.x0 / kTile, (s.x1 - 1) / kTile, target.progress, 50.0, columnShare, [&](int32_t band) {
+    RunBands(s.x0 / kTile, (s.x1 - 1) / kTile, stop, 50.0, columnShare, [&](int32_t band) {
         const int32_t bx0 = std::max(s.x0, band * kTile), bx1 = std::min(s.x1, (band + 1) * kTile);
         const int32_t B = bx1 - bx0;
         // The band's buffers are several megabytes: each thread keeps its own from band to band
@@ -473,12 +497,14 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
             std::vector<int64_t> acc64(s.sums32 ? 0 : size_t(L));
             std::vector<Pixel> sums(s.sums32 ? size_t(B) : 0);
             for (int32_t k = 0; k < columnLength; ++k) {
+                if (!stop.Continue()) return;
                 const uint16_t* at = &lanes[size_t(k) * L];
                 if (s.sums32) {
                     ConvolveLanes32(at, L, L, s.weights.data(), R, acc32.data());
                     D::SumsToPixels(acc32.data(), &columnSums[size_t(k)], 0, B, sums.data());
                 } else {
-                    ConvolveLanes(at, 1, L, s.weights, R, acc64.data());
+                    ConvolveLanes(at, 1, L, s.weights, R, acc64.data(), stop);
+                    if (stop.Stopped()) return;
                 }
                 for (int32_t i = 0; i < B; ++i) {
                     if (!live[size_t(i)]) continue;
@@ -493,13 +519,14 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
             std::vector<uint8_t> columnWrite;
             for (int32_t i = 0; i < B; ++i) {
                 if (!live[size_t(i)]) continue;
+                if (!stop.Continue()) return;
                 work.in.resize(size_t(columnLength));
                 work.mask.resize(size_t(columnLength));
                 for (int32_t k = 0; k < columnLength; ++k) {
                     work.in[size_t(k)] = block[size_t(k) * B + i];
                     work.mask[size_t(k)] = mask->GetPixel(bx0 + i + ox, s.y0 + k + oy);
                 }
-                BlurLineMasked(work, columnLength, s, &columnWrite);
+                if (!BlurLineMasked(work, columnLength, s, &columnWrite, stop)) return;
                 for (int32_t k = 0; k < columnLength; ++k) {
                     out[size_t(k) * B + i] = work.out[size_t(k)];
                     write[size_t(k) * B + i] = columnWrite[size_t(k)];
@@ -521,7 +548,7 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
         for (int32_t k = 0; k < columnLength; ++k)
             WriteRow<D>(destination, bx0, s.y0 + k, B, &out[size_t(k) * B], &write[size_t(k) * B]);
     });
-    return true;
+    return !stop.Stopped();
 }
 
 }  // namespace

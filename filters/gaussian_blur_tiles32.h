@@ -10,7 +10,8 @@
 
 namespace tavu {
 
-// Source and destination may be the same grid. True.
+// Source and destination may be the same grid. True; false when the target's progress callback
+// answered false, as for GaussianBlurTiles8.
 bool GaussianBlurTiles32(const TFilterTarget& target, const CImageTile32& source, CImageTile32* destination,
                          double sigma);
 

@@ -13,7 +13,9 @@
 namespace tavu {
 
 // Source and destination may be the same grid. Progress 0 to 50 % over the rows and 50 to 100 %
-// over the columns; the blur cannot be stopped. True.
+// over the columns. True; false when the callback answered false (a script's limit or Cancel; the
+// program's own progress windows of blurs have no Cancel): every thread then stops within a row,
+// and the destination holds part of the result.
 bool GaussianBlurTiles8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination,
                         double sigma);
 

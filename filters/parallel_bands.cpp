@@ -29,6 +29,11 @@ void ParallelItems(int32_t count, const std::function<void(int32_t)>& fn) {
 
 void ParallelItemsReporting(int32_t count, const std::function<void(int32_t)>& fn,
                             const std::function<void(int32_t)>& report) {
+    ParallelItemsReporting(count, fn, report, nullptr);
+}
+
+void ParallelItemsReporting(int32_t count, const std::function<void(int32_t)>& fn,
+                            const std::function<void(int32_t)>& report, const CParallelStop* stop) {
     if (count <= 0) return;
     const int32_t threads = std::min(FilterThreadCount(), count);
     std::atomic<int32_t> next{0}, done{0};
@@ -40,9 +45,10 @@ void ParallelItemsReporting(int32_t count, const std::function<void(int32_t)>& f
     const auto worker = [&](bool caller) {
         try {
             for (int32_t i = next++; i < count; i = next++) {
+                if (stop && stop->Stopped()) return;
                 fn(i);
                 const int32_t finished = ++done;
-                if (caller && report) report(finished);
+                if (caller && report && !(stop && stop->Stopped())) report(finished);
             }
         } catch (...) {
             std::lock_guard<std::mutex> lock(failureLock);
@@ -60,7 +66,7 @@ void ParallelItemsReporting(int32_t count, const std::function<void(int32_t)>& f
     worker(true);
     for (std::thread& h : helpers) h.join();
     if (failure) std::rethrow_exception(failure);
-    if (report) report(count);
+    if (report && !(stop && stop->Stopped())) report(count);
 }
 
 }  // namespace tavu

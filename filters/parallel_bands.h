@@ -3,10 +3,48 @@
 // caller's thread takes a share too and waits for the others before it returns.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <thread>
+
+#include "image/progress.h"
 
 namespace tavu {
+
+// The stop of one operation spread over threads. The thread that made it asks the progress
+// callback whenever it looks (paced, as every report is); the other threads only read the answer
+// it got. Items that look at it per row or line therefore all end within a line of work once the
+// user cancels or the limit of the script that runs the operation breaks.
+class CParallelStop {
+public:
+    explicit CParallelStop(TProgressCallback progress)
+        : progress_(progress), owner_(std::this_thread::get_id()) {}
+    CParallelStop(const CParallelStop&) = delete;
+    CParallelStop& operator=(const CParallelStop&) = delete;
+
+    // From any thread, per row or line: false once the callback has answered false.
+    bool Continue() {
+        if (stopped_.load(std::memory_order_relaxed)) return false;
+        if (progress_ && std::this_thread::get_id() == owner_) return Report(percent_);
+        return true;
+    }
+    // From the thread that made it: reports the share done and keeps it for the next looks;
+    // nothing more is reported once stopped.
+    bool Report(double percent) {
+        if (Stopped()) return false;
+        percent_ = percent;
+        if (!ReportProgressPercent(progress_, percent)) stopped_.store(true, std::memory_order_relaxed);
+        return !Stopped();
+    }
+    bool Stopped() const { return stopped_.load(std::memory_order_relaxed); }
+
+private:
+    TProgressCallback progress_;
+    std::thread::id owner_;
+    double percent_ = 0;
+    std::atomic<bool> stopped_{false};
+};
 
 // 0 (the default) uses the processor's threads, at most 8; 1 runs everything on the caller's thread.
 void SetFilterThreadCount(int32_t count);
@@ -23,5 +61,9 @@ void ParallelItems(int32_t count, const std::function<void(int32_t item)>& fn);
 // more with count at the end. No thread waits for another before the last item.
 void ParallelItemsReporting(int32_t count, const std::function<void(int32_t item)>& fn,
                             const std::function<void(int32_t done)>& report);
+// The same, begun no further once the stop is stopped: no thread takes another item then (the
+// items under way look at the stop themselves), and the last report is left out.
+void ParallelItemsReporting(int32_t count, const std::function<void(int32_t item)>& fn,
+                            const std::function<void(int32_t done)>& report, const CParallelStop* stop);
 
 }  // namespace tavu

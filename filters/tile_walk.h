@@ -62,15 +62,17 @@ std::vector<TWalkTile> CollectWalkTiles(const TFilterTarget& target, TGrid* grid
     return out;
 }
 
-// Runs fn(tile) for every collected tile on the filter threads, reporting progress as tiles finish.
+// Runs fn(tile) for every collected tile on the filter threads, reporting progress as tiles finish;
+// once the callback answers false no further tile is begun (a script's limit or Cancel).
 template <class TFn>
 void RunWalk(const TFilterTarget& target, const std::vector<TWalkTile>& tiles, int32_t total, const TFn& fn) {
     const int32_t count = int32_t(tiles.size());
     if (count == 0) return;
     const double share = double(tiles.back().visited) / std::max(total, 1) * 100;
+    CParallelStop stop(target.progress);
     ParallelItemsReporting(
-        count, [&](int32_t i) { fn(tiles[size_t(i)]); },
-        [&](int32_t done) { ReportProgressPercent(target.progress, share * done / count); });
+        count, [&](int32_t i) { fn(tiles[size_t(i)]); }, [&](int32_t done) { stop.Report(share * done / count); },
+        &stop);
 }
 
 // A per-pixel operation on 32-bit pixels. `Apply` gives the new colour (its alpha is ignored: the

@@ -101,7 +101,16 @@ TEST(PosterTable, WorkedLevelsAndExactlyNOutputsWithWhiteKept) {
     EXPECT_EQ(five, (std::vector<int>{0, 63, 127, 191, 255}));
     const std::vector<int> all = Table(BuildPosterLut, 256);
     for (int i = 0; i < 256; ++i) EXPECT_EQ(all[size_t(i)], i);
-    // Rounding 255 / n to a double used to drop white to 254 for n = 26 and others.
+    // Where 255 / n rounds upward as a double, an input that is an exact multiple of it falls into
+    // the level below; where 255 / (n - 1) rounds downward, a level's value is cut one short.
+    struct Case {
+        int n, input, output;
+    };
+    const Case cases[] = {{108, 84, 83},  {108, 85, 83},  {108, 86, 85},   {108, 169, 169}, {108, 170, 169},
+                          {108, 171, 171}, {27, 85, 78},  {27, 170, 166},  {45, 17, 11},    {45, 238, 237},
+                          {106, 51, 50},   {26, 245, 244}, {26, 246, 255},  {2, 255, 255}};
+    for (const Case& c : cases) EXPECT_EQ(Table(BuildPosterLut, c.n)[size_t(c.input)], c.output) << c.n << " " << c.input;
+    // The step rounded short made the top level 254 for n = 26 and others: white stays white.
     for (int n = 2; n <= 256; ++n) {
         std::vector<int> t = Table(BuildPosterLut, n);
         EXPECT_EQ(t[255], 255) << n;

@@ -99,7 +99,10 @@ bool SaveBmp24(const CImage32& image, const std::string& path, int32_t dpi, TPro
             FlattenRow<false>(src, w, row.data());
         }
         file.Write(row.data(), rowBytes);
-        ReportProgressRatio(progress, r, h);
+        if (!ReportProgressRatio(progress, r, h)) {
+            file.Discard();
+            return false;
+        }
     }
     file.Close();
     return !file.HasWriteError();

@@ -22,8 +22,8 @@ int32_t BmpRowBytes(int32_t w, int32_t bits);
 
 // path is Shift-JIS; an existing file is replaced only once the new one is complete. False when the
 // image has no pixels, the file would exceed the 32-bit size fields of the format, or a write failed;
-// the previous file then stays as it was. Progress is reported per row (paced); a cancel does not
-// stop the export.
+// the previous file then stays as it was. Progress is reported per row (paced); when the callback
+// answers false (a script's limit or Cancel) the export stops there and nothing is written.
 [[nodiscard]] bool SaveBmp24(const CImage32& image, const std::string& path, int32_t dpi,
                              TProgressCallback progress = nullptr);
 

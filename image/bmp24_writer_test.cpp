@@ -92,15 +92,23 @@ TEST(Bmp24Writer, PixelsAreFlattenedOntoWhiteBottomRowFirst) {
     img.SetPixel(1, 1, 0xFF0000FF);
     img.SetPixel(2, 1, 0xFF123456);
     {
-        // One percentage per row, rows counted from 0, and a cancel does not stop the export.
+        // One percentage per row, rows counted from 0.
         testing_util::ScopedProgressClock clock;
         testing_util::ProgressRecorder recorder;
-        recorder.answer = false;
         ASSERT_TRUE(SaveBmp24(img, dir.Path() + "/p.bmp", 600, &testing_util::ProgressRecorder::Callback));
         ASSERT_EQ(recorder.reports.size(), 2u);
         EXPECT_EQ(recorder.reports[0].kind, 0);
         EXPECT_DOUBLE_EQ(recorder.reports[0].percent, 0.0);
         EXPECT_DOUBLE_EQ(recorder.reports[1].percent, 50.0);
+    }
+    {
+        // A false answer (a script's limit or Cancel) stops the export at that row: nothing is
+        // written and the previous file stays.
+        testing_util::ScopedProgressClock clock;
+        testing_util::ProgressRecorder recorder;
+        recorder.answer = false;
+        EXPECT_FALSE(SaveBmp24(img, dir.Path() + "/p.bmp", 600, &testing_util::ProgressRecorder::Callback));
+        EXPECT_EQ(recorder.reports.size(), 1u);
     }
     const Bmp b = Save(img, 600, dir.Path() + "/p.bmp");
     ASSERT_EQ(b.bytes.size(), 54u + 12 * 2);

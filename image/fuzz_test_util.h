@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "image/random.h"
+#include "image/test_fixture_path.h"
 
 namespace tavu {
 
@@ -21,7 +22,7 @@ using FuzzEntry = int (*)(const uint8_t*, size_t);
 inline int FeedFuzzSeeds(const std::string& name, FuzzEntry entry) {
     SeedRandom(1234);
     int seeds = 0;
-    const std::filesystem::path dir = std::filesystem::path("fuzz_seeds") / name;
+    const std::filesystem::path dir = std::filesystem::path(TestFixturePath("fuzz_seeds")) / name;
     for (const auto& file : std::filesystem::directory_iterator(dir)) {
         std::ifstream in(file.path(), std::ios::binary);
         const std::vector<uint8_t> seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

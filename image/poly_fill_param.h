@@ -3,6 +3,7 @@
 // and only ever grow `touched` (the caller empties it beforehand when it wants one fill's area).
 #pragma once
 
+#include "image/progress.h"
 #include "image/rect.h"
 
 namespace tavu {
@@ -21,9 +22,13 @@ struct TPolyFillParam {
     // handed to the fill; the fills into 8-bit and 1-bit coverage do not read it.
     CFiller* filler;
     NRECT touched;
+    // Asked once per row (paced, as every report is); when it answers false the fill stops there,
+    // the rows before it drawn, and answers as a fill that stopped early. A script's fills stop so
+    // at its limits and at Cancel.
+    TProgressCallback progress;
 
     // A fill without anti-aliasing over every row in the given colour; `touched` empty.
-    TPolyFillParam() : fractional(false), subRows(false), halfRows(false), filler(nullptr) {}
+    TPolyFillParam() : fractional(false), subRows(false), halfRows(false), filler(nullptr), progress(nullptr) {}
 };
 
 }  // namespace tavu

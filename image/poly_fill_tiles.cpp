@@ -148,8 +148,10 @@ bool Scan(TTiles* target, const CPolySides& sides, typename TTiles::Value colour
     TCrossings crossings;
     RowUnit* row = target->GetRowBuffer();
 
+    TProgressCallback progress = param ? param->progress : nullptr;
     for (int32_t y = first; y <= last; ++y) {
         if (evenOnly && y >= 1 && (y & 1)) continue;
+        if (progress && !ReportProgressRatio(progress, y - first, last - first + 1)) return false;
         if (!haveBand || y % 16 == 0) {
             band.Clear();
             sides.SelectSidesInBand(&band, y, 16);

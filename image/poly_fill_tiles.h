@@ -20,7 +20,8 @@
 namespace tavu {
 
 // False when the list has fewer than 3 points, lies wholly above or below the grid, or a sample
-// line meets more than 255 sides (rows resolved before stay drawn).
+// line meets more than 255 sides or the options' progress callback answers false (rows resolved
+// before stay drawn).
 template <class TTiles>
 bool FillPolygonNonZero(TTiles* target, const std::vector<CVector2<double>>& points, typename TTiles::Value colour,
                         uint8_t opacity, TPolyFillParam* param);

@@ -176,6 +176,8 @@ int32_t ScanRows(CImageTile8* grid, const CPolySides& sides, uint8_t value, uint
     std::vector<TSpan> spans[kSubRows];
     for (int64_t y = yFirst; y <= yLast; ++y) {
         if (param.halfRows && (y & 1)) continue;
+        if (param.progress && !ReportProgressRatio(param.progress, int32_t(y - yFirst), int32_t(yLast - yFirst + 1)))
+            return 0;
         if (!haveBand || y % kBandRows == 0) {
             band.sides.clear();
             sides.SelectSidesInBand(&band, double(y), double(kBandRows));

@@ -7,7 +7,7 @@
 // back where a span lies, and all-zero tile columns create no tile, so untouched tiles stay absent.
 //
 // Each fill answers 1 when rows were scanned and 0 when there was nothing to do (fewer than 3
-// points, or everything above or below the grid). A line crossing many sides keeps all its
+// points, or everything above or below the grid) or the options' progress callback stopped it. A line crossing many sides keeps all its
 // crossings (see CPolyCrossings), so no row is given up. `touched` is grown by the drawn spans.
 #pragma once
 
@@ -32,7 +32,8 @@ int32_t FillPolygonWindingTiles8(CImageTile8* grid, const std::vector<CVector2<d
 int32_t FillPolygonRingsTiles8(CImageTile8* grid, const std::vector<std::vector<CVector2<double>>>& rings,
                                uint8_t value, uint8_t opacity, TPolyFillParam& param);
 
-// The row scanners: rows yFirst to yLast (inclusive) of the side list. 1.
+// The row scanners: rows yFirst to yLast (inclusive) of the side list. 1; 0 when the progress
+// callback stopped them.
 int32_t FillPolygonRows8(CImageTile8* grid, const CPolySides& sides, uint8_t value, uint8_t opacity,
                          TPolyFillParam& param, int32_t yFirst, int32_t yLast);
 int32_t FillPolygonRowsWinding8(CImageTile8* grid, const CPolySides& sides, uint8_t value, uint8_t opacity,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "image/poly_fill_tiles8.h"
+#include "image/progress.h"
 #include "image/tile_test_util.h"
 
 namespace tavu {
@@ -72,6 +74,42 @@ TEST(PolygonFillTiles, TooManyCrossingsStopsTheFill) {
     EXPECT_FALSE(FillPolygonNonZero(&grid, comb, uint8_t(255), 255, &p));
     EXPECT_EQ(grid.GetPixel(50, 5), 255);
     EXPECT_EQ(grid.GetPixel(50, 15), 0);
+}
+
+int32_t gRows = 0;
+bool StopAtRow3(TProgressInfo) { return ++gRows < 3; }
+uint32_t gPace = 0;
+uint32_t PaceClock() { return gPace += 100; }
+
+// The options' callback is asked per row; its false answer stops the fill there (a script's limit
+// or Cancel), at every depth and in both front ends.
+TEST(PolygonFillTiles, TheProgressCallbackStopsTheFillAtItsRow) {
+    SetProgressClockForTesting(PaceClock);
+    const Points square = Rect(0, 0, 64, 64);
+    for (const bool aa : {false, true}) {
+        TPolyFillParam p = aa ? AntiAliased() : TPolyFillParam();
+        p.progress = StopAtRow3;
+        CImageTile32 g32;
+        g32.Resize(64, 64);
+        gRows = 0;
+        EXPECT_EQ(FillPolygonTiles32(&g32, square, 0xFF000000u, 255, p), 0);
+        CImageTile8 g8;
+        g8.Resize(64, 64);
+        gRows = 0;
+        EXPECT_EQ(FillPolygonTiles8(&g8, square, 255, 255, p), 0);
+        CImageTile1 g1;
+        g1.Resize(64, 64);
+        gRows = 0;
+        EXPECT_FALSE(FillOutlinesEvenOdd(&g1, std::vector<Points>{square}, uint8_t(1), 255, &p));
+        // Rows -1 and 0 went on; the question at row 1 stopped the fill.
+        for (int32_t y = 0; y < 64; ++y) {
+            const bool drawn = y < 1;
+            EXPECT_EQ(g32.GetPixel(30, y) != 0, drawn) << y;
+            EXPECT_EQ(g8.GetPixel(30, y) != 0, drawn) << y;
+            EXPECT_EQ(g1.GetPixel(30, y) != 0, drawn) << y;
+        }
+    }
+    SetProgressClockForTesting(nullptr);
 }
 
 TEST(PolygonFillTiles, EdgesOfTheGridAndOptions) {

@@ -275,6 +275,7 @@ void CMangaEvent::DrawLiveStroke(platform::HWND window, TStrokePoint sample, boo
     }
     brush->SetCanvasInfo(doc->width, doc->height, doc->GetDpi(), GetViewRotation());
     const bool dot = IsDotTool(Tool());
+    strokeEnd = sample;
     if (!stroke.AddPoint(sample, Zoom(), force || dot, dot)) return;
 
     if (layer && layer->IsVector() && !selectPen) {
@@ -317,10 +318,14 @@ void CMangaEvent::SetStrokeTarget(CMangaLayer* layer, bool selectPen) {
 }
 
 void CMangaEvent::PaintStrokeSegment(platform::HWND window, CMangaLayer* layer, const TBrushDrawInfo& info) {
-    const bool selectPen = SelectPenOn();
-    SetStrokeTarget(layer, selectPen);
+    SetStrokeTarget(layer, SelectPenOn());
     NRECT r;
     if (!brush->DrawLatestSegment(control->stroke, r, info, true)) return;
+    ShowStrokeRect(window, layer, r);
+}
+
+void CMangaEvent::ShowStrokeRect(platform::HWND window, CMangaLayer* layer, NRECT r) {
+    const bool selectPen = SelectPenOn();
     if (r.width >= 256 || r.height >= 256) strokeStarted = true;
     const CMangaSystem* settings = Settings();
     const bool bitmap = settings && settings->newView;
@@ -343,6 +348,43 @@ void CMangaEvent::PaintStrokeSegment(platform::HWND window, CMangaLayer* layer, 
     if (halftone) layer->UpdateHalftoneRect(r.x, r.y, r.width, r.height);
     const int32_t ofsx = selectPen ? 0 : layer->prop.ofsx, ofsy = selectPen ? 0 : layer->prop.ofsy;
     CMangaView::RedrawCanvasRect(view, window, r.x + ofsx, r.y + ofsy, r.width, r.height);
+}
+
+void CMangaEvent::FinishStrokeEnd(platform::HWND window) {
+    // While the pointer moves, the renderer stays two samples behind it (three with curves: each
+    // segment waits for the neighbours its curve and the live smoothing need), the averaging window
+    // lags further, and thinning may drop the last positions. A stroke lifted after a pause would
+    // end that far short of where the pointer stopped. The last position offered is taken into the
+    // stroke until the average has caught up with it, and the segments still held back are drawn,
+    // the last one ending on that position unsmoothed.
+    if (!control || control->stroke.points.empty()) return;
+    CBrushStroke& stroke = control->stroke;
+    const bool selectPen = SelectPenOn();
+    CMangaLayer* layer = ActiveLayer();
+    if (!selectPen && !layer) return;
+    if (selectPen && !ActiveSelect()) return;
+    for (int32_t k = 0; k <= std::max(stroke.correction, 0); ++k) {
+        const TStrokePoint& last = stroke.points.back();
+        if (last.pos.x == strokeEnd.pos.x && last.pos.y == strokeEnd.pos.y) break;
+        TStrokePoint p = strokeEnd;
+        stroke.AddPoint(p, Zoom(), true, false);
+    }
+    if (layer && layer->IsVector() && !selectPen) {
+        AddVectorStrokePoint(strokeEnd.pos.x, strokeEnd.pos.y, strokeEnd.pressure, true);
+        return;
+    }
+    const int32_t n = stroke.Count();
+    const int32_t from = std::clamp(brush->lastSegmentEnd, 0, n - 1);
+    if (from >= n - 1) return;
+    const TBrushDrawInfo info = LiveDrawInfo();
+    SetStrokeTarget(layer, selectPen);
+    for (int32_t a = from; a < n - 1; ++a) {
+        // As live: the far end of a segment is smoothed just before it is drawn, unless it ends
+        // the stroke.
+        if (stroke.smoothLive && a + 1 < n - 1) stroke.SmoothPointAt(a + 1);
+        NRECT r;
+        if (brush->DrawSegment(stroke, r, info, a, a + 1)) ShowStrokeRect(window, layer, r);
+    }
 }
 
 void CMangaEvent::DrawVectorStrokeDab(platform::HWND window, double wx, double wy, double width, double pressure) {

@@ -149,6 +149,9 @@ public:
     Point tabletSamples[2];
     // Canvas end of the last stroke: the start of the next straight line.
     Point lastStrokeEnd;
+    // The newest sample offered to the live stroke, as it was before the stroke's averaging and
+    // thinning (layer coordinates, snapped): where the stroke has to end when it is committed.
+    TStrokePoint strokeEnd;
     CAnchorInfo anchor;
     int32_t transformHandle = -1;
     bool transformDragScale = false;
@@ -483,6 +486,10 @@ private:
     void SetStrokeTarget(CMangaLayer* layer, bool selectPen);
     // Renders the newest finished segment and redraws what it changed.
     void PaintStrokeSegment(platform::HWND window, CMangaLayer* layer, const TBrushDrawInfo& info);
+    // Brings the layer's mipmap and the window up to date over a rectangle the live stroke painted.
+    void ShowStrokeRect(platform::HWND window, CMangaLayer* layer, NRECT r);
+    // Takes the stroke to strokeEnd and draws the segments the live drawing still held back.
+    void FinishStrokeEnd(platform::HWND window);
     void SnapStrokePoints(int32_t rule);
     // The preview dab of a vector-layer stroke, straight into the picture on show.
     void DrawVectorStrokeDab(platform::HWND window, double wx, double wy, double width, double pressure);

@@ -164,7 +164,9 @@ uint32_t CMangaEvent::CommitStroke(platform::HWND window, TStrokePoint release) 
 
     // The tablet tail: a lifted pen continues the stroke a little, tapering to nothing. The
     // release point is compared with the last sample in the stroke's own (layer) coordinates.
+    // Without a tail the stroke is taken to the last position the pointer reported.
     const size_t n = stroke.points.size();
+    bool tailed = false;
     if (n >= 5 && IsTabletPenActive()) {
         Point r;
         WindowToCanvas(release.pos.x, release.pos.y, &r.x, &r.y);
@@ -180,8 +182,10 @@ uint32_t CMangaEvent::CommitStroke(platform::HWND window, TStrokePoint release) 
                 p.pressure = 0;
                 DrawLiveStroke(window, p, true);
             }
+            tailed = true;
         }
     }
+    if (!tailed) FinishStrokeEnd(window);
     if (!strokeFlag2 && snapMode >= 1 && snapMode <= 3) {
         RedrawSnappedStroke(window);
         strokeFlag2 = true;

@@ -1,7 +1,7 @@
 // Mouse, wheel and key events as forms receive them: only where no visible child covers the form,
 // moves without a button, the double-click order, wheel notches with the screen position and the
 // Handled flag, keys as virtual-key codes with the shift state, and the message hook that sends a
-// control's wheel and keys to its form.
+// control's wheel and keys to its form, all but the editing keys of a text field.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -178,6 +178,30 @@ TEST_F(EventsTest, MessageHookSendsAControlsWheelAndKeysToItsForm) {
     EXPECT_EQ(form->log, (std::vector<std::string>{"form key 32", "form keyup 32"}));
     EXPECT_EQ(controlKeys, (std::vector<std::string>{"edit"}));
     EXPECT_EQ(wheels, 2);
+}
+
+TEST_F(EventsTest, AHookedTextFieldKeepsItsEditingKeysAndPassesTheOthersToItsForm) {
+    auto* edit = new TEdit(form.get(), "EditHooked");
+    edit->SetBounds(0, 90, 100, 21);
+    auto* combo = new TComboBox(form.get(), "ComboBoxHooked", TComboBoxStyle::DropDown);
+    combo->SetBounds(0, 120, 100, 21);
+    for (TControl* field : std::initializer_list<TControl*>{edit, combo}) {
+        field->SetMessageHook(form.get(), kHookWheel | kHookKeyDown | kHookKeyUp);
+        form->log.clear();
+        const struct {
+            int vk;
+            TShiftState shift;
+        } editing[] = {{'A', 0}, {'A', ssCtrl}, {'V', ssCtrl}, {'Z', ssCtrl}, {VK_DELETE, 0},
+                       {VK_BACK, 0}, {VK_LEFT, 0}, {VK_HOME, ssShift}, {VK_TAB, 0}};
+        for (const auto& k : editing) {
+            test::KeyDown(field, k.vk, k.shift);
+            test::KeyUp(field, k.vk, k.shift);
+        }
+        EXPECT_TRUE(form->log.empty()) << field->Name() << ": " << form->log.front();
+        test::KeyDown(field, 'S', ssCtrl);
+        test::KeyDown(field, VK_F1 + 1);
+        EXPECT_EQ(form->log, (std::vector<std::string>{"form key 83 ctrl", "form key 113"})) << field->Name();
+    }
 }
 
 }  // namespace

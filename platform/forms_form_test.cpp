@@ -1,8 +1,9 @@
 // Forms: modal results and the dialog keys, closing (tool windows hide, the frame asks every document
-// window first), alignment of child controls, finding components by name and forms by class name,
-// fixed borders and form fonts.
+// window first), which windows stand above the others while a modal window is up, alignment of child
+// controls, finding components by name and forms by class name, fixed borders and form fonts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFont>
 #include <QWidget>
 
@@ -16,9 +17,11 @@
 #include "platform/forms_label.h"
 #include "platform/forms_memo.h"
 #include "platform/forms_panel.h"
+#include "platform/forms_stacking.h"
 #include "platform/forms_status_bar.h"
 #include "platform/gdi_font.h"
 #include "platform/input_virtual_keys.h"
+#include "platform/services_file_dialog.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
 
@@ -132,6 +135,52 @@ TEST_F(FormTest, ClosingAToolWindowDoesWhatItsOnCloseSays) {
     tool.OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::None; };
     test::CloseBox(&tool);
     EXPECT_TRUE(tool.Visible());
+}
+
+TEST_F(FormTest, AModalWindowAndAFileDialogOpenedFromItStandAboveTheToolWindows) {
+    TForm tool("TFormToolAboveTest", TFormStyle::StayOnTop, TBorderStyle::SizeToolWin);
+    tool.Show();
+    test::Pump();
+    ASSERT_TRUE(IsKeptAboveOthers(&tool));
+    TFormDialogTest dialog;
+    ASSERT_FALSE(IsKeptAboveOthers(&dialog));
+
+    // The window manager puts a window it maps above those of its layer: the dialog, kept above like
+    // the tool windows and shown after them, stands over them, and the file dialog over the dialog.
+    struct TSeen {
+        bool tool = false, dialog = false, fileDialog = false, dialogAfterFile = false;
+    } seen;
+    test::RunSoon([&] {
+        seen.tool = IsKeptAboveOthers(&tool);
+        seen.dialog = IsKeptAboveOthers(&dialog);
+        // Save As opened from the dialog.
+        test::RunSoon([&] {
+            if (!test::ModalWindowShown()) return;
+            seen.fileDialog = detail::KeptAbove(QApplication::activeModalWidget());
+            test::KeyPressInFocus(VK_ESCAPE);
+        });
+        TFileDialog save;
+        save.save = true;
+        save.filter = "PNG|*.png";
+        save.Execute(&dialog);
+        test::Pump();
+        seen.dialogAfterFile = IsKeptAboveOthers(&dialog);
+        dialog.BitBtnCancel->Click();
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    test::Pump();
+    EXPECT_TRUE(seen.tool);
+    EXPECT_TRUE(seen.dialog);
+    EXPECT_TRUE(seen.fileDialog);
+    EXPECT_TRUE(seen.dialogAfterFile) << "the file dialog closed, the dialog is still up";
+    // Closed, the dialog no longer asks for a place above; shown again without a caller waiting for
+    // it, it stands among the other windows.
+    EXPECT_FALSE(IsKeptAboveOthers(&dialog));
+    dialog.Show();
+    test::Pump();
+    EXPECT_FALSE(IsKeptAboveOthers(&dialog));
+    dialog.Hide();
+    EXPECT_TRUE(IsKeptAboveOthers(&tool));
 }
 
 // A document window that may refuse to close.

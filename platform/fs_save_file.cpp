@@ -27,6 +27,7 @@ constexpr const char* kTempPrefix = ".sorvel-save-";
 constexpr time_t kStaleSeconds = 60;
 
 int gLastSaveError = 0;
+std::string gLastSaveErrorFolder;
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -49,10 +50,14 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
-bool ReadOnlyAt(const std::string& path) {
+// 0 when the file at path may be replaced (or is no file); else why not: EROFS when its file
+// system is mounted read-only, EACCES when the user may not write it or its mode bits give nobody
+// write permission.
+int ReadOnlyReason(const std::string& path) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    return (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
+    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+    if (access(path.c_str(), W_OK) != 0) return errno == EROFS ? EROFS : EACCES;
+    return (st.st_mode & 0222) == 0 ? EACCES : 0;
 }
 
 // The process id in a temporary file's name; 0 when the name is not one of ours.
@@ -81,15 +86,23 @@ void RemoveStaleIn(const std::string& folder) {
 
 }  // namespace
 
-bool IsReadOnlyFile(const std::string& sjisPath) {
+bool IsReadOnlyFile(const std::string& sjisPath) { return ReadOnlyFileError(sjisPath) != 0; }
+
+int ReadOnlyFileError(const std::string& sjisPath) {
     std::string path;
-    return SjisPathToSystem(sjisPath, &path) && ReadOnlyAt(path);
+    return SjisPathToSystem(sjisPath, &path) ? ReadOnlyReason(path) : 0;
 }
 
 int LastSaveError() { return gLastSaveError; }
-void ClearLastSaveError() { gLastSaveError = 0; }
-void NoteSaveError(int error) {
-    if (error != 0) gLastSaveError = error;
+const std::string& LastSaveErrorFolder() { return gLastSaveErrorFolder; }
+void ClearLastSaveError() {
+    gLastSaveError = 0;
+    gLastSaveErrorFolder.clear();
+}
+void NoteSaveError(int error, const std::string& sjisFolder) {
+    if (gLastSaveError != 0 || error == 0) return;
+    gLastSaveError = error;
+    gLastSaveErrorFolder = sjisFolder;
 }
 
 bool ProcessExists(int pid) { return pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM); }
@@ -99,9 +112,51 @@ void RemoveStaleSaveFiles(const std::string& sjisFolder) {
     if (SjisPathToSystem(sjisFolder, &folder)) RemoveStaleIn(folder.empty() ? "." : folder);
 }
 
+ssize_t SaveFile::StreamWrite(void* self, const char* data, size_t size) {
+    SaveFile* file = static_cast<SaveFile*>(self);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(file->fd_, data + done, size - done);
+        if (n > 0) {
+            done += size_t(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // A short count marks the stream as failed; the reason is kept here, and told at once
+            // in case the writer gives the save up without committing it.
+            if (file->writeError_ == 0) {
+                file->writeError_ = n < 0 ? errno : EIO;
+                file->Note(file->writeError_);
+            }
+            break;
+        }
+    }
+    return ssize_t(done);
+}
+
+int SaveFile::StreamSeek(void* self, off64_t* offset, int whence) {
+    const off64_t at = lseek64(static_cast<SaveFile*>(self)->fd_, *offset, whence);
+    if (at < 0) return -1;
+    *offset = at;
+    return 0;
+}
+
+int SaveFile::StreamClose(void* self) {
+    SaveFile* file = static_cast<SaveFile*>(self);
+    const int result = close(file->fd_);
+    file->fd_ = -1;
+    return result;
+}
+
+void SaveFile::Note(int error) const {
+    std::string folder;
+    if (folder_.empty() || !SystemNameToSjis(folder_, &folder)) folder.clear();
+    NoteSaveError(error, folder);
+}
+
 bool SaveFile::Fail(int error) {
     error_ = error;
-    NoteSaveError(error);
+    Note(error);
     errno = error;
     return false;
 }
@@ -109,6 +164,7 @@ bool SaveFile::Fail(int error) {
 bool SaveFile::Open(const std::string& sjisTarget) {
     Discard();
     error_ = 0;
+    folder_.clear();
     std::string target;
     if (!SjisPathToSystem(sjisTarget, &target)) return Fail(errno);
     if (target.empty()) return Fail(ENOENT);
@@ -121,12 +177,13 @@ bool SaveFile::Open(const std::string& sjisTarget) {
             std::free(real);
         }
     }
+    const std::string folder = FolderOf(target);
+    folder_ = folder;
     struct stat old;
     const bool hasOld = stat(target.c_str(), &old) == 0;
     if (hasOld && S_ISDIR(old.st_mode)) return Fail(EISDIR);
-    if (hasOld && ReadOnlyAt(target)) return Fail(EACCES);
+    if (const int readOnly = hasOld ? ReadOnlyReason(target) : 0) return Fail(readOnly);
 
-    const std::string folder = FolderOf(target);
     RemoveStaleIn(folder);
     if (FileStepFails(EFileStep::kCreate)) return Fail(errno);
     std::string pattern = folder + "/" + kTempPrefix + std::to_string(getpid()) + "-XXXXXX";
@@ -136,10 +193,14 @@ bool SaveFile::Open(const std::string& sjisTarget) {
     if (fd < 0) return Fail(errno);
     // The new file takes the permissions of the one it replaces, or those of any new file.
     fchmod(fd, hasOld ? (old.st_mode & 07777) : NewFileMode());
-    file_ = fdopen(fd, "wb");
+    fd_ = fd;
+    writeError_ = 0;
+    const cookie_io_functions_t io = {nullptr, StreamWrite, StreamSeek, StreamClose};
+    file_ = fopencookie(this, "wb", io);
     if (!file_) {
         const int err = errno;
         close(fd);
+        fd_ = -1;
         unlink(name.data());
         return Fail(err);
     }
@@ -152,10 +213,11 @@ bool SaveFile::Commit() {
     if (!file_) return false;
     int err = 0;
     if (std::fflush(file_) != 0 || std::ferror(file_)) {
-        err = errno ? errno : EIO;
+        // The write that failed said why; errno may hold anything since.
+        err = writeError_ ? writeError_ : EIO;
     } else if (FileStepFails(EFileStep::kWrite)) {
         err = errno;
-    } else if (FileStepFails(EFileStep::kSync) || fsync(fileno(file_)) != 0) {
+    } else if (FileStepFails(EFileStep::kSync) || fsync(fd_) != 0) {
         err = errno;
     }
     if (std::fclose(file_) != 0 && err == 0) err = errno;

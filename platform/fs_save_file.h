@@ -5,6 +5,8 @@
 // same folder. Each step can be made to fail in tests (fs_fault.h).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 
@@ -19,14 +21,15 @@ public:
 
     // Creates the temporary file beside the target (beside what it points to, when the target is a
     // symbolic link). The target is not touched. False with errno when the name cannot be represented,
-    // the target is read-only (EACCES) or a folder (EISDIR), or the folder does not take a new file.
+    // the target is read-only (EACCES, or EROFS on a file system mounted read-only) or a folder
+    // (EISDIR), or the folder does not take a new file.
     bool Open(const std::string& sjisTarget);
     bool IsOpen() const { return file_ != nullptr; }
     // The stream to write to, in binary mode; null when not open.
     std::FILE* Stream() const { return file_; }
     // Flushes the data to the disk and renames the temporary file over the target. False when any step
-    // failed (an earlier write error of the stream included); the temporary file is then removed and
-    // the target keeps its old contents.
+    // failed (an earlier write error of the stream included, with the errno that write got, not a
+    // later one); the temporary file is then removed and the target keeps its old contents.
     bool Commit();
     // Drops the temporary file; the target stays as it was.
     void Discard();
@@ -35,9 +38,19 @@ public:
 
 private:
     bool Fail(int error);
+    // Notes the error for the save front end (NoteSaveError) with the temporary file's folder.
+    void Note(int error) const;
+    // The stream's own writes and seeks on the file, which keep the errno of the first write that
+    // failed: the stream only remembers that one did.
+    static ssize_t StreamWrite(void* self, const char* data, size_t size);
+    static int StreamSeek(void* self, off64_t* offset, int whence);
+    static int StreamClose(void* self);
 
     std::FILE* file_ = nullptr;
+    int fd_ = -1;
     int error_ = 0;
+    int writeError_ = 0;
+    std::string folder_;      // UTF-8, of the temporary file
     std::string tempPath_;    // UTF-8
     std::string targetPath_;  // UTF-8
 };
@@ -46,12 +59,21 @@ private:
 // give nobody write permission. The superuser may write anything, so the bits are checked as well:
 // such a file is refused as other programs refuse it.
 bool IsReadOnlyFile(const std::string& sjisPath);
+// Why such a file must not be replaced: EROFS when its file system is mounted read-only, EACCES
+// otherwise; 0 for a file that may be replaced or does not exist.
+int ReadOnlyFileError(const std::string& sjisPath);
 
-// The errno of the last failed step of any save (0 after ClearLastSaveError): the reason the save
-// front end gives with its message. Save steps outside SaveFile note theirs with NoteSaveError.
+// The errno of the first failed step of any save since ClearLastSaveError (0 while none failed):
+// the reason the save front end gives with its message. Later steps fail because of the first (a
+// part that was not written cannot be read back or renamed), so they do not replace it. Save steps
+// outside SaveFile note theirs with NoteSaveError.
 int LastSaveError();
+// The folder (Shift-JIS, without its closing separator) in which that step failed, when it is
+// known: a full disk or a read-only mount is told with the folder whose disk it is, which for the
+// parts of a single-file document is the temporary folder, not the document's.
+const std::string& LastSaveErrorFolder();
 void ClearLastSaveError();
-void NoteSaveError(int error);
+void NoteSaveError(int error, const std::string& sjisFolder = std::string());
 
 // Whether a process of that id runs on this machine.
 bool ProcessExists(int pid);

@@ -1,9 +1,11 @@
 #include "platform/fs_save_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <sstream>
 
 #include "platform/fs_fault.h"
+#include "platform/mount_namespace_test_tools.h"
 #include "platform/temp_folder.h"
 #include "platform/test_tools.h"
 
@@ -81,6 +84,77 @@ TEST(FsSaveFile, EveryFailingStepKeepsTheOldFileAndGivesItsReason) {
     ClearLastSaveError();
     EXPECT_FALSE(Save(target + "/inner.xml", "x"));
     EXPECT_EQ(LastSaveError(), ENOTDIR);
+}
+
+// Writes that many bytes through a new save of the path and commits; errno is spoilt in between,
+// as any call made after the failing write would. "error last-error folder".
+std::string SaveBytes(const std::string& path, size_t bytes) {
+    ClearLastSaveError();
+    SaveFile file;
+    if (file.Open(path)) {
+        const std::string data(bytes, 'd');
+        std::fwrite(data.data(), 1, data.size(), file.Stream());
+        errno = ENOENT;
+        file.Commit();
+    }
+    return std::to_string(file.Error()) + " " + std::to_string(LastSaveError()) + " " + LastSaveErrorFolder();
+}
+
+// A write that fails gives its own errno, not whatever errno holds when the save is committed, and
+// the first failure of a save is the one told. A file-size limit makes the write fail for root too.
+TEST(FsSaveFile, AFailedWriteGivesItsOwnReason) {
+    ScratchFolder dir;
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 20000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string result = SaveBytes(dir.Path() + "/big.bin", 100000);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, std::to_string(EFBIG) + " " + std::to_string(EFBIG) + " " + dir.Path());
+    EXPECT_EQ(EntriesIn(dir.Path()), 0u);
+    // A later failure does not replace the first.
+    NoteSaveError(ENOENT);
+    NoteSaveError(EIO);
+    ClearLastSaveError();
+    NoteSaveError(ENOSPC, "/somewhere");
+    NoteSaveError(ENOENT, "/elsewhere");
+    EXPECT_EQ(LastSaveError(), ENOSPC);
+    EXPECT_EQ(LastSaveErrorFolder(), "/somewhere");
+}
+
+// A full disk and a read-only mount, made for real in a mount namespace of the test's own: each
+// save fails with its own reason (no space; read-only, not a refused permission), told with the
+// folder whose disk it is. Where no namespace can be made the same errors are given at the file
+// boundary, so the reasons still travel the same way.
+TEST(FsSaveFile, AFullDiskAndAReadOnlyMountSayWhy) {
+    ScratchFolder dir;
+    const std::string folder = dir.Path() + "/disk";
+    fs::create_directory(folder);
+    const std::optional<std::string> got = tavu::testtools::RunInMountNamespace([&] {
+        if (!tavu::testtools::MountSmallDisk(folder, 64)) return std::string("no tmpfs");
+        WriteText(folder + "/old.xml", "old");
+        tavu::testtools::FillDisk(folder);
+        std::string out = SaveBytes(folder + "/new.xml", 100000) + "|";
+        if (!tavu::testtools::RemountReadOnly(folder)) return out + "no remount";
+        out += std::to_string(ReadOnlyFileError(folder + "/old.xml")) + "|";
+        out += SaveBytes(folder + "/old.xml", 10) + "|" + SaveBytes(folder + "/fresh.xml", 10) + "|" +
+               ReadAll(folder + "/old.xml");
+        return out;
+    });
+    const std::string noSpace = std::to_string(ENOSPC) + " " + std::to_string(ENOSPC) + " " + folder;
+    const std::string readOnly = std::to_string(EROFS) + " " + std::to_string(EROFS) + " " + folder;
+    if (got) {
+        EXPECT_EQ(*got, noSpace + "|" + std::to_string(EROFS) + "|" + readOnly + "|" + readOnly + "|old");
+        return;
+    }
+    FailFileStepForTesting(EFileStep::kCreate, 0, ENOSPC);
+    EXPECT_EQ(SaveBytes(folder + "/new.xml", 10), noSpace);
+    FailFileStepForTesting(EFileStep::kCreate, 0, EROFS);
+    EXPECT_EQ(SaveBytes(folder + "/new.xml", 10), readOnly);
+    ClearFileFaultsForTesting();
 }
 
 // The superuser may write anything, so the permission bits are checked by the program itself.

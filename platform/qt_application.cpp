@@ -11,9 +11,11 @@
 
 #include "platform/app_application.h"
 #include "platform/forms_menus.h"
+#include "platform/forms_stacking.h"
 #include "platform/handler_guard.h"
 #include "platform/input_key_state.h"
 #include "platform/input_tablet.h"
+#include "platform/input_text_field.h"
 #include "platform/input_virtual_keys.h"
 #include "platform/qt_hosts.h"
 
@@ -105,7 +107,9 @@ bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
         }
     }
     const TShiftState shift = ShiftFromQt(ke->modifiers(), QGuiApplication::mouseButtons());
-    const bool wasDown = vk && IsVirtualKeyDown(vk);
+    // A press repeats the key when the window system repeats a held key; the key table alone could
+    // still hold a key whose release went to a window that was hidden meanwhile.
+    const bool repeat = press && vk && IsVirtualKeyDown(vk) && ke->isAutoRepeat();
     if (vk) {
         SetVirtualKeyDown(vk, press);
         if (int sided = SidedKey(vk, scan)) SetVirtualKeyDown(sided, press);
@@ -117,7 +121,7 @@ bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
     msg.message = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     msg.wParam = uintptr_t(vk);
     msg.lParam =
-        intptr_t((press && wasDown ? 1u << 30 : 0u) | (press ? 0u : 3u << 30) | (alt ? 1u << 29 : 0u));
+        intptr_t((repeat ? 1u << 30 : 0u) | (press ? 0u : 3u << 30) | (alt ? 1u << 29 : 0u));
     if (Application().DeliverMessage(msg)) return true;
     if (!vk) return QApplication::notify(receiver, event);
 
@@ -129,8 +133,10 @@ bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
     TForm* form = control ? control->ParentForm() : nullptr;
     QWidget* window = receiver->isWidgetType() ? static_cast<QWidget*>(receiver)->window() : nullptr;
     const bool inPopup = window && (window->windowType() == Qt::Popup);
+    // The editing keys of a focused text field edit that field, whatever the menus or hooks say.
+    const bool fieldKey = KeyStaysInTextField(receiver, vk, shift);
     if (press && !inPopup) {
-        if (DispatchMenuShortCut(form, vk, shift)) return true;
+        if (!fieldKey && DispatchMenuShortCut(form, vk, shift)) return true;
         if ((vk == VK_RETURN || vk == VK_ESCAPE) && form &&
             form->HandleDialogKey(vk, QApplication::focusWidget()))
             return true;
@@ -138,7 +144,7 @@ bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
     if (control && !inPopup) {
         uint16_t key = uint16_t(vk);
         const int flag = press ? kHookKeyDown : kHookKeyUp;
-        if ((control->HookFlags() & flag) && control->HookTarget()) {
+        if ((control->HookFlags() & flag) && control->HookTarget() && !fieldKey) {
             if (press)
                 control->HookTarget()->DoKeyDown(key, shift);
             else
@@ -221,8 +227,13 @@ bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
                 ClearKeyStates();
                 ReseedModifiers();
                 break;
+            case QEvent::Show:
+                if (receiver->isWidgetType()) WindowShowing(static_cast<QWidget*>(receiver));
+                break;
             case QEvent::WindowActivate:
             case QEvent::Hide:
+                if (event->type() == QEvent::Hide && receiver->isWidgetType())
+                    WindowHidden(static_cast<QWidget*>(receiver));
                 // A window that gets the focus back, or that a modal window no longer blocks, starts
                 // from the keyboard as it is: releases that went to a window that has gone since (a
                 // dialog opened by the key) or that the toolkit dropped while the modal window

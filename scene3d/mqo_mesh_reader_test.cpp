@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "image/test_fixture_path.h"
 #include "scene3d/mesh_test_util.h"
 #include "support/textcode/sjis_utf8.h"
 
@@ -26,7 +27,7 @@ const std::string kSquare = "Object \"a\" {\n vertex 4 {\n  0 0 0\n  1 0 0\n  1 
 
 TEST(MqoMeshReader, AFileWrittenForTheProject) {
     TMeshRead r;
-    ASSERT_TRUE(ReadMqoMesh("testdata/two_objects.mqo", &r.vertices, &r.faces, &r.message)) << SjisToUtf8(r.message);
+    ASSERT_TRUE(ReadMqoMesh(TestFixturePath("testdata/two_objects.mqo"), &r.vertices, &r.faces, &r.message)) << SjisToUtf8(r.message);
     ASSERT_EQ(r.vertices.Count(), 7);
     EXPECT_EQ(r.vertices.vertices[5].y, 50);
     // The windings reversed; the second object's corners follow the first object's vertices.
@@ -97,7 +98,7 @@ TEST(MqoMeshReader, DamagedFilesAreRefusedWithTheirReasonAndChangeNothing) {
         EXPECT_EQ(r.faces.Count(), 1) << c.what;
     }
     TMeshRead missing;
-    EXPECT_FALSE(ReadMqoMesh("testdata/no such file.mqo", &missing.vertices, &missing.faces, &missing.message));
+    EXPECT_FALSE(ReadMqoMesh(TestFixturePath("testdata/no such file.mqo"), &missing.vertices, &missing.faces, &missing.message));
     EXPECT_FALSE(missing.message.empty());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "image/test_fixture_path.h"
 #include "platform/test_tools.h"
 #include "scene3d/mesh_test_util.h"
 #include "support/textcode/sjis_utf8.h"
@@ -93,17 +94,17 @@ TEST(ObjMeshReader, DamagedFilesAreRefusedWithTheirReasonAndChangeNothing) {
 
 TEST(ObjMeshReader, FilesWrittenForTheProject) {
     TMeshRead cube;
-    ASSERT_TRUE(ReadObjMesh("testdata/cube.obj", &cube.vertices, &cube.faces, &cube.message));
+    ASSERT_TRUE(ReadObjMesh(TestFixturePath("testdata/cube.obj"), &cube.vertices, &cube.faces, &cube.message));
     EXPECT_EQ(cube.vertices.Count(), 8);
     EXPECT_EQ(Corners(cube.faces), "0132 2376 6754 4510 2640 7315");
     TMeshRead pyramid;
-    ASSERT_TRUE(ReadObjMesh("testdata/pyramid_crlf.obj", &pyramid.vertices, &pyramid.faces, &pyramid.message));
+    ASSERT_TRUE(ReadObjMesh(TestFixturePath("testdata/pyramid_crlf.obj"), &pyramid.vertices, &pyramid.faces, &pyramid.message));
     EXPECT_EQ(pyramid.vertices.Count(), 5);
     EXPECT_EQ(pyramid.faces.Count(), 5);
     EXPECT_EQ(pyramid.vertices.vertices[4].y, 8);
 
     TMeshRead missing;
-    EXPECT_FALSE(ReadObjMesh("testdata/no such file.obj", &missing.vertices, &missing.faces, &missing.message));
+    EXPECT_FALSE(ReadObjMesh(TestFixturePath("testdata/no such file.obj"), &missing.vertices, &missing.faces, &missing.message));
     EXPECT_FALSE(missing.message.empty());
     testtools::ScratchFolder dir;
     const std::string empty = dir.Path() + "/empty.obj";

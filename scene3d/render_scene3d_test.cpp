@@ -10,6 +10,7 @@
 #include <string>
 
 #include "image/blt_info.h"
+#include "image/test_fixture_path.h"
 #include "image/test_png.h"
 #include "scene3d/objects3d_list.h"
 
@@ -101,7 +102,7 @@ TEST(RenderScene3D, LineArtMatchesTheKeptPictures) {
         s.scene.camera.UpdateEye();
         const CImage32 drawn = Picture(s.scene, 200, 150).Blended();
 
-        const std::string kept = std::string("testdata/scene_") + c.name + ".png";
+        const std::string kept = TestFixturePath(std::string("testdata/scene_") + c.name + ".png");
         CImage32 picture;
         const bool read = testtools::ReadPng(kept, picture);
         int64_t off = -1;

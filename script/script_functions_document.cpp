@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/document_dpi.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
@@ -17,6 +18,7 @@
 #include "script/script_buffer.h"
 #include "script/script_functions.h"
 #include "script/script_host.h"
+#include "script/script_image_ops.h"
 #include "support/lua_sandbox.h"
 #include "support/message_box.h"
 #include "support/textcode/sjis_utf8.h"
@@ -25,8 +27,10 @@ namespace tavu {
 
 namespace {
 
-// svl_sleep waits at most this long, in slices that let the user stop the script.
+// svl_sleep waits at most this long, in slices between which the script's limits and Cancel are
+// looked at.
 constexpr int32_t kLongestSleep = 10000;
+constexpr int32_t kSleepSlice = 100;
 
 CMangaScriptBuffer& Buffer() { return GetScriptBuffer(); }
 
@@ -81,8 +85,11 @@ int SvlSleep(lua_State* L) {
     const int32_t ms = std::clamp(a.Int(0), 0, kLongestSleep);
     CScriptHost* host = GetScriptHost();
     if (!a.Ok() || !host) return 0;
-    // A stop asked for during the wait takes effect at the script's next line.
-    if (!host->Sleep(uint32_t(ms))) Buffer().halt = true;
+    // The wait ends early at the script's time limit or once the user pressed Cancel (the
+    // progress window then answers every report so, and the run is stopped as cancelled).
+    for (int32_t left = ms; left > 0; left -= kSleepSlice) {
+        if (!host->Sleep(uint32_t(std::min(left, kSleepSlice))) || !CLuaSandbox::Continue(L, 1)) break;
+    }
     return 0;
 }
 
@@ -98,9 +105,11 @@ int SvlVertexAdd(lua_State* L) {
     CScriptArgs a(L, 2);
     const double x = a.Coordinate(0), y = a.Coordinate(1);
     if (!a.Ok()) return 0;
-    // Each vertex is memory the script holds outside the interpreter's own count.
-    CLuaSandbox::ChargeMemory(L, sizeof(CVector2<double>));
-    Buffer().vertices.push_back(CVector2<double>(x, y));
+    // The vertex list is memory the script holds outside the interpreter's own count: the whole
+    // list, grown by one, must fit in what the memory limit leaves.
+    std::vector<CVector2<double>>& vertices = Buffer().vertices;
+    if (!CLuaSandbox::Continue(L, 1, (vertices.size() + 1) * sizeof(CVector2<double>))) return 0;
+    vertices.push_back(CVector2<double>(x, y));
     return 0;
 }
 
@@ -132,7 +141,8 @@ int SvlNewStyle(lua_State* L) {
                          : depth == 8 ? CMangaLayer::kKind8
                          : depth == 0 ? CMangaLayer::kKindVector
                                       : CMangaLayer::kKind1;
-    host->NewWindow(w, h, dpi > 0 ? dpi : 600, kind);
+    // No resolution but one that File > New accepts.
+    host->NewWindow(w, h, dpi > 0 ? std::min(dpi, kMaxDocumentDpi) : 600, kind);
     return 0;
 }
 
@@ -148,6 +158,8 @@ void NewDocumentFromImage(TTiles* image, int32_t kind, TTiles CMangaLayer::*grid
     CMangaLayer* layer = child->document->GetLayerAt(0);
     (layer->*grid).Copy(*image);
     Buffer().Touch(layer);
+    // One copy of at most the offscreen budget; its work is charged after it.
+    ContinueScriptWork(int64_t(w) * h);
 }
 
 int SvlNewImg32(lua_State* L) {
@@ -319,11 +331,18 @@ int SvlImgOffscreen(lua_State* L) {
     return 1;
 }
 
-// The active selection when it selects anything.
+// The active selection when it selects anything. Finding that out reads the whole mask, which is
+// charged to the script.
 CMangaSelect* ActiveSelection(CMangaEngine* document) {
     CMangaSelect* select = document ? document->GetActiveSelect() : nullptr;
-    if (!select || select->mask.GetPixelBounds().IsEmpty()) return nullptr;
-    return select;
+    if (!select) return nullptr;
+    ContinueScriptWork(int64_t(select->mask.width) * select->mask.height);
+    return select->mask.GetPixelBounds().IsEmpty() ? nullptr : select;
+}
+
+// The undo records copy the layer, the mask or the document; the copy is charged to the script.
+void ChargeDocumentCopy(const CMangaEngine& document, int32_t layers) {
+    ContinueScriptWork(int64_t(document.width) * document.height * layers);
 }
 
 int SvlSelectEnabled(lua_State* L) {
@@ -358,7 +377,9 @@ int SvlUndoLayer(lua_State*) {
     TMDIChild* child = ActiveWindow();
     if (!child || !child->document) return 0;
     CMangaLayer* layer = child->document->GetActiveLayer();
-    if (layer) child->undo.PushLayer(layer, child->document->GetActiveLayerIndex(), std::string());
+    if (!layer) return 0;
+    child->undo.PushLayer(layer, child->document->GetActiveLayerIndex(), std::string());
+    ChargeDocumentCopy(*child->document, 1);
     return 0;
 }
 
@@ -369,12 +390,15 @@ int SvlUndoSelect(lua_State*) {
     const NRECT whole(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
     child->undo.PushSelection(&select->mask, whole, child->document->GetActiveSelectIndex(), select->shapeKind,
                               std::string());
+    ChargeDocumentCopy(*child->document, 1);
     return 0;
 }
 
 int SvlUndoAll(lua_State*) {
     TMDIChild* child = ActiveWindow();
-    if (child && child->document) child->undo.PushDocument(child->document, std::string());
+    if (!child || !child->document) return 0;
+    child->undo.PushDocument(child->document, std::string());
+    ChargeDocumentCopy(*child->document, child->document->GetLayerCount());
     return 0;
 }
 

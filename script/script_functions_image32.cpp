@@ -18,6 +18,7 @@
 #include "script/script_functions.h"
 #include "script/script_image_ops.h"
 #include "support/filter_target.h"
+#include "support/lua_sandbox.h"
 #include "vector/bezier_brush.h"
 #include "vector/bezier_path.h"
 #include "vector/shape.h"
@@ -29,11 +30,39 @@ namespace {
 
 CMangaScriptBuffer& Buffer() { return GetScriptBuffer(); }
 
+// Bytes the polygon fill holds per outline point: the point, its side and the band's copy of the
+// side, with room for the growth of the lists.
+constexpr size_t kFillBytesPerPoint = 128;
+// Bytes a smooth path holds per vertex: the two curves of its segment, with room for the growth of
+// their lists.
+constexpr size_t kPathBytesPerVertex = 4 * sizeof(CBezier);
+// Segments whose samples are counted between two looks at the limits.
+constexpr int32_t kSegmentsPerCheck = 4096;
+
+// The fill options of the shape fills; the fills look at the script's limits and Cancel per row.
 TPolyFillParam FillOptions() {
     TPolyFillParam param;
     param.fractional = Buffer().antialias;
     param.subRows = Buffer().antialias;
+    param.progress = CLuaSandbox::HostWorkProgress;
     return param;
+}
+
+// The most points the path gives when flattened (each segment's samples), counted with the work
+// charged as it goes; -1 once a limit broke.
+int64_t FlattenedPoints(lua_State* L, const CBezierPath& path) {
+    int64_t points = 1;
+    const int32_t n = path.SegmentCount();
+    for (int32_t i = 0; i < n; ++i) {
+        if (i % kSegmentsPerCheck == 0 && !CLuaSandbox::Continue(L, kSegmentsPerCheck)) return -1;
+        points += path.SegmentSampleCount(i);
+    }
+    return points;
+}
+
+// The outline and the fill of that many points may be held; false once a limit broke.
+bool MayFillPoints(lua_State* L, int64_t points) {
+    return points >= 0 && CLuaSandbox::Continue(L, points, size_t(points) * kFillBytesPerPoint);
 }
 
 int Copy32(lua_State* L) {
@@ -125,6 +154,8 @@ int GaussBlur32(lua_State* L) {
     if (!d || !s) return 0;
     TFilterTarget target;
     target.rect = NRECT(0, 0, int32_t(d->width), int32_t(d->height));
+    // The blur's threads stop within a row once a limit breaks or the user cancels.
+    target.progress = CLuaSandbox::HostWorkProgress;
     // Larger radii reach beyond any canvas; the kernel is held to what the images can use.
     GaussianBlurTiles32(target, *s, d, std::min(radius, double(kMaxScriptImageSide)));
     return 0;
@@ -143,6 +174,7 @@ int Level32(lua_State* L) {
     if (!image) return 0;
     TFilterTarget target;
     target.rect = NRECT(0, 0, int32_t(image->width), int32_t(image->height));
+    target.progress = CLuaSandbox::HostWorkProgress;
     LevelTiles32(target, image, p, p, p);
     return 0;
 }
@@ -157,7 +189,9 @@ int Polygon32(lua_State* L) {
     const int32_t h = a.Int(0);
     const uint32_t colour = a.Colour(1);
     CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
-    if (image && Buffer().vertices.size() >= 3) FillVertexOutline(image, Buffer().vertices, colour);
+    const std::vector<CVector2<double>>& vertices = Buffer().vertices;
+    if (image && vertices.size() >= 3 && MayFillPoints(L, int64_t(vertices.size())))
+        FillVertexOutline(image, vertices, colour);
     return 0;
 }
 
@@ -166,9 +200,11 @@ int Blob32(lua_State* L) {
     const int32_t h = a.Int(0);
     const uint32_t colour = a.Colour(1);
     CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
-    if (!image || Buffer().vertices.size() < 3) return 0;
+    const std::vector<CVector2<double>>& vertices = Buffer().vertices;
+    if (!image || vertices.size() < 3) return 0;
+    if (!CLuaSandbox::Continue(L, int64_t(vertices.size()), vertices.size() * kPathBytesPerVertex)) return 0;
     CBezierPath path;
-    if (!path.SetSmoothClosed(Buffer().vertices, 1.0)) return 0;
+    if (!path.SetSmoothClosed(vertices, 1.0) || !MayFillPoints(L, FlattenedPoints(L, path))) return 0;
     std::vector<CVector2<double>> outline;
     path.ToPolyline(outline);
     FillVertexOutline(image, outline, colour);
@@ -181,11 +217,16 @@ int Stroke32(lua_State* L) {
     const uint32_t colour = a.Colour(1);
     const double width = a.Coordinate(5), start = a.Real(6), middle = a.Real(7), end = a.Real(8);
     CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
-    if (!image || Buffer().vertices.size() < 2) return 0;
+    const std::vector<CVector2<double>>& vertices = Buffer().vertices;
+    if (!image || vertices.size() < 2) return 0;
+    if (!CLuaSandbox::Continue(L, int64_t(vertices.size()), vertices.size() * kPathBytesPerVertex)) return 0;
     // The outline follows the curve itself, sampled along each segment from its start to its
     // end, so the width profile reaches its middle and end values also on a straight stroke.
     CBezierBrush path;
-    if (!path.SetSmoothOpen(Buffer().vertices, 1.0)) return 0;
+    if (!path.SetSmoothOpen(vertices, 1.0)) return 0;
+    // Both sides of the curve.
+    const int64_t points = FlattenedPoints(L, path);
+    if (!MayFillPoints(L, points < 0 ? points : 2 * points + 2)) return 0;
     std::vector<CVector2<double>> outline;
     if (path.BuildProfileOutline(outline, width, start, middle, end) >= 3) FillVertexOutline(image, outline, colour);
     return 0;
@@ -221,7 +262,10 @@ int Fill32(lua_State* L) {
     const int32_t h = a.Int(0);
     const uint32_t colour = a.Colour(1);
     CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
-    if (image && FitsScriptBudget(*image)) image->Fill(colour);
+    if (!image || !FitsScriptBudget(*image)) return 0;
+    // One pass over at most the tile budget; its work is charged after it.
+    image->Fill(colour);
+    ContinueScriptWork(int64_t(image->width) * image->height);
     return 0;
 }
 
@@ -232,7 +276,7 @@ int Blt32(lua_State* L) {
     if (!a.Ok()) return 0;
     CImageTile32* d = Buffer().GetImage32(dst);
     CImageTile32* s = Buffer().GetImage32(src);
-    if (d && s) BltTileRect32ToTile32(d, Buffer().blt32, dx, dy, s, sx, sy, w, h);
+    if (d && s) BltScriptRect32(d, Buffer().blt32, dx, dy, s, sx, sy, w, h);
     return 0;
 }
 
@@ -242,7 +286,7 @@ int BltWhole32(lua_State* L) {
     if (!a.Ok()) return 0;
     CImageTile32* d = Buffer().GetImage32(dst);
     CImageTile32* s = Buffer().GetImage32(src);
-    if (d && s) BltTileRect32ToTile32(d, Buffer().blt32, dx, dy, s, 0, 0, int32_t(s->width), int32_t(s->height));
+    if (d && s) BltScriptRect32(d, Buffer().blt32, dx, dy, s, 0, 0, int32_t(s->width), int32_t(s->height));
     return 0;
 }
 
@@ -283,15 +327,20 @@ int ModeAdd32(lua_State* L) { return SetMode32(L, 14, true); }
 int ModeMul32(lua_State* L) { return SetMode32(L, 13, true); }
 
 // A file without alpha shows the picture as it looks: each pixel over white, so the colour left
-// under transparent pixels (black wherever nothing was drawn) does not turn up in the file.
-void FlattenOntoWhite(CImage32* picture) {
-    const int64_t count = int64_t(picture->width) * picture->height;
-    for (int64_t i = 0; i < count; ++i) {
-        uint32_t c = 0xFFFFFFFFu;
-        // The form that leaves white alone under a transparent pixel.
-        blends::Alpha<true>(c, picture->pixels[i], 255);
-        picture->pixels[i] = c;
+// under transparent pixels (black wherever nothing was drawn) does not turn up in the file. False
+// once a limit of the script broke.
+bool FlattenOntoWhite(CImage32* picture) {
+    for (int32_t y = 0; y < picture->height; ++y) {
+        if (!ContinueScriptWork(picture->width)) return false;
+        uint32_t* row = picture->GetPixelPtr(0, y);
+        for (int32_t x = 0; x < picture->width; ++x) {
+            uint32_t c = 0xFFFFFFFFu;
+            // The form that leaves white alone under a transparent pixel.
+            blends::Alpha<true>(c, row[x], 255);
+            row[x] = c;
+        }
     }
+    return true;
 }
 
 // The image flattened into a plain picture (absent tiles transparent) and written; true when
@@ -307,9 +356,14 @@ int Save32(lua_State* L, bool png) {
         CImage32 picture;
         if (picture.Resize(int32_t(image->width), int32_t(image->height))) {
             CopyTilesToImage32(&picture, 0, 0, image);
-            // The BMP writer lays the pixels over white itself.
-            if (png) FlattenOntoWhite(&picture);
-            written = png ? SavePng24(path, picture, nullptr) : SaveBmp24(picture, path, 600);
+            // The BMP writer lays the pixels over white itself. Both writers stop, writing
+            // nothing, once a limit breaks or the user cancels.
+            const TProgressCallback progress = CLuaSandbox::HostWorkProgress;
+            if (png) {
+                written = FlattenOntoWhite(&picture) && SavePng24(path, picture, progress);
+            } else {
+                written = SaveBmp24(picture, path, 600, progress);
+            }
         }
     }
     lua_pushboolean(L, written);

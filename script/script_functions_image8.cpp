@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "image/poly_fill_tiles8.h"
-#include "image/tile_blit.h"
 #include "script/script_args.h"
 #include "script/script_buffer.h"
 #include "script/script_functions.h"
 #include "script/script_image_ops.h"
+#include "support/lua_sandbox.h"
 #include "vector/shape.h"
 #include "vector/shape_fill_tiles.h"
 
@@ -85,11 +85,25 @@ CShape EllipseIn(int32_t x, int32_t y, int32_t w, int32_t h) {
     return shape;
 }
 
+// The fills look at the script's limits and Cancel per row.
 TPolyFillParam FillOptions() {
     TPolyFillParam param;
     param.fractional = Buffer().antialias;
     param.subRows = Buffer().antialias;
+    param.progress = CLuaSandbox::HostWorkProgress;
     return param;
+}
+
+// Runs put(x, y) over the rectangle clipped to the image, row by row, with the work charged and the
+// limits looked at per row.
+template <class TPut>
+void ForEachPixelIn(uint32_t width, uint32_t height, int32_t x, int32_t y, int32_t w, int32_t h, const TPut& put) {
+    int32_t x0, y0, x1, y1;
+    if (!ClipRect(width, height, x, y, w, h, &x0, &y0, &x1, &y1)) return;
+    for (int32_t v = y0; v < y1; ++v) {
+        if (!ContinueScriptWork(x1 - x0)) return;
+        for (int32_t u = x0; u < x1; ++u) put(u, v);
+    }
 }
 
 // --- 8 bits
@@ -115,11 +129,10 @@ int Rect8(lua_State* L) {
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), w = a.Int(3), h2 = a.Int(4), value = a.Int(5),
                   opacity = a.Int(6);
     CImageTile8* image = a.Ok() ? Buffer().GetImage8(h) : nullptr;
-    int32_t x0, y0, x1, y1;
-    if (!image || !ClipRect(image->width, image->height, x, y, w, h2, &x0, &y0, &x1, &y1)) return 0;
-    for (int32_t v = y0; v < y1; ++v) {
-        for (int32_t u = x0; u < x1; ++u) image->BlendPixel(u, v, uint8_t(value & 0xFF), uint8_t(opacity & 0xFF));
-    }
+    if (!image) return 0;
+    ForEachPixelIn(image->width, image->height, x, y, w, h2, [&](int32_t u, int32_t v) {
+        image->BlendPixel(u, v, uint8_t(value & 0xFF), uint8_t(opacity & 0xFF));
+    });
     return 0;
 }
 
@@ -142,7 +155,7 @@ int Blt8(lua_State* L) {
     if (!a.Ok()) return 0;
     CImageTile8* d = Buffer().GetImage8(dst);
     CImageTile8* s = Buffer().GetImage8(src);
-    if (d && s) BltTileRect8ToTile8(d, Buffer().blt8, dx, dy, s, sx, sy, w, h);
+    if (d && s) BltScriptRect8(d, Buffer().blt8, dx, dy, s, sx, sy, w, h);
     return 0;
 }
 
@@ -152,7 +165,7 @@ int BltWhole8(lua_State* L) {
     if (!a.Ok()) return 0;
     CImageTile8* d = Buffer().GetImage8(dst);
     CImageTile8* s = Buffer().GetImage8(src);
-    if (d && s) BltTileRect8ToTile8(d, Buffer().blt8, dx, dy, s, 0, 0, int32_t(s->width), int32_t(s->height));
+    if (d && s) BltScriptRect8(d, Buffer().blt8, dx, dy, s, 0, 0, int32_t(s->width), int32_t(s->height));
     return 0;
 }
 
@@ -186,7 +199,7 @@ int Sub32(lua_State* L) {
     if (!d || !s) return 0;
     TBltInfo32 info;
     info.mode = 21;
-    BltTile8ToTile32(info, d, 0, 0, s);
+    BltScript8To32(info, d, s);
     return 0;
 }
 
@@ -220,11 +233,9 @@ int Rect1(lua_State* L) {
     CScriptArgs a(L, 6);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), w = a.Int(3), h2 = a.Int(4), value = a.Int(5);
     CImageTile1* image = a.Ok() ? Buffer().GetImage1(h) : nullptr;
-    int32_t x0, y0, x1, y1;
-    if (!image || !ClipRect(image->width, image->height, x, y, w, h2, &x0, &y0, &x1, &y1)) return 0;
-    for (int32_t v = y0; v < y1; ++v) {
-        for (int32_t u = x0; u < x1; ++u) image->SetPixel(u, v, uint8_t(value & 1));
-    }
+    if (!image) return 0;
+    ForEachPixelIn(image->width, image->height, x, y, w, h2,
+                   [&](int32_t u, int32_t v) { image->SetPixel(u, v, uint8_t(value & 1)); });
     return 0;
 }
 

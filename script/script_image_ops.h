@@ -1,6 +1,8 @@
 // The work behind the image functions that is more than one engine call: copies and size changes
 // that keep a layer at its own size, operations that create every tile (held to a memory budget),
-// scaled blits and resampling.
+// blits in bands of rows, scaled blits and resampling. Work that grows with the images is charged
+// to the running script by rows or tiles as it goes, with its limits and Cancel looked at each
+// time, so that no single call runs on long after the script was stopped.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,18 @@ namespace tavu {
 constexpr int32_t kMaxScriptImageSide = 32760;
 // Bytes of tiles an operation that creates every tile of an image may make.
 constexpr int64_t kScriptTileBudget = int64_t(1) << 30;
+
+// Pixels of work per unit charged to the script's budget (a unit is about one Lua instruction).
+constexpr int64_t kScriptPixelsPerStep = 4;
+// Pixels of work a loop counts before it charges them and looks at the limits.
+constexpr int64_t kScriptWorkPiece = int64_t(1) << 20;
+// Rows of one band of the banded blits.
+constexpr int32_t kScriptBltBandRows = 128;
+
+// Charges the work of that many pixels to the running script and checks its limits and Cancel;
+// false once one is broken: the operation stops there, and the limit is raised as the function
+// returns. True outside a script.
+bool ContinueScriptWork(int64_t pixels);
 
 // Creating every tile of the image stays within the budget.
 template <class TTiles>
@@ -39,6 +53,17 @@ void ResizeScriptImage(TTiles* image, bool offscreen, int32_t w, int32_t h) {
         image->DeleteTiles();
     }
 }
+
+// The rectangle blits of the script functions (tile_blit.h), in bands of kScriptBltBandRows rows
+// with the work charged between them; the pixels are those of one blit of the whole rectangle.
+void BltScriptRect32(CImageTile32* dst, const TBltInfo32& info, int32_t dx, int32_t dy, CImageTile32* src,
+                     int32_t sx, int32_t sy, int32_t w, int32_t h);
+void BltScriptRect8(CImageTile8* dst, const TBltInfo8& info, int32_t dx, int32_t dy, CImageTile8* src, int32_t sx,
+                    int32_t sy, int32_t w, int32_t h);
+void BltScriptRect1(CImageTile1* dst, const TBltInfo8& info, int32_t dx, int32_t dy, CImageTile1* src, int32_t sx,
+                    int32_t sy, int32_t w, int32_t h);
+// The whole 8-bit source into the 32-bit destination at (0, 0).
+void BltScript8To32(const TBltInfo32& info, CImageTile32* dst, CImageTile8* src);
 
 // Every tile created (beyond the budget nothing happens) and run through CImage32::PixelOp.
 void PixelOpScriptImage(CImageTile32* image, int32_t kind, uint32_t colour);

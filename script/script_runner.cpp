@@ -30,7 +30,6 @@ bool gRunning = false;
 
 struct TRunState {
     CScriptHost* host;
-    bool showProgress;
     int32_t line = 0;
     uint32_t lastProgress = 0;
     int32_t tick = 0;
@@ -38,21 +37,25 @@ struct TRunState {
 };
 
 bool ScriptLineHook(void* context, int line) {
-    TRunState* run = static_cast<TRunState*>(context);
-    run->line = line;
-    if (run->showProgress) {
-        const uint32_t now = run->host->Milliseconds();
-        if (now - run->lastProgress > kProgressInterval) {
-            if (!run->host->ReportProgress(run->tick++)) {
-                run->cancelled = true;
-                return false;
-            }
-            run->lastProgress = now;
-        }
-    }
+    static_cast<TRunState*>(context)->line = line;
     const CMangaScriptBuffer& buffer = GetScriptBuffer();
     // A run that ran out of memory stops, even when the script caught the error.
     return !buffer.halt && !buffer.noMemory;
+}
+
+// Asked at every check of the limits, also inside long library and document functions, so that
+// Cancel stops a script wherever it is; the progress window gets a busy tick at most every 200 ms.
+bool ScriptStopHook(void* context) {
+    TRunState* run = static_cast<TRunState*>(context);
+    if (run->cancelled) return false;
+    const uint32_t now = run->host->Milliseconds();
+    if (now - run->lastProgress <= kProgressInterval) return true;
+    if (!run->host->ReportProgress(run->tick++)) {
+        run->cancelled = true;
+        return false;
+    }
+    run->lastProgress = now;
+    return true;
 }
 
 // Previews and histograms of every touched layer of the documents still open, and the documents
@@ -113,7 +116,7 @@ TScriptRunResult RunDocumentScript(const std::string& path, const TScriptRunOpti
     limits.steps = std::numeric_limits<int64_t>::max() / 2;
     limits.memory = kScriptMemory;
     limits.milliseconds = options.showProgress ? std::numeric_limits<uint32_t>::max() : kScriptTimeWithoutProgress;
-    TRunState run{&host, options.showProgress};
+    TRunState run{&host};
     run.lastProgress = host.Milliseconds();
     {
         CLuaSandbox sandbox(limits);
@@ -124,6 +127,7 @@ TScriptRunResult RunDocumentScript(const std::string& path, const TScriptRunOpti
             result.message = "not enough memory";
         } else {
             sandbox.SetLineObserver(ScriptLineHook, &run);
+            if (options.showProgress) sandbox.SetStopObserver(ScriptStopHook, &run);
             const std::string chunkName = "@" + SjisToUtf8(path);
             sandbox.RunFile(path, chunkName.c_str());
             result.status = sandbox.Status();

@@ -1,8 +1,10 @@
 // Runs one document script (a Lua text file) against the active document: a fresh sandboxed
 // interpreter with the document functions, the io library only with the user's permission, a line
-// hook that keeps the current line, reports progress, lets the user cancel and honours a halt from
-// the script; afterwards the layers the script touched get their previews and histograms rebuilt
-// and the run's document is marked modified. Nothing of a run survives it.
+// hook that keeps the current line and honours a halt from the script, and a stop hook that the
+// sandbox asks at every check of its limits, also inside long library and document functions,
+// which reports progress and lets the user cancel; afterwards the layers the script touched get
+// their previews and histograms rebuilt and the run's document is marked modified. Nothing of a
+// run survives it.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +17,9 @@ class CScriptHost;
 struct TScriptRunOptions {
     // The Script menu's "I/O" permission: io is opened (without io.popen).
     bool allowFiles = false;
-    // The progress window's busy ticks and its Cancel button. Without it a script that runs too
-    // long is stopped by a time limit instead.
+    // The progress window's busy ticks and its Cancel button, which stops the script within a
+    // fraction of a second wherever it is. Without it a script that runs too long is stopped by a
+    // time limit instead.
     bool showProgress = true;
 };
 

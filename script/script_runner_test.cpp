@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "image/progress.h"
 #include "image/test_png.h"
 #include "platform/services_file_dialog.h"
 #include "platform/services_message_box.h"
@@ -203,6 +204,115 @@ TEST(ScriptRunner, DialogsGiveTheUsersAnswers) {
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(platform::ShownMessageBoxes()[0].text, "bye");
     EXPECT_EQ(platform::ShownMessageBoxes()[0].iconKind, 2);
+}
+
+// The clock of the engine's report pacing, moved on at every reading so that every report
+// passes; its readings are polls of the engine's long operations.
+uint32_t gPaceClock = 0;
+int32_t gPaceReads = 0;
+uint32_t PaceClock() {
+    ++gPaceReads;
+    return gPaceClock += 100;
+}
+
+// The limits' clock: still until its reading number gJumpAt, then far past any limit.
+int32_t gLuaReads = 0;
+int32_t gJumpAt = 1 << 30;
+uint32_t JumpingClock() { return ++gLuaReads > gJumpAt ? 100000000u : 0u; }
+
+// Counts what the host is asked, and answers Cancel at the report number `cancelAt`.
+class CCancellingHost : public CTestHost {
+public:
+    uint32_t Milliseconds() override {
+        if (cancelled) ++asksAfterCancel;
+        return CTestHost::Milliseconds();
+    }
+    bool ReportProgress(int32_t) override {
+        if (cancelled) ++asksAfterCancel;
+        if (++reports < cancelAt) return true;
+        cancelled = true;
+        paceReadsAtCancel = gPaceReads;
+        sleptAtCancel = slept;
+        return false;
+    }
+    int32_t cancelAt = 1 << 30;
+    bool cancelled = false;
+    int32_t asksAfterCancel = 0;
+    int32_t paceReadsAtCancel = 0;
+    uint32_t sleptAtCancel = 0;
+};
+
+// Scripts whose time goes into one long library or document function: Cancel at the progress
+// window stops each within a poll of the work once it has begun, whatever the function, its worker
+// threads included; without the window the time limit does the same. Cancel, or the clock's jump
+// past the limit, comes three looks into the work: after as many as the setup alone takes.
+TEST(ScriptRunner, CancelAndTheTimeLimitStopLongFunctionsAtOnce) {
+    const struct {
+        const char* name;
+        const char* setup;
+        const char* work;
+    } cases[] = {
+        {"pattern", "local s = string.rep('a', 20000)\n", "string.find(s, '.-.-.-.-.-.-.-.-.-b')\n"},
+        {"sort", "local t = {} for i = 1, 2^18 do t[i] = -i end\n", "table.sort(t)\n"},
+        {"wide blur", "svl_img32_resize(0, 4000, 4000) svl_img32_fill(0, 255, 0, 0, 255) svl_img32_resize(1, 4000, 4000)\n",
+         "svl_img32_gaussblur(1, 0, 32760)\n"},
+        {"blur by blocks",
+         "svl_img32_resize(0, 4000, 4000) svl_img32_fill(0, 255, 0, 0, 255) svl_img32_resize(1, 4000, 4000)\n",
+         "svl_img32_gaussblur(1, 0, 90)\n"},
+        {"blur in place", "svl_img32_resize(0, 4000, 4000) svl_img32_fill(0, 255, 0, 0, 255)\n",
+         "svl_img32_gaussblur(0, 0, 200)\n"},
+        {"stretch", "svl_img32_resize(0, 16000, 16000) svl_img32_resize(1, 16000, 16000) svl_img32_bltmode_copy()\n",
+         "svl_img32_bltstr_(1, 0, 0, 16000, 16000, 0)\n"},
+        {"blit", "svl_img32_resize(0, 16000, 16000) svl_img32_resize(1, 16000, 16000) svl_img32_bltmode_copy()\n",
+         "svl_img32_blt(1, 0, 0, 0, 0, 0, 16000, 16000)\n"},
+        {"fit", "svl_img32_resize(0, 16000, 16000) svl_img32_resize(1, 8000, 8000)\n", "svl_img32_fit(1, 0)\n"},
+        {"fit to one pixel", "svl_img32_resize(0, 16000, 16000) svl_img32_resize(1, 1, 1)\n", "svl_img32_fit(1, 0)\n"},
+        {"level", "svl_img32_resize(0, 4000, 4000) svl_img32_fill(0, 1, 2, 3, 255)\n",
+         "for i = 1, 1000 do svl_img32_level(0, 0, 200, 0, 255, 1.5) end\n"},
+        {"polygon", "for i = 0, 99999 do svl_vertex_add(i % 2 * 20000, i * 0.2) end svl_img32_resize(0, 20000, 20000)\n",
+         "svl_img32_polygon(0, 255, 0, 0, 255)\n"},
+        {"ellipse", "svl_img1_resize(0, 30000, 30000) svl_setaa(0)\n", "svl_img1_ellipse(0, 0, 0, 30000, 30000, 1)\n"},
+        {"rectangle", "svl_img8_resize(0, 30000, 30000)\n", "svl_img8_rect(0, 0, 0, 30000, 30000, 255, 255)\n"},
+        {"sleep", "local x = 0\n", "svl_sleep(10000)\n"},
+    };
+    SetProgressClockForTesting(PaceClock);
+    for (const auto& c : cases) {
+        const std::string script = std::string(c.setup) + c.work;
+        gPaceClock = 0;
+        CCancellingHost setup;
+        ASSERT_EQ(RunScriptText(c.setup, TScriptRunOptions(), &setup).status, 0) << c.name;
+        gPaceClock = 0;
+        gPaceReads = 0;
+        CCancellingHost host;
+        host.cancelAt = setup.reports + 3;
+        const TScriptRunResult r = RunScriptText(script, TScriptRunOptions(), &host);
+        EXPECT_EQ(r.status, LUA_ERRRUN) << c.name << ": " << r.message;
+        EXPECT_TRUE(r.cancelled) << c.name;
+        EXPECT_EQ(r.line, 2) << c.name;
+        // Nothing was asked once Cancel was answered, and the engine polled no further.
+        EXPECT_EQ(host.asksAfterCancel, 0) << c.name;
+        EXPECT_EQ(gPaceReads, host.paceReadsAtCancel) << c.name;
+        EXPECT_EQ(host.slept, host.sleptAtCancel) << c.name;
+    }
+    // The same work without the progress window meets the time limit.
+    TScriptRunOptions quiet;
+    quiet.showProgress = false;
+    SetLuaClock(JumpingClock);
+    for (const auto& c : cases) {
+        const std::string script = std::string(c.setup) + c.work;
+        gLuaReads = 0;
+        gJumpAt = 1 << 30;
+        ASSERT_EQ(RunScriptText(c.setup, quiet).status, 0) << c.name;
+        gJumpAt = gLuaReads + 3;
+        gLuaReads = 0;
+        const TScriptRunResult r = RunScriptText(script, quiet);
+        EXPECT_EQ(r.status, LUA_ERRRUN) << c.name;
+        EXPECT_NE(r.message.find("too long"), std::string::npos) << c.name << ": " << r.message;
+        EXPECT_EQ(r.line, 2) << c.name;
+        EXPECT_LE(gLuaReads, gJumpAt + 1) << c.name;
+    }
+    SetLuaClock(nullptr);
+    SetProgressClockForTesting(nullptr);
 }
 
 TEST(ScriptRunner, SleepIsBoundedAndStoppable) {

@@ -19,6 +19,7 @@
 #include "platform/forms_status_bar.h"
 #include "platform/input_cursors.h"
 #include "platform/shell_open.h"
+#include "script/sample_scripts.h"
 #include "script/script_windows_texts.h"
 #include "support/config_file.h"
 #include "support/file_services.h"
@@ -240,6 +241,12 @@ void TFormScriptManage::SaveSettings() {
     config->SetStr(kSection, "Left", rootFolder);
     config->SetNum(kSection, "ClientWidth", ClientWidth());
     config->SetNum(kSection, "ClientHeight", ClientHeight());
+}
+
+void TFormScriptManage::StartAtSamples(const std::string& folder) {
+    std::string stored;
+    if (config && config->GetStr(kSection, "Left", stored)) return;
+    if (InstallSampleScripts(folder)) rootFolder = folder;
 }
 
 void TFormScriptManage::RefreshList() {

@@ -99,6 +99,9 @@ public:
     ~TFormScriptManage() override;
 
     void SaveSettings();
+    // Settings that name no root folder yet (a first start): the sample scripts are put into the
+    // folder and the manager starts there.
+    void StartAtSamples(const std::string& folder);
     void RefreshList();
     bool OpenInEditor(const std::string& path);
 

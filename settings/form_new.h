@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "document/document_dpi.h"
 #include "image/image32.h"
 #include "image/image_view.h"
 #include "platform/forms_form.h"
@@ -51,8 +52,8 @@ enum class ENewImageCheck { kOk, kNotANumber, kBadResolution, kBadSize };
 class TFormNew : public platform::TForm {
 public:
     // Resolutions a new image may have; sizes are those of every canvas (1 to 32760 pixels).
-    static constexpr int32_t kMinDpi = 1;
-    static constexpr int32_t kMaxDpi = 10000;
+    static constexpr int32_t kMinDpi = kMinDocumentDpi;
+    static constexpr int32_t kMaxDpi = kMaxDocumentDpi;
 
     TFormNew();
     ~TFormNew() override;

@@ -1,5 +1,6 @@
 // Fuzz target of the BMP file reader: the input is taken as a file; an accepted one is decoded row by
-// row at every depth its converters take. The pixel budget keeps run-length pictures small here.
+// row at every depth its converters take, and every row must arrive exactly once. The pixel budget
+// keeps run-length pictures small here.
 //
 // Built with the rest of the fuzz targets (cmake/Fuzz.cmake).
 #include <cstddef>
@@ -27,12 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const tavu::CDIB& dib = file.Dib();
     if (dib.width < 1 || dib.height < 1) std::abort();
-    std::vector<uint32_t> row(size_t(dib.width));
-    std::vector<uint8_t> indices(size_t(dib.width));
-    for (int32_t y = 0; y < dib.height; ++y) {
-        dib.DecodeRow32(y, row.data());
-        if (dib.IsPaletted()) dib.DecodeRowIndices(y, indices.data());
-    }
+    // Every row arrives once, run-length rows too.
+    std::vector<uint8_t> seen(size_t(dib.height), 0);
+    int64_t rows = 0;
+    dib.ForEachRow32([&](int32_t y, const uint32_t*) {
+        if (uint32_t(y) >= uint32_t(dib.height) || seen[size_t(y)]++) std::abort();
+        ++rows;
+    });
+    if (rows != dib.height) std::abort();
+    if (dib.IsPaletted()) dib.ForEachRowIndices([](int32_t, const uint8_t*) {});
+    // A run-length stream is never read a row at a time.
+    std::vector<uint32_t> row(size_t(dib.width), 0x12345678u);
+    dib.DecodeRow32(0, row.data());
+    if (dib.IsRunLength() && row[0] != 0x12345678u) std::abort();
     tavu::CImage1 image1;
     if (image1.Resize(dib.width, dib.height)) dib.ToImage1(image1);
     tavu::CImage8 image8;

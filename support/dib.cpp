@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <vector>
 
 #include "image/bit_span.h"
 #include "image/image1.h"
@@ -21,6 +22,11 @@ constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kJpeg = 4;
 constexpr uint32_t kPng = 5;
 constexpr uint32_t kAlphaBitFields = 6;
+
+// Run-length streams: the most pixels a byte of an honest stream can code, and the size of picture
+// below which the stream may pass over as much as it likes.
+constexpr int64_t kRunLengthPixelsPerByte = 128;
+constexpr int64_t kSmallRunLengthPixels = int64_t(1) << 16;
 
 bool KnownHeaderSize(uint32_t size) {
     return size == kCoreHeaderSize || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
@@ -68,9 +74,16 @@ CDIB::CDIB(const uint8_t* block, size_t size) { Read(block, size, 0); }
 
 CDIB::CDIB(const uint8_t* block, size_t size, int64_t bitsOffset) { Read(block, size, bitsOffset); }
 
-bool CDIB::Refuse(const char* why) {
+bool CDIB::Refuse(const std::string& why) {
     failure_ = why;
     return false;
+}
+
+void CDIB::RefuseRows(const std::string& why) {
+    width = height = bitCount = 0;
+    bits = nullptr;
+    runLength_ = false;
+    Refuse(why);
 }
 
 void CDIB::Read(const uint8_t* block, size_t size, int64_t bitsOffset) {
@@ -119,9 +132,10 @@ void CDIB::Read(const uint8_t* block, size_t size, int64_t bitsOffset) {
         Refuse("the bitmap's height is invalid");
         return;
     }
+    // The declared size against the use in force, before anything is read or decoded.
     const int64_t w = h.width, rows = h.height < 0 ? -int64_t(h.height) : h.height;
     if (!IsPictureSizeAllowed(w, rows)) {
-        Refuse("the bitmap's size is outside 1 to 32760 pixels");
+        Refuse(PictureSizeRefusal(w, rows));
         return;
     }
 
@@ -196,15 +210,26 @@ void CDIB::Read(const uint8_t* block, size_t size, int64_t bitsOffset) {
     for (int32_t i = colours; i < 256; ++i) palette[i] = colours > 0 ? palette[0] : 0;
 
     if (rle) {
-        if (!DecodeRunLength(rowsStart, available)) {
-            width = height = bitCount = 0;
+        // A run of at most 255 pixels takes two bytes and every row ends in two more, so a stream
+        // that codes every pixel holds a byte for at most 128 of them. Streams that pass over most
+        // of a large picture (ending rows or the bitmap early, or jumping) are refused: a thousand
+        // bytes would otherwise make a picture of gigabytes.
+        bits = rowsStart;
+        runLength_ = true;
+        runLengthBytes_ = available;
+        const int64_t pixels = w * rows;
+        if (pixels > kSmallRunLengthPixels && pixels > available * kRunLengthPixelsPerByte) {
+            RefuseRows("the bitmap's run-length data is too short for its size");
+            return;
+        }
+        if (!WalkRunLength(nullptr)) {
+            RefuseRows("the bitmap's run-length data is damaged");
             return;
         }
     } else {
         stride_ = platform::DibRowStride(width, bitCount);
         if (stride_ <= 0 || stride_ > available / height) {
-            width = height = bitCount = 0;
-            Refuse("the bitmap's rows are cut short");
+            RefuseRows("the bitmap's rows are cut short");
             return;
         }
     }
@@ -212,52 +237,97 @@ void CDIB::Read(const uint8_t* block, size_t size, int64_t bitsOffset) {
     valid_ = true;
 }
 
-// The run-length stream into one index per pixel. Runs that reach past a row are clipped to it,
-// pixels the stream skips keep index 0, and a stream that ends before its last row is damaged.
-bool CDIB::DecodeRunLength(const uint8_t* data, int64_t size) {
+// Walks the run-length stream as take's rows: each as it is complete, the bottom row first; pixels
+// the stream passes over keep index 0, and so do the rows after an early end of the bitmap. Runs
+// that reach past a row are clipped to it. False for a stream that ends before its last row. With
+// no take the stream is only checked, in no memory of its own.
+bool CDIB::WalkRunLength(const TIndexRowSink* take) const {
+    const uint8_t* data = bits;
+    const int64_t size = runLengthBytes_;
     const bool four = bitCount == 4;
-    indices_.assign(size_t(width) * size_t(height), 0);
-    int64_t x = 0, row = 0;  // row counts from the bottom
-    int64_t i = 0;
-    auto put = [&](uint8_t index) {
-        if (x < width && row < height) indices_[size_t(height - 1 - row) * size_t(width) + size_t(x)] = index;
-        ++x;
+    std::vector<uint8_t> row(take ? size_t(width) : 0, 0);
+    int64_t x = 0, r = 0;  // r counts rows from the bottom
+    // Hands over the rows below `to` and goes on at row `to`.
+    auto finishRows = [&](int64_t to) {
+        for (to = std::min<int64_t>(to, height); r < to; ++r) {
+            if (!take) continue;
+            (*take)(int32_t(height - 1 - r), row.data());
+            std::fill(row.begin(), row.end(), uint8_t(0));
+        }
     };
+    // n pixels from x on, pixel k being index(k); those past the row are dropped.
+    auto put = [&](int64_t n, auto index) {
+        if (take)
+            for (int64_t k = 0; k < n && x + k < width; ++k) row[size_t(x + k)] = index(k);
+        x += n;
+    };
+    int64_t i = 0;
     while (i + 1 < size) {
         const uint8_t count = data[i], value = data[i + 1];
         i += 2;
         if (count > 0) {
-            for (int k = 0; k < count; ++k) put(four ? uint8_t(k & 1 ? value & 15 : value >> 4) : value);
+            put(count, [&](int64_t k) { return four ? uint8_t(k & 1 ? value & 15 : value >> 4) : value; });
             continue;
         }
         if (value == 0) {  // end of the row
+            finishRows(r + 1);
             x = 0;
-            ++row;
         } else if (value == 1) {  // end of the bitmap
+            finishRows(height);
             return true;
         } else if (value == 2) {  // move right and up
             if (i + 1 >= size) break;
             x += data[i];
-            row += data[i + 1];
+            finishRows(r + data[i + 1]);
             i += 2;
         } else {  // value literal pixels, padded to a 16-bit boundary
             const int64_t bytes = four ? (value + 1) / 2 : value;
             if (i + bytes > size) break;
-            for (int k = 0; k < value; ++k) {
-                const uint8_t b = data[i + (four ? k / 2 : k)];
-                put(four ? uint8_t(k & 1 ? b & 15 : b >> 4) : b);
-            }
+            const uint8_t* literal = data + i;
+            put(value, [&](int64_t k) {
+                const uint8_t b = literal[four ? k / 2 : k];
+                return four ? uint8_t(k & 1 ? b & 15 : b >> 4) : b;
+            });
             i += bytes + (bytes & 1);
         }
-        if (row >= height) return true;
+        if (r >= height) return true;
     }
-    if (row >= height - 1 && x == 0) return true;
-    indices_.clear();
-    return Refuse("the bitmap's run-length data is damaged");
+    if (r < height - 1 || x != 0) return false;
+    finishRows(height);
+    return true;
+}
+
+void CDIB::ForEachRowIndices(const TIndexRowSink& take) const {
+    if (!valid_ || bitCount > 8) return;
+    if (IsRunLength()) {
+        WalkRunLength(&take);
+        return;
+    }
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    for (int32_t y = 0; y < height; ++y) {
+        DecodeRowIndices(y, row.data());
+        take(y, row.data());
+    }
+}
+
+void CDIB::ForEachRow32(const TColourRowSink& take) const {
+    if (!valid_) return;
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+    if (IsRunLength()) {
+        const TIndexRowSink coloured = [&](int32_t y, const uint8_t* indices) {
+            for (int32_t x = 0; x < width; ++x) row[size_t(x)] = 0xFF000000u | palette[indices[x]];
+            take(y, row.data());
+        };
+        WalkRunLength(&coloured);
+        return;
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        DecodeRow32(y, row.data());
+        take(y, row.data());
+    }
 }
 
 const uint8_t* CDIB::Row(int32_t imageRow) const {
-    if (!indices_.empty()) return indices_.data() + size_t(imageRow) * size_t(width);
     const int64_t fileRow = topDown_ ? imageRow : height - 1 - int64_t(imageRow);
     return bits + fileRow * stride_;
 }
@@ -268,9 +338,9 @@ const uint8_t* CDIB::PackedRow(int32_t y) const {
 }
 
 void CDIB::DecodeRowIndices(int32_t y, uint8_t* out) const {
-    if (!valid_ || bitCount > 8 || uint32_t(y) >= uint32_t(height)) return;
+    if (!valid_ || bitCount > 8 || IsRunLength() || uint32_t(y) >= uint32_t(height)) return;
     const uint8_t* row = Row(y);
-    if (!indices_.empty() || bitCount == 8) {
+    if (bitCount == 8) {
         std::copy(row, row + width, out);
     } else if (bitCount == 4) {
         for (int32_t x = 0; x < width; ++x) out[x] = x & 1 ? row[x >> 1] & 15 : row[x >> 1] >> 4;
@@ -280,10 +350,10 @@ void CDIB::DecodeRowIndices(int32_t y, uint8_t* out) const {
 }
 
 void CDIB::DecodeRow32(int32_t y, uint32_t* out) const {
-    if (!valid_ || uint32_t(y) >= uint32_t(height)) return;
+    if (!valid_ || IsRunLength() || uint32_t(y) >= uint32_t(height)) return;
     const uint8_t* row = Row(y);
     if (bitCount <= 8) {
-        if (indices_.empty() && bitCount < 8) {
+        if (bitCount < 8) {
             for (int32_t x = 0; x < width; ++x) {
                 const uint32_t index = bitCount == 4 ? (x & 1 ? row[x >> 1] & 15 : row[x >> 1] >> 4)
                                                      : (row[x >> 3] >> (7 - (x & 7))) & 1;
@@ -335,21 +405,18 @@ void CDIB::ToImage8(CImage8& image) const {
     uint8_t ink[256];
     for (int32_t i = 0; i < 256; ++i) ink[i] = uint8_t(255 - PixelLuminance(0xFF000000u | palette[i]));
     const int32_t h = std::min(image.height, height), w = std::min(image.width, width);
-    std::vector<uint8_t> row(static_cast<size_t>(width));
-    for (int32_t y = 0; y < h; ++y) {
-        DecodeRowIndices(y, row.data());
-        for (int32_t x = 0; x < w; ++x) image.SetPixel(x, y, ink[row[size_t(x)]]);
-    }
+    ForEachRowIndices([&](int32_t y, const uint8_t* row) {
+        if (y >= h) return;
+        for (int32_t x = 0; x < w; ++x) image.SetPixel(x, y, ink[row[x]]);
+    });
 }
 
 void CDIB::ToImage32(CImage32& image) const {
     if (!valid_ || !image.pixels) return;
     const int32_t h = std::min(image.height, height), w = std::min(image.width, width);
-    std::vector<uint32_t> row(static_cast<size_t>(width));
-    for (int32_t y = 0; y < h; ++y) {
-        DecodeRow32(y, row.data());
-        std::copy(row.begin(), row.begin() + w, image.GetPixelPtr(0, y));
-    }
+    ForEachRow32([&](int32_t y, const uint32_t* row) {
+        if (y < h) std::copy(row, row + w, image.GetPixelPtr(0, y));
+    });
 }
 
 }  // namespace tavu

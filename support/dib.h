@@ -2,7 +2,11 @@
 // read into the program's images. The block comes from another program, a device or a file, so
 // every size in it is checked against the block before a byte is read: the header, the colour
 // masks, the palette and every row (or the run-length stream) must lie inside it, or the bitmap is
-// refused with a reason and no converter reads anything.
+// refused with a reason and no converter reads anything. The declared size is checked against the
+// limit of the use in force (image/picture_limits.h) before anything else, and a run-length stream
+// must hold at least a byte for every 128 pixels of a picture larger than 256 x 256: a stream is
+// checked when the bitmap is read and decoded a row at a time into the converters' target, so the
+// reader holds no more than the block and one row.
 //
 // Read are the core (12-byte) header and the information headers of 40, 52, 56, 108 and 124 bytes;
 // 1, 4, 8, 16, 24 and 32 bits per pixel; uncompressed rows bottom-up or top-down, colour masks at 16
@@ -13,7 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <functional>
+#include <string>
 
 #include "platform/dib_header.h"
 
@@ -55,19 +60,30 @@ public:
     // The header, palette, masks and rows all fit the block; the converters do nothing otherwise.
     bool IsValid() const { return valid_; }
     // Why the bitmap was refused; empty for a valid one.
-    const char* Failure() const { return failure_; }
+    const char* Failure() const { return failure_.c_str(); }
     const platform::DibInfoHeader& Header() const { return header_; }
     // Rows stored top row first (a negative height in the header).
     bool IsTopDown() const { return topDown_; }
     // The pixels are palette indices (1, 4 or 8 bits, run-length coded or not).
     bool IsPaletted() const { return bitCount <= 8; }
+    // The rows are a run-length stream, which is read only whole (ForEachRow32, ForEachRowIndices).
+    bool IsRunLength() const { return runLength_; }
 
     // Row y of the image (top row 0) as width 0xAARRGGBB colours. Palette colours are opaque, 16 and
     // 24 bits too; 32 bits take their alpha from the alpha mask (the fourth byte unless the header
-    // gives another mask or the colours use it). Nothing for an invalid bitmap or a row outside.
+    // gives another mask or the colours use it). Nothing for an invalid bitmap, a row outside or
+    // a run-length bitmap.
     void DecodeRow32(int32_t y, uint32_t* out) const;
-    // Row y as width palette indices (paletted bitmaps only).
+    // Row y as width palette indices (paletted bitmaps whose rows are not run-length coded only).
     void DecodeRowIndices(int32_t y, uint8_t* out) const;
+
+    // Every row once, as take(y, row) with y counted from the top, in the order the bitmap holds
+    // them (a run-length stream bottom row first): as width colours as DecodeRow32 gives them, or
+    // (paletted bitmaps only) as width palette indices. The row stays valid only during the call.
+    using TColourRowSink = std::function<void(int32_t y, const uint32_t* colours)>;
+    using TIndexRowSink = std::function<void(int32_t y, const uint8_t* indices)>;
+    void ForEachRow32(const TColourRowSink& take) const;
+    void ForEachRowIndices(const TIndexRowSink& take) const;
     // Row y of a 1-bit bitmap as stored: (width + 7) / 8 bytes, leftmost pixel in the top bit.
     const uint8_t* PackedRow(int32_t y) const;
 
@@ -83,19 +99,22 @@ public:
 
 private:
     void Read(const uint8_t* block, size_t size, int64_t bitsOffset);
-    bool Refuse(const char* why);
-    bool DecodeRunLength(const uint8_t* data, int64_t size);
+    bool Refuse(const std::string& why);
+    // Refuses a bitmap whose header was taken: it then shows no size and no rows.
+    void RefuseRows(const std::string& why);
+    bool WalkRunLength(const TIndexRowSink* take) const;
     const uint8_t* Row(int32_t imageRow) const;
 
     platform::DibInfoHeader header_;
     int64_t stride_ = 0;
     bool topDown_ = false;
     bool valid_ = false;
-    const char* failure_ = "";
+    std::string failure_;
     // Colour masks of 16- and 32-bit pixels.
     uint32_t masks_[4] = {0, 0, 0, 0};
-    // Run-length bitmaps decoded: one index per pixel, top row first.
-    std::vector<uint8_t> indices_;
+    // The rows are a run-length stream of runLengthBytes_ bytes at bits.
+    bool runLength_ = false;
+    int64_t runLengthBytes_ = 0;
 };
 
 }  // namespace tavu

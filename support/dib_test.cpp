@@ -6,9 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
+#include "image/picture_limits.h"
 #include "support/dib_test_util.h"
 
 namespace tavu {
@@ -192,6 +199,27 @@ TEST(Dib, BlocksThatDoNotFitAreRefusedBeforeAnyRead) {
     EXPECT_FALSE(CDIB(nullptr, 0).IsValid());
 }
 
+// A run-length 8-bit bitmap of w x h, palette black, red and blue, holding the stream given.
+std::vector<uint8_t> RunLength8(int32_t w, int32_t h, std::vector<uint8_t> stream) {
+    Spec s;
+    s.width = w;
+    s.height = h;
+    s.bits = 8;
+    s.compression = 1;
+    s.clrUsed = 3;
+    s.palette = {0x000000, 0xFF0000, 0x0000FF};
+    s.rows = std::move(stream);
+    return Build(s);
+}
+
+// n runs of 255 pixels of index 1, then the end of the bitmap.
+std::vector<uint8_t> FullRuns(size_t n) {
+    std::vector<uint8_t> stream;
+    for (size_t i = 0; i < n; ++i) stream.insert(stream.end(), {255, 1});
+    stream.insert(stream.end(), {0, 1});
+    return stream;
+}
+
 // What files carry besides the clipboard's bitmaps: top-down rows, 4-bit palettes, run-length rows
 // (with their jumps), later header versions with their masks in the header, and the core header.
 TEST(Dib, TopDownFourBitRunLengthAndLaterHeadersAreRead) {
@@ -215,15 +243,7 @@ TEST(Dib, TopDownFourBitRunLengthAndLaterHeadersAreRead) {
     EXPECT_EQ(image.GetPixel(2, 1), 0xFFFF0000u);
 
     // Run-length 8 bits: a run, a jump right and up, literal pixels (padded), end of bitmap.
-    Spec r;
-    r.width = 4;
-    r.height = 2;
-    r.bits = 8;
-    r.compression = 1;
-    r.clrUsed = 3;
-    r.palette = {0x000000, 0xFF0000, 0x0000FF};
-    r.rows = {2, 1, 0, 2, 1, 1, 0, 3, 2, 2, 1, 0, 0, 1};
-    block = Build(r);
+    block = RunLength8(4, 2, {2, 1, 0, 2, 1, 1, 0, 3, 2, 2, 1, 0, 0, 1});
     CDIB rle(block.data(), block.size());
     ASSERT_TRUE(rle.IsValid()) << rle.Failure();
     CImage32 runs(4, 2);
@@ -233,8 +253,7 @@ TEST(Dib, TopDownFourBitRunLengthAndLaterHeadersAreRead) {
     EXPECT_EQ(runs.GetPixel(2, 1), 0xFF000000u);
     EXPECT_EQ(runs.GetPixel(3, 0), 0xFF0000FFu);
     EXPECT_EQ(runs.GetPixel(0, 0), 0xFF000000u);
-    r.rows = {2, 1, 0, 0, 9, 1};  // the stream ends in the middle of the top row
-    block = Build(r);
+    block = RunLength8(4, 2, {2, 1, 0, 0, 9, 1});  // the stream ends in the middle of the top row
     CDIB cut(block.data(), block.size());
     EXPECT_FALSE(cut.IsValid());
     EXPECT_NE(std::string(cut.Failure()).find("run-length"), std::string::npos);
@@ -281,6 +300,107 @@ TEST(Dib, ImagesOfAnotherSizeGetOnlyTheSharedPart) {
     EXPECT_EQ(image.GetPixel(1, 0), 0xFF060504u);
     EXPECT_EQ(image.GetPixel(2, 0), 0u);
     EXPECT_EQ(image.GetPixel(0, 1), 0u);
+}
+
+// A stream of a thousand bytes can say "32760 x 32760, then stop": the reader refuses what its
+// bytes cannot honestly code (two bytes for 255 pixels) from the header and the stream's length,
+// before a row is decoded; small pictures may still pass over most of themselves.
+TEST(Dib, RunLengthStreamsFarShorterThanTheirPictureAreRefused) {
+    struct Case {
+        const char* what;
+        int32_t w, h;
+        size_t runs;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"32760 x 32760 from a few runs", 32760, 32760, 8, false},
+        {"4000 x 4000 from 500 runs", 4000, 4000, 500, false},
+        {"256 x 256 ended at once", 256, 256, 0, true},
+        {"400 x 400 ended at once", 400, 400, 0, false},
+        {"400 x 400 from 630 full runs", 400, 400, 630, true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> block = RunLength8(c.w, c.h, FullRuns(c.runs));
+        CDIB dib(block.data(), block.size());
+        EXPECT_EQ(dib.IsValid(), c.valid) << c.what;
+        if (!c.valid) {
+            EXPECT_EQ(std::string(dib.Failure()), "the bitmap's run-length data is too short for its size")
+                << c.what;
+            EXPECT_EQ(dib.width, 0) << c.what;
+        }
+    }
+}
+
+// Run-length rows are decoded one at a time, bottom row first, straight into the converters'
+// target: every row arrives once, rows after the end of the bitmap as index 0, and a run-length
+// stream is never read a row at a time out of order.
+TEST(Dib, RunLengthRowsArriveOnceEachBottomRowFirst) {
+    // 300 x 300: each row one run of 255 and one of 45, the top rows cut off by the end of the bitmap.
+    std::vector<uint8_t> stream;
+    for (int row = 0; row < 290; ++row) stream.insert(stream.end(), {255, uint8_t(1 + row % 2), 45, 2, 0, 0});
+    stream.insert(stream.end(), {0, 1});
+    const auto block = RunLength8(300, 300, stream);
+    CDIB dib(block.data(), block.size());
+    ASSERT_TRUE(dib.IsValid()) << dib.Failure();
+    EXPECT_TRUE(dib.IsRunLength());
+    std::vector<int32_t> order;
+    dib.ForEachRowIndices([&](int32_t y, const uint8_t* indices) {
+        order.push_back(y);
+        const int32_t fromBottom = 299 - y;
+        const uint8_t first = fromBottom < 290 ? uint8_t(1 + fromBottom % 2) : 0;
+        ASSERT_EQ(indices[0], first) << y;
+        ASSERT_EQ(indices[299], fromBottom < 290 ? 2 : 0) << y;
+    });
+    ASSERT_EQ(order.size(), 300u);
+    for (int32_t i = 0; i < 300; ++i) EXPECT_EQ(order[size_t(i)], 299 - i);
+
+    CImage32 image(300, 300);
+    dib.ToImage32(image);
+    EXPECT_EQ(image.GetPixel(0, 299), 0xFFFF0000u);
+    EXPECT_EQ(image.GetPixel(0, 298), 0xFF0000FFu);
+    EXPECT_EQ(image.GetPixel(260, 299), 0xFF0000FFu);
+    EXPECT_EQ(image.GetPixel(0, 0), 0xFF000000u);
+    CImage8 ink;
+    ASSERT_TRUE(ink.Resize(300, 300));
+    dib.ToImage8(ink);
+    EXPECT_EQ(ink.GetPixel(0, 0), 255);
+    EXPECT_LT(ink.GetPixel(0, 299), 255);
+
+    uint32_t untouched[300];
+    std::fill(std::begin(untouched), std::end(untouched), 0x12345678u);
+    dib.DecodeRow32(0, untouched);
+    EXPECT_EQ(untouched[0], 0x12345678u);
+}
+
+// The size a bitmap declares is held to the limit of the use in force before anything is read: a
+// brush tip, a pattern and a paste each refuse what a document would take.
+TEST(Dib, TheDeclaredSizeIsHeldToTheUseInForce) {
+    Spec s;
+    s.width = 5000;
+    s.height = 2;
+    s.bits = 8;
+    s.clrUsed = 2;
+    s.palette = {0, 0xFFFFFF};
+    s.rows.assign(size_t(platform::DibRowStride(5000, 8)) * 2, 1);
+    const auto block = Build(s);
+    EXPECT_TRUE(CDIB(block.data(), block.size()).IsValid());
+    {
+        CPictureUseScope tip(EPictureUse::kBrushTip);
+        CDIB dib(block.data(), block.size());
+        EXPECT_FALSE(dib.IsValid());
+        EXPECT_EQ(std::string(dib.Failure()),
+                  "the picture (5000 x 2 pixels) is larger than a brush tip may be");
+    }
+    {
+        CPictureUseScope pattern(EPictureUse::kPattern);
+        EXPECT_TRUE(CDIB(block.data(), block.size()).IsValid());
+    }
+    // The run-length bomb is refused by the size of a pattern before its stream is looked at.
+    const auto bomb = RunLength8(32760, 32760, FullRuns(1));
+    CPictureUseScope pattern(EPictureUse::kPattern);
+    CDIB dib(bomb.data(), bomb.size());
+    EXPECT_EQ(std::string(dib.Failure()),
+              "the picture (32760 x 32760 pixels) is larger than a pattern may be");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/file_services.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/fs_file.h"
@@ -108,6 +109,18 @@ bool IsExistingFolder(const std::string& path) {
 
 std::string GetTempFolder() {
     return platform::GetPrivateTempFolder();
+}
+
+bool WriteFileUnlessPresent(const std::string& path, const void* data, size_t size) {
+    if (PathExists(path)) return true;
+    std::FILE* f = platform::OpenFile(path, "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !written) {
+        platform::RemoveFile(path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tavu

@@ -1,6 +1,7 @@
 // Small file services on Shift-JIS paths: size, existence, folders and the temporary folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,11 @@ bool PathExists(const std::string& path);
 
 // Like PathExists, but true only when what is found is a folder.
 bool IsExistingFolder(const std::string& path);
+
+// Writes the bytes as a new file unless a file of that name is there already (a file the user may
+// have changed is never replaced); true when the file is there afterwards. A file that could not be
+// written whole is removed again.
+bool WriteFileUnlessPresent(const std::string& path, const void* data, size_t size);
 
 // The program's private temporary folder with its closing separator; empty when there is none.
 std::string GetTempFolder();

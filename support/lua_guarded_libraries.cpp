@@ -1,6 +1,5 @@
 #include "support/lua_guarded_libraries.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "support/lua_pattern.h"
@@ -28,7 +27,7 @@ void Replace(lua_State* L, int table, const char* name, lua_CFunction f) {
 }
 
 // How a wrapped library function's work is judged before it runs.
-enum EChargeKind : int { kChargeArguments, kChargeSort, kChargeHeap };
+enum EChargeKind : int { kChargeArguments, kChargeHeap };
 
 int64_t TableLength(lua_State* L, int index) {
     return lua_type(L, index) == LUA_TTABLE ? int64_t(lua_objlen(L, index)) : 0;
@@ -43,18 +42,9 @@ int ChargedCall(lua_State* L) {
         if (lua_type(L, i) == LUA_TSTRING) units += int64_t(lua_objlen(L, i)) / kLuaBytesPerStep;
         units += TableLength(L, i);
     }
-    switch (lua_tointeger(L, lua_upvalueindex(2))) {
-        case kChargeSort: {
-            const double length = double(TableLength(L, 1));
-            units += int64_t(length * std::log2(length + 1.0));
-            break;
-        }
-        case kChargeHeap:
-            // A collection walks everything the script holds.
-            units += lua_gc(L, LUA_GCCOUNT, 0) * 1024 / kLuaBytesPerStep;
-            break;
-        default:
-            break;
+    if (lua_tointeger(L, lua_upvalueindex(2)) == kChargeHeap) {
+        // A collection walks everything the script holds.
+        units += lua_gc(L, LUA_GCCOUNT, 0) * 1024 / kLuaBytesPerStep;
     }
     CLuaSandbox::ChargeWork(L, units);
     lua_pushvalue(L, lua_upvalueindex(1));
@@ -160,6 +150,111 @@ int GuardedMaxn(lua_State* L) {
     return 1;
 }
 
+// table.sort, Lua 5.1's quicksort step for step, with every comparison charged as it is made: the
+// library's own sort runs in C from start to end, so neither the limits nor a Cancel would reach a
+// long one, and crafted data make it quadratic. Stack: [table][comparator or nil].
+struct TSort {
+    lua_State* L;
+    int64_t pending = 0;
+
+    // a < b for the values at the two stack indexes (negative, from the top).
+    bool Less(int a, int b) {
+        if (++pending == 1024) {
+            CLuaSandbox::ChargeWork(L, pending);
+            pending = 0;
+        }
+        if (lua_isnil(L, 2)) return lua_lessthan(L, a, b) != 0;
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, a - 1);
+        lua_pushvalue(L, b - 2);
+        lua_call(L, 2, 1);
+        const bool less = lua_toboolean(L, -1) != 0;
+        lua_pop(L, 1);
+        return less;
+    }
+    // Stores the top value at i and the one below it at j.
+    void Set2(int i, int j) {
+        lua_rawseti(L, 1, i);
+        lua_rawseti(L, 1, j);
+    }
+    void Sort(int l, int u) {
+        while (l < u) {
+            lua_rawgeti(L, 1, l);
+            lua_rawgeti(L, 1, u);
+            if (Less(-1, -2)) {
+                Set2(l, u);
+            } else {
+                lua_pop(L, 2);
+            }
+            if (u - l == 1) break;
+            int i = l + (u - l) / 2;
+            lua_rawgeti(L, 1, i);
+            lua_rawgeti(L, 1, l);
+            if (Less(-2, -1)) {
+                Set2(i, l);
+            } else {
+                lua_pop(L, 1);
+                lua_rawgeti(L, 1, u);
+                if (Less(-1, -2)) {
+                    Set2(i, u);
+                } else {
+                    lua_pop(L, 2);
+                }
+            }
+            if (u - l == 2) break;
+            // The pivot goes to u - 1; a[l] <= P == a[u - 1] <= a[u].
+            lua_rawgeti(L, 1, i);
+            lua_pushvalue(L, -1);
+            lua_rawgeti(L, 1, u - 1);
+            Set2(i, u - 1);
+            i = l;
+            int j = u - 1;
+            for (;;) {
+                while (lua_rawgeti(L, 1, ++i), Less(-1, -2)) {
+                    if (i > u) luaL_error(L, "invalid order function for sorting");
+                    lua_pop(L, 1);
+                }
+                while (lua_rawgeti(L, 1, --j), Less(-3, -1)) {
+                    if (j < l) luaL_error(L, "invalid order function for sorting");
+                    lua_pop(L, 1);
+                }
+                if (j < i) {
+                    lua_pop(L, 3);
+                    break;
+                }
+                Set2(i, j);
+            }
+            lua_rawgeti(L, 1, u - 1);
+            lua_rawgeti(L, 1, i);
+            Set2(u - 1, i);
+            // The smaller part is sorted by a call, the larger one by the loop, so the depth stays
+            // below the logarithm of the length.
+            if (i - l < u - i) {
+                j = l;
+                i = i - 1;
+                l = i + 2;
+            } else {
+                j = i + 1;
+                i = u;
+                u = j - 2;
+            }
+            Sort(j, i);
+        }
+    }
+};
+
+int GuardedSort(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const int n = int(lua_objlen(L, 1));
+    luaL_checkstack(L, 40, "");
+    if (!lua_isnone(L, 2)) luaL_checktype(L, 2, LUA_TFUNCTION);
+    lua_settop(L, 2);
+    TSort sort{L};
+    sort.Sort(1, n);
+    CLuaSandbox::ChargeWork(L, sort.pending);
+    return 0;
+}
+
 }  // namespace
 
 void OpenGuardedLibraries(lua_State* L) {
@@ -206,7 +301,7 @@ void OpenGuardedLibraries(lua_State* L) {
     lua_getglobal(L, LUA_TABLIBNAME);
     const int table = lua_gettop(L);
     for (const char* name : {"concat", "insert", "remove", "foreach", "foreachi"}) Wrap(L, table, name, ChargedCall);
-    Wrap(L, table, "sort", ChargedCall, kChargeSort);
+    Replace(L, table, "sort", GuardedSort);
     Replace(L, table, "maxn", GuardedMaxn);
     lua_pop(L, 2);
 }

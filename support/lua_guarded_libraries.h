@@ -1,7 +1,8 @@
 // The standard libraries as a sandboxed script gets them (see lua_sandbox.h for what is left out
 // and why): opened into the state, with the functions that catch errors passing broken limits on,
-// the pattern functions and string.rep replaced by guarded ones, and every library function whose
-// work grows with its arguments charging that work before it runs.
+// the pattern functions, string.rep and table.sort replaced by guarded ones that charge their work
+// as they go, and every other library function whose work grows with its arguments charging that
+// work before it runs.
 #pragma once
 
 #include <lua.hpp>

@@ -17,6 +17,11 @@ TLuaClock gClock = nullptr;
 
 uint32_t Now() { return gClock ? gClock() : GetTimeMs(); }
 
+// The sandbox whose registered function runs now, for engine work that is not handed the state.
+// Everything runs on the program's one thread; an error leaving a function is caught by the
+// protected call around it, which puts the previous value back.
+CLuaSandbox* gHostSandbox = nullptr;
+
 // The hook runs every kHookStep instructions; each run counts them and checks the limits.
 constexpr int kHookStep = 1000;
 // Growing allocations read the clock once per this many bytes, so that one Lua instruction that
@@ -44,9 +49,32 @@ struct TRegistration {
     size_t count;
 };
 
+CLuaSandbox* SandboxOf(lua_State* L) {
+    void* ud = nullptr;
+    lua_getallocf(L, &ud);
+    return static_cast<CLuaSandbox*>(ud);
+}
+
+// Each registered function is a closure of HostCall over the function itself.
+int HostCall(lua_State* L) {
+    const lua_CFunction function = lua_tocfunction(L, lua_upvalueindex(1));
+    CLuaSandbox* outer = gHostSandbox;
+    gHostSandbox = SandboxOf(L);
+    const int results = function(L);
+    gHostSandbox = outer;
+    // A limit the function saw broken while it worked (Continue) is raised now that nothing of it
+    // is left to wind up.
+    CLuaSandbox::Rethrow(L);
+    return results;
+}
+
 int RegisterFunctions(lua_State* L) {
     const TRegistration* r = static_cast<const TRegistration*>(lua_touserdata(L, 1));
-    for (size_t i = 0; i < r->count; ++i) lua_register(L, r->functions[i].name, r->functions[i].func);
+    for (size_t i = 0; i < r->count; ++i) {
+        lua_pushcfunction(L, r->functions[i].func);
+        lua_pushcclosure(L, HostCall, 1);
+        lua_setglobal(L, r->functions[i].name);
+    }
     return 0;
 }
 
@@ -63,12 +91,9 @@ int OpenIo(lua_State* L) {
 }  // namespace
 
 void SetLuaClock(TLuaClock clock) { gClock = clock; }
+uint32_t LuaClockMs() { return Now(); }
 
-CLuaSandbox* CLuaSandbox::Of(lua_State* L) {
-    void* ud = nullptr;
-    lua_getallocf(L, &ud);
-    return static_cast<CLuaSandbox*>(ud);
-}
+CLuaSandbox* CLuaSandbox::Of(lua_State* L) { return SandboxOf(L); }
 
 void* CLuaSandbox::Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
     CLuaSandbox* s = static_cast<CLuaSandbox*>(ud);
@@ -92,6 +117,11 @@ void* CLuaSandbox::Allocate(void* ud, void* block, size_t oldSize, size_t newSiz
             s->sinceClock_ = 0;
             if (uint32_t(Now() - s->start_) > s->limits_.milliseconds) {
                 s->broken_ = kTime;
+                return nullptr;
+            }
+            // A Cancel while one instruction builds a large string.
+            if (s->stopObserver_ && !s->stopObserver_(s->stopContext_)) {
+                s->broken_ = kStopped;
                 return nullptr;
             }
         }
@@ -120,18 +150,47 @@ void CLuaSandbox::Hook(lua_State* L, lua_Debug* ar) {
     s->CheckLimits(L);
 }
 
-void CLuaSandbox::CheckLimits(lua_State* L) {
-    if (!limited_) return;
-    if (broken_ != kNone) RaiseBroken(L, broken_);
-    if (steps_ > limits_.steps || uint32_t(Now() - start_) > limits_.milliseconds) RaiseBroken(L, kTime);
-    if (used_ > limits_.memory) {
+CLuaSandbox::EBroken CLuaSandbox::Judge() {
+    if (broken_ != kNone) return broken_;
+    if (steps_ > limits_.steps || uint32_t(Now() - start_) > limits_.milliseconds) {
+        broken_ = kTime;
+    } else if (stopObserver_ && !stopObserver_(stopContext_)) {
+        broken_ = kStopped;
+    } else if (used_ > limits_.memory) {
         // Garbage does not count against the script: collect first, then judge.
         limited_ = false;
-        lua_gc(L, LUA_GCCOLLECT, 0);
+        lua_gc(L_, LUA_GCCOLLECT, 0);
         limited_ = true;
-        if (used_ > limits_.memory) RaiseBroken(L, kMemory);
+        if (used_ > limits_.memory) broken_ = kMemory;
     }
+    return broken_;
 }
+
+void CLuaSandbox::CheckLimits(lua_State* L) {
+    if (!limited_) return;
+    if (Judge() != kNone) RaiseBroken(L, broken_);
+}
+
+bool CLuaSandbox::GoesOn(int64_t units, size_t bytes) {
+    if (!limited_) return true;
+    steps_ += std::clamp<int64_t>(units, 0, kLargestCharge);
+    if (Judge() != kNone) return false;
+    if (bytes <= limits_.memory - std::min(used_, limits_.memory)) return true;
+    limited_ = false;
+    lua_gc(L_, LUA_GCCOLLECT, 0);
+    limited_ = true;
+    if (bytes <= limits_.memory - std::min(used_, limits_.memory)) return true;
+    broken_ = kMemory;
+    return false;
+}
+
+bool CLuaSandbox::Continue(lua_State* L, int64_t units, size_t bytes) { return Of(L)->GoesOn(units, bytes); }
+
+bool CLuaSandbox::ContinueHostWork(int64_t units, size_t bytes) {
+    return !gHostSandbox || gHostSandbox->GoesOn(units, bytes);
+}
+
+bool CLuaSandbox::HostWorkProgress(TProgressInfo) { return ContinueHostWork(0); }
 
 void CLuaSandbox::RaiseBroken(lua_State* L, EBroken why) {
     if (broken_ == kNone) broken_ = why;
@@ -150,13 +209,7 @@ void CLuaSandbox::ChargeWork(lua_State* L, int64_t units) {
 
 void CLuaSandbox::ChargeMemory(lua_State* L, size_t bytes) {
     CLuaSandbox* s = Of(L);
-    if (!s->limited_) return;
-    s->CheckLimits(L);
-    if (bytes <= s->limits_.memory - std::min(s->used_, s->limits_.memory)) return;
-    s->limited_ = false;
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    s->limited_ = true;
-    if (bytes > s->limits_.memory - std::min(s->used_, s->limits_.memory)) s->RaiseBroken(L, kMemory);
+    if (!s->GoesOn(0, bytes)) s->RaiseBroken(L, s->broken_);
 }
 
 bool CLuaSandbox::Broken(lua_State* L) {
@@ -195,6 +248,7 @@ CLuaSandbox::CLuaSandbox(const TLuaLimits& limits) : limits_(limits) {
 }
 
 CLuaSandbox::~CLuaSandbox() {
+    if (gHostSandbox == this) gHostSandbox = nullptr;
     if (!L_) return;
     // No finaliser written in Lua can exist (see the libraries), so closing ends.
     limited_ = false;
@@ -212,6 +266,11 @@ void CLuaSandbox::SetLineObserver(TLineObserver observer, void* context) {
     lineObserver_ = observer;
     lineContext_ = context;
     if (L_) lua_sethook(L_, Hook, LUA_MASKCOUNT | (observer ? LUA_MASKLINE : 0), kHookStep);
+}
+
+void CLuaSandbox::SetStopObserver(TStopObserver observer, void* context) {
+    stopObserver_ = observer;
+    stopContext_ = context;
 }
 
 void CLuaSandbox::BeginLimits() {
@@ -240,8 +299,11 @@ void CLuaSandbox::EndLimits(int status) {
 }
 
 bool CLuaSandbox::Protected(int args, int results) {
+    CLuaSandbox* const host = gHostSandbox;
     BeginLimits();
     const int status = lua_pcall(L_, args, results, 0);
+    // A registered function left by an error does not put this back itself.
+    gHostSandbox = host;
     EndLimits(status);
     return status == 0;
 }

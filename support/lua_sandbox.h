@@ -16,6 +16,11 @@
 //   arguments charge that work to the budget.
 // - The memory limit counts what the script holds after a full collection: garbage not yet
 //   collected does not make a script fail.
+// - A stop observer (the progress window's Cancel) is asked at every check of the limits, so it
+//   reaches a script inside a long library or program function as well as between its lines.
+// - Functions the program registers whose work runs long in C look at the limits as they go
+//   (Continue, HostWorkProgress) and wind up once one is broken; the broken limit is raised when
+//   they return, so a single call ends soon after the limit or the stop.
 #pragma once
 
 #include <lua.hpp>
@@ -24,6 +29,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "image/progress.h"
 
 namespace tavu {
 
@@ -40,6 +47,8 @@ struct TLuaLimits {
 // their own so that no test waits on the wall clock.
 using TLuaClock = uint32_t (*)();
 void SetLuaClock(TLuaClock clock);
+// What that clock reads now.
+uint32_t LuaClockMs();
 
 // Largest script file that is loaded.
 constexpr int64_t kMaxLuaScriptBytes = int64_t(16) << 20;
@@ -61,7 +70,12 @@ public:
     // anything that can raise a Lua error on it outside a function it registered.
     lua_State* State() const { return L_; }
 
+    // The wall-clock limit of the loads and calls that follow.
+    void SetTimeLimit(uint32_t milliseconds) { limits_.milliseconds = milliseconds; }
+
     // Makes the functions globals of the script. Done before any script runs; false on failure.
+    // Each is called through a wrapper that raises, as the function returns, a limit that broke
+    // while it ran (see Continue).
     bool Register(const luaL_Reg* functions, size_t count);
 
     // Loads the text file at path (Shift-JIS) and runs its top level with no arguments. chunkName
@@ -96,6 +110,12 @@ public:
     // the script as a broken limit does, with the message "stopped". Null removes it.
     using TLineObserver = bool (*)(void* context, int line);
     void SetLineObserver(TLineObserver observer, void* context);
+    // Asked at every check of the limits: every 1000 instructions, whenever a library or program
+    // function charges its work or polls, and once per megabyte a single instruction allocates.
+    // Answering false stops the script as a broken limit does, with the message "stopped". It is
+    // called often, so it keeps its own pace, and it must not use the interpreter. Null removes it.
+    using TStopObserver = bool (*)(void* context);
+    void SetStopObserver(TStopObserver observer, void* context);
 
     // For functions the program registers and for the guarded libraries. Each checks the limits of
     // the call in progress and, when one is broken, raises the limit's error and does not return,
@@ -110,6 +130,20 @@ public:
     // A limit of the call in progress is broken.
     static bool Broken(lua_State* L);
 
+    // For registered functions whose work runs long in C and that hold objects with destructors,
+    // by rows or tiles as they go: charges units of work and makes sure bytes more may be held,
+    // checking the limits and the stop observer as ChargeWork does, but answers false instead of
+    // raising once a limit is broken (it stays broken). The function then stops its work and
+    // returns, and the wrapper of Register raises the limit. True outside a load or call.
+    static bool Continue(lua_State* L, int64_t units, size_t bytes = 0);
+    // The same for the registered function running now, for code that is not handed the state;
+    // true when none runs within the limits of a call.
+    static bool ContinueHostWork(int64_t units, size_t bytes = 0);
+    // A progress callback for the engine's long operations that a registered function runs (they
+    // report per row, paced): it answers ContinueHostWork(0), so a broken limit or a stop ends the
+    // operation at its next report.
+    static bool HostWorkProgress(TProgressInfo info);
+
 private:
     enum EBroken : uint8_t { kNone, kTime, kMemory, kStopped };
 
@@ -119,8 +153,12 @@ private:
     static int Setup(lua_State* L);
     static CLuaSandbox* Of(lua_State* L);
 
+    // Judges the limits of the call in progress and the stop observer; the broken limit (kNone
+    // while none is), which then stays broken.
+    EBroken Judge();
     // Checks the limits of the call in progress; raises when one is broken.
     void CheckLimits(lua_State* L);
+    bool GoesOn(int64_t units, size_t bytes);
     [[noreturn]] void RaiseBroken(lua_State* L, EBroken why);
     void BeginLimits();
     void EndLimits(int status);
@@ -145,6 +183,8 @@ private:
     int messages_[4] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
     TLineObserver lineObserver_ = nullptr;
     void* lineContext_ = nullptr;
+    TStopObserver stopObserver_ = nullptr;
+    void* stopContext_ = nullptr;
     // Where a panic of the interpreter goes: the program's unprotected pushes before a call.
     std::jmp_buf* recovery_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tavu {
 namespace {
@@ -183,6 +184,156 @@ TEST(LuaSandbox, RegisteredFunctionsChargeTheirWork) {
     ASSERT_TRUE(lua.Register(functions, 1));
     EXPECT_FALSE(lua.RunText("pcall(spin) x = 1"));
     EXPECT_TRUE(lua.LimitBroken());
+}
+
+// A Cancel that the observer answers after `allowed` looks; what it was asked afterwards is
+// counted, so a test sees that the script ended at once.
+struct TCancel {
+    int allowed = 0;
+    int looks = 0;
+    int looksAfterCancel = 0;
+};
+
+bool CancelAfter(void* context) {
+    TCancel* c = static_cast<TCancel*>(context);
+    if (c->looks++ < c->allowed) return true;
+    if (c->looks > c->allowed + 1) ++c->looksAfterCancel;
+    return false;
+}
+
+// Scripts that spend their time inside one library call, where no line is reached: Cancel must
+// stop each at the first look that answers it, and the interpreter answers again afterwards. The
+// Cancel comes once the work has begun: after as many looks as the setup alone takes.
+int LooksOf(const TLuaLimits& limits, const std::string& script) {
+    CLuaSandbox lua(limits);
+    TCancel count;
+    count.allowed = 1 << 30;
+    lua.SetStopObserver(CancelAfter, &count);
+    EXPECT_TRUE(lua.RunText(script)) << script << ": " << lua.Error();
+    return count.looks;
+}
+
+TEST(LuaSandbox, AStopObserverStopsScriptsInsideLibraryCalls) {
+    const struct {
+        const char* setup;
+        const char* work;
+    } cases[] = {
+        {"local s = string.rep('a', 20000)", " string.find(s, '.-.-.-.-.-.-.-.-.-b')"},
+        {"local s = string.rep('a', 20000)", " string.gsub(s, '.-.-.-.-.-.-.-.-.-b', function() end)"},
+        {"local t = {} for i = 1, 2^18 do t[i] = -i end", " table.sort(t)"},
+        {"local t = {} for i = 1, 2^16 do t[i] = (i * 7919) % 65536 end",
+         " table.sort(t, function(a, b) return a > b end)"},
+        {"local s = string.rep('x', 2^20)", " while true do s = s .. s end"},
+        {"", "while true do end"},
+    };
+    TLuaLimits limits = TestLimits();
+    limits.steps = int64_t(1) << 50;
+    limits.memory = size_t(1) << 30;
+    for (const auto& c : cases) {
+        const std::string script = std::string(c.setup) + c.work;
+        CLuaSandbox lua(limits);
+        TCancel cancel;
+        cancel.allowed = LooksOf(limits, c.setup) + 3;
+        lua.SetStopObserver(CancelAfter, &cancel);
+        EXPECT_FALSE(lua.RunText(script)) << script;
+        EXPECT_NE(lua.Error().find("stopped"), std::string::npos) << script << ": " << lua.Error();
+        EXPECT_EQ(cancel.looksAfterCancel, 0) << script;
+        lua.SetStopObserver(nullptr, nullptr);
+        EXPECT_TRUE(lua.RunText("x = 1")) << script;
+    }
+}
+
+// table.sort is our own: the same order as Lua's, its errors, and its work charged as it goes.
+TEST(LuaSandbox, SortOrdersAsLuaDoes) {
+    CLuaSandbox lua(TestLimits());
+    EXPECT_TRUE(lua.RunText(R"(
+        local t = {5, 3, 9, 1, 1, 7, 2}
+        table.sort(t)
+        assert(table.concat(t, ',') == '1,1,2,3,5,7,9')
+        table.sort(t, function(a, b) return a > b end)
+        assert(table.concat(t, ',') == '9,7,5,3,2,1,1')
+        local w = {'pear', 'apple', 'fig'}
+        table.sort(w)
+        assert(table.concat(w, ',') == 'apple,fig,pear')
+        local n = {} for i = 1, 1000 do n[i] = (i * 7919) % 1009 end
+        table.sort(n)
+        for i = 2, 1000 do assert(n[i - 1] <= n[i]) end
+        table.sort({})
+        table.sort({1})
+        assert(not pcall(table.sort, {1, 'a', 2}))
+        assert(not pcall(table.sort, {3, 2, 1}, 5))
+        local ok, err = pcall(table.sort, {1, 2, 3, 4, 5, 6, 7, 8}, function() return true end)
+        assert(not ok and err:find('invalid order function'), err)
+    )")) << lua.Error();
+}
+
+// A registered function that works by rows, holding an object with a destructor, as the image
+// functions do: it stops at the first row past the limit, winds up, and the limit is raised as it
+// returns, even through pcall.
+int gRowsDone = 0;
+int gWoundUp = 0;
+
+struct TWindUp {
+    ~TWindUp() { ++gWoundUp; }
+};
+
+int Rows(lua_State* L) {
+    TWindUp held;
+    std::vector<int> row(1000);
+    gRowsDone = 0;
+    while (gRowsDone < 1000000 && CLuaSandbox::Continue(L, int64_t(row.size()))) ++gRowsDone;
+    // Once broken, the limit stays broken.
+    EXPECT_FALSE(CLuaSandbox::Continue(L, 0));
+    lua_pushinteger(L, gRowsDone);
+    return 1;
+}
+
+// The same through the engine's progress callback, as an engine operation sees it.
+int EngineRows(lua_State* L) {
+    int rows = 0;
+    while (CLuaSandbox::HostWorkProgress(TProgressInfo())) ++rows;
+    lua_pushinteger(L, rows);
+    return 1;
+}
+
+TEST(LuaSandbox, RegisteredFunctionsWindUpAtTheLimitAndRaiseIt) {
+    TLuaLimits limits = TestLimits();
+    limits.steps = 100000;
+    CLuaSandbox lua(limits);
+    const luaL_Reg functions[] = {{"rows", Rows}, {"engine_rows", EngineRows}};
+    ASSERT_TRUE(lua.Register(functions, 2));
+    gWoundUp = 0;
+    EXPECT_FALSE(lua.RunText("pcall(rows) x = 1"));
+    EXPECT_NE(lua.Error().find("too long"), std::string::npos) << lua.Error();
+    // 100000 steps at 1000 a row: the row that crossed the limit was not done.
+    EXPECT_EQ(gRowsDone, 99);
+    EXPECT_EQ(gWoundUp, 1);
+    // An engine operation polling through its progress callback meets a Cancel.
+    TCancel cancel;
+    cancel.allowed = 5;
+    lua.SetStopObserver(CancelAfter, &cancel);
+    EXPECT_FALSE(lua.RunText("local ok = pcall(engine_rows) x = 1"));
+    EXPECT_NE(lua.Error().find("stopped"), std::string::npos) << lua.Error();
+    EXPECT_EQ(cancel.looksAfterCancel, 0);
+    lua.SetStopObserver(nullptr, nullptr);
+    // Outside a call nothing is limited: engine work of the program itself is never stopped.
+    EXPECT_TRUE(CLuaSandbox::ContinueHostWork(int64_t(1) << 40));
+    EXPECT_TRUE(CLuaSandbox::HostWorkProgress(TProgressInfo()));
+    EXPECT_TRUE(lua.RunText("x = 2"));
+}
+
+int Hold(lua_State* L) {
+    lua_pushboolean(L, CLuaSandbox::Continue(L, 1, size_t(lua_tonumber(L, 1))));
+    return 1;
+}
+
+TEST(LuaSandbox, ContinueRefusesMemoryBeyondTheLimit) {
+    CLuaSandbox lua(TestLimits());
+    const luaL_Reg functions[] = {{"hold", Hold}};
+    ASSERT_TRUE(lua.Register(functions, 1));
+    EXPECT_TRUE(lua.RunText("assert(hold(2^20))")) << lua.Error();
+    EXPECT_FALSE(lua.RunText("hold(2^40) x = 1"));
+    EXPECT_NE(lua.Error().find("memory"), std::string::npos) << lua.Error();
 }
 
 }  // namespace

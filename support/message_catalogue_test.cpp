@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/runtime_info.h"
+#include "image/test_fixture_path.h"
 
 namespace tavu {
 namespace {
@@ -53,10 +54,7 @@ struct ExpectedTexts {
 // the published message list with Python's cp932 codec, independently of the program's table and of its
 // converter.
 std::vector<ExpectedTexts> ReadFixture() {
-    const char* root = std::getenv("SORVEL_SOURCE_DIR");
-    const std::string path = root ? std::string(root) + "/support/testdata/message_texts_cp932.tsv"
-                                  : "testdata/message_texts_cp932.tsv";
-    std::ifstream in(path);
+    std::ifstream in(TestFixturePath("testdata/message_texts_cp932.tsv"));
     std::vector<ExpectedTexts> rows;
     std::string line;
     while (std::getline(in, line)) {

@@ -11,6 +11,7 @@
 
 #include "image/image1.h"
 #include "image/image32.h"
+#include "image/test_fixture_path.h"
 #include "image/test_png.h"
 #include "platform/gdi_device_context.h"
 #include "platform/test_app.h"
@@ -22,7 +23,7 @@ namespace tavu {
 namespace {
 
 constexpr int kSize = 40;
-const char* const kFixture = "testdata/vertical_balloon_ipamincho.png";
+const std::string kFixture = TestFixturePath("testdata/vertical_balloon_ipamincho.png");
 
 // The alpha of a picture, or of a part of it.
 struct Plane {

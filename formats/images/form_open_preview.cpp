@@ -137,7 +137,7 @@ void TFormOpenPreview::UpdatePreview() {
         bool loaded = LoadTypedPreview(name, extension, &image, &width, &height, &message);
         if (!loaded) {
             int32_t dpi = 0;
-            loaded = LoadImageFile(image, name, extension, &dpi);
+            loaded = LoadImageFileFor(EPictureUse::kPreview, image, name, extension, &dpi);
             width = image.width;
             height = image.height;
         }

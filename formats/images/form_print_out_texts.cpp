@@ -33,7 +33,7 @@ const TEnglishText kFormPrintOutEnglish[] = {
     {"LabelReso", "Resolution"},
     {"LabelSize", "Size"},
     {"LabelMargin", "Margin"},
-    {"LabelNum", "Size"},
+    {"LabelNum", "Copies"},
     {"LabelPos", "Position"},
     {"LabelPaperWidth", "Width"},
     {"LabelPaperHeight", "Height"},

@@ -18,6 +18,7 @@
 #include "formats/images/png_file.h"
 #include "formats/images/tiff_file.h"
 #include "image/image32.h"
+#include "image/test_fixture_path.h"
 #include "platform/test_tools.h"
 
 namespace tavu {
@@ -31,7 +32,7 @@ std::string Python() {
     return python;
 }
 
-std::string Script() { return Python() + " testdata/interop.py"; }
+std::string Script() { return Python() + " '" + TestFixturePath("testdata/interop.py") + "'"; }
 
 bool ToolsPresent() {
     return CommandWorks(Python() + " -c 'import PIL'") &&

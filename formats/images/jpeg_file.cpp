@@ -2,6 +2,7 @@
 
 // jpeglib.h needs the stdio types declared first.
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -57,11 +58,28 @@ void CmykRow(const uint8_t* src, int32_t w, bool inverted, uint32_t* out) {
     }
 }
 
+// The bytes the decoder holds for the whole picture beside the picture it fills: a progressive file,
+// or one whose colour components come in scans of their own, keeps every block's coefficients (two
+// bytes a sample) until its last scan has been read.
+int64_t CoefficientBytes(const jpeg_decompress_struct& cinfo) {
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return 0;
+    int64_t bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const int64_t h = std::max(comp.h_samp_factor, 1), v = std::max(comp.v_samp_factor, 1);
+        const int64_t across = (int64_t(comp.width_in_blocks) + h - 1) / h * h;
+        const int64_t down = (int64_t(comp.height_in_blocks) + v - 1) / v * v;
+        bytes += across * down * int64_t(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
 // Kept free of objects with destructors, since libjpeg leaves it through longjmp. showMemory: a
 // picture that cannot be allocated also shows the memory message.
 // From the file when one is given (size is then its length), else from the bytes.
+// accept, when given, is asked with the declared size once the header passed its checks.
 bool Decode(const uint8_t* data, size_t size, std::FILE* file, CImage32* image, std::vector<uint8_t>* cmyk,
-            bool showMemory) {
+            bool showMemory, const TJpegSizeGate* accept) {
     jpeg_decompress_struct cinfo;
     TJpegError err;
     cinfo.err = jpeg_std_error(&err.base);
@@ -75,49 +93,72 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, CImage32* image, 
     if (file) jpeg_stdio_src(&cinfo, file);
     else jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
-    if (!IsPictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
+    const int64_t w = cinfo.image_width, h = cinfo.image_height;
+    if (!IsPictureSizeAllowed(w, h)) {
         jpeg_destroy_decompress(&cinfo);
-        return Fail("the picture's size is outside 1 to 32760 pixels");
+        return Fail(PictureSizeRefusal(w, h));
     }
     // Every block costs a Huffman-coded file at least one bit: a header claiming more blocks than
     // the data could hold is refused before the picture is allocated.
     if (!cinfo.arith_code) {
-        const int64_t blocks = (int64_t(cinfo.image_width) + 7) / 8 * ((int64_t(cinfo.image_height) + 7) / 8);
+        const int64_t blocks = (w + 7) / 8 * ((h + 7) / 8);
         const int64_t samplingArea = int64_t(cinfo.max_h_samp_factor) * cinfo.max_v_samp_factor;
         if (blocks > int64_t(size) * 8 * std::max<int64_t>(samplingArea, 1)) {
             jpeg_destroy_decompress(&cinfo);
             return Fail("the image data is cut short");
         }
     }
+    // The picture and the coefficients a many-scan file keeps, within what the use may take; the
+    // library itself is held to the rest, so that nothing it asks for goes beyond.
+    const int64_t pictureBytes = w * h * 4, coefficients = CoefficientBytes(cinfo);
+    if (!IsPictureMemoryAllowed(w, h, pictureBytes + coefficients)) {
+        jpeg_destroy_decompress(&cinfo);
+        return Fail(PictureMemoryRefusal(w, h));
+    }
+    if (accept && !(*accept)(int32_t(w), int32_t(h))) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // 16 MB beyond the coefficients for the library's tables and row buffers.
+    const int64_t libraryBytes = CurrentPictureLimit().pixels * 4 - pictureBytes + (int64_t(1) << 24);
+    cinfo.mem->max_memory_to_use = long(std::min<int64_t>(libraryBytes, LONG_MAX));
     const bool ink = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = ink ? JCS_CMYK : JCS_EXT_BGRA;
+    // A many-scan file is read whole here: one whose data end early is refused before the picture
+    // is allocated.
     jpeg_start_decompress(&cinfo);
-    const int32_t w = int32_t(cinfo.output_width), h = int32_t(cinfo.output_height);
-    if (!image->Resize(w, h)) {
+    if (err.cutShort) {
         jpeg_destroy_decompress(&cinfo);
-        if (showMemory) ShowNotEnoughMemory(w, h);
+        return Fail("the image data is damaged or cut short");
+    }
+    const int32_t ow = int32_t(cinfo.output_width), oh = int32_t(cinfo.output_height);
+    if (!image->Resize(ow, oh)) {
+        jpeg_destroy_decompress(&cinfo);
+        if (showMemory) ShowNotEnoughMemory(ow, oh);
         return Fail("Not enough memory");
     }
     // The decoder fills the whole picture at once: it is mapped in large pages where the system can.
     platform::AdviseLargeBlock(image->pixels, size_t(image->BlockBytes()));
-    if (ink) cmyk->resize(size_t(w) * 4);
-    while (cinfo.output_scanline < cinfo.output_height) {
+    if (ink) cmyk->resize(size_t(ow) * 4);
+    // Rows stop where the data end: the rest would only be grey.
+    while (cinfo.output_scanline < cinfo.output_height && !err.cutShort) {
         uint32_t* out = image->GetPixelPtr(0, int32_t(cinfo.output_scanline));
         JSAMPROW row = ink ? cmyk->data() : reinterpret_cast<JSAMPROW>(out);
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
-        if (ink) CmykRow(cmyk->data(), w, cinfo.saw_Adobe_marker, out);
+        if (ink) CmykRow(cmyk->data(), ow, cinfo.saw_Adobe_marker, out);
     }
-    const bool complete = cinfo.output_scanline == cinfo.output_height;
+    const bool complete = cinfo.output_scanline == cinfo.output_height && !err.cutShort;
     if (complete) jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (!complete || err.cutShort) return Fail("the image data is damaged or cut short");
     return true;
 }
 
-bool DecodeBytes(CImage32& image, const uint8_t* data, size_t size, bool showMemory) {
+bool DecodeBytes(CImage32& image, const uint8_t* data, size_t size, bool showMemory,
+                 const TJpegSizeGate* accept) {
     if (!data || size == 0) return Fail("the data is empty");
     std::vector<uint8_t> cmyk;
-    return Decode(data, size, nullptr, &image, &cmyk, showMemory);
+    return Decode(data, size, nullptr, &image, &cmyk, showMemory, accept);
 }
 
 }  // namespace
@@ -129,16 +170,23 @@ bool LoadJpegFile(CImage32& image, const std::string& path) {
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     std::rewind(file);
     std::vector<uint8_t> cmyk;
-    const bool ok = size > 0 ? Decode(nullptr, size_t(size), file, &image, &cmyk, true) : Fail("the file is empty");
+    const bool ok = size > 0 ? Decode(nullptr, size_t(size), file, &image, &cmyk, true, nullptr)
+                             : Fail("the file is empty");
     std::fclose(file);
     return ok;
 }
 
 bool DecodeJpegFromMemory(CImage32& image, const uint8_t* data, int32_t size) {
-    return size > 0 && DecodeBytes(image, data, size_t(size), false);
+    return size > 0 && DecodeBytes(image, data, size_t(size), false, nullptr);
+}
+
+bool DecodeJpegFromMemory(CImage32& image, const uint8_t* data, size_t size, const TJpegSizeGate& accept) {
+    return DecodeBytes(image, data, size, false, &accept);
 }
 
 bool DecodePsdJpegThumbnail(CImage32& image, const uint8_t* data, int32_t size) {
+    // The open dialog shows it: a preview's limit holds.
+    CPictureUseScope use(EPictureUse::kPreview);
     return DecodeJpegFromMemory(image, data, size);
 }
 

@@ -5,7 +5,9 @@
 // half grey.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tavu {
@@ -13,8 +15,10 @@ namespace tavu {
 class CImage32;
 
 // The image is resized to the file's size and filled. False (with a reason,
-// formats/images/picture_failure.h) for a missing or damaged file; a picture that cannot be
-// allocated also shows "Not enough memory" and its size.
+// formats/images/picture_failure.h) for a missing or damaged file, or one beyond the limit of the
+// use in force (image/picture_limits.h), the coefficients a progressive file keeps while it is read
+// counted with the picture; a picture that cannot be allocated also shows "Not enough memory" and
+// its size.
 bool LoadJpegFile(CImage32& image, const std::string& path);
 // Quality 1 to 100. The file replaces the target only once written whole; false with a reason
 // otherwise, the old file staying as it was. A null image answers false.
@@ -23,7 +27,11 @@ bool SaveJpegFile(const CImage32* image, const std::string& path, uint8_t qualit
 // left as they were.
 bool EncodeJpegToMemory(const CImage32& image, uint8_t quality, uint8_t** data, int32_t* size);
 bool DecodeJpegFromMemory(CImage32& image, const uint8_t* data, int32_t size);
-// The open dialog's reader of the JPEG thumbnail kept in PSD files.
+// The same, asking accept with the size the header declares once it passed the reader's own checks
+// and before anything is allocated; its false refuses the picture.
+using TJpegSizeGate = std::function<bool(int32_t width, int32_t height)>;
+bool DecodeJpegFromMemory(CImage32& image, const uint8_t* data, size_t size, const TJpegSizeGate& accept);
+// The open dialog's reader of the JPEG thumbnail kept in PSD files, held to the limit of a preview.
 bool DecodePsdJpegThumbnail(CImage32& image, const uint8_t* data, int32_t size);
 
 }  // namespace tavu

@@ -9,7 +9,6 @@
 #include "formats/images/tiff_file.h"
 #include "image/image1.h"
 #include "image/image32.h"
-#include "image/file_read.h"
 #include "image/image8.h"
 
 namespace tavu {
@@ -42,7 +41,15 @@ bool LoadTiff(CImage32& image, const std::string& path, int32_t* dpi) {
 }  // namespace
 
 bool LoadImageFile(CImage32& image, const std::string& path, const std::string& extension, int32_t* dpi) {
+    return LoadImageFileFor(EPictureUse::kDocument, image, path, extension, dpi);
+}
+
+bool LoadImageFileFor(EPictureUse use, CImage32& image, const std::string& path, const std::string& extension,
+                      int32_t* dpi) {
     *dpi = 600;
+    // Every reader below checks the size its file declares against the use's limit before it
+    // allocates anything.
+    CPictureUseScope scope(use);
     if (extension == ".bmp") return LoadBmpFile(image, path);
     if (extension == ".jpg" || extension == ".jpeg") return LoadJpegFile(image, path);
     if (extension == ".png") {
@@ -60,29 +67,6 @@ bool LoadImageFile(CImage32& image, const std::string& path, const std::string& 
     if (extension == ".tga") return image.LoadTga(path);
     if (extension == ".tif" || extension == ".tiff") return LoadTiff(image, path, dpi);
     SetPictureFailure("the file's kind is not supported");
-    return false;
-}
-
-bool LoadImageFileFor(EPictureUse use, CImage32& image, const std::string& path, const std::string& extension,
-                      int32_t* dpi) {
-    *dpi = 600;
-    if (extension == ".png" || extension == ".jpg" || extension == ".jpeg") {
-        CFileRead file;
-        if (!file.Load(path)) {
-            SetPictureFailure("the file cannot be read");
-            return false;
-        }
-        if (DecodePictureBytes(file.GetData(), size_t(file.GetSize()), extension.substr(1), use, nullptr, &image))
-            return true;
-        SetPictureFailure("the picture is damaged or larger than its use allows");
-        return false;
-    }
-    if (!LoadImageFile(image, path, extension, dpi)) return false;
-    const TPictureSizeLimit limit = PictureSizeLimit(use);
-    if (image.width <= limit.side && image.height <= limit.side && int64_t(image.width) * image.height <= limit.pixels)
-        return true;
-    image.Free();
-    SetPictureFailure("the picture is larger than its use allows");
     return false;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/images/picture_decode.h"
+#include "image/picture_limits.h"
 
 namespace tavu {
 
@@ -16,13 +16,12 @@ class CImage32;
 // *dpi is 600 unless a TIFF file gives its resolution. True when the reader filled the image; false
 // for another extension (the image untouched) or a file the reader refused (with a reason,
 // formats/images/picture_failure.h). 8-bit and 1-bit TIFF files come out as opaque grey or black
-// and white pixels; a PSD file gives its merged image.
+// and white pixels; a PSD file gives its merged image. The picture is read for a document.
 bool LoadImageFile(CImage32& image, const std::string& path, const std::string& extension, int32_t* dpi);
 
-// The same for a picture used inside the program (a brush tip, a pattern, a picture object): false
-// too when it is larger than its use allows. PNG and JPEG files are refused from their header before
-// anything is decoded; the other readers hold the canvas limits while reading and the use's limit is
-// checked on what they read.
+// The same for a picture read for another use (a brush tip, a pattern, a picture object, the open
+// dialog's preview): every reader holds the use's limit (image/picture_limits.h), refusing a larger
+// picture from the size its file declares, before anything is allocated or decoded.
 bool LoadImageFileFor(EPictureUse use, CImage32& image, const std::string& path, const std::string& extension,
                       int32_t* dpi);
 

@@ -1,9 +1,10 @@
 // Pictures held as file bytes in memory (the embedded pictures of vector-layer files, brush tips,
 // patterns and picture objects read from files) decoded into 32-bit images: PNG of any colour type
-// and JPEG. The bytes are hostile: a few hundred bytes can declare a picture of gigabytes, so the
-// size a header declares is checked against what the picture is for and against what the file's
-// pictures may take together before anything is allocated; a damaged file gives false, never a
-// crash.
+// and JPEG, through the same readers as File > Open (formats/images/png_file.h, jpeg_file.h), so
+// that one rule holds for a picture whatever it is used for. The bytes are hostile: a few hundred
+// bytes can declare a picture of gigabytes, so the size a header declares is checked against the
+// limit of what the picture is for (image/picture_limits.h) and against what the file's pictures
+// may take together before anything is allocated; a damaged file gives false, never a crash.
 #pragma once
 
 #include <cstddef>
@@ -11,27 +12,9 @@
 #include <string>
 
 #include "image/image32.h"
+#include "image/picture_limits.h"
 
 namespace tavu {
-
-// Largest side of any decoded picture: the canvas limit.
-constexpr int32_t kMaxPictureSide = 32760;
-
-// What a picture is decoded for; each use has its own largest size.
-enum class EPictureUse : uint8_t {
-    // The tip of a bitmap brush, drawn at most 500 pixels wide.
-    kBrushTip,
-    // A screen tone or texture, repeated over the canvas.
-    kPattern,
-    // A picture object of a vector layer, placed on the canvas like a layer.
-    kObjectImage,
-};
-
-struct TPictureSizeLimit {
-    int32_t side;
-    int64_t pixels;
-};
-TPictureSizeLimit PictureSizeLimit(EPictureUse use);
 
 // The pixels that all the pictures of one file may decode to together (a file with several
 // embedded pictures shares one budget): by default twice what one picture object may take.
@@ -50,9 +33,10 @@ private:
 
 // ext names the format without the dot, any case: "png", "jpg" or "jpeg". False for another
 // extension, damaged data, a picture beyond the limit of its use or beyond what is left of the
-// budget (null: the picture is a file of its own); the image is then left empty. The budget is
-// charged for every picture whose declared size it allowed, also when its data then turn out
-// damaged.
+// budget (null: the picture is a file of its own); the image is then left empty, and no reason is
+// given (formats/images/picture_failure.h keeps what it held). The budget is
+// charged for every picture whose header passed the reader's checks and whose declared size it
+// allowed, also when its data then turn out damaged.
 bool DecodePictureBytes(const uint8_t* data, size_t size, const std::string& ext, EPictureUse use,
                         CPictureBudget* budget, CImage32* image);
 

@@ -6,11 +6,13 @@
 #include <iterator>
 #include <vector>
 
+#include "image/test_fixture_path.h"
+
 namespace tavu {
 namespace {
 
 std::vector<uint8_t> Seed(const char* name) {
-    std::ifstream in(std::string("fuzz_seeds/picture_decode/") + name, std::ios::binary);
+    std::ifstream in(TestFixturePath(std::string("fuzz_seeds/picture_decode/") + name), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -55,7 +57,7 @@ TEST(PictureDecode, EachUseHasItsOwnLimitAndAFileSharesOneBudget) {
     // A brush tip is the smallest, a picture object the largest.
     EXPECT_LT(PictureSizeLimit(EPictureUse::kBrushTip).pixels, PictureSizeLimit(EPictureUse::kPattern).pixels);
     EXPECT_LT(PictureSizeLimit(EPictureUse::kPattern).pixels, PictureSizeLimit(EPictureUse::kObjectImage).pixels);
-    EXPECT_LE(PictureSizeLimit(EPictureUse::kObjectImage).side, kMaxPictureSide);
+    EXPECT_LE(PictureSizeLimit(EPictureUse::kObjectImage).side, kMaxImageSide);
     EXPECT_LT(PictureSizeLimit(EPictureUse::kObjectImage).pixels, kPicturePixelsPerFile);
 
     const std::vector<uint8_t> jpg = Seed("sixteen.jpg");

@@ -22,6 +22,9 @@ namespace {
 // Deflate gives at most 1032 bytes for one; a header claiming more rows than its data could hold
 // is refused before the rows are allocated.
 constexpr int64_t kMaxInflateRatio = 1032;
+// The longest chunk of a stream whose length cannot be told, and the ancillary chunks kept at most.
+constexpr int64_t kChunkBytesOfUnknownStream = int64_t(8) << 20;
+constexpr png_uint_32 kMaxCachedChunks = 128;
 
 bool Fail(const std::string& why) {
     SetPictureFailure("PNG: " + why);
@@ -43,40 +46,46 @@ int64_t StreamSize(std::FILE* f) {
     return end;
 }
 
-// Where a transfer puts the decoded rows: rowFor(y) gives the memory for row y (rows of an
-// interlaced file are all decoded into their places first), and store(y) takes it once decoded.
+// Where a transfer puts the decoded rows: rowFor(y) gives the memory for row y, and store(y, row,
+// pass) takes it once decoded. An interlaced file delivers each row once per pass (pass 0 to 6),
+// holding only that pass's pixels, at their places in the row; otherwise pass is -1 and the row
+// is whole. Rows are stored as they come, so nothing holds the whole picture but its target.
 struct TRowTarget {
     std::function<png_bytep(int32_t y)> rowFor;
-    std::function<void(int32_t y, png_bytep row)> store;
+    std::function<void(int32_t y, png_bytep row, int pass)> store;
 };
 
 // Sets the transforms, checks the rows come out rowBytes long and decodes them. Kept free of
 // objects with destructors, since libpng leaves it through longjmp.
-bool DecodeRows(CPngDecoder& d, void (*configure)(CPngDecoder&), size_t rowBytes, png_bytep* rows,
-                const TRowTarget& target, TProgressCallback progress) {
+bool DecodeRows(CPngDecoder& d, void (*configure)(CPngDecoder&), size_t rowBytes, const TRowTarget& target,
+                TProgressCallback progress) {
     if (setjmp(png_jmpbuf(d.png))) return false;
     configure(d);
     const int passes = png_set_interlace_handling(d.png);
     png_read_update_info(d.png, d.info);
     if (png_get_rowbytes(d.png, d.info) != rowBytes) return Fail("the rows have an unexpected layout");
     const int32_t h = int32_t(d.height);
-    if (passes > 1) {
-        for (int32_t y = 0; y < h; ++y) rows[y] = target.rowFor(y);
-        png_read_image(d.png, rows);
+    for (int pass = 0; pass < passes; ++pass) {
         for (int32_t y = 0; y < h; ++y) {
-            target.store(y, rows[y]);
-            ReportProgressRatio(progress, y, h);
-        }
-    } else {
-        for (int32_t y = 0; y < h; ++y) {
+            // Rows outside the pass are passed over, but libpng counts them.
+            if (passes > 1 && !PNG_ROW_IN_INTERLACE_PASS(y, pass)) {
+                png_read_row(d.png, nullptr, nullptr);
+                continue;
+            }
             png_bytep row = target.rowFor(y);
             png_read_row(d.png, row, nullptr);
-            target.store(y, row);
-            ReportProgressRatio(progress, y, h);
+            target.store(y, row, passes > 1 ? pass : -1);
+            ReportProgressRatio(progress, int64_t(pass) * h + y, int64_t(passes) * h);
         }
     }
     d.rowsRead = true;
     return true;
+}
+
+// Copies the pixels an interlace pass brings from one row to another of bytes-wide pixels.
+void CopyPassPixels(const uint8_t* from, uint8_t* to, size_t width, size_t bytes, int pass) {
+    for (size_t x = PNG_PASS_START_COL(pass); x < width; x += PNG_PASS_COL_OFFSET(pass))
+        std::memcpy(to + x * bytes, from + x * bytes, bytes);
 }
 
 // Every colour type as blue, green, red, alpha: the 0xAARRGGBB words of the program.
@@ -135,7 +144,15 @@ bool CPngDecoder::OpenStream(std::FILE* stream) {
     if (png) info = png_create_info_struct(png);
     if (!png || !info) return Fail("Not enough memory");
     if (setjmp(png_jmpbuf(png))) return false;
+    // The library's own limits: the canvas's sides (the use's limit is checked with the header),
+    // and no chunk longer than the file (libpng would otherwise allocate and clear whatever length a
+    // chunk declares). The ancillary chunks the program does not use (all but the palette's
+    // transparency) are passed over unread, whatever they declare.
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    const int64_t fileBytes = StreamSize(file);
+    png_set_chunk_malloc_max(png, png_alloc_size_t(fileBytes > 0 ? fileBytes : kChunkBytesOfUnknownStream));
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_init_io(png, file);
     png_read_info(png, info);
     return ReadHeader();
@@ -147,7 +164,7 @@ bool CPngDecoder::ReadHeader() {
     png_get_IHDR(png, info, &w, &h, &bitDepth, &colourType, &interlaceType, &compression, &filter);
     width = w;
     height = h;
-    if (!IsPictureSizeAllowed(w, h)) return Fail("the picture's size is outside 1 to 32760 pixels");
+    if (!IsPictureSizeAllowed(w, h)) return Fail(PictureSizeRefusal(w, h));
     const int64_t fileBytes = StreamSize(file);
     const int64_t rawBytes = int64_t(h) * ((int64_t(w) * bitDepth * png_get_channels(png, info) + 7) / 8);
     if (fileBytes >= 0 && rawBytes > fileBytes * kMaxInflateRatio) return Fail("the image data is cut short");
@@ -165,32 +182,33 @@ bool ReadPngRows32(CPngDecoder& decoder, CImage32* image, TProgressCallback prog
     if (!image->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
     // The rows fill the whole picture at once: it is mapped in large pages where the system can.
     platform::AdviseLargeBlock(image->pixels, size_t(image->BlockBytes()));
-    std::vector<png_bytep> rows(decoder.height);
+    // Each pass of an interlaced file adds its pixels to the rows in place.
     TRowTarget target;
     target.rowFor = [image](int32_t y) { return reinterpret_cast<png_bytep>(image->GetPixelPtr(0, y)); };
-    target.store = [](int32_t, png_bytep) {};
-    return DecodeRows(decoder, ConfigureBgra, size_t(decoder.width) * 4, rows.data(), target, progress);
+    target.store = [](int32_t, png_bytep, int) {};
+    return DecodeRows(decoder, ConfigureBgra, size_t(decoder.width) * 4, target, progress);
 }
 
 bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback progress) {
     if (!Usable(decoder, plane)) return false;
     if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
     auto row = MakeGridRowBuffer(*plane);
-    // An interlaced file is decoded whole before its rows can be stored.
-    CImage32 whole(1, 1);
-    if (decoder.interlaceType != PNG_INTERLACE_NONE && !whole.Resize(int32_t(decoder.width), int32_t(decoder.height)))
-        return Fail("Not enough memory");
+    // A whole row is decoded in place; a pass of an interlaced file beside it, and its pixels then
+    // added to what the earlier passes stored.
     const bool interlaced = decoder.interlaceType != PNG_INTERLACE_NONE;
-    std::vector<png_bytep> rows(decoder.height);
+    std::vector<uint32_t> pass(interlaced ? row.size() : 0);
     TRowTarget target;
-    target.rowFor = [&](int32_t y) {
-        return interlaced ? reinterpret_cast<png_bytep>(whole.GetPixelPtr(0, y)) : reinterpret_cast<png_bytep>(row.data());
+    target.rowFor = [&](int32_t) {
+        return reinterpret_cast<png_bytep>(interlaced ? pass.data() : row.data());
     };
-    target.store = [&](int32_t y, png_bytep decoded) {
-        if (interlaced) std::memcpy(row.data(), decoded, size_t(decoder.width) * 4);
+    target.store = [&](int32_t y, png_bytep src, int passIndex) {
+        if (passIndex >= 0) {
+            CopyGridRow(*plane, y, row.data());
+            CopyPassPixels(src, reinterpret_cast<uint8_t*>(row.data()), decoder.width, 4, passIndex);
+        }
         StoreGridRow(*plane, y, row.data());
     };
-    return DecodeRows(decoder, ConfigureBgra, size_t(decoder.width) * 4, rows.data(), target, progress);
+    return DecodeRows(decoder, ConfigureBgra, size_t(decoder.width) * 4, target, progress);
 }
 
 bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback progress) {
@@ -208,16 +226,21 @@ bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback p
     if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
     auto row = MakeGridRowBuffer(*plane);
     const size_t w = decoder.width;
-    std::vector<uint8_t> decoded(decoder.interlaceType != PNG_INTERLACE_NONE ? w * decoder.height : w);
-    const bool interlaced = decoder.interlaceType != PNG_INTERLACE_NONE;
-    std::vector<png_bytep> rows(decoder.height);
+    std::vector<uint8_t> decoded(w);
     TRowTarget target;
-    target.rowFor = [&](int32_t y) { return decoded.data() + (interlaced ? size_t(y) * w : 0); };
-    target.store = [&](int32_t y, png_bytep src) {
-        for (size_t x = 0; x < w; ++x) row[x] = ink[src[x]];
+    target.rowFor = [&](int32_t) { return decoded.data(); };
+    target.store = [&](int32_t y, png_bytep src, int pass) {
+        if (pass < 0) {
+            for (size_t x = 0; x < w; ++x) row[x] = ink[src[x]];
+        } else {
+            // A pass adds its pixels to what the earlier passes stored.
+            CopyGridRow(*plane, y, row.data());
+            for (size_t x = PNG_PASS_START_COL(pass); x < w; x += PNG_PASS_COL_OFFSET(pass))
+                row[x] = ink[src[x]];
+        }
         StoreGridRow(*plane, y, row.data());
     };
-    return DecodeRows(decoder, ConfigureIndices, w, rows.data(), target, progress);
+    return DecodeRows(decoder, ConfigureIndices, w, target, progress);
 }
 
 namespace {

@@ -4,8 +4,11 @@
 // 32- or 8-bit tiled plane. Four writers turn a plane into an 8-bit-per-sample file.
 //
 // libpng's errors end the call with false through its jump buffer, releasing the file and the
-// library's structures; a picture beyond the canvas limits, or larger than its compressed data can
-// hold, is refused before anything is allocated.
+// library's structures; a picture beyond the limit of the use in force (image/picture_limits.h), or
+// larger than its compressed data can hold, is refused before anything is allocated. The library
+// allocates no chunk longer than the file and passes over the ancillary chunks the program does
+// not use, whatever length they declare. Rows go straight into their target, those of an
+// interlaced file pass by pass, so that no second copy of the picture is held.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csetjmp>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
@@ -130,6 +132,78 @@ TEST(PngFile, ColourTypesAsTheDecoderDeliversThem) {
             CImageTile8 plane;
             ASSERT_TRUE(ReadPngTiles8(d8, &plane, nullptr)) << c.what;
             EXPECT_EQ(plane.GetPixel(0, 0), c.ink) << c.what;
+        }
+    }
+}
+
+// A grey or RGBA file of w x h written by libpng's own writer, interlaced or not.
+std::vector<uint8_t> EncodeRows(uint32_t w, uint32_t h, bool rgba, bool interlaced,
+                                const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, w, h, 8, rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_GRAY,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows(h);
+    for (uint32_t y = 0; y < h; ++y) rows[y] = const_cast<png_bytep>(pixels.data()) + y * w * (rgba ? 4 : 1);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Interlaced files are read pass by pass into the tiles, with no copy of the whole picture: every
+// reader gives the pixels of the same file written without interlacing, down to sizes whose
+// passes are empty.
+TEST(PngFile, InterlacedFilesGiveTheirPixelsPassByPass) {
+    ScratchFolder dir;
+    for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{13, 11}, {300, 9}, {3, 2}, {1, 1}}) {
+        for (const bool rgba : {false, true}) {
+            std::vector<uint8_t> pixels(size_t(w) * h * (rgba ? 4 : 1));
+            for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 37 + i / 7);
+            const std::string plain = dir.Path() + "/plain.png", laced = dir.Path() + "/laced.png";
+            ASSERT_TRUE(WriteWholeFile(plain, EncodeRows(w, h, rgba, false, pixels)));
+            ASSERT_TRUE(WriteWholeFile(laced, EncodeRows(w, h, rgba, true, pixels)));
+            CPngDecoder a, b, c, d;
+            ASSERT_TRUE(a.Open(plain) && b.Open(laced) && c.Open(laced) && d.Open(plain));
+            EXPECT_EQ(b.interlaceType, PNG_INTERLACE_ADAM7);
+            CImage32 expected, flat;
+            CImageTile32 tiles;
+            ASSERT_TRUE(ReadPngRows32(a, &expected, nullptr));
+            ASSERT_TRUE(ReadPngRows32(b, &flat, nullptr));
+            ASSERT_TRUE(ReadPngTiles32(c, &tiles, nullptr));
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x) {
+                    ASSERT_EQ(flat.GetPixel(int32_t(x), int32_t(y)),
+                              expected.GetPixel(int32_t(x), int32_t(y)))
+                        << w << "x" << h << " " << x << "," << y;
+                    ASSERT_EQ(tiles.GetPixel(int32_t(x), int32_t(y)),
+                              expected.GetPixel(int32_t(x), int32_t(y)))
+                        << w << "x" << h << " " << x << "," << y;
+                }
+            if (rgba) continue;
+            CPngDecoder e;
+            ASSERT_TRUE(e.Open(laced));
+            CImageTile8 grey, greyPlain;
+            ASSERT_TRUE(ReadPngTiles8(e, &grey, nullptr));
+            ASSERT_TRUE(ReadPngTiles8(d, &greyPlain, nullptr));
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x)
+                    ASSERT_EQ(grey.GetPixel(int32_t(x), int32_t(y)),
+                              greyPlain.GetPixel(int32_t(x), int32_t(y)))
+                        << w << "x" << h << " " << x << "," << y;
         }
     }
 }

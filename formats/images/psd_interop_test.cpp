@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +18,10 @@
 #include "formats/images/psd_layered.h"
 #include "formats/images/psd_probe.h"
 #include "formats/images/psd_write.h"
+#include "image/test_fixture_path.h"
 #include "image/thumbnail_jpeg.h"
 #include "platform/test_tools.h"
+#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 namespace {
@@ -155,9 +159,19 @@ void CheckFixture(const std::string& path, const Description& expect) {
                     want = ink ? 0xFF000000u : 0xFFFFFFFFu;
                 } else if (mode == kPsdModeGrey) {
                     want = 0xFF000000u | uint32_t(p[0][i]) * 0x010101u;
+                } else if (p.size() > 3 && p[3][i] < 255) {
+                    // A partly transparent merged pixel is matted on white: the white comes off as
+                    // psd-tools takes it off, to within a level.
+                    const uint32_t got = composite.GetPixel(x, y);
+                    const double a = p[3][i] / 255.0;
+                    ASSERT_EQ(got >> 24, p[3][i]) << x << "," << y;
+                    for (int c = 0; c < 3 && a > 0; ++c) {
+                        const double v = std::clamp((p[size_t(c)][i] / 255.0 + a - 1) / a, 0.0, 1.0) * 255;
+                        ASSERT_NEAR(double((got >> (16 - 8 * c)) & 255), v, 1.0) << x << "," << y << " plane " << c;
+                    }
+                    continue;
                 } else {
-                    want = (p.size() > 3 ? uint32_t(p[3][i]) : 255u) << 24 | uint32_t(p[0][i]) << 16 |
-                           uint32_t(p[1][i]) << 8 | p[2][i];
+                    want = 0xFF000000u | uint32_t(p[0][i]) << 16 | uint32_t(p[1][i]) << 8 | p[2][i];
                 }
                 ASSERT_EQ(composite.GetPixel(x, y), want) << x << "," << y;
             }
@@ -173,6 +187,12 @@ void CheckFixture(const std::string& path, const Description& expect) {
                         ASSERT_EQ(layer.tiles8.GetPixel(x, y), 255 - (c & 255)) << x << "," << y;
                     } else if (layer.kind == CMangaLayer::kKind1) {
                         ASSERT_EQ(layer.tiles1.GetPixel(x, y), c == 0xFF000000u ? 1 : 0) << x << "," << y;
+                    } else if (mode == kPsdModeRgb) {
+                        // Opened as a layer, the merged image shows as it is: on white where it was
+                        // matted.
+                        const size_t i = size_t(y) * size_t(w) + size_t(x);
+                        const uint32_t opaque = 0xFF000000u | uint32_t(p[0][i]) << 16 | uint32_t(p[1][i]) << 8 | p[2][i];
+                        ASSERT_EQ(layer.tiles32.GetPixel(x, y), opaque) << x << "," << y;
                     } else {
                         ASSERT_EQ(layer.tiles32.GetPixel(x, y), c | 0xFF000000u) << x << "," << y;
                     }
@@ -191,7 +211,7 @@ void CheckFixture(const std::string& path, const Description& expect) {
 TEST(PsdInterop, FilesOfOtherProgramsOpenWithTheirPixelsOrAreRefusedWithTheReason) {
     int files = 0;
     std::vector<std::string> paths;
-    for (const auto& entry : std::filesystem::directory_iterator("psd_fixtures"))
+    for (const auto& entry : std::filesystem::directory_iterator(TestFixturePath("psd_fixtures")))
         if (entry.path().extension() == ".psd") paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end());
     for (const std::string& path : paths) {
@@ -275,10 +295,15 @@ std::string ExpectedDescription(CMangaEngine* doc, bool thumbnail) {
     TCompositeOptions options;
     options.background = 0;
     doc->CompositeToImage(&merged, options, nullptr);
+    // The merged image's colours are matted on white where it is partly transparent.
     for (int shift : {16, 8, 0, 24}) {
         std::vector<uint8_t> plane;
         for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) plane.push_back(uint8_t(merged.GetPixel(x, y) >> shift));
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t p = merged.GetPixel(x, y);
+                const double a = double(p >> 24), c = double((p >> shift) & 255);
+                plane.push_back(shift == 24 ? uint8_t(a) : uint8_t(std::lround(c * a / 255 + 255 - a)));
+            }
         out << "plane " << Hex(plane) << "\n";
     }
     return out.str();
@@ -311,7 +336,7 @@ bool HavePsdTools() { return testtools::CommandWorks(PsdToolsPython() + " -c 'im
 std::string DescribeWithPsdTools(const std::string& path) {
     std::vector<uint8_t> out;
     const std::string command =
-        PsdToolsPython() + " -c \"import sys; sys.path.insert(0, 'psd_fixtures'); from make_fixtures import describe; "
+        PsdToolsPython() + " -c \"import sys; sys.path.insert(0, '" + TestFixturePath("psd_fixtures") + "'); from make_fixtures import describe; "
         "sys.stdout.write(describe('" + path + "'))\" 2>/dev/null";
     EXPECT_TRUE(testtools::RunFilter(command, {}, &out)) << command;
     return std::string(out.begin(), out.end());
@@ -447,6 +472,93 @@ TEST(PsdInterop, ImageMagickReadsOurLayersAndMergedImage) {
             ASSERT_EQ(got, want) << i;
         }
     }
+}
+
+// What the other readers make of partly transparent pixels and Japanese layer names.
+std::unique_ptr<CMangaEngine> MakeGlassDocument(std::vector<uint32_t>* pixels) {
+    const uint32_t colours[] = {0x251580, 0x150880, 0xC86400, 0xFFFFFF, 0x000000, 0x808080, 0x10E0F0};
+    const uint32_t alphas[] = {255, 254, 214, 200, 160, 128, 124, 64, 16, 1, 0};
+    auto doc = MakeDocument(int32_t(std::size(colours)), int32_t(std::size(alphas)), CMangaLayer::kKind32);
+    CMangaLayer* glass = doc->GetActiveLayer();
+    for (size_t y = 0; y < std::size(alphas); ++y)
+        for (size_t x = 0; x < std::size(colours); ++x) {
+            const uint32_t p = alphas[y] ? alphas[y] << 24 | colours[x] : 0;
+            glass->tiles32.SetPixel(int32_t(x), int32_t(y), p);
+            pixels->push_back(p);
+        }
+    glass->prop.name = Utf8ToSjis(reinterpret_cast<const char*>(u8"レイヤー1"));
+    AddLayer(doc.get(), CMangaLayer::kKind32)->prop.name = Utf8ToSjis(reinterpret_cast<const char*>(u8"背景 ①"));
+    return doc;
+}
+
+// A reader's merged image against the pixels the document holds: the transparency exactly; from a
+// quarter of it up, each colour within 2 levels; below, the colour over white within 2 levels (the
+// file keeps a colour at opacity a only to 255 / a levels).
+void ExpectMergedPixels(const std::string& reader, const std::vector<uint8_t>& rgba, const std::vector<uint32_t>& want) {
+    SCOPED_TRACE(reader);
+    ASSERT_EQ(rgba.size(), want.size() * 4);
+    int32_t wrong = 0;
+    for (size_t i = 0; i < want.size(); ++i) {
+        const uint32_t got = Rgba(rgba, i);
+        const int32_t a = int32_t(want[i] >> 24);
+        if (int32_t(got >> 24) != a) {
+            if (wrong++ < 5) ADD_FAILURE() << "alpha at " << i << ": " << (got >> 24) << " want " << a;
+            continue;
+        }
+        if (a == 0) continue;
+        for (int shift : {16, 8, 0}) {
+            const int32_t c = int32_t((want[i] >> shift) & 255), g = int32_t((got >> shift) & 255);
+            const bool near = a >= 64 ? std::abs(g - c) <= 2
+                                       : std::abs((g * a + 255 * (255 - a)) - (c * a + 255 * (255 - a))) <= 2 * 255;
+            if (!near && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << i << " alpha " << a << " shift " << shift << ": " << g << " want " << c;
+        }
+    }
+}
+
+TEST(PsdInterop, OtherReadersSeePartlyTransparentColoursAndJapaneseNamesAsTheDocumentHoldsThem) {
+    const bool psdTools = HavePsdTools(), imageMagick = HaveImageMagick();
+    if (!psdTools && !imageMagick) GTEST_SKIP() << "neither psd-tools nor ImageMagick is installed";
+    testtools::ScratchFolder dir;
+    std::vector<uint32_t> pixels;
+    auto doc = MakeGlassDocument(&pixels);
+    const std::string path = dir.Path() + "/glass.psd";
+    ASSERT_TRUE(SavePsdFile(path, doc.get(), {}, nullptr, nullptr, nullptr));
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < doc->GetLayerCount(); ++i) names.push_back(SjisToUtf8(doc->GetLayerAt(i)->prop.name));
+    if (psdTools) {
+        // Its two ways to the merged image: through Pillow and through numpy.
+        const Description d = Description::Parse(Output(
+            PsdToolsPython() + " -c \"import sys; from psd_tools import PSDImage; p = PSDImage.open(sys.argv[1]); "
+            "[print('name', l.name.encode('utf-8').hex()) for l in p]; "
+            "print('pil', p.topil().convert('RGBA').tobytes().hex()); "
+            "print('numpy', (p.numpy() * 255).round().clip(0, 255).astype('uint8').tobytes().hex())\" '" +
+            path + "' 2>/dev/null"));
+        const auto read = d.Lines("name");
+        ASSERT_EQ(read.size(), names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::vector<uint8_t> text = Unhex(read[i][1]);
+            EXPECT_EQ(std::string(text.begin(), text.end()), names[i]);
+        }
+        ASSERT_EQ(d.Lines("pil").size(), 1u);
+        ExpectMergedPixels("psd-tools through Pillow", Unhex(d.Lines("pil")[0][1]), pixels);
+        ASSERT_EQ(d.Lines("numpy").size(), 1u);
+        ExpectMergedPixels("psd-tools through numpy", Unhex(d.Lines("numpy")[0][1]), pixels);
+    }
+    if (imageMagick) {
+        std::vector<uint8_t> merged;
+        ASSERT_TRUE(testtools::RunFilter("convert '" + path + "[0]' -depth 8 rgba:-", {}, &merged));
+        ExpectMergedPixels("ImageMagick", merged, pixels);
+        // ImageMagick 6 reads the name field alone, whose bytes are the program's Shift-JIS.
+        const std::string labels = Output("identify -format '%l\\n' '" + path + "' 2>/dev/null");
+        EXPECT_EQ(SjisToUtf8(labels), "\n" + names[0] + "\n" + names[1] + "\n");
+    }
+    // The program itself reads the same pixels back from the merged image.
+    CImage32 back;
+    ASSERT_TRUE(LoadPsdComposite32(path, &back));
+    std::vector<uint8_t> rgba;
+    for (int32_t i = 0; i < back.width * back.height; ++i) PutRgba(&rgba, back.GetPixel(i % back.width, i / back.width));
+    ExpectMergedPixels("the program", rgba, pixels);
 }
 
 TEST(PsdInterop, ImageMagickReadsFlatFiles) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "document/layer_transform.h"
@@ -12,6 +14,8 @@
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_merged.h"
 #include "image/pixel_value.h"
+#include "support/textcode/sjis_utf16.h"
+#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 
@@ -20,6 +24,8 @@ namespace {
 constexpr int16_t kTransparencyId = -1;
 // Layers may reach past the canvas, but no further than a canvas's own size on either side.
 constexpr int64_t kLayerReach = 2 * int64_t(kPsdMaxSide);
+// No layer name is longer than this many UTF-16 units; a longer Unicode name is passed over.
+constexpr uint32_t kMaxUnicodeName = 65536;
 
 struct TChannelEntry {
     int16_t id = 0;
@@ -48,6 +54,44 @@ struct TReadState {
 };
 
 bool InReach(int32_t v) { return v >= -kLayerReach && v <= kLayerReach; }
+
+// The Unicode layer name block ('luni') among the additional layer information up to `end`, or
+// nothing. Only it is read of those blocks; a block that does not fit ends the search, as the name
+// field alone then names the layer.
+std::optional<std::u16string> ReadUnicodeName(CPsdInput* in, int64_t end) {
+    uint8_t head[12];
+    while (end - in->Position() >= 12 && in->Read(head, 12)) {
+        const uint32_t length = LoadBe32(head + 8);
+        const bool signature = IsResourceSignature(head) || std::memcmp(head, "8B64", 4) == 0;
+        if (!signature || int64_t(length) > end - in->Position()) return std::nullopt;
+        if (std::memcmp(head + 4, "luni", 4) != 0) {
+            in->Skip(length);
+            continue;
+        }
+        uint32_t count;
+        if (length < 4 || !in->U32(&count) || count > kMaxUnicodeName || int64_t(count) > (int64_t(length) - 4) / 2)
+            return std::nullopt;
+        std::u16string units(count, u'\0');
+        for (char16_t& u : units) {
+            uint16_t v;
+            if (!in->U16(&v)) return std::nullopt;
+            u = char16_t(v);
+        }
+        // Some writers count a closing zero unit.
+        const size_t zero = units.find(u'\0');
+        if (zero != std::u16string::npos) units.resize(zero);
+        return units;
+    }
+    return std::nullopt;
+}
+
+// The name a layer gets: the name field holds the program's own code, the Unicode name what other
+// programs wrote. When the two say the same, the field's bytes are kept exactly as they were; an
+// empty Unicode name says nothing.
+std::string LayerNameFrom(const std::string& field, const std::optional<std::u16string>& unicode) {
+    if (!unicode || unicode->empty() || SjisToUtf16(field) == *unicode) return field;
+    return WideToOem(*unicode);
+}
 
 // One layer record: its rectangle, channel list, blend fields and extra data (mask data and blending
 // ranges passed over by their lengths, then the name). A new layer is added for it.
@@ -90,8 +134,10 @@ bool ReadRecord(TReadState* s, int64_t infoEnd, TLayerRecord* record) {
         return s->Fail(EPsdError::kDamaged);
     std::string name(nameLength, '\0');
     if (nameLength > 0 && !in->Read(name.data(), nameLength)) return s->Fail(EPsdError::kDamaged);
-    record->layer->prop.name = name;
-    // Additional layer information blocks are not used.
+    // The name field is padded to a multiple of 4 bytes; the additional layer information follows.
+    const int64_t padding = (4 - (1 + int64_t(nameLength)) % 4) % 4;
+    if (padding <= extraEnd - in->Position()) in->Skip(padding);
+    record->layer->prop.name = LayerNameFrom(name, ReadUnicodeName(in, extraEnd));
     return in->Seek(extraEnd) || s->Fail(EPsdError::kDamaged);
 }
 

@@ -8,6 +8,7 @@
 #include "formats/images/psd_test_util.h"
 #include "formats/images/psd_write.h"
 #include "platform/test_tools.h"
+#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 namespace {
@@ -147,6 +148,68 @@ TEST(PsdLayeredReader, ChannelListsDecideColourAndTransparency) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(l.doc->GetLayerAt(i)->tiles32.GetPixel(0, 0), expected[i].left) << i;
         EXPECT_EQ(l.doc->GetLayerAt(i)->tiles32.GetPixel(1, 0), expected[i].right) << i;
+    }
+}
+
+// An additional layer information block: its key and data, padded to a multiple of 4 when asked.
+Bytes InfoBlock(const std::string& key, const Bytes& data, uint32_t length) {
+    Bytes b;
+    psd_test::PutText(&b, "8BIM");
+    psd_test::PutText(&b, key);
+    psd_test::Put32(&b, length);
+    psd_test::PutBytes(&b, data);
+    return b;
+}
+
+Bytes UnicodeNameData(const std::u16string& name, uint32_t count) {
+    Bytes d;
+    psd_test::Put32(&d, count);
+    for (char16_t u : name) psd_test::Put16(&d, u);
+    while (d.size() % 4) d.push_back(0);
+    return d;
+}
+
+// Other programs name layers in the Unicode name block; the name field then holds their own code
+// page's bytes, or nothing useful.
+TEST(PsdLayeredReader, TheUnicodeNameNamesTheLayerInTheProgramsCode) {
+    const std::u16string japanese = u"レイヤー1";
+    const Bytes data = UnicodeNameData(japanese, uint32_t(japanese.size()));
+    const Bytes counted = UnicodeNameData(japanese + u'\0', uint32_t(japanese.size() + 1));
+    const Bytes emoji = UnicodeNameData(u"\U0001F600a\uD55C", 4);
+    const Bytes lyid = InfoBlock("lyid", {0, 0, 0, 7}, 4);
+    const std::string sjis = Utf8ToSjis(reinterpret_cast<const char*>(u8"レイヤー1"));
+    const struct {
+        const char* what;
+        Bytes extra;
+        std::string name;
+    } cases[] = {
+        {"the Unicode name", InfoBlock("luni", data, uint32_t(data.size())), sjis},
+        {"a closing zero counted", InfoBlock("luni", counted, uint32_t(counted.size())), sjis},
+        {"after another block", [&] {
+             Bytes b = lyid;
+             psd_test::PutBytes(&b, InfoBlock("luni", data, uint32_t(data.size())));
+             return b;
+         }(), sjis},
+        {"characters without a code", InfoBlock("luni", emoji, uint32_t(emoji.size())), "?a?"},
+        {"a count beyond its block", InfoBlock("luni", UnicodeNameData(japanese, 900), uint32_t(data.size())),
+         "Layer"},
+        {"a block beyond the record", InfoBlock("luni", data, 5000), "Layer"},
+        {"no block", {}, "Layer"},
+    };
+    for (const auto& c : cases) {
+        LayerRecord layer = Rect(0, 0, 1, 1);
+        layer.channels = {RawChannel(0, {1}), RawChannel(1, {2}), RawChannel(2, {3})};
+        layer.name = "Layer";
+        layer.extraInfo = c.extra;
+        LayerRecord next = layer;
+        next.extraInfo.clear();
+        next.name = "next";
+        const Loaded l = Load(psd_test::BuildPsd(RgbFile(1, 1, {layer, next})));
+        ASSERT_TRUE(l.ok) << c.what << " " << int(l.error);
+        ASSERT_EQ(l.doc->GetLayerCount(), 2) << c.what;
+        EXPECT_EQ(l.doc->GetLayerAt(0)->prop.name, c.name) << c.what;
+        EXPECT_EQ(l.doc->GetLayerAt(1)->prop.name, "next") << c.what;
+        EXPECT_EQ(l.doc->GetLayerAt(1)->tiles32.GetPixel(0, 0), 0xFF010203u) << c.what;
     }
 }
 

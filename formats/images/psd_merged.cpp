@@ -8,6 +8,20 @@
 
 namespace tavu {
 
+uint32_t MattePixelOnWhite(uint32_t pixel) {
+    const uint8_t a = uint8_t(pixel >> 24);
+    if (a == 255) return pixel;
+    return uint32_t(a) << 24 | uint32_t(MatteOnWhite(uint8_t(pixel >> 16), a)) << 16 |
+           uint32_t(MatteOnWhite(uint8_t(pixel >> 8), a)) << 8 | MatteOnWhite(uint8_t(pixel), a);
+}
+
+uint32_t UnmattePixelFromWhite(uint32_t pixel) {
+    const uint8_t a = uint8_t(pixel >> 24);
+    if (a == 255) return pixel;
+    return uint32_t(a) << 24 | uint32_t(UnmatteFromWhite(uint8_t(pixel >> 16), a)) << 16 |
+           uint32_t(UnmatteFromWhite(uint8_t(pixel >> 8), a)) << 8 | UnmatteFromWhite(uint8_t(pixel), a);
+}
+
 EPsdError ReadPsdStart(CPsdInput* in, TPsdHeader* header, uint8_t* palette, const TPsdResourceHandler& handler) {
     const EPsdError check = ReadCheckedPsdHeader(in, header);
     if (check != EPsdError::kNone) return check;

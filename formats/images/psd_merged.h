@@ -25,6 +25,26 @@ bool ReadLayerSectionLength(CPsdInput* in, uint32_t* length, int64_t* end);
 // The fewest bytes PackBits data of `bytes` output bytes can take: two for every 128 bytes.
 inline int64_t PackBitsMinimumInput(int64_t bytes) { return (bytes + 127) / 128 * 2; }
 
+// Every other reader of PSD files takes the colours of a merged image with transparency as matted
+// on white, the way the format's own writer leaves them: where a pixel is partly transparent its
+// colour is written as if drawn over white, and reading takes the white off again. Opaque pixels
+// are their own colour either way. MatteOnWhite rounds to the nearest level; UnmatteFromWhite
+// rounds too and holds the result to 0 .. 255; a fully transparent pixel has no colour to give
+// back (0).
+inline uint8_t MatteOnWhite(uint8_t colour, uint8_t alpha) {
+    return uint8_t((uint32_t(colour) * alpha + 255u * (255u - alpha) + 127u) / 255u);
+}
+inline uint8_t UnmatteFromWhite(uint8_t colour, uint8_t alpha) {
+    if (alpha == 0) return 0;
+    const int32_t ink = int32_t(colour) - (255 - alpha);
+    if (ink <= 0) return 0;
+    const int32_t v = (ink * 255 + alpha / 2) / alpha;
+    return uint8_t(v > 255 ? 255 : v);
+}
+// The same for a 0xAARRGGBB pixel, alpha kept.
+uint32_t MattePixelOnWhite(uint32_t pixel);
+uint32_t UnmattePixelFromWhite(uint32_t pixel);
+
 // Reads the merged image at the input's position: each row of each plane (plane 0 first, rows top
 // to bottom, PsdPlaneRowBytes bytes) is handed to store. Raw and PackBits data; any other
 // compression is refused, and data that ends early or does not decode exactly is damage. The

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "formats/images/picture_decode.h"
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_merged.h"
+#include "image/picture_limits.h"
 
 namespace tavu {
 
@@ -19,13 +19,11 @@ bool ReadHeaderOf(const std::string& path, TPsdHeader* header) {
     return in.Open(path) && ReadPsdHeader(&in, header) && header->signature;
 }
 
-// Every reader of a plain image refuses, before allocating, what no picture of the program may be
-// (the largest use, a picture object); callers with a smaller use check their own limit after.
+// Every reader of a plain image refuses, before allocating, what the use in force may not take
+// (image/picture_limits.h), and never more than a picture object may be.
 EPsdError CheckPictureSize(const TPsdHeader& header) {
-    const TPictureSizeLimit limit = PictureSizeLimit(EPictureUse::kObjectImage);
-    const bool fits = int64_t(header.width) <= limit.side && int64_t(header.height) <= limit.side &&
-                      int64_t(header.width) * header.height <= limit.pixels;
-    return fits ? EPsdError::kNone : EPsdError::kSize;
+    CPictureUseScope largest(EPictureUse::kObjectImage);
+    return IsPictureSizeAllowed(header.width, header.height) ? EPsdError::kNone : EPsdError::kSize;
 }
 
 EPsdError OpenMergedImage(CPsdInput* in, TPsdHeader* header, uint8_t* palette) {
@@ -96,6 +94,9 @@ bool LoadPsdComposite32From(CPsdInput* in, CImage32* image, EPsdError* error) {
                 const int shift = plane == 3 ? 24 : 16 - plane * 8;
                 const uint32_t keep = ~(0xFFu << shift);
                 for (int32_t x = 0; x < w; ++x) out[x] = (out[x] & keep) | uint32_t(row[x]) << shift;
+                // The transparency comes last: the colours above it were matted on white.
+                if (plane == 3)
+                    for (int32_t x = 0; x < w; ++x) out[x] = UnmattePixelFromWhite(out[x]);
             } else if (header.mode == kPsdModeIndexed) {
                 if (plane != 0) return;
                 for (int32_t x = 0; x < w; ++x) {

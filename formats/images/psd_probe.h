@@ -25,9 +25,10 @@ bool IsPsdGreyscale(const std::string& path);
 bool ProbePsdDepth(const std::string& path, int32_t* depth);
 
 // The merged image as 32-bit pixels, on opaque white: bitmap ink black, grey opaque, RGB with its
-// fourth plane as alpha, indexed through the palette, a greyscale file's second plane as alpha.
+// fourth plane as alpha (the colours taken off the white they are matted on, see MatteOnWhite), indexed through the palette, a greyscale file's second plane as alpha.
 // The image is resized to the file's size. False for files the readers refuse (see CheckPsdHeader),
-// damaged data and pictures larger than a picture object may be (PictureSizeLimit).
+// damaged data and pictures larger than the use in force, or a picture object, may be
+// (image/picture_limits.h).
 bool LoadPsdComposite32(const std::string& path, CImage32* image, EPsdError* error = nullptr);
 bool LoadPsdComposite32From(CPsdInput* in, CImage32* image, EPsdError* error = nullptr);
 

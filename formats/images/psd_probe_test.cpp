@@ -86,7 +86,10 @@ TEST_F(PsdProbeTest, CompositeFollowsTheColourMode) {
     } cases[] = {
         {"grey", Flat(kPsdModeGrey, 1, 2, {0x40, 0xFF}), 0xFF404040u, 0xFFFFFFFFu},
         {"grey with alpha", Flat(kPsdModeGrey, 2, 2, {0x40, 0xFF, 0x80, 0}), 0x80404040u, 0x00FFFFFFu},
-        {"RGBA", Flat(kPsdModeRgb, 4, 2, {1, 2, 3, 4, 5, 6, 0x80, 0xFF}), 0x80010305u, 0xFF020406u},
+        // The colours of a partly transparent pixel are matted on white: 227, 177, 127 at half
+        // opacity were 199, 100, 0.
+        {"RGBA", Flat(kPsdModeRgb, 4, 2, {227, 4, 177, 5, 127, 6, 0x80, 0xFF}), 0x80C76400u, 0xFF040506u},
+        {"RGBA transparent", Flat(kPsdModeRgb, 4, 2, {255, 4, 255, 5, 255, 6, 0, 0xFF}), 0u, 0xFF040506u},
         {"RGB", Flat(kPsdModeRgb, 3, 2, {1, 2, 3, 4, 5, 6}), 0xFF010305u, 0xFF020406u},
         {"indexed", indexed, 0xFFAABBCCu, 0xFF000000u},
         // 10 pixels: two bytes a row; the last six bits of the second byte change nothing.
@@ -114,6 +117,24 @@ TEST_F(PsdProbeTest, CompositeOfWrittenFilesShowsTheDocument) {
     EXPECT_EQ(image.GetPixel(2, 3), 0xFF00FF00u);
     EXPECT_EQ(image.GetPixel(0, 0), 0xFF000000u);
     EXPECT_EQ(image.GetPixel(4, 0) >> 24, 0u) << "transparency kept";
+    // Partly transparent colours come back from their matte on white within a level.
+    CImage32 partial;
+    for (uint32_t a : {254u, 214u, 128u, 124u, 64u}) {
+        auto glass = MakeDocument(3, 1, CMangaLayer::kKind32);
+        const uint32_t colours[] = {0x00251580u, 0x001508F0u, 0x00808080u};
+        for (int32_t x = 0; x < 3; ++x) glass->GetActiveLayer()->tiles32.SetPixel(x, 0, a << 24 | colours[x]);
+        AddLayer(glass.get(), CMangaLayer::kKind32);  // a second layer: the file has layers
+        ASSERT_TRUE(SavePsdFile(layered, glass.get(), {}, nullptr, nullptr, nullptr));
+        ASSERT_TRUE(LoadPsdComposite32(layered, &partial));
+        for (int32_t x = 0; x < 3; ++x) {
+            const uint32_t got = partial.GetPixel(x, 0), want = a << 24 | colours[x];
+            EXPECT_EQ(got >> 24, a);
+            // The file keeps a colour at a's opacity to 255 / a levels: half of that, and the rounding.
+            const int32_t bound = 1 + 128 / int32_t(a);
+            for (int shift : {16, 8, 0})
+                EXPECT_NEAR(int32_t((got >> shift) & 255), int32_t((want >> shift) & 255), bound) << a << " " << x;
+        }
+    }
 
     auto grey = MakeDocument(3, 2, CMangaLayer::kKind8);
     grey->GetActiveLayer()->tiles8.SetPixel(1, 1, 55);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/images/psd_input.h"
@@ -169,7 +170,11 @@ struct ParsedLayer {
     std::string blendKey;
     uint8_t opacity = 0, clipping = 0, layerBits = 0;
     uint32_t extraLength = 0;
-    Bytes nameField;
+    Bytes nameField;  // the length byte, the name and its padding to a multiple of 4
+    // The additional layer information after the name: each block's key and length, and the name
+    // that the Unicode name block ('luni') holds.
+    std::vector<std::pair<std::string, uint32_t>> blocks;
+    std::u16string unicodeName;
 };
 struct ParsedResource {
     uint16_t id = 0;
@@ -273,8 +278,32 @@ inline ParsedPsd ParsePsd(const Bytes& file) {
             in.Skip(mask);
             in.U32(&ranges);
             in.Skip(ranges);
-            l.nameField.resize(size_t(extraEnd - in.Position()));
-            in.Read(l.nameField.data(), int64_t(l.nameField.size()));
+            uint8_t n = 0;
+            in.Byte(&n);
+            l.nameField.assign(size_t((1 + n + 3) / 4 * 4), 0);
+            l.nameField[0] = n;
+            in.Read(l.nameField.data() + 1, int64_t(l.nameField.size()) - 1);
+            while (in.Position() + 12 <= extraEnd) {
+                char head[8];
+                uint32_t length = 0;
+                in.Read(head, 8);
+                in.U32(&length);
+                EXPECT_EQ(std::string(head, 4), "8BIM");
+                const int64_t blockEnd = in.Position() + length;
+                l.blocks.emplace_back(std::string(head + 4, 4), length);
+                if (std::string(head + 4, 4) == "luni") {
+                    uint32_t count = 0;
+                    in.U32(&count);
+                    for (uint32_t i = 0; i < count; ++i) {
+                        uint16_t u = 0;
+                        in.U16(&u);
+                        l.unicodeName += char16_t(u);
+                    }
+                }
+                in.Seek(blockEnd);
+            }
+            EXPECT_EQ(in.Position(), extraEnd) << "extra data of layer " << i;
+            in.Seek(extraEnd);
             p.layers.push_back(l);
         }
         for (ParsedLayer& l : p.layers) {

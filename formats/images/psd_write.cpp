@@ -8,11 +8,13 @@
 
 #include "document/manga_engine.h"
 #include "formats/images/psd_blend_mode.h"
+#include "formats/images/psd_merged.h"
 #include "image/file_seek.h"
 #include "image/image32.h"
 #include "image/string_merge.h"
 #include "image/tile_transparency.h"
 #include "support/textcode/sjis.h"
+#include "support/textcode/sjis_utf16.h"
 
 namespace tavu {
 
@@ -132,6 +134,21 @@ std::vector<uint8_t> PascalName(const std::string& name) {
     return field;
 }
 
+// The name as the Unicode layer name block ('luni'): other programs read the name field as their
+// own code page, so the name is given once more as UTF-16 (a 4-byte count of code units, then the
+// units, big-endian), padded to a multiple of 4 as the format's own writer pads it.
+std::vector<uint8_t> UnicodeNameBlock(const std::string& name) {
+    const std::u16string units = SjisToUtf16(name);
+    std::vector<uint8_t> data;
+    AppendBe32(&data, uint32_t(units.size()));
+    for (char16_t u : units) AppendBe16(&data, uint16_t(u));
+    while (data.size() % 4) data.push_back(0);
+    std::vector<uint8_t> block = {'8', 'B', 'I', 'M', 'l', 'u', 'n', 'i'};
+    AppendBe32(&block, uint32_t(data.size()));
+    block.insert(block.end(), data.begin(), data.end());
+    return block;
+}
+
 // What the writer needs of one layer: its grid of pixels for the channels and their rectangle.
 struct TLayerPlan {
     CMangaLayer* layer = nullptr;
@@ -214,10 +231,12 @@ void WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOp
                                   kLayerBit4Valid));
         records.push_back(0);
         const std::vector<uint8_t> name = PascalName(prop.name);
-        AppendBe32(&records, uint32_t(name.size() + 8));
+        const std::vector<uint8_t> unicodeName = UnicodeNameBlock(prop.name);
+        AppendBe32(&records, uint32_t(name.size() + unicodeName.size() + 8));
         AppendBe32(&records, 0);
         AppendBe32(&records, 0);
         records.insert(records.end(), name.begin(), name.end());
+        records.insert(records.end(), unicodeName.begin(), unicodeName.end());
     }
     file->Write(records.data(), int64_t(records.size()));
 
@@ -283,7 +302,8 @@ private:
     size_t next_ = 0;
 };
 
-// The composite of all layers over transparency, once per plane, in bands of 128 rows.
+// The composite of all layers over transparency, once per plane, in bands of 128 rows; its colours
+// are matted on white where it is partly transparent, as every reader of the format expects.
 void WriteLayeredMerged(CFileSeek* file, CMangaEngine* document, bool packBits, TProgressCallback progress) {
     const int32_t w = document->width, h = document->height;
     CMergedWriter writer(file, packBits, w, h * 4);
@@ -297,6 +317,12 @@ void WriteLayeredMerged(CFileSeek* file, CMangaEngine* document, bool packBits, 
         for (int32_t y = 0; y < h; ++y, ++started) {
             if ((y % kBandRows) == 0) {
                 document->Composite(&band, options, y / kBandRows, 0);
+                // The alpha plane is the same either way.
+                if (plane < 3) {
+                    uint32_t* pixels = band.GetPixelPtr(0, 0);
+                    const int64_t n = int64_t(w) * kBandRows;
+                    for (int64_t i = 0; i < n; ++i) pixels[i] = MattePixelOnWhite(pixels[i]);
+                }
                 ReportProgressStep(progress, int32_t(started * 100 / (int64_t(h) * 4)), 100);
             }
             const uint32_t* p = band.GetPixelPtr(0, y % kBandRows);

@@ -9,10 +9,12 @@
 
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
+#include "formats/images/psd_layered.h"
 #include "formats/images/psd_test_util.h"
 #include "image/image32.h"
 #include "image/thumbnail_jpeg.h"
 #include "platform/test_tools.h"
+#include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
 namespace {
@@ -182,7 +184,11 @@ TEST_F(PsdWriterTest, LayerRecordsCarryWhatPsdHolds) {
     EXPECT_EQ(a.clipping, 0);
     EXPECT_EQ(a.layerBits, 1 | 8);
     EXPECT_EQ(a.nameField, (Bytes{3, 'a', 'b', 'c'}));
-    EXPECT_EQ(a.extraLength, 12u);
+    // The name once more as UTF-16: the count, three units and two bytes to a multiple of 4.
+    ASSERT_EQ(a.blocks.size(), 1u);
+    EXPECT_EQ(a.blocks[0], std::make_pair(std::string("luni"), 12u));
+    EXPECT_EQ(a.unicodeName, u"abc");
+    EXPECT_EQ(a.extraLength, 12u + 24u);
     ASSERT_EQ(a.channels.size(), 4u);
     EXPECT_EQ(a.channels[3].id, -1);
     EXPECT_EQ(a.channels[0].values[0], 0x11);
@@ -211,8 +217,31 @@ TEST_F(PsdWriterTest, NamesAreShiftJisCutWholeAtTheFieldLimit) {
     doc->GetLayerAt(1)->prop.name = long_name;
     const ParsedPsd p = Save(doc.get());
     EXPECT_EQ(p.layers[0].nameField, (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(p.layers[0].unicodeName, u"");
     EXPECT_EQ(p.layers[1].nameField[0], 254);
     EXPECT_EQ(p.layers[1].nameField[1], 0x83);
+    // The Unicode name is whole.
+    EXPECT_EQ(p.layers[1].unicodeName, std::u16string(128, u'\u30EC'));
+}
+
+// Other programs read the name field in their own code page; the Unicode name block gives them the
+// name itself, and the program's own reader takes the field's bytes back unchanged.
+TEST_F(PsdWriterTest, JapaneseNamesGoOutAsUnicodeAndComeBackByteForByte) {
+    auto doc = MakeDocument(4, 4, CMangaLayer::kKind32);
+    AddLayer(doc.get(), CMangaLayer::kKind8);
+    const std::string names[] = {Utf8ToSjis(reinterpret_cast<const char*>(u8"レイヤー1")),
+                                 Utf8ToSjis(reinterpret_cast<const char*>(u8"背景 ①Ⅱ㈱"))};
+    doc->GetLayerAt(0)->prop.name = names[0];
+    doc->GetLayerAt(1)->prop.name = names[1];
+    const ParsedPsd p = Save(doc.get());
+    EXPECT_EQ(p.layers[0].unicodeName, u"レイヤー1");
+    EXPECT_EQ(p.layers[1].unicodeName, u"背景 ①Ⅱ㈱");
+    EXPECT_EQ(p.layers[0].nameField[0], names[0].size());
+    CMangaEngine back(nullptr, nullptr);
+    ASSERT_TRUE(LoadPsdLayered(Path("out.psd"), &back, false, false, nullptr));
+    ASSERT_EQ(back.GetLayerCount(), 2);
+    EXPECT_EQ(back.GetLayerAt(0)->prop.name, names[0]);
+    EXPECT_EQ(back.GetLayerAt(1)->prop.name, names[1]);
 }
 
 TEST_F(PsdWriterTest, MonoLayersWriteTheirColourWithTheInkAsTransparency) {
@@ -268,6 +297,24 @@ TEST_F(PsdWriterTest, RawOptionLeavesEveryChannelAndTheMergedImageUncompressed) 
     // The merged image is the composite over transparency: white at half opacity.
     EXPECT_EQ(p.planes[0][5], 255);
     EXPECT_EQ(p.planes[3][5], 128);
+}
+
+// Other readers take the merged image's colours as matted on white where it is partly transparent.
+TEST_F(PsdWriterTest, MergedColoursAreMattedOnWhiteWherePartlyTransparent) {
+    auto doc = MakeDocument(4, 1, CMangaLayer::kKind32);
+    CMangaLayer* layer = doc->GetActiveLayer();
+    layer->tiles32.SetPixel(0, 0, 0xD6251580u);  // 37, 21, 128 at 214
+    layer->tiles32.SetPixel(1, 0, 0x7C150880u);  // 21, 8, 128 at 124
+    layer->tiles32.SetPixel(2, 0, 0xFF102030u);
+    AddLayer(doc.get(), CMangaLayer::kKind32);
+    const ParsedPsd p = Save(doc.get());
+    ASSERT_EQ(p.planes.size(), 4u);
+    EXPECT_EQ(p.planes[0], (Bytes{72, 141, 0x10, 255}));
+    EXPECT_EQ(p.planes[1], (Bytes{59, 135, 0x20, 255}));
+    EXPECT_EQ(p.planes[2], (Bytes{148, 193, 0x30, 255}));
+    EXPECT_EQ(p.planes[3], (Bytes{214, 124, 255, 0}));
+    // The layers keep their own colours.
+    EXPECT_EQ(p.layers[0].channels[0].values, (Bytes{37, 21, 0x10}));
 }
 
 TEST_F(PsdWriterTest, RefusesCanvasesBeyondTheFormatAndKeepsTheOldFileOnFailure) {

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -72,7 +73,8 @@ bool ParseHeader(const uint8_t* data, size_t size, TLayout* t) {
         if (!blankSeen) continue;
         const std::vector<std::string_view> f = SplitBlanks(line);
         int64_t h = 0, w = 0;
-        if (f.size() != 4 || !ParseInt(f[1], &h) || !ParseInt(f[3], &w)) return Fail("the resolution line is invalid");
+        if (f.size() != 4 || !ParseInt(f[1], &h) || !ParseInt(f[3], &w) || h == INT64_MIN || w == INT64_MIN)
+            return Fail("the resolution line is invalid");
         if ((f[0] != "-Y" && f[0] != "+Y") || (f[2] != "+X" && f[2] != "-X"))
             return Fail("this orientation of the picture is not supported");
         t->height = h < 0 ? -h : h;
@@ -91,11 +93,17 @@ bool ReadRadianceHdrData(CImageF4* image, const uint8_t* data, size_t size, TPro
     if (!data || size == 0) return Fail("the file is empty");
     TLayout t;
     if (!ParseHeader(data, size, &t)) return false;
-    if (!IsPictureSizeAllowed(t.width, t.height)) return Fail("the picture's size is outside 1 to 32760 pixels");
+    if (!IsPictureSizeAllowed(t.width, t.height)) return Fail(PictureSizeRefusal(t.width, t.height));
     // Each scanline needs its 4 marker bytes and at least one two-byte run per 127 values of each
     // of the four channels: the rows must fit the data before the picture is allocated.
     const int64_t leastRowBytes = 4 + 8 * ((t.width + 126) / 127);
     if (t.height > int64_t(size - t.pixelsAt) / leastRowBytes) return Fail("the image data is cut short");
+    // Runs let a valid file of 68 MB describe 32760 x 32760 pixels. The floating-point picture is
+    // held whole, and the 32-bit picture an exposure makes of it beside it: both count against
+    // what the use may take.
+    const int64_t workBytes = t.width * t.height * int64_t(sizeof(TPixelF4) + sizeof(uint32_t));
+    if (!IsPictureMemoryAllowed(t.width, t.height, workBytes))
+        return Fail(PictureMemoryRefusal(t.width, t.height));
     if (!image->Resize(int32_t(t.width), int32_t(t.height))) return Fail("Not enough memory");
     const int32_t w = int32_t(t.width), h = int32_t(t.height);
     std::vector<uint8_t> channels(size_t(w) * 4, 0);

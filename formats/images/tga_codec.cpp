@@ -1,5 +1,6 @@
 #include "formats/images/tga_codec.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -115,6 +116,8 @@ uint8_t TgaRead(TgaImage* record, std::FILE* stream) {
         const bool enough = TgaIsRle(record) ? data > 0 && pixelCount <= data * 128 : data >= pixelBytes;
         if (!enough) return Fail(record, kTgaEndOfFile);
     }
+    if (!IsPictureMemoryAllowed(r.width, r.height, TgaReadingBytes(record)))
+        return Fail(record, kTgaOutOfMemory);
     if (r.idLength != 0) {
         r.imageId = static_cast<uint8_t*>(std::malloc(r.idLength));
         if (!r.imageId) return Fail(record, kTgaOutOfMemory);
@@ -135,6 +138,13 @@ uint8_t TgaRead(TgaImage* record, std::FILE* stream) {
         return Fail(record, kTgaEndOfFile);
     }
     return kTgaOk;
+}
+
+int64_t TgaReadingBytes(const TgaImage* record) {
+    const TgaImage& r = *record;
+    const int64_t held =
+        IsMappedType(r.imageType) ? std::max<int64_t>(r.colourMapEntrySize / 8, 1) : r.pixelDepth / 8;
+    return int64_t(r.width) * r.height * (held + 4);
 }
 
 uint8_t TgaReadRle(TgaImage* record, std::FILE* stream) {

@@ -62,8 +62,12 @@ enum : uint8_t {
 const char* TgaResultText(uint8_t code);
 
 // Reads and checks everything from a stream at the file's start; on any failure the record owns no
-// buffer.
+// buffer. A picture whose reading would hold more than the use in force allows
+// (image/picture_limits.h) gives kTgaOutOfMemory from its header, before anything is allocated.
 uint8_t TgaRead(TgaImage* record, std::FILE* stream);
+// What reading the record's picture holds at once: its pixels, grown to the colour map's depth
+// when mapped, beside the 32-bit picture they become.
+int64_t TgaReadingBytes(const TgaImage* record);
 // The run-length packets of the pixel data into the record's pixel buffer.
 uint8_t TgaReadRle(TgaImage* record, std::FILE* stream);
 // Header, colour map, pixels (per-row run-length packets for types 9 to 11) and the footer.

@@ -149,10 +149,13 @@ TEST(TgaCodec, DamagedFilesGiveTheirCodeAndLeaveTheImage) {
         const char* what;
         std::vector<uint8_t> file;
         uint8_t code;
+        // The reason when it is not the codec's text of the code.
+        const char* reason = nullptr;
     };
     const Case cases[] = {
         {"width 0", Tga(2, 0, 1, 24, 0, {1, 2, 3}), kTgaZeroDimensions},
-        {"colour-mapped with 24-bit pixels", Tga(1, 1, 1, 24, 0, {0, 0, 0, 1, 2, 3}, 1, 24), kTgaBadPixelDepth},
+        {"colour-mapped with 24-bit pixels", Tga(1, 1, 1, 24, 0, {0, 0, 0, 1, 2, 3}, 1, 24),
+         kTgaBadPixelDepth},
         {"RLE making too many pixels", Tga(10, 2, 1, 24, 0, {0x82, 1, 2, 3}), kTgaCorruptRle},
         {"RLE cut short", Tga(10, 4, 1, 24, 0, {0x81, 1, 2, 3}), kTgaEndOfFile},
         {"raw pixels cut short", Tga(2, 2, 2, 24, 0, {1, 2, 3}), kTgaEndOfFile},
@@ -161,7 +164,8 @@ TEST(TgaCodec, DamagedFilesGiveTheirCodeAndLeaveTheImage) {
         {"no image", Tga(0, 1, 1, 8, 0, {0}), kTgaNoImageData},
         {"map entry of 15 bits", Tga(1, 1, 1, 8, 0, {0, 0, 0}, 1, 15), kTgaBadColourMapDepth},
         {"header cut", {0, 0, 2, 0, 0}, kTgaEndOfFile},
-        {"a picture beyond the canvas limits", Tga(2, 40000, 1, 8, 0, {}), kTgaOutOfMemory},
+        {"a picture beyond the canvas limits", Tga(2, 40000, 1, 8, 0, {}), kTgaOutOfMemory,
+         "the picture's size is outside 1 to 32760 pixels"},
         {"a header claiming more than the file holds", Tga(10, 30000, 30000, 32, 0, {0x7F}), kTgaEndOfFile},
     };
     for (const Case& c : cases) {
@@ -170,7 +174,8 @@ TEST(TgaCodec, DamagedFilesGiveTheirCodeAndLeaveTheImage) {
         EXPECT_EQ(r.code, c.code) << c.what;
         EXPECT_EQ(r.image.width, 1) << c.what;
         EXPECT_EQ(r.image.GetPixel(0, 0), 0x01020304u) << c.what;
-        EXPECT_NE(TakePictureFailure().find(TgaResultText(c.code)), std::string::npos) << c.what;
+        EXPECT_NE(TakePictureFailure().find(c.reason ? c.reason : TgaResultText(c.code)), std::string::npos)
+            << c.what;
     }
 }
 

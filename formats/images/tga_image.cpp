@@ -4,6 +4,7 @@
 #include "formats/images/picture_failure.h"
 #include "formats/images/tga_codec.h"
 #include "image/image32.h"
+#include "image/picture_limits.h"
 #include "platform/fs_file.h"
 
 namespace tavu {
@@ -34,6 +35,11 @@ bool CImage32::LoadTga(const std::string& path) {
     TgaImage record;
     uint8_t code = TgaRead(&record, stream);
     std::fclose(stream);
+    if (code == kTgaOutOfMemory &&
+        !IsPictureMemoryAllowed(record.width, record.height, TgaReadingBytes(&record))) {
+        SetPictureFailure("TGA: " + PictureMemoryRefusal(record.width, record.height));
+        return false;
+    }
     if (code != kTgaOk) return Fail(code);
     if (TgaIsColourMapped(&record) && (code = TgaExpandColourMap(&record)) != kTgaOk) {
         TgaFree(&record);

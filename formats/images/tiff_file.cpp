@@ -174,7 +174,7 @@ bool CTiffParser::Parse(TTiffLayout* t) {
     }
     if (planar == 2) return Fail("colour planes stored apart are not supported");
     if (!haveStrips || strips.count == 0) return Fail("the file holds no image data");
-    if (!IsPictureSizeAllowed(t->width, t->height)) return Fail("the picture's size is outside 1 to 32760 pixels");
+    if (!IsPictureSizeAllowed(t->width, t->height)) return Fail(PictureSizeRefusal(t->width, t->height));
 
     if (bitsCount == 3 && bitsPerSample == 8 && (samples == 3 || !samplesGiven)) {
         t->depth = 24;
@@ -195,15 +195,24 @@ bool CTiffParser::Parse(TTiffLayout* t) {
     t->rowsPerStrip = strips.count == 1 || rowsPerStrip <= 0 ? t->height : std::min<int64_t>(rowsPerStrip, t->height);
     const int64_t needed = (t->height + t->rowsPerStrip - 1) / t->rowsPerStrip;
     if (strips.count < needed) return Fail("the image data is cut short");
+    // Where each strip's bytes begin and end.
+    std::vector<std::pair<int64_t, int64_t>> spans;
     for (int64_t s = 0; s < needed; ++s) {
         // A single offset is taken as it stands, whatever its field type says.
         uint32_t offset = strips.value;
         if (strips.count > 1 && !Value(strips, uint32_t(s), &offset))
             return Fail("the strip offsets lie outside the file");
         const int64_t rows = std::min<int64_t>(t->rowsPerStrip, t->height - s * t->rowsPerStrip);
-        if (int64_t(offset) + rows * t->rowBytes > int64_t(n_)) return Fail("the image data is cut short");
+        const int64_t end = int64_t(offset) + rows * t->rowBytes;
+        if (end > int64_t(n_)) return Fail("the image data is cut short");
         t->strips.push_back(offset);
+        spans.emplace_back(offset, end);
     }
+    // Uncompressed rows take their bytes in the file: strips that share bytes would make a small
+    // file hold a picture far larger than itself, so together they must be as long as the picture.
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].second) return Fail("strips of the image data overlap");
     return true;
 }
 

@@ -1,7 +1,8 @@
 // TIFF files in the form the program writes: little-endian, one image directory right after the
 // 8-byte header, uncompressed, at 1 bit (bilevel), 8 bits (grey) or 24 bits (RGB) per pixel. The
 // readers also take such files with their rows cut into several strips, as other programs write
-// them. Everything else (big-endian files, a directory elsewhere, compression, palettes, planes,
+// them, as long as no two strips share bytes: uncompressed rows cannot describe a picture larger
+// than the file. Everything else (big-endian files, a directory elsewhere, compression, palettes, planes,
 // other sample layouts) is refused with a reason (formats/images/picture_failure.h), never read
 // as garbage.
 //
@@ -23,7 +24,8 @@ class CFileSeek;
 // Reads the file into the plane of its depth: 24 bits into plane32 (opaque), 8 into plane8, 1 into
 // plane1; *depth becomes 24, 8 or 1. *dpi changes only when the file gives a resolution (the later
 // of the X and Y resolutions, truncated). False, with the planes untouched, for a file that cannot be
-// read, is refused, or whose depth has no plane given.
+// read, is refused (a picture beyond the limit of the use in force among them,
+// image/picture_limits.h), or whose depth has no plane given.
 bool ReadTiff(CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1, int32_t* dpi, int32_t* depth,
               const std::string& path, TProgressCallback progress);
 // The same into plain images.

@@ -38,15 +38,22 @@ CTWAIN32::~CTWAIN32() {
 
 bool CTWAIN32::OpenManager() {
     closed_ = false;
+    noSource_ = false;
     manager_ = std::make_unique<platform::ScanSourceManager>();
-    if (!manager_->OpenManager()) return false;
+    if (!manager_->OpenManager()) {
+        noSource_ = true;
+        return false;
+    }
     managerOpen_ = true;
     return true;
 }
 
 bool CTWAIN32::SelectSource() {
     if (!managerOpen_) return false;
-    if (!manager_->SelectSource()) return false;
+    if (!manager_->SelectSource()) {
+        noSource_ = manager_->NoSourceFound();
+        return false;
+    }
     sourceSelected_ = true;
     return true;
 }

@@ -52,6 +52,9 @@ public:
     bool OpenManager();
     // The source chooser; false when the user cancels or no source exists.
     bool SelectSource();
+    // The last OpenManager or SelectSource failed because there is no scanner at all: the scanner
+    // system could not start, or it knows no device.
+    bool NoSourceFound() const { return noSource_; }
     // Opens and enables the selected source, waits for one transfer and fills image; false when no
     // picture arrived (the user closed the source's dialog, or it failed: then a message says so).
     bool Acquire(TTwainImage& image);
@@ -74,6 +77,7 @@ private:
     bool sourceSelected_ = false;
     bool closed_ = false;
     bool quitRequested_ = false;
+    bool noSource_ = false;
 };
 
 }  // namespace tavu

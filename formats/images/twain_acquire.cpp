@@ -1,6 +1,7 @@
 #include "formats/images/twain_acquire.h"
 
 #include "formats/images/twain32.h"
+#include "formats/images/twain_texts.h"
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
@@ -19,7 +20,13 @@ constexpr int32_t kLeastScanDpi = 10;
 bool AcquireTwainImage(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth, int32_t* dpi) {
     *depth = 0;
     CTWAIN32 twain(1, 0, "Sorvel", "Sorvel", "Sorvel", "1.00");
-    if (!twain.OpenManager() || !twain.SelectSource()) return false;
+    if (!twain.OpenManager() || !twain.SelectSource()) {
+        // Where the system's chooser would show an empty list, the user learns that there is no
+        // scanner; a cancelled choice needs no word.
+        if (twain.NoSourceFound())
+            ShowMessageBox(nullptr, TwainNoScannerText(), kMessageIconInformation, kMessageButtonsOk);
+        return false;
+    }
     TTwainImage scan;
     if (!twain.Acquire(scan)) {
         // A scan stopped because the program is closing is not a failure to report.

@@ -15,7 +15,9 @@
 
 #include "image/image1.h"
 #include "image/image32.h"
+#include "formats/images/twain_texts.h"
 #include "image/image8.h"
+#include "image/runtime_info.h"
 #include "platform/scanner.h"
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
@@ -98,6 +100,20 @@ private:
     int* closed_;
 };
 
+// One acquisition as File > TWAIN asks for it, the message boxes it shows answered with OK; the
+// depth it reports.
+int32_t AcquireAnsweringBoxes(int boxes) {
+    CImage32 image32;
+    CImage8 image8;
+    CImage1 image1;
+    int32_t depth = -1, dpi = 0;
+    ClearShownMessageBoxes();
+    for (int i = 0; i < boxes; ++i) PushScriptedMessageBoxAnswer(1);
+    EXPECT_FALSE(AcquireTwainImage(&image32, &image8, &image1, &depth, &dpi));
+    ClearScriptedMessageBoxAnswers();
+    return depth;
+}
+
 TEST(ScannerFailures, AnExceptionInTheDriverIsReportedAndTheSourceClosed) {
     EnsureTestApp();
     int closes = 0;
@@ -110,14 +126,7 @@ TEST(ScannerFailures, AnExceptionInTheDriverIsReportedAndTheSourceClosed) {
         return d;
     });
     SetScanDialogsFactory([] { return std::make_unique<FakeScanDialogs>(); });
-    CImage32 image32;
-    CImage8 image8;
-    CImage1 image1;
-    int32_t depth = -1, dpi = 0;
-    ClearShownMessageBoxes();
-    PushScriptedMessageBoxAnswer(1);
-    PushScriptedMessageBoxAnswer(1);
-    EXPECT_FALSE(AcquireTwainImage(&image32, &image8, &image1, &depth, &dpi));
+    const int32_t depth = AcquireAnsweringBoxes(2);
     SetScannerDriverFactory(nullptr);
     SetScanDialogsFactory(nullptr);
     EXPECT_EQ(depth, 0);
@@ -126,6 +135,51 @@ TEST(ScannerFailures, AnExceptionInTheDriverIsReportedAndTheSourceClosed) {
     EXPECT_EQ(ShownMessageBoxes()[0].caption, Utf8ToSjis("例外発生"));
     EXPECT_EQ(ShownMessageBoxes()[0].text, Utf8ToSjis("TWAINドライバ内で、\n例外が発生しました"));
     EXPECT_EQ(ShownMessageBoxes()[1].text, "TWAIN Failed...");
+}
+
+// File > TWAIN and the object window's import without a scanner: no scanner system, or one that
+// knows no device, is said in the interface language; a cancelled choice is not.
+TEST(ScannerFailures, WithoutAScannerTheUserIsToldSoInTheInterfaceLanguage) {
+    EnsureTestApp();
+    struct Case {
+        bool init;
+        bool device;
+        int choose;
+        uint8_t language;
+        const char8_t* said;
+    } const cases[] = {
+        {true, false, 0, 0, kTwainNoScannerJapanese},
+        {false, true, 0, 0, kTwainNoScannerJapanese},
+        {true, false, 0, 1, kTwainNoScannerEnglish},
+        {true, true, -1, 0, nullptr},
+    };
+    const uint8_t language = GetRuntimeInfo().language;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.init << c.device << c.choose << int(c.language));
+        SetScannerDriverFactory([&c] {
+            auto d = std::make_unique<FakeScannerDriver>();
+            d->initOk = c.init;
+            if (c.device) d->devices = {{"fake", "Acme", "A", "flatbed"}};
+            return d;
+        });
+        SetScanDialogsFactory([&c] {
+            auto dialogs = std::make_unique<FakeScanDialogs>();
+            dialogs->chooseIndex = c.choose;
+            return dialogs;
+        });
+        GetRuntimeInfo().language = c.language;
+        const int32_t depth = AcquireAnsweringBoxes(1);
+        GetRuntimeInfo().language = language;
+        EXPECT_EQ(depth, 0);
+        if (!c.said) {
+            EXPECT_TRUE(ShownMessageBoxes().empty());
+            continue;
+        }
+        ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(ShownMessageBoxes()[0].text, Utf8ToSjis(reinterpret_cast<const char*>(c.said)));
+    }
+    SetScannerDriverFactory(nullptr);
+    SetScanDialogsFactory(nullptr);
 }
 
 }  // namespace

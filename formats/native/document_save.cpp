@@ -35,12 +35,14 @@ void ShowWarning(CSaveWindow* window, const std::string& text) {
     ShowMessageBox(window->GetForm(), text, kMessageIconWarning, kMessageButtonsOk);
 }
 
-// Message 12, with the reason a picture writer gave, or else the reason of the file step that
-// failed when it is known.
+// Message 12, with the reason of the file step that failed first when it is known (in the
+// interface's words, with the folder whose disk is full or read-only), or else the reason a picture
+// writer gave.
 void ShowSaveFailed(CSaveWindow* window) {
     std::string text = GetMessageText(kMsgSaveFailed);
     std::string reason = TakePictureFailure();
-    if (reason.empty()) reason = SaveFailureReason(platform::LastSaveError());
+    if (platform::LastSaveError() != 0)
+        reason = SaveFailureReason(platform::LastSaveError(), platform::LastSaveErrorFolder());
     if (!reason.empty()) text += "\n\n" + reason;
     ShowWarning(window, text);
 }
@@ -128,7 +130,9 @@ bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::str
     *cancelled = false;
     CMangaEngine* document = window->GetDocument();
     if (!document) return false;
+    // Reasons left by earlier reads and writes are not this save's.
     platform::ClearLastSaveError();
+    TakePictureFailure();
     if (!CanWriteToFolder(path)) {
         std::string folder = GetPathFolder(path);
         if (!folder.empty()) folder.pop_back();

@@ -16,8 +16,10 @@
 #include "formats/native/svl_document.h"
 #include "formats/native/vector_layer_file.h"
 #include "platform/fs_fault.h"
+#include "platform/mount_namespace_test_tools.h"
 #include "platform/services_file_dialog.h"
 #include "platform/services_message_box.h"
+#include "support/file_services.h"
 #include "support/message_catalogue.h"
 
 namespace tavu {
@@ -74,6 +76,59 @@ TEST(NativeSave, BackupsAndCompanionsFollowTheSettings) {
     EXPECT_FALSE(fs::exists(folder + "missing"));
 }
 
+// The program's temporary folder without its closing separator.
+std::string TempFolder() {
+    std::string temp = GetTempFolder();
+    if (!temp.empty()) temp.pop_back();
+    return temp;
+}
+
+// The message of one failed SaveToFile: "failed|text", or "saved".
+std::string SaveMessage(native_test::FakeDocumentWindow* window, const std::string& path) {
+    platform::ClearShownMessageBoxes();
+    platform::PushScriptedMessageBoxAnswer(1);
+    if (SaveToFile(window, path)) return "saved";
+    const auto& shown = platform::ShownMessageBoxes();
+    return "failed|" + (shown.size() == 1 ? shown[0].text : std::string("no single message"));
+}
+
+// A full disk under the temporary folder and a read-only mount, made for real in a mount namespace
+// of the test's own (root included): the message names the reason the failing step met and the
+// folder of its disk, not a reason of some later step. Without a namespace the same errors are
+// given at the file boundary.
+TEST(NativeSave, AFullTemporaryFolderAndAReadOnlyDiskAreNamed) {
+    const std::string folder = Folder("namedreasons");
+    const std::string disk = folder + "disk";
+    fs::create_directories(disk);
+    auto doc = native_test::MakeRichDocument();
+    native_test::FakeDocumentWindow window;
+    window.document = doc.get();
+    const std::string temp = TempFolder();
+    const std::string fullTemp = "failed|" + GetMessageText(12) + "\n\n" + SaveFailureReason(ENOSPC, temp);
+    const std::string readOnly = "failed|" + GetMessageText(12) + "\n\n" + SaveFailureReason(EROFS, disk);
+    EXPECT_NE(SaveFailureReason(ENOSPC, temp), SaveFailureReason(ENOSPC, disk));
+    EXPECT_NE(SaveFailureReason(EROFS, disk).find(disk), std::string::npos);
+    const std::optional<std::string> got = testtools::RunInMountNamespace([&] {
+        if (!testtools::MountSmallDisk(temp, 32)) return std::string("no tmpfs");
+        testtools::FillDisk(temp);
+        std::string out = SaveMessage(&window, folder + "full.svk") + "#";
+        out += fs::exists(folder + "full.svk") ? "written#" : "none#";
+        if (!testtools::Unmount(temp) || !testtools::MountSmallDisk(disk, 4096)) return out + "no tmpfs";
+        std::ofstream(disk + "/old.svk") << "old";
+        if (!testtools::RemountReadOnly(disk)) return out + "no remount";
+        return out + SaveMessage(&window, disk + "/old.svk") + "#" + SaveMessage(&window, disk + "/new.svl");
+    });
+    if (got) {
+        EXPECT_EQ(*got, fullTemp + "#none#" + readOnly + "#" + readOnly);
+        return;
+    }
+    platform::FailFileStepForTesting(platform::EFileStep::kWrite, 0, ENOSPC);
+    EXPECT_EQ(SaveMessage(&window, folder + "full.svk"), fullTemp);
+    platform::FailFileStepForTesting(platform::EFileStep::kCreate, 0, EROFS);
+    EXPECT_EQ(SaveMessage(&window, disk + "/new.svl"), readOnly);
+    platform::ClearFileFaultsForTesting();
+}
+
 TEST(NativeSave, SaveRenamesLocksAndReportsFailures) {
     const std::string folder = Folder("frontsave");
     auto doc = native_test::MakeRichDocument();
@@ -109,7 +164,7 @@ TEST(NativeSave, SaveRenamesLocksAndReportsFailures) {
     platform::ClearFileFaultsForTesting();
     EXPECT_FALSE(fs::exists(folder + "full.svk"));
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(12) + "\n\n" + SaveFailureReason(ENOSPC));
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(12) + "\n\n" + SaveFailureReason(ENOSPC, TempFolder()));
     EXPECT_NE(SaveFailureReason(ENOSPC), SaveFailureReason(ENOENT));
     // An extension that cannot be written: message 4; a picture format without its writer: message 6,
     // no message 12, nothing saved.

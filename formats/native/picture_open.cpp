@@ -11,6 +11,7 @@
 #include "formats/images/radiance_hdr.h"
 #include "formats/images/tiff_file.h"
 #include "image/image_f4.h"
+#include "image/picture_limits.h"
 #include "image/picture_size_note.h"
 #include "image/progress.h"
 #include "support/bmp_file.h"
@@ -118,6 +119,8 @@ EImageOpen OpenHdr(COpenHost* host, const std::string& path, bool recent) {
 EImageOpen OpenPictureDocument(COpenHost* host, const std::string& path, const std::string& ext, bool recent) {
     if (!IsPictureExtension(ext)) return EImageOpen::kUnavailable;
     TakePictureFailure();
+    // Every reader holds a document's limit from the file's header.
+    CPictureUseScope use(EPictureUse::kDocument);
     if (ext == ".hdr") return OpenHdr(host, path, recent);
     bool opened = false;
     if (ext == ".tif" || ext == ".tiff") opened = OpenTiff(host, path, recent);

@@ -58,7 +58,10 @@ bool Encode(const CImage32& image, bool withAlpha, std::vector<uint8_t>* out, ui
             if (withAlpha) d[3] = uint8_t(p >> 24);
         }
         png_write_row(png, row);
-        ReportProgressRatio(progress, y, image.height);
+        if (!ReportProgressRatio(progress, y, image.height)) {
+            png_destroy_write_struct(&png, &info);
+            return false;
+        }
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);

@@ -13,8 +13,9 @@
 
 namespace tavu {
 
-// The whole PNG file in memory; false (bytes emptied) for an image without pixels or when libpng
-// reports an error.
+// The whole PNG file in memory; false (bytes emptied) for an image without pixels, when libpng
+// reports an error, or when the progress callback (asked per row, paced) answers false. The writers
+// then write nothing.
 bool EncodePng(const CImage32& image, bool withAlpha, std::vector<uint8_t>* bytes, TProgressCallback progress);
 bool WritePngRgba(const std::string& path, const CImage32& image, TProgressCallback progress);
 bool SavePng24(const std::string& path, const CImage32& image, TProgressCallback progress);

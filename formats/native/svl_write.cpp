@@ -157,8 +157,12 @@ bool SaveSvl(CMangaEngine* document, const std::string& path, TProgressCallback 
     if (binPath == path) return false;
     // What a killed save left behind goes first; a read-only part is not replaced.
     TidySvlCompanions(path);
-    if (platform::IsReadOnlyFile(path) || platform::IsReadOnlyFile(binPath)) {
-        platform::NoteSaveError(EACCES);
+    int readOnly = platform::ReadOnlyFileError(path);
+    if (readOnly == 0) readOnly = platform::ReadOnlyFileError(binPath);
+    if (readOnly != 0) {
+        std::string folder = GetPathFolder(path);
+        if (!folder.empty()) folder.pop_back();
+        platform::NoteSaveError(readOnly, folder);
         return false;
     }
     // The new companion has a name of its own until the XML part that names it is in place.

@@ -7,6 +7,7 @@
 
 #include "formats/native/native_test_util.h"
 #include "formats/native/png_write.h"
+#include "image/test_fixture_path.h"
 #include "support/base64.h"
 #include "support/xml_access.h"
 #include "support/xml_load_file.h"
@@ -93,7 +94,7 @@ TEST(VectorLayerFile, PicturesThatDeclareHugeSizesAreRefusedBeforeDecoding) {
     CMangaEngine doc(nullptr, nullptr);
     doc.NewDocument(100, 100, CMangaLayer::kKindVector);
     CMangaLayer* layer = doc.GetActiveLayer();
-    ASSERT_TRUE(ImportVectorLayerFile(layer, "fuzz_seeds/vector_layer_file/three_huge_jpegs.rvl", nullptr, nullptr));
+    ASSERT_TRUE(ImportVectorLayerFile(layer, TestFixturePath("fuzz_seeds/vector_layer_file/three_huge_jpegs.rvl"), nullptr, nullptr));
     ASSERT_EQ(layer->objects.Count(), 3);
     for (int32_t i = 0; i < 3; ++i) {
         const CMangaVector* v = layer->objects.Get(i);

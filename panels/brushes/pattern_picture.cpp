@@ -2,6 +2,7 @@
 
 #include "brush/pattern_library.h"
 #include "formats/images/psd_probe.h"
+#include "image/picture_limits.h"
 #include "panels/brushes/brush_bitmap.h"
 #include "support/path_text.h"
 
@@ -10,11 +11,13 @@ namespace tavu {
 bool ReadPatternPicture(const std::string& path, CImage32* image) {
     std::string ext = GetPathExtension(path);
     StringToLower(&ext);
-    if (ext == ".bmp") return LoadBmpColour(image, path, PictureSizeLimit(EPictureUse::kPattern).pixels);
+    if (ext == ".bmp") return LoadBmpColour(image, path);
     return LoadPictureFile(path, EPictureUse::kPattern, image);
 }
 
 int32_t ReadPatternPlanes(const std::string& path, CImage1* plane1, CImage8* plane8) {
+    // PSD files too hold the pattern limit from their header.
+    CPictureUseScope use(EPictureUse::kPattern);
     std::string ext = GetPathExtension(path);
     StringToLower(&ext);
     if (ext != ".psd") return LoadPatternPlanes(path, plane1, plane8);

@@ -1,6 +1,7 @@
 // A pattern picture read as 32-bit colour: BMP files by the pattern library's own reader, PSD files
 // by their merged image, the other formats by the program's picture decoder; and read at its own
-// depth where it has one.
+// depth where it has one. Every reader holds the pattern limit (image/picture_limits.h) from the
+// file's header.
 #pragma once
 
 #include <string>

@@ -312,5 +312,62 @@ TEST_F(ObjectScene3DTest, EditingAStoredSceneIsOneStepAndCancelChangesNothing) {
     EXPECT_EQ(DocumentState(*child->document), stored);
 }
 
+// A cube has no long side, so its page shows a long-side count of 1; opening the page must not put
+// that into the object: OK without an edit leaves the scene as it was, an edit stores it.
+TEST_F(ObjectScene3DTest, OpeningAnObjectsPageChangesNothingUntilTheUserEdits) {
+    AddSceneObject([&] {
+        Choose(editor->ObjectAddBoxItem);
+        editor->BitBtnOk->Click();
+    });
+    ASSERT_EQ(Layer()->objects.Count(), 1);
+    CMangaVector* object = Layer()->objects.Get(0);
+    // As a file written with other division counts holds it.
+    CObject3D* box = object->objects3D->objects.Get(1);
+    ASSERT_EQ(box->type, CObject3D::kBox);
+    box->divlong = 4;
+    box->divshort = 2;
+    object->objects3D->objects.SetCurrent(1);
+    const std::string stored = Scene3DState(*object->objects3D, object->scene);
+
+    EditSceneObject([&] {
+        EXPECT_EQ(editor->PageControl->ActivePage(), editor->TabSheetBox);
+        EXPECT_EQ(editor->EditBoxDivLong->Text(), "1");
+        EXPECT_FALSE(editor->EditBoxDivLong->Enabled());
+        EXPECT_EQ(editor->EditBoxDivShort->Text(), "2");
+        // Choosing the stage and the box again shows the pages once more.
+        ListClick(0);
+        ListClick(1);
+        editor->BitBtnOk->Click();
+    });
+    object = Layer()->objects.Get(0);
+    EXPECT_EQ(Scene3DState(*object->objects3D, object->scene), stored);
+    EXPECT_EQ(object->objects3D->objects.Get(1)->divlong, 4);
+
+    EditSceneObject([&] {
+        editor->EditBoxX->SetText("100");
+        test::KeyUp(editor->EditBoxX, '0');
+        editor->BitBtnOk->Click();
+    });
+    object = Layer()->objects.Get(0);
+    EXPECT_EQ(object->objects3D->objects.Get(1)->divlong, 1);
+    EXPECT_EQ(object->objects3D->objects.Get(1)->divshort, 2);
+}
+
+// The wheel and the zoom keys bring the camera no nearer than a small distance: the view never turns
+// inside out.
+TEST_F(ObjectScene3DTest, TheCameraStopsShortOfItsTarget) {
+    AddSceneObject([&] {
+        Choose(editor->ObjectAddBoxItem);
+        for (int i = 0; i < 120; ++i) test::Wheel(editor, 200, 200, -120);
+        for (int i = 0; i < 10; ++i) test::KeyDown(editor->BitBtnOk, VK_PRIOR);
+        EXPECT_EQ(editor->FScene.camera.distance, CScene3DView::kMinCameraDistance);
+        test::Wheel(editor, 200, 200, 120);
+        EXPECT_GT(editor->FScene.camera.distance, CScene3DView::kMinCameraDistance);
+        editor->BitBtnOk->Click();
+    });
+    ASSERT_EQ(Layer()->objects.Count(), 1);
+    EXPECT_GT(Layer()->objects.Get(0)->scene.camera.distance, 0);
+}
+
 }  // namespace
 }  // namespace tavu

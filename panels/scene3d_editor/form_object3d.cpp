@@ -333,6 +333,7 @@ void TFormObject3D::FormCreate(TObject*) {
              TrackBarRoofCenter, ComboBoxPlaneTemplate, EditObjX, EditObjY, EditObjZ, CheckBoxObjAspect,
              CheckBoxDefaultCamera})
         FHooks[hook++].Hook(this, control, kHookWheel);
+    LeaveOnEscapeFromEveryControl();
     FDragResult = 0;
     UpdateStatusText();
 }

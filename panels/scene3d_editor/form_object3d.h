@@ -255,6 +255,8 @@ public:
     void FormMouseWheelUp(platform::TObject* sender, platform::TShiftState shift, platform::TPoint mousePos,
                           bool& handled);
     void FormKeyDown(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
+    // Escape typed into any control of the window reaches FormKeyDown.
+    void LeaveOnEscapeFromEveryControl();
     void TimerTimer(platform::TObject* sender);
     void ScrollBarChange(platform::TObject* sender);
 

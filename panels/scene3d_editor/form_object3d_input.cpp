@@ -16,6 +16,7 @@ using namespace platform;
 namespace {
 
 constexpr int32_t kVirtualKeyAlt = 18;
+constexpr uint16_t kVirtualKeyEscape = 27;
 constexpr int32_t kToolStripHeight = 20;
 constexpr int32_t kToolIconWidth = 24;
 
@@ -114,6 +115,13 @@ void TFormObject3D::FormMouseWheelUp(TObject*, TShiftState, TPoint, bool& handle
 }
 
 void TFormObject3D::FormKeyDown(TObject*, uint16_t& key, TShiftState) {
+    // The window has only OK: Escape leaves it as its close box does, and the caller puts back the
+    // scene it had.
+    if (key == kVirtualKeyEscape) {
+        key = 0;
+        if (IsModal()) Close();
+        return;
+    }
     if (!FView) return;
     FView->KeyDown(this, key);
     // The digit keys of the main keyboard and the numeric pad choose the tools.
@@ -124,6 +132,18 @@ void TFormObject3D::FormKeyDown(TObject*, uint16_t& key, TShiftState) {
             RedrawAll();
             SetToolMode(mode);
         }
+    }
+}
+
+void TFormObject3D::LeaveOnEscapeFromEveryControl() {
+    // The fields and lists of the side panel keep their keys, all but Escape.
+    for (int32_t i = 0; i < ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(Components(i));
+        if (!control) continue;
+        control->OnKeyDown = [this, own = control->OnKeyDown](TObject* sender, uint16_t& key, TShiftState shift) {
+            if (key == kVirtualKeyEscape) FormKeyDown(sender, key, shift);
+            else if (own) own(sender, key, shift);
+        };
     }
 }
 

@@ -47,13 +47,41 @@ void SetText(TEdit* edit, const std::string& text) {
     if (edit->Text() != text) edit->SetText(text);
 }
 
+// A box, roof or stairway with x = y = z, or a plane with x = z, has no long side: its long-side
+// division count is 1.
+bool HasEqualSides(const CObject3D& p) {
+    switch (p.type) {
+        case CObject3D::kBox:
+            return p.box.x == p.box.y && p.box.y == p.box.z;
+        case CObject3D::kPlane:
+            return p.plane.x == p.plane.z;
+        case CObject3D::kRoof:
+            return p.roof.x == p.roof.y && p.roof.y == p.roof.z;
+        case CObject3D::kStairway:
+            return p.stairway.x == p.stairway.y && p.stairway.y == p.stairway.z;
+        default:
+            return false;
+    }
+}
+
+// The long side's count as the page shows it and an edit of the page stores it.
+int32_t LongDivisions(const CObject3D& p) { return HasEqualSides(p) ? 1 : p.divlong; }
+
+// The division counts typed on a page; the long one is 1 without a long side.
+bool ReadDivisions(const TEdit* longEdit, const TEdit* shortEdit, CObject3D* p) {
+    if (!ReadCount(longEdit, &p->divlong) || !ReadCount(shortEdit, &p->divshort)) return false;
+    if (HasEqualSides(*p)) p->divlong = 1;
+    return true;
+}
+
 // The division controls of a page: the long side's label, edit and arrows are enabled only while
-// the sides differ.
+// the sides differ. Showing the page changes nothing in the object: only an edit stores the counts.
 void ShowDivisions(const CObject3D& p, bool equal, TLabel* longLabel, TEdit* longEdit, TUpDown* longUpDown,
                    TEdit* shortEdit, TUpDown* shortUpDown) {
-    longUpDown->SetPosition(p.divlong);
+    const int32_t divlong = LongDivisions(p);
+    longUpDown->SetPosition(divlong);
     shortUpDown->SetPosition(p.divshort);
-    SetText(longEdit, std::to_string(p.divlong));
+    SetText(longEdit, std::to_string(divlong));
     SetText(shortEdit, std::to_string(p.divshort));
     longLabel->SetEnabled(!equal);
     longEdit->SetEnabled(!equal);
@@ -88,8 +116,7 @@ void TFormObject3D::ShowObjectPage() {
             SetText(EditBoxX, Short(p->box.x));
             SetText(EditBoxY, Short(p->box.y));
             SetText(EditBoxZ, Short(p->box.z));
-            const bool equal = p->box.x == p->box.y && p->box.y == p->box.z;
-            if (equal) p->divlong = 1;
+            const bool equal = HasEqualSides(*p);
             ShowDivisions(*p, equal, LabelBoxLong, EditBoxDivLong, UpDownBoxDivLong, EditBoxDivShort,
                           UpDownBoxDivShort);
             break;
@@ -99,14 +126,13 @@ void TFormObject3D::ShowObjectPage() {
             ComboBoxPlaneTemplate->SetItemIndex(-1);
             SetText(EditPlaneX, Short(p->plane.x));
             SetText(EditPlaneZ, Short(p->plane.z));
-            const bool equal = p->plane.x == p->plane.z;
-            if (equal) p->divlong = 1;
+            const bool equal = HasEqualSides(*p);
             ShowDivisions(*p, equal, LabelPlaneLong, EditPlaneDivLong, UpDownPlaneDivLong, EditPlaneDivShort,
                           UpDownPlaneDivShort);
             // The size of one cell of the grid.
             const double longer = std::max(p->plane.x, p->plane.z), shorter = std::min(p->plane.x, p->plane.z);
             LabelPlaneLongValue->SetCaption(equal ? std::string()
-                                                  : Short(longer / std::max(1, p->divlong)) + " cm");
+                                                  : Short(longer / std::max(1, LongDivisions(*p))) + " cm");
             LabelPlaneShortValue->SetCaption(Short(shorter / std::max(1, p->divshort)) + " cm");
             break;
         }
@@ -117,8 +143,7 @@ void TFormObject3D::ShowObjectPage() {
             SetText(EditRoofZ, Short(p->roof.z));
             TrackBarRoofCenter->SetPosition(TruncToInt32(p->roof.m * 100));
             LabelRoofCenterValue->SetCaption(Short(p->roof.m));
-            const bool equal = p->roof.x == p->roof.y && p->roof.y == p->roof.z;
-            if (equal) p->divlong = 1;
+            const bool equal = HasEqualSides(*p);
             ShowDivisions(*p, equal, LabelRoofLong, EditRoofDivLong, UpDownRoofDivLong, EditRoofDivShort,
                           UpDownRoofDivShort);
             break;
@@ -128,8 +153,7 @@ void TFormObject3D::ShowObjectPage() {
             SetText(EditStairwayX, Short(p->stairway.x));
             SetText(EditStairwayY, Short(p->stairway.y));
             SetText(EditStairwayZ, Short(p->stairway.z));
-            const bool equal = p->stairway.x == p->stairway.y && p->stairway.y == p->stairway.z;
-            if (equal) p->divlong = 1;
+            const bool equal = HasEqualSides(*p);
             ShowDivisions(*p, equal, LabelStairwayLong, EditStairwayDivLong, UpDownStairwayDivLong,
                           EditStairwayDivShort, UpDownStairwayDivShort);
             UpDownStairwayStep->SetPosition(p->stairway.n);
@@ -164,7 +188,7 @@ void TFormObject3D::ApplyBoxPage() {
     if (!p || p->type != CObject3D::kBox) return;
     if (!ReadEditReal(EditBoxX, &p->box.x) || !ReadEditReal(EditBoxY, &p->box.y) || !ReadEditReal(EditBoxZ, &p->box.z)) return;
     p->Rebuild();
-    if (!ReadCount(EditBoxDivLong, &p->divlong) || !ReadCount(EditBoxDivShort, &p->divshort)) return;
+    if (!ReadDivisions(EditBoxDivLong, EditBoxDivShort, p)) return;
     ShowObjectPage();
     RedrawAll();
 }
@@ -174,7 +198,7 @@ void TFormObject3D::ApplyPlanePage() {
     if (!p || p->type != CObject3D::kPlane) return;
     if (!ReadEditReal(EditPlaneX, &p->plane.x) || !ReadEditReal(EditPlaneZ, &p->plane.z)) return;
     p->Rebuild();
-    if (!ReadCount(EditPlaneDivLong, &p->divlong) || !ReadCount(EditPlaneDivShort, &p->divshort)) return;
+    if (!ReadDivisions(EditPlaneDivLong, EditPlaneDivShort, p)) return;
     ShowObjectPage();
     RedrawAll();
 }
@@ -186,7 +210,7 @@ void TFormObject3D::ApplyRoofPage(bool refresh) {
         return;
     p->roof.m = TrackBarRoofCenter->Position() * 0.01;
     p->Rebuild();
-    if (!ReadCount(EditRoofDivLong, &p->divlong) || !ReadCount(EditRoofDivShort, &p->divshort)) return;
+    if (!ReadDivisions(EditRoofDivLong, EditRoofDivShort, p)) return;
     LabelRoofCenterValue->SetCaption(Short(p->roof.m));
     if (refresh) ShowObjectPage();
     RedrawAll();
@@ -199,7 +223,7 @@ void TFormObject3D::ApplyStairwayPage() {
         !ReadEditReal(EditStairwayZ, &p->stairway.z) || !ReadCount(EditStairwayStep, &p->stairway.n))
         return;
     p->Rebuild();
-    if (!ReadCount(EditStairwayDivLong, &p->divlong) || !ReadCount(EditStairwayDivShort, &p->divshort)) return;
+    if (!ReadDivisions(EditStairwayDivLong, EditStairwayDivShort, p)) return;
     ShowObjectPage();
     RedrawAll();
 }

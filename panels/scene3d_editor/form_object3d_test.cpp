@@ -1,12 +1,13 @@
 // The 3D scene editor driven as a user drives it under the offscreen platform: the Object, Camera and
 // Scene menus and their shortcuts, the tool strip and the tool keys, the side panel's edit boxes and
 // arrows, the wheel over the panel, meshes read through the open dialog, the property dialog opened
-// from the list, and the canvas overlay.
+// from the list, the canvas overlay, and Escape leaving the window.
 #include "panels/scene3d_editor/form_object3d.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,38 @@ TEST_F(FormObject3DTest, TheToolStripAndTheDigitKeysChooseTheToolAndItsHint) {
     test::MouseMove(editor, 200, 320);
     EXPECT_EQ(Status(), Sjis(kObject3DStageCannotMove));
     test::MouseUp(editor, 200, 320);
+}
+
+TEST_F(FormObject3DTest, EscapeLeavesTheWindowAsItsCloseBoxDoesWhereverTheFocusIs) {
+    editor->Hide();
+    test::Pump();
+    const struct {
+        const char* where;
+        std::function<void()> press;
+    } cases[] = {
+        {"the close box", [&] { test::CloseBox(editor); }},
+        {"the scene", [&] { test::KeyPress(editor, VK_ESCAPE); }},
+        {"the OK button", [&] { test::KeyPress(editor->BitBtnOk, VK_ESCAPE); }},
+        {"a field of the side panel", [&] { test::KeyPress(editor->EditPlaneX, VK_ESCAPE); }},
+    };
+    for (const auto& c : cases) {
+        bool shown = false;
+        test::RunSoon([&] {
+            shown = editor->Visible();
+            c.press();
+            // Should the key not leave, OK ends the window and the result says so.
+            test::RunSoon([&] {
+                if (editor->Visible()) editor->BitBtnOk->Click();
+            });
+        });
+        EXPECT_NE(editor->ShowModal(), mrOk) << c.where;
+        EXPECT_TRUE(shown) << c.where;
+        EXPECT_FALSE(editor->Visible()) << c.where;
+    }
+    // Shown without a caller waiting for it, the window takes Escape as no command.
+    editor->Show();
+    test::KeyPress(editor, VK_ESCAPE);
+    EXPECT_TRUE(editor->Visible());
 }
 
 TEST_F(FormObject3DTest, SizeBoxesApplyAsTheUserTypesAndCountsStayWithinRange) {

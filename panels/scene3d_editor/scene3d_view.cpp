@@ -237,12 +237,11 @@ void CScene3DView::MouseUp() {
 void CScene3DView::KeyDown(platform::HWND window, int32_t key) {
     CObject3D* object = Current();
     if (!object) return;
-    CCamera3D& camera = scene->camera;
     if (key == kKeyPageUp || key == kKeyPadPlus || key == kKeyPlus) {
-        camera.distance -= ZoomStep(camera.distance);
+        StepDistance(-1);
         Redraw(window);
     } else if (key == kKeyPageDown || key == kKeyPadMinus || key == kKeyMinus) {
-        camera.distance += ZoomStep(camera.distance);
+        StepDistance(1);
         Redraw(window);
     }
     if (mode == kModeRotate && key >= kKeyLeft && key <= kKeyDown) {
@@ -255,15 +254,20 @@ void CScene3DView::KeyDown(platform::HWND window, int32_t key) {
     }
 }
 
+void CScene3DView::StepDistance(int32_t direction) {
+    double& distance = scene->camera.distance;
+    distance = std::max(kMinCameraDistance, distance + direction * ZoomStep(distance));
+}
+
 void CScene3DView::ZoomIn(platform::HWND window) {
     if (!scene) return;
-    scene->camera.distance -= ZoomStep(scene->camera.distance);
+    StepDistance(-1);
     Redraw(window);
 }
 
 void CScene3DView::ZoomOut(platform::HWND window) {
     if (!scene) return;
-    scene->camera.distance += ZoomStep(scene->camera.distance);
+    StepDistance(1);
     Redraw(window);
 }
 

@@ -69,9 +69,12 @@ public:
     // Page Up/Down and the plus and minus keys move the camera; in rotate mode the arrows turn the
     // current object in 15-degree steps.
     void KeyDown(platform::HWND window, int32_t key);
-    // The wheel: the camera comes nearer (ZoomIn) or goes back; nothing holds the distance above 0.
+    // The wheel: the camera comes nearer (ZoomIn) or goes back. Neither the wheel nor the keys take
+    // the camera closer than kMinCameraDistance: at its target and past it the view would turn
+    // inside out.
     void ZoomIn(platform::HWND window);
     void ZoomOut(platform::HWND window);
+    static constexpr double kMinCameraDistance = 1;
     // The object under a point of the screen image (the stage for empty ground, or -1).
     int32_t PickAt(int32_t x, int32_t y);
     void Redraw(platform::HWND window);
@@ -102,6 +105,8 @@ public:
 private:
     CObjects3DList* List() const;
     CObject3D* Current() const;
+    // Moves the camera by the zoom step of its distance, nearer (-1) or farther (+1).
+    void StepDistance(int32_t direction);
     void DrawSliders(const CObject3D& object);
 };
 

@@ -193,10 +193,19 @@ TEST_F(Scene3DViewTest, KeysZoomAndStepAnglesByFifteenDegrees) {
     EXPECT_EQ(scene.camera.distance, 580);
     view.KeyDown(nullptr, 189);
     EXPECT_EQ(scene.camera.distance, 595);
-    // The wheel has no lower limit; the camera passes its target and the view still draws.
+    // Neither the wheel nor the keys take the camera to its target or past it: the distance stops
+    // at its small minimum and comes back from there.
     for (int i = 0; i < 80; ++i) view.ZoomIn(nullptr);
-    EXPECT_LT(scene.camera.distance, 0);
-    view.Redraw(nullptr);
+    EXPECT_EQ(scene.camera.distance, CScene3DView::kMinCameraDistance);
+    for (int32_t key : {33, 107, 187}) {
+        view.KeyDown(nullptr, key);
+        EXPECT_EQ(scene.camera.distance, CScene3DView::kMinCameraDistance) << key;
+    }
+    view.ZoomOut(nullptr);
+    EXPECT_EQ(scene.camera.distance, 2);
+    scene.camera.distance = 1.5;
+    view.KeyDown(nullptr, 33);
+    EXPECT_EQ(scene.camera.distance, CScene3DView::kMinCameraDistance);
 }
 
 TEST_F(Scene3DViewTest, StepsGrowWithTheDistance) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "support/textcode/code_tables.h"
+#include "support/textcode/sjis_utf16.h"
 #include "support/textcode/conversion_table.h"
 #include "support/textcode/kana_maps.h"
 #include "support/textcode/translate_engine.h"
@@ -35,6 +36,14 @@ std::string Utf8ToSjis(std::string text) {
         return text;
     }
     return textcode::conversion_table[textcode::kUtf8ToSjis].bytes_to_bytes(text);
+}
+
+std::u16string SjisToUtf16(std::string text) {
+    textcode::init_kana_maps();
+    if (IsAscii(text)) {
+        return std::u16string(text.begin(), text.end());
+    }
+    return textcode::conversion_table[textcode::kSjisToUtf16].bytes_to_utf16(text);
 }
 
 namespace {

@@ -26,3 +26,6 @@ mkdir -p formats/images/fuzz_seeds/radiance_hdr
 $convert -size 12x5 gradient:red-blue formats/images/fuzz_seeds/radiance_hdr/gradient.hdr
 printf '#?RADIANCE\r\nFORMAT=32-bit_rle_rgbe\r\n\r\n+Y 2 -X 3\r\n\002\002\000\003\003\200\007\011\000\203\100\202\000\001\005\203\201\002\002\000\003\203\001\203\001\203\001\203\200' \
   > formats/images/fuzz_seeds/radiance_hdr/crlf.hdr
+
+# Files that declare pictures far larger than they hold.
+$python formats/images/testdata/make_hostile_seeds.py

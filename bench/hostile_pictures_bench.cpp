@@ -1,0 +1,112 @@
+// What reading a hostile picture costs: small files that declare pictures far larger than they hold
+// (formats/images/hostile_pictures_test_util.h), each read as the program reads it for one use, in a
+// child process of its own that reports how far its resident memory rose ("peak_MB", the file
+// read from the disk included) and how long the read took ("seconds"). A refused file costs about
+// its own bytes; "answer" is 1 where the reader took the file, 0 where it refused it. One case is
+// a valid file the document limit lets through, to show what such a file may take.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "formats/images/hostile_pictures_test_util.h"
+#include "formats/images/load_image_file.h"
+#include "formats/images/picture_decode.h"
+#include "formats/images/png_file.h"
+#include "formats/images/radiance_hdr.h"
+#include "formats/images/tiff_file.h"
+#include "image/child_memory_test_util.h"
+#include "image/image32.h"
+#include "image/image_f4.h"
+#include "image/image_tile.h"
+#include "platform/test_tools.h"
+
+namespace {
+
+using namespace tavu;
+using namespace tavu::hostile;
+
+struct TCase {
+    const char* name;
+    const char* file;
+    Bytes (*make)();
+    std::function<bool(const std::string& path)> read;
+};
+
+bool OpenAsDocument(const std::string& path) {
+    CImage32 image;
+    int32_t dpi = 0;
+    return LoadImageFile(image, path, path.substr(path.rfind('.')), &dpi);
+}
+
+bool ReadAs(EPictureUse use, const std::string& path) {
+    CImage32 image;
+    int32_t dpi = 0;
+    return LoadImageFileFor(use, image, path, path.substr(path.rfind('.')), &dpi);
+}
+
+const std::vector<TCase>& Cases() {
+    static const std::vector<TCase> cases = {
+        {"bmp_rle8_32760_open", "a.bmp", RunLengthBmpBomb, OpenAsDocument},
+        {"bmp_rle8_32760_brush_tip", "a.bmp", RunLengthBmpBomb,
+         [](const std::string& p) { return ReadAs(EPictureUse::kBrushTip, p); }},
+        {"tiff_aliased_strips_open", "a.tif", AliasedTiffBomb,
+         [](const std::string& p) {
+             CImageTile32 p32;
+             CImageTile8 p8;
+             CImageTile1 p1;
+             int32_t dpi = 0, depth = 0;
+             return ReadTiff(&p32, &p8, &p1, &dpi, &depth, p, nullptr);
+         }},
+        {"png_lying_text_chunk_open", "a.png", [] { return LyingChunkPng(false); },
+         [](const std::string& p) {
+             CPngDecoder decoder;
+             CImageTile32 plane;
+             return decoder.Open(p) && ReadPngTiles32(decoder, &plane, nullptr);
+         }},
+        {"hdr_68mb_32760_open", "a.hdr", [] { return FlatHdr(32760, 32760); },
+         [](const std::string& p) {
+             CImageF4 picture;
+             return ReadRadianceHdr(&picture, p, nullptr);
+         }},
+        {"hdr_valid_4mb_7900x8250_open", "a.hdr", [] { return FlatHdr(7900, 8250); },
+         [](const std::string& p) {
+             CImageF4 picture;
+             return ReadRadianceHdr(&picture, p, nullptr);
+         }},
+        {"jpeg_truncated_8000_picture_object", "a.jpg", TruncatedJpegBomb,
+         [](const std::string& p) {
+             std::vector<uint8_t> bytes;
+             CImage32 image;
+             return testtools::ReadWholeFile(p, &bytes) &&
+                    DecodePictureBytes(bytes.data(), bytes.size(), "jpg", EPictureUse::kObjectImage, nullptr,
+                                       &image);
+         }},
+        {"jpeg_truncated_8000_open", "a.jpg", TruncatedJpegBomb, OpenAsDocument},
+    };
+    return cases;
+}
+
+void BM_HostilePicturePeakMemory(benchmark::State& state) {
+    const TCase& c = Cases()[size_t(state.range(0))];
+    state.SetLabel(c.name);
+    testtools::ScratchFolder dir;
+    const std::string path = dir.Path() + "/" + c.file;
+    if (!testtools::WriteWholeFile(path, c.make())) return state.SkipWithError("the file cannot be written");
+    TChildRun run;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        run = RunInChildMeasured([&] { return c.read(path); });
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (!run.ran) return state.SkipWithError("the child did not report");
+    state.counters["peak_MB"] = run.peakGrowthMb;
+    state.counters["seconds"] = seconds;
+    state.counters["answer"] = run.result ? 1 : 0;
+}
+BENCHMARK(BM_HostilePicturePeakMemory)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

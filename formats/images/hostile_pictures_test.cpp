@@ -1,0 +1,269 @@
+// Small files that declare pictures far larger than they hold, built here, and what every use does
+// with them: File > Open's readers, the open dialog's preview, a picture object, a pattern, a brush
+// tip. Each is refused with a reason, or read within the limit of its use; a child process runs each
+// reader and tells how far its memory rose, since a reader that decodes a picture whole before it
+// refuses it answers just like one that refuses it from the header.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/images/bmp_tiles.h"
+#include "formats/images/hostile_pictures_test_util.h"
+#include "formats/images/jpeg_file.h"
+#include "formats/images/load_image_file.h"
+#include "formats/images/picture_decode.h"
+#include "formats/images/picture_failure.h"
+#include "formats/images/png_file.h"
+#include "formats/images/radiance_hdr.h"
+#include "formats/images/tiff_file.h"
+#include "image/child_memory_test_util.h"
+#include "image/image32.h"
+#include "image/image_f4.h"
+#include "image/image_tile.h"
+#include "image/picture_limits.h"
+#include "platform/test_tools.h"
+
+namespace tavu {
+namespace {
+
+using namespace testtools;
+using namespace hostile;
+
+// What a refused hostile file may make a reader's process grow by: the file's own bytes and the
+// reader's tables, nowhere near the picture it declares.
+constexpr double kRefusalMb = 48;
+
+constexpr EPictureUse kEveryUse[] = {EPictureUse::kDocument,    EPictureUse::kClipboard,
+                                     EPictureUse::kObjectImage, EPictureUse::kPreview,
+                                     EPictureUse::kPattern,     EPictureUse::kBrushTip};
+
+class HostilePictures : public testing::Test {
+protected:
+    std::string Write(const std::string& name, const Bytes& bytes) {
+        const std::string path = dir_.Path() + "/" + name;
+        EXPECT_TRUE(WriteWholeFile(path, bytes));
+        return path;
+    }
+    ScratchFolder dir_;
+};
+
+// Every use of the loader by extension refuses each bomb with a reason, in little memory.
+TEST_F(HostilePictures, EveryUseRefusesFilesThatCannotHoldTheirPicture) {
+    struct Case {
+        const char* file;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"rle.bmp", RunLengthBmpBomb()},
+        {"aliased.tif", AliasedTiffBomb()},
+        {"cut.jpg", TruncatedJpegBomb()},
+    };
+    EXPECT_EQ(cases[0].bytes.size(), 1094u);
+    EXPECT_LT(cases[1].bytes.size(), 170000u);
+    EXPECT_EQ(cases[2].bytes.size(), 234u);
+    for (const Case& c : cases) {
+        const std::string path = Write(c.file, c.bytes);
+        const std::string ext = path.substr(path.rfind('.'));
+        for (EPictureUse use : kEveryUse) {
+            const std::string what = std::string(c.file) + " as " + PictureSizeLimit(use).name;
+            const TChildRun run = RunInChildMeasured([&] {
+                CImage32 image;
+                int32_t dpi = 0;
+                const bool loaded = LoadImageFileFor(use, image, path, ext, &dpi);
+                // The refusal says why.
+                return loaded || TakePictureFailure().empty();
+            });
+            ASSERT_TRUE(run.ran) << what;
+            EXPECT_FALSE(run.result) << what;
+            EXPECT_LT(run.peakGrowthMb, kRefusalMb) << what;
+        }
+    }
+}
+
+// One rule for every format: a plain picture as wide as a brush tip may be is read as one, a pixel
+// wider is refused with the use's name, whatever the kind of file.
+TEST_F(HostilePictures, EveryFormatHoldsTheUseFromItsHeader) {
+    const int32_t side = PictureSizeLimit(EPictureUse::kBrushTip).side;
+    for (const int32_t width : {side, side + 1}) {
+        CImageTile32 plane;
+        ASSERT_TRUE(plane.Resize(width, 2));
+        plane.SetPixel(width - 1, 1, 0xFF204060u);
+        CImage32 flat(width, 2);
+        flat.Fill(0xFF204060u);
+        const std::string stem = dir_.Path() + "/w" + std::to_string(width);
+        ASSERT_TRUE(SaveBmpTiles24(plane, stem + ".bmp", 96, nullptr));
+        ASSERT_TRUE(SavePngTiles32(stem + ".png", plane, nullptr));
+        ASSERT_TRUE(SaveTiffTiles24(plane, 96, stem + ".tif", nullptr));
+        ASSERT_TRUE(SaveJpegFile(&flat, stem + ".jpg", 90));
+        ASSERT_TRUE(flat.SaveTga(stem + ".tga"));
+        for (const char* ext : {".bmp", ".png", ".tif", ".jpg", ".tga"}) {
+            CImage32 image;
+            int32_t dpi = 0;
+            TakePictureFailure();
+            const bool read = LoadImageFileFor(EPictureUse::kBrushTip, image, stem + ext, ext, &dpi);
+            const std::string why = TakePictureFailure();
+            EXPECT_EQ(read, width == side) << ext << " " << width << " " << why;
+            if (width > side) {
+                EXPECT_NE(why.find("larger than a brush tip may be"), std::string::npos) << ext << why;
+            }
+            // Read for a document, the same file is taken.
+            EXPECT_TRUE(LoadImageFile(image, stem + ext, ext, &dpi)) << ext << " " << width;
+            EXPECT_EQ(image.width, width) << ext;
+        }
+    }
+}
+
+// File > Open reads TIFF files into tiles: the aliased strips are refused there too, and strips that
+// share a single byte as well; distinct strips in any order are read.
+TEST_F(HostilePictures, TiffStripsMustNotShareBytes) {
+    const TChildRun bomb = RunInChildMeasured([&] {
+        const Bytes f = AliasedTiffBomb();
+        CImageTile32 p32;
+        CImageTile8 p8;
+        CImageTile1 p1;
+        int32_t dpi = 0, depth = 0;
+        return ReadTiffData(f.data(), f.size(), &p32, &p8, &p1, &dpi, &depth, nullptr) ||
+               TakePictureFailure() != "TIFF: strips of the image data overlap";
+    });
+    ASSERT_TRUE(bomb.ran);
+    EXPECT_FALSE(bomb.result);
+    EXPECT_LT(bomb.peakGrowthMb, kRefusalMb);
+
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> starts;
+        bool read;
+    };
+    const Case cases[] = {
+        {"rows in order", {0, 4, 8}, true},    {"rows in reverse order", {8, 4, 0}, true},
+        {"rows apart", {0, 5, 10}, true},      {"two rows on one", {0, 4, 4}, false},
+        {"one byte shared", {0, 3, 8}, false},
+    };
+    for (const Case& c : cases) {
+        const Bytes f = StripTiff(4, 3, c.starts, 16);
+        CImageTile8 plane;
+        int32_t dpi = 0, depth = 0;
+        EXPECT_EQ(ReadTiffData(f.data(), f.size(), nullptr, &plane, nullptr, &dpi, &depth, nullptr), c.read)
+            << c.what;
+        if (c.read) {
+            EXPECT_EQ(plane.GetPixel(0, 1), uint8_t(255 - uint8_t(c.starts[1] * 7))) << c.what;
+        }
+    }
+}
+
+// libpng is held to chunks no longer than the file and passes over the text it does not need: a
+// lying text chunk after the image data costs nothing, and one before it ends the file as damaged.
+TEST_F(HostilePictures, PngChunksThatLieAboutTheirLengthCostNothing) {
+    const Bytes after = LyingChunkPng(false), before = LyingChunkPng(true);
+    EXPECT_LE(after.size(), 80u);
+    const std::string afterPath = Write("after.png", after), beforePath = Write("before.png", before);
+    const TChildRun read = RunInChildMeasured([&] {
+        for (int i = 0; i < 3; ++i) {
+            CPngDecoder decoder;
+            CImage32 image;
+            if (!decoder.Open(afterPath) || !ReadPngRows32(decoder, &image, nullptr)) return false;
+            if (image.GetPixel(0, 0) != 0xFF123456u) return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(read.ran);
+    EXPECT_TRUE(read.result);
+    EXPECT_LT(read.peakGrowthMb, kRefusalMb);
+    const TChildRun refused = RunInChildMeasured([&] {
+        CPngDecoder decoder;
+        CImage32 image;
+        return decoder.Open(beforePath) && ReadPngRows32(decoder, &image, nullptr);
+    });
+    ASSERT_TRUE(refused.ran);
+    EXPECT_FALSE(refused.result);
+    EXPECT_LT(refused.peakGrowthMb, kRefusalMb);
+    // The picture objects of vector-layer files go through the same reader.
+    CImage32 image;
+    ASSERT_TRUE(
+        DecodePictureBytes(after.data(), after.size(), "png", EPictureUse::kObjectImage, nullptr, &image));
+    EXPECT_EQ(image.GetPixel(0, 0), 0xFF123456u);
+}
+
+// A valid Radiance file of 68 MB holds a picture of 32760 x 32760 whose floating-point pixels would
+// take 17 GB: refused from its header. With a smaller budget the same rule shows at a small size.
+TEST_F(HostilePictures, RadiancePicturesCountTheirFloatingPointPixels) {
+    const TChildRun run = RunInChildMeasured([] {
+        const Bytes f = FlatHdr(32760, 32760);
+        const long before = ResidentKilobytes("VmRSS");
+        CImageF4 picture;
+        const bool read = ReadRadianceHdrData(&picture, f.data(), f.size(), nullptr);
+        const std::string why = TakePictureFailure();
+        // Report only what reading took, not the file made here.
+        return !read && why.find("needs more memory to read than a document may take") != std::string::npos &&
+               ResidentKilobytes("VmHWM") - before < long(kRefusalMb) * 1024;
+    });
+    ASSERT_TRUE(run.ran);
+    EXPECT_TRUE(run.result);
+
+    const int64_t saved = GetPicturePixelBudget();
+    const Bytes small = FlatHdr(100, 100);
+    for (const auto& [budget, read] : {std::pair<int64_t, bool>{60000, true}, {40000, false}}) {
+        // 10000 pixels of 20 bytes: within 4 bytes for each of 60000 pixels, beyond 40000.
+        SetPicturePixelBudget(budget);
+        CImageF4 picture;
+        EXPECT_EQ(ReadRadianceHdrData(&picture, small.data(), small.size(), nullptr), read) << budget;
+        TakePictureFailure();
+    }
+    SetPicturePixelBudget(saved);
+}
+
+// One rule for every use: the truncated JPEG is refused as a picture object as by File > Open, and a
+// progressive file counts the coefficients it keeps until its last scan.
+TEST_F(HostilePictures, JpegFilesAreHeldToOneRuleForEveryUse) {
+    const Bytes bomb = TruncatedJpegBomb();
+    const TChildRun object = RunInChildMeasured([&] {
+        CImage32 image;
+        CPictureBudget budget;
+        return DecodePictureBytes(bomb.data(), bomb.size(), "jpg", EPictureUse::kObjectImage, &budget,
+                                  &image);
+    });
+    ASSERT_TRUE(object.ran);
+    EXPECT_FALSE(object.result);
+    EXPECT_LT(object.peakGrowthMb, kRefusalMb);
+
+    const Bytes baseline = EncodeJpeg(512, 512, true, false), progressive = EncodeJpeg(512, 512, true, true);
+    ASSERT_FALSE(baseline.empty());
+    ASSERT_FALSE(progressive.empty());
+    const int64_t saved = GetPicturePixelBudget();
+    // 1 MB of picture fits 1.4 MB; with the 0.75 MB of coefficients of a progressive file it does not.
+    SetPicturePixelBudget(360000);
+    CImage32 image;
+    EXPECT_TRUE(DecodeJpegFromMemory(image, baseline.data(), int32_t(baseline.size())));
+    EXPECT_FALSE(DecodeJpegFromMemory(image, progressive.data(), int32_t(progressive.size())));
+    EXPECT_NE(TakePictureFailure().find("needs more memory to read"), std::string::npos);
+    SetPicturePixelBudget(int64_t(1) << 20);
+    EXPECT_TRUE(DecodeJpegFromMemory(image, progressive.data(), int32_t(progressive.size())));
+    SetPicturePixelBudget(saved);
+}
+
+// A TGA file is read whole into its record and then into the picture: both count.
+TEST_F(HostilePictures, TgaFilesCountTheRecordBesideThePicture) {
+    auto tga = [](uint8_t type, uint8_t depth) {
+        Bytes f = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        AppendLe16(f, 512);
+        AppendLe16(f, 512);
+        f.insert(f.end(), {depth, uint8_t(depth == 32 ? 8 : 0)});
+        f.resize(f.size() + size_t(512) * 512 * (depth / 8), 0x40);
+        return f;
+    };
+    const std::string rgba = Write("rgba.tga", tga(2, 32)), grey = Write("grey.tga", tga(3, 8));
+    const int64_t saved = GetPicturePixelBudget();
+    // 262144 pixels: 8 bytes each for RGBA are beyond 4 bytes for each of 400000, 5 for grey within.
+    SetPicturePixelBudget(400000);
+    CImage32 image;
+    EXPECT_FALSE(image.LoadTga(rgba));
+    EXPECT_NE(TakePictureFailure().find("needs more memory to read"), std::string::npos);
+    EXPECT_TRUE(image.LoadTga(grey)) << TakePictureFailure();
+    SetPicturePixelBudget(int64_t(1) << 20);
+    EXPECT_TRUE(image.LoadTga(rgba)) << TakePictureFailure();
+    SetPicturePixelBudget(saved);
+}
+
+}  // namespace
+}  // namespace tavu

@@ -1,0 +1,199 @@
+// Small files that declare pictures far larger than they hold, as an attacker would write them:
+// the fixtures of the hostile-picture tests and of the benchmark that measures what reading them
+// costs. formats/images/testdata/make_hostile_seeds.py writes the same files as fuzz seeds.
+// Header-only, for tests and benchmarks.
+#pragma once
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <zlib.h>
+
+namespace tavu::hostile {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void AppendLe16(Bytes& b, uint16_t v) {
+    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+}
+inline void AppendLe32(Bytes& b, uint32_t v) {
+    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+}
+inline void AppendBe32(Bytes& b, uint32_t v) {
+    b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+}
+
+// A run-length 8-bit BMP file of 32760 x 32760 in 1,094 bytes: a full palette, seven runs and the
+// end of the bitmap.
+inline Bytes RunLengthBmpBomb() {
+    Bytes stream;
+    for (int i = 0; i < 7; ++i) stream.insert(stream.end(), {255, 1});
+    stream.insert(stream.end(), {0, 1});
+    Bytes f = {'B', 'M'};
+    const uint32_t offset = 14 + 40 + 256 * 4;
+    AppendLe32(f, uint32_t(offset + stream.size()));
+    AppendLe32(f, 0);
+    AppendLe32(f, offset);
+    AppendLe32(f, 40);
+    AppendLe32(f, 32760);
+    AppendLe32(f, 32760);
+    AppendLe16(f, 1);
+    AppendLe16(f, 8);
+    AppendLe32(f, 1);  // run-length 8 bits
+    AppendLe32(f, uint32_t(stream.size()));
+    AppendLe32(f, 2835);
+    AppendLe32(f, 2835);
+    AppendLe32(f, 256);
+    AppendLe32(f, 0);
+    for (uint32_t i = 0; i < 256; ++i) AppendLe32(f, i * 0x010101u);
+    f.insert(f.end(), stream.begin(), stream.end());
+    return f;
+}
+
+// An uncompressed 8-bit TIFF of w x h whose strips of one row each start at the given offsets
+// (from the first pixel byte); the pixel bytes are pixelBytes long.
+inline Bytes StripTiff(uint32_t w, uint32_t h, const std::vector<uint32_t>& rowStarts, size_t pixelBytes) {
+    const uint16_t entries = 8;
+    const uint32_t arrayAt = 8 + 2 + entries * 12 + 4;
+    const uint32_t pixelsAt = arrayAt + uint32_t(rowStarts.size()) * 4;
+    Bytes f = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    AppendLe16(f, entries);
+    auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        AppendLe16(f, tag);
+        AppendLe16(f, type);
+        AppendLe32(f, count);
+        AppendLe32(f, value);
+    };
+    entry(256, 4, 1, w);
+    entry(257, 4, 1, h);
+    entry(258, 3, 1, 8);
+    entry(259, 3, 1, 1);
+    entry(262, 3, 1, 1);
+    entry(273, 4, uint32_t(rowStarts.size()), rowStarts.size() == 1 ? pixelsAt + rowStarts[0] : arrayAt);
+    entry(277, 3, 1, 1);
+    entry(278, 4, 1, 1);
+    AppendLe32(f, 0);
+    if (rowStarts.size() > 1)
+        for (uint32_t start : rowStarts) AppendLe32(f, pixelsAt + start);
+    for (size_t i = 0; i < pixelBytes; ++i) f.push_back(uint8_t(i * 7));
+    return f;
+}
+
+// 32760 x 32760 in 164 KB: every strip points at the same row of bytes.
+inline Bytes AliasedTiffBomb() {
+    return StripTiff(32760, 32760, std::vector<uint32_t>(32760, 0), 32760);
+}
+
+inline Bytes PngChunk(const char* type, const Bytes& data, uint32_t declared) {
+    Bytes c;
+    AppendBe32(c, declared);
+    c.insert(c.end(), type, type + 4);
+    c.insert(c.end(), data.begin(), data.end());
+    AppendBe32(c, uint32_t(crc32(crc32(0, reinterpret_cast<const Bytef*>(type), 4), data.data(),
+                                 uInt(data.size()))));
+    return c;
+}
+
+// A 1 x 1 RGB PNG whose text chunk, after or before the image data, declares 2 GB and holds
+// nothing: some 70 bytes.
+inline Bytes LyingChunkPng(bool textFirst) {
+    const Bytes raw = {0, 0x12, 0x34, 0x56};  // filter byte, one pixel
+    Bytes idat(64);
+    uLongf size = idat.size();
+    compress(idat.data(), &size, raw.data(), raw.size());
+    idat.resize(size);
+    Bytes ihdr;
+    AppendBe32(ihdr, 1);
+    AppendBe32(ihdr, 1);
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    Bytes f = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const Bytes header = PngChunk("IHDR", ihdr, 13), data = PngChunk("IDAT", idat, uint32_t(idat.size()));
+    Bytes text = PngChunk("tEXt", {'a', 0}, 0x7FFFFFF0u);
+    text.resize(text.size() - 4);  // no room for the crc either
+    f.insert(f.end(), header.begin(), header.end());
+    if (textFirst) f.insert(f.end(), text.begin(), text.end());
+    f.insert(f.end(), data.begin(), data.end());
+    if (!textFirst) f.insert(f.end(), text.begin(), text.end());
+    return f;
+}
+
+// A valid Radiance picture of w x h in the fewest bytes: every channel of every scanline one run
+// per 127 pixels.
+inline Bytes FlatHdr(int32_t w, int32_t h) {
+    const std::string header =
+        "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(h) + " +X " + std::to_string(w) + "\n";
+    Bytes line = {2, 2, uint8_t(w >> 8), uint8_t(w)};
+    for (int c = 0; c < 4; ++c)
+        for (int32_t left = w; left > 0; left -= 127)
+            line.insert(line.end(), {uint8_t(128 + std::min(left, 127)), uint8_t(c == 3 ? 128 : 100)});
+    Bytes f(header.begin(), header.end());
+    f.reserve(f.size() + line.size() * size_t(h));
+    for (int32_t y = 0; y < h; ++y) f.insert(f.end(), line.begin(), line.end());
+    return f;
+}
+
+struct JpegSink {
+    jpeg_error_mgr err;
+    std::jmp_buf exit;
+};
+
+// A JPEG of w x h grey or colour pixels (a smooth ramp), baseline or progressive, with Huffman tables
+// fitted to the picture; empty when libjpeg fails.
+inline Bytes EncodeJpeg(int32_t w, int32_t h, bool colour, bool progressive) {
+    jpeg_compress_struct cinfo;
+    JpegSink sink;
+    cinfo.err = jpeg_std_error(&sink.err);
+    sink.err.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegSink*>(c->err)->exit, 1); };
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    if (setjmp(sink.exit)) {
+        jpeg_destroy_compress(&cinfo);
+        return {};
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = colour ? 3 : 1;
+    cinfo.in_color_space = colour ? JCS_RGB : JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 50, TRUE);
+    cinfo.optimize_coding = TRUE;
+    if (progressive) jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(size_t(w) * (colour ? 3 : 1));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i + cinfo.next_scanline);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+// A 64 x 64 grey JPEG with its frame header saying 8000 x 8000, cut to 234 bytes.
+inline Bytes TruncatedJpegBomb() {
+    Bytes f = EncodeJpeg(64, 64, false, false);
+    for (size_t i = 0; i + 8 < f.size(); ++i) {
+        if (f[i] == 0xFF && f[i + 1] == 0xC0) {
+            f[i + 5] = 8000 >> 8;
+            f[i + 6] = 8000 & 255;
+            f[i + 7] = 8000 >> 8;
+            f[i + 8] = 8000 & 255;
+            break;
+        }
+    }
+    f.resize(std::min<size_t>(f.size(), 234));
+    return f;
+}
+
+}  // namespace tavu::hostile

@@ -1,0 +1,101 @@
+"""Writes the hostile seed inputs of the picture readers' fuzz targets: small files that declare
+pictures far larger than they hold. The tests build the same files themselves
+(formats/images/hostile_pictures_test.cpp). Run from the project root with Debian's Python."""
+import io
+import os
+import struct
+import sys
+import zlib
+
+from PIL import Image
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def rle8_dib(width, height, runs):
+    """A run-length 8-bit bitmap (no file header): a grey palette, the runs, the end of the bitmap."""
+    stream = b"".join(struct.pack("<BB", 255, 1) for _ in range(runs)) + b"\x00\x01"
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, len(stream), 2835, 2835, 256, 0)
+    palette = b"".join(struct.pack("<I", i * 0x010101) for i in range(256))
+    return header + palette + stream
+
+
+def bmp_file(dib):
+    offset = 14 + 40 + 256 * 4
+    return b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, offset) + dib
+
+
+def aliased_tiff(side):
+    """An 8-bit TIFF of side x side whose one-row strips all point at the same row of bytes."""
+    entries = 8
+    array_at = 8 + 2 + entries * 12 + 4
+    pixels_at = array_at + 4 * side
+    tags = [(256, 4, 1, side), (257, 4, 1, side), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 1),
+            (273, 4, side, array_at), (277, 3, 1, 1), (278, 4, 1, 1)]
+    out = b"II*\x00" + struct.pack("<IH", 8, entries)
+    out += b"".join(struct.pack("<HHII", *t) for t in tags) + struct.pack("<I", 0)
+    out += struct.pack("<%dI" % side, *([pixels_at] * side))
+    return out + bytes((i * 7) & 255 for i in range(side))
+
+
+def png_chunk(kind, data, declared=None):
+    crc = zlib.crc32(kind + data)
+    return struct.pack(">I", len(data) if declared is None else declared) + kind + data + struct.pack(">I", crc)
+
+
+def lying_png(text_first):
+    """1 x 1 RGB whose text chunk declares 2 GB and holds nothing, after or before the image data."""
+    header = png_chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0))
+    data = png_chunk(b"IDAT", zlib.compress(b"\x00\x12\x34\x56"))
+    text = png_chunk(b"tEXt", b"a\x00", 0x7FFFFFF0)[:-4]
+    body = header + (text + data if text_first else data + text)
+    return b"\x89PNG\r\n\x1a\n" + body
+
+
+def flat_hdr(width, height, lines):
+    """A Radiance header of width x height and its first scanlines, each one run per 127 pixels."""
+    line = bytes([2, 2, width >> 8, width & 255])
+    for channel in range(4):
+        left = width
+        while left > 0:
+            n = min(left, 127)
+            line += bytes([128 + n, 128 if channel == 3 else 100])
+            left -= n
+    head = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y %d +X %d\n" % (height, width)
+    return head.encode() + line * lines
+
+
+def truncated_jpeg():
+    """A 64 x 64 grey JPEG with fitted Huffman tables, its frame saying 8000 x 8000, cut to 234 bytes."""
+    image = Image.linear_gradient("L").resize((64, 64))
+    buffer = io.BytesIO()
+    image.save(buffer, "JPEG", quality=50, optimize=True)
+    data = bytearray(buffer.getvalue())
+    at = data.index(b"\xff\xc0")
+    struct.pack_into(">HH", data, at + 5, 8000, 8000)
+    return bytes(data[:234])
+
+
+def main():
+    rle_bomb = rle8_dib(32760, 32760, 7)
+    write("support/fuzz_seeds/bmp_file/rle8_declares_32760x32760", bmp_file(rle_bomb))
+    write("support/fuzz_seeds/dib/rle8_declares_32760x32760", rle_bomb)
+    # Within the fuzz targets' pixel budget, so that the stream's length is what refuses it.
+    write("support/fuzz_seeds/dib/rle8_declares_2000x2000", rle8_dib(2000, 2000, 7))
+    write("formats/images/fuzz_seeds/tiff_file/aliased_strips_32760", aliased_tiff(32760))
+    write("formats/images/fuzz_seeds/tiff_file/aliased_strips_2000", aliased_tiff(2000))
+    for folder in ("png_file", "picture_decode"):
+        write("formats/images/fuzz_seeds/%s/lying_text_after_data.png" % folder, lying_png(False))
+        write("formats/images/fuzz_seeds/%s/lying_text_before_data.png" % folder, lying_png(True))
+    write("formats/images/fuzz_seeds/radiance_hdr/declares_32760x32760.hdr", flat_hdr(32760, 32760, 2))
+    jpeg = truncated_jpeg()
+    write("formats/images/fuzz_seeds/jpeg_file/truncated_declares_8000x8000", jpeg)
+    write("formats/images/fuzz_seeds/picture_decode/truncated_declares_8000x8000.jpg", jpeg)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

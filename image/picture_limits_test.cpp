@@ -1,0 +1,83 @@
+// The table of picture limits by use, the scopes that put a use in force for the readers inside
+// them, and the reasons a refusal gives.
+#include "image/picture_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+namespace tavu {
+namespace {
+
+constexpr EPictureUse kAllUses[] = {EPictureUse::kDocument,    EPictureUse::kClipboard,
+                                    EPictureUse::kObjectImage, EPictureUse::kPreview,
+                                    EPictureUse::kPattern,     EPictureUse::kBrushTip};
+
+TEST(PictureLimits, EveryUseHasItsLimitWithinTheCanvas) {
+    for (EPictureUse use : kAllUses) {
+        const TPictureSizeLimit limit = PictureSizeLimit(use);
+        EXPECT_GE(limit.side, 4096) << limit.name;
+        EXPECT_LE(limit.side, kMaxImageSide) << limit.name;
+        EXPECT_LE(limit.pixels, int64_t(limit.side) * limit.side) << limit.name;
+        EXPECT_GE(limit.pixels, int64_t(4096) * 4096) << limit.name;
+    }
+    // The uses stand in the order of their limits, the smallest last.
+    for (size_t i = 1; i < std::size(kAllUses); ++i) {
+        EXPECT_LE(PictureSizeLimit(kAllUses[i]).pixels, PictureSizeLimit(kAllUses[i - 1]).pixels);
+        EXPECT_LE(PictureSizeLimit(kAllUses[i]).side, PictureSizeLimit(kAllUses[i - 1]).side);
+    }
+    EXPECT_EQ(PictureSizeLimit(EPictureUse::kDocument).pixels, int64_t(kMaxImageSide) * kMaxImageSide);
+}
+
+TEST(PictureLimits, AScopePutsItsUseInForceAndNeverLoosensTheOneAroundIt) {
+    ASSERT_EQ(CurrentPictureLimit().pixels, PictureSizeLimit(EPictureUse::kDocument).pixels);
+    EXPECT_TRUE(IsPictureSizeAllowed(kMaxImageSide, kMaxImageSide));
+    {
+        CPictureUseScope pattern(EPictureUse::kPattern);
+        EXPECT_TRUE(IsPictureSizeAllowed(8192, 4096));
+        EXPECT_FALSE(IsPictureSizeAllowed(8193, 1));
+        EXPECT_FALSE(IsPictureSizeAllowed(8192, 8192));  // the sides fit, the pixels do not
+        {
+            CPictureUseScope tip(EPictureUse::kBrushTip);
+            EXPECT_FALSE(IsPictureSizeAllowed(4097, 1));
+            EXPECT_NE(PictureSizeRefusal(5000, 5000).find("a brush tip"), std::string::npos);
+        }
+        {
+            // A larger use inside a smaller one keeps the smaller.
+            CPictureUseScope document(EPictureUse::kDocument);
+            EXPECT_FALSE(IsPictureSizeAllowed(8193, 1));
+            EXPECT_NE(PictureSizeRefusal(9000, 1).find("a pattern"), std::string::npos);
+        }
+        EXPECT_TRUE(IsPictureSizeAllowed(8192, 4096));
+    }
+    EXPECT_TRUE(IsPictureSizeAllowed(kMaxImageSide, kMaxImageSide));
+    EXPECT_FALSE(IsPictureSizeAllowed(kMaxImageSide + 1, 1));
+    EXPECT_FALSE(IsPictureSizeAllowed(0, 1));
+    EXPECT_EQ(PictureSizeRefusal(0, 5), "the picture's size is outside 1 to 32760 pixels");
+    EXPECT_EQ(PictureSizeRefusal(40000, 5), "the picture's size is outside 1 to 32760 pixels");
+}
+
+TEST(PictureLimits, WorkingMemoryCountsFourBytesForEachPixelOfTheLimit) {
+    CPictureUseScope tip(EPictureUse::kBrushTip);
+    const int64_t bytes = PictureSizeLimit(EPictureUse::kBrushTip).pixels * 4;
+    EXPECT_TRUE(IsPictureMemoryAllowed(4096, 4096, bytes));
+    EXPECT_FALSE(IsPictureMemoryAllowed(4096, 4096, bytes + 1));
+    // A reader holding 20 bytes a pixel takes a fifth of the pixels.
+    EXPECT_TRUE(IsPictureMemoryAllowed(4096, 819, int64_t(4096) * 819 * 20));
+    EXPECT_FALSE(IsPictureMemoryAllowed(4096, 820, int64_t(4096) * 820 * 20));
+    EXPECT_FALSE(IsPictureMemoryAllowed(5000, 1, 4));
+    EXPECT_NE(PictureMemoryRefusal(4096, 820).find("needs more memory to read than a brush tip may take"),
+              std::string::npos);
+
+    // The budget that tests and fuzz targets lower holds inside every use.
+    const int64_t saved = GetPicturePixelBudget();
+    SetPicturePixelBudget(100);
+    EXPECT_TRUE(IsPictureSizeAllowed(10, 10));
+    EXPECT_FALSE(IsPictureSizeAllowed(10, 11));
+    EXPECT_FALSE(IsPictureMemoryAllowed(10, 10, 401));
+    SetPicturePixelBudget(saved);
+}
+
+}  // namespace
+}  // namespace tavu
