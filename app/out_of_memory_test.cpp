@@ -182,6 +182,14 @@ protected:
         return problems + what + " never had memory enough\n";
     }
 
+    // Undoes the newest step of the window; answers whether its document is then `document`.
+    bool UndoGivesBack(TMDIChild* child, const std::string& document) {
+        PushScriptedMessageBoxAnswer(1);
+        main_->ChooseMenuItem("EditUndoItem");
+        ClearScriptedMessageBoxAnswers();
+        return testing_util::DocumentState(*child->document) == document;
+    }
+
     // For a command made of many events (a stroke: a press, moves, a release, the paints between):
     // under a limit that grows by half each time, from `first`, each try either fails whole
     // (message, windows as before) or lands whole: its one new step, undone, gives back the
@@ -207,11 +215,7 @@ protected:
             }
             // It landed: one step, which takes the document back exactly.
             if (child->undo.count != stepsBefore + 1) problems += at + "it landed without its one step\n";
-            PushScriptedMessageBoxAnswer(1);
-            main_->ChooseMenuItem("EditUndoItem");
-            ClearScriptedMessageBoxAnswers();
-            if (testing_util::DocumentState(*child->document) != documentBefore)
-                problems += at + "its step does not take the document back\n";
+            if (!UndoGivesBack(child, documentBefore)) problems += at + "its step does not take the document back\n";
             main_->ChooseMenuItem("EditRedoItem");
             if (!told) {
                 if (failures == 0) problems += at + "the command never ran out of memory\n";
@@ -366,6 +370,57 @@ TEST_F(OutOfMemory, TurningTheCanvas) {
         OpenWork(1500, 1000);
         return FailsWholeUntilItFits("Edit > Rotate > Right", 64 << 10,
                                      [&] { main_->ChooseMenuItem("EditRotateRightItem"); });
+    });
+}
+
+TEST_F(OutOfMemory, TransformingTheSelectedImage) {
+    RunInChild([this] {
+        OpenWork(1500, 1000);
+        TMDIChild* child = main_->GetActiveChild();
+        // Lifting the selected pixels out of the layer for the transform runs out part way.
+        std::string problems = FailsWholeUntilItFits("Select > Transform", 64 << 10,
+                                                     [&] { main_->ChooseMenuItem("SelectTransformItem"); });
+        test::Click(child->BitBtnCancel, 5, 5);
+        test::Pump();
+        // Turned a quarter with the panel's button, the transform runs out as OK is pressed. A press
+        // that fails before the transform's work begins leaves it pending, its panel up, as before
+        // the press; one that fails in the work ends the transform as cancelled, the layer as it
+        // was before the transform began; a failure in the redraws after it leaves the transform
+        // landed whole, its one step giving back the layer as it was.
+        std::string original = WindowsState(main_);
+        const std::string originalDocument = testing_util::DocumentState(*child->document);
+        const int32_t steps = child->undo.count;
+        int failures = 0;
+        for (int64_t limit = 1;; limit += limit / 2 + 1) {
+            if (limit >= int64_t(1) << 31) return problems + "the transform never had memory enough\n";
+            const std::string at = "Select > Transform, turned, OK with " + std::to_string(limit) + " bytes: ";
+            main_->ChooseMenuItem("SelectTransformItem");
+            test::Click(child->SpeedButtonRight, 5, 5);
+            std::string unused;
+            bool changed = false;
+            const bool told = FailedWhole(at, limit, [&] { test::Click(child->BitBtnOk, 5, 5); }, "Not enough memory",
+                                          &unused, &changed);
+            // Steps undone stay in the history to be redone until a new one is made.
+            const bool landed = !child->view.transformActive && child->undo.count + child->undo.redoOffset == steps + 1;
+            if (!told) {
+                if (!landed) problems += at + "neither a message nor the transform's one step\n";
+                if (failures == 0) problems += at + "the transform never ran out of memory\n";
+                return problems;
+            }
+            ++failures;
+            if (landed) {
+                if (!UndoGivesBack(child, originalDocument))
+                    problems += at + "the step of the transform does not take the layer back\n";
+                original = WindowsState(main_);
+                continue;
+            }
+            const bool pending = child->view.transformActive;
+            if (pending && (changed || !child->PanelTransform->Visible()))
+                problems += at + "the transform is left pending, changed or without its panel\n";
+            if (pending) test::Click(child->BitBtnCancel, 5, 5);
+            test::Pump();
+            if (WindowsState(main_) != original) problems += at + "the documents changed\n";
+        }
     });
 }
 
