@@ -59,20 +59,18 @@ public:
     }
 
 private:
+    // The document is made before its window, so that running out of memory leaves no window.
     template <class Fill>
     bool Make(int32_t dpi, const std::string& name, Fill fill) {
-        TMDIChild* child = main_->CreateChild("Untitled");
-        if (!child || !child->document || !fill(*child->document)) {
-            if (child) child->Close();
-            return false;
-        }
-        child->document->SetDpi(dpi);
+        std::unique_ptr<CMangaEngine> document = main_->MakeDocument();
+        if (!fill(*document)) return false;
+        document->SetDpi(dpi);
         // The picture's layer is named after where it came from; the document stays untitled.
-        if (CMangaLayer* layer = child->document->GetActiveLayer(); layer && !name.empty()) layer->prop.name = name;
-        child->undo.Clear();
-        child->view.RefreshViewCaches(true, 0, -1);
-        main_->PrepareDocumentWindow(child);
-        main_->ResizeCanvasWindows();
+        if (CMangaLayer* layer = document->GetActiveLayer(); layer && !name.empty()) layer->prop.name = name;
+        main_->ShowNewDocument(std::move(document), "Untitled", [this](TMDIChild* child) {
+            main_->PrepareDocumentWindow(child);
+            main_->ResizeCanvasWindows();
+        });
         return true;
     }
 

@@ -87,13 +87,12 @@ void TMainForm::ApplyMonochrome(int32_t kind) {
     {
         CProgressScope progress(false);
         if (layer->kind == CMangaLayer::kKind32 && !IsDocumentBusy()) {
-            SetDocumentBusy(true);
+            CDocumentBusyScope busy;
             child->event.BeginFilter(child, kind == 0 ? "Filter (Mono/Y)" : "Filter (Mono/RGB)");
             const TFilterTarget target = LayerFilterTarget(child, *layer);
             if (kind == 0) MonoLumaTiles32(target, &layer->tiles32);
             else MonoAverageTiles32(target, &layer->tiles32);
             child->event.EndFilter();
-            SetDocumentBusy(false);
         }
     }
     child->FormResize(nullptr);

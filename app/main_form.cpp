@@ -25,6 +25,7 @@
 #include "formats/native/form_open_preview_gfx.h"
 #include "formats/native/new_document.h"
 #include "formats/native/view_fit.h"
+#include "image/picture_size_note.h"
 #include "image/progress_display.h"
 #include "image/time_ms.h"
 #include "platform/forms_image.h"
@@ -434,14 +435,35 @@ std::unique_ptr<CMangaEngine> TMainForm::MakeDocument() {
     return std::make_unique<CMangaEngine>(&align, &system);
 }
 
+TMDIChild* TMainForm::ShowNewDocument(std::unique_ptr<CMangaEngine> document, const std::string& caption,
+                                      const std::function<void(TMDIChild*)>& setUp) {
+    // The view's caches are as large as the canvas: memory may run out here too.
+    const CPictureSizeNote note(document->width, document->height);
+    TMDIChild* child = CreateChild(caption);
+    try {
+        child->SetDocument(document.release());
+        child->undo.Clear();
+        child->view.RefreshViewCaches(true, 0, -1);
+        setUp(child);
+    } catch (...) {
+        DiscardDocumentWindow(child);
+        throw;
+    }
+    return child;
+}
+
+void TMainForm::DiscardDocumentWindow(TMDIChild* child) {
+    child->undo.Clear();
+    if (child->document) child->document->modified = false;
+    child->Close();
+}
+
 bool TMainForm::ShowDocument(std::unique_ptr<CMangaEngine> document, const std::string& name, bool recent) {
     if (!document) return false;
-    TMDIChild* child = CreateChild(name);
-    child->SetDocument(document.release());
-    child->undo.Clear();
-    child->view.RefreshViewCaches(true, 0, -1);
-    AttachOpenedDocument(child, name, recent);
-    child->UpdateCaptionAndStatus();
+    ShowNewDocument(std::move(document), name, [&](TMDIChild* child) {
+        AttachOpenedDocument(child, name, recent);
+        child->UpdateCaptionAndStatus();
+    });
     return true;
 }
 

@@ -175,6 +175,13 @@ public:
     class_array2<CMangaVector, 1024>* GetActiveVectorObjects() const;
     CMangaVector* GetActiveVectorObject() const;
     TMDIChild* CreateChild(const std::string& caption);
+    // A new window holding the document, shown and set up as a new or opened one is (the caches of
+    // its view, the set-up steps); when memory runs out on the way the window goes again and the
+    // exception goes on, so that no half-made window stays.
+    TMDIChild* ShowNewDocument(std::unique_ptr<CMangaEngine> document, const std::string& caption,
+                               const std::function<void(TMDIChild*)>& setUp);
+    // Closes a window without asking to save: it holds only what a failed command made.
+    static void DiscardDocumentWindow(TMDIChild* child);
     void ResizeCanvasWindows();
     void ApplyEventFlags(uint32_t flags);
     // A new untitled document of that size and depth (layer kind 0, 1 or 2) on a white page in a new

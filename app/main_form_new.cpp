@@ -4,7 +4,9 @@
 #include "app/main_form.h"
 #include "document/manga_engine.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/picture_memory.h"
 #include "formats/native/new_document.h"
+#include "image/picture_size_note.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_page_control.h"
@@ -44,21 +46,19 @@ TMDIChild* TMainForm::NewDocument(int32_t width, int32_t height, uint8_t kind, i
 TMDIChild* TMainForm::NewDocumentWithStyle(int32_t width, int32_t height, int32_t dpi, int32_t kind, bool coloured,
                                            uint32_t colour, int32_t paperType) {
     if (dpi <= 0) dpi = 600;
-    TMDIChild* child = CreateChild("Untitled");
     CWaitCursorScope wait;
     ClampCanvasSize(width, height);
-    if (!NewDocumentWithSettings(child->document, width, height, dpi, kind, coloured, colour, paperType)) {
-        ShowMessageBox(this, "Not enough memory\n\n" +
-                                 std::to_string(int64_t(width) * height * 4 / 1024 / 1024) + " MB",
-                       kMessageIconWarning, kMessageButtonsOk);
-        child->Close();
+    // The document is made before its window, so that running out of memory leaves no window.
+    const CPictureSizeNote note(width, height);
+    std::unique_ptr<CMangaEngine> document = MakeDocument();
+    if (!NewDocumentWithSettings(document.get(), width, height, dpi, kind, coloured, colour, paperType)) {
+        ShowMessageBox(this, NotEnoughMemoryText(width, height), kMessageIconWarning, kMessageButtonsOk);
         return nullptr;
     }
-    child->undo.Clear();
-    child->view.RefreshViewCaches(true, 0, -1);
-    PrepareDocumentWindow(child);
-    ResizeCanvasWindows();
-    return child;
+    return ShowNewDocument(std::move(document), "Untitled", [this](TMDIChild* child) {
+        PrepareDocumentWindow(child);
+        ResizeCanvasWindows();
+    });
 }
 
 }  // namespace tavu

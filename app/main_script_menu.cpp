@@ -15,6 +15,7 @@
 #include "image/progress_display.h"
 #include "image/time_ms.h"
 #include "platform/forms_menus.h"
+#include "platform/handler_guard.h"
 #include "platform/services_file_dialog.h"
 #include "script/script_host.h"
 #include "script/script_runner.h"
@@ -177,6 +178,12 @@ void TMainForm::RunScript() {
             child->RedrawCanvas();
         }
         ApplyEventFlags(kEventLayerList | kEventObjectList | kEventNaviLayout);
+    }
+    if (result.noMemory) {
+        // As any command that runs out of memory: what the run recorded is taken back, the windows
+        // it made go, and the user is told.
+        HandlerFailed(THandlerFailure::kNoMemory, nullptr);
+        return;
     }
     const std::string report = ScriptErrorReport(result, CurrentScriptPath);
     if (!report.empty()) ShowMessageBox(this, report, kMessageIconWarning, kMessageButtonsOk);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/about_box.h"
+#include "app/command_guard.h"
 #include "app/display_list.h"
 #include "app/english_windows.h"
 #include "app/form_analyze.h"
@@ -289,6 +290,7 @@ void ConnectScriptWindows(TMainForm* main) {
 
 TMainForm* CreateStartForms() {
     TApplication& app = Application();
+    InstallCommandGuard();
     TMainForm* main = app.CreateForm<TMainForm>();
     ConnectBrushPanels(main);
     ConnectLayerPanels(main);

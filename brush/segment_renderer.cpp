@@ -6,6 +6,7 @@
 // the copy taken when the stroke began and then paints the whole coverage again, so repeated
 // composites of overlapping rectangles give the same pixels.
 #include <algorithm>
+#include <exception>
 #include <cmath>
 #include <optional>
 
@@ -60,6 +61,34 @@ TParam3 DirectionGrid(double r, double dx, double dy) {
     return grid;
 }
 
+// Should memory run out part way through a segment, the stroke's bounds take in everything the
+// segment may have touched (its points, as far as the widest dab reaches), so that taking the
+// stroke back restores all of it.
+class CSegmentReach {
+public:
+    CSegmentReach(CBrushStroke& stroke, int32_t first, int32_t last, double margin)
+        : stroke_(stroke), first_(first), last_(last), margin_(margin), exceptions_(std::uncaught_exceptions()) {}
+    ~CSegmentReach() {
+        if (std::uncaught_exceptions() <= exceptions_) return;
+        const int32_t n = int32_t(stroke_.points.size());
+        for (int32_t i = std::max(0, first_); i <= last_ && i < n; ++i) {
+            const CVector2<double>& p = stroke_.points[size_t(i)].pos;
+            const int32_t x = TruncToInt32(p.x - margin_), y = TruncToInt32(p.y - margin_);
+            const int32_t side = TruncToInt32(2.0 * margin_) + 2;
+            stroke_.bounds.Union(NRECT(x, y, side, side));
+        }
+    }
+    CSegmentReach(const CSegmentReach&) = delete;
+    CSegmentReach& operator=(const CSegmentReach&) = delete;
+
+private:
+    CBrushStroke& stroke_;
+    int32_t first_;
+    int32_t last_;
+    double margin_;
+    int exceptions_;
+};
+
 }  // namespace
 
 bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrushDrawInfo& info, int32_t first,
@@ -81,6 +110,7 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& changed, const TBrush
     const double interval = DabInterval(kind, depth, brush);
     const int32_t o0 = brush.options.values[0];
     const int32_t o1 = brush.options.values[1];
+    const CSegmentReach reach(stroke, first, last, 2.0 * std::max(R, Rmin) + 40.0);
 
     bool drewAny = false;
     bool haveBounds = false;

@@ -1,7 +1,16 @@
-// The main program of every test executable, with the sanitizer settings that all tests share.
+// The main program of every test executable, with the sanitizer settings that all tests share and
+// the counting operator new of platform/test_memory_limit.h.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include "cmake/test_setup.h"
+#include "platform/test_memory_limit.h"
 
 extern "C" {
 // Absurd allocations come back as null pointers, as in the normal build, so the "not enough memory"
@@ -14,6 +23,105 @@ const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\nleak:libfreetype\nleak:libsane-test.so\n";
 }
 }
+
+namespace {
+
+std::atomic<int64_t> gAllocated{0};
+// The most operator new may hold; 0 is no limit.
+std::atomic<int64_t> gCeiling{0};
+
+// Null when the request would go beyond the limit.
+void* Allocate(std::size_t size, std::size_t alignment) {
+    if (size == 0) size = 1;
+    const int64_t ceiling = gCeiling.load(std::memory_order_relaxed);
+    if (ceiling > 0 && gAllocated.load(std::memory_order_relaxed) + int64_t(size) > ceiling) return nullptr;
+    void* p = nullptr;
+    if (alignment <= alignof(std::max_align_t)) {
+        p = std::malloc(size);
+    } else if (posix_memalign(&p, alignment, size) != 0) {
+        p = nullptr;
+    }
+    if (p) gAllocated.fetch_add(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+    return p;
+}
+
+void Free(void* p) {
+    if (!p) return;
+    gAllocated.fetch_sub(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+
+// What the standard asks of operator new: the new-handler is tried before giving up.
+void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
+    for (;;) {
+        if (void* p = Allocate(size, alignment)) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (handler) {
+            handler();
+            continue;
+        }
+        // The limit lifts with the first request it fails: the operation that ran out gives up what
+        // it held, and what comes after it (taking it back, telling the user) has memory again, as
+        // when a large request of a real program failed. Requests that may fail quietly do not lift
+        // it: their callers do without and go on.
+        gCeiling.store(0);
+        throw std::bad_alloc();
+    }
+}
+
+constexpr std::size_t kPlain = alignof(std::max_align_t);
+
+}  // namespace
+
+// The sanitizer's own operator new ends the process when the heap refuses; this one throws as the
+// normal build does, so that a test can watch the program run out of memory.
+void* operator new(std::size_t size) { return AllocateOrThrow(size, kPlain); }
+void* operator new[](std::size_t size) { return AllocateOrThrow(size, kPlain); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, kPlain); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, kPlain); }
+void* operator new(std::size_t size, std::align_val_t a) { return AllocateOrThrow(size, std::size_t(a)); }
+void* operator new[](std::size_t size, std::align_val_t a) { return AllocateOrThrow(size, std::size_t(a)); }
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Allocate(size, std::size_t(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Allocate(size, std::size_t(a));
+}
+void operator delete(void* p) noexcept { Free(p); }
+void operator delete[](void* p) noexcept { Free(p); }
+void operator delete(void* p, std::size_t) noexcept { Free(p); }
+void operator delete[](void* p, std::size_t) noexcept { Free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Free(p); }
+
+namespace platform::test {
+
+void LimitAllocations(int64_t more) {
+    gCeiling.store(more > 0 ? gAllocated.load() + more : 0);
+}
+
+int64_t AllocatedBytes() { return gAllocated.load(); }
+
+bool LimitAddressSpace(int64_t more) {
+    // The first figure of statm is the size of the address space in pages.
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    if (pages <= 0 || more <= 0) return false;
+    const rlim_t limit = rlim_t(pages) * rlim_t(getpagesize()) + rlim_t(more);
+    const rlimit r{limit, limit};
+    return setrlimit(RLIMIT_AS, &r) == 0;
+}
+
+}  // namespace platform::test
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

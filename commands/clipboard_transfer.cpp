@@ -1,8 +1,10 @@
 #include "commands/clipboard_transfer.h"
 
 #include <cstring>
+#include <new>
 
 #include "image/picture_limits.h"
+#include "image/picture_size_note.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
 #include "platform/little_endian.h"
@@ -10,23 +12,21 @@
 
 namespace tavu {
 
+CClipboardBracket::CClipboardBracket() : open(platform::OpenClipboard()) {}
+
+CClipboardBracket::~CClipboardBracket() {
+    if (open) platform::CloseClipboard();
+}
+
+bool CClipboardBracket::Close() {
+    const bool ok = open && platform::CloseClipboard();
+    open = false;
+    return ok;
+}
+
 namespace {
 
 constexpr char kMagic[4] = {'T', 'A', 'V', 'U'};
-
-// Closes the clipboard on every exit of an open bracket. What was put is handed over when the
-// outermost bracket closes, so a writer's result is that of its Close.
-struct TClipboardBracket {
-    bool open = platform::OpenClipboard();
-    bool Close() {
-        const bool ok = open && platform::CloseClipboard();
-        open = false;
-        return ok;
-    }
-    ~TClipboardBracket() {
-        if (open) platform::CloseClipboard();
-    }
-};
 
 uint32_t Load32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -60,7 +60,7 @@ std::vector<uint8_t> NewDib(int32_t width, int32_t height, int bitCount, int32_t
 }
 
 bool PutDibWithMarker(const std::vector<uint8_t>& dib) {
-    TClipboardBracket bracket;
+    CClipboardBracket bracket;
     if (!bracket.open || dib.empty()) return false;
     platform::EmptyClipboard();
     if (!platform::SetClipboardData(platform::kClipboardDib, dib)) return false;
@@ -77,7 +77,7 @@ TClipHeader::TClipHeader() {
 }
 
 bool SetClipboardBlock(const TClipHeader& header, const uint8_t* payload, bool emptyFirst) {
-    TClipboardBracket bracket;
+    CClipboardBracket bracket;
     if (!bracket.open) return false;
     if (emptyFirst) platform::EmptyClipboard();
     std::vector<uint8_t> block(kClipHeaderSize + header.length, 0);
@@ -89,7 +89,7 @@ bool SetClipboardBlock(const TClipHeader& header, const uint8_t* payload, bool e
 }
 
 bool GetClipboardBlock(TClipHeader* header, std::vector<uint8_t>* payload) {
-    TClipboardBracket bracket;
+    CClipboardBracket bracket;
     if (!bracket.open) return false;
     std::vector<uint8_t> block;
     if (!platform::GetClipboardData(platform::kClipboardPrivate, block)) return false;
@@ -107,7 +107,7 @@ bool GetClipboardBlock(TClipHeader* header, std::vector<uint8_t>* payload) {
 }
 
 void ClearClipboard() {
-    TClipboardBracket bracket;
+    CClipboardBracket bracket;
     if (bracket.open) platform::EmptyClipboard();
     bracket.Close();
 }
@@ -166,7 +166,7 @@ bool CopyTile1ToClipboard(const CImageTile1& grid) {
 }
 
 int32_t CopyTextToClipboard(const std::string& text) {
-    TClipboardBracket bracket;
+    CClipboardBracket bracket;
     if (!bracket.open) return 0;
     platform::EmptyClipboard();
     std::vector<uint8_t> bytes(text.begin(), text.end());
@@ -180,17 +180,19 @@ bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CIma
     CPictureUseScope use(EPictureUse::kClipboard);
     CDIB dib(block.data(), block.size());
     if (!dib.IsValid()) return false;
+    // A picture too large for the memory left is told as such, with its size.
+    const CPictureSizeNote note(dib.width, dib.height);
     switch (dib.bitCount) {
         case 1:
             if (image1) {
-                if (!image1->Resize(dib.width, dib.height)) return false;
+                if (!image1->Resize(dib.width, dib.height)) throw std::bad_alloc();
                 dib.ToImage1(*image1);
             }
             *depth = 1;
             return true;
         case 8:
             if (image8) {
-                if (!image8->Resize(dib.width, dib.height)) return false;
+                if (!image8->Resize(dib.width, dib.height)) throw std::bad_alloc();
                 dib.ToImage8(*image8);
             }
             *depth = 8;
@@ -199,7 +201,7 @@ bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CIma
         case 24:
         case 32:
             if (image32) {
-                if (!image32->Resize(dib.width, dib.height)) return false;
+                if (!image32->Resize(dib.width, dib.height)) throw std::bad_alloc();
                 dib.ToImage32(*image32);
                 if (dib.bitCount == 24) image32->PixelOp(1, 0xff000000);
             }
@@ -211,7 +213,7 @@ bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CIma
 }
 
 bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth) {
-    TClipboardBracket bracket;
+    CClipboardBracket bracket;
     if (!bracket.open) return false;
     std::vector<uint8_t> block;
     if (!platform::GetClipboardData(platform::kClipboardDib, block)) return false;
@@ -219,7 +221,7 @@ bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, i
 }
 
 bool IsDibOnClipboard() {
-    TClipboardBracket bracket;
+    CClipboardBracket bracket;
     return bracket.open && platform::IsClipboardFormatAvailable(platform::kClipboardDib);
 }
 

@@ -22,6 +22,19 @@ constexpr int32_t kClipTagCopyObjects = 100;
 constexpr int32_t kClipTagCutObjects = 101;
 constexpr int32_t kClipTagImage = 0x00FF0000;
 
+// Opens the clipboard for the life of a scope and closes it on every exit, an exception's too. What
+// was put is handed over when the outermost bracket closes, so a writer's result is that of its
+// Close.
+class CClipboardBracket {
+public:
+    CClipboardBracket();
+    ~CClipboardBracket();
+    CClipboardBracket(const CClipboardBracket&) = delete;
+    CClipboardBracket& operator=(const CClipboardBracket&) = delete;
+    bool Close();
+    bool open;
+};
+
 // The 12-byte header of the private block: magic, tag, payload length (little-endian).
 struct TClipHeader {
     char magic[4];
@@ -56,7 +69,9 @@ int32_t CopyTextToClipboard(const std::string& text);
 // The clipboard's bitmap into the image of its depth (any of the three may be null): 1 bit into
 // image1, 8 bits into image8, 16, 24 and 32 bits into image32; *depth takes 1, 8 or 32. False when
 // there is no bitmap, or it is of another depth, does not fit its block or is larger than a pasted
-// picture may be (image/picture_limits.h; refused from its header).
+// picture may be (image/picture_limits.h; refused from its header); an image within those limits
+// but too large for the memory left throws std::bad_alloc with its size noted
+// (image/picture_size_note.h).
 bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth);
 // The same from a packed bitmap in memory.
 bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CImage8* image8, CImage1* image1,

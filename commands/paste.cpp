@@ -9,6 +9,7 @@
 #include "document/event_flags.h"
 #include "document/manga_undo.h"
 #include "image/blt_info.h"
+#include "image/picture_size_note.h"
 #include "image/tile_blit.h"
 #include "input/vector_notify.h"
 #include "platform/clipboard.h"
@@ -43,15 +44,28 @@ void ShowObjectLimit() {
     ShowMessageBox(nullptr, InLanguage(kObjectLimitReached), kMessageIconWarning, kMessageButtonsOk);
 }
 
-// The steps shared by the three depths. addLayer makes the new layer; place sizes its grid and
-// copies the picture to (x, y); setImage gives an object the picture.
-template <class AddLayer, class Place, class SetImage>
-uint32_t PasteInto(CMangaEvent& controller, int32_t pictureW, int32_t pictureH, const std::string& caption,
-                   AddLayer addLayer, Place place, SetImage setImage) {
+// What differs between the three depths: the layer adder, the layer's grid, the blit of the
+// picture into a grid and the object's picture setter.
+template <class TGrid, class TPicture, class TInfo>
+struct TPasteDepth {
+    CMangaLayer* (CMangaEngine::*addLayer)(int32_t*);
+    TGrid CMangaLayer::*grid;
+    bool (*blit)(const TInfo&, TGrid*, int32_t, int32_t, const TPicture*);
+    bool (CMangaVector::*setImage)(const TPicture&, int8_t);
+};
+
+// The picture becomes a new layer above the active one, in a grid of the picture's size or the
+// canvas's, whichever is larger, at the paste position; or an image object of the active vector
+// layer. The new layer or object is made whole before its step is recorded, and taken out again
+// when memory runs out on the way: a paste changes the document completely or not at all.
+template <class TGrid, class TPicture, class TInfo>
+uint32_t PasteInto(CMangaEvent& controller, const TPicture& picture, const std::string& caption,
+                   const TPasteDepth<TGrid, TPicture, TInfo>& depth) {
     CMangaEngine* doc = DocumentOf(controller);
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
     if (!layer) return 0;
     CWaitCursorScope wait;
+    const CPictureSizeNote note(picture.width, picture.height);
     const int32_t index = doc->GetActiveLayerIndex();
     int32_t x, y;
     PastePosition(doc, &x, &y);
@@ -62,71 +76,67 @@ uint32_t PasteInto(CMangaEvent& controller, int32_t pictureW, int32_t pictureH, 
             ShowObjectLimit();
             return 0;
         }
-        if (controller.undo) controller.undo->PushVectorObjectInsert(index, j, caption);
-        setImage(object);
-        object->prop.name = GetMessageText(72);
-        object->SetPosition(x, y);
-        object->prop.dpi = doc->GetDpi();
+        try {
+            (object->*depth.setImage)(picture, 11);
+            object->prop.name = GetMessageText(72);
+            object->SetPosition(x, y);
+            object->prop.dpi = doc->GetDpi();
+            if (controller.undo) controller.undo->PushVectorObjectInsert(index, j, caption);
+        } catch (...) {
+            layer->objects.Delete(layer->objects.GetCurrentIndex());
+            layer->objects.NormalizeSelection();
+            throw;
+        }
         NotifyVectorLayerChanged(&controller, layer, object);
         return 0;
     }
+    TGrid pixels;
+    pixels.Resize(std::max(picture.width + x, doc->width), std::max(picture.height + y, doc->height));
+    TInfo copy;
+    copy.mode = 0;
+    depth.blit(copy, &pixels, x, y, &picture);
     int32_t newIndex = 0;
-    CMangaLayer* added = addLayer(doc, &newIndex);
+    CMangaLayer* added = (doc->*depth.addLayer)(&newIndex);
     // At the layer limit nothing is made, and no step that would take away another layer.
     if (!added) {
         ShowLayerLimit();
         return 0;
     }
-    if (controller.undo) controller.undo->PushLayerInsert(newIndex, caption);
-    place(added, x, y, std::max(pictureW + x, doc->width), std::max(pictureH + y, doc->height));
-    doc->ResizeWorkGridsAndLevels(added);
-    NotifyLayerChanged(doc, added);
+    try {
+        (added->*depth.grid).Swap(pixels);
+        doc->ResizeWorkGridsAndLevels(added);
+        NotifyLayerChanged(doc, added);
+        if (controller.undo) controller.undo->PushLayerInsert(newIndex, caption);
+    } catch (...) {
+        doc->DeleteLayer(newIndex);
+        doc->SetActiveLayer(index);
+        throw;
+    }
     return 0;
 }
 
 }  // namespace
 
 uint32_t CMangaEvent::PasteImage32(const CImage32& picture, const std::string& caption) {
-    return PasteInto(
-        *this, picture.width, picture.height, caption,
-        [](CMangaEngine* d, int32_t* i) { return d->AddLayer32(i); },
-        [&](CMangaLayer* l, int32_t x, int32_t y, int32_t w, int32_t h) {
-            l->tiles32.Resize(w, h);
-            TBltInfo32 copy;
-            copy.mode = 0;
-            BltImage32ToTile32(copy, &l->tiles32, x, y, &picture);
-        },
-        [&](CMangaVector* o) { o->SetImage32(picture, 11); });
+    return PasteInto(*this, picture, caption,
+                     TPasteDepth<CImageTile32, CImage32, TBltInfo32>{&CMangaEngine::AddLayer32, &CMangaLayer::tiles32,
+                                                                     &BltImage32ToTile32, &CMangaVector::SetImage32});
 }
 
 uint32_t CMangaEvent::PasteImage8(const CImage8& picture, const std::string& caption) {
-    return PasteInto(
-        *this, picture.width, picture.height, caption,
-        [](CMangaEngine* d, int32_t* i) { return d->AddLayer8(i); },
-        [&](CMangaLayer* l, int32_t x, int32_t y, int32_t w, int32_t h) {
-            l->tiles8.Resize(w, h);
-            TBltInfo8 copy;
-            copy.mode = 0;
-            BltImage8ToTile8(copy, &l->tiles8, x, y, &picture);
-        },
-        [&](CMangaVector* o) { o->SetImage8(picture, 11); });
+    return PasteInto(*this, picture, caption,
+                     TPasteDepth<CImageTile8, CImage8, TBltInfo8>{&CMangaEngine::AddLayer8, &CMangaLayer::tiles8,
+                                                                  &BltImage8ToTile8, &CMangaVector::SetImage8});
 }
 
 uint32_t CMangaEvent::PasteImage1(const CImage1& picture, const std::string& caption) {
-    return PasteInto(
-        *this, picture.width, picture.height, caption,
-        [](CMangaEngine* d, int32_t* i) { return d->AddLayer1(i); },
-        [&](CMangaLayer* l, int32_t x, int32_t y, int32_t w, int32_t h) {
-            l->tiles1.Resize(w, h);
-            TBltInfo8 copy;
-            copy.mode = 0;
-            BltImage1ToTile1(copy, &l->tiles1, x, y, &picture);
-        },
-        [&](CMangaVector* o) { o->SetImage1(picture, 11); });
+    return PasteInto(*this, picture, caption,
+                     TPasteDepth<CImageTile1, CImage1, TBltInfo8>{&CMangaEngine::AddLayer1, &CMangaLayer::tiles1,
+                                                                  &BltImage1ToTile1, &CMangaVector::SetImage1});
 }
 
 uint32_t CMangaEvent::CmdPaste(platform::HWND window) {
-    platform::OpenClipboard();
+    CClipboardBracket clipboard;
     CImage32 image32;
     CImage8 image8;
     CImage1 image1;
@@ -149,7 +159,6 @@ uint32_t CMangaEvent::CmdPaste(platform::HWND window) {
         }
         result = kPastedFlags;
     }
-    platform::CloseClipboard();
     return result;
 }
 

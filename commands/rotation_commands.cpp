@@ -41,9 +41,18 @@ void RotateCanvasOf(CCommandHost& host, CMangaEvent& controller, int32_t code) {
     CWaitCursorScope wait;
     {
         CProgressScope progress(false);
-        if (controller.undo)
-            controller.undo->PushSimple(kUndoCanvasRotate, uint8_t(undoCode), kCanvasRotationUndo[undoCode].caption);
+        // The step turns the whole canvas back when undone, so it is recorded once the turn is
+        // whole: a turn that runs out of memory undoes itself and leaves no step.
         doc->RotateCanvas(code, GetProgramProgress());
+        if (controller.undo) {
+            try {
+                controller.undo->PushSimple(kUndoCanvasRotate, uint8_t(undoCode),
+                                            kCanvasRotationUndo[undoCode].caption);
+            } catch (...) {
+                doc->RotateCanvas(kCanvasRotationUndo[undoCode].undoCode, nullptr);
+                throw;
+            }
+        }
     }
     RefreshAfterTurn(host, controller, kPanelNaviResize | kPanelLayerResize | kPanelObjectResize);
 }

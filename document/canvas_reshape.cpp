@@ -86,47 +86,64 @@ void TurnImage8(CImage8* image, int32_t kind) {
     }
 }
 
-template <class TGrid, class TMipmap>
-void TurnRaster(TGrid* grid, TMipmap* mipmap, int32_t kind, bool (*flipX)(TGrid*, TProgressCallback),
-                bool (*flipY)(TGrid*, TProgressCallback)) {
-    TurnGrid(grid, kind, flipX, flipY);
+// The reduced levels of a turned grid.
+template <class TMipmap>
+void TurnLevels(TMipmap* mipmap, int32_t kind) {
     if (kind == kTurnRight || kind == kTurnLeft) mipmap->ResizeLevels();
     mipmap->RebuildLevels();
 }
 
-void TurnLayer(CMangaLayer* layer, int32_t kind, int32_t w, int32_t h) {
+// The turn that undoes a turn.
+int32_t InverseTurn(int32_t kind) {
+    return kind == kTurnRight ? kTurnLeft : kind == kTurnLeft ? kTurnRight : kind;
+}
+
+// Turns one layer on a w x h canvas. *turned is set once the layer's pixels and offsets are turned:
+// memory running out before that leaves the layer as it was (the grid turns aside, see
+// tile_rotate.cpp), after it only its previews lag behind.
+void TurnLayer(CMangaLayer* layer, int32_t kind, int32_t w, int32_t h, bool* turned) {
+    *turned = false;
     const bool quarter = kind == kTurnRight || kind == kTurnLeft;
+    int32_t ofsx = layer->prop.ofsx, ofsy = layer->prop.ofsy;
     if (layer->IsRaster()) {
         const int32_t lw = layer->GetWidth(), lh = layer->GetHeight();
         const int32_t ox = layer->prop.ofsx, oy = layer->prop.ofsy;
         switch (kind) {
             case kTurnRight:
-                layer->prop.ofsx = h - oy - lh;
-                layer->prop.ofsy = ox;
+                ofsx = h - oy - lh;
+                ofsy = ox;
                 break;
             case kTurnLeft:
-                layer->prop.ofsx = oy;
-                layer->prop.ofsy = w - ox - lw;
+                ofsx = oy;
+                ofsy = w - ox - lw;
                 break;
             case kMirrorX:
-                layer->prop.ofsx = w - ox - lw;
+                ofsx = w - ox - lw;
                 break;
             case kMirrorY:
-                layer->prop.ofsy = h - oy - lh;
+                ofsy = h - oy - lh;
                 break;
             default:
-                layer->prop.ofsx = w - ox - lw;
-                layer->prop.ofsy = h - oy - lh;
+                ofsx = w - ox - lw;
+                ofsy = h - oy - lh;
                 break;
         }
     }
     switch (layer->kind) {
         case CMangaLayer::kKind32:
-            TurnRaster(&layer->tiles32, &layer->mipmap32, kind, FlipTilesHorizontal32, FlipTilesVertical32);
+            TurnGrid(&layer->tiles32, kind, FlipTilesHorizontal32, FlipTilesVertical32);
+            layer->prop.ofsx = ofsx;
+            layer->prop.ofsy = ofsy;
+            *turned = true;
+            TurnLevels(&layer->mipmap32, kind);
             TurnImage32(&layer->thumb32, kind);
             break;
         case CMangaLayer::kKind8:
-            TurnRaster(&layer->tiles8, &layer->mipmap8, kind, FlipTilesHorizontal8, FlipTilesVertical8);
+            TurnGrid(&layer->tiles8, kind, FlipTilesHorizontal8, FlipTilesVertical8);
+            layer->prop.ofsx = ofsx;
+            layer->prop.ofsy = ofsy;
+            *turned = true;
+            TurnLevels(&layer->mipmap8, kind);
             TurnImage8(&layer->thumb8, kind);
             // The halftone screen is anchored to the grid, not turned with it: the dots are built
             // again from the turned levels, so what is shown and exported is the same screen.
@@ -134,10 +151,15 @@ void TurnLayer(CMangaLayer* layer, int32_t kind, int32_t w, int32_t h) {
             layer->UpdateHalftoneTiles();
             break;
         case CMangaLayer::kKind1:
-            TurnRaster(&layer->tiles1, &layer->mipmap1, kind, FlipTilesHorizontal1, FlipTilesVertical1);
+            TurnGrid(&layer->tiles1, kind, FlipTilesHorizontal1, FlipTilesVertical1);
+            layer->prop.ofsx = ofsx;
+            layer->prop.ofsy = ofsy;
+            *turned = true;
+            TurnLevels(&layer->mipmap1, kind);
             TurnImage8(&layer->thumb8, kind);
             break;
         default:
+            *turned = true;
             for (int32_t i = 0; i < layer->objects.Count(); ++i) {
                 CMangaVector* object = layer->objects.Get(i);
                 switch (kind) {
@@ -224,32 +246,68 @@ bool CMangaEngine::ResizeCanvas(const NRECT& rect, TProgressCallback progress) {
     return true;
 }
 
+namespace {
+
+void TurnSelection(CMangaSelect* select, int32_t kind) {
+    TurnGrid(&select->mask, kind, FlipTilesHorizontal8, FlipTilesVertical8);
+    select->mask.ReleaseEmptyTiles();
+    select->ants.Build(select->mask);
+    select->mipmap.ResizeLevels();
+    select->RebuildLevels();
+    select->KeepShapeTrueToMask();
+}
+
+}  // namespace
+
 bool CMangaEngine::RotateCanvas(int32_t kind, TProgressCallback progress) {
     if (kind < kTurnRight || kind > kTurnHalf) return false;
     TBusyScope scope(this);
     const int32_t current = GetActiveLayerIndex();
     const int32_t n = GetLayerCount(), m = GetSelectCount();
-    for (int32_t i = 0; i < n; ++i) {
-        ReportProgressStep(progress, i, n + m);
-        TurnLayer(GetLayerAt(i), kind, width, height);
+    const bool quarter = kind == kTurnRight || kind == kTurnLeft;
+    const int32_t oldWidth = width, oldHeight = height;
+    // The step this turn records turns every layer back when undone: should memory run out part
+    // way, what was turned is turned back first, so that the document is whole either way.
+    int32_t layersTurned = 0, selectionsTurned = 0;
+    try {
+        for (int32_t i = 0; i < n; ++i) {
+            ReportProgressStep(progress, i, n + m);
+            bool turned = false;
+            try {
+                TurnLayer(GetLayerAt(i), kind, width, height, &turned);
+            } catch (...) {
+                if (turned) ++layersTurned;
+                throw;
+            }
+            ++layersTurned;
+        }
+        for (int32_t j = 0; j < m; ++j) {
+            ReportProgressStep(progress, n + j, n + m);
+            TurnSelection(GetSelectAt(j), kind);
+            ++selectionsTurned;
+        }
+        SetCanvasSize(quarter ? oldHeight : oldWidth, quarter ? oldWidth : oldHeight);
+        SetActiveLayer(current);
+    } catch (...) {
+        // What was turned stands on the turned canvas: objects turn about the document's size.
+        width = quarter ? oldHeight : oldWidth;
+        height = quarter ? oldWidth : oldHeight;
+        const int32_t back = InverseTurn(kind);
+        try {
+            for (int32_t i = 0; i < layersTurned; ++i) {
+                bool turned = false;
+                TurnLayer(GetLayerAt(i), back, width, height, &turned);
+            }
+            for (int32_t j = 0; j < selectionsTurned; ++j) TurnSelection(GetSelectAt(j), back);
+            SetCanvasSize(oldWidth, oldHeight);
+            SetActiveLayer(current);
+        } catch (...) {
+            // Not even that was possible: the document keeps what it got to.
+            width = oldWidth;
+            height = oldHeight;
+        }
+        throw;
     }
-    for (int32_t j = 0; j < m; ++j) {
-        ReportProgressStep(progress, n + j, n + m);
-        CMangaSelect* select = GetSelectAt(j);
-        TurnGrid(&select->mask, kind, FlipTilesHorizontal8, FlipTilesVertical8);
-        select->mask.ReleaseEmptyTiles();
-        select->ants.Build(select->mask);
-        select->mipmap.ResizeLevels();
-        select->RebuildLevels();
-        select->KeepShapeTrueToMask();
-    }
-    if (kind == kTurnRight || kind == kTurnLeft) {
-        const int32_t w = width;
-        width = height;
-        height = w;
-    }
-    SetCanvasSize(width, height);
-    SetActiveLayer(current);
     return true;
 }
 

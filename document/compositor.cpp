@@ -175,7 +175,7 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
                                        TProgressCallback progress) {
     if (IsDocumentBusy()) return 0;
     if (!target || !target->pixels) return 1;
-    SetDocumentBusy(true);
+    CDocumentBusyScope busy;
     const int32_t n = target->height / kBandRows;
     if (!CCompositePlan::DrawsObjects(*this, options)) {
         // One pass over the whole image: no thread waits for the others at the end of each band.
@@ -184,7 +184,6 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
         if (plan.Build(*this, options, target->width, target->height, 0, 0))
             ComposeRows(plan, target, 0, 0, target->height, &bands);
         bands.Finish();
-        SetDocumentBusy(false);
         return 1;
     }
     // Objects are drawn into band images band after band. The band's rows are composed where they
@@ -199,7 +198,6 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
             if (plan) ComposeRows(*plan, target, kBandRows * i, 0, rowsOf(i), nullptr, alongside);
             ReportProgressStep(progress, i, n);
         });
-    SetDocumentBusy(false);
     return 1;
 }
 
@@ -244,7 +242,7 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
                      int32_t rowCount, TProgressCallback progress) {
     if (IsDocumentBusy()) return 0;
     if (!target) return 1;
-    SetDocumentBusy(true);
+    CDocumentBusyScope busy;
     CImageTile32 band;
     band.Resize(int32_t(target->width), kBandRows);
     const int32_t n = int32_t(target->height) / kBandRows;
@@ -270,7 +268,6 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
             });
             ReleaseEmptyBandTiles(target, y0);
         });
-    SetDocumentBusy(false);
     return 1;
 }
 

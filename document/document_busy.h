@@ -9,4 +9,14 @@ namespace tavu {
 bool IsDocumentBusy();
 void SetDocumentBusy(bool busy);
 
+// The flag set for the life of a scope, and cleared again however the scope ends: an operation that
+// fails part way must not leave every later command refused.
+class CDocumentBusyScope {
+public:
+    CDocumentBusyScope() { SetDocumentBusy(true); }
+    ~CDocumentBusyScope() { SetDocumentBusy(false); }
+    CDocumentBusyScope(const CDocumentBusyScope&) = delete;
+    CDocumentBusyScope& operator=(const CDocumentBusyScope&) = delete;
+};
+
 }  // namespace tavu

@@ -1,6 +1,7 @@
 // For tests: a readable description of everything an undo step may have to bring back (canvas,
 // layers with their properties, pixels and objects, selections with their masks and states, the
-// active layer and selection), so that a test compares whole documents before and after.
+// active layer and selection), so that a test compares whole documents before and after, and of
+// the history around them.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "document/manga_engine.h"
+#include "document/manga_undo.h"
 
 namespace tavu::testing_util {
 
@@ -128,6 +130,20 @@ inline std::string DocumentState(const CMangaEngine& d) {
     for (int32_t i = 0; i < d.GetSelectCount(); ++i) {
         const CMangaSelect* sel = d.GetSelectAt(i);
         s << "  select " << i << " state=" << int(sel->shapeKind) << " mask=" << PixelHash(sel->mask) << '\n';
+    }
+    return s.str();
+}
+
+// Everything of a history that the user or the close question sees: the steps in order with their
+// captions, which of them are undone, and whether the document differs from what was saved.
+inline std::string HistoryState(const CMangaUndo& h) {
+    std::ostringstream s;
+    s << "count=" << h.count << " redo=" << h.redoOffset << " unsaved=" << h.unsavedSteps
+      << " differs=" << h.DiffersFromSaved() << '\n';
+    for (int32_t i = 0; i < h.count; ++i) {
+        const size_t slot = size_t(CMangaUndo::Slot(h.head - h.count + i));
+        s << "  " << h.undoRing[slot].caption << " kind=" << int(h.undoRing[slot].kind)
+          << " memory=" << CMangaUndo::RecordMemory(h.undoRing[slot]) << '\n';
     }
     return s.str();
 }

@@ -277,6 +277,9 @@ public:
 private:
     // Steps shared by the four ways of adding a layer.
     CMangaLayer* AddLayerOfKind(uint8_t kind, int32_t* index);
+    // Takes out the layer at position that could not be made whole, and makes previousActive the
+    // active layer again.
+    void ForgetHalfMadeLayer(int32_t position, int32_t previousActive);
     void MergeDownWith(int32_t index, bool applyColor);
 };
 

@@ -1,7 +1,11 @@
 // Sizing the canvas, starting a document with its first layer, giving a document the structure
 // of another, the navigator's reduced rendering, and the two point queries of the tools.
 #include "document/manga_engine.h"
+
+#include <new>
+
 #include "image/blend_pixel.h"
+#include "image/picture_size_note.h"
 #include "image/tile_blit.h"
 #include "support/message_catalogue.h"
 #include "support/number_text.h"
@@ -22,8 +26,10 @@ void CMangaEngine::SetCanvasSize(int32_t w, int32_t h) {
     height = h;
     ReleaseCaches();
     compositeCache.Resize(width, height);
+    // Made before the old one goes, so that running out of memory leaves nothing freed twice.
+    uint32_t** rows = new uint32_t*[size_t(height)]();
     delete[] rowCache;
-    rowCache = new uint32_t*[size_t(height)]();
+    rowCache = rows;
     rowCacheCount = height;
     workMaskA.Resize(width, height);
     workMaskB.Resize(width, height);
@@ -33,7 +39,8 @@ void CMangaEngine::SetCanvasSize(int32_t w, int32_t h) {
     activeCopy8.Resize(width, height);
     activeCopy1.Resize(width, height);
     selectCopy.Resize(width, height);
-    reducedImage.Resize(width / 4 > 0 ? width / 4 : 1, height / 4 > 0 ? height / 4 : 1);
+    // The navigator's picture of the canvas: a document without it is not whole.
+    if (!reducedImage.Resize(width / 4 > 0 ? width / 4 : 1, height / 4 > 0 ? height / 4 : 1)) throw std::bad_alloc();
 }
 
 bool CMangaEngine::InitCanvas(int32_t w, int32_t h) {
@@ -81,6 +88,7 @@ void FinishNewFrom(CMangaEngine* document, CMangaLayer* layer) {
 }  // namespace
 
 bool CMangaEngine::NewFromTiles32(const CImageTile32& grid) {
+    const CPictureSizeNote note(int64_t(grid.width), int64_t(grid.height));
     NewDocument(int32_t(grid.width), int32_t(grid.height), CMangaLayer::kKind32);
     if (CMangaLayer* layer = GetActiveLayer()) {
         layer->tiles32.Copy(grid);
@@ -90,6 +98,7 @@ bool CMangaEngine::NewFromTiles32(const CImageTile32& grid) {
 }
 
 bool CMangaEngine::NewFromTiles8(const CImageTile8& grid) {
+    const CPictureSizeNote note(int64_t(grid.width), int64_t(grid.height));
     NewDocument(int32_t(grid.width), int32_t(grid.height), CMangaLayer::kKind8);
     if (CMangaLayer* layer = GetActiveLayer()) {
         layer->tiles8.Copy(grid);
@@ -99,6 +108,7 @@ bool CMangaEngine::NewFromTiles8(const CImageTile8& grid) {
 }
 
 bool CMangaEngine::NewFromTiles1(const CImageTile1& grid) {
+    const CPictureSizeNote note(int64_t(grid.width), int64_t(grid.height));
     NewDocument(int32_t(grid.width), int32_t(grid.height), CMangaLayer::kKind1);
     if (CMangaLayer* layer = GetActiveLayer()) {
         layer->tiles1.Copy(grid);
@@ -135,6 +145,7 @@ bool CMangaEngine::NewFromTiles1(CImageTile1&& grid) {
 }
 
 bool CMangaEngine::NewFromImage32(const CImage32& image) {
+    const CPictureSizeNote note(int64_t(image.width), int64_t(image.height));
     NewDocument(image.width, image.height, CMangaLayer::kKind32);
     if (CMangaLayer* layer = GetActiveLayer()) {
         TBltInfo32 copy;
@@ -145,6 +156,7 @@ bool CMangaEngine::NewFromImage32(const CImage32& image) {
 }
 
 bool CMangaEngine::NewFromImage8(const CImage8& image) {
+    const CPictureSizeNote note(int64_t(image.width), int64_t(image.height));
     NewDocument(image.width, image.height, CMangaLayer::kKind8);
     if (CMangaLayer* layer = GetActiveLayer()) {
         TBltInfo8 copy;
@@ -155,6 +167,7 @@ bool CMangaEngine::NewFromImage8(const CImage8& image) {
 }
 
 bool CMangaEngine::NewFromImage1(const CImage1& image) {
+    const CPictureSizeNote note(int64_t(image.width), int64_t(image.height));
     NewDocument(image.width, image.height, CMangaLayer::kKind1);
     if (CMangaLayer* layer = GetActiveLayer()) {
         TBltInfo8 copy;

@@ -23,8 +23,21 @@ constexpr uint8_t kMsgLayer = 81;       // "Layer"
 
 }  // namespace
 
+void CMangaEngine::ForgetHalfMadeLayer(int32_t position, int32_t previousActive) {
+    layers.Delete(position);
+    --layerCount;
+    // The shadow copies follow the layer that is active again; should even that fail, the next
+    // change of the active layer makes them anew.
+    try {
+        SetActiveLayer(previousActive);
+    } catch (...) {
+        layers.SetCurrent(previousActive);
+    }
+}
+
 CMangaLayer* CMangaEngine::AddLayerOfKind(uint8_t kind, int32_t* index) {
-    const int32_t position = (layers.Count() > 0 ? GetActiveLayerIndex() : -1) + 1;
+    const int32_t previousActive = GetActiveLayerIndex();
+    const int32_t position = (layers.Count() > 0 ? previousActive : -1) + 1;
     if (index) *index = position;
     int32_t added = 0;
     CMangaLayer* layer = layers.AddNew(&added);
@@ -37,16 +50,22 @@ CMangaLayer* CMangaEngine::AddLayerOfKind(uint8_t kind, int32_t* index) {
     layer->owner = this;
     ++layerCount;
     layer->id = layerCount;
-    layer->SetUpEmpty(kind, width, height);
-    // A vector layer needs its reduced image at the navigator's scale.
-    if (kind == CMangaLayer::kKindVector) SetNavigatorSize(naviImage.width, naviImage.height);
-    layer->prop.name = GetMessageText(kMsgLayer) + IntToString(layer->id);
-    if (kind == CMangaLayer::kKindVector) {
-        layer->UpdateVectorImage();
-    } else {
-        layer->ComputeHistograms();
+    // A layer that cannot be made whole (memory ran out) does not stay half made in the stack.
+    try {
+        layer->SetUpEmpty(kind, width, height);
+        // A vector layer needs its reduced image at the navigator's scale.
+        if (kind == CMangaLayer::kKindVector) SetNavigatorSize(naviImage.width, naviImage.height);
+        layer->prop.name = GetMessageText(kMsgLayer) + IntToString(layer->id);
+        if (kind == CMangaLayer::kKindVector) {
+            layer->UpdateVectorImage();
+        } else {
+            layer->ComputeHistograms();
+        }
+        SetActiveLayer(position);
+    } catch (...) {
+        ForgetHalfMadeLayer(position, previousActive);
+        throw;
     }
-    SetActiveLayer(position);
     return layer;
 }
 
@@ -68,7 +87,8 @@ CMangaLayer* CMangaEngine::AddVectorLayer(int32_t* index) {
 
 CMangaLayer* CMangaEngine::CopyLayer(int32_t* index) {
     const CMangaLayer* source = GetActiveLayer();
-    const int32_t position = (layers.Count() > 0 ? GetActiveLayerIndex() : -1) + 1;
+    const int32_t previousActive = GetActiveLayerIndex();
+    const int32_t position = (layers.Count() > 0 ? previousActive : -1) + 1;
     if (index) *index = position;
     if (!source) return nullptr;
     int32_t added = 0;
@@ -78,16 +98,21 @@ CMangaLayer* CMangaEngine::CopyLayer(int32_t* index) {
     layers.NormalizeSelection();
     if (!copy) return nullptr;
 
-    copy->CopyFrom(*source, this);
     ++layerCount;
-    copy->id = layerCount;
-    // A copy of a copy keeps its name rather than growing a chain of prefixes.
-    if (source->prop.name.find(GetMessageText(kMsgCopyMarker)) == std::string::npos) {
-        SetMessageArg(0, source->prop.name);
-        copy->prop.name = GetMessageText(kMsgCopyOf);
+    try {
+        copy->CopyFrom(*source, this);
+        copy->id = layerCount;
+        // A copy of a copy keeps its name rather than growing a chain of prefixes.
+        if (source->prop.name.find(GetMessageText(kMsgCopyMarker)) == std::string::npos) {
+            SetMessageArg(0, source->prop.name);
+            copy->prop.name = GetMessageText(kMsgCopyOf);
+        }
+        copy->ComputeHistograms();
+        SetActiveLayer(position);
+    } catch (...) {
+        ForgetHalfMadeLayer(position, previousActive);
+        throw;
     }
-    copy->ComputeHistograms();
-    SetActiveLayer(position);
     return copy;
 }
 

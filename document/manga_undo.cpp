@@ -10,14 +10,17 @@ CMangaUndo::CMangaUndo() {
 }
 
 CMangaUndo::~CMangaUndo() {
+    SettleCommand();
     Clear();
 }
 
 void CMangaUndo::Clear() {
+    SettleCommand();
     for (int32_t s = 0; s < kSlots; ++s) {
         ReleaseRecord(&undoRing[size_t(s)]);
         ReleaseRecord(&redoRing[size_t(s)]);
     }
+    ReleaseRecord(&pending_);
     count = head = redoOffset = unsavedSteps = 0;
     baseState_ = nextState_++;
     savedState_ = baseState_;
@@ -44,39 +47,55 @@ void CMangaUndo::ReleaseRecord(TUndoData* record) {
 }
 
 TUndoData& CMangaUndo::BeginUndoRecord() {
+    pending_ = TUndoData();
+    return pending_;
+}
+
+void CMangaUndo::CommitUndoRecord() {
+    Record(std::move(pending_));
+    pending_ = TUndoData();
+}
+
+void CMangaUndo::AbortUndoRecord() {
+    pending_ = TUndoData();
+    ForgetSavedState();
+}
+
+bool CMangaUndo::Record(TUndoData&& record) {
+    // Everything that may need memory comes first, so that the ring changes only once nothing can
+    // fail any more: inside a command, the room for the steps this commit pushes out.
+    MarkForCommand();
+    if (!marks_.empty())
+        displaced_.reserve(displaced_.size() + size_t(-redoOffset) + (count + redoOffset == kSlots ? 1 : 0));
     if (redoOffset != 0) {
-        // The undone steps can never come back: their slots are released now, so that their
+        // The undone steps can never come back: their slots are emptied now, so that their
         // snapshots do not outlive them unaccounted.
-        for (int32_t p = head + redoOffset; p < head; ++p) {
-            ReleaseRecord(&undoRing[size_t(Slot(p))]);
-            ReleaseRecord(&redoRing[size_t(Slot(p))]);
-        }
+        for (int32_t p = head + redoOffset; p < head; ++p) DisplaceSlot(Slot(p));
         head = Slot(head + redoOffset);
         count += redoOffset;
         redoOffset = 0;
     }
     // A full ring holds its oldest step in this slot: the state below it becomes the oldest one
     // that can be reached.
-    if (count == kSlots) baseState_ = stepState_[size_t(head)];
-    ReleaseRecord(&undoRing[size_t(head)]);
-    ReleaseRecord(&redoRing[size_t(head)]);
-    return undoRing[size_t(head)];
-}
-
-void CMangaUndo::CommitUndoRecord() {
+    if (count == kSlots) {
+        baseState_ = stepState_[size_t(head)];
+        DisplaceSlot(head);
+    } else {
+        redoRing[size_t(head)] = TUndoData();
+    }
+    undoRing[size_t(head)] = std::move(record);
     stepState_[size_t(head)] = nextState_++;
     if (count < kSlots) ++count;
     head = Slot(head + 1);
-    TrimToBudget();
+    // Inside a command the steps it pushes out are kept until it is over; the budget waits as long.
+    if (!InCommand()) TrimToBudget();
     ++unsavedSteps;
+    return true;
 }
 
-void CMangaUndo::AbortUndoRecord() {
-    InitRecord(&undoRing[size_t(head)]);
-    InitRecord(&redoRing[size_t(head)]);
-    // BeginUndoRecord dropped the oldest step of a full ring already.
-    if (count == kSlots) --count;
+bool CMangaUndo::Refuse() {
     ForgetSavedState();
+    return false;
 }
 
 TUndoData* CMangaUndo::PeekUndo() {
@@ -134,6 +153,7 @@ uint64_t CMangaUndo::CurrentState() const {
 }
 
 void CMangaUndo::MarkSaved() {
+    SettleCommand();
     savedState_ = CurrentState();
     unsavedSteps = 0;
 }

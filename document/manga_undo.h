@@ -5,9 +5,19 @@
 //
 // Editing code records a step through one of the record makers below, before it changes the
 // document (kinds 5 and 17, which store only an index, may come after the insertion). Each maker
-// opens a slot, fills it and commits it; a maker that cannot make its snapshot (memory ran out)
-// records nothing and answers false, and the history then no longer counts any state as saved,
-// because the change that follows goes unrecorded. Undo and redo are in undo_redo.h.
+// builds its record aside and only then puts it into the ring, so a step is recorded whole or not
+// at all: a maker that cannot make its snapshot (memory ran out) leaves the history exactly as it
+// was and throws std::bad_alloc, so that the change it was to record is not made either. Undo and
+// redo are in undo_redo.h.
+//
+// Commands that fail: the program runs every user command inside a command scope (around each event
+// handler; scopes nest when a handler runs a modal loop). The first time a scope changes a history,
+// the history notes where it stood, and until the outermost scope closes it keeps what new steps
+// push out of the ring (undone steps given up, the oldest step of a full ring) and leaves the
+// memory budget alone. A command that fails part way is then taken back by RollBackCommand: the
+// steps it committed are undone on the document, newest first, and forgotten, and the history is
+// again what it was before the command. Undo, redo, saving and clearing settle the scope for the
+// history: what came before them stays.
 //
 // Slot arithmetic is modulo 128. With `count` steps held, the next undo takes slot
 // head + redoOffset - 1 and the next redo slot head + redoOffset; the newest step ever committed
@@ -26,9 +36,11 @@
 #include <vector>
 
 #include "document/undo_data.h"
+#include "platform/forms_types.h"
 
 namespace tavu {
 
+class CDocumentView;
 class CMangaEngine;
 class CMangaLayer;
 class CMangaSelect;
@@ -68,14 +80,14 @@ public:
     // Deletes every snapshot the record owns; kind, caption, values and property copies stay.
     static void ReleaseRecord(TUndoData* record);
 
-    // Opens a new step in undoRing[head] and answers it: undone steps are given up (and their
-    // snapshots released), and the slot is emptied; when the ring is full that drops the oldest
-    // step. The caller fills the record and calls CommitUndoRecord, or AbortUndoRecord when it
-    // could not fill it.
+    // Opens a new step and answers its record, which stands aside from the ring until it is
+    // committed. The caller fills it and calls CommitUndoRecord, or AbortUndoRecord when it could
+    // not fill it.
     TUndoData& BeginUndoRecord();
-    // Closes the step: counted, head moved on, the budget enforced.
+    // Puts the opened record into the ring as the newest step: undone steps are given up (and
+    // their snapshots released), a full ring drops its oldest step, and the budget is enforced.
     void CommitUndoRecord();
-    // Empties the opened slot without recording a step. The change the caller goes on to make is
+    // Drops the opened record without recording a step. The change the caller goes on to make is
     // then unrecorded, so no state counts as saved any more.
     void AbortUndoRecord();
 
@@ -107,7 +119,9 @@ public:
 
     // --- Record makers (undo_records.cpp). Every maker takes the caption last. True when the
     // step was recorded (or, for kinds 0 to 2, when an empty rectangle asked for nothing); false,
-    // with nothing recorded, when a snapshot could not be made.
+    // with nothing recorded and no state counting as saved any more, when the layer, grid, object
+    // or document to snapshot is missing. A snapshot that cannot be made throws std::bad_alloc
+    // with the history unchanged.
 
     // Kinds 0 to 2: the grid's tiles meeting the rectangle (layer coordinates) of layer
     // layerIndex. An empty rectangle records nothing and leaves the history alone.
@@ -180,6 +194,23 @@ public:
     // Kind 28: the resolution before and after.
     bool PushDpi(int32_t oldDpi, int32_t newDpi, std::string caption);
 
+    // --- Command scopes (undo_command_scope.cpp).
+    // Around every user command; they nest. Neither throws.
+    static void EnterCommand();
+    static void LeaveCommand();
+    // Takes back what the innermost open scope did to this history and its document: the steps it
+    // committed are undone on the document, newest first (window and view as for undo), and
+    // forgotten, and what they pushed out of the ring comes back. Answers the event flags of the
+    // undos, 0 when the scope did not change this history. When the steps cannot all be undone
+    // (the scope committed more than the ring holds, or a record no longer fits) the document
+    // keeps the changes and the history keeps their steps. Does not throw.
+    int32_t RollBackCommand(platform::HWND window, CMangaEngine* document, CDocumentView* view);
+    // Whether the innermost open scope has changed this history.
+    bool ChangedInCommand() const;
+    // What came before stays, whatever the open scopes do later: undo, redo, saving and clearing
+    // call this before they change the history.
+    void SettleCommand();
+
 private:
     // Identifies a document state: the state after a step is that step's number, the state
     // below the oldest kept step is baseState_.
@@ -191,10 +222,54 @@ private:
     uint64_t savedState_ = 1;
     uint64_t nextState_ = 2;
 
-    // The frame of every maker: a slot opened with kind and caption.
-    TUndoData& Open(uint8_t kind, std::string caption);
-    // Commits when ok, else aborts; answers ok.
-    bool Close(bool ok);
+    // The record being made, until it is committed.
+    TUndoData pending_;
+
+    // Where the history stood when a command scope first changed it.
+    struct TCommandMark {
+        int32_t depth = 0;
+        int32_t count = 0;
+        int32_t head = 0;
+        int32_t redoOffset = 0;
+        int32_t unsavedSteps = 0;
+        uint64_t baseState = 0;
+        uint64_t savedState = 0;
+        // Steps numbered from here on were committed inside the scope.
+        uint64_t firstState = 0;
+        // Entries of displaced_ made before the mark.
+        size_t displaced = 0;
+        // A step of the scope itself left the ring: the scope can no longer be taken back.
+        bool lost = false;
+    };
+    // A step pushed out of the ring while a scope was open, kept until the outermost scope closes.
+    struct TDisplacedStep {
+        int32_t slot = 0;
+        uint64_t state = 0;
+        TUndoData undo;
+        TUndoData redo;
+    };
+    std::vector<TCommandMark> marks_;
+    std::vector<TDisplacedStep> displaced_;
+
+    // Notes where the history stands for the innermost open scope, unless it has already; may
+    // throw, before anything changes.
+    void MarkForCommand();
+    // Empties the slot: its step is kept aside while a scope is open (a step the scope committed
+    // is released, and the scope marked lost), else released.
+    void DisplaceSlot(int32_t slot);
+    // Whether any scope is open.
+    static bool InCommand();
+    // Called by LeaveCommand on every history the closing scope changed.
+    void LeaveScope(int32_t depth);
+    // Forgets every mark and what was kept aside, and enforces the budget deferred meanwhile.
+    void DropMarks();
+
+    // The frame of every maker: a record made aside with kind and caption.
+    static TUndoData NewRecord(uint8_t kind, std::string caption);
+    // Commits the record; answers true.
+    bool Record(TUndoData&& record);
+    // A maker's missing input: nothing recorded, no state counts as saved; answers false.
+    bool Refuse();
 };
 
 }  // namespace tavu

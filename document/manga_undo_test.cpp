@@ -75,11 +75,12 @@ TEST(MangaUndo, ANewStepGivesUpTheUndoneOnes) {
     EXPECT_EQ(h.PeekUndo()->caption, "dpi 0");
 
     TUndoData& r = h.BeginUndoRecord();
-    EXPECT_EQ(h.head, 1);
-    EXPECT_EQ(h.count, 1);
+    // The record stands aside until it is committed: the undone steps are still there.
+    EXPECT_EQ(h.redoOffset, -2);
     r.kind = kUndoDpi;
     r.caption = "new";
     h.CommitUndoRecord();
+    EXPECT_EQ(h.head, 2);
     EXPECT_EQ(h.count, 2);
     EXPECT_FALSE(h.HasRedo());
     EXPECT_EQ(h.PeekUndo()->caption, "new");
@@ -180,8 +181,9 @@ TEST(MangaUndo, AFailedMakerRecordsNothingAndNoStateCountsAsSaved) {
     h.MarkSaved();
     // No grid to pack: the snapshot cannot be made.
     EXPECT_FALSE(h.PushTiles32(nullptr, NRECT(0, 0, 10, 10), 0, "Brush (Pen)"));
-    // The full ring gave up its oldest step for the slot; the newest stays the next undo.
-    EXPECT_EQ(h.count, 127);
+    // The full ring keeps every step, the oldest too; the newest stays the next undo.
+    EXPECT_EQ(h.count, 128);
+    EXPECT_EQ(h.undoRing[size_t(CMangaUndo::Slot(h.head))].caption, "dpi 0");
     EXPECT_EQ(h.PeekUndo()->caption, "dpi 127");
     EXPECT_TRUE(h.DiffersFromSaved());
 }

@@ -1,5 +1,8 @@
 #include "document/undo_redo.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "document/manga_engine.h"
 #include "document/undo_redo_record.h"
 #include "document/undo_restore.h"
@@ -19,9 +22,15 @@ TUndoData* StepBack(CMangaUndo* history, CMangaEngine* document, TRedoBuild* res
     TUndoData& u = history->undoRing[s];
     TUndoData& r = history->redoRing[s];
     CMangaUndo::ReleaseRecord(&r);
-    r.kind = u.kind;
-    r.caption = u.caption;
-    *result = BuildRedoRecord(u, &r, document, history->packMode);
+    try {
+        r.kind = u.kind;
+        r.caption = u.caption;
+        *result = BuildRedoRecord(u, &r, document, history->packMode);
+    } catch (const std::bad_alloc&) {
+        *result = TRedoBuild::kNoMemory;
+    } catch (const std::length_error&) {
+        *result = TRedoBuild::kNoMemory;
+    }
     if (*result == TRedoBuild::kUndefined) {
         WarnUser(kUndefinedRedoDataText);
     } else if (*result != TRedoBuild::kBuilt) {
@@ -32,6 +41,45 @@ TUndoData* StepBack(CMangaUndo* history, CMangaEngine* document, TRedoBuild* res
         return nullptr;
     }
     return &u;
+}
+
+// Puts the history back where it stood before the step that could not be applied.
+void StepAgain(CMangaUndo* history, bool undo) {
+    if (undo) {
+        CMangaUndo::ReleaseRecord(&history->redoRing[size_t(CMangaUndo::Slot(history->head + history->redoOffset))]);
+        ++history->redoOffset;
+        ++history->unsavedSteps;
+    } else {
+        --history->redoOffset;
+        --history->unsavedSteps;
+    }
+}
+
+// Applies the record. False when memory ran out part way: the other record of the step (the redo
+// record just built, for an undo; the undo record, for a redo) holds the document as it was and is
+// applied to put it back. Otherwise *flags is -1 when the record did not fit the document (nothing
+// changed), else the event flags.
+bool ApplyOrPutBack(CMangaUndo* history, TUndoData* record, bool undo, platform::HWND window,
+                    CMangaEngine* document, CDocumentView* view, int32_t width, int32_t height, int32_t* flags) {
+    try {
+        if (!RestoreUndoRecord(record, undo, window, document, view, width, height, flags)) *flags = -1;
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    const size_t s = size_t(CMangaUndo::Slot(history->head + history->redoOffset - (undo ? 0 : 1)));
+    TUndoData* before = undo ? &history->redoRing[s] : &history->undoRing[s];
+    *flags = 0;
+    bool back = false;
+    try {
+        back = RestoreUndoRecord(before, !undo, window, document, view, width, height, flags);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // Should that fail too, the document is neither state: no state counts as saved.
+    if (!back) history->ForgetSavedState();
+    *flags |= kEventCanvasRedraw | kEventLayerList;
+    return false;
 }
 
 }  // namespace
@@ -52,6 +100,8 @@ TUndoData* RedoStep(CMangaUndo* history) {
 int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CDocumentView* view,
                  CMangaUndo* history) {
     if (!document || !history || (!history->HasUndo() && !history->HasRedo())) return 0;
+    // A command that fails after an undo keeps the undo: the history is settled here.
+    history->SettleCommand();
     const CUserWaitScope hourglass;
     // A change made since the save that recorded no step: the saved state cannot come back.
     if (document->modified && !history->DiffersFromSaved()) history->ForgetSavedState();
@@ -76,17 +126,16 @@ int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CD
     const int32_t width = document->width, height = document->height;
     int32_t flags = 0;
     const bool undo = mode == kUndoModeUndo;
-    if (!RestoreUndoRecord(record, undo, window, document, view, width, height, &flags)) {
+    if (!ApplyOrPutBack(history, record, undo, window, document, view, width, height, &flags)) {
+        // Memory ran out part way: the document is back where it was (see ApplyOrPutBack), and so
+        // is the history.
+        StepAgain(history, undo);
+        WarnUser(kUndoNoMemoryText);
+        return flags;
+    }
+    if (flags < 0) {
         // Nothing was changed: the history goes back to where it was.
-        if (undo) {
-            CMangaUndo::ReleaseRecord(
-                &history->redoRing[size_t(CMangaUndo::Slot(history->head + history->redoOffset))]);
-            ++history->redoOffset;
-            ++history->unsavedSteps;
-        } else {
-            --history->redoOffset;
-            --history->unsavedSteps;
-        }
+        StepAgain(history, undo);
         WarnUser(kUnusableUndoDataText);
         return 0;
     }

@@ -92,7 +92,15 @@ void SetTurnGlyph(TSpeedButton* button, bool clockwise) {
 
 }  // namespace
 
-TMDIChild::TMDIChild() : TForm("TMDIChild", TFormStyle::MDIChild) {
+namespace {
+
+uint64_t gNextSerial = 1;
+
+}  // namespace
+
+uint64_t TMDIChild::NextSerial() { return gNextSerial; }
+
+TMDIChild::TMDIChild() : TForm("TMDIChild", TFormStyle::MDIChild), serial(gNextSerial++) {
     SetClientSize(553, 376);
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
@@ -563,12 +571,24 @@ void TMDIChild::EndTransform() {
 
 void TMDIChild::ApplyTransform() {
     PanelTransform->SetVisible(false);
-    const int32_t cursor = BeginWaitCursor();
+    CWaitCursorScope wait;
     // The controller commits the preview into the layer (or puts an unchanged one back).
-    const uint32_t flags = event.CmdLayerTransform(this, CheckBoxFilter->Checked());
+    uint32_t flags = 0;
+    try {
+        flags = event.CmdLayerTransform(this, CheckBoxFilter->Checked());
+    } catch (...) {
+        // A transform that could not be drawn (memory ran out) ends as a cancelled one: the lifted
+        // pixels go back, and the command's step, if it made one, is taken back by its scope.
+        try {
+            view.RestoreTransformSource();
+        } catch (...) {
+            // The step recorded before the drawing holds the layer as it was.
+        }
+        view.EndFreeTransform();
+        throw;
+    }
     FormResize(this);
     ApplyFlags(flags | kEventLayerList);
-    RestoreCursor(cursor);
 }
 
 void TMDIChild::CancelTransform() {

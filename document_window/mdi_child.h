@@ -66,6 +66,10 @@ public:
     CHookMessage hook;
     // Set by the main window once the window's first set-up (fit and centring) is done.
     bool viewReady = false;
+    // Counts the document windows made in this run: a window whose number is at least NextSerial()
+    // as it stood when a command began was made by that command.
+    const uint64_t serial;
+    static uint64_t NextSerial();
     uint32_t activityTime = 0;
     uint8_t buttonState = 0;
     uint32_t middlePressTime = 0;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <new>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -21,9 +25,11 @@
 #include "image/image32.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
+#include "document/document_test_state.h"
 #include "platform/app_application.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
+#include "platform/test_memory_limit.h"
 #include "support/manga_system.h"
 #include "vector/manga_align.h"
 
@@ -76,6 +82,7 @@ protected:
         *cx = int(dx);
         *cy = int(dy);
     }
+    void StrokeRunsOutOfMemory();
     CMangaSystem settings_;
     CMangaAlign align_;
     CMangaControl control_;
@@ -108,6 +115,66 @@ TEST_F(DocumentWindowStroke, DragPaintsLiveAndUndoesAsOneStep) {
     EXPECT_EQ(layer->tiles32.GetPixel(cx, cy), 0u);
     UndoRedo(kUndoModeRedo, child_, child_->document, &child_->view, &child_->undo);
     EXPECT_EQ(layer->tiles32.GetPixel(cx, cy), 0xff000000u);
+}
+
+// Memory running out at any point of a stroke: what the program does then with the event that
+// failed (the controller's reset, and the event's command scope taken back) leaves the layer and
+// the history as they were. Under a limit that grows from nothing the stroke runs out at its press,
+// at its first dabs, part way and as it is committed, until it has what it needs. In a child process
+// of its own: the toolkit's own code, through which some of those failures pass, keeps what it had
+// taken for itself, which the leak check at the end of a test program would count.
+TEST_F(DocumentWindowStroke, AStrokeThatRunsOutOfMemoryIsTakenBackWhole) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            StrokeRunsOutOfMemory();
+            std::fflush(stdout);
+            std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+void DocumentWindowStroke::StrokeRunsOutOfMemory() {
+    CMangaLayer* layer = child_->document->GetActiveLayer();
+    control_.brushes[0].size = 40;
+    const int x0 = 30, y = 40;
+    // One event as the program runs it.
+    const auto event = [this](const std::function<void()>& handler) {
+        CMangaUndo::EnterCommand();
+        try {
+            handler();
+        } catch (...) {
+            test::LimitAllocations(0);
+            child_->event.Reset(false);
+            child_->undo.RollBackCommand(child_, child_->document, &child_->view);
+            CMangaUndo::LeaveCommand();
+            throw;
+        }
+        CMangaUndo::LeaveCommand();
+    };
+    int failures = 0;
+    bool landed = false;
+    for (int64_t limit = 1; !landed && limit < int64_t(1) << 30; limit += limit / 2 + 1) {
+        const uint64_t before = tavu::testing_util::PixelHash(layer->tiles32);
+        const int32_t steps = child_->undo.count;
+        try {
+            test::LimitAllocations(limit);
+            event([&] { child_->event.MouseMove(child_, 0, x0, y); });
+            event([&] { child_->event.MouseDown(child_, 0, x0, y); });
+            for (int i = 1; i <= 60; ++i)
+                event([&] { child_->event.MouseMove(child_, 0, x0 + 4 * i, y + (i % 20) * 5); });
+            event([&] { child_->event.MouseUp(child_, 0, x0 + 240, y); });
+            test::LimitAllocations(0);
+            landed = true;
+        } catch (const std::bad_alloc&) {
+            ++failures;
+            EXPECT_EQ(tavu::testing_util::PixelHash(layer->tiles32), before) << limit;
+            EXPECT_EQ(child_->undo.count, steps) << limit;
+        }
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_GT(failures, 3);
+    EXPECT_EQ(child_->undo.count, 1);
 }
 
 TEST_F(DocumentWindowStroke, FinishedStrokesReachTheWindowsAnalyser) {

@@ -32,16 +32,26 @@ void TFilterDialog::Execute() {
     if (!child || !child->document) return;
     if (mode_ != TFilterPreviewMode::None) child->view.BeginFilterPreview();
     Prepare(child);
+    // The window may have closed while the dialog was open.
+    const auto endPreview = [this] {
+        TMDIChild* shown = FilterActiveChild();
+        if (!shown) return;
+        if (mode_ != TFilterPreviewMode::None) shown->view.EndFilterPreview();
+        shown->RedrawCanvas();
+    };
     if (ShowModal() == mrOk) {
-        Apply();
+        try {
+            Apply();
+        } catch (...) {
+            // The filter ran out of memory: the canvas leaves the preview as after Cancel, and the
+            // command fails (its step is taken back by its scope).
+            endPreview();
+            throw;
+        }
         const TFilterDialogHost& host = FilterDialogHost();
         if (host.applyEventFlags) host.applyEventFlags(kEventLayerList | kEventNaviLayout);
     }
-    // The window may have closed while the dialog was open.
-    child = FilterActiveChild();
-    if (!child) return;
-    if (mode_ != TFilterPreviewMode::None) child->view.EndFilterPreview();
-    child->RedrawCanvas();
+    endPreview();
 }
 
 void TFilterDialog::PreviewArea(TMDIChild* child, TFilterTarget* target) { child->GetFilterPreviewArea(*target); }
@@ -81,11 +91,10 @@ void TFilterDialog::Apply() {
     if (!layer) return;
     CProgressScope progress(false);
     if (!Handles(layer->kind)) return;
-    SetDocumentBusy(true);
+    CDocumentBusyScope busy;
     child->event.BeginFilter(child, undoCaption_);
     RunApply(LayerFilterTarget(child, *layer), *layer);
     child->event.EndFilter();
-    SetDocumentBusy(false);
 }
 
 void TPreviewPacer::Changed() { lastChange = FilterClockMs(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -35,19 +37,35 @@ void ParallelItemsReporting(int32_t count, const std::function<void(int32_t)>& f
     if (count <= 0) return;
     const int32_t threads = std::min(FilterThreadCount(), count);
     std::atomic<int32_t> next{0}, done{0};
+    // The first exception of any thread (memory running out, mostly) stops the items not yet
+    // started and goes on in the caller's thread once every helper has finished: thrown in a helper
+    // it would end the program.
+    std::mutex failureLock;
+    std::exception_ptr failure;
     const auto worker = [&](bool caller) {
-        for (int32_t i = next++; i < count; i = next++) {
-            if (stop && stop->Stopped()) return;
-            fn(i);
-            const int32_t finished = ++done;
-            if (caller && report && !(stop && stop->Stopped())) report(finished);
+        try {
+            for (int32_t i = next++; i < count; i = next++) {
+                if (stop && stop->Stopped()) return;
+                fn(i);
+                const int32_t finished = ++done;
+                if (caller && report && !(stop && stop->Stopped())) report(finished);
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = count;
         }
     };
     std::vector<std::thread> helpers;
-    helpers.reserve(size_t(std::max(threads - 1, 0)));
-    for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(worker, false);
+    try {
+        helpers.reserve(size_t(std::max(threads - 1, 0)));
+        for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(worker, false);
+    } catch (...) {
+        // A helper that cannot be started (no memory for its stack) leaves its share to the others.
+    }
     worker(true);
     for (std::thread& h : helpers) h.join();
+    if (failure) std::rethrow_exception(failure);
     if (report && !(stop && stop->Stopped())) report(count);
 }
 

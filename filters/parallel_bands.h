@@ -51,7 +51,9 @@ void SetFilterThreadCount(int32_t count);
 int32_t FilterThreadCount();
 
 // Calls fn(item) once for every item of 0 .. count - 1, spread over the threads; items are handed
-// out one at a time, so uneven items balance out.
+// out one at a time, so uneven items balance out. When an item throws, the items not yet started
+// are skipped and the first exception is thrown again in the caller's thread once every helper has
+// returned.
 void ParallelItems(int32_t count, const std::function<void(int32_t item)>& fn);
 
 // The same in one pass with progress: after each item the caller's thread finishes, report(done) is

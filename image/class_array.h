@@ -127,8 +127,17 @@ public:
     // both arrays. A full array refuses with null and adds neither; *index is then untouched.
     T* AddNew(int32_t* index) {
         if (items.count >= N) return nullptr;
+        // Should the item not be made (memory ran out), its flag goes again: the arrays stay in step.
+        const int32_t flagCurrent = selected.current;
         selected.AddNew(nullptr);
-        T* item = items.AddNew(index);
+        T* item = nullptr;
+        try {
+            item = items.AddNew(index);
+        } catch (...) {
+            selected.Delete(selected.count - 1);
+            selected.current = flagCurrent;
+            throw;
+        }
         selected.SetCurrent(items.current);
         return item;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "image/blit_clip.h"
 #include "image/safe_math.h"
@@ -32,14 +33,16 @@ void* CImageBase::AllocateBlock(int32_t w, int32_t h, double bytesPerPixel) {
     void* block = nullptr;
     if (rowBytes <= INT32_MAX) {
         const int64_t bytes = int64_t(h) * int64_t(rowBytes);
-        block = std::malloc(size_t(bytes));
+        // Through operator new, as every other block of the program: one allocator to limit and to
+        // count (the test programs watch memory running out through it).
+        block = ::operator new(size_t(bytes), std::nothrow);
     }
     SetSize(block ? w : 0, block ? h : 0, bytesPerPixel);
     return block;
 }
 
 void CImageBase::FreeBlock(void* block) {
-    std::free(block);
+    ::operator delete(block);
 }
 
 }  // namespace tavu

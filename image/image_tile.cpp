@@ -67,7 +67,9 @@ bool ValueRowExtent(const T* row, int valid, int* first, int* last) {
 template <class TImage>
 class CTilePool {
 public:
-    explicit CTilePool(size_t limit) : limit_(limit) {}
+    // The list holds its whole limit from the start: giving a tile back happens while grids are
+    // destroyed, often because memory ran out, and must never need memory itself.
+    explicit CTilePool(size_t limit) : limit_(limit) { free_.reserve(limit); }
 
     TImage* Take() {
         std::lock_guard<std::mutex> lock(lock_);
@@ -139,16 +141,14 @@ bool TILE_CLASS::Resize(int32_t w, int32_t h) {
     const int64_t down = (int64_t(h) + kTileMask) >> kTileShift;
     const int64_t slots = across * down;
     if (slots > INT32_MAX) return false;
-    if (slots > 0) {
-        tiles = new (std::nothrow) TImage*[size_t(slots)]();
-        if (!tiles) return false;
-    }
+    // Memory running out throws (see CreateTile), with the grid left 0 x 0.
+    if (slots > 0) tiles = new TImage*[size_t(slots)]();
     const size_t bufferBytes = size_t(across) * kTileRowBytes;
     if (bufferBytes > 0) {
         rowBuffer = static_cast<uint8_t*>(std::calloc(bufferBytes, 1));
         if (!rowBuffer) {
             Release();
-            return false;
+            throw std::bad_alloc();
         }
     }
     width = uint32_t(w);
@@ -179,11 +179,12 @@ TILE_TEMPLATE
 TImage* TILE_CLASS::CreateTile(int64_t index, bool clear) {
     TImage* tile = PoolOf(this).Take();
     if (!tile) {
-        tile = new (std::nothrow) TImage();
-        if (!tile) return nullptr;
+        // A tile that cannot be made ends the operation: going on without it would lose the
+        // pixels meant for it while the operation reports success.
+        tile = new TImage();
         if (!tile->Resize(TileSize, TileSize) || !tile->pixels) {
             delete tile;
-            return nullptr;
+            throw std::bad_alloc();
         }
     }
     if (clear) std::memset(tile->pixels, 0, kTileBytes);

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "image/blt_info.h"
 #include "image/bpp.h"
@@ -91,13 +92,15 @@ public:
     void Release();
 
     // Empties the grid, then sets the size (negative sizes count as 0) with a fresh tile array and a
-    // cleared row buffer; the same size keeps the tables. False, with a 0 x 0 grid, when the tables
-    // cannot be obtained.
+    // cleared row buffer; the same size keeps the tables. False, with a 0 x 0 grid, when the grid
+    // would have more tiles than an int32_t counts; memory running out for the tables throws
+    // std::bad_alloc, also with a 0 x 0 grid.
     bool Resize(int32_t w, int32_t h);
     void DeleteTiles();
     void DeleteTile(int32_t column, int32_t row);
 
-    // The tile, created cleared when absent; null outside the grid or when memory runs out.
+    // The tile, created cleared when absent; null outside the grid. A tile that cannot be made
+    // throws std::bad_alloc: the command in progress fails and is taken back whole.
     TImage* GetOrCreateTile(int32_t column, int32_t row) {
         if (uint32_t(column) >= uint32_t(tilesAcross) || uint32_t(row) >= uint32_t(tilesDown)) return nullptr;
         return GetOrCreateTileFast(column, row);
@@ -183,14 +186,24 @@ public:
 
     // The fill kernel of the depth over each row of the clipped rectangle; false when it misses.
     bool FillRectOp(const FillInfo& info, int32_t x, int32_t y, int32_t w, int32_t h);
-    // Creates every tile and fills it, also with 0 (1 bit: bytes 0xFF or 0x00 by bit 0). False
-    // when memory for a tile runs out.
+    // Creates every tile and fills it, also with 0 (1 bit: bytes 0xFF or 0x00 by bit 0).
     bool Fill(Value value);
     // Takes the other grid's size and tiles, leaving it empty (0 x 0): no pixel is copied.
     void TakeFrom(CImageTile& other);
     // Deep copy, absent tiles staying absent; copying a grid onto itself changes nothing. A large
     // grid is copied on the worker threads (image/parallel_for.h).
     bool Copy(const CImageTile& source);
+    // Exchanges the contents of two grids, allocating nothing: a grid built aside takes another's
+    // place only once it is complete.
+    void Swap(CImageTile& other) noexcept {
+        std::swap(width, other.width);
+        std::swap(height, other.height);
+        std::swap(rowBuffer, other.rowBuffer);
+        std::swap(tiles, other.tiles);
+        std::swap(tilesAcross, other.tilesAcross);
+        std::swap(tilesDown, other.tilesDown);
+        std::swap(tileSlots, other.tileSlots);
+    }
 
     // From the top-left pixel of the first tile column and row to the pixel diagonally past the
     // last present tile, so one tile gives TileSize + 1 on each side; empty without tiles.
@@ -212,7 +225,8 @@ public:
     // Quarter turns clockwise and counter-clockwise and the half turn, in place (tile_rotate.cpp);
     // quarter turns exchange width and height. Only present tiles are visited and zeros create no
     // tile, so absent areas stay absent. Progress per tile row of the former grid, not stopping.
-    // False, with the grid unchanged, when the working copy cannot be made.
+    // The turned grid is built aside: memory running out throws std::bad_alloc with the grid
+    // unchanged.
     bool RotateRight(TProgressCallback progress);
     bool RotateLeft(TProgressCallback progress);
     bool Rotate180(TProgressCallback progress);
@@ -272,7 +286,8 @@ private:
         }
         return TileRow(tile, y);
     }
-    // A new tile in the slot, cleared unless the caller writes every pixel of it at once.
+    // A new tile in the slot, cleared unless the caller writes every pixel of it at once. Throws
+    // std::bad_alloc when the tile cannot be made.
     TImage* CreateTile(int64_t index, bool clear = true);
     // The sample of SampleBilinear. Kept apart because an out-of-line member with a requires-clause
     // does not match its declaration in every compiler.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "image/row_kernel8.h"
 #include "image/tile_range.h"
 #include "image/tile_test_util.h"
+#include "platform/test_memory_limit.h"
 
 namespace tavu {
 namespace {
@@ -295,6 +297,22 @@ TYPED_TEST(TileGrid, PixelBoundsEqualAFullSearch) {
 
 // The tile loops of the editing commands: RectToTileRange names a range of tile positions that
 // covers the rectangle with room to spare; positions outside the grid or without a tile give null.
+TEST(TileGrid32, ATileThatCannotBeMadeThrowsAndLeavesTheGridWhole) {
+    CImageTile32 g;
+    ASSERT_TRUE(g.Resize(8192, 8192));
+    // Far more tiles than the pool of given-up tiles holds, against a megabyte.
+    platform::test::LimitAllocations(1 << 20);
+    EXPECT_THROW(g.Fill(0xff102030u), std::bad_alloc);
+    platform::test::LimitAllocations(0);
+    const int32_t made = g.CountTiles();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, g.tileSlots);
+    EXPECT_EQ(g.GetPixel(0, 0), 0xff102030u);
+    EXPECT_EQ(g.GetPixel(8191, 8191), 0u);
+    g.DeleteTiles();
+    EXPECT_FALSE(g.HasTiles());
+}
+
 TEST(TileGrid32, RectToTileRangeCoversTheTilesOfARectangle) {
     CImageTile32 g;
     g.Resize(600, 400);

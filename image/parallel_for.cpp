@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -43,19 +44,37 @@ public:
             end_ = count;
             next_.store(0);
             busy_ = int32_t(threads_.size());
+            failure_ = nullptr;
             ++generation_;
         }
         wake_.notify_all();
         Take(body);
-        std::unique_lock<std::mutex> lock(lock_);
-        done_.wait(lock, [this] { return busy_ == 0; });
-        body_ = nullptr;
+        std::exception_ptr failure;
+        {
+            std::unique_lock<std::mutex> lock(lock_);
+            done_.wait(lock, [this] { return busy_ == 0; });
+            body_ = nullptr;
+            failure = std::move(failure_);
+            failure_ = nullptr;
+        }
+        // What a body threw (memory running out, mostly) goes on in the caller's thread, where the
+        // command that asked for the work can fail whole; in a worker it would end the program.
+        if (failure) std::rethrow_exception(failure);
     }
 
 private:
     void Take(const std::function<void(int32_t)>& body) {
         insideJob_ = true;
-        for (int32_t i = next_.fetch_add(1); i < end_; i = next_.fetch_add(1)) body(i);
+        for (int32_t i = next_.fetch_add(1); i < end_; i = next_.fetch_add(1)) {
+            try {
+                body(i);
+            } catch (...) {
+                // The first failure is kept; the pieces not yet started are skipped.
+                std::lock_guard<std::mutex> lock(lock_);
+                if (!failure_) failure_ = std::current_exception();
+                next_.store(end_);
+            }
+        }
         insideJob_ = false;
     }
 
@@ -95,6 +114,7 @@ private:
     int32_t end_ = 0;
     int32_t busy_ = 0;
     uint64_t generation_ = 0;
+    std::exception_ptr failure_;
     bool stop_ = false;
     int32_t count_ = 1;
     static thread_local bool insideJob_;

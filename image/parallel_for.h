@@ -16,7 +16,8 @@ int32_t GetWorkerThreadCount();
 
 // Runs body(i) once for every i in [0, count), spread over the worker threads, and returns when
 // every call has returned. The calling thread takes part. Calls made from inside a body run
-// serially on that thread. A body must not throw.
+// serially on that thread. When a body throws, the pieces not yet started are skipped and the first
+// exception is thrown again in the calling thread once every running piece has returned.
 void ParallelFor(int32_t count, const std::function<void(int32_t)>& body);
 
 // Splits [0, total) into contiguous ranges of at least `minimum` items, a few for each thread,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <vector>
 
 namespace {
@@ -65,6 +66,23 @@ TEST(ParallelFor, CountsOutsideTheRangeAreClamped) {
     EXPECT_EQ(GetWorkerThreadCount(), 1);
     SetWorkerThreadCount(1000);
     EXPECT_EQ(GetWorkerThreadCount(), 64);
+}
+
+TEST(ParallelFor, WhatABodyThrowsReachesTheCallerAndThePoolGoesOn) {
+    ThreadCountGuard guard;
+    for (int32_t threads : {1, 4}) {
+        SetWorkerThreadCount(threads);
+        // Memory running out in a worker must fail the caller's command, not end the program.
+        EXPECT_THROW(ParallelFor(1000,
+                                 [&](int32_t i) {
+                                     if (i == 10) throw std::bad_alloc();
+                                 }),
+                     std::bad_alloc)
+            << threads;
+        std::atomic<int> after{0};
+        ParallelFor(100, [&](int32_t) { after.fetch_add(1); });
+        EXPECT_EQ(after.load(), 100) << threads;
+    }
 }
 
 }  // namespace

@@ -8,26 +8,27 @@ namespace tavu {
 
 namespace {
 
-// Works row by row on a deep copy: every image row of the copy that has a tile is read whole
-// (absent tiles and the parts of edge tiles beyond the image read 0), mirrored, and written back
-// into the emptied grid, which creates tiles only for non-zero tile columns.
+// Works row by row into a grid of the same size: every image row that has a tile is read whole
+// (absent tiles and the parts of edge tiles beyond the image read 0), mirrored, and written into the
+// new grid, which creates tiles only for non-zero tile columns; the new grid then takes the old one's
+// place, so a flip that runs out of memory leaves the grid as it was.
 template <class TGrid>
 bool FlipGrid(TGrid* grid, bool horizontal, TProgressCallback progress) {
     if (!grid) return false;
-    TGrid copy;
-    if (!copy.Copy(*grid)) return false;
-    grid->DeleteTiles();
+    TGrid& source = *grid;
+    TGrid flipped;
+    if (!flipped.Resize(int32_t(grid->width), int32_t(grid->height))) return false;
     const int32_t w = int32_t(grid->width), h = int32_t(grid->height);
     using Unit = typename TGrid::RowUnit;
-    const size_t units = size_t(copy.RowBufferBytes() / int64_t(sizeof(Unit)));
+    const size_t units = size_t(source.RowBufferBytes() / int64_t(sizeof(Unit)));
     std::vector<Unit> out(units);
     constexpr int32_t kSize = TGrid::kTileSize;
-    for (int32_t r = 0; r < copy.tilesDown; ++r) {
-        if (copy.TileRowHasTiles(r * kSize)) {
+    for (int32_t r = 0; r < source.tilesDown; ++r) {
+        if (source.TileRowHasTiles(r * kSize)) {
             const int32_t last = std::min(h, (r + 1) * kSize);
             for (int32_t y = r * kSize; y < last; ++y) {
-                Unit* in = copy.GetRowBuffer();
-                copy.ReadRowSpan(in, 0, y, w);
+                Unit* in = source.GetRowBuffer();
+                source.ReadRowSpan(in, 0, y, w);
                 std::fill(out.begin(), out.end(), Unit(0));
                 if (horizontal) {
                     if constexpr (TGrid::kIs1) {
@@ -47,11 +48,12 @@ bool FlipGrid(TGrid* grid, bool horizontal, TProgressCallback progress) {
                 } else {
                     std::memcpy(out.data(), in, size_t(w) * sizeof(Unit));
                 }
-                grid->WriteRowSpan(out.data(), 0, horizontal ? y : h - 1 - y, w);
+                flipped.WriteRowSpan(out.data(), 0, horizontal ? y : h - 1 - y, w);
             }
         }
-        ReportProgressStep(progress, r, copy.tilesDown);
+        ReportProgressStep(progress, r, source.tilesDown);
     }
+    grid->Swap(flipped);
     return true;
 }
 

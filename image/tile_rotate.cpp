@@ -6,49 +6,41 @@ namespace {
 
 enum class ETileTurn { kRight, kLeft, kHalf };
 
-// Keeps a deep copy of the former grid, empties the grid (a quarter turn resizes it, dropping
-// every tile; a half turn deletes the tiles) and writes every pixel of each present tile of the
-// copy at its turned place, edge tiles' parts beyond the image included (they read 0 and land
-// outside). SetPixel drops positions outside the image and creates no tile for 0.
+// Writes every pixel of each present tile at its turned place into a grid of the turned size,
+// edge tiles' parts beyond the image included (they read 0 and land outside; SetPixel drops
+// positions outside the image and creates no tile for 0), and only then puts the turned grid in the
+// former's place: a turn that runs out of memory leaves the grid as it was.
 template <class TGrid>
 bool TurnGrid(TGrid& grid, ETileTurn turn, TProgressCallback progress) {
     const int32_t w = int32_t(grid.width), h = int32_t(grid.height);
-    TGrid former;
-    if (!former.Copy(grid)) return false;
-    bool emptied = true;
-    if (turn == ETileTurn::kHalf)
-        grid.DeleteTiles();
-    else
-        emptied = grid.Resize(h, w);
-    if (!emptied) {
-        grid.Copy(former);
-        return false;
-    }
+    TGrid turned;
+    if (!(turn == ETileTurn::kHalf ? turned.Resize(w, h) : turned.Resize(h, w))) return false;
     constexpr int32_t kSize = TGrid::kTileSize;
-    for (int32_t r = 0; r < former.tilesDown; ++r) {
-        for (int32_t c = 0; c < former.tilesAcross; ++c) {
-            if (!former.GetTile(c, r)) continue;
+    for (int32_t r = 0; r < grid.tilesDown; ++r) {
+        for (int32_t c = 0; c < grid.tilesAcross; ++c) {
+            if (!grid.GetTile(c, r)) continue;
             for (int32_t v = 0; v < kSize; ++v) {
                 const int32_t y = r * kSize + v;
                 for (int32_t u = 0; u < kSize; ++u) {
                     const int32_t x = c * kSize + u;
-                    const auto value = former.GetPixel(x, y);
+                    const auto value = grid.GetPixel(x, y);
                     switch (turn) {
                         case ETileTurn::kRight:
-                            grid.SetPixel(h - 1 - y, x, value);
+                            turned.SetPixel(h - 1 - y, x, value);
                             break;
                         case ETileTurn::kLeft:
-                            grid.SetPixel(y, w - 1 - x, value);
+                            turned.SetPixel(y, w - 1 - x, value);
                             break;
                         case ETileTurn::kHalf:
-                            grid.SetPixel(w - 1 - x, h - 1 - y, value);
+                            turned.SetPixel(w - 1 - x, h - 1 - y, value);
                             break;
                     }
                 }
             }
         }
-        ReportProgressStep(progress, r, former.tilesDown);
+        ReportProgressStep(progress, r, grid.tilesDown);
     }
+    grid.Swap(turned);
     return true;
 }
 

@@ -5,7 +5,9 @@
 #include <unistd.h>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <atomic>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "platform/forms_label.h"
 #include "platform/forms_page_control.h"
 #include "platform/forms_timer.h"
+#include "platform/handler_guard.h"
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
@@ -141,6 +144,48 @@ TEST_F(AppTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
     ASSERT_EQ(ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(ShownMessageBoxes()[0].text, "bad zoom value");
     EXPECT_EQ(ShownMessageBoxes()[0].caption, "Sorvel");
+}
+
+// What the handler hooks saw, in order.
+std::string& HookCalls() {
+    static std::string calls;
+    return calls;
+}
+
+TEST_F(AppTest, MemoryRunningOutInAHandlerIsToldAsSuchInsideTheHandlersScope) {
+    TForm form("TFormNoMemoryTest");
+    auto* label = new TLabel(&form, "LabelNoMemory");
+    label->SetBounds(0, 0, 40, 20);
+    label->OnClick = [](TObject*) { throw std::bad_alloc(); };
+    auto* other = new TLabel(&form, "LabelTooLong");
+    other->SetBounds(50, 0, 40, 20);
+    other->OnClick = [](TObject*) { std::vector<int>().reserve(size_t(-1)); };
+    form.Show();
+
+    // Without the program's hooks: the plain message.
+    ClearShownMessageBoxes();
+    PushScriptedMessageBoxAnswer(1);
+    test::Click(&form, 5, 5);
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text, "Not enough memory");
+
+    // With them: the failure is reported while the handler's scope is still open.
+    THandlerHooks hooks;
+    hooks.enter = [] { HookCalls() += "("; };
+    hooks.leave = [] { HookCalls() += ")"; };
+    hooks.failed = [](THandlerFailure failure, const char*) {
+        HookCalls() += failure == THandlerFailure::kNoMemory ? "m" : "e";
+    };
+    SetHandlerHooks(hooks);
+    HookCalls().clear();
+    test::Click(&form, 5, 5);
+    test::Click(&form, 55, 5);
+    SetHandlerHooks(THandlerHooks());
+    // Each click is an event (a scope) holding the handler's scope; a container that cannot grow
+    // counts as memory running out too.
+    EXPECT_NE(HookCalls().find("(m)"), std::string::npos) << HookCalls();
+    EXPECT_EQ(HookCalls().find("e"), std::string::npos) << HookCalls();
+    EXPECT_EQ(std::count(HookCalls().begin(), HookCalls().end(), 'm'), 2) << HookCalls();
 }
 
 TEST_F(AppTest, JapaneseCaptionsCrossTheShiftJisEdge) {

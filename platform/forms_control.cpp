@@ -13,10 +13,6 @@
 
 namespace platform {
 
-void ReportHandlerException(const char* what) {
-    ShowMessageBoxCode(nullptr, "", what ? what : "", 2, 0);
-}
-
 void SetCapture(HWND control) {
     if (!control) return;
     // A form's mouse events arrive in its client area, not in the window around it (menu bar and

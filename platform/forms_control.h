@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/forms_component.h"
+#include "platform/handler_guard.h"
 #include "platform/forms_types.h"
 
 class QWidget;
@@ -21,19 +22,12 @@ class TForm;
 class TWinControl;
 class TCanvas;
 
-// Shows the message of an exception that escaped an event handler and returns to the loop, as the
-// platform's default handling does.
-void ReportHandlerException(const char* what);
-
-// Calls an event handler when one is attached; an escaping exception is shown, never propagated.
+// Calls an event handler when one is attached, as one command (platform/handler_guard.h): an
+// escaping exception is reported and its command taken back, never propagated.
 template <class F, class... A>
 void Fire(const F& handler, A&&... args) {
     if (!handler) return;
-    try {
-        handler(std::forward<A>(args)...);
-    } catch (const std::exception& e) {
-        ReportHandlerException(e.what());
-    }
+    GuardHandler([&] { handler(std::forward<A>(args)...); });
 }
 
 // Flags of the message hook (window subclassing): which messages of a control go to a form instead.

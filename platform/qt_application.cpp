@@ -12,6 +12,7 @@
 #include "platform/app_application.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_stacking.h"
+#include "platform/handler_guard.h"
 #include "platform/input_key_state.h"
 #include "platform/input_tablet.h"
 #include "platform/input_text_field.h"
@@ -200,6 +201,9 @@ void SorvelApplication::HandleTablet(QEvent* event) {
 }
 
 bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
+    // Every event is one command at least: what runs outside the handlers (a file handed over by a
+    // second start, a drop, work posted to the loop) fails as a command too.
+    CHandlerScope scope;
     try {
         switch (event->type()) {
             case QEvent::KeyPress:
@@ -267,9 +271,9 @@ bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
         }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ReportHandlerException(e.what());
-        return true;
+        HandlerFailed(e);
     }
+    return true;
 }
 
 }  // namespace platform::detail

@@ -17,6 +17,7 @@ CMangaScriptBuffer::~CMangaScriptBuffer() = default;
 void CMangaScriptBuffer::Reset() {
     document = nullptr;
     halt = false;
+    noMemory = false;
     filesAllowed = false;
     antialias = true;
     shapeAngle = 0;

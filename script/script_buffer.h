@@ -41,6 +41,9 @@ public:
     TBltInfo32 blt32;
     TBltInfo8 blt8;
     bool halt = false;
+    // A document function ran out of memory: the run stops at the next line, and the whole command
+    // that ran the script fails.
+    bool noMemory = false;
     // The user allowed this run to read and write files (the save functions honour it too).
     bool filesAllowed = false;
     bool antialias = true;

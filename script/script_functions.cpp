@@ -1,14 +1,38 @@
 #include "script/script_functions.h"
 
+#include <new>
+#include <stdexcept>
+
+#include "script/script_buffer.h"
 #include "support/lua_sandbox.h"
 
 namespace tavu {
+
+namespace {
+
+// A document function that runs out of memory has thrown through its own frames only: here, with
+// nothing of it left on the stack, the failure becomes a Lua error, which may pass through the
+// interpreter as an exception may not.
+bool GuardedCall(lua_State* L, lua_CFunction function, int* results) {
+    try {
+        *results = function(L);
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    GetScriptBuffer().noMemory = true;
+    lua_pushstring(L, "Not enough memory");
+    return false;
+}
+
+}  // namespace
 
 bool RegisterDocumentFunctions(CLuaSandbox& sandbox) {
     std::vector<luaL_Reg> all = DocumentFunctionsFirst();
     for (auto part : {ImageFunctions32(), ImageFunctions8(), ImageFunctions1(), DocumentFunctionsLast()}) {
         all.insert(all.end(), part.begin(), part.end());
     }
+    sandbox.SetHostCallGuard(GuardedCall);
     return sandbox.Register(all.data(), all.size());
 }
 

@@ -38,7 +38,9 @@ struct TRunState {
 
 bool ScriptLineHook(void* context, int line) {
     static_cast<TRunState*>(context)->line = line;
-    return !GetScriptBuffer().halt;
+    const CMangaScriptBuffer& buffer = GetScriptBuffer();
+    // A run that ran out of memory stops, even when the script caught the error.
+    return !buffer.halt && !buffer.noMemory;
 }
 
 // Asked at every check of the limits, also inside long library and document functions, so that
@@ -92,6 +94,18 @@ TScriptRunResult RunDocumentScript(const std::string& path, const TScriptRunOpti
         return result;
     }
     gRunning = true;
+    // However the run ends, memory running out after the script included, nothing of it survives.
+    struct TRunEnd {
+        ~TRunEnd() {
+            try {
+                GetScriptBuffer().Reset();
+            } catch (...) {
+                // The offscreen images keep what they have; the next run's Reset empties them.
+            }
+            SetScriptHost(nullptr);
+            gRunning = false;
+        }
+    } runEnd;
     CMangaScriptBuffer& buffer = GetScriptBuffer();
     TMDIChild* child = host.ActiveWindow();
     buffer.document = child ? child->document : nullptr;
@@ -123,10 +137,8 @@ TScriptRunResult RunDocumentScript(const std::string& path, const TScriptRunOpti
     result.line = run.line;
     result.halted = buffer.halt;
     result.cancelled = run.cancelled;
+    result.noMemory = buffer.noMemory;
     RefreshTouched(host);
-    buffer.Reset();
-    SetScriptHost(nullptr);
-    gRunning = false;
     return result;
 }
 

@@ -32,6 +32,9 @@ struct TScriptRunResult {
     bool halted = false;
     // The user pressed Cancel.
     bool cancelled = false;
+    // A document function ran out of memory: the caller takes back what the run did, as for any
+    // command that ran out of memory, rather than reporting a script error.
+    bool noMemory = false;
     // What Lua said (UTF-8): the file and line of a syntax or runtime error, or the broken limit.
     std::string message;
 };

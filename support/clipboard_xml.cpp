@@ -12,7 +12,14 @@ namespace tavu {
 bool ClipboardHasXml() {
     if (!platform::OpenClipboard()) return false;
     std::vector<uint8_t> data;
-    const bool hasText = platform::GetClipboardData(platform::kClipboardOemText, data);
+    bool hasText = false;
+    try {
+        hasText = platform::GetClipboardData(platform::kClipboardOemText, data);
+    } catch (...) {
+        // Memory ran out for the copy: the clipboard is closed all the same.
+        platform::CloseClipboard();
+        throw;
+    }
     platform::CloseClipboard();
     if (!hasText || data.empty()) return false;
     // The text ends at its first zero byte, or with the block.

@@ -59,12 +59,17 @@ CLuaSandbox* SandboxOf(lua_State* L) {
 int HostCall(lua_State* L) {
     const lua_CFunction function = lua_tocfunction(L, lua_upvalueindex(1));
     CLuaSandbox* outer = gHostSandbox;
-    gHostSandbox = SandboxOf(L);
-    const int results = function(L);
+    CLuaSandbox* sandbox = SandboxOf(L);
+    gHostSandbox = sandbox;
+    int results = 0;
+    bool returned = true;
+    if (const CLuaSandbox::THostCallGuard guard = sandbox->HostCallGuard()) returned = guard(L, function, &results);
+    else results = function(L);
     gHostSandbox = outer;
     // A limit the function saw broken while it worked (Continue) is raised now that nothing of it
     // is left to wind up.
     CLuaSandbox::Rethrow(L);
+    if (!returned) return lua_error(L);
     return results;
 }
 

@@ -77,6 +77,13 @@ public:
     // Each is called through a wrapper that raises, as the function returns, a limit that broke
     // while it ran (see Continue).
     bool Register(const luaL_Reg* functions, size_t count);
+    // Runs each registered function in place of the wrapper calling it directly, so that the host
+    // can stop its own failures (a C++ exception may not pass through the interpreter): true with
+    // *results set when the function returned; false with the error's message pushed when it
+    // failed, which the wrapper then raises, its own state put back.
+    using THostCallGuard = bool (*)(lua_State* L, lua_CFunction function, int* results);
+    void SetHostCallGuard(THostCallGuard guard) { hostCallGuard_ = guard; }
+    THostCallGuard HostCallGuard() const { return hostCallGuard_; }
 
     // Loads the text file at path (Shift-JIS) and runs its top level with no arguments. chunkName
     // is what error messages call it ("@name" puts the name before the line number).
@@ -185,6 +192,7 @@ private:
     void* lineContext_ = nullptr;
     TStopObserver stopObserver_ = nullptr;
     void* stopContext_ = nullptr;
+    THostCallGuard hostCallGuard_ = nullptr;
     // Where a panic of the interpreter goes: the program's unprotected pushes before a call.
     std::jmp_buf* recovery_ = nullptr;
 };

@@ -110,7 +110,14 @@ void CMangaView::BeginTransformPreview(bool cut, bool growAndAlign) {
     }
     if (cut) {
         EraseLifted(*layer, masked ? select : nullptr);
-        layer->UpdateMipmapRect(moveOriginX, moveOriginY, w, h);
+        try {
+            layer->UpdateMipmapRect(moveOriginX, moveOriginY, w, h);
+        } catch (...) {
+            // Memory ran out for the reduced levels: the lifted pixels go back, and nothing is lifted.
+            RestoreTransformSource();
+            ClearTransformTiles();
+            throw;
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 #include "formats/native/document_open.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "document/manga_engine.h"
 #include "formats/images/picture_failure.h"
+#include "formats/images/picture_memory.h"
 #include "formats/native/document_open_texts.h"
 #include "formats/native/document_save.h"
 #include "formats/native/form_open_preview_gfx.h"
@@ -13,12 +16,14 @@
 #include "formats/native/svl_document.h"
 #include "formats/native/vector_layer_file.h"
 #include "formats/native/xml_values.h"
+#include "image/picture_size_note.h"
 #include "image/progress.h"
 #include "support/file_services.h"
 #include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
 #include "support/xml_load_file.h"
+#include "support/wait_cursor.h"
 #include "vector/font_list.h"
 
 namespace tavu {
@@ -61,10 +66,12 @@ bool OpenNative(COpenHost* host, const std::string& path, const std::string& ext
                 bool recent) {
     std::unique_ptr<CMangaEngine> document = host->MakeDocument();
     if (!document) return false;
-    host->ProgressBegin();
-    const bool loaded = ext == ".svk" ? LoadSvk(document.get(), path, host->GetFontList(), GetProgramProgress())
-                                      : LoadSvl(document.get(), path, host->GetFontList(), GetProgramProgress());
-    host->ProgressEnd();
+    bool loaded = false;
+    {
+        CReading reading(host);
+        loaded = ext == ".svk" ? LoadSvk(document.get(), path, host->GetFontList(), GetProgramProgress())
+                               : LoadSvl(document.get(), path, host->GetFontList(), GetProgramProgress());
+    }
     if (!loaded) return false;
     CMangaEngine* shown = document.get();
     if (!host->ShowDocument(std::move(document), name, recent)) return false;
@@ -87,12 +94,62 @@ bool OpenVectorLayer(COpenHost* host, const std::string& path, const std::string
     int32_t index = 0;
     CMangaLayer* layer = document->AddVectorLayer(&index);
     if (!layer) return false;
-    host->ProgressBegin();
-    const bool read = ReadVectorLayerXml(layer, xml, host->GetFontList(), GetProgramProgress());
-    host->ProgressEnd();
+    bool read = false;
+    {
+        CReading reading(host);
+        read = ReadVectorLayerXml(layer, xml, host->GetFontList(), GetProgramProgress());
+    }
     if (!read) return false;
     layer->UpdatePreviews();
     return host->ShowDocument(std::move(document), name, recent);
+}
+
+// The reader the extension names, into a new window. False when the open must stop without the
+// failure message (a question was declined, a refusal already said why); otherwise *loaded tells
+// whether a window was opened and *known whether the extension names a format at all.
+bool ReadInto(COpenHost* host, const std::string& path, const std::string& ext, const std::string& xmlPath,
+              const std::string& name, bool record, bool* loaded, bool* known) {
+    if (ext == ".svk") {
+        *loaded = OpenNative(host, path, ext, name, record);
+    } else if (ext == ".svl" || ext == ".svlbin") {
+        if (!PathExists(xmlPath)) {
+            Warn(nullptr, "XML part not found! \n\n" + xmlPath);
+            return false;
+        }
+        if (!PathExists(SvlCompanionPath(xmlPath))) {
+            Warn(nullptr, "BINARY part not found! \n\n" + SvlBinaryPath(xmlPath));
+            return false;
+        }
+        *loaded = OpenNative(host, xmlPath, ".svl", name, record);
+    } else if (ext == ".rvl") {
+        *loaded = OpenVectorLayer(host, path, name, record);
+    } else if (ext == ".psd") {
+        // No other reader is tried for a PSD file; a refusal has shown its reason.
+        if (!OpenPsdDocument(host, path, name, record)) return false;
+        *loaded = true;
+    } else {
+        switch (host->OpenImageFile(path, ext, record)) {
+            case EImageOpen::kOpened:
+                *loaded = true;
+                break;
+            case EImageOpen::kCancelled:
+                return false;
+            case EImageOpen::kUnavailable:
+                *known = false;
+                break;
+            case EImageOpen::kFailed:
+                break;
+        }
+    }
+    return true;
+}
+
+// A file whose reading ran out of memory: its document and window are gone with the unwinding, and
+// the reason is the memory message, with the size of the picture it was making when known.
+void NoteNoMemory() {
+    int64_t width = 0, height = 0;
+    SetPictureFailure(TakeFailedPictureSize(&width, &height) ? NotEnoughMemoryText(width, height)
+                                                             : std::string("Not enough memory"));
 }
 
 bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTemplate) {
@@ -112,37 +169,14 @@ bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTempla
     const bool record = recent && !asTemplate;
     bool loaded = false;
     bool known = true;
-    if (ext == ".svk") {
-        loaded = OpenNative(host, path, ext, name, record);
-    } else if (ext == ".svl" || ext == ".svlbin") {
-        if (!PathExists(xmlPath)) {
-            Warn(nullptr, "XML part not found! \n\n" + xmlPath);
-            return false;
-        }
-        if (!PathExists(SvlCompanionPath(xmlPath))) {
-            Warn(nullptr, "BINARY part not found! \n\n" + SvlBinaryPath(xmlPath));
-            return false;
-        }
-        loaded = OpenNative(host, xmlPath, ".svl", name, record);
-    } else if (ext == ".rvl") {
-        loaded = OpenVectorLayer(host, path, name, record);
-    } else if (ext == ".psd") {
-        // No other reader is tried for a PSD file; a refusal has shown its reason.
-        if (!OpenPsdDocument(host, path, name, record)) return false;
-        loaded = true;
-    } else {
-        switch (host->OpenImageFile(path, ext, record)) {
-            case EImageOpen::kOpened:
-                loaded = true;
-                break;
-            case EImageOpen::kCancelled:
-                return false;
-            case EImageOpen::kUnavailable:
-                known = false;
-                break;
-            case EImageOpen::kFailed:
-                break;
-        }
+    try {
+        if (!ReadInto(host, path, ext, xmlPath, name, record, &loaded, &known)) return false;
+    } catch (const std::bad_alloc&) {
+        loaded = false;
+        NoteNoMemory();
+    } catch (const std::length_error&) {
+        loaded = false;
+        NoteNoMemory();
     }
     if (loaded) {
         if (record) host->SetLastOpenFile(path);
@@ -157,6 +191,13 @@ bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTempla
 }
 
 }  // namespace
+
+CReading::CReading(COpenHost* host) : host_(host), cursor_(BeginWaitCursor()) { host_->ProgressBegin(); }
+
+CReading::~CReading() {
+    host_->ProgressEnd();
+    RestoreCursor(cursor_);
+}
 
 EImageOpen COpenHost::OpenImageFile(const std::string& path, const std::string& ext, bool recent) {
     return OpenPictureDocument(this, path, ext, recent);

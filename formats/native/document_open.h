@@ -48,7 +48,22 @@ public:
     virtual void ProgressEnd() {}
 };
 
+// The progress window and the hourglass around one reader, put away however the reader ends.
+class CReading {
+public:
+    explicit CReading(COpenHost* host);
+    ~CReading();
+    CReading(const CReading&) = delete;
+    CReading& operator=(const CReading&) = delete;
+
+private:
+    COpenHost* host_;
+    int32_t cursor_;
+};
+
 // The single entry of every way a file reaches the program; true when a document window was opened.
+// Memory running out while a file is read or its window made opens nothing and is reported as the
+// reason the file could not be opened ("Not enough memory", with the picture's size when known).
 bool OpenDocument(COpenHost* host, const std::string& path, bool recent);
 // A template of File > New: opened, then named "Untitled" with no creation time or revision, so its
 // first save stamps new ones. The template file itself is not locked.

@@ -1,4 +1,8 @@
 #include "formats/native/document_save.h"
+
+#include <new>
+#include <stdexcept>
+
 #include "formats/native/psd_document.h"
 
 #include "support/manga_system.h"
@@ -41,6 +45,32 @@ void ShowSaveFailed(CSaveWindow* window) {
         reason = SaveFailureReason(platform::LastSaveError(), platform::LastSaveErrorFolder());
     if (!reason.empty()) text += "\n\n" + reason;
     ShowWarning(window, text);
+}
+
+// The writer the extension names; true when the file was written.
+bool Write(CSaveWindow* window, CMangaEngine* document, const std::string& path, const std::string& ext,
+           bool* cancelled) {
+    if (ext == ".svl" || ext == ".svk") {
+        CWriting writing(window);
+        return RunNativeSave(window->GetNativeSaveSettings(), window->GetForm(), document, path, ext,
+                             GetProgramProgress());
+    }
+    if (ext == ".psd") return SaveDocumentAsPsd(window, path, cancelled);
+    switch (window->SaveImageFile(path, ext)) {
+        case EImageSave::kSaved:
+            return true;
+        case EImageSave::kCancelled:
+            *cancelled = true;
+            return false;
+        case EImageSave::kUnavailable:
+            // No writer for this format: said once, and never taken for a save.
+            ShowWarning(window, GetMessageText(kMsgUnsupportedExt) + "\n\n" + path);
+            *cancelled = true;
+            return false;
+        case EImageSave::kFailed:
+            break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -111,29 +141,13 @@ bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::str
         return false;
     }
     bool saved = false;
-    if (ext == ".svl" || ext == ".svk") {
-        window->ProgressBegin();
-        saved = RunNativeSave(window->GetNativeSaveSettings(), window->GetForm(), document, path, ext,
-                              GetProgramProgress());
-        window->ProgressEnd();
-    } else if (ext == ".psd") {
-        saved = SaveDocumentAsPsd(window, path, cancelled);
-    } else {
-        switch (window->SaveImageFile(path, ext)) {
-            case EImageSave::kSaved:
-                saved = true;
-                break;
-            case EImageSave::kCancelled:
-                *cancelled = true;
-                break;
-            case EImageSave::kUnavailable:
-                // No writer for this format: said once, and never taken for a save.
-                ShowWarning(window, GetMessageText(kMsgUnsupportedExt) + "\n\n" + path);
-                *cancelled = true;
-                break;
-            case EImageSave::kFailed:
-                break;
-        }
+    try {
+        saved = Write(window, document, path, ext, cancelled);
+    } catch (const std::bad_alloc&) {
+        // The writer's temporary file went with it; the old file and the document are as they were.
+        SetPictureFailure("Not enough memory");
+    } catch (const std::length_error&) {
+        SetPictureFailure("Not enough memory");
     }
     if (!saved) return false;
     // The former name's lock is given up only now, so a failed or declined save keeps the document
@@ -144,8 +158,14 @@ bool SaveDocumentAs(CSaveWindow* window, const std::string& path, const std::str
     document->name = path;
     if (CMangaUndo* history = window->GetUndoHistory()) MarkDocumentSaved(document, history);
     document->modified = false;
-    LockDocument(locks, path);
-    window->DocumentSaved(path);
+    // The file is saved: what only keeps the lock and the recent lists up to date does without when
+    // memory runs out, rather than have a saved document reported as not saved.
+    try {
+        LockDocument(locks, path);
+        window->DocumentSaved(path);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
     return true;
 }
 

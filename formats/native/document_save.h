@@ -55,6 +55,18 @@ public:
     virtual void DocumentSaved(const std::string& path) { (void)path; }
 };
 
+// The progress window around a writer, closed again however the writer ends.
+class CWriting {
+public:
+    explicit CWriting(CSaveWindow* window) : window_(window) { window_->ProgressBegin(); }
+    ~CWriting() { window_->ProgressEnd(); }
+    CWriting(const CWriting&) = delete;
+    CWriting& operator=(const CWriting&) = delete;
+
+private:
+    CSaveWindow* window_;
+};
+
 // The filter of the save dialog and the filter index of a lower-case extension (1 for ".svk" and
 // everything unknown).
 extern const char* const kSaveDialogFilter;

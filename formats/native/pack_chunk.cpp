@@ -74,13 +74,9 @@ bool CPackerEncode::WriteChunk(const void* data, int64_t length, const std::stri
     uint8_t raw[TPackChunkHeader::kSize];
     if (method == kChunkZlib) {
         // compressBound covers incompressible data of any size.
+        // Memory running out goes on to the save front end, which reports it and keeps the old file.
         const int64_t capacity = int64_t(compressBound(uLong(length)));
-        std::vector<uint8_t> packed;
-        try {
-            packed.resize(size_t(capacity));
-        } catch (...) {
-            return false;
-        }
+        std::vector<uint8_t> packed(static_cast<size_t>(capacity));
         int64_t packedLength = 0;
         if (!DeflateBuffer(data, length, packed.data(), &packedLength, capacity)) return false;
         if (packedLength > int64_t(UINT32_MAX) - TPackChunkHeader::kSize) return false;
@@ -121,12 +117,9 @@ bool CPackerDecode::Load(const std::string& path) {
 
 bool CPackerDecode::LoadFromMemory(const void* data, int64_t size) {
     if (!data || size <= 0) return false;
-    std::vector<uint8_t> copy;
-    try {
-        copy.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-    } catch (...) {
-        return false;
-    }
+    // Memory running out goes on to the open front end, which reports it as such rather than as a
+    // damaged file.
+    std::vector<uint8_t> copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     data_.swap(copy);
     damaged_ = false;
     return true;
@@ -160,12 +153,7 @@ bool CPackerDecode::FindChunk(const std::string& name, TPackChunkHeader* header,
             if (int64_t(h.uncompressedSize) > bound || int64_t(h.uncompressedSize) > kMaxInflatedChunk) return false;
             *header = h;
             if (h.uncompressedSize == 0) return true;
-            try {
-                data->assign(h.uncompressedSize, 0);
-            } catch (...) {
-                data->clear();
-                return false;
-            }
+            data->assign(h.uncompressedSize, 0);
             int64_t unpacked = 0;
             if (!InflateBuffer(payload, h.storedSize, data->data(), &unpacked, h.uncompressedSize) ||
                 unpacked != int64_t(h.uncompressedSize)) {

@@ -13,9 +13,9 @@
 #include "formats/images/tiff_file.h"
 #include "image/image_f4.h"
 #include "image/picture_limits.h"
+#include "image/picture_size_note.h"
 #include "image/progress.h"
 #include "support/bmp_file.h"
-#include "support/wait_cursor.h"
 
 namespace tavu {
 
@@ -28,20 +28,6 @@ bool IsPictureExtension(const std::string& ext) {
         if (ext == e) return true;
     return false;
 }
-
-// The progress window and the hourglass around one reader.
-class CReading {
-public:
-    explicit CReading(COpenHost* host) : host_(host), cursor_(BeginWaitCursor()) { host_->ProgressBegin(); }
-    ~CReading() {
-        host_->ProgressEnd();
-        RestoreCursor(cursor_);
-    }
-
-private:
-    COpenHost* host_;
-    int32_t cursor_;
-};
 
 // A new document filled by fill, at dpi, in a new window named by the path.
 template <class Fill>
@@ -96,6 +82,7 @@ bool OpenBmp(COpenHost* host, const std::string& path, bool recent) {
 bool OpenPng(COpenHost* host, const std::string& path, bool recent) {
     CPngDecoder decoder;
     if (!decoder.Open(path)) return false;
+    const CPictureSizeNote note(decoder.width, decoder.height);
     const bool grey = decoder.depth == 8 && decoder.colourType != 3;
     CImageTile32 plane32;
     CImageTile8 plane8;
@@ -118,6 +105,7 @@ EImageOpen OpenHdr(COpenHost* host, const std::string& path, bool recent) {
         CReading reading(host);
         if (!ReadRadianceHdr(&picture, path, GetProgramProgress())) return EImageOpen::kFailed;
     }
+    const CPictureSizeNote note(picture.width, picture.height);
     double exposure = 1.0;
     if (!AskRadianceExposure(picture, &exposure)) return EImageOpen::kCancelled;
     CImage32 image(1, 1);

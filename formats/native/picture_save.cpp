@@ -32,16 +32,6 @@ int32_t SingleRasterKind(const CMangaEngine& document) {
     return layer && layer->IsRaster() ? layer->kind : -1;
 }
 
-// The progress window around a writer.
-class CWriting {
-public:
-    explicit CWriting(CSaveWindow* window) : window_(window) { window_->ProgressBegin(); }
-    ~CWriting() { window_->ProgressEnd(); }
-
-private:
-    CSaveWindow* window_;
-};
-
 // PNG and TGA keep transparency unless the page is one layer that has none: an opaque 32-bit layer,
 // or a layer of another kind.
 bool InitialKeepAlpha(CSaveWindow* window, const CMangaEngine& document) {
