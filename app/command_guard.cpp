@@ -14,7 +14,7 @@
 #include "image/picture_size_note.h"
 #include "platform/app_application.h"
 #include "platform/handler_guard.h"
-#include "support/message_box.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -37,10 +37,10 @@
 #include "platform/shell_open.h"
 #include "script/script_windows.h"
 #include "shortcuts/form_env.h"
-#include "support/english_interface.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/textcode/sjis_utf8.h"
+#include "widgets/english_interface.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 namespace {

@@ -1,9 +1,9 @@
 // The texts the performance analysis window is designed with; the English switch leaves them.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
-#include "support/form_texts.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

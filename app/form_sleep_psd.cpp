@@ -19,10 +19,10 @@
 #include "platform/forms_types.h"
 #include "platform/services_drop_files.h"
 #include "support/file_services.h"
-#include "support/folder_chooser.h"
-#include "support/message_box.h"
 #include "support/path_text.h"
 #include "support/textcode/sjis_utf8.h"
+#include "widgets/folder_chooser.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -1,9 +1,9 @@
 // The texts the batch PSD export window is designed with, its English texts, and its messages.
 #pragma once
 
-#include "support/english_interface.h"
-#include "support/form_texts.h"
 #include "support/language_text.h"
+#include "widgets/english_interface.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

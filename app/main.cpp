@@ -15,8 +15,8 @@
 #include "platform/app_application.h"
 #include "platform/app_single_instance.h"
 #include "platform/display_probe.h"
-#include "support/engine_hooks.h"
-#include "support/message_box.h"
+#include "widgets/engine_hooks.h"
+#include "widgets/message_box.h"
 
 namespace {
 

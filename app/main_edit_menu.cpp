@@ -21,10 +21,10 @@
 #include "platform/forms_menus.h"
 #include "support/clipboard_xml.h"
 #include "support/key_down.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
-#include "support/wait_cursor.h"
 #include "vector/font_list.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -2,7 +2,7 @@
 // each from top to bottom. The items keep their shortcut keys; the four View items that show key
 // names are built again from the catalogue after the table.
 #include "app/main_form.h"
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

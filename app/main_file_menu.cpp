@@ -20,9 +20,9 @@
 #include "platform/forms_status_bar.h"
 #include "platform/printer.h"
 #include "support/manga_system.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/tablet.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

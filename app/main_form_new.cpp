@@ -9,11 +9,11 @@
 #include "image/picture_size_note.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
-#include "platform/forms_page_control.h"
 #include "platform/forms_list_box.h"
+#include "platform/forms_page_control.h"
 #include "settings/form_new.h"
-#include "support/message_box.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -20,8 +20,8 @@
 #include "platform/services_file_dialog.h"
 #include "platform/services_screen.h"
 #include "support/file_services.h"
-#include "support/message_box.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

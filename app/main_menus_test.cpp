@@ -23,9 +23,9 @@
 #include "platform/scanner.h"
 #include "platform/services_message_box.h"
 #include "shortcuts/shortcut_commands.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/textcode/sjis_utf8.h"
+#include "widgets/message_box.h"
 
 using namespace tavu;
 using namespace platform;

@@ -21,10 +21,10 @@
 #include "script/script_runner.h"
 #include "script/script_windows.h"
 #include "support/file_services.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

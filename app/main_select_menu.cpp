@@ -10,9 +10,9 @@
 #include "platform/forms_check_box.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_panel.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

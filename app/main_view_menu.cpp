@@ -7,8 +7,8 @@
 #include "commands/output_commands.h"
 #include "document_window/mdi_child.h"
 #include "platform/forms_menus.h"
-#include "support/wait_cursor.h"
 #include "view/view_info.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

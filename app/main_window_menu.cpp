@@ -18,10 +18,10 @@
 #include "platform/shell_open.h"
 #include "settings/tab_settings_exchange.h"
 #include "shortcuts/form_tab.h"
-#include "support/english_interface.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
-#include "support/wait_cursor.h"
+#include "widgets/english_interface.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -14,7 +14,7 @@
 #include "support/message_catalogue.h"
 #include "support/message_pump.h"
 #include "support/textcode/sjis_utf8.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 using namespace platform;
 

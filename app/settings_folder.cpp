@@ -8,8 +8,8 @@
 #include "platform/fs_path.h"
 #include "shortcuts/shortcut_file.h"
 #include "support/file_services.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -28,7 +28,7 @@
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
 #include "settings/form_new.h"
-#include "support/unit_size_edit.h"
+#include "widgets/unit_size_edit.h"
 
 namespace tavu {
 

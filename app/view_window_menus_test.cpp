@@ -23,10 +23,10 @@
 #include "platform/forms_timer.h"
 #include "platform/input_key_state.h"
 #include "platform/services_message_box.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/textcode/sjis_utf8.h"
 #include "view/view_info.h"
+#include "widgets/message_box.h"
 
 using namespace tavu;
 using namespace platform;

@@ -1,7 +1,7 @@
 #include "cmake/test_setup.h"
 
 #include "image/progress.h"
-#include "support/engine_hooks.h"
+#include "widgets/engine_hooks.h"
 
 namespace tavu {
 

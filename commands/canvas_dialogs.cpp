@@ -22,8 +22,8 @@
 #include "platform/forms_paint_box.h"
 #include "platform/forms_status_bar.h"
 #include "platform/gdi_device_context.h"
-#include "support/form_texts.h"
 #include "view/render_document.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

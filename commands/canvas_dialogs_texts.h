@@ -1,7 +1,7 @@
 // The English texts of the canvas dialogs: size, resolution, rasterize options and rotation.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

@@ -3,8 +3,8 @@
 #include "commands/clipboard_transfer.h"
 #include "commands/command_host.h"
 #include "support/manga_system.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -1,7 +1,7 @@
 #include "commands/clipboard_failure.h"
 
 #include "commands/command_texts.h"
-#include "support/message_box.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

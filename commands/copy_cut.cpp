@@ -12,7 +12,7 @@
 #include "image/blt_info.h"
 #include "image/tile_blit.h"
 #include "support/manga_system.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

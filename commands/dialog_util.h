@@ -1,4 +1,4 @@
-// Small helpers the command dialogs share: placing a control (support/place_control.h), applying a
+// Small helpers the command dialogs share: placing a control (widgets/place_control.h), applying a
 // text table, drawing a picture onto a form, making a dialog once (owned by the application, which
 // destroys it at exit), and reading a whole edit text as a number.
 #pragma once
@@ -12,8 +12,8 @@
 #include "image/image32.h"
 #include "platform/app_application.h"
 #include "platform/gdi_device_context.h"
-#include "support/form_texts.h"
-#include "support/place_control.h"
+#include "widgets/form_texts.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 

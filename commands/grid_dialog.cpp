@@ -11,8 +11,8 @@
 #include "platform/forms_page_control.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_up_down.h"
-#include "support/form_texts.h"
 #include "support/manga_system.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

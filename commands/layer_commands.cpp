@@ -7,8 +7,8 @@
 #include "image/progress.h"
 #include "image/progress_display.h"
 #include "support/number_text.h"
-#include "support/wait_cursor.h"
 #include "view/manga_view.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -10,7 +10,7 @@
 #include "image/mask_morphology.h"
 #include "image/progress_display.h"
 #include "image/tile_blit.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -27,8 +27,8 @@
 #include "platform/forms_up_down.h"
 #include "platform/printer.h"
 #include "support/manga_system.h"
-#include "support/message_box.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

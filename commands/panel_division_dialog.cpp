@@ -15,9 +15,9 @@
 #include "platform/forms_paint_box.h"
 #include "platform/forms_panel.h"
 #include "platform/forms_up_down.h"
-#include "support/form_texts.h"
 #include "support/manga_system.h"
-#include "support/wait_cursor.h"
+#include "widgets/form_texts.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

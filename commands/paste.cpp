@@ -15,10 +15,10 @@
 #include "platform/clipboard.h"
 #include "platform/forms_form.h"
 #include "support/manga_system.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
-#include "support/wait_cursor.h"
 #include "vector/manga_vector.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -4,16 +4,16 @@
 #include "commands/command_context.h"
 #include "commands/command_host.h"
 #include "document/canvas_rotation_undo.h"
+#include "document/layer_transform.h"
 #include "document/manga_undo.h"
 #include "document/undo_data.h"
-#include "document/layer_transform.h"
 #include "image/blt_info.h"
-#include "image/tile_blit.h"
 #include "image/progress_display.h"
 #include "image/size_fit.h"
+#include "image/tile_blit.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_edit.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

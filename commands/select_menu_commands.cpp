@@ -12,9 +12,9 @@
 #include "platform/forms_up_down.h"
 #include "support/filter_target.h"
 #include "support/manga_system.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

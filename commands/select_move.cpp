@@ -3,7 +3,7 @@
 #include "commands/command_context.h"
 #include "document/manga_undo.h"
 #include "image/tile_blit.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -6,9 +6,10 @@
 #include <cstdlib>
 
 #include "commands/command_context.h"
-#include "commands/dialog_util.h"
 #include "commands/command_host.h"
+#include "commands/dialog_util.h"
 #include "image/blt_info.h"
+#include "image/progress_display.h"
 #include "image/size_fit.h"
 #include "image/units.h"
 #include "platform/app_application.h"
@@ -21,11 +22,10 @@
 #include "platform/forms_track_bar.h"
 #include "platform/forms_up_down.h"
 #include "platform/gdi_device_context.h"
-#include "support/color_chooser.h"
-#include "support/form_texts.h"
 #include "support/manga_system.h"
-#include "support/wait_cursor.h"
-#include "image/progress_display.h"
+#include "widgets/color_chooser.h"
+#include "widgets/form_texts.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

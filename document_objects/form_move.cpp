@@ -5,8 +5,8 @@
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
-#include "support/form_texts.h"
-#include "support/place_control.h"
+#include "widgets/form_texts.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/forms_form.h"
-#include "support/unit_size_edit.h"
+#include "widgets/unit_size_edit.h"
 
 namespace platform {
 class TBitBtn;

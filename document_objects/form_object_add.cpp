@@ -13,9 +13,9 @@
 #include "platform/forms_paint_box.h"
 #include "platform/forms_track_bar.h"
 #include "platform/forms_up_down.h"
-#include "support/form_texts.h"
-#include "support/place_control.h"
 #include "vector/shape.h"
+#include "widgets/form_texts.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 

@@ -7,7 +7,7 @@
 
 #include "image/image_view.h"
 #include "platform/forms_form.h"
-#include "support/unit_size_edit.h"
+#include "widgets/unit_size_edit.h"
 
 namespace platform {
 class TBitBtn;

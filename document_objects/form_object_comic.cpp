@@ -13,9 +13,9 @@
 #include "platform/forms_label.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_up_down.h"
-#include "support/form_texts.h"
 #include "support/textcode/sjis_utf8.h"
 #include "vector/manga_vector.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

@@ -17,8 +17,8 @@
 #include "platform/forms_status_bar.h"
 #include "platform/forms_up_down.h"
 #include "platform/gdi_device_context.h"
-#include "support/message_box.h"
 #include "vector/manga_vector.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -15,8 +15,8 @@
 
 #include "image/image32.h"
 #include "platform/forms_form.h"
-#include "support/multi_track_bar.h"
 #include "vector/manga_vector_prop.h"
+#include "widgets/multi_track_bar.h"
 
 namespace platform {
 class TBitBtn;

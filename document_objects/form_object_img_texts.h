@@ -2,10 +2,10 @@
 // only the message about a refused resolution follows the language.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
-#include "support/form_texts.h"
 #include "support/language_text.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

@@ -18,8 +18,8 @@
 #include "platform/forms_panel.h"
 #include "platform/gdi_device_context.h"
 #include "platform/services_color_dialog.h"
-#include "support/form_texts.h"
 #include "vector/manga_vector.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

@@ -10,9 +10,9 @@
 #include "image/image_view.h"
 #include "platform/forms_form.h"
 #include "platform/forms_up_down.h"
-#include "support/multi_track_bar.h"
-#include "support/unit_size_edit.h"
 #include "vector/manga_vector_prop.h"
+#include "widgets/multi_track_bar.h"
+#include "widgets/unit_size_edit.h"
 
 namespace platform {
 class TBitBtn;

@@ -1,7 +1,7 @@
 // The English texts of the object property dialog; its caption stays as it was made.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

@@ -30,8 +30,8 @@
 #include "support/config_file.h"
 #include "support/number_text.h"
 #include "support/textcode/sjis_utf8.h"
-#include "support/wait_cursor.h"
 #include "vector/font_list.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -2,8 +2,8 @@
 // interface-language switch sets.
 #pragma once
 
-#include "support/form_texts.h"
 #include "support/language_text.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

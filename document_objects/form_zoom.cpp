@@ -8,7 +8,7 @@
 #include "platform/forms_check_box.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
-#include "support/form_texts.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

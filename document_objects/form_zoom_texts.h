@@ -1,7 +1,7 @@
 // The English texts of the stretch dialog; its caption comes from the catalogue when it opens.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

@@ -1,7 +1,7 @@
 // The texts of the X and Y rows that the move and add-object dialogs place an object with.
 #pragma once
 
-#include "support/form_texts.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

@@ -27,11 +27,11 @@
 #include "platform/services_screen.h"
 #include "support/filter_target.h"
 #include "support/manga_system.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/tablet.h"
 #include "support/textcode/sjis_utf8.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -15,8 +15,8 @@
 #include "platform/forms_check_box.h"
 #include "platform/forms_label.h"
 #include "platform/forms_track_bar.h"
-#include "support/message_box.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

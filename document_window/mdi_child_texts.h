@@ -1,8 +1,8 @@
 // English texts of the window, by component name, for the interface-language switch.
 #pragma once
 
-#include "support/english_interface.h"
 #include "support/language_text.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

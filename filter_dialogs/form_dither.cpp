@@ -11,7 +11,7 @@
 #include "platform/forms_status_bar.h"
 #include "support/manga_system.h"
 #include "support/textcode/sjis_utf8.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

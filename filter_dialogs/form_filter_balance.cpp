@@ -9,8 +9,8 @@
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
 #include "platform/forms_status_bar.h"
-#include "support/wait_cursor.h"
 #include "view/manga_view.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -5,7 +5,7 @@
 
 #include "filter_dialogs/filter_dialog.h"
 #include "filters/color_balance.h"
-#include "support/multi_track_bar.h"
+#include "widgets/multi_track_bar.h"
 
 namespace platform {
 class TBitBtn;

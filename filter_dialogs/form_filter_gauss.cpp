@@ -13,8 +13,8 @@
 #include "platform/forms_label.h"
 #include "platform/forms_timer.h"
 #include "platform/forms_track_bar.h"
-#include "support/wait_cursor.h"
 #include "view/manga_view.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

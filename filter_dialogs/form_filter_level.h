@@ -8,7 +8,7 @@
 #include "filter_dialogs/filter_dialog.h"
 #include "filters/level.h"
 #include "image/image_view.h"
-#include "support/multi_track_bar.h"
+#include "widgets/multi_track_bar.h"
 
 namespace platform {
 class TBitBtn;

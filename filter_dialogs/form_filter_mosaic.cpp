@@ -15,8 +15,8 @@
 #include "platform/forms_label.h"
 #include "platform/forms_timer.h"
 #include "platform/forms_up_down.h"
-#include "support/wait_cursor.h"
 #include "view/manga_view.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -22,8 +22,8 @@
 #include "platform/forms_track_bar.h"
 #include "platform/gdi_canvas.h"
 #include "platform/input_cursors.h"
-#include "support/wait_cursor.h"
 #include "view/manga_view.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -1,7 +1,7 @@
 // What the engine tells the user or asks of them deep inside an operation, where no caller hands a
 // window down: a warning the user acknowledges, a yes-or-no question, and the wait cursor over a
 // long step. The engine shows no window itself: the program hands in its message boxes and
-// hourglass at start (InstallEngineHooks, support/engine_hooks.h), and so does every
+// hourglass at start (InstallEngineHooks, widgets/engine_hooks.h), and so does every
 // test program that links support/. Until then a warning is dropped, a question answers no and a
 // wait changes nothing.
 #pragma once

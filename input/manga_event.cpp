@@ -16,9 +16,9 @@
 #include "support/key_down.h"
 #include "support/manga_system.h"
 #include "support/tablet.h"
-#include "support/wait_cursor.h"
 #include "vector/manga_align.h"
 #include "view/manga_view.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -10,9 +10,9 @@
 #include "shortcuts/shortcut_down.h"
 #include "support/key_down.h"
 #include "support/manga_system.h"
-#include "support/wait_cursor.h"
 #include "vector/manga_align.h"
 #include "view/manga_view.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -12,9 +12,9 @@
 #include "input/manga_event.h"
 #include "support/key_down.h"
 #include "support/manga_system.h"
-#include "support/wait_cursor.h"
 #include "vector/manga_align.h"
 #include "view/manga_view.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

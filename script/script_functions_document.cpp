@@ -21,7 +21,7 @@
 #include "script/script_host.h"
 #include "script/script_image_ops.h"
 #include "support/lua_sandbox.h"
-#include "support/message_box.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -23,11 +23,11 @@
 #include "script/script_windows_texts.h"
 #include "support/config_file.h"
 #include "support/file_services.h"
-#include "support/folder_chooser.h"
-#include "support/message_box.h"
 #include "support/path_text.h"
 #include "support/textcode/sjis_utf8.h"
-#include "support/wait_cursor.h"
+#include "widgets/folder_chooser.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -22,15 +22,15 @@
 #include "platform/shell_open.h"
 #include "settings/form_new_texts.h"
 #include "settings/new_image_preview.h"
-#include "support/color_chooser.h"
 #include "support/config_file.h"
 #include "support/file_enum.h"
 #include "support/file_services.h"
-#include "support/message_box.h"
 #include "support/number_text.h"
 #include "support/paper_types.h"
 #include "support/textcode/sjis_utf8.h"
-#include "support/wait_cursor.h"
+#include "widgets/color_chooser.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -13,7 +13,7 @@
 #include "image/image_view.h"
 #include "platform/forms_form.h"
 #include "support/manga_styles.h"
-#include "support/unit_size_edit.h"
+#include "widgets/unit_size_edit.h"
 
 namespace platform {
 class TBitBtn;

@@ -1,10 +1,10 @@
 // The texts the new-image dialog is designed with, by component name, and its own messages.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
-#include "support/form_texts.h"
 #include "support/language_text.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

@@ -23,8 +23,8 @@
 #include "settings/preferences_exchange.h"
 #include "shortcuts/form_env.h"
 #include "shortcuts/shortcut_table.h"
-#include "support/message_box.h"
 #include "support/textcode/sjis_utf8.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 namespace {

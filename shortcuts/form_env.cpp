@@ -20,9 +20,9 @@
 #include "shortcuts/shortcut_key_list.h"
 #include "shortcuts/shortcut_key_names.h"
 #include "shortcuts/shortcut_table.h"
-#include "support/message_box.h"
 #include "support/path_text.h"
 #include "support/textcode/sjis_utf8.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -1,10 +1,10 @@
 // The texts the preferences dialog is designed with.
 #pragma once
 
-#include "support/english_interface.h"
 #include "support/language_text.h"
+#include "widgets/english_interface.h"
 
-#include "support/form_texts.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

@@ -9,8 +9,8 @@
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
 #include "platform/video_capture.h"
-#include "support/message_box.h"
 #include "support/textcode/sjis_utf8.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -1,9 +1,9 @@
 // The texts the export settings dialog is designed with, by component name.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
-#include "support/form_texts.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

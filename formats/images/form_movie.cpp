@@ -18,7 +18,7 @@
 #include "platform/forms_timer.h"
 #include "platform/services_screen.h"
 #include "support/number_text.h"
-#include "support/scroll_bar_range.h"
+#include "widgets/scroll_bar_range.h"
 
 namespace tavu {
 

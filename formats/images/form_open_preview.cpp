@@ -16,7 +16,7 @@
 #include "support/file_services.h"
 #include "support/number_text.h"
 #include "support/path_text.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

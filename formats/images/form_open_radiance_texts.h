@@ -1,9 +1,9 @@
 // The texts the exposure dialog of Radiance pictures is designed with, by component name.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
-#include "support/form_texts.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

@@ -16,9 +16,9 @@
 #include "platform/forms_status_bar.h"
 #include "platform/forms_up_down.h"
 #include "platform/printer.h"
-#include "support/message_box.h"
 #include "support/textcode/sjis_utf8.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -7,7 +7,7 @@
 #include "platform/forms_combo_box.h"
 #include "platform/forms_label.h"
 #include "support/config_file.h"
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

@@ -16,8 +16,8 @@
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
 #include "support/config_file.h"
-#include "support/english_interface.h"
 #include "support/textcode/sjis_utf8.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 namespace {

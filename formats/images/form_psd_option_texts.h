@@ -1,8 +1,8 @@
 // The texts the PSD save options dialog is designed with, and its English texts.
 #pragma once
 
-#include "support/english_interface.h"
-#include "support/form_texts.h"
+#include "widgets/english_interface.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

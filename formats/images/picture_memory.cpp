@@ -1,6 +1,6 @@
 #include "formats/images/picture_memory.h"
 
-#include "support/message_box.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

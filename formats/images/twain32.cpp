@@ -4,7 +4,7 @@
 
 #include "formats/images/twain32_texts.h"
 #include "platform/dib_header.h"
-#include "support/message_box.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -6,8 +6,8 @@
 #include "image/image32.h"
 #include "image/image8.h"
 #include "support/dib.h"
-#include "support/message_box.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -19,12 +19,12 @@
 #include "image/picture_size_note.h"
 #include "image/progress.h"
 #include "support/file_services.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
 #include "support/xml_load_file.h"
-#include "support/wait_cursor.h"
 #include "vector/font_list.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

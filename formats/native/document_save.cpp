@@ -12,16 +12,16 @@
 #include "document/save_state.h"
 #include "formats/images/picture_failure.h"
 #include "formats/native/picture_save.h"
+#include "formats/native/save_failure_reason.h"
 #include "image/progress.h"
 #include "image/time_ms.h"
-#include "formats/native/save_failure_reason.h"
 #include "platform/fs_file.h"
 #include "platform/fs_save_file.h"
 #include "platform/services_file_dialog.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/number_text.h"
 #include "support/path_text.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

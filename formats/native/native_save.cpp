@@ -12,10 +12,10 @@
 #include "platform/fs_file.h"
 #include "platform/fs_save_file.h"
 #include "support/file_services.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
 #include "view/render_document.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -13,9 +13,9 @@
 #include "image/thumbnail_jpeg.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_types.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "view/render_document.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

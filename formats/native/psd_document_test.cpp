@@ -25,8 +25,8 @@
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
 #include "platform/test_tools.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 namespace {

@@ -10,10 +10,10 @@
 #include "formats/native/xml_values.h"
 #include "support/file_services.h"
 #include "support/hex_text.h"
-#include "support/message_box.h"
 #include "support/number_text.h"
 #include "support/xml_access.h"
 #include "support/xml_load_file.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -9,7 +9,7 @@
 #include "image/image_view.h"
 #include "image/rect.h"
 #include "platform/forms_types.h"
-#include "support/multi_track_bar.h"
+#include "widgets/multi_track_bar.h"
 
 namespace tavu {
 

@@ -5,8 +5,8 @@
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_design_texts.h"
 #include "support/file_services.h"
-#include "support/message_box.h"
 #include "support/path_text.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "brush/brush_preview.h"
-#include "image/time_ms.h"
 #include "image/round_dab.h"
+#include "image/time_ms.h"
 #include "platform/forms_scroll_bar.h"
 #include "support/number_text.h"
-#include "support/scroll_bar_range.h"
 #include "support/text_render.h"
+#include "widgets/scroll_bar_range.h"
 
 namespace tavu {
 

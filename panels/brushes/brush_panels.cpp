@@ -1,6 +1,7 @@
 #include "panels/brushes/brush_panels.h"
 
 #include "document/event_flags.h"
+#include "document/manga_control.h"
 #include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_control.h"
@@ -10,12 +11,11 @@
 #include "panels/brushes/form_stroke_analyze.h"
 #include "panels/brushes/form_texture_property.h"
 #include "panels/brushes/form_toolbar.h"
-#include "document/manga_control.h"
 #include "panels/brushes/panel_host.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_label.h"
 #include "platform/forms_timer.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -9,7 +9,6 @@
 #include "panels/brushes/form_resource.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
-#include "support/tool_window_placement.h"
 #include "platform/app_application.h"
 #include "platform/forms_button.h"
 #include "platform/forms_image.h"
@@ -21,6 +20,7 @@
 #include "support/message_catalogue.h"
 #include "vector/manga_align.h"
 #include "view/manga_view.h"
+#include "widgets/tool_window_placement.h"
 
 namespace tavu {
 

@@ -8,7 +8,7 @@
 
 #include "image/image_view.h"
 #include "platform/forms_form.h"
-#include "support/tool_window.h"
+#include "widgets/tool_window.h"
 
 namespace platform {
 class TPaintBox;

@@ -22,13 +22,13 @@
 #include "support/config_file.h"
 #include "support/file_services.h"
 #include "support/manga_system.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/number_text.h"
 #include "support/path_text.h"
-#include "support/scroll_bar_range.h"
-#include "support/tool_window_placement.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/scroll_bar_range.h"
+#include "widgets/tool_window_placement.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

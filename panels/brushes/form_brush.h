@@ -13,7 +13,7 @@
 #include "panels/brushes/brush_sets.h"
 #include "panels/brushes/texture_view.h"
 #include "platform/forms_form.h"
-#include "support/tool_window.h"
+#include "widgets/tool_window.h"
 
 namespace platform {
 class TComboBox;

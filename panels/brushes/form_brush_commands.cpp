@@ -8,8 +8,8 @@
 #include "panels/brushes/panel_text.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_menus.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

@@ -9,7 +9,7 @@
 #include "image/image_view.h"
 #include "panels/brushes/brush_control_view.h"
 #include "platform/forms_form.h"
-#include "support/tool_window.h"
+#include "widgets/tool_window.h"
 
 namespace platform {
 class TImage;

@@ -1,8 +1,8 @@
 // The English caption of the brush control window.
 #pragma once
 
-#include "support/english_interface.h"
 #include "support/language_text.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

@@ -22,11 +22,11 @@
 #include "platform/gdi_canvas.h"
 #include "platform/services_file_dialog.h"
 #include "support/file_services.h"
-#include "support/message_box.h"
 #include "support/number_text.h"
 #include "support/path_text.h"
 #include "support/text_render.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -10,7 +10,7 @@
 #include "document/brush_info.h"
 #include "image/image_view.h"
 #include "platform/forms_form.h"
-#include "support/multi_track_bar.h"
+#include "widgets/multi_track_bar.h"
 
 namespace platform {
 class TBitBtn;

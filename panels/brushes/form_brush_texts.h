@@ -1,8 +1,8 @@
 // The English menu captions of the brush and pattern window; its own caption follows the page shown.
 #pragma once
 
-#include "support/english_interface.h"
 #include "support/language_text.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

@@ -6,17 +6,17 @@
 #include "panels/brushes/hue_strip_table.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
-#include "support/tool_window_placement.h"
 #include "platform/forms_image.h"
 #include "platform/forms_label.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_paint_box.h"
 #include "platform/services_screen.h"
-#include "support/manga_system.h"
 #include "support/config_file.h"
 #include "support/hex_text.h"
+#include "support/manga_system.h"
 #include "support/number_text.h"
-#include "support/wait_cursor.h"
+#include "widgets/tool_window_placement.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

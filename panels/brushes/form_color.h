@@ -9,9 +9,9 @@
 #include <string>
 
 #include "image/image_view.h"
-#include "support/color_palette.h"
 #include "platform/forms_form.h"
-#include "support/tool_window.h"
+#include "support/color_palette.h"
+#include "widgets/tool_window.h"
 
 namespace platform {
 class TImage;

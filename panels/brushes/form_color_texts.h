@@ -1,7 +1,7 @@
 // The English texts of the colour window.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

@@ -31,7 +31,7 @@
 #include "platform/gdi_canvas.h"
 #include "support/config_file.h"
 #include "support/number_text.h"
-#include "support/tool_window_placement.h"
+#include "widgets/tool_window_placement.h"
 
 namespace tavu {
 

@@ -9,9 +9,9 @@
 
 #include "image/image_view.h"
 #include "platform/forms_form.h"
-#include "support/multi_track_bar.h"
-#include "support/tool_window.h"
-#include "support/unit_size_edit.h"
+#include "widgets/multi_track_bar.h"
+#include "widgets/tool_window.h"
+#include "widgets/unit_size_edit.h"
 
 namespace platform {
 class TCheckBox;

@@ -1,7 +1,7 @@
 // English texts of the window, by component name, for the interface-language switch.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

@@ -17,8 +17,8 @@
 #include "platform/gdi_canvas.h"
 #include "platform/services_screen.h"
 #include "support/file_services.h"
-#include "support/message_box.h"
 #include "support/number_text.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 

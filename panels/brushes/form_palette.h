@@ -11,7 +11,7 @@
 #include "panels/brushes/manga_palette.h"
 #include "panels/brushes/palette_view.h"
 #include "platform/forms_form.h"
-#include "support/tool_window.h"
+#include "widgets/tool_window.h"
 
 namespace platform {
 class TBitBtn;

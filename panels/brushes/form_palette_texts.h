@@ -1,8 +1,8 @@
 // The English texts of the palette window and of its palette name dialog.
 #pragma once
 
-#include "support/english_interface.h"
 #include "support/language_text.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

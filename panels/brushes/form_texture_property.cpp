@@ -28,10 +28,10 @@
 #include "platform/forms_up_down.h"
 #include "platform/gdi_canvas.h"
 #include "platform/input_cursors.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
-#include "support/wait_cursor.h"
 #include "view/manga_view.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

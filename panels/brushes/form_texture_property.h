@@ -17,7 +17,7 @@
 #include "image/mipmap_tile.h"
 #include "platform/forms_form.h"
 #include "platform/forms_up_down.h"
-#include "support/multi_track_bar.h"
+#include "widgets/multi_track_bar.h"
 
 namespace platform {
 class TBitBtn;

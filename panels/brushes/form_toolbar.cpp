@@ -14,7 +14,7 @@
 #include "shortcuts/shortcut_key_names.h"
 #include "support/manga_system.h"
 #include "support/message_catalogue.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -10,7 +10,7 @@
 #include "document/tool_state.h"
 #include "image/image_view.h"
 #include "platform/forms_form.h"
-#include "support/tool_window.h"
+#include "widgets/tool_window.h"
 
 namespace platform {
 class TDeviceContext;

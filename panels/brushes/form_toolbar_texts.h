@@ -1,7 +1,7 @@
 // The English caption of the tool palette.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

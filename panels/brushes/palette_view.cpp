@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms_scroll_bar.h"
-#include "support/scroll_bar_range.h"
+#include "widgets/scroll_bar_range.h"
 
 namespace tavu {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/forms_types.h"
-#include "support/tool_window.h"
+#include "widgets/tool_window.h"
 
 namespace platform {
 class TForm;

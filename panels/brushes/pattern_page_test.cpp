@@ -24,11 +24,10 @@
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
-#include "platform/forms_menus.h"
 #include "platform/forms_label.h"
+#include "platform/forms_menus.h"
 #include "platform/forms_paint_box.h"
 #include "platform/forms_panel.h"
-#include "support/message_box.h"
 #include "platform/forms_status_bar.h"
 #include "platform/services_drop_files.h"
 #include "platform/services_message_box.h"
@@ -37,6 +36,7 @@
 #include "support/config_file.h"
 #include "support/manga_system.h"
 #include "support/message_catalogue.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 namespace {

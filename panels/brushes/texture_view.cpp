@@ -1,8 +1,8 @@
 #include "panels/brushes/texture_view.h"
 
 #include "platform/forms_scroll_bar.h"
-#include "support/scroll_bar_range.h"
 #include "support/text_render.h"
+#include "widgets/scroll_bar_range.h"
 
 namespace tavu {
 

@@ -8,8 +8,8 @@
 #include "panels/brushes/form_stroke_analyze_texts.h"
 #include "platform/forms_scroll_bar.h"
 #include "support/number_text.h"
-#include "support/scroll_bar_range.h"
 #include "support/text_render.h"
+#include "widgets/scroll_bar_range.h"
 
 namespace tavu {
 

@@ -13,6 +13,7 @@
 #include "panels/layers/layer_icons.h"
 #include "panels/layers/layer_panel_host.h"
 #include "panels/layers/layer_text.h"
+#include "platform/app_application.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -22,16 +23,15 @@
 #include "platform/forms_panel.h"
 #include "platform/forms_scroll_bar.h"
 #include "platform/forms_status_bar.h"
-#include "platform/app_application.h"
 #include "platform/gdi_canvas.h"
 #include "platform/services_screen.h"
 #include "support/config_file.h"
 #include "support/manga_system.h"
 #include "support/message_catalogue.h"
 #include "support/number_text.h"
-#include "support/scroll_bar_range.h"
-#include "support/wait_cursor.h"
 #include "view/manga_view.h"
+#include "widgets/scroll_bar_range.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -14,8 +14,8 @@
 #include "panels/layers/custom_layer.h"
 #include "panels/layers/layer_list_view.h"
 #include "platform/forms_form.h"
-#include "support/tool_window.h"
-#include "support/multi_track_bar.h"
+#include "widgets/multi_track_bar.h"
+#include "widgets/tool_window.h"
 
 namespace platform {
 class TCheckBox;

@@ -13,7 +13,7 @@
 #include "platform/forms_paint_box.h"
 #include "platform/gdi_canvas.h"
 #include "support/number_text.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -1,7 +1,7 @@
 // The English texts of the layer halftone dialog.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

@@ -9,7 +9,7 @@
 #include "panels/layers/form_homo.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/layer_panel_host.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

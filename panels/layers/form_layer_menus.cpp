@@ -26,10 +26,10 @@
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
 #include "platform/services_screen.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/number_text.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

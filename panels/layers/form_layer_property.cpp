@@ -29,10 +29,10 @@
 #include "platform/gdi_canvas.h"
 #include "platform/input_cursors.h"
 #include "platform/services_screen.h"
-#include "support/color_chooser.h"
 #include "support/key_down.h"
 #include "support/number_text.h"
-#include "support/wait_cursor.h"
+#include "widgets/color_chooser.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

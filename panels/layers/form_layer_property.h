@@ -11,7 +11,7 @@
 #include "image/image_view.h"
 #include "platform/forms_form.h"
 #include "support/color_palette.h"
-#include "support/multi_track_bar.h"
+#include "widgets/multi_track_bar.h"
 
 namespace platform {
 class TBitBtn;

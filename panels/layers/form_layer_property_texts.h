@@ -1,7 +1,7 @@
 // The English texts of the layer property dialog and its lists.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

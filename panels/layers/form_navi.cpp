@@ -16,8 +16,8 @@
 #include "support/config_file.h"
 #include "support/manga_system.h"
 #include "support/number_text.h"
-#include "support/wait_cursor.h"
 #include "view/manga_view.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

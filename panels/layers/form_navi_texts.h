@@ -1,7 +1,7 @@
 // The English texts of the navigator, by component name.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

@@ -12,11 +12,11 @@
 #include "platform/services_screen.h"
 #include "support/config_file.h"
 #include "support/message_catalogue.h"
-#include "support/scroll_bar_range.h"
 #include "support/textcode/sjis_utf8.h"
-#include "support/tool_window_placement.h"
-#include "support/wait_cursor.h"
 #include "vector/manga_vector.h"
+#include "widgets/scroll_bar_range.h"
+#include "widgets/tool_window_placement.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

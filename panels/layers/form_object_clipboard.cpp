@@ -9,7 +9,7 @@
 #include "document_window/mdi_child.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -27,11 +27,11 @@
 #include "platform/forms_memo.h"
 #include "platform/forms_page_control.h"
 #include "platform/fs_file.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
-#include "support/wait_cursor.h"
 #include "vector/manga_vector.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -19,10 +19,10 @@
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
 #include "support/config_file.h"
-#include "support/form_texts.h"
 #include "support/textcode/sjis_utf8.h"
-#include "support/tool_window_placement.h"
 #include "vector/manga_vector.h"
+#include "widgets/form_texts.h"
+#include "widgets/tool_window_placement.h"
 
 namespace tavu {
 

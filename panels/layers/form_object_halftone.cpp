@@ -9,7 +9,7 @@
 #include "platform/forms_menus.h"
 #include "platform/services_screen.h"
 #include "support/manga_system.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

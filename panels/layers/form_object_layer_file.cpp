@@ -1,11 +1,11 @@
 // Export of the active vector layer to a vector-layer file, import of such a file in place of the
 // layer's objects, and a scanned page as a new image object.
+#include "commands/object_commands.h"
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
 #include "document_window/mdi_child.h"
-#include "commands/object_commands.h"
 #include "formats/images/twain_acquire.h"
 #include "formats/native/form_open_preview_gfx.h"
 #include "formats/native/vector_layer_file.h"
@@ -13,8 +13,8 @@
 #include "panels/layers/object_panel_host.h"
 #include "platform/services_file_dialog.h"
 #include "support/message_catalogue.h"
-#include "support/wait_cursor.h"
 #include "vector/manga_vector.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -26,11 +26,11 @@
 #include "platform/forms_memo.h"
 #include "platform/forms_paint_box.h"
 #include "platform/forms_status_bar.h"
-#include "support/message_box.h"
 #include "support/message_catalogue.h"
-#include "support/wait_cursor.h"
 #include "vector/font_list.h"
 #include "vector/manga_vector.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

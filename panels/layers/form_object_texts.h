@@ -2,8 +2,8 @@
 // names the active layer's kind again when it is next drawn while visible.
 #pragma once
 
-#include "support/english_interface.h"
 #include "support/language_text.h"
+#include "widgets/english_interface.h"
 
 namespace tavu {
 

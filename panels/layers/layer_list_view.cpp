@@ -16,10 +16,10 @@
 #include "support/manga_system.h"
 #include "support/message_catalogue.h"
 #include "support/number_text.h"
-#include "support/scroll_bar_range.h"
 #include "support/text_render.h"
-#include "support/wait_cursor.h"
 #include "view/manga_view.h"
+#include "widgets/scroll_bar_range.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "support/tool_window.h"
+#include "widgets/tool_window.h"
 
 namespace tavu {
 

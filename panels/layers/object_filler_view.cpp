@@ -10,10 +10,10 @@
 #include "image/round_dab.h"
 #include "platform/forms_scroll_bar.h"
 #include "support/message_catalogue.h"
-#include "support/scroll_bar_range.h"
 #include "support/text_render.h"
 #include "vector/manga_vector.h"
 #include "view/manga_view.h"
+#include "widgets/scroll_bar_range.h"
 
 namespace tavu {
 

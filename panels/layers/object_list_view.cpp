@@ -12,15 +12,15 @@
 #include "image/blt_info.h"
 #include "image/round_dab.h"
 #include "image/tile_blit.h"
-#include "platform/forms_scroll_bar.h"
 #include "panels/layers/form_layer_halftone.h"
+#include "platform/forms_scroll_bar.h"
 #include "platform/input_key_state.h"
 #include "support/message_catalogue.h"
-#include "support/scroll_bar_range.h"
 #include "support/text_render.h"
-#include "support/wait_cursor.h"
 #include "vector/manga_vector.h"
 #include "view/manga_view.h"
+#include "widgets/scroll_bar_range.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

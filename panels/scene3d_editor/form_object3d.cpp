@@ -28,8 +28,8 @@
 #include "platform/gdi_canvas.h"
 #include "scene3d/scene3d_edit.h"
 #include "support/textcode/sjis_utf8.h"
-#include "support/wait_cursor.h"
 #include "vector/manga_vector.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -6,7 +6,7 @@
 #include "platform/forms_status_bar.h"
 #include "platform/input_cursors.h"
 #include "support/key_down.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -6,9 +6,9 @@
 #include "scene3d/mqo_mesh_reader.h"
 #include "scene3d/obj_mesh_reader.h"
 #include "scene3d/scene3d_edit.h"
-#include "support/message_box.h"
 #include "support/path_text.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

@@ -18,7 +18,7 @@
 #include "platform/forms_up_down.h"
 #include "scene3d/scene3d_edit.h"
 #include "support/number_text.h"
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

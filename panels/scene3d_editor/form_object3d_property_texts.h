@@ -2,9 +2,9 @@
 // are.
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
-#include "support/form_texts.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

@@ -3,12 +3,12 @@
 // (which stay Japanese in both interface languages).
 #pragma once
 
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 #include <cstdint>
 
-#include "support/form_texts.h"
 #include "support/language_text.h"
+#include "widgets/form_texts.h"
 
 namespace tavu {
 

@@ -9,9 +9,9 @@
 #include "scene3d/scene3d.h"
 #include "support/key_down.h"
 #include "support/number_text.h"
-#include "support/scroll_bar_range.h"
 #include "support/text_render.h"
-#include "support/wait_cursor.h"
+#include "widgets/scroll_bar_range.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

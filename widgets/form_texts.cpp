@@ -1,4 +1,4 @@
-#include "support/form_texts.h"
+#include "widgets/form_texts.h"
 
 #include <cassert>
 #include <string>

@@ -1,4 +1,4 @@
-#include "support/folder_chooser.h"
+#include "widgets/folder_chooser.h"
 
 #include "platform/services_folder_dialog.h"
 #include "support/language_text.h"

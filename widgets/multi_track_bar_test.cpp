@@ -1,4 +1,4 @@
-#include "support/multi_track_bar.h"
+#include "widgets/multi_track_bar.h"
 
 #include <gtest/gtest.h>
 

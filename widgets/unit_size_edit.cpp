@@ -1,4 +1,4 @@
-#include "support/unit_size_edit.h"
+#include "widgets/unit_size_edit.h"
 
 #include <boost/lexical_cast.hpp>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Scroll bars of lists and pictures: enabled only when the content does not fit, the page set as the
 // window system holds it, and the program's positions held at Max - page.
-#include "support/scroll_bar_range.h"
+#include "widgets/scroll_bar_range.h"
 
 #include <gtest/gtest.h>
 

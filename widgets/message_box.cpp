@@ -1,4 +1,4 @@
-#include "support/message_box.h"
+#include "widgets/message_box.h"
 
 #include "platform/services_message_box.h"
 

@@ -1,16 +1,16 @@
-#include "support/english_interface.h"
+#include "widgets/english_interface.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
+#include "image/runtime_info.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_control.h"
 #include "platform/forms_form.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
-#include "support/wait_cursor.h"
-#include "image/runtime_info.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

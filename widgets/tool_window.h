@@ -1,7 +1,7 @@
 // What every tool window does: it stays on top as a tool window; the keys and wheel notches it does
 // not take itself go to the main window, which handles them as in the active document window;
 // closing it only hides it; and its place, and whether it is shown, are kept in the settings store
-// under a section of its own (support/tool_window_placement.h).
+// under a section of its own (widgets/tool_window_placement.h).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The colour chooser answers the chosen colour only when the user confirms, and the custom colours a
 // user defines are offered again by later calls.
-#include "support/color_chooser.h"
+#include "widgets/color_chooser.h"
 
 #include <gtest/gtest.h>
 

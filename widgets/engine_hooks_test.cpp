@@ -1,4 +1,4 @@
-#include "support/engine_hooks.h"
+#include "widgets/engine_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "image/user_notices.h"
 #include "platform/services_message_box.h"
 #include "support/key_down.h"
-#include "support/message_box.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 namespace {

@@ -1,8 +1,8 @@
-#include "support/tool_window.h"
+#include "widgets/tool_window.h"
 
 #include <utility>
 
-#include "support/tool_window_placement.h"
+#include "widgets/tool_window_placement.h"
 
 namespace tavu {
 

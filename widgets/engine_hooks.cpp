@@ -1,10 +1,10 @@
-#include "support/engine_hooks.h"
+#include "widgets/engine_hooks.h"
 
 #include "image/held_keys.h"
 #include "image/user_notices.h"
 #include "support/key_down.h"
-#include "support/message_box.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 

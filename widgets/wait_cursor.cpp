@@ -1,4 +1,4 @@
-#include "support/wait_cursor.h"
+#include "widgets/wait_cursor.h"
 
 #include "platform/input_cursors.h"
 

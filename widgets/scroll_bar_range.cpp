@@ -1,4 +1,4 @@
-#include "support/scroll_bar_range.h"
+#include "widgets/scroll_bar_range.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "support/tool_window_placement.h"
+#include "widgets/tool_window_placement.h"
 
 #include <algorithm>
 

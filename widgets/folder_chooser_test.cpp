@@ -4,7 +4,7 @@
 
 #include "platform/services_folder_dialog.h"
 #include "platform/test_app.h"
-#include "support/folder_chooser.h"
+#include "widgets/folder_chooser.h"
 
 using namespace tavu;
 

@@ -6,9 +6,9 @@
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
-#include "support/message_box.h"
 #include "support/message_pump.h"
-#include "support/wait_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/wait_cursor.h"
 
 namespace tavu {
 namespace {

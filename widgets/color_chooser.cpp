@@ -1,4 +1,4 @@
-#include "support/color_chooser.h"
+#include "widgets/color_chooser.h"
 
 #include "platform/services_color_dialog.h"
 

@@ -1,7 +1,7 @@
 // The size binder: sizes kept in pixels whatever unit is shown, percentages of the size last set, whole
 // pixels rounded or truncated by the path that shows them, and physical sizes kept when the
 // resolution changes.
-#include "support/unit_size_edit.h"
+#include "widgets/unit_size_edit.h"
 
 #include <gtest/gtest.h>
 
