@@ -9,7 +9,10 @@
 
 #include <cstdint>
 
-#include "platform/forms_types.h"
+namespace platform {
+class TControl;
+using HWND = TControl*;
+}  // namespace platform
 
 namespace tavu {
 

@@ -21,11 +21,13 @@ platform headers they may include (shell patterns):
 
     - Engine folders: `image/`, `document/`
     - Engine platform headers: `platform/fs_*.h`, `platform/gdi_*.h`
+    - Engine folders never include: `widgets/`
 
 (a line may go on, indented, on the next ones). A file of an engine folder, tests aside, includes of
 platform/ only those headers, and of the other folders outside the engine no header that shows a
 window or reads the keys: one that, or whose source file of the same name, includes another
-platform header or such a header in turn.
+platform header or such a header in turn. No file of an engine folder, its tests included, includes
+a header of a folder that the third line names.
 
 Usage: check_layers.py [ROOT]   (ROOT defaults to the folder above this script)
 """
@@ -38,7 +40,7 @@ import sys
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl")
 LEVEL_HEADING = re.compile(r"^##\s+Level\s+(\d+)\s*$")
 FOLDER_LINE = re.compile(r"^-\s+`([A-Za-z0-9_./-]+?)/?`\s*(?:\(([^)]*)\))?\s*:\s*(.*)$")
-ENGINE_LINE = re.compile(r"^-\s+Engine (folders|platform headers):(.*)$")
+ENGINE_LINE = re.compile(r"^-\s+Engine (folders never include|folders|platform headers):(.*)$")
 BACKTICKED = re.compile(r"`([^`]+)`")
 SUBSYSTEM_CALL = re.compile(r"sorvel_subsystem\(([^)]*)\)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
@@ -255,8 +257,9 @@ def check_links(root, folders):
 
 
 def read_engine_rules(path):
-    """(engine folders, platform header patterns) from the two Engine lines of ARCHITECTURE.md."""
-    found = {"folders": [], "platform headers": []}
+    """(engine folders, platform header patterns, folders the engine never includes) from the Engine
+    lines of ARCHITECTURE.md."""
+    found = {"folders": [], "platform headers": [], "folders never include": []}
     key = None
     with open(path, encoding="utf-8") as f:
         for line in f:
@@ -269,17 +272,20 @@ def read_engine_rules(path):
             else:
                 key = None
                 continue
-            found[key] += [name.strip("/") if key == "folders" else name
+            found[key] += [name if key == "platform headers" else name.strip("/")
                            for name in BACKTICKED.findall(text)]
-    return found["folders"], found["platform headers"]
+    return found["folders"], found["platform headers"], found["folders never include"]
 
 
-def check_engine(root, folders, engine, allowed_headers):
-    """Includes by engine files of headers that show windows or read keys."""
+def check_engine(root, folders, engine, allowed_headers, forbidden=()):
+    """Includes by engine files of headers that show windows or read keys, or of a folder the
+    engine never includes."""
     if not engine:
         return []
     faults = [f"ARCHITECTURE.md: the engine folder {folder}/ is not listed"
               for folder in engine if folder not in folders]
+    faults += [f"ARCHITECTURE.md: the folder {folder}/ that the engine never includes is not listed"
+               for folder in forbidden if folder not in folders]
     engine = set(engine) & set(folders)
 
     def allowed(header):
@@ -321,11 +327,16 @@ def check_engine(root, folders, engine, allowed_headers):
         return facing_chain
 
     for path in source_files(root):
-        if folder_of(path, folders) not in engine or path.endswith("_test.cpp"):
+        if folder_of(path, folders) not in engine:
             continue
+        test = path.endswith("_test.cpp")
         for target in included(path):
             owner = folder_of(target, folders)
-            if owner == "platform":
+            if owner in forbidden:
+                faults.append(f"{path}: includes {target}; engine folders never include {owner}/")
+            elif test:
+                continue
+            elif owner == "platform":
                 if not allowed(target):
                     faults.append(f"{path}: includes {target}; the engine includes of platform/ only "
                                   "files, fonts, drawing and plain types")
@@ -347,9 +358,9 @@ def main(argv):
         print(e)
         return 2
     architecture = os.path.join(root, "ARCHITECTURE.md")
-    engine, engine_headers = read_engine_rules(architecture)
+    engine, engine_headers, engine_never = read_engine_rules(architecture)
     faults = (check(root, folders) + check_parents(root, folders, planned) + check_links(root, folders)
-              + check_engine(root, folders, engine, engine_headers))
+              + check_engine(root, folders, engine, engine_headers, engine_never))
     for fault in faults:
         print(fault)
     if faults:

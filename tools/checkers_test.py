@@ -24,18 +24,20 @@ ARCHITECTURE = """\
 
 ## Level 1
 - `util/` (platform): helpers, some of which show windows.
+- `widgets/` (platform): what windows share.
 
 ## Level 2
 - `core/` (util): an engine folder.
 
 ## Level 3
-- `app/` (core): the top.
+- `app/` (core, widgets): the top.
 - `later/` (core): planned: not written yet.
 
 ## The engine
 - Engine folders: `core/`
 - Engine platform headers: `platform/file_*.h`,
   `platform/types.h`
+- Engine folders never include: `widgets/`
 """
 
 # A tree that breaks nothing: every folder named in parentheses is used, the libraries link what
@@ -55,8 +57,10 @@ CLEAN = {
     "core/model.h": '#pragma once\n#include "platform/file_read.h"\n#include "util/plain.h"\n',
     "core/model.cpp": '#include "core/model.h"\n#include "platform/types.h"\n',
     "core/model_test.cpp": '#include "core/model.h"\n#include "platform/window.h"\n',
-    "app/CMakeLists.txt": "sorvel_subsystem(app LINKS core)\n",
-    "app/main.cpp": '#include "core/model.h"\n#include "util/box.h"\n',
+    "widgets/CMakeLists.txt": "sorvel_subsystem(widgets LINKS platform)\n",
+    "widgets/bar.h": '#pragma once\n#include "platform/window.h"\n',
+    "app/CMakeLists.txt": "sorvel_subsystem(app LINKS core widgets)\n",
+    "app/main.cpp": '#include "core/model.h"\n#include "util/box.h"\n#include "widgets/bar.h"\n',
 }
 
 
@@ -88,8 +92,9 @@ class CheckLayers(unittest.TestCase):
              {"core/model.cpp": '#include "app/main.h"\n', "app/main.h": "#pragma once\n"},
              "core/model.cpp:1: includes app/main.h, but core/ (level 2) may not include app/"),
             ("a folder named but not used",
-             {"ARCHITECTURE.md": ARCHITECTURE.replace("- `app/` (core)", "- `app/` (core, util)"),
-              "app/CMakeLists.txt": "sorvel_subsystem(app LINKS core util)\n"},
+             {"ARCHITECTURE.md": ARCHITECTURE.replace("- `app/` (core, widgets)",
+                                                      "- `app/` (core, widgets, util)"),
+              "app/CMakeLists.txt": "sorvel_subsystem(app LINKS core widgets util)\n"},
              "app/ names util/ but includes nothing that only it allows"),
             ("a planned folder with code",
              {"later/x.cpp": "int x;\n"},
@@ -107,6 +112,13 @@ class CheckLayers(unittest.TestCase):
              {"core/model.cpp": '#include "core/model.h"\n#include "util/box.h"\n'},
              "core/model.cpp: includes util/box.h, which shows windows or reads keys "
              "(util/box.h > platform/window.h)"),
+            ("an engine include of a folder the engine never includes, though its line names it",
+             {"ARCHITECTURE.md": ARCHITECTURE.replace("- `core/` (util)", "- `core/` (util, widgets)")
+                                             .replace("- `app/` (core, widgets)", "- `app/` (core)"),
+              "core/CMakeLists.txt": "sorvel_subsystem(core LINKS util widgets)\n",
+              "app/CMakeLists.txt": "sorvel_subsystem(app LINKS core)\n",
+              "core/model_test.cpp": '#include "core/model.h"\n#include "widgets/bar.h"\n'},
+             "core/model_test.cpp: includes widgets/bar.h; engine folders never include widgets/"),
         ]
         for name, change, expected in cases:
             with self.subTest(name):
