@@ -45,7 +45,9 @@ TEST_F(FormAnalyzeTest, TickListsTheCountersAndStartsANewPeriod) {
     EXPECT_EQ(GetProfileCountersLA().baseTime, 5000u);
     form.Timer->Tick();
     for (int row = 1; row <= 29; ++row) {
-        if (!grid->Cell(0, row).empty()) EXPECT_EQ(grid->Cell(1, row), "0") << row;
+        if (!grid->Cell(0, row).empty()) {
+            EXPECT_EQ(grid->Cell(1, row), "0") << row;
+        }
     }
     EXPECT_FALSE(form.Visible());
 }
