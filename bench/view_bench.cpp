@@ -180,6 +180,8 @@ BENCHMARK(BM_ViewFullRedraw)
     ->ArgNames({"bitmap", "zoom%", "deg", "threads"})
     ->ArgsProduct({{0, 1}, {100, 30}, {0}, {1, 0}})
     ->ArgsProduct({{0, 1}, {100}, {30}, {1, 0}})
+    // Zoomed out on two worker threads, as on a machine of few cores.
+    ->ArgsProduct({{0, 1}, {30}, {0}, {2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
     ->UseRealTime();

@@ -15,6 +15,7 @@
 #include "image/image_tile.h"
 #include "image/mipmap_tile.h"
 #include "image/progress.h"
+#include "image/solid_rects.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {
@@ -70,8 +71,10 @@ public:
     CMangaMipmap32 mipmap32;
     CMangaMipmap8 mipmap8;
     CMangaMipmap1 mipmap1;
-    // The canvas view's drawing of a vector layer at its zoom; used only by the view.
+    // The canvas view's drawing of a vector layer at its zoom; used only by the view. Its solid
+    // rectangles (opaque plain panels) are kept as colours, not written in its pixels.
     CImage32 viewCache;
+    std::vector<TSolidRect> viewCacheSolids;
     // Scroll position of the object window's list for this layer.
     int32_t objectScroll = 0;
 

@@ -219,9 +219,12 @@ public:
     // vector/manga_vector_render.cpp). False only when a 3D scene lies wholly outside the target.
     bool Render(CImage32* target, const TRenderParams& params) const;
     // The rectangle of the target (not clipped to it) that Render at these parameters covers with
-    // opaque pixels whatever the target held before: a plain rectangle at full opacity. Empty for
-    // every other object.
-    NRECT OpaqueCover(const TRenderParams& params) const;
+    // opaque pixels whatever the target held before: a plain rectangle at full opacity, every pixel
+    // of it then *colour (when given). Empty for every other object.
+    NRECT OpaqueCover(const TRenderParams& params, uint32_t* colour = nullptr) const;
+    // What Render rebuilds besides the pixels (the outline picking reads and the editing outline),
+    // for a drawing whose pixels the caller lays down itself (its OpaqueCover filled).
+    void BuildGeometry(const CImage32& target, const TRenderParams& params) const;
 
 private:
     // The whole-canvas transforms share one road: points by the point rule, the rectangle by the

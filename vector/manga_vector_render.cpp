@@ -40,11 +40,16 @@ NRECT PlainRectArea(const CMangaVector& object, const TRenderParams& params) {
                  TruncToInt32(std::ceil(H)));
 }
 
+// The pixel a plain rectangle lays down: its colour with its opacity as alpha.
+uint32_t PlainRectColour(const CMangaVector& object) {
+    return (object.prop.color & 0x00ffffffu) | (uint32_t(object.prop.alpha) << 24);
+}
+
 // A plain rectangle is never anti-aliased: stored at full opacity, drawn onto the target (which
 // may be transparent) otherwise.
 void FillPlainRect(CImage32* target, const CMangaVector& object, const TRenderParams& params) {
     TFillInfo32 fill;
-    fill.color = (object.prop.color & 0x00ffffffu) | (uint32_t(object.prop.alpha) << 24);
+    fill.color = PlainRectColour(object);
     fill.opacity = 255;
     fill.mode = object.prop.alpha == 255 ? 0 : 3;
     const NRECT r = PlainRectArea(object, params);
@@ -104,8 +109,14 @@ bool DrawScene(CImage32* target, CMangaVector& object, const TRenderParams& para
 
 }  // namespace
 
-NRECT CMangaVector::OpaqueCover(const TRenderParams& params) const {
-    return IsPlainRect(*this) && prop.alpha == 255 ? PlainRectArea(*this, params) : NRECT();
+NRECT CMangaVector::OpaqueCover(const TRenderParams& params, uint32_t* colour) const {
+    if (!IsPlainRect(*this) || prop.alpha != 255) return NRECT();
+    if (colour) *colour = PlainRectColour(*this);
+    return PlainRectArea(*this, params);
+}
+
+void CMangaVector::BuildGeometry(const CImage32& target, const TRenderParams& params) const {
+    BuildObjectGeometry(const_cast<CMangaVector&>(*this), target, params);
 }
 
 bool CMangaVector::Render(CImage32* target, const TRenderParams& params) const {

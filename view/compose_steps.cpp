@@ -45,16 +45,10 @@ bool IsOpaqueRect(const CImageTile32& grid, int64_t x, int64_t y, int32_t w, int
     return true;
 }
 
-// The same for a rectangle of a plain picture.
-bool IsOpaqueImageRect(const CImage32& image, int64_t x, int64_t y, int32_t w, int32_t h) {
-    if (x < 0 || y < 0 || x + w > image.width || y + h > image.height) return false;
-    for (int64_t row = y; row < y + h; ++row) {
-        const uint32_t* p = image.pixels + row * image.width + x;
-        uint32_t all = 0xFFFFFFFFu;
-        for (int32_t i = 0; i < w; ++i) all &= p[i];
-        if ((all >> 24) != 0xFF) return false;
-    }
-    return true;
+// A picture's solid rectangles; none when it has no list.
+const std::vector<TSolidRect>& SolidsOf(const std::vector<TSolidRect>* solids) {
+    static const std::vector<TSolidRect> none;
+    return solids ? *solids : none;
 }
 
 }  // namespace
@@ -109,13 +103,14 @@ void CComposeSteps::DrawScaled(EOnto onto, const TBltInfo32& op, const TLayerSou
 }
 
 void CComposeSteps::DrawImage(EOnto onto, const TBltInfo32& op, const CImage32* image, int32_t x, int32_t y,
-                              int32_t sx, int32_t sy, int32_t w, int32_t h) {
+                              int32_t sx, int32_t sy, int32_t w, int32_t h, const std::vector<TSolidRect>* solids) {
     if (!image || !image->pixels || w <= 0 || h <= 0) return;
     TStep step;
     step.kind = EKind::kDrawImage;
     step.onto = onto;
     step.op = op;
     step.image = image;
+    if (solids && !solids->empty()) step.solids = solids;
     step.rect = NRECT(x, y, w, h);
     step.sx = sx;
     step.sy = sy;
@@ -224,7 +219,8 @@ size_t CComposeSteps::FirstShownStep(const NRECT& piece) const {
         if (!groupSafe || !step.rect.ContainsRect(piece)) continue;
         const int64_t sx = int64_t(step.sx) + piece.x - step.rect.x, sy = int64_t(step.sy) + piece.y - step.rect.y;
         if (step.kind == EKind::kDraw ? IsOpaqueRect(*step.source.grid32, sx, sy, piece.width, piece.height)
-                                      : IsOpaqueImageRect(*step.image, sx, sy, piece.width, piece.height))
+                                      : IsOpaqueOverSolids(*step.image, SolidsOf(step.solids), sx, sy, piece.width,
+                                                           piece.height))
             return k;
     }
     return 0;
@@ -315,8 +311,9 @@ void CComposeSteps::RunColumns(CImage32* target, CImage32* group, const NRECT& p
                 break;
             case EKind::kDrawImage:
                 if (Overlap(step.rect, piece, &r))
-                    onto->BltRect(op, r.x - ox, r.y - oy, *step.image, step.sx + (r.x - step.rect.x),
-                                  step.sy + (r.y - step.rect.y), r.width, r.height);
+                    BltRectOverSolids(op, onto, r.x - ox, r.y - oy, *step.image, SolidsOf(step.solids),
+                                      step.sx + (r.x - step.rect.x), step.sy + (r.y - step.rect.y), r.width,
+                                      r.height);
                 break;
             case EKind::kDrawScaled:
                 step.source.DrawScaled(step.op, onto, step.d[0], step.d[1], step.d[2], step.d[3], step.s[0],

@@ -19,6 +19,7 @@
 #include "image/blt_info.h"
 #include "image/image32.h"
 #include "image/rect.h"
+#include "image/solid_rects.h"
 #include "view/layer_source.h"
 #include "view/transformed_tiles.h"
 
@@ -39,9 +40,10 @@ public:
     // The source rectangle scaled onto the destination rectangle, nearest pixel (tile_stretch.h).
     void DrawScaled(EOnto onto, const TBltInfo32& op, const TLayerSource& source, double dx, double dy,
                     double dw, double dh, double sx, double sy, double sw, double sh);
-    // The rectangle (sx, sy, w, h) of a plain picture at (x, y); the picture must outlive the run.
+    // The rectangle (sx, sy, w, h) of a plain picture at (x, y), its solid rectangles (if any) taking
+    // their colour; the picture and the solids must outlive the run.
     void DrawImage(EOnto onto, const TBltInfo32& op, const CImage32* image, int32_t x, int32_t y, int32_t sx,
-                   int32_t sy, int32_t w, int32_t h);
+                   int32_t sy, int32_t w, int32_t h, const std::vector<TSolidRect>* solids = nullptr);
     // The group picture cleared to 0 over rect, and blended onto the target over rect.
     void ClearGroup(const NRECT& rect);
     void FlushGroup(const TBltInfo32& op, const NRECT& rect);
@@ -88,6 +90,7 @@ private:
         TBltInfo32 op;
         TLayerSource source;
         const CImage32* image = nullptr;
+        const std::vector<TSolidRect>* solids = nullptr;
         // Fills, group steps: the rectangle. Draws: where the source rectangle lands.
         NRECT rect;
         int32_t sx = 0, sy = 0;

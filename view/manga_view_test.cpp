@@ -237,7 +237,10 @@ TEST(MangaView, EmphasisShowsAHiddenActiveRasterLayerOnly) {
             kept.Copy(layer->tiles32);
             layer->tiles32.DeleteTiles();
             layer->UpdateMipmapRect(0, 0, 200, 150);
-            if (layer->IsVector()) layer->viewCache.Fill(0);
+            if (layer->IsVector()) {
+                layer->viewCache.Fill(0);
+                layer->viewCacheSolids.clear();
+            }
             const CImage32 empty = picture();
             layer->tiles32.Copy(kept);
             layer->UpdateMipmapRect(0, 0, 200, 150);
@@ -294,6 +297,59 @@ TEST(MangaView, VectorCacheShowsNothingItHeldBefore) {
                 EXPECT_EQ(FirstDifference(fromClear, picture(0xFF13579Bu)), -1)
                     << "mode " << int(mode) << " zoom " << zoom << " step " << step;
             }
+        }
+}
+
+// The last opaque plain rectangles of a vector layer that no later one overlaps are kept as solid
+// colours and never written into its cache: the picture is the one drawn with every rectangle in
+// the cache (forced here by a translucent rectangle off the page at the end), whatever the cache
+// held before, in both display modes and zooms, the overlapping and the translucent ones included.
+TEST(MangaView, SolidPanelsGiveThePictureOfTheirPixels) {
+    for (uint8_t mode : {0, 1})
+        for (double zoom : {1.0, 0.3}) {
+            TViewFixture f(700, 520, mode);
+            CMangaLayer* frames = testing_util::AddLayer(f.doc.get(), CMangaLayer::kKindVector);
+            frames->prop.alpha = 200;
+            const struct {
+                NRECT rect;
+                uint8_t alpha;
+                double rot;
+            } objects[] = {
+                {NRECT(10, 10, 200, 150), 255, 0.4}, {NRECT(60, 40, 300, 220), 120, 0},
+                {NRECT(30, 30, 280, 200), 255, 0},   {NRECT(250, 180, 200, 200), 255, 0},
+                {NRECT(380, 60, 250, 300), 255, 0},  {NRECT(-90, 300, 300, 400), 255, 0},
+                {NRECT(690, 500, -240, -110), 255, 0},
+            };
+            for (int32_t k = 0; k < int32_t(std::size(objects)); ++k) {
+                CMangaVector* v = f.doc->InsertVectorObject(frames, k);
+                v->prop.kind = 1;
+                v->prop.color = 0xFF2040A0u + uint32_t(k) * 0x203010u;
+                v->prop.alpha = objects[k].alpha;
+                v->rot = objects[k].rot;
+                v->rect = objects[k].rect;
+            }
+            f.view.info->zoom = zoom;
+            f.view.SetViewSize(330, 250);
+            f.view.CenterOn(300, 230);
+            auto picture = [&](uint32_t held) {
+                frames->viewCache.Fill(held);
+                f.view.RefreshViewCaches(true, false, -1);
+                f.view.Redraw(nullptr, true, false, false);
+                CImage32 p;
+                p.Copy(*f.view.PresentedPicture());
+                return p;
+            };
+            const CImage32 solid = picture(0xFF13579Bu);
+            EXPECT_FALSE(frames->viewCacheSolids.empty()) << int(mode) << " " << zoom;
+            const int32_t current = frames->objects.GetCurrentIndex();
+            CMangaVector* last = f.doc->InsertVectorObject(frames, frames->objects.Count());
+            frames->objects.SetCurrent(current);  // the same editing marks
+            last->prop.kind = 1;
+            last->prop.alpha = 100;
+            last->rect = NRECT(-5000, -5000, 20, 20);
+            const CImage32 drawn = picture(0);
+            EXPECT_TRUE(frames->viewCacheSolids.empty());
+            EXPECT_EQ(FirstDifference(solid, drawn), -1) << "mode " << int(mode) << " zoom " << zoom;
         }
 }
 

@@ -60,6 +60,37 @@ void AddCover(const CImage32& cache, NRECT cover, std::vector<NRECT>* covered) {
     if (int64_t(cover.width) * cover.height >= kLeastPixels) covered->push_back(cover);
 }
 
+// The objects of the cache whose pixels are left unwritten and kept as solid rectangles instead
+// (flagged in the answer): the opaque plain rectangles of the last run of them that no later one
+// overlaps. Every pixel of such a rectangle is its colour whatever was drawn before it, and the
+// later objects, plain rectangles too, draw exactly their own areas, none of it. The rest, and
+// the small ones not worth a cut of the compose pieces, are drawn as usual.
+std::vector<bool> FindSolids(const CImage32& cache,
+                             const std::vector<std::pair<const CMangaVector*, TRenderParams>>& drawn,
+                             std::vector<TSolidRect>* solids) {
+    constexpr int64_t kLeastPixels = int64_t(1) << 12;
+    std::vector<bool> solid(drawn.size(), false);
+    std::vector<NRECT> later;  // the areas of the run from k on, unclipped
+    for (size_t k = drawn.size(); k-- > 0;) {
+        uint32_t colour = 0;
+        const NRECT area = drawn[k].first->OpaqueCover(drawn[k].second, &colour);
+        if (area.width <= 0 || area.height <= 0) break;
+        bool overlapped = false;
+        for (const NRECT& r : later)
+            overlapped = overlapped || (std::max<int64_t>(area.x, r.x) < std::min(area.Right(), r.Right()) &&
+                                        std::max<int64_t>(area.y, r.y) < std::min(area.Bottom(), r.Bottom()));
+        later.push_back(area);
+        NRECT inside = area;
+        if (overlapped || !ClipRectToSize(cache.width, cache.height, &inside) ||
+            int64_t(inside.width) * inside.height < kLeastPixels)
+            continue;
+        solids->push_back(TSolidRect{inside, colour});
+        solid[k] = true;
+        if (solids->size() == kMostSolidRects) break;
+    }
+    return solid;
+}
+
 }  // namespace
 
 void CMangaView::RefreshViewCaches(bool rebuildLayers, int32_t scrollingArg, int32_t layerIndex) {
@@ -109,6 +140,7 @@ void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
     if (layer->IsVector())
         for (int32_t k = 0; k < layer->objects.Count(); ++k) layer->objects.Get(k)->outline.clear();
     if (!layer->IsVector() || !layer->prop.visible) return;
+    layer->viewCacheSolids.clear();
 
     const CMangaSystem& settings = Settings();
     const double z = info->zoom;
@@ -188,7 +220,14 @@ void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
         drawn.emplace_back(object, params);
     }
     ClearInBands(&layer->viewCache, covered);
-    for (const auto& [object, params] : drawn) object->Render(&layer->viewCache, params);
+    const std::vector<bool> solid = FindSolids(layer->viewCache, drawn, &layer->viewCacheSolids);
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        const auto& [object, params] = drawn[k];
+        if (solid[k])
+            object->BuildGeometry(layer->viewCache, params);
+        else
+            object->Render(&layer->viewCache, params);
+    }
 }
 
 }  // namespace tavu

@@ -238,7 +238,8 @@ void CMangaView::AddLayerSteps(CComposeSteps* steps, const TLayerPass& pass) {
             if (!source.IsEmpty()) groups.Drawn(role, draw(onto, source, op, std::floor(lx), std::floor(ly)));
         } else if (visible && layer.IsVector() && pass.drawVectors) {
             const CImage32& cache = layer.viewCache;
-            steps->DrawImage(onto, op, &cache, pass.vectorX, pass.vectorY, 0, 0, cache.width, cache.height);
+            steps->DrawImage(onto, op, &cache, pass.vectorX, pass.vectorY, 0, 0, cache.width, cache.height,
+                             &layer.viewCacheSolids);
             groups.Drawn(role, NRECT(0, 0, pass.width, pass.height));
         }
         groups.End(i, count, role);
