@@ -63,9 +63,7 @@ uint32_t TakeBack(TMainForm* main) {
 
 std::string FailureText(platform::THandlerFailure failure, const char* what) {
     if (failure != platform::THandlerFailure::kNoMemory) return what ? what : "";
-    int64_t width = 0, height = 0;
-    if (TakeFailedPictureSize(&width, &height)) return NotEnoughMemoryText(width, height);
-    return "Not enough memory";
+    return TakeNotEnoughMemoryText();
 }
 
 void Failed(platform::THandlerFailure failure, const char* what) {

@@ -1,11 +1,23 @@
 #include "formats/images/picture_memory.h"
 
+#include "image/picture_size_note.h"
 #include "widgets/message_box.h"
 
 namespace tavu {
 
+namespace {
+
+constexpr const char* kNotEnoughMemory = "Not enough memory";
+
+}  // namespace
+
 std::string NotEnoughMemoryText(int64_t width, int64_t height) {
-    return "Not enough memory\n\n" + std::to_string(width * height * 4 / 1024 / 1024) + " MB";
+    return std::string(kNotEnoughMemory) + "\n\n" + std::to_string(width * height * 4 / 1024 / 1024) + " MB";
+}
+
+std::string TakeNotEnoughMemoryText() {
+    int64_t width = 0, height = 0;
+    return TakeFailedPictureSize(&width, &height) ? NotEnoughMemoryText(width, height) : kNotEnoughMemory;
 }
 
 void ShowNotEnoughMemory(int64_t width, int64_t height) {

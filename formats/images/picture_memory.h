@@ -9,5 +9,8 @@ namespace tavu {
 
 std::string NotEnoughMemoryText(int64_t width, int64_t height);
 void ShowNotEnoughMemory(int64_t width, int64_t height);
+// The memory message for a failure that has just unwound: with the size of the picture that was
+// being made when one was noted (the note is taken), plain "Not enough memory" otherwise.
+std::string TakeNotEnoughMemoryText();
 
 }  // namespace tavu

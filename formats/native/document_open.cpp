@@ -16,7 +16,6 @@
 #include "formats/native/svl_document.h"
 #include "formats/native/vector_layer_file.h"
 #include "formats/native/xml_values.h"
-#include "image/picture_size_note.h"
 #include "image/progress.h"
 #include "support/file_services.h"
 #include "support/message_catalogue.h"
@@ -146,11 +145,7 @@ bool ReadInto(COpenHost* host, const std::string& path, const std::string& ext, 
 
 // A file whose reading ran out of memory: its document and window are gone with the unwinding, and
 // the reason is the memory message, with the size of the picture it was making when known.
-void NoteNoMemory() {
-    int64_t width = 0, height = 0;
-    SetPictureFailure(TakeFailedPictureSize(&width, &height) ? NotEnoughMemoryText(width, height)
-                                                             : std::string("Not enough memory"));
-}
+void NoteNoMemory() { SetPictureFailure(TakeNotEnoughMemoryText()); }
 
 bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTemplate) {
     if (!PathExists(path)) {
