@@ -166,29 +166,37 @@ void CMangaLayer::MarkChanged() {
     changeTime = GetTimeMs();
 }
 
-void CMangaLayer::ComputeHistograms() {
+void CMangaLayer::CountTileHistograms(const CImage32& tile, uint32_t* bins) {
+    HistogramRGB(bins + 256, bins + 512, bins + 768, tile);
+}
+
+void CMangaLayer::CountTileHistograms(const CImage8& tile, uint32_t* bins) { Histogram8(bins, tile); }
+
+void CMangaLayer::SetHistograms(const uint32_t* bins) {
     changed = false;
-    for (std::vector<uint32_t>& h : histograms) h.assign(256, 0);
+    for (size_t h = 0; h < 4; ++h) histograms[h].assign(bins + h * 256, bins + h * 256 + 256);
+    // Red, green and blue together: each pixel counts once in each of its three channels' bins.
+    if (kind == kKind32)
+        for (size_t i = 0; i < 256; ++i) histograms[0][i] = histograms[1][i] + histograms[2][i] + histograms[3][i];
+}
+
+void CMangaLayer::ComputeHistograms() {
     // Whole tiles are counted, also pixels beyond the layer's width and height. A layer the size
     // of a page is counted on the worker threads, a stretch of tiles each into bins of its own,
     // added up after: the counts are the same in any order.
+    std::vector<uint32_t> total(4 * 256, 0);
     const int32_t slots = kind == kKind32 ? tiles32.tileSlots : kind == kKind8 ? tiles8.tileSlots : 0;
-    if (slots == 0) return;
     std::mutex merge;
     ParallelRanges(slots, kHistogramTilesPerThread, [&](int64_t begin, int64_t end) {
         std::vector<uint32_t> bins(4 * 256, 0);
         for (int64_t t = begin; t < end; ++t) {
-            if (kind == kKind32 && tiles32.tiles[t]) {
-                HistogramRGBCombined(bins.data(), *tiles32.tiles[t]);
-                HistogramRGB(bins.data() + 256, bins.data() + 512, bins.data() + 768, *tiles32.tiles[t]);
-            } else if (kind == kKind8 && tiles8.tiles[t]) {
-                Histogram8(bins.data(), *tiles8.tiles[t]);
-            }
+            if (kind == kKind32 && tiles32.tiles[t]) CountTileHistograms(*tiles32.tiles[t], bins.data());
+            if (kind == kKind8 && tiles8.tiles[t]) CountTileHistograms(*tiles8.tiles[t], bins.data());
         }
         std::lock_guard<std::mutex> hold(merge);
-        for (size_t h = 0; h < 4; ++h)
-            for (size_t i = 0; i < 256; ++i) histograms[h][i] += bins[h * 256 + i];
+        for (size_t i = 0; i < bins.size(); ++i) total[i] += bins[i];
     });
+    SetHistograms(total.data());
 }
 
 double CMangaLayer::GetMoveOffsetX(bool shiftHeld) const {

@@ -12,8 +12,11 @@ namespace tavu {
 
 namespace {
 
-// One job at a time: the pool's threads wait for a new generation, take indices from a shared
-// counter until it runs past the end, and report when they leave the job.
+// One job at a time: the pool's threads wait for a new generation, join the job while it is still
+// open, take indices from a shared counter until it runs past the end, and report when they leave
+// it. The caller takes indices too and then waits only for the threads that joined: on a busy
+// machine a thread that has not been woken in time finds the job closed and goes back to sleep,
+// rather than the caller waiting for it to be scheduled.
 class CWorkerPool {
 public:
     ~CWorkerPool() { Resize(1); }
@@ -43,7 +46,7 @@ public:
             body_ = &body;
             end_ = count;
             next_.store(0);
-            busy_ = int32_t(threads_.size());
+            busy_ = 0;
             failure_ = nullptr;
             ++generation_;
         }
@@ -51,6 +54,8 @@ public:
         Take(body);
         std::exception_ptr failure;
         {
+            // Every index is taken; those the joined threads took are done once they have left.
+            // The job is closed under the same lock, so no thread joins it after.
             std::unique_lock<std::mutex> lock(lock_);
             done_.wait(lock, [this] { return busy_ == 0; });
             body_ = nullptr;
@@ -86,7 +91,10 @@ private:
                 wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
                 if (stop_) return;
                 seen = generation_;
+                // A job already closed, or one with nothing left to take, is not joined.
+                if (!body_ || next_.load() >= end_) continue;
                 body = body_;
+                ++busy_;
             }
             Take(*body);
             std::lock_guard<std::mutex> lock(lock_);
@@ -112,7 +120,7 @@ private:
     const std::function<void(int32_t)>* body_ = nullptr;
     std::atomic<int32_t> next_{0};
     int32_t end_ = 0;
-    int32_t busy_ = 0;
+    int32_t busy_ = 0;  // threads in the job
     uint64_t generation_ = 0;
     std::exception_ptr failure_;
     bool stop_ = false;

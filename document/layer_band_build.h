@@ -1,0 +1,73 @@
+// A picture read into a tile grid, tile row by tile row, top to bottom (image/tile_row_writer.h),
+// that becomes the one layer of a new document. As each pair of tile rows is complete, its tiles
+// are counted into the histograms and reduced into level 1 of the mipmap, on the worker threads,
+// while they are still in the processor's caches: no pass over the whole picture follows the read.
+// The document then takes the grid, the levels and the counts as they are, and the layer ends as
+// a copy of the grid (CMangaEngine::NewFromTiles32 and the others) would make it, at every count of
+// threads; only the active layer's copy is left to its first use.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "image/image_tile.h"
+#include "image/mipmap_tile.h"
+#include "image/tile_row_writer.h"
+
+namespace tavu {
+
+class CMangaEngine;
+class CMangaLayer;
+
+class CLayerBandBuild {
+public:
+    // The grid a reader is about to size and fill: a 32-bit, 8-bit or 1-bit layer.
+    explicit CLayerBandBuild(CImageTile32* grid);
+    explicit CLayerBandBuild(CImageTile8* grid);
+    explicit CLayerBandBuild(CImageTile1* grid);
+    CLayerBandBuild(const CLayerBandBuild&) = delete;
+    CLayerBandBuild& operator=(const CLayerBandBuild&) = delete;
+
+    // Tile row `row` of the grid is complete. Each row comes once, in any order, and rows may be
+    // handed over by several threads at once (a reader filling bands of rows on the worker
+    // threads); a pair of rows is worked on by whichever thread completes it.
+    void TileRowDone(int32_t row);
+    // TileRowDone as a reader's callback.
+    TTileRowDone Callback() {
+        return [this](int32_t row) { TileRowDone(row); };
+    }
+
+    // Once every tile row is done: the layer, empty, of the grid's kind and size, takes the grid's
+    // tiles (leaving the grid empty), the levels and the counts, and makes its thumbnails.
+    void HandTo(CMangaLayer* layer);
+    // The same into the one layer of a new document of the grid's size, which becomes active.
+    bool MakeDocument(CMangaEngine* document);
+
+private:
+    // The levels and the tables of counts, sized once the reader has sized the grid; the first
+    // tile row done calls it, before any other can be done.
+    void Start();
+    // The tiles of tile rows `first` to `last` (one or two): their counts, and tile row first / 2
+    // of level 1.
+    void BuildRows(int32_t first, int32_t last);
+
+    CImageTile32* grid32_ = nullptr;
+    CImageTile8* grid8_ = nullptr;
+    CImageTile1* grid1_ = nullptr;
+    CMangaMipmap32 mipmap32_;
+    CMangaMipmap8 mipmap8_;
+    CMangaMipmap1 mipmap1_;
+    std::once_flag started_;
+    int32_t tilesAcross_ = 0;
+    int32_t tilesDown_ = 0;
+    // How many tile rows of each pair are done.
+    std::unique_ptr<std::atomic<int32_t>[]> pairsDone_;
+    // The counts of each pair of tile columns of each pair of tile rows, 4 x 256 each, added up
+    // at the end: a piece of work writes only its own.
+    std::vector<uint32_t> bins_;
+};
+
+}  // namespace tavu
