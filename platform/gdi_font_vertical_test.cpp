@@ -100,24 +100,24 @@ TEST(VerticalFaceRules, AFaceWithoutVerticalFormsOrMeasuresDrawsByTheRules) {
     EXPECT_LE(std::abs(squareUp.right2), kEm / 10);
     EXPECT_LE(std::abs(squareUp.down2), kEm / 10);
 
-    for (const char* mark : {"、", "。"}) {
-        SCOPED_TRACE(mark);
-        const LineInk across = DrawOne(family, mark);
-        const ColumnInk up = InColumn(DrawOne(vertical, mark));
+    // Characters that keep their shape and move: at least how far right and at most how far down
+    // from the middle of the cell. 、。 go as far into the upper right as they stood into the lower
+    // left across, near the corner; small kana go up and right of the middle.
+    const struct {
+        const char* character;
+        int right2, down2;
+    } moved[] = {
+        {"、", kEm / 2, -kEm / 2},  {"。", kEm / 2, -kEm / 2},  {"ゃ", kEm / 5, kEm / 10},
+        {"っ", kEm / 5, kEm / 10}, {"ァ", kEm / 5, kEm / 10},
+    };
+    for (const auto& m : moved) {
+        SCOPED_TRACE(m.character);
+        const LineInk across = DrawOne(family, m.character);
+        const ColumnInk up = InColumn(DrawOne(vertical, m.character));
         EXPECT_EQ(up.width, across.Width());
         EXPECT_EQ(up.height, across.Height());
-        // As far into the upper right as it stood into the lower left across: near the corner.
-        EXPECT_GE(up.right2, kEm / 2);
-        EXPECT_LE(up.down2, -kEm / 2);
-    }
-    for (const char* kana : {"ゃ", "っ", "ァ"}) {
-        SCOPED_TRACE(kana);
-        const LineInk across = DrawOne(family, kana);
-        const ColumnInk up = InColumn(DrawOne(vertical, kana));
-        EXPECT_EQ(up.width, across.Width());
-        EXPECT_EQ(up.height, across.Height());
-        EXPECT_GE(up.right2, kEm / 5);
-        EXPECT_LE(up.down2, kEm / 10);
+        EXPECT_GE(up.right2, m.right2);
+        EXPECT_LE(up.down2, m.down2);
     }
     for (const char* turned : {"ー", "「", "」", "〜"}) {
         SCOPED_TRACE(turned);
