@@ -30,8 +30,10 @@ TPictureSizeLimit PictureSizeLimit(EPictureUse use) {
             // A page scanned at 600 dpi fits.
             return {kMaxImageSide, int64_t(1) << 27, "a picture object"};
         case EPictureUse::kPreview:
-            // A page of 8192 x 8192 fits; the preview shows 128 pixels of it.
-            return {kMaxImageSide, int64_t(1) << 26, "a preview"};
+            // A page of 8192 x 8192 fits; the preview shows 128 pixels of it. It is read again at
+            // every change of the selection, so its passes are few: a hostile file holds the dialog
+            // no longer than the largest picture it previews.
+            return {kMaxImageSide, int64_t(1) << 26, "a preview", 8};
         case EPictureUse::kPattern:
             return {8192, int64_t(1) << 25, "a pattern"};
         case EPictureUse::kBrushTip:
@@ -43,7 +45,9 @@ TPictureSizeLimit PictureSizeLimit(EPictureUse use) {
 
 CPictureUseScope::CPictureUseScope(EPictureUse use) : previous_(InForce()) {
     const TPictureSizeLimit limit = PictureSizeLimit(use);
-    if (limit.pixels <= previous_.pixels && limit.side <= previous_.side) InForce() = limit;
+    if (limit.pixels <= previous_.pixels && limit.side <= previous_.side &&
+        limit.pixels * limit.passes <= previous_.pixels * previous_.passes)
+        InForce() = limit;
 }
 
 CPictureUseScope::~CPictureUseScope() {
@@ -60,6 +64,8 @@ int64_t GetPicturePixelBudget() { return budget; }
 
 void SetPicturePixelBudget(int64_t pixels) { budget = pixels < 1 ? 1 : pixels; }
 
+int64_t DocumentPixelBudget() { return 4 * std::min(kCanvasPixels, budget); }
+
 bool IsPictureSizeAllowed(int64_t width, int64_t height) {
     const TPictureSizeLimit limit = CurrentPictureLimit();
     return width >= 1 && height >= 1 && width <= limit.side && height <= limit.side &&
@@ -69,6 +75,11 @@ bool IsPictureSizeAllowed(int64_t width, int64_t height) {
 bool IsPictureMemoryAllowed(int64_t width, int64_t height, int64_t workBytes) {
     return IsPictureSizeAllowed(width, height) && workBytes >= 0 &&
            workBytes <= CurrentPictureLimit().pixels * 4;
+}
+
+bool IsPictureWorkAllowed(int64_t width, int64_t height, int64_t visits) {
+    const TPictureSizeLimit limit = CurrentPictureLimit();
+    return IsPictureSizeAllowed(width, height) && visits >= 0 && visits <= limit.pixels * limit.passes;
 }
 
 std::string PictureSizeRefusal(int64_t width, int64_t height) {
@@ -82,6 +93,12 @@ std::string PictureMemoryRefusal(int64_t width, int64_t height) {
     if (!IsPictureSizeAllowed(width, height)) return PictureSizeRefusal(width, height);
     return "the picture (" + std::to_string(width) + " x " + std::to_string(height) +
            " pixels) needs more memory to read than " + CurrentPictureLimit().name + " may take";
+}
+
+std::string PictureWorkRefusal(int64_t width, int64_t height) {
+    if (!IsPictureSizeAllowed(width, height)) return PictureSizeRefusal(width, height);
+    return "the picture (" + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels) takes more work to read than " + CurrentPictureLimit().name + " may take";
 }
 
 }  // namespace tavu
