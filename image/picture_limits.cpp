@@ -30,10 +30,8 @@ TPictureSizeLimit PictureSizeLimit(EPictureUse use) {
             // A page scanned at 600 dpi fits.
             return {kMaxImageSide, int64_t(1) << 27, "a picture object"};
         case EPictureUse::kPreview:
-            // A page of 8192 x 8192 fits; the preview shows 128 pixels of it. It is read again at
-            // every change of the selection, so its passes are few: a hostile file holds the dialog
-            // no longer than the largest picture it previews.
-            return {kMaxImageSide, int64_t(1) << 26, "a preview", 8};
+            // A page of 8192 x 8192 fits; the preview shows 128 pixels of it.
+            return {kMaxImageSide, int64_t(1) << 26, "a preview"};
         case EPictureUse::kPattern:
             return {8192, int64_t(1) << 25, "a pattern"};
         case EPictureUse::kBrushTip:
@@ -45,9 +43,7 @@ TPictureSizeLimit PictureSizeLimit(EPictureUse use) {
 
 CPictureUseScope::CPictureUseScope(EPictureUse use) : previous_(InForce()) {
     const TPictureSizeLimit limit = PictureSizeLimit(use);
-    if (limit.pixels <= previous_.pixels && limit.side <= previous_.side &&
-        limit.pixels * limit.passes <= previous_.pixels * previous_.passes)
-        InForce() = limit;
+    if (limit.pixels <= previous_.pixels && limit.side <= previous_.side) InForce() = limit;
 }
 
 CPictureUseScope::~CPictureUseScope() {
@@ -64,7 +60,9 @@ int64_t GetPicturePixelBudget() { return budget; }
 
 void SetPicturePixelBudget(int64_t pixels) { budget = pixels < 1 ? 1 : pixels; }
 
-int64_t DocumentPixelBudget() { return 4 * std::min(kCanvasPixels, budget); }
+int64_t DocumentPixelBudget() {
+    return 4 * std::min(kCanvasPixels, budget);
+}
 
 bool IsPictureSizeAllowed(int64_t width, int64_t height) {
     const TPictureSizeLimit limit = CurrentPictureLimit();
@@ -78,8 +76,8 @@ bool IsPictureMemoryAllowed(int64_t width, int64_t height, int64_t workBytes) {
 }
 
 bool IsPictureWorkAllowed(int64_t width, int64_t height, int64_t visits) {
-    const TPictureSizeLimit limit = CurrentPictureLimit();
-    return IsPictureSizeAllowed(width, height) && visits >= 0 && visits <= limit.pixels * limit.passes;
+    return IsPictureSizeAllowed(width, height) && visits >= 0 &&
+           visits <= CurrentPictureLimit().pixels * kPicturePasses;
 }
 
 std::string PictureSizeRefusal(int64_t width, int64_t height) {

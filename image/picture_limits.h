@@ -41,11 +41,6 @@ struct TPictureSizeLimit {
     int64_t pixels;
     // What the use is called in the reasons the readers give ("a brush tip").
     const char* name;
-    // How many times a reader may go over the pixels of the largest picture while decoding: the
-    // scans of a progressive JPEG each go over the pixels of their colour components again, and
-    // a file of a few hundred bytes can hold thousands of them. libjpeg's own script for colour
-    // pictures goes over them 14 times with full colour resolution, 8 times with halved colour.
-    int32_t passes = 16;
 };
 TPictureSizeLimit PictureSizeLimit(EPictureUse use);
 
@@ -69,10 +64,18 @@ TPictureSizeLimit CurrentPictureLimit();
 int64_t GetPicturePixelBudget();
 void SetPicturePixelBudget(int64_t pixels);
 
-// What the layers of one document may hold together, in pixels: the layers of the largest canvas
-// four times over (16 GB at 32 bits a pixel, where most layers are kept at 8 or 1), or four times
-// the budget when that is lowered. A reader of a layered file counts its layers' rectangles against
-// it before it makes any layer.
+// How many times a reader may go over the pixels of the use's largest picture while it decodes one:
+// the scans of a progressive JPEG each go over the pixels of the colour components they name again,
+// and a file of a few hundred bytes can hold thousands of them. libjpeg's own progressive script
+// goes over a picture 6 (grey) to 14 times (colour at full resolution), but the memory its
+// coefficients take already holds such a picture to 2/3 of the use's pixels (grey) or less (2/5 for
+// colour at full resolution), so that it goes over those fewer than 6 times.
+constexpr int64_t kPicturePasses = 8;
+
+// What the layers of one document may hold together, in pixels: four layers of the largest canvas
+// (16 GB if every pixel were kept at 32 bits; empty tiles are not kept, and single-coloured layers
+// are kept at 8 or 1 bits), or four times the budget when that is lowered. A reader of a layered
+// file counts its layers' rectangles against it before it makes any layer.
 int64_t DocumentPixelBudget();
 
 // Both sides 1 .. the limit's side and their product within the limit's pixels.
@@ -82,7 +85,7 @@ bool IsPictureSizeAllowed(int64_t width, int64_t height);
 bool IsPictureMemoryAllowed(int64_t width, int64_t height, int64_t workBytes);
 
 // The same, and `visits` (the pixels a reader goes over in all its passes over the data together)
-// within the limit's passes over its pixels.
+// within kPicturePasses over the limit's pixels.
 bool IsPictureWorkAllowed(int64_t width, int64_t height, int64_t visits);
 
 // The reasons for a refusal by the checks above: "the picture's size is outside 1 to 32760

@@ -22,13 +22,10 @@ TEST(PictureLimits, EveryUseHasItsLimitWithinTheCanvas) {
         EXPECT_LE(limit.pixels, int64_t(limit.side) * limit.side) << limit.name;
         EXPECT_GE(limit.pixels, int64_t(4096) * 4096) << limit.name;
     }
-    // The uses stand in the order of their limits, the smallest last, the work they allow too (so a
-    // scope of a later use nested in an earlier one takes effect).
+    // The uses stand in the order of their limits, the smallest last.
     for (size_t i = 1; i < std::size(kAllUses); ++i) {
-        const TPictureSizeLimit limit = PictureSizeLimit(kAllUses[i]), before = PictureSizeLimit(kAllUses[i - 1]);
-        EXPECT_LE(limit.pixels, before.pixels);
-        EXPECT_LE(limit.side, before.side);
-        EXPECT_LE(limit.pixels * limit.passes, before.pixels * before.passes) << limit.name;
+        EXPECT_LE(PictureSizeLimit(kAllUses[i]).pixels, PictureSizeLimit(kAllUses[i - 1]).pixels);
+        EXPECT_LE(PictureSizeLimit(kAllUses[i]).side, PictureSizeLimit(kAllUses[i - 1]).side);
     }
     EXPECT_EQ(PictureSizeLimit(EPictureUse::kDocument).pixels, int64_t(kMaxImageSide) * kMaxImageSide);
 }
@@ -61,17 +58,18 @@ TEST(PictureLimits, AScopePutsItsUseInForceAndNeverLoosensTheOneAroundIt) {
     EXPECT_EQ(PictureSizeRefusal(40000, 5), "the picture's size is outside 1 to 32760 pixels");
 }
 
-// A reader goes over the pixels of the use's largest picture at most the use's passes: 8 for the
-// preview, read again at every selection, 16 elsewhere.
-TEST(PictureLimits, WorkCountsThePassesOverTheLargestPicture) {
-    const int64_t document = PictureSizeLimit(EPictureUse::kDocument).pixels;
-    EXPECT_TRUE(IsPictureWorkAllowed(100, 100, document * 16));
-    EXPECT_FALSE(IsPictureWorkAllowed(100, 100, document * 16 + 1));
+// A reader goes over the pixels of the use's largest picture at most 8 times, whatever the size of
+// the picture it reads.
+TEST(PictureLimits, WorkCountsPassesOverTheLargestPictureOfTheUse) {
+    for (EPictureUse use : {EPictureUse::kDocument, EPictureUse::kPreview}) {
+        CPictureUseScope scope(use);
+        const int64_t pixels = PictureSizeLimit(use).pixels;
+        EXPECT_TRUE(IsPictureWorkAllowed(100, 100, pixels * 8));
+        EXPECT_FALSE(IsPictureWorkAllowed(100, 100, pixels * 8 + 1));
+    }
     CPictureUseScope preview(EPictureUse::kPreview);
-    const int64_t pixels = PictureSizeLimit(EPictureUse::kPreview).pixels;
-    EXPECT_TRUE(IsPictureWorkAllowed(100, 100, pixels * 8));
-    EXPECT_FALSE(IsPictureWorkAllowed(100, 100, pixels * 8 + 1));
-    EXPECT_EQ(PictureWorkRefusal(100, 100), "the picture (100 x 100 pixels) takes more work to read than a preview may take");
+    EXPECT_EQ(PictureWorkRefusal(100, 100),
+              "the picture (100 x 100 pixels) takes more work to read than a preview may take");
 }
 
 TEST(PictureLimits, WorkingMemoryCountsFourBytesForEachPixelOfTheLimit) {

@@ -302,8 +302,8 @@ TEST_F(HostilePictures, ProgressiveJpegOfThousandsOfScansIsRefusedBeforeAnyIsRea
         const TChildRun embedded = RunInChildMeasured([&] {
             CImage32 image;
             CPictureBudget budget;
-            return DecodePictureBytes(c.bytes.data(), c.bytes.size(), "jpg", EPictureUse::kObjectImage, &budget,
-                                      &image) ||
+            return DecodePictureBytes(c.bytes.data(), c.bytes.size(), "jpg", EPictureUse::kObjectImage,
+                                      &budget, &image) ||
                    DecodePsdJpegThumbnail(image, c.bytes.data(), int32_t(c.bytes.size()));
         });
         ASSERT_TRUE(embedded.ran) << c.file;
@@ -315,10 +315,10 @@ TEST_F(HostilePictures, ProgressiveJpegOfThousandsOfScansIsRefusedBeforeAnyIsRea
     }
 }
 
-// Within the limits a many-scan file is read: up to 64 scans, going over no more pixels than the use
-// allows in its passes (16 over the largest picture, 8 for the preview, read at every selection).
-// libjpeg's own progressive script (8 passes over a colour picture, 6 over a grey one) is read at
-// the largest size the memory its coefficients take lets through, for every use.
+// Within the limits a many-scan file is read: up to 64 scans, going over no more than 8 times the
+// pixels of the use's largest picture. libjpeg's own progressive script (8 passes over a colour
+// picture at half colour resolution, 6 over a grey one) is read at the largest size the memory its
+// coefficients take lets through, for every use.
 TEST_F(HostilePictures, JpegScansAreHeldToTheirCountAndTheWorkOfTheUse) {
     const int64_t saved = GetPicturePixelBudget();
     struct Case {
@@ -331,9 +331,10 @@ TEST_F(HostilePictures, JpegScansAreHeldToTheirCountAndTheWorkOfTheUse) {
     const Case cases[] = {
         {"64 scans", ManyScanJpeg(64, 64, 64), saved, EPictureUse::kBrushTip, nullptr},
         {"65 scans", ManyScanJpeg(64, 64, 65), saved, EPictureUse::kDocument, "more than 64 scans"},
-        // 24 scans of 4096 blocks go over 6.3 M pixels: 16 passes over 2^19 pixels are 8.4 M, 8 are 4.2 M.
-        {"24 scans as a document", ManyScanJpeg(512, 512, 24), 1 << 19, EPictureUse::kDocument, nullptr},
-        {"24 scans as a preview", ManyScanJpeg(512, 512, 24), 1 << 19, EPictureUse::kPreview,
+        // 24 scans of 4096 blocks go over 6.3 M pixels: 8 passes over 2^20 pixels are 8.4 M, over
+        // 2^19 pixels 4.2 M.
+        {"24 scans, budget 2^20", ManyScanJpeg(512, 512, 24), 1 << 20, EPictureUse::kDocument, nullptr},
+        {"24 scans, budget 2^19", ManyScanJpeg(512, 512, 24), 1 << 19, EPictureUse::kPreview,
          "takes more work to read than a preview may take"},
     };
     for (const Case& c : cases) {

@@ -76,10 +76,14 @@ bool NextMarker(CMarkerInput* in, uint8_t* marker) {
     }
 }
 
-bool IsRestart(uint8_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
+bool IsRestart(uint8_t marker) {
+    return marker >= 0xD0 && marker <= 0xD7;
+}
 
 // Markers without a length field: the restart markers, TEM and the start of the image.
-bool HasNoLength(uint8_t marker) { return IsRestart(marker) || marker == 0x01 || marker == kStartOfImage; }
+bool HasNoLength(uint8_t marker) {
+    return IsRestart(marker) || marker == 0x01 || marker == kStartOfImage;
+}
 
 // The scan header's components, then the entropy-coded data up to the marker that ends them,
 // which is left in *marker. False where the data end or the header cannot be one.
@@ -151,7 +155,8 @@ int64_t JpegScanBlocks(const jpeg_decompress_struct& cinfo, const jpeg_component
     const int64_t units = (int64_t(cinfo.image_width) + 8 * h - 1) / (8 * h) *
                           ((int64_t(cinfo.image_height) + 8 * v - 1) / (8 * v));
     int64_t perUnit = 0;
-    for (int i = 0; i < count; ++i) perUnit += int64_t(components[i]->h_samp_factor) * components[i]->v_samp_factor;
+    for (int i = 0; i < count; ++i)
+        perUnit += int64_t(components[i]->h_samp_factor) * components[i]->v_samp_factor;
     return units * perUnit;
 }
 
