@@ -2,19 +2,24 @@
 // (formats/images/hostile_pictures_test_util.h), each read as the program reads it for one use, in a
 // child process of its own that reports how far its resident memory rose ("peak_MB", the file
 // read from the disk included) and how long the read took ("seconds"). A refused file costs about
-// its own bytes; "answer" is 1 where the reader took the file, 0 where it refused it. One case is
-// a valid file the document limit lets through, to show what such a file may take.
+// its own bytes; "answer" is 1 where the reader took the file, 0 where it refused it. Some cases are
+// valid files the limits let through, to show what such a file may take: a Radiance picture within
+// the document limit, and progressive JPEG files of as many scans as a document, and as much work
+// as a preview, allow.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "document/manga_engine.h"
 #include "formats/images/hostile_pictures_test_util.h"
 #include "formats/images/load_image_file.h"
 #include "formats/images/picture_decode.h"
 #include "formats/images/png_file.h"
+#include "formats/images/psd_layered.h"
 #include "formats/images/radiance_hdr.h"
 #include "formats/images/tiff_file.h"
 #include "image/child_memory_test_util.h"
@@ -47,6 +52,18 @@ bool ReadAs(EPictureUse use, const std::string& path) {
     return LoadImageFileFor(use, image, path, path.substr(path.rfind('.')), &dpi);
 }
 
+bool ReadAsPictureObject(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    CImage32 image;
+    return testtools::ReadWholeFile(path, &bytes) &&
+           DecodePictureBytes(bytes.data(), bytes.size(), "jpg", EPictureUse::kObjectImage, nullptr, &image);
+}
+
+bool OpenPsdLayers(const std::string& path) {
+    CMangaEngine document(nullptr, nullptr);
+    return LoadPsdLayered(path, &document, true, false, nullptr);
+}
+
 const std::vector<TCase>& Cases() {
     static const std::vector<TCase> cases = {
         {"bmp_rle8_32760_open", "a.bmp", RunLengthBmpBomb, OpenAsDocument},
@@ -76,15 +93,34 @@ const std::vector<TCase>& Cases() {
              CImageF4 picture;
              return ReadRadianceHdr(&picture, p, nullptr);
          }},
-        {"jpeg_truncated_8000_picture_object", "a.jpg", TruncatedJpegBomb,
-         [](const std::string& p) {
-             std::vector<uint8_t> bytes;
-             CImage32 image;
-             return testtools::ReadWholeFile(p, &bytes) &&
-                    DecodePictureBytes(bytes.data(), bytes.size(), "jpg", EPictureUse::kObjectImage, nullptr,
-                                       &image);
-         }},
+        {"jpeg_truncated_8000_picture_object", "a.jpg", TruncatedJpegBomb, ReadAsPictureObject},
         {"jpeg_truncated_8000_open", "a.jpg", TruncatedJpegBomb, OpenAsDocument},
+        {"jpeg_12000_scans_8192_open", "a.jpg", [] { return ManyScanJpeg(8192, 8192, 12000); },
+         OpenAsDocument},
+        {"jpeg_12000_scans_8192_preview", "a.jpg", [] { return ManyScanJpeg(8192, 8192, 12000); },
+         [](const std::string& p) { return ReadAs(EPictureUse::kPreview, p); }},
+        {"jpeg_12000_scans_8192_picture_object", "a.jpg", [] { return ManyScanJpeg(8192, 8192, 12000); },
+         ReadAsPictureObject},
+        {"jpeg_2400_scans_16384_open", "a.jpg", [] { return ManyScanJpeg(16384, 16384, 2400); },
+         OpenAsDocument},
+        // About the most a document lets through: 31 scans over 16384 x 16384 go over nearly 8 times
+        // its largest picture (32 would go over it more often).
+        {"jpeg_valid_31_scans_16384_open", "a.jpg", [] { return ManyScanJpeg(16384, 16384, 31); },
+         OpenAsDocument},
+        // Beside it, a plain colour picture of that size.
+        {"jpeg_valid_baseline_16384_open", "a.jpg", [] { return EncodeJpeg(16384, 16384, true, false); },
+         OpenAsDocument},
+        {"jpeg_64_scans_8192_preview", "a.jpg", [] { return ManyScanJpeg(8192, 8192, 64); },
+         [](const std::string& p) { return ReadAs(EPictureUse::kPreview, p); }},
+        // The most a preview lets through: the largest grey progressive picture its memory allows, in
+        // as many scans as 8 passes over its largest picture allow.
+        {"jpeg_valid_12_scans_6656_preview", "a.jpg", [] { return ManyScanJpeg(6656, 6656, 12); },
+         [](const std::string& p) { return ReadAs(EPictureUse::kPreview, p); }},
+        // Beside it, a plain picture of that size in the preview.
+        {"jpeg_valid_baseline_6656_preview", "a.jpg", [] { return EncodeJpeg(6656, 6656, true, false); },
+         [](const std::string& p) { return ReadAs(EPictureUse::kPreview, p); }},
+        {"psd_layer_30000_without_data_open", "a.psd", [] { return HugeLayerPsd(1); }, OpenPsdLayers},
+        {"psd_20_layers_30000_without_data_open", "a.psd", [] { return HugeLayerPsd(20); }, OpenPsdLayers},
     };
     return cases;
 }
@@ -95,6 +131,8 @@ void BM_HostilePicturePeakMemory(benchmark::State& state) {
     testtools::ScratchFolder dir;
     const std::string path = dir.Path() + "/" + c.file;
     if (!testtools::WriteWholeFile(path, c.make())) return state.SkipWithError("the file cannot be written");
+    // What making the file took goes back to the system, or the reader would find it in place.
+    malloc_trim(0);
     TChildRun run;
     double seconds = 0;
     for (auto _ : state) {
@@ -107,6 +145,9 @@ void BM_HostilePicturePeakMemory(benchmark::State& state) {
     state.counters["seconds"] = seconds;
     state.counters["answer"] = run.result ? 1 : 0;
 }
-BENCHMARK(BM_HostilePicturePeakMemory)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HostilePicturePeakMemory)
+    ->DenseRange(0, int(Cases().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
