@@ -130,8 +130,7 @@ bool LoadSvk(CMangaEngine* document, const std::string& path, const CFontList* f
     TiXmlDocument xml;
     CPackerDecode chunks;
     if (!ReadContainer(path, &xml, &chunks)) return false;
-    ReadSvlDocument(document, xml, &chunks, fonts, progress);
-    return true;
+    return ReadSvlDocument(document, xml, &chunks, fonts, progress);
 }
 
 bool LoadSvkThumbnail(CImage32* image, const std::string& path, int32_t* width, int32_t* height) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/native/document_memory.h"
 #include "formats/native/vector_xml.h"
 #include "formats/native/xml_values.h"
 #include "support/xml_load_file.h"
@@ -33,7 +34,12 @@ bool ReadVectorLayerXml(CMangaLayer* layer, const TiXmlDocument& xml, const CFon
     auto side = [](int32_t v) { return v <= 0 ? 0 : std::min(v, 32760); };
     if (canvasWidth) *canvasWidth = side(XmlInt(root, "w", 0));
     if (canvasHeight) *canvasHeight = side(XmlInt(root, "h", 0));
-    return ReadVectorObjectsXml(layer, root, nullptr, "", fonts, progress);
+    // The objects are weighed before any is made; their pictures and texts share what is left.
+    CMemoryCount count;
+    CountVectorObjectsBytes(root, nullptr, "", &count);
+    if (!AllowDocumentMemory(count.Peak())) return false;
+    int64_t spare = DocumentMemoryLimit() - count.Peak();
+    return ReadVectorObjectsXml(layer, root, nullptr, "", fonts, progress, &spare);
 }
 
 bool ImportVectorLayerFile(CMangaLayer* layer, const std::string& path, const CFontList* fonts,

@@ -6,6 +6,7 @@
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/picture_failure.h"
 #include "formats/images/twain_acquire.h"
 #include "formats/native/form_open_preview_gfx.h"
 #include "formats/native/vector_layer_file.h"
@@ -14,6 +15,7 @@
 #include "platform/services_file_dialog.h"
 #include "support/message_catalogue.h"
 #include "vector/manga_vector.h"
+#include "widgets/message_box.h"
 #include "widgets/wait_cursor.h"
 
 namespace tavu {
@@ -55,6 +57,9 @@ bool TFormObject::ImportVectorLayer(const std::string& path) {
     child->undo.PushLayer(layer, doc->GetActiveLayerIndex(), "Vector (Import)");
     layer->objects.Clear();
     const bool read = ImportVectorLayerFile(layer, path, ObjectPanelHost().fonts, nullptr);
+    // A file refused for what it would take says why.
+    const std::string why = read ? std::string() : TakePictureFailure();
+    if (!why.empty()) ShowMessageBox(nullptr, why, kMessageIconWarning, kMessageButtonsOk);
     // The current index must name an object of the new list, whatever the old one held.
     layer->objects.items.current = 0;
     layer->objects.selected.current = 0;
