@@ -108,7 +108,8 @@ TFormNew::TFormNew() : TForm("TFormNew", TFormStyle::Normal, TBorderStyle::Dialo
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 382, 336, 80, 25);
 
     ApplyFormTexts(this, kFormNewTexts, kFormNewTextCount);
-    for (int32_t i = 0; i < kPaperTypeCount; ++i) ComboBoxType->Items().Add(Sjis(GetPaperType(i).caption));
+    for (int32_t i = 0; i < kPaperTypeCount; ++i)
+        ComboBoxType->Items().Add(Utf8ToSjis(PaperTypeCaption(i, false)));
     PaintBoxColor->SetHint(Sjis(u8"クリックで色指定"));
     EditWidth->SetImeEnabled(false);
     EditHeight->SetImeEnabled(false);
