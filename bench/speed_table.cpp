@@ -26,6 +26,8 @@ const TTableRow kTableRows[] = {
     {"TransformFrom turned 30 degrees", "pixman affine bilinear", "BM_TransformTurnedVsPixman", "ratio", 1.0,
      false},
     {"DrawRotated turned 30 degrees", "pixman affine bilinear", "BM_DrawRotatedVsPixman", "ratio", 1.0, false},
+    {"tile grid turned 30 degrees into a tile grid", "pixman affine bilinear", "BM_TurnedGridVsPixman", "ratio",
+     1.0, false, "into a plain image"},
     {"motion blur 50, 32-bit page, one thread", "libvips conv, one thread", "BM_Motion50/bits:32/threads:1",
      "ratio", 1.0, false},
     {"motion blur 50, 32-bit page, three threads", "libvips conv, 3 threads", "BM_Motion50/bits:32/threads:3",
