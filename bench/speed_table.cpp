@@ -16,7 +16,7 @@ const TTableRow kTableRows[] = {
     {"the same turned 30 degrees, bitmap-priority", "memcpy of the window",
      "BM_ViewFullRedraw/bitmap:1/zoom%:100/deg:30/threads:0", "ratio", 30, false},
     {"mode 25 onto a translucent page, random pixels", "pixman OVER",
-     "BM_PageNormalOntoAnyVersusPixmanOver/layers:0", "time_ratio", 1.5, false,
+     "BM_PageNormalOntoAnyVersusPixmanOver/layers:0", "time_ratio", 1.0, false,
      "premultiplied source, no division"},
     {"nearest scaled blit from a tile grid at 25 %, copy", "pixman nearest SRC",
      "BM_BltTilesScaledVsPixman/percent:25/mode:0", "ratio", 1.1, false},
