@@ -146,7 +146,7 @@ public:
     // Export rendering: the export settings dialog, the whole document flattened, the active layer
     // copied into a canvas-sized grid (mdi_child_export.cpp).
     bool AskExportOptions(int32_t& width, int32_t& height, bool alphaAvailable, bool& keepAlpha,
-                          int32_t& quality) override;
+                          int32_t& quality);
     bool RenderToImage32(CImage32& image, bool alphaAvailable, bool& keepAlpha, int32_t& quality) override;
     bool RenderToTiles32(CImageTile32& grid, bool alphaAvailable, bool& keepAlpha, int32_t& quality) override;
     void CopyActiveLayer32(CImageTile32& grid) override;
