@@ -203,11 +203,6 @@ private:
     int32_t lastMouseY_ = 0;
 };
 
-// The snap window's "begin shape" on a document window: parallel snapping takes the canvas point at
-// the centre of the view as its centre; the perspective, radial, circle and curve guides forget
-// their pending points so that the next clicks define a new one.
-void BeginSnapShape(TMDIChild* window);
-
 // Tile copy of a layer into a canvas-sized grid at a whole-tile offset.
 void CopyLayerTiles32(CImageTile32& target, int32_t ox, int32_t oy, const CImageTile32& source);
 void CopyLayerTiles8(CImageTile8& target, int32_t ox, int32_t oy, const CImageTile8& source);
