@@ -19,7 +19,6 @@
 #include "platform/forms_page_control.h"
 #include "platform/forms_paint_box.h"
 #include "platform/forms_status_bar.h"
-#include "platform/shell_open.h"
 #include "settings/form_new_texts.h"
 #include "settings/new_image_preview.h"
 #include "support/config_file.h"
@@ -29,6 +28,7 @@
 #include "support/paper_types.h"
 #include "support/textcode/sjis_utf8.h"
 #include "widgets/color_chooser.h"
+#include "widgets/desktop_open.h"
 #include "widgets/message_box.h"
 #include "widgets/wait_cursor.h"
 
@@ -381,8 +381,7 @@ void TFormNew::ListBoxTemplateDblClick(TObject*) {
 }
 
 void TFormNew::ButtonTemplateClick(TObject*) {
-    CWaitCursorScope wait;
-    ShellOpen(templateFolder);
+    OpenFolderWithDesktop(this, templateFolder);
 }
 
 void TFormNew::DrawPreviews() {
