@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "formats/native/native_xml_read.h"
 #include "formats/native/vector_xml.h"
 #include "formats/native/xml_values.h"
-#include "support/xml_load_file.h"
 #include "support/xml_save_file.h"
 
 namespace tavu {
@@ -39,7 +39,7 @@ bool ReadVectorLayerXml(CMangaLayer* layer, const TiXmlDocument& xml, const CFon
 bool ImportVectorLayerFile(CMangaLayer* layer, const std::string& path, const CFontList* fonts,
                            TProgressCallback progress, int32_t* canvasWidth, int32_t* canvasHeight) {
     TiXmlDocument xml;
-    if (!LoadXmlFile(&xml, path)) return false;
+    if (!LoadNativeXmlFile(&xml, path)) return false;
     return ReadVectorLayerXml(layer, xml, fonts, progress, canvasWidth, canvasHeight);
 }
 
