@@ -69,6 +69,17 @@ bool RefusedWithReason(bool read, EXmlRefusal refusal) {
     return !read && TakePictureFailure() == XmlRefusalText(refusal);
 }
 
+// A document reader and the open dialog's preview of the file at path: neither takes it, the
+// document stays empty, and the reason is left for the open's message.
+template <class Load, class Preview>
+bool DocumentAndPreviewRefused(Load load, Preview preview, const std::string& path, EXmlRefusal refusal) {
+    CMangaEngine document(nullptr, nullptr);
+    CImage32 thumbnail;
+    int32_t w = 0, h = 0;
+    return RefusedWithReason(load(&document, path, nullptr, nullptr), refusal) &&
+           document.GetLayerCount() == 0 && !preview(&thumbnail, path, &w, &h);
+}
+
 struct TReader {
     const char* name;
     // Writes the hostile file into the folder, reads it as the program does and answers whether it
@@ -142,30 +153,21 @@ std::vector<TReader> Readers() {
              const std::string path = folder + "/page.svl";
              WriteText(path, Document(kDocumentHead, h.body, kDocumentTail));
              WriteText(folder + "/page.svlbin", "");
-             CMangaEngine document(nullptr, nullptr);
-             CImage32 thumbnail;
-             int32_t w = 0, h2 = 0;
-             return RefusedWithReason(LoadSvl(&document, path, nullptr, nullptr), h.refusal) &&
-                    document.GetLayerCount() == 0 && !LoadSvlThumbnail(&thumbnail, path, &w, &h2);
+             return DocumentAndPreviewRefused(LoadSvl, LoadSvlThumbnail, path, h.refusal);
          }},
         {"single-file document (.svk) and its preview",
          [](const std::string& folder, const THostileBody& h) {
              const std::string path = folder + "/page.svk";
              EXPECT_TRUE(testtools::WriteWholeFile(
                  path, native_test::SvkBytes(Document(kDocumentHead, h.body, kDocumentTail))));
-             CMangaEngine document(nullptr, nullptr);
-             CImage32 thumbnail;
-             int32_t w = 0, h2 = 0;
-             return RefusedWithReason(LoadSvk(&document, path, nullptr, nullptr), h.refusal) &&
-                    document.GetLayerCount() == 0 && !LoadSvkThumbnail(&thumbnail, path, &w, &h2);
+             return DocumentAndPreviewRefused(LoadSvk, LoadSvkThumbnail, path, h.refusal);
          }},
         {"3D scene of a document",
          [](const std::string& folder, const THostileBody& h) {
              const std::string path = folder + "/scene.svk";
              EXPECT_TRUE(testtools::WriteWholeFile(
                  path, native_test::SvkBytes(Document(kSceneHead, h.body, kSceneTail))));
-             CMangaEngine document(nullptr, nullptr);
-             return RefusedWithReason(LoadSvk(&document, path, nullptr, nullptr), h.refusal);
+             return DocumentAndPreviewRefused(LoadSvk, LoadSvkThumbnail, path, h.refusal);
          }},
         {"vector-layer file (.rvl)",
          [](const std::string& folder, const THostileBody& h) {

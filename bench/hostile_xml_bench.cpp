@@ -1,22 +1,20 @@
 // What reading a hostile XML file costs: files built here whose elements nest 40,000 deep or whose
 // one element carries 20,000 attributes (refused before they are parsed), and files of many
-// siblings, keys or character references (read whole), each read as the program reads it, in a
-// child process that reports how far its resident memory rose ("peak_MB", the file's own bytes
-// included) and how long the read took ("seconds"). "answer" is 1 where the reader took the file.
-// The sibling and key cases come in two sizes ten times apart: their times stand about ten apart,
-// as a read linear in the file's size gives.
+// siblings, keys, attributes or character references (read whole), each read as the program reads
+// it, in a child process that reports how far its resident memory rose ("peak_MB", the file's own
+// bytes included) and how long the read took ("seconds"). "answer" is 1 where the reader took the
+// file. The sibling and key cases come in two sizes ten times apart: their times stand about ten
+// apart, as a read linear in the file's size gives.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/child_read.h"
 #include "document/manga_engine.h"
 #include "formats/native/svk_container.h"
 #include "formats/native/svk_test_util.h"
-#include "image/child_memory_test_util.h"
-#include "platform/test_tools.h"
 #include "shortcuts/shortcut_file.h"
 #include "support/config_file.h"
 #include "support/xml_test_util.h"
@@ -49,7 +47,9 @@ std::vector<uint8_t> Bytes(const std::string& text) {
 
 bool LoadConfig(const std::string& path) {
     CConfigFile store;
-    return store.Load(path) && !store.SectionNames().empty();
+    EXmlRefusal refusal = EXmlRefusal::kNone;
+    store.Load(path, &refusal);
+    return refusal == EXmlRefusal::kNone && !store.SectionNames().empty();
 }
 
 bool LoadShortcuts(const std::string& path) {
@@ -94,6 +94,8 @@ const std::vector<TCase>& Cases() {
                           "</Shortcuts>");
          },
          LoadShortcuts},
+        {"config_64_attributes_per_key_280kb", "config.xml",
+         [] { return Bytes(ConfigFile(Repeated(testxml::WithAttributes("K", 64), 480))); }, LoadConfig},
         {"config_references_280kb", "config.xml",
          [] {
              return Bytes(ConfigFile("<K type=\"str\" value=\"" + Repeated("&#x41;&amp;", 28000) + "\"/>"));
@@ -106,21 +108,8 @@ const std::vector<TCase>& Cases() {
 void BM_HostileXmlRead(benchmark::State& state) {
     const TCase& c = Cases()[size_t(state.range(0))];
     state.SetLabel(c.name);
-    testtools::ScratchFolder dir;
-    const std::string path = dir.Path() + "/" + c.file;
-    if (!testtools::WriteWholeFile(path, c.make())) return state.SkipWithError("the file cannot be written");
-    TChildRun run;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        run = RunInChildMeasured([&] { return c.read(path); });
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    if (!run.ran) return state.SkipWithError("the child did not report");
-    state.counters["peak_MB"] = run.peakGrowthMb;
-    state.counters["seconds"] = seconds;
-    state.counters["answer"] = run.result ? 1 : 0;
+    MeasureReadInChild(state, c.file, c.make(), c.read);
 }
-BENCHMARK(BM_HostileXmlRead)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HostileXmlRead)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
