@@ -7,13 +7,12 @@
 // the document limit, and progressive JPEG files of as many scans as a document, and as much work
 // as a preview, allow.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/child_read.h"
 #include "document/manga_engine.h"
 #include "formats/images/hostile_pictures_test_util.h"
 #include "formats/images/load_image_file.h"
@@ -22,7 +21,6 @@
 #include "formats/images/psd_layered.h"
 #include "formats/images/radiance_hdr.h"
 #include "formats/images/tiff_file.h"
-#include "image/child_memory_test_util.h"
 #include "image/image32.h"
 #include "image/image_f4.h"
 #include "image/image_tile.h"
@@ -128,22 +126,7 @@ const std::vector<TCase>& Cases() {
 void BM_HostilePicturePeakMemory(benchmark::State& state) {
     const TCase& c = Cases()[size_t(state.range(0))];
     state.SetLabel(c.name);
-    testtools::ScratchFolder dir;
-    const std::string path = dir.Path() + "/" + c.file;
-    if (!testtools::WriteWholeFile(path, c.make())) return state.SkipWithError("the file cannot be written");
-    // What making the file took goes back to the system, or the reader would find it in place.
-    malloc_trim(0);
-    TChildRun run;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        run = RunInChildMeasured([&] { return c.read(path); });
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    if (!run.ran) return state.SkipWithError("the child did not report");
-    state.counters["peak_MB"] = run.peakGrowthMb;
-    state.counters["seconds"] = seconds;
-    state.counters["answer"] = run.result ? 1 : 0;
+    MeasureReadInChild(state, c.file, c.make(), c.read);
 }
 BENCHMARK(BM_HostilePicturePeakMemory)
     ->DenseRange(0, int(Cases().size()) - 1)

@@ -26,6 +26,7 @@
 #include "support/file_services.h"
 #include "support/number_text.h"
 #include "support/paper_types.h"
+#include "support/refused_settings.h"
 #include "support/textcode/sjis_utf8.h"
 #include "widgets/color_chooser.h"
 #include "widgets/desktop_open.h"
@@ -200,8 +201,14 @@ void TFormNew::FormCreate(TObject*) {
     SizeEdit.SetWidthUnit(unitX, dpi);
     SizeEdit.SetHeightUnit(unitY, dpi);
     const std::string stylePath = settingsFolder + kStyleFileName;
-    if (!settingsFolder.empty() && PathExists(stylePath))
-        stylesUnreadable = LoadCanvasPresets(&Styles, stylePath) != 0;
+    if (!settingsFolder.empty() && PathExists(stylePath)) {
+        EXmlRefusal refusal = EXmlRefusal::kNone;
+        stylesUnreadable = LoadCanvasPresets(&Styles, stylePath, &refusal) != 0;
+        if (refusal != EXmlRefusal::kNone) {
+            SetRefusedSettingsFileAside(stylePath, refusal);
+            stylesUnreadable = PathExists(stylePath);
+        }
+    }
     PreviewImage.Resize(PaintBoxPreview->Width(), PaintBoxPreview->Height());
     UpdateStatusBar();
 }

@@ -100,17 +100,21 @@ inline Bytes PngChunk(const char* type, const Bytes& data, uint32_t declared) {
     return c;
 }
 
-// A 1 x 1 RGB PNG whose text chunk, after or before the image data, declares 2 GB and holds
-// nothing: some 70 bytes.
-inline Bytes LyingChunkPng(bool textFirst) {
-    const Bytes raw = {0, 0x12, 0x34, 0x56};  // filter byte, one pixel
-    Bytes idat(64);
+// A side x side RGB PNG of the colour 0x123456 whose text chunk, after or before the image data,
+// declares 2 GB and holds nothing: some 70 bytes for one pixel.
+inline Bytes LyingChunkPng(bool textFirst, uint32_t side = 1) {
+    Bytes raw;
+    for (uint32_t y = 0; y < side; ++y) {
+        raw.push_back(0);  // filter byte
+        for (uint32_t x = 0; x < side; ++x) raw.insert(raw.end(), {0x12, 0x34, 0x56});
+    }
+    Bytes idat(raw.size() + 64);
     uLongf size = idat.size();
     compress(idat.data(), &size, raw.data(), raw.size());
     idat.resize(size);
     Bytes ihdr;
-    AppendBe32(ihdr, 1);
-    AppendBe32(ihdr, 1);
+    AppendBe32(ihdr, side);
+    AppendBe32(ihdr, side);
     ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
     Bytes f = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const Bytes header = PngChunk("IHDR", ihdr, 13), data = PngChunk("IDAT", idat, uint32_t(idat.size()));

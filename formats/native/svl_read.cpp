@@ -4,6 +4,7 @@
 
 #include "document/manga_engine.h"
 #include "formats/native/document_memory.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/pack_chunk.h"
 #include "formats/native/pixel_streams.h"
 #include "formats/native/svl_document.h"
@@ -167,9 +168,12 @@ bool ReadSvlDocument(CMangaEngine* document, const TiXmlDocument& xml, CPackerDe
 namespace {
 
 // Both parts of a two-file document; a missing binary part is said to the user. The XML part names
-// the companion it belongs with (svl_companion.h).
+// the companion it belongs with (svl_companion.h). An XML part refused for its shape gives its reason
+// and no other message.
 bool LoadParts(const std::string& path, TiXmlDocument* xml, CPackerDecode* chunks) {
-    const bool parsed = LoadXmlFile(xml, path);
+    bool refused = false;
+    const bool parsed = LoadNativeXmlFile(xml, path, &refused);
+    if (refused) return false;
     const TiXmlElement* root = parsed ? xml->FirstChildElement("Sorvel") : nullptr;
     const std::string binPath = SvlCompanionPathFor(path, root ? GetXmlAttribute(root, "binId") : std::string());
     if (!PathExists(binPath)) {

@@ -129,11 +129,11 @@ void ReadText(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, con
     v->SetPosition(x, y);
     if (XmlHas(s, "edgePixel")) t.edgePixel = XmlInt(s, "edgePixel", 0);
     if (XmlHas(s, "rotRad")) t.rotRad = XmlReal(s, "rotRad", 0.0);
-    const int32_t lines = CountXmlChildren(s, "Line");
-    for (int32_t i = 0; i < lines; ++i) {
-        const std::string line = GetXmlAttributeSjis(GetXmlChild(s, "Line", i), "text");
+    const TiXmlElement* first = s->FirstChildElement("Line");
+    for (const TiXmlElement* e = first; e; e = e->NextSiblingElement("Line")) {
+        const std::string line = GetXmlAttributeSjis(e, "text");
         t.AddLine(line);
-        if (i == 0) v->prop.name = line;
+        if (e == first) v->prop.name = line;
     }
     if (chunks && XmlHas(s, "bpp") && ReadRasterChunk(v, s, chunks, name, Prop::kText)) {
         v->SetPosition(x, y);
@@ -144,9 +144,7 @@ void ReadText(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, con
 }
 
 void ReadFills(const TiXmlElement* fill, CFiller* fills) {
-    const int32_t n = CountXmlChildren(fill, "Layer");
-    for (int32_t i = 0; i < n; ++i) {
-        const TiXmlElement* e = GetXmlChild(fill, "Layer", i);
+    for (const TiXmlElement* e = fill->FirstChildElement("Layer"); e; e = e->NextSiblingElement("Layer")) {
         if (GetXmlAttribute(e, "type") != "grad") continue;
         const std::string grad = GetXmlAttribute(e, "grad"), wrap = GetXmlAttribute(e, "wrap");
         const uint8_t shape = grad == "circle" ? 1 : grad == "circle2" ? 2 : 0;

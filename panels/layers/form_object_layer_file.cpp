@@ -9,6 +9,7 @@
 #include "formats/images/picture_failure.h"
 #include "formats/images/twain_acquire.h"
 #include "formats/native/form_open_preview_gfx.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/vector_layer_file.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
@@ -21,6 +22,12 @@
 namespace tavu {
 
 using namespace platform;
+
+namespace {
+
+constexpr uint8_t kMessageOpenFailed = 88;
+
+}  // namespace
 
 bool ExportActiveVectorLayer(const std::string& path) {
     TMDIChild* child = ObjectPanelActiveChild();
@@ -53,13 +60,21 @@ bool TFormObject::ImportVectorLayer(const std::string& path) {
     CMangaEngine* doc = child ? child->document : nullptr;
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
     if (!layer || !layer->IsVector() || layer->prop.locked) return false;
+    TiXmlDocument xml;
+    bool refused = false;
+    const bool parsed = LoadNativeXmlFile(&xml, path, &refused);
+    // A file refused for its shape or for what it would take says why and changes nothing; any
+    // other that cannot be read leaves the layer without objects, the former ones a step of undo away.
+    if (refused || (parsed && !VectorLayerXmlFits(xml))) {
+        const std::string why = TakePictureFailure();
+        ShowMessageBox(this, GetMessageText(kMessageOpenFailed) + "\n\n" + path + "\n\n" + why, kMessageIconWarning,
+                       kMessageButtonsOk);
+        return false;
+    }
     CWaitCursorScope wait;
     child->undo.PushLayer(layer, doc->GetActiveLayerIndex(), "Vector (Import)");
     layer->objects.Clear();
-    const bool read = ImportVectorLayerFile(layer, path, ObjectPanelHost().fonts, nullptr);
-    // A file refused for what it would take says why.
-    const std::string why = read ? std::string() : TakePictureFailure();
-    if (!why.empty()) ShowMessageBox(nullptr, why, kMessageIconWarning, kMessageButtonsOk);
+    const bool read = parsed && ReadVectorLayerXml(layer, xml, ObjectPanelHost().fonts, nullptr);
     // The current index must name an object of the new list, whatever the old one held.
     layer->objects.items.current = 0;
     layer->objects.selected.current = 0;
