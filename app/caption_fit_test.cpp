@@ -1,7 +1,7 @@
 // Every caption fits its control, in both interface languages, in every form the program makes: a
 // caption's text, measured with its control's font, lies inside the control, inside the area its
-// parents show, and under no other control of the same parent. Status bar panels and the read-only
-// fields the program fills count as captions too.
+// parents show, and under no other control of the same parent. Status bar panels, the tabs of page
+// controls and the read-only fields the program fills count as captions too.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -14,6 +14,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "platform/forms_paint_box.h"
 #include "platform/forms_panel.h"
 #include "platform/forms_status_bar.h"
+#include "platform/test_driver.h"
 #include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
@@ -94,6 +97,7 @@ private:
         const QFontMetrics fm(w->font());
         QStyle* style = w->style();
         if (auto* bar = dynamic_cast<TStatusBar*>(c)) return CheckStatusBar(bar, fm, path);
+        if (auto* pages = dynamic_cast<TPageControl*>(c)) return CheckTabs(parent, pages, path);
         QString text;
         TSpan span = RectOf(c);
         int need = 0;
@@ -220,6 +224,27 @@ private:
             const QPoint at = area->mapTo(p->Widget(), QPoint(0, 0));
             span.left += p->Left() + at.x();
             span.right += p->Left() + at.x();
+        }
+    }
+
+    // Each tab shows its caption whole (the tab row shortens a caption its tab has no room for) and
+    // lies inside the area the page control's parents show.
+    void CheckTabs(const TWinControl* parent, TPageControl* pages, const std::string& path) {
+        auto* tabs = qobject_cast<QTabWidget*>(pages->Widget());
+        if (!tabs || !pages->Visible()) return;
+        QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < pages->PageCount(); ++i) {
+            const TTabSheet* sheet = pages->Pages(i);
+            if (!sheet->TabVisible()) continue;
+            const std::string where = path + "/" + sheet->Name();
+            const QString text = Shown(sheet->Caption());
+            const std::string shown = test::TabShownText(pages, i);
+            if (shown != sheet->Caption()) Report(where, text, "shown as \"" + SjisToUtf8(shown) + "\"");
+            const QRect tab = bar->tabRect(i);
+            const QPoint at = bar->mapTo(tabs, tab.topLeft());
+            const TSpan span{pages->Left() + at.x(), pages->Top() + at.y(),
+                             pages->Left() + at.x() + tab.width(), pages->Top() + at.y() + tab.height()};
+            CheckRoom(parent, pages, span, text, where);
         }
     }
 

@@ -71,6 +71,7 @@
 #include "shortcuts/form_env.h"
 #include "shortcuts/form_env_texts.h"
 #include "shortcuts/form_tab_texts.h"
+#include "support/paper_types.h"
 #include "support/textcode/sjis_utf8.h"
 
 namespace tavu {
@@ -337,8 +338,7 @@ const std::vector<TOwnTable>& OwnTables() {
         {"TFormMove", kFormMoveOwnEnglish, &kFormMoveOwnEnglishCount, nullptr, nullptr},
         {"TFormMovie", kFormMovieOwnEnglish, &kFormMovieOwnEnglishCount, kFormMovieOwnEnglishLists,
          &kFormMovieOwnEnglishListCount},
-        {"TFormNew", kFormNewOwnEnglish, &kFormNewOwnEnglishCount, kFormNewOwnEnglishLists,
-         &kFormNewOwnEnglishListCount},
+        {"TFormNew", kFormNewOwnEnglish, &kFormNewOwnEnglishCount, nullptr, nullptr},
         {"TFormObject", kFormObjectOwnEnglish, &kFormObjectOwnEnglishCount, nullptr, nullptr},
         {"TFormObject3D", kFormObject3DOwnEnglish, &kFormObject3DOwnEnglishCount,
          kFormObject3DOwnEnglishLists, &kFormObject3DOwnEnglishListCount},
@@ -405,6 +405,10 @@ void RegisterEnglishWindows(TMainForm*) {
     FollowInterfaceLanguageOnShow();
     RegisterEnglishItemList("TFormObjectText", "ComboBoxAlign",
                             SplitItems(reinterpret_cast<const char*>(kFormObjectTextEnglishAlignItems)));
+    // Every paper type in English too, from the table that gives the Japanese list.
+    std::vector<std::string> papers;
+    for (int32_t i = 0; i < kPaperTypeCount; ++i) papers.push_back(PaperTypeCaption(i, true));
+    RegisterEnglishItemList("TFormNew", "ComboBoxType", std::move(papers));
     for (const TLine& l : Lines()) {
         if (l.coverage != TEnglishCoverage::kTable || (!l.texts && !l.rows && !l.after)) continue;
         TEnglishWindow window;

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/shell_fixture.h"
 #include "commands/grid_dialog.h"
 #include "document/manga_layer.h"
+#include "image/runtime_info.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_list_box.h"
 #include "platform/forms_paint_box.h"
@@ -22,6 +24,7 @@
 #include "support/config_file.h"
 #include "support/file_services.h"
 #include "support/manga_styles.h"
+#include "support/textcode/sjis_utf8.h"
 #include "vector/manga_vector.h"
 #include "view/manga_view.h"
 #include "view/view_info.h"
@@ -34,6 +37,11 @@ using namespace platform;
 class FileNew : public ShellFixture {
 protected:
     TFormNew& form = NewImageForm();
+
+    void TearDown() override {
+        if (GetRuntimeInfo().language == 1) main_->SelectJapanese();
+        ShellFixture::TearDown();
+    }
 
     // File > New with the user's steps run inside the dialog; answers the window made, if any.
     TMDIChild* ChooseFileNew(std::function<void(TFormNew&)> steps) {
@@ -88,6 +96,57 @@ TEST_F(FileNew, A4At600DpiMakesA4961By7016DocumentInANewWindow) {
     EXPECT_EQ(child->document->GetActiveLayer()->kind, CMangaLayer::kKind8);
     // The confirmed size heads the recent sizes as typed.
     EXPECT_EQ(FormatStyleLine(form.Styles.Get(0)), "21.00 cm * 29.70 cm / 600 dpi");
+}
+
+// Help > English keeps every paper type on the list, at its place, and the type chosen stays chosen
+// through a switch either way, with the dialog closed or open.
+TEST_F(FileNew, EveryPaperTypeStaysOnTheListAndChosenInEitherLanguage) {
+    const auto papers = [](const TFormNew& f) {
+        std::vector<std::string> out;
+        for (int i = 0; i < f.ComboBoxType->Items().Count(); ++i)
+            out.push_back(SjisToUtf8(f.ComboBoxType->Items().Strings(i)));
+        return out;
+    };
+    std::vector<std::string> japanese;
+    TMDIChild* a4 = ChooseFileNew([&](TFormNew& f) {
+        SizePage(f);
+        japanese = papers(f);
+        test::ChooseComboItem(f.ComboBoxType, 9);
+        f.BitBtnOk->Click();
+    });
+    ASSERT_NE(a4, nullptr);
+    ASSERT_EQ(japanese.size(), 23u);
+    EXPECT_EQ(japanese[9], "A4 ( 21.0 x 29.7 cm )");
+
+    ASSERT_TRUE(main_->ChooseMenuItem("HelpEnglishItem"));
+    EXPECT_EQ(form.ComboBoxType->ItemIndex(), 9);
+    EXPECT_EQ(form.ComboBoxType->Text(), "A4 ( 21.0 x 29.7 cm )");
+    TMDIChild* b5 = ChooseFileNew([&](TFormNew& f) {
+        SizePage(f);
+        TypeDpi(f, "600");
+        const std::vector<std::string> english = papers(f);
+        ASSERT_EQ(english.size(), japanese.size());
+        EXPECT_EQ(english[0], "Comic Contest ( 25.8 x 36.4 cm )");
+        EXPECT_EQ(english[4], "Postcard ( 10.0 x 14.8 cm )");
+        // The A and B sizes read the same in both languages.
+        for (size_t i = 5; i < english.size(); ++i) EXPECT_EQ(english[i], japanese[i]) << i;
+        test::ChooseComboItem(f.ComboBoxType, 19);
+        const std::string width = f.EditWidth->Text(), height = f.EditHeight->Text();
+        EXPECT_EQ(width.substr(0, 4), "18.2");
+        // Japanese and English again while the dialog is open: B5 stays chosen, the size as it was.
+        main_->SelectJapanese();
+        EXPECT_EQ(papers(f), japanese);
+        EXPECT_EQ(f.ComboBoxType->ItemIndex(), 19);
+        ASSERT_TRUE(main_->ChooseMenuItem("HelpEnglishItem"));
+        EXPECT_EQ(papers(f), english);
+        EXPECT_EQ(f.ComboBoxType->Text(), "B5 ( 18.2 x 25.7 cm )");
+        EXPECT_EQ(f.EditWidth->Text(), width);
+        EXPECT_EQ(f.EditHeight->Text(), height);
+        f.BitBtnOk->Click();
+    });
+    ASSERT_NE(b5, nullptr);
+    EXPECT_EQ(b5->document->width, 4299);
+    EXPECT_EQ(b5->document->height, 6071);
 }
 
 TEST_F(FileNew, WithFitOnAPageLargerThanTheWindowOpensOneZoomStepBelowTheFittingScale) {

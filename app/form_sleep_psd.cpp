@@ -5,6 +5,7 @@
 #include "app/form_sleep_psd_texts.h"
 #include "document/manga_engine.h"
 #include "formats/images/form_psd_option.h"
+#include "formats/images/picture_failure.h"
 #include "formats/images/psd_messages.h"
 #include "formats/native/document_save.h"
 #include "formats/native/psd_document.h"
@@ -115,7 +116,11 @@ bool TFormSleepPSD::ExportOne(const std::string& path, const std::string& folder
     }
     // A document that did not load would overwrite a good file with a part of itself.
     if (!loaded) {
-        *reason = InLanguage(kSleepPsdNotLoaded);
+        // A document refused for its size says so under the common text.
+        std::string why = TakePictureFailure();
+        for (size_t at = why.find("\n\n"); at != std::string::npos; at = why.find("\n\n", at))
+            why.replace(at, 2, "\n    ");
+        *reason = InLanguage(kSleepPsdNotLoaded) + (why.empty() ? std::string() : "\n    " + why);
         return false;
     }
     const std::string out = folder + ReplacePathExtension(GetPathFileName(path), ".psd");

@@ -149,7 +149,8 @@ void TMainForm::FormCreate(TObject*) {
     configPath = settingsFolder + kConfigFileName;
     firstStart = ReadSettingsFileIsFirstStart(&config, configPath);
     labelPath = settingsFolder + kLabelFileName;
-    labels.Load(labelPath);
+    // The labels' file is read, and set aside when refused, as the settings file is.
+    ReadSettingsFileIsFirstStart(&labels, labelPath);
     templateFolder = settingsFolder + "template";
     if (!IsExistingFolder(templateFolder)) MakeFolder(templateFolder);
     templateFolder += kPathSeparator;

@@ -13,6 +13,7 @@
 #include "document/tool_state.h"
 #include "document_window/controller_calls.h"
 #include "document_window/mdi_child.h"
+#include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_control.h"
 #include "panels/brushes/form_toolbar.h"
@@ -133,9 +134,8 @@ void TMainForm::HandleShortcuts() {
             align.SetSnapMode(6);
             snapChanged = true;
         }
-        // The snap window shows the mode and redraws the canvas; until it exists the canvas redraws.
-        if (snapChanged && toolHooks.updateSnapPanel) toolHooks.updateSnapPanel();
-        else if (snapChanged && child) child->RedrawCanvas();
+        // The snap window names the new mode and presses its button, and redraws the canvas.
+        if (snapChanged && FormAlign) FormAlign->UpdateSnapPanel();
     }
     if (IsShortcutDown(cmdBrushInterpolate)) {
         if (auto* options = dynamic_cast<TFormControl*>(FindFormByClass("TFormControl"))) {
@@ -164,14 +164,8 @@ void TMainForm::HandleShortcuts() {
             flags |= kEventBrushSize;
         }
     }
-    if (IsShortcutDown(cmdBeginSnap)) {
-        if (toolHooks.beginSnapShape) {
-            toolHooks.beginSnapShape();
-        } else {
-            BeginSnapShape(child);
-            if (Visible()) SetFocus();
-        }
-    }
+    // The same as the snap window's define button: the guide of the current mode is set up anew.
+    if (IsShortcutDown(cmdBeginSnap) && FormAlign) FormAlign->DefineGuide();
     if (IsKeyDown(kVkControl) && IsKeyDown(kVkNumpad0)) {
         if (child) child->FitToWindow();
         flags |= kEventCanvasRedraw;

@@ -23,7 +23,6 @@
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_up_down.h"
-#include "platform/shell_open.h"
 #include "settings/preferences_exchange.h"
 #include "settings/tab_settings_exchange.h"
 #include "shortcuts/form_env.h"

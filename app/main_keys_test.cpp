@@ -1,15 +1,18 @@
-// Keys of the main window as a user presses them in a document window: the snap keys (no snapping,
-// the parallel snap about the view's centre, a new guide), Ctrl with the keypad's 0, keys held back
-// while the layer window shows a hovered layer, and Tab hiding and bringing back the tool windows.
+// Keys of the main window as a user presses them in a document window: the snap keys (the snap
+// window names the mode and presses its button; the define key sets up the mode's guide), Ctrl with
+// the keypad's 0, keys held back while the layer window shows a hovered layer, and Tab hiding and
+// bringing back the tool windows.
 #include <gtest/gtest.h>
 
 #include "app/shell_fixture.h"
+#include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_palette.h"
 #include "panels/brushes/form_toolbar.h"
 #include "platform/input_key_state.h"
 #include "platform/input_virtual_keys.h"
 #include "shortcuts/shortcut_commands.h"
+#include "support/textcode/sjis_utf8.h"
 #include "view/view_info.h"
 
 using namespace tavu;
@@ -38,7 +41,38 @@ protected:
     }
 };
 
-TEST_F(MainKeys, BeginSnapCentresTheParallelSnapAndStartsANewCurve) {
+TEST_F(MainKeys, SnapKeysShowTheirModeInTheSnapWindow) {
+    TMDIChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(FormAlign, nullptr);
+    // The current mode's button is drawn as it is, every other one dimmed.
+    const auto pressed = [](int mode) {
+        std::string shown;
+        const CImage32& off = FormAlign->offImage;
+        if (off.GetPixel(1, 1) == FormAlign->buttonImages[0].GetPixel(1, 1)) shown += '0';
+        for (int i = 1; i <= 6; ++i)
+            if (FormAlign->stripImage.GetPixel((i - 1) * 18 + 1, 1) ==
+                FormAlign->buttonImages[i].GetPixel(1, 1))
+                shown += char('0' + i);
+        return shown == std::string(1, char('0' + mode));
+    };
+    const struct {
+        int key;
+        int mode;
+        const char* caption;
+    } cases[] = {{'3', 2, "スナップ: 縦横"},   {'4', 3, "スナップ: 3Dパース"}, {'5', 4, "スナップ: 放射状"},
+                 {'6', 5, "スナップ: 同心円"}, {'7', 6, "スナップ: 曲線"},     {'2', 1, "スナップ: 平行線"},
+                 {'1', 0, "スナップ: off"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        Tap(child, c.key);
+        EXPECT_EQ(main_->align.snapMode, c.mode);
+        EXPECT_EQ(SjisToUtf8(FormAlign->Caption()), c.caption);
+        EXPECT_TRUE(pressed(c.mode));
+    }
+}
+
+TEST_F(MainKeys, BeginSnapSetsUpTheGuideOfTheMode) {
     TMDIChild* child = NewWindow();
     ASSERT_NE(child, nullptr);
     Tap(child, '2');  // "Snap1": parallel about the pointer
@@ -46,16 +80,24 @@ TEST_F(MainKeys, BeginSnapCentresTheParallelSnapAndStartsANewCurve) {
     double cx = 0, cy = 0;
     child->view.GetCenterCanvasPoint(&cx, &cy);
     Tap(child, 'Q');
-    EXPECT_EQ(main_->align.centerX, int32_t(std::lround(cx)));
-    EXPECT_EQ(main_->align.centerY, int32_t(std::lround(cy)));
+    // The pointer now turns the guide about the centre of the view.
+    EXPECT_TRUE(main_->align.active);
+    EXPECT_EQ(main_->align.snapX, int32_t(cx));
+    EXPECT_EQ(main_->align.snapY, int32_t(cy));
+    EXPECT_FALSE(FormAlign->SpeedButtonBrush->Enabled()) << "the guide is being defined";
 
-    Tap(child, '7');  // "Snap6": the curve ruler
+    Tap(child, '7');  // "Snap6": the curve ruler, one already finished
     main_->align.curvePoints = {{1, 1}, {50, 50}, {90, 10}};
+    main_->align.curveWork = main_->align.curvePoints;
+    main_->align.active = false;
     main_->align.constructCount = 2;
     Tap(child, 'Q');
     EXPECT_TRUE(main_->align.curvePoints.empty()) << "the next clicks define a new curve";
-    EXPECT_EQ(main_->align.curveWork.size(), 3u) << "kept for Escape";
+    EXPECT_TRUE(main_->align.active);
     EXPECT_EQ(main_->align.constructCount, 0);
+    Tap(child, VK_ESCAPE);
+    EXPECT_EQ(main_->align.curvePoints.size(), 3u) << "Escape puts the finished curve back";
+    EXPECT_FALSE(main_->align.active);
 
     Tap(child, '1');  // "Snap0": no snapping and no centre
     EXPECT_EQ(main_->align.snapMode, 0);

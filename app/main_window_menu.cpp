@@ -15,10 +15,10 @@
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
 #include "platform/services_screen.h"
-#include "platform/shell_open.h"
 #include "settings/tab_settings_exchange.h"
 #include "shortcuts/form_tab.h"
 #include "support/message_catalogue.h"
+#include "widgets/desktop_open.h"
 #include "widgets/english_interface.h"
 #include "widgets/message_box.h"
 #include "widgets/wait_cursor.h"
@@ -318,8 +318,7 @@ void TMainForm::HelpVersionItemClick(TObject*) {
 }
 
 void TMainForm::HelpFolderItemClick(TObject*) {
-    CWaitCursorScope wait;
-    ShellOpen(settingsFolder);
+    OpenFolderWithDesktop(this, settingsFolder);
 }
 
 void TMainForm::SelectJapanese() {

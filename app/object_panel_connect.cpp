@@ -8,13 +8,14 @@
 #include "document_objects/form_object_comic.h"
 #include "document_objects/form_object_property.h"
 #include "document_objects/form_zoom.h"
+#include "document_objects/object_dialog_host.h"
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/form_object_filler.h"
+#include "panels/layers/layer_panels.h"
 #include "panels/layers/object_panel.h"
 #include "panels/layers/object_panel_host.h"
-#include "panels/layers/layer_panels.h"
 #include "panels/scene3d_editor/form_object3d.h"
 #include "panels/scene3d_editor/form_object3d_property.h"
 #include "platform/app_application.h"
@@ -69,6 +70,10 @@ void ConnectObjectPanel(TMainForm* main) {
     };
     DocumentWindowHost().editObject = [](int32_t index) {
         if (FormObject) FormObject->EditProperties(index);
+    };
+    // A text object previewed from its dialog shows its new size and name in the object list.
+    ObjectDialogHost().refreshObjectPanel = [] {
+        if (FormObject) FormObject->FormResize(FormObject);
     };
     AddCloseWork(main, [] { SaveObjectPanel(); });
     AddTabletTickWork(main, [] { TrackObjectPanelPointer(); });

@@ -8,7 +8,9 @@
 #include "platform/fs_path.h"
 #include "shortcuts/shortcut_file.h"
 #include "support/file_services.h"
+#include "support/language_text.h"
 #include "support/message_catalogue.h"
+#include "support/refused_settings.h"
 #include "widgets/message_box.h"
 
 namespace tavu {
@@ -16,6 +18,11 @@ namespace tavu {
 namespace {
 
 constexpr uint8_t kSaveFailedMessage = 12;
+
+const TLanguageText kSettingsFilesRefused = {
+    u8"次の設定ファイルは読み込めないため別の名前で残し、既定の設定で起動しました。",
+    u8"These settings files could not be read. They were kept under another name, and the program "
+    u8"started with the default settings."};
 
 std::string WithSeparator(std::string folder) {
     if (folder.empty() || folder.back() != platform::kPathSeparator) folder += platform::kPathSeparator;
@@ -53,12 +60,32 @@ std::string FindSettingsFolder(const std::string& programFolder) {
 
 bool ReadSettingsFileIsFirstStart(CConfigFile* config, const std::string& path) {
     const bool existed = PathExists(path);
-    const bool whole = config->Load(path);
+    EXmlRefusal refusal = EXmlRefusal::kNone;
+    const bool whole = config->Load(path, &refusal);
+    if (refusal != EXmlRefusal::kNone) {
+        // Nothing of it was read: the program starts as without the file.
+        SetRefusedSettingsFileAside(path, refusal);
+        return true;
+    }
     return !existed || !whole;
 }
 
 void LoadShortcutSettings(const std::string& settingsFolder) {
-    ReadShortcutsXml(settingsFolder + "shortcut.xml");
+    const std::string path = settingsFolder + "shortcut.xml";
+    EXmlRefusal refusal = EXmlRefusal::kNone;
+    ReadShortcutsXml(path, &refusal);
+    if (refusal != EXmlRefusal::kNone) SetRefusedSettingsFileAside(path, refusal);
+}
+
+void ShowRefusedSettingsFiles(platform::TForm* owner) {
+    const std::vector<TRefusedSettingsFile> files = TakeRefusedSettingsFiles();
+    if (files.empty()) return;
+    std::string text = InLanguage(kSettingsFilesRefused);
+    for (const TRefusedSettingsFile& file : files) {
+        text += "\n\n" + file.path + "\n" + XmlRefusalText(file.refusal);
+        if (!file.keptAs.empty()) text += "\n-> " + file.keptAs;
+    }
+    ShowMessageBox(owner, text, kMessageIconWarning, kMessageButtonsOk);
 }
 
 bool SaveShortcutSettings(const std::string& settingsFolder, platform::TForm* owner) {

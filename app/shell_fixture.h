@@ -128,8 +128,12 @@ protected:
     static void DragAcrossTheMiddle(TMDIChild* child, int* canvasX, int* canvasY) {
         *canvasX = child->document->width / 2;
         *canvasY = child->document->height / 2;
+        DragAlongRow(child, *canvasY);
+    }
+    // The same drag along a row of the page, through its middle column.
+    static void DragAlongRow(TMDIChild* child, int canvasY) {
         double wx = 0, wy = 0;
-        child->view.CanvasToWindow(*canvasX, *canvasY, &wx, &wy);
+        child->view.CanvasToWindow(child->document->width / 2, canvasY, &wx, &wy);
         const int x0 = int(wx) - 40, y = int(wy);
         platform::test::MouseMove(child, x0, y);
         platform::test::MouseDown(child, x0, y);

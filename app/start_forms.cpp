@@ -14,6 +14,7 @@
 #include "app/main_form_hooks.h"
 #include "app/object_panel_connect.h"
 #include "app/progress_window.h"
+#include "app/settings_folder.h"
 #include "commands/canvas_dialogs.h"
 #include "commands/grid_dialog.h"
 #include "commands/panel_division_dialog.h"
@@ -272,6 +273,8 @@ void TFormLast::FormCreate(TObject*) {
         std::string language;
         if (main->config.GetStr("MainWindow", "Language", language) && language == "English") main->SelectEnglish();
     }
+    // Every settings file of the start has been read by now.
+    ShowRefusedSettingsFiles(main);
     main->StartTimers();
 }
 

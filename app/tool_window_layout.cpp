@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "widgets/tool_window.h"
+
 namespace tavu {
 
 namespace {
-
-// Between two neighbouring windows.
-constexpr int32_t kGap = 2;
 
 // The windows that belong together, each group from the top of a column of its own.
 const std::vector<std::vector<TToolWindowSlot>>& Groups() {
@@ -35,8 +34,8 @@ public:
     // A new column at the left of the others, while the area has the width for it; else the
     // shortest column, which the window then makes run past the bottom.
     TColumn& NewColumn(TToolWindowSlot s) {
-        if (columns_.empty() || usedWidth_ + kGap + sizes_[s].width <= area_.width) {
-            usedWidth_ += columns_.empty() ? 0 : kGap;  // and the window's width when it goes in
+        if (columns_.empty() || usedWidth_ + kToolWindowGap + sizes_[s].width <= area_.width) {
+            usedWidth_ += columns_.empty() ? 0 : kToolWindowGap;  // and the window's width when it goes in
             return columns_.emplace_back();
         }
         return *std::min_element(columns_.begin(), columns_.end(),
@@ -47,7 +46,7 @@ public:
             usedWidth_ += sizes_[s].width - c.width;
             c.width = sizes_[s].width;
         }
-        c.height += sizes_[s].height + kGap;
+        c.height += sizes_[s].height + kToolWindowGap;
         c.slots.push_back(s);
     }
     // Each group from the top of a new column, on in further columns where it does not fit.
@@ -98,9 +97,9 @@ TToolWindowLayout LayOutToolWindows(const NRECT& area, const NRECT sizes[kToolWi
         int32_t y = area.y;
         for (TToolWindowSlot s : c.slots) {
             out.windows[s] = NRECT(right - sizes[s].width, y, sizes[s].width, sizes[s].height);
-            y += sizes[s].height + kGap;
+            y += sizes[s].height + kToolWindowGap;
         }
-        right -= c.width + kGap;
+        right -= c.width + kToolWindowGap;
     }
     out.free = NRECT(area.x, area.y, std::max(0, right - area.x), area.height);
     return out;

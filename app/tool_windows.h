@@ -40,12 +40,8 @@ struct TToolWindowHooks {
     TToolWindowEntry windows[kToolWindowCount];
     // The layer window is showing a hovered layer on the canvas: keys are not passed on meanwhile.
     std::function<bool()> isLayerHighlighted;
-    // The snap window redraws its caption and buttons (and the canvas) after a snap key.
-    std::function<void()> updateSnapPanel;
     // The navigator redraws its view after the orientation of the canvas changed.
     std::function<void()> drawNavigator;
-    // The snap window's "begin shape"; without it the main window begins the shape itself.
-    std::function<void()> beginSnapShape;
 };
 
 }  // namespace tavu

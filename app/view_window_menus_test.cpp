@@ -18,15 +18,19 @@
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
+#include "panels/brushes/form_control.h"
+#include "panels/brushes/form_toolbar.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
 #include "platform/input_key_state.h"
 #include "platform/services_message_box.h"
+#include "shortcuts/shortcut_commands.h"
 #include "support/message_catalogue.h"
 #include "support/textcode/sjis_utf8.h"
 #include "view/view_info.h"
 #include "widgets/message_box.h"
+#include "widgets/tool_window.h"
 
 using namespace tavu;
 using namespace platform;
@@ -63,6 +67,24 @@ protected:
         return child;
     }
     static void WaitPastToggleGuard() { AdvanceClock(300); }
+    std::vector<TForm*> ShownToolWindows() const {
+        std::vector<TForm*> shown;
+        for (const TToolWindowEntry& w : main_->toolHooks.windows)
+            if (w.form && w.form->Visible()) shown.push_back(w.form);
+        return shown;
+    }
+    void ExpectToolWindowsApart() const {
+        const std::vector<TForm*> shown = ShownToolWindows();
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const TForm* a = shown[i];
+                const TForm* b = shown[j];
+                const bool overlap = a->Left() < b->Left() + b->Width() &&
+                                     b->Left() < a->Left() + a->Width() && a->Top() < b->Top() + b->Height() &&
+                                     b->Top() < a->Top() + a->Height();
+                EXPECT_FALSE(overlap) << a->ClassName() << " and " << b->ClassName();
+            }
+    }
     // Going back to Japanese puts every caption back, as the other tests of this program expect it.
     void BackToJapanese(const std::map<std::string, std::string>& captions) {
         main_->SelectJapanese();
@@ -287,22 +309,11 @@ TEST_F(MenuStates, ResetPositionsLaysTheToolWindowsOutSideBySideAndNewDocumentsB
     PushScriptedMessageBoxAnswer(kMessageAnswerOk);
     ASSERT_TRUE(main_->ChooseMenuItem("WindowInitItem"));
     test::Pump();
-    std::vector<TForm*> shown;
+    const std::vector<TForm*> shown = ShownToolWindows();
     int32_t leftmost = main_->Left() + main_->Width();
-    for (const TToolWindowEntry& w : main_->toolHooks.windows) {
-        if (!w.form || !w.form->Visible()) continue;
-        shown.push_back(w.form);
-        leftmost = std::min(leftmost, w.form->Left());
-    }
+    for (const TForm* form : shown) leftmost = std::min(leftmost, form->Left());
     ASSERT_GE(shown.size(), 8u);
-    for (size_t i = 0; i < shown.size(); ++i)
-        for (size_t j = i + 1; j < shown.size(); ++j) {
-            const TForm* a = shown[i];
-            const TForm* b = shown[j];
-            const bool overlap = a->Left() < b->Left() + b->Width() && b->Left() < a->Left() + a->Width() &&
-                                 a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height();
-            EXPECT_FALSE(overlap) << a->ClassName() << " and " << b->ClassName();
-        }
+    ExpectToolWindowsApart();
     // A new document window fills the workspace up to the tool windows.
     TMDIChild* child = NewWindow();
     ASSERT_NE(child, nullptr);
@@ -310,6 +321,79 @@ TEST_F(MenuStates, ResetPositionsLaysTheToolWindowsOutSideBySideAndNewDocumentsB
     EXPECT_LT(corner.x + child->ClientWidth(), leftmost);
     EXPECT_GT(corner.x + child->Width(), leftmost - 20);
     EXPECT_GE(child->Height(), main_->ClientHeight() - main_->StatusBar->Height() - 4);
+}
+
+// The tool options window is as tall as the chosen tool's options and the brush size window as the
+// chosen brush's. Growing, each keeps the window stacked under it clear: that window moves down with
+// its bottom edge, and back up with it when the window shrinks again.
+TEST_F(MenuStates, AToolWindowGrowingWithWhatItShowsKeepsTheWindowUnderItClear) {
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    ASSERT_TRUE(main_->ChooseMenuItem("WindowInitItem"));
+    test::Pump();
+    TFormToolbar* tools = FormToolbar;
+    const auto chooseTool = [tools](int32_t tool) {
+        test::Click(tools, (tool % tools->columns) * TFormToolbar::kIconWidth + TFormToolbar::kIconWidth / 2,
+                    (tool / tools->columns) * TFormToolbar::kIconHeight + TFormToolbar::kIconHeight / 2);
+        test::Pump();
+        EXPECT_EQ(tools->CurrentToolIndex(), tool);
+    };
+    // The brush list's 20-pixel rows under its panel; the factory set's first row is the pen.
+    const auto chooseBrush = [](int row) {
+        test::Click(FormBrush, 30, FormBrush->PanelBrush->Height() + 20 * row + 10);
+        test::Pump();
+    };
+    const auto stackedUnder = [this](const TForm* window) -> const TForm* {
+        for (const TForm* form : ShownToolWindows())
+            if (form != window && form->Top() == window->Top() + window->Height() + kToolWindowGap &&
+                form->Left() < window->Left() + window->Width() &&
+                window->Left() < form->Left() + form->Width())
+                return form;
+        return nullptr;
+    };
+    chooseTool(cmdToolBrush);
+    chooseBrush(0);
+    const struct {
+        TForm* window;
+        std::function<void()> grow, shrink;
+        // The user's arrangement of the windows, if not the first-start layout's.
+        std::function<void()> arrange;
+    } cases[] = {
+        // The rectangle frame's options are taller than the pen's.
+        {FormControl, [&] { chooseTool(cmdToolFillRectFrame); }, [&] { chooseTool(cmdToolBrush); }, nullptr},
+        // The watercolour has two options, the pen none; the user has put the two windows one under the
+        // other, below the others.
+        {FormBrushControl, [&] { chooseBrush(3); }, [&] { chooseBrush(0); },
+         [this] {
+             int32_t top = 0;
+             for (const TForm* form : ShownToolWindows())
+                 top = std::max(top, form->Top() + form->Height() + 10);
+             FormBrushControl->SetBounds(0, top, FormBrushControl->Width(), FormBrushControl->Height());
+             FormBrush->SetBounds(0, top + FormBrushControl->Height() + kToolWindowGap, FormBrush->Width(),
+                                  FormBrush->Height());
+         }},
+    };
+    for (const auto& c : cases) {
+        const TForm* window = c.window;
+        SCOPED_TRACE(window->ClassName());
+        if (c.arrange) c.arrange();
+        const TForm* under = stackedUnder(window);
+        ASSERT_NE(under, nullptr) << "no window stacked under it";
+        const int32_t height = window->Height(), underTop = under->Top();
+
+        c.grow();
+        EXPECT_GT(window->Height(), height);
+        EXPECT_EQ(stackedUnder(window), under);
+        ExpectToolWindowsApart();
+
+        c.shrink();
+        EXPECT_EQ(window->Height(), height);
+        EXPECT_EQ(under->Top(), underTop) << under->ClassName();
+        ExpectToolWindowsApart();
+    }
+    // The windows back in their columns for the tests that follow.
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    ASSERT_TRUE(main_->ChooseMenuItem("WindowInitItem"));
+    test::Pump();
 }
 
 TEST_F(MenuStates, TabHidesTheToolWindowsAndBringsBackThoseTheUserKeptShown) {

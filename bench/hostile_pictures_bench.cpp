@@ -2,22 +2,25 @@
 // (formats/images/hostile_pictures_test_util.h), each read as the program reads it for one use, in a
 // child process of its own that reports how far its resident memory rose ("peak_MB", the file
 // read from the disk included) and how long the read took ("seconds"). A refused file costs about
-// its own bytes; "answer" is 1 where the reader took the file, 0 where it refused it. One case is
-// a valid file the document limit lets through, to show what such a file may take.
+// its own bytes; "answer" is 1 where the reader took the file, 0 where it refused it. Some cases are
+// valid files the limits let through, to show what such a file may take: a Radiance picture within
+// the document limit, and progressive JPEG files of as many scans as a document, and as much work
+// as a preview, allow.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/child_read.h"
+#include "document/manga_engine.h"
 #include "formats/images/hostile_pictures_test_util.h"
 #include "formats/images/load_image_file.h"
 #include "formats/images/picture_decode.h"
 #include "formats/images/png_file.h"
+#include "formats/images/psd_layered.h"
 #include "formats/images/radiance_hdr.h"
 #include "formats/images/tiff_file.h"
-#include "image/child_memory_test_util.h"
 #include "image/image32.h"
 #include "image/image_f4.h"
 #include "image/image_tile.h"
@@ -45,6 +48,18 @@ bool ReadAs(EPictureUse use, const std::string& path) {
     CImage32 image;
     int32_t dpi = 0;
     return LoadImageFileFor(use, image, path, path.substr(path.rfind('.')), &dpi);
+}
+
+bool ReadAsPictureObject(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    CImage32 image;
+    return testtools::ReadWholeFile(path, &bytes) &&
+           DecodePictureBytes(bytes.data(), bytes.size(), "jpg", EPictureUse::kObjectImage, nullptr, &image);
+}
+
+bool OpenPsdLayers(const std::string& path) {
+    CMangaEngine document(nullptr, nullptr);
+    return LoadPsdLayered(path, &document, true, false, nullptr);
 }
 
 const std::vector<TCase>& Cases() {
@@ -76,15 +91,34 @@ const std::vector<TCase>& Cases() {
              CImageF4 picture;
              return ReadRadianceHdr(&picture, p, nullptr);
          }},
-        {"jpeg_truncated_8000_picture_object", "a.jpg", TruncatedJpegBomb,
-         [](const std::string& p) {
-             std::vector<uint8_t> bytes;
-             CImage32 image;
-             return testtools::ReadWholeFile(p, &bytes) &&
-                    DecodePictureBytes(bytes.data(), bytes.size(), "jpg", EPictureUse::kObjectImage, nullptr,
-                                       &image);
-         }},
+        {"jpeg_truncated_8000_picture_object", "a.jpg", TruncatedJpegBomb, ReadAsPictureObject},
         {"jpeg_truncated_8000_open", "a.jpg", TruncatedJpegBomb, OpenAsDocument},
+        {"jpeg_12000_scans_8192_open", "a.jpg", [] { return ManyScanJpeg(8192, 8192, 12000); },
+         OpenAsDocument},
+        {"jpeg_12000_scans_8192_preview", "a.jpg", [] { return ManyScanJpeg(8192, 8192, 12000); },
+         [](const std::string& p) { return ReadAs(EPictureUse::kPreview, p); }},
+        {"jpeg_12000_scans_8192_picture_object", "a.jpg", [] { return ManyScanJpeg(8192, 8192, 12000); },
+         ReadAsPictureObject},
+        {"jpeg_2400_scans_16384_open", "a.jpg", [] { return ManyScanJpeg(16384, 16384, 2400); },
+         OpenAsDocument},
+        // About the most a document lets through: 31 scans over 16384 x 16384 go over nearly 8 times
+        // its largest picture (32 would go over it more often).
+        {"jpeg_valid_31_scans_16384_open", "a.jpg", [] { return ManyScanJpeg(16384, 16384, 31); },
+         OpenAsDocument},
+        // Beside it, a plain colour picture of that size.
+        {"jpeg_valid_baseline_16384_open", "a.jpg", [] { return EncodeJpeg(16384, 16384, true, false); },
+         OpenAsDocument},
+        {"jpeg_64_scans_8192_preview", "a.jpg", [] { return ManyScanJpeg(8192, 8192, 64); },
+         [](const std::string& p) { return ReadAs(EPictureUse::kPreview, p); }},
+        // The most a preview lets through: the largest grey progressive picture its memory allows, in
+        // as many scans as 8 passes over its largest picture allow.
+        {"jpeg_valid_12_scans_6656_preview", "a.jpg", [] { return ManyScanJpeg(6656, 6656, 12); },
+         [](const std::string& p) { return ReadAs(EPictureUse::kPreview, p); }},
+        // Beside it, a plain picture of that size in the preview.
+        {"jpeg_valid_baseline_6656_preview", "a.jpg", [] { return EncodeJpeg(6656, 6656, true, false); },
+         [](const std::string& p) { return ReadAs(EPictureUse::kPreview, p); }},
+        {"psd_layer_30000_without_data_open", "a.psd", [] { return HugeLayerPsd(1); }, OpenPsdLayers},
+        {"psd_20_layers_30000_without_data_open", "a.psd", [] { return HugeLayerPsd(20); }, OpenPsdLayers},
     };
     return cases;
 }
@@ -92,21 +126,11 @@ const std::vector<TCase>& Cases() {
 void BM_HostilePicturePeakMemory(benchmark::State& state) {
     const TCase& c = Cases()[size_t(state.range(0))];
     state.SetLabel(c.name);
-    testtools::ScratchFolder dir;
-    const std::string path = dir.Path() + "/" + c.file;
-    if (!testtools::WriteWholeFile(path, c.make())) return state.SkipWithError("the file cannot be written");
-    TChildRun run;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        run = RunInChildMeasured([&] { return c.read(path); });
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    if (!run.ran) return state.SkipWithError("the child did not report");
-    state.counters["peak_MB"] = run.peakGrowthMb;
-    state.counters["seconds"] = seconds;
-    state.counters["answer"] = run.result ? 1 : 0;
+    MeasureReadInChild(state, c.file, c.make(), c.read);
 }
-BENCHMARK(BM_HostilePicturePeakMemory)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HostilePicturePeakMemory)
+    ->DenseRange(0, int(Cases().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,10 +1,11 @@
-// Scaling an A4 page at 600 dpi (4961 x 7016) side by side with pixman, one core: bilinear
-// TransformFrom against pixman's bilinear scale of the same plain page, nearest BltTilesScaled32
-// from a tile grid against pixman's nearest scale, and the reduced levels of a full 32-bit layer
-// against as many pixman bilinear halvings. Each iteration runs ours and pixman's back to back;
+// Scaling and turning an A4 page at 600 dpi (4961 x 7016) side by side with pixman, one core:
+// bilinear TransformFrom against pixman's bilinear scale of the same plain page, the page turned
+// (plain images and a tile grid into another) against pixman's affine bilinear turn, nearest
+// BltTilesScaled32 from a tile grid against pixman's nearest scale, and the reduced levels of a full
+// 32-bit layer against as many pixman bilinear halvings. Each iteration runs ours and pixman's back to back;
 // "ratio" is our time over pixman's (below 1 means ours is faster), taken from the fastest run of
 // each, since other processes on the machine only ever add time. The *Threads benchmarks show how
-// the mipmap rebuild and the whole-page scaling spread over 1, 2, 4 and 8 threads.
+// the mipmap rebuild, the whole-page scaling and the turned grid spread over 1, 2, 4 and 8 threads.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/tile_transform.h"
 #include "image/blt_info.h"
 #include "image/image32.h"
 #include "image/image_tile.h"
@@ -110,12 +112,15 @@ double Seconds(const std::function<void()>& run) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Runs both once per iteration and reports the times of the fastest runs and their ratio.
+// Runs both once per iteration, each after `reset` (untimed) when one is given, and reports the
+// times of the fastest runs and their ratio.
 void RunSideBySide(benchmark::State& state, const std::function<void()>& ours,
-                   const std::function<void()>& theirs, double pixels) {
+                   const std::function<void()>& theirs, double pixels,
+                   const std::function<void()>& reset = {}) {
     SetWorkerThreadCount(1);
     double oursBest = 1e9, theirsBest = 1e9;
     for (auto _ : state) {
+        if (reset) reset();
         const double a = Seconds(ours), b = Seconds(theirs);
         oursBest = std::min(oursBest, a);
         theirsBest = std::min(theirsBest, b);
@@ -164,22 +169,32 @@ BENCHMARK(BM_TransformBilinearVsPixman)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
+constexpr double kTurn = 30 * 3.14159265358979323846 / 180;
+
+// Sets pixman's source to sample the page turned by the angle about the middles of both images,
+// bilinear: destination (x, y) samples the source at the point turned back.
+void SetPixmanTurn(pixman_image_t* source, double angle) {
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(-kPageW / 2.0),
+                               pixman_double_to_fixed(-kPageH / 2.0));
+    pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(angle)),
+                            pixman_double_to_fixed(std::sin(angle)));
+    pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(kPageW / 2.0),
+                               pixman_double_to_fixed(kPageH / 2.0));
+    pixman_image_set_transform(source, &t);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
+}
+
 // The page turned by 30 degrees about its middle into a page-sized target, bilinear: TransformFrom
 // and DrawRotated (which mixes colours without weighing them by alpha) against pixman's affine
 // bilinear SRC of the same turn.
 void RunTurnedVsPixman(benchmark::State& state, const std::function<void(CImage32*, double)>& ours) {
     TPage& page = Page();
-    const double angle = 30 * 3.14159265358979323846 / 180;
+    const double angle = kTurn;
     TTarget target(kPageW, kPageH);
-    // Destination (x, y) samples the source at the point turned back about the middles.
-    pixman_transform_t t;
-    pixman_transform_init_identity(&t);
-    pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(-kPageW / 2.0), pixman_double_to_fixed(-kPageH / 2.0));
-    pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(angle)), pixman_double_to_fixed(std::sin(angle)));
-    pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(kPageW / 2.0), pixman_double_to_fixed(kPageH / 2.0));
-    pixman_image_set_transform(page.pixman, &t);
-    pixman_image_set_filter(page.pixman, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(page.pixman, PIXMAN_REPEAT_NONE);
+    SetPixmanTurn(page.pixman, angle);
     RunSideBySide(
         state, [&] { ours(&target.ours, angle); },
         [&] {
@@ -202,6 +217,43 @@ void BM_DrawRotatedVsPixman(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_DrawRotatedVsPixman)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+
+// The page's tile grid turned by 30 degrees about its middle into an empty grid of the page's size,
+// bilinear, as a layer is turned by an angle (RotateFrom; the layer transform draws through the
+// same kernel): each tile is made as its samples land, none where the turned page does not reach.
+// Against pixman's affine bilinear SRC of the same turn into a page-sized image; emptying the
+// grid between runs is not timed.
+void RunTurnedGridVsPixman(benchmark::State& state, const std::function<void(CImageTile32*)>& ours) {
+    TPage& page = Page();
+    TTarget target(kPageW, kPageH);
+    CImageTile32 grid;
+    grid.Resize(kPageW, kPageH);
+    SetPixmanTurn(page.pixman, kTurn);
+    RunSideBySide(
+        state, [&] { ours(&grid); },
+        [&] {
+            pixman_image_composite32(PIXMAN_OP_SRC, page.pixman, nullptr, target.pixman, 0, 0, 0, 0, 0, 0,
+                                     kPageW, kPageH);
+        },
+        double(kPageW) * kPageH, [&] { grid.DeleteTiles(); });
+}
+
+void BM_TurnedGridVsPixman(benchmark::State& state) {
+    RunTurnedGridVsPixman(state, [](CImageTile32* grid) {
+        grid->RotateFrom(Page().tiles, kTurn, 1.0, true, nullptr, kPageW / 2, kPageH / 2, nullptr);
+    });
+}
+BENCHMARK(BM_TurnedGridVsPixman)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+
+// The layer transform's drawing of the same turn (a quad the page's size, filtered).
+void BM_TransformedGridVsPixman(benchmark::State& state) {
+    RunTurnedGridVsPixman(state, [](CImageTile32* grid) {
+        TTransformDrawInfo info;
+        info.filtering = 1;
+        TransformTiles32(grid, kPageW / 2, kPageH / 2, kTurn, 1.0, 1.0, Page().tiles, info);
+    });
+}
+BENCHMARK(BM_TransformedGridVsPixman)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 
 // Mode 0 (copy) against pixman's SRC, mode 25 (normal onto a destination that may be transparent)
 // against OVER.
@@ -276,6 +328,10 @@ void RunThreads(benchmark::State& state, TRun run) {
     SetWorkerThreadCount(1);
 }
 
+void ThreadArgs(benchmark::internal::Benchmark* b) {
+    b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void BM_MipmapRebuildThreads(benchmark::State& state) {
     TPage& page = Page();
     CMangaMipmap32 mip;
@@ -283,14 +339,18 @@ void BM_MipmapRebuildThreads(benchmark::State& state) {
     mip.ResizeLevels();
     RunThreads(state, [&] { mip.RebuildLevels(); });
 }
-BENCHMARK(BM_MipmapRebuildThreads)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_MipmapRebuildThreads)->Apply(ThreadArgs);
+
+// The turned grid, emptied before each turn (the emptying, small beside the turn, is timed too).
+void BM_TurnedGridThreads(benchmark::State& state) {
+    CImageTile32 grid;
+    grid.Resize(kPageW, kPageH);
+    RunThreads(state, [&] {
+        grid.DeleteTiles();
+        grid.RotateFrom(Page().tiles, kTurn, 1.0, true, nullptr, kPageW / 2, kPageH / 2, nullptr);
+    });
+}
+BENCHMARK(BM_TurnedGridThreads)->Apply(ThreadArgs);
 
 // Whole-page scaling into a target of the scaled size (the second argument, in percent).
 void RunPageScaling(benchmark::State& state, const std::function<void(CImage32*, double)>& draw) {

@@ -144,10 +144,11 @@ void BuildBrushListDocument(const std::vector<CBrushInfo>& brushes, TiXmlDocumen
     document.LinkEndChild(root.release());
 }
 
-bool ReadBrushListXml(const std::string& path, std::vector<CBrushInfo>& brushes) {
+bool ReadBrushListXml(const std::string& path, std::vector<CBrushInfo>& brushes, EXmlRefusal* refusal) {
+    if (refusal) *refusal = EXmlRefusal::kNone;
     if (!PathExists(path)) return false;
     TiXmlDocument document;
-    if (!LoadXmlFile(&document, path)) return false;
+    if (!LoadXmlFile(&document, path, refusal)) return false;
     return ReadBrushListDocument(document, brushes);
 }
 
@@ -157,10 +158,7 @@ bool ReadBrushListDocument(const TiXmlDocument& document, std::vector<CBrushInfo
     std::vector<CBrushInfo>().swap(brushes);
     bool result = false;
     int32_t stoppedScripts = 0;
-    const int n = CountXmlChildren(root, "Brush");
-    for (int i = 0; i < n; ++i) {
-        const TiXmlElement* e = GetXmlChild(root, "Brush", i);
-        if (!e) break;
+    for (const TiXmlElement* e = root->FirstChildElement("Brush"); e; e = e->NextSiblingElement("Brush")) {
         CBrushInfo b;
         b.name = GetXmlAttributeSjis(e, "name");
         const std::string type = GetXmlAttribute(e, "type");

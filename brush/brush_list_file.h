@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/brush_info.h"
+#include "support/xml_shape.h"
 
 namespace tavu {
 
@@ -19,8 +20,10 @@ bool WriteBrushListXml(const std::string& path, const std::vector<CBrushInfo>& b
 // element, answers false and leaves the list alone; otherwise the list is replaced by the brushes
 // found, and the answer is true when at least one of them read without a conversion failure. Sizes,
 // minimum widths, pressure exponents and opacities are kept inside their ranges, so a damaged or
-// shared file cannot make a huge brush.
-bool ReadBrushListXml(const std::string& path, std::vector<CBrushInfo>& brushes);
+// shared file cannot make a huge brush. A file refused for its shape (support/xml_shape.h) is not
+// parsed; the limit it broke goes to *refusal (when given).
+bool ReadBrushListXml(const std::string& path, std::vector<CBrushInfo>& brushes,
+                      EXmlRefusal* refusal = nullptr);
 
 // The two halves of those: the document of a set, and a set from a parsed document (the same
 // answers as ReadBrushListXml once the file has been read and parsed).

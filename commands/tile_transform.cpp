@@ -1,16 +1,22 @@
 #include "commands/tile_transform.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
-#include "image/plot_tile_pixel.h"
+#include "image/fixed16.h"
 
 namespace tavu {
 
 namespace {
 
-template <class Grid, class Sample, class Write>
-bool DrawQuad(Grid* target, const TQuadVertices& quad, bool filtering, Sample sample, Write write) {
+// Each target row inside the quad samples the source along the line between the row's two edge
+// crossings, from the middle of its first pixel; bilinear positions stand half a pixel back, as
+// the bilinear sampler reads the block from its top-left pixel. Positions beyond 32-bit fixed
+// point read as outside the source.
+template <class Grid>
+bool DrawQuad(Grid* target, const Grid& source, const TQuadVertices& quad, const TTurnedPaint& paint) {
     if (quad.count < 3) return false;
     const int32_t W = int32_t(target->width), H = int32_t(target->height);
     if (W <= 0 || H <= 0) return true;
@@ -25,6 +31,7 @@ bool DrawQuad(Grid* target, const TQuadVertices& quad, bool filtering, Sample sa
     TQuadEdges edges;
     for (int32_t i = 0; i < quad.count; ++i)
         AddQuadEdge(&edges, &quad.vertices[i], &quad.vertices[(i + 1) % quad.count]);
+    std::vector<TTurnedRow> rows(size_t(last - first + 1));
     for (int32_t y = first; y <= last; ++y) {
         double xs[2], us[2], vs[2];
         int32_t found = 0;
@@ -46,24 +53,27 @@ bool DrawQuad(Grid* target, const TQuadVertices& quad, bool filtering, Sample sa
         const double f = xa - std::trunc(xa);
         u += (0.5 - f) * du;
         v += (0.5 - f) * dv;
-        int64_t U = int64_t(u * 65536), V = int64_t(v * 65536);
-        const int64_t dU = int64_t(du * 65536), dV = int64_t(dv * 65536);
-        if (filtering) {
+        int64_t U = ToFixed16(u), V = ToFixed16(v);
+        const int64_t dU = ToFixed16(du), dV = ToFixed16(dv);
+        if (paint.bilinear) {
             U -= 32768;
             V -= 32768;
         }
-        for (int32_t x = int32_t(xa); x < int32_t(xb); ++x) {
-            write(x, y, sample(U, V));
-            U += dU;
-            V += dV;
-        }
+        const int32_t left = int32_t(xa);
+        int64_t from = 0, to = int64_t(int32_t(xb)) - left;
+        NarrowStepRun(U, dU, INT32_MIN, int64_t(INT32_MAX) + 1, &from, &to);
+        NarrowStepRun(V, dV, INT32_MIN, int64_t(INT32_MAX) + 1, &from, &to);
+        if (from >= to) continue;
+        TTurnedRow& row = rows[size_t(y - first)];
+        row.begin = int32_t(left + from);
+        row.end = int32_t(left + to);
+        row.u = U + from * dU;
+        row.v = V + from * dV;
+        row.du = dU;
+        row.dv = dV;
     }
+    target->DrawTurned(source, rows.data(), first, last - first + 1, paint, nullptr);
     return true;
-}
-
-// Source positions beyond 32-bit fixed point read as outside the source.
-bool InRange(int64_t U, int64_t V) {
-    return U >= INT32_MIN && U <= INT32_MAX && V >= INT32_MIN && V <= INT32_MAX;
 }
 
 TQuadVertices QuadOf(int32_t cx, int32_t cy, double angle, double kx, double ky, int32_t rx, int32_t ry, int32_t w,
@@ -87,50 +97,24 @@ TQuadVertices QuadOf(int32_t cx, int32_t cy, double angle, double kx, double ky,
 
 bool DrawTexturedQuad32(CImageTile32* target, const CImageTile32& source, const TQuadVertices& quad,
                         const TTransformDrawInfo& info) {
-    return DrawQuad(
-        target, quad, info.filtering,
-        [&](int64_t U, int64_t V) {
-            uint32_t c = 0;
-            if (!InRange(U, V)) return c;
-            if (info.filtering)
-                source.SampleBilinear(int32_t(U), int32_t(V), &c);
-            else
-                c = source.GetPixel(int32_t(U >> 16), int32_t(V >> 16));
-            return c;
-        },
-        [&](int32_t x, int32_t y, uint32_t c) {
-            if (c) PlotTilePixelOnTransparent32(target, x, y, c, info.opacity);
-        });
+    TTurnedPaint paint;
+    paint.bilinear = info.filtering != 0;
+    paint.opacity = info.opacity;
+    return DrawQuad(target, source, quad, paint);
 }
 
+// 8-bit samples are the opacity of full ink.
 bool DrawTexturedQuad8(CImageTile8* target, const CImageTile8& source, const TQuadVertices& quad,
                        const TTransformDrawInfo& info) {
-    return DrawQuad(
-        target, quad, info.filtering,
-        [&](int64_t U, int64_t V) {
-            uint8_t c = 0;
-            if (!InRange(U, V)) return c;
-            if (info.filtering)
-                source.SampleBilinear(int32_t(U), int32_t(V), &c);
-            else
-                c = source.GetPixel(int32_t(U >> 16), int32_t(V >> 16));
-            return c;
-        },
-        [&](int32_t x, int32_t y, uint8_t c) {
-            if (c) target->BlendPixel(x, y, 255, c);
-        });
+    TTurnedPaint paint;
+    paint.bilinear = info.filtering != 0;
+    paint.ink = true;
+    return DrawQuad(target, source, quad, paint);
 }
 
 bool DrawTexturedQuad1(CImageTile1* target, const CImageTile1& source, const TQuadVertices& quad,
                        const TTransformDrawInfo&) {
-    return DrawQuad(
-        target, quad, false,
-        [&](int64_t U, int64_t V) {
-            return InRange(U, V) ? source.GetPixel(int32_t(U >> 16), int32_t(V >> 16)) : uint8_t(0);
-        },
-        [&](int32_t x, int32_t y, uint8_t c) {
-            if (c & 1) target->SetPixel(x, y, 1);
-        });
+    return DrawQuad(target, source, quad, TTurnedPaint());
 }
 
 bool TransformTileRect32(CImageTile32* target, int32_t cx, int32_t cy, double angle, double kx, double ky,

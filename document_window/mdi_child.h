@@ -146,7 +146,7 @@ public:
     // Export rendering: the export settings dialog, the whole document flattened, the active layer
     // copied into a canvas-sized grid (mdi_child_export.cpp).
     bool AskExportOptions(int32_t& width, int32_t& height, bool alphaAvailable, bool& keepAlpha,
-                          int32_t& quality) override;
+                          int32_t& quality);
     bool RenderToImage32(CImage32& image, bool alphaAvailable, bool& keepAlpha, int32_t& quality) override;
     bool RenderToTiles32(CImageTile32& grid, bool alphaAvailable, bool& keepAlpha, int32_t& quality) override;
     void CopyActiveLayer32(CImageTile32& grid) override;
@@ -202,11 +202,6 @@ private:
     int32_t lastMouseX_ = 0;
     int32_t lastMouseY_ = 0;
 };
-
-// The snap window's "begin shape" on a document window: parallel snapping takes the canvas point at
-// the centre of the view as its centre; the perspective, radial, circle and curve guides forget
-// their pending points so that the next clicks define a new one.
-void BeginSnapShape(TMDIChild* window);
 
 // Tile copy of a layer into a canvas-sized grid at a whole-tile offset.
 void CopyLayerTiles32(CImageTile32& target, int32_t ox, int32_t oy, const CImageTile32& source);

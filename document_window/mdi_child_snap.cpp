@@ -1,6 +1,4 @@
 // What the snap keys and the snap window do to the snap settings through a document window.
-#include <cmath>
-
 #include "document_window/document_window_host.h"
 #include "document_window/mdi_child.h"
 #include "vector/manga_align.h"
@@ -26,28 +24,6 @@ void TMDIChild::SetSnapCenter(int32_t x, int32_t y) {
         align->centerY = y;
     }
     RedrawCanvas();
-}
-
-void BeginSnapShape(TMDIChild* window) {
-    CMangaAlign* align = DocumentWindowHost().align;
-    if (!window || !align || !window->view.info) return;
-    const int8_t mode = align->GetSnapMode();
-    if (mode == 1) {
-        double cx = 0, cy = 0;
-        window->view.GetCenterCanvasPoint(&cx, &cy);
-        align->centerX = int32_t(std::lround(cx));
-        align->centerY = int32_t(std::lround(cy));
-    } else if (mode >= 3 && mode <= 6) {
-        align->constructCount = 0;
-        align->constructing = false;
-        if (mode == 6) {
-            // Escape puts the previous curve back.
-            align->curveWork = align->curvePoints;
-            align->ellipsePending = align->ellipse;
-            align->curvePoints.clear();
-        }
-    }
-    window->RedrawCanvas();
 }
 
 }  // namespace tavu

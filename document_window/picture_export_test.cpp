@@ -1,6 +1,7 @@
-// Saving a document window to picture files as a user does it: the export settings dialog shown
-// only when there is something to choose, answered with its buttons, and the file each answer
-// writes; a write that fails keeps the old file and the document's name and says why.
+// Saving a document window to picture files as a user does it: a page of several layers flattened
+// only when the user agrees, the export settings dialog shown only when there is something to
+// choose, answered with its buttons, and the file each answer writes; a write that fails keeps the
+// old file and the document's name and says why.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -32,6 +33,7 @@
 #include "support/manga_system.h"
 #include "support/message_catalogue.h"
 #include "vector/manga_align.h"
+#include "widgets/message_box.h"
 
 using namespace tavu;
 using namespace platform;
@@ -75,9 +77,10 @@ protected:
         test::Pump();
         formOwner_.reset();
     }
-    // A 40 x 30 page of one layer of the kind; its left half painted, the rest left empty.
-    void Page(uint8_t kind) {
-        ASSERT_TRUE(child_->document->NewDocument(40, 30, kind));
+    // A page 30 high (40 wide unless told) of one layer of the kind; its 20 leftmost columns
+    // painted, the rest left empty.
+    void Page(uint8_t kind, int32_t width = 40) {
+        ASSERT_TRUE(child_->document->NewDocument(width, 30, kind));
         CMangaLayer* layer = child_->document->GetActiveLayer();
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 20; ++x) {
@@ -204,7 +207,7 @@ TEST_F(PictureExport, EachFormatWritesTheLayerOrThePage) {
     ASSERT_TRUE(Save(folder + "/e.tif"));
     EXPECT_FALSE(shown_);
 
-    // A grey layer keeps its depth in TIFF and PNG; PNG offers transparency unchecked.
+    // A grey layer keeps its depth in TIFF and PNG, and nothing is asked.
     Page(CMangaLayer::kKind8);
     ASSERT_TRUE(Save(folder + "/g.tif"));
     CImageTile32 p32;
@@ -215,14 +218,21 @@ TEST_F(PictureExport, EachFormatWritesTheLayerOrThePage) {
     EXPECT_EQ(depth, 8);
     EXPECT_EQ(dpi, 600);
     EXPECT_EQ(p8.GetPixel(0, 0), 200);
-    ASSERT_TRUE(Save(folder + "/g.png", [&] { checked = form_->CheckBoxAlpha->Checked(); }));
-    EXPECT_TRUE(shown_);
-    EXPECT_FALSE(checked);
+    ASSERT_TRUE(Save(folder + "/g.png"));
+    EXPECT_FALSE(shown_);
     {
         CPngDecoder d;
         ASSERT_TRUE(d.Open(folder + "/g.png"));
         EXPECT_EQ(d.depth, 8);
     }
+    // Offset along the page, it is written where it shows: from a copy of the page's size.
+    Page(CMangaLayer::kKind8, 300);
+    child_->document->GetActiveLayer()->prop.ofsx = 128;
+    ASSERT_TRUE(Save(folder + "/offset.tif"));
+    ASSERT_TRUE(ReadTiff(&p32, &p8, &p1, &dpi, &depth, folder + "/offset.tif", nullptr));
+    EXPECT_EQ(p8.width, 300u);
+    EXPECT_EQ(p8.GetPixel(0, 0), 0);
+    EXPECT_EQ(p8.GetPixel(128, 0), 200);
     // A bilevel layer in TIFF: 1 bit.
     Page(CMangaLayer::kKind1);
     ASSERT_TRUE(Save(folder + "/h.tif"));
@@ -230,6 +240,67 @@ TEST_F(PictureExport, EachFormatWritesTheLayerOrThePage) {
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(p1.GetPixel(0, 0), 1);
     EXPECT_EQ(p1.GetPixel(30, 0), 0);
+}
+
+TEST_F(PictureExport, ASingleLayerWithoutTransparencyIsWrittenWithoutAQuestion) {
+    const std::string folder = dir_.Path();
+    // An opaque colour layer: PNG and TGA have no transparency to offer, BMP and TIFF nothing.
+    ASSERT_TRUE(child_->document->NewDocument(40, 30, CMangaLayer::kKind32));
+    child_->document->GetActiveLayer()->tiles32.Fill(0xFF3060C0);
+    for (const char* ext : {".png", ".tga", ".bmp", ".tif"}) {
+        SCOPED_TRACE(ext);
+        ASSERT_TRUE(Save(folder + "/opaque" + ext));
+        EXPECT_FALSE(shown_);
+    }
+    {
+        CPngDecoder d;
+        ASSERT_TRUE(d.Open(folder + "/opaque.png"));
+        EXPECT_EQ(d.depth, 24);
+    }
+    EXPECT_TRUE(ShownMessageBoxes().empty());
+}
+
+TEST_F(PictureExport, ALayeredPageIsFlattenedOnlyWhenTheUserAgrees) {
+    const std::string folder = dir_.Path();
+    Page(CMangaLayer::kKind32);
+    int32_t index = 0;
+    CMangaLayer* top = child_->document->AddLayer32(&index);
+    ASSERT_NE(top, nullptr);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 30; x < 40; ++x) top->tiles32.SetPixel(x, y, 0xFF00C000);
+    for (const char* ext : {".png", ".bmp", ".tif", ".tga", ".jpg"}) {
+        SCOPED_TRACE(ext);
+        const std::string path = folder + "/layered" + ext;
+        child_->document->name = "Untitled";
+        child_->document->modified = true;
+        // Declined: nothing written, nothing said after the question, the document as it was.
+        ClearShownMessageBoxes();
+        PushScriptedMessageBoxAnswer(kMessageAnswerCancel);
+        EXPECT_FALSE(Save(path));
+        EXPECT_FALSE(shown_) << "nothing rendered, nothing more asked";
+        ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(ShownMessageBoxes()[0].text, GetMessageText(8));
+        EXPECT_EQ(ShownMessageBoxes()[0].iconKind, int(kMessageIconInformation));
+        EXPECT_EQ(ShownMessageBoxes()[0].buttonKind, int(kMessageButtonsOkCancel));
+        EXPECT_FALSE(testtools::CommandWorks("test -e '" + path + "'"));
+        EXPECT_EQ(child_->document->GetName(), "Untitled");
+        EXPECT_TRUE(child_->document->modified);
+        // Agreed: the export settings follow where the format has something to choose.
+        PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+        ASSERT_TRUE(Save(path));
+        EXPECT_EQ(shown_, std::string(ext) != ".bmp" && std::string(ext) != ".tif");
+        EXPECT_EQ(child_->document->GetName(), path);
+        EXPECT_FALSE(child_->document->modified);
+        EXPECT_EQ(ScriptedMessageBoxAnswersLeft(), 0);
+    }
+    // Both layers are in the picture.
+    CPngDecoder d;
+    ASSERT_TRUE(d.Open(folder + "/layered.png"));
+    CImage32 image;
+    ASSERT_TRUE(ReadPngRows32(d, &image, nullptr));
+    EXPECT_EQ(image.GetPixel(0, 0), 0xFF3060C0u);
+    EXPECT_EQ(image.GetPixel(35, 0), 0xFF00C000u);
+    EXPECT_EQ(image.GetPixel(25, 0) >> 24, 0u);
 }
 
 TEST_F(PictureExport, AFailedWriteSaysWhyAndKeepsTheName) {

@@ -235,21 +235,44 @@ struct TSums8 {
     }
 };
 
-// The left and right neighbours of eight samples in one row: each pair loads as one 64-bit word,
-// four pairs to a 128-bit half, and an in-lane shuffle separates lefts from rights.
-SORVEL_TARGET_AVX2 inline void LoadPairs8(const uint32_t* row, const int32_t* x, __m256i* left,
-                                          __m256i* right) {
-    auto pairs = [row](int32_t a, int32_t b) {
-        const __m128i q = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a));
-        return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(q), reinterpret_cast<const double*>(row + b)));
+// The left and right neighbours of eight samples, each pair at its own address at(k): each pair
+// loads as one 64-bit word, four pairs to a 128-bit half, and an in-lane shuffle separates lefts
+// from rights.
+template <class TAt>
+SORVEL_TARGET_AVX2 inline void LoadPairsAt8(TAt at, __m256i* left, __m256i* right) {
+    auto pairs = [](const uint32_t* a, const uint32_t* b) {
+        const __m128i q = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+        return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(q), reinterpret_cast<const double*>(b)));
     };
     // Halves hold samples 0 1 4 5 and 2 3 6 7, which the shuffle puts back in order.
     const __m256 lo = _mm256_castsi256_ps(
-        _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(x[0], x[1])), pairs(x[4], x[5]), 1));
+        _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(at(0), at(1))), pairs(at(4), at(5)), 1));
     const __m256 hi = _mm256_castsi256_ps(
-        _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(x[2], x[3])), pairs(x[6], x[7]), 1));
+        _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(at(2), at(3))), pairs(at(6), at(7)), 1));
     *left = _mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
     *right = _mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// The pairs of eight samples in one row, at pixel offsets x[k].
+SORVEL_TARGET_AVX2 inline void LoadPairs8(const uint32_t* row, const int32_t* x, __m256i* left,
+                                          __m256i* right) {
+    LoadPairsAt8([row, x](int k) { return row + x[k]; }, left, right);
+}
+
+// The samples of eight 2 x 2 blocks at the 16.16 positions u, v, whose fractions weigh them.
+SORVEL_TARGET_AVX2 inline __m256i Bilinear8(__m256i p00, __m256i p10, __m256i p01, __m256i p11, __m256i u,
+                                            __m256i v) {
+    const __m256i low = _mm256_set1_epi32(255);
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), low);
+    const TWeights8 w =
+        Weights8(_mm256_and_si256(_mm256_srli_epi32(u, 8), low), fy, _mm256_sub_epi32(low, fy));
+    if (OneAlpha8(p00, p10, p01, p11)) return OneAlphaMix8(p00, p10, p01, p11, w);
+    TSums8 sums;
+    sums.Add(p00, w.w00);
+    sums.Add(p10, w.w10);
+    sums.Add(p01, w.w01);
+    sums.Add(p11, w.w11);
+    return sums.Result();
 }
 
 // When eight samples span at most eight source pixels (a step of at most one pixel), two
@@ -311,7 +334,7 @@ SORVEL_TARGET_AVX2 int32_t BilinearTurnedSpanAvx2(const TTurnedSpan& s, uint32_t
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i stepsU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(s.du));
     const __m256i stepsV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(s.dv));
-    const __m256i low = _mm256_set1_epi32(255), width = _mm256_set1_epi32(s.width);
+    const __m256i width = _mm256_set1_epi32(s.width);
     int32_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int32_t(s.u + int64_t(i) * s.du)), stepsU);
@@ -323,28 +346,106 @@ SORVEL_TARGET_AVX2 int32_t BilinearTurnedSpanAvx2(const TTurnedSpan& s, uint32_t
         __m256i p00, p10, p01, p11;
         LoadPairs8(s.src, at, &p00, &p10);
         LoadPairs8(s.src + s.width, at, &p01, &p11);
-        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), low);
-        const TWeights8 w = Weights8(_mm256_and_si256(_mm256_srli_epi32(u, 8), low), fy, _mm256_sub_epi32(low, fy));
-        __m256i result;
-        if (OneAlpha8(p00, p10, p01, p11)) {
-            result = OneAlphaMix8(p00, p10, p01, p11, w);
-        } else {
-            TSums8 sums;
-            sums.Add(p00, w.w00);
-            sums.Add(p10, w.w10);
-            sums.Add(p01, w.w01);
-            sums.Add(p11, w.w11);
-            result = sums.Result();
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), result);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Bilinear8(p00, p10, p01, p11, u, v));
     }
     return i;
+}
+
+// A turned row over tiles. Most groups of eight samples fall inside one tile, whose pixels are
+// then read as one image 128 pixels wide; a group spread over several tiles reads each lane's
+// pairs in its own tile, and a lane whose block straddles two tiles has its four pixels gathered
+// one by one into a pair of words standing in for its two rows.
+SORVEL_TARGET_AVX2 int32_t BilinearTileTurnedSpanAvx2(const TTileTurnedSpan& s, uint32_t* dst, int32_t count,
+                                                      uint32_t* any) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i du = _mm256_set1_epi32(s.du), dv = _mm256_set1_epi32(s.dv);
+    const __m256i stepsU = _mm256_mullo_epi32(lanes, du), stepsV = _mm256_mullo_epi32(lanes, dv);
+    const __m256i last = _mm256_set1_epi32(127), across = _mm256_set1_epi32(s.across);
+    const __m256i zero = _mm256_setzero_si256();
+    auto pixel = [&s](int32_t x, int32_t y) -> uint64_t {
+        return s.tiles[(y >> 7) * s.across + (x >> 7)][((y & 127) << 7) | (x & 127)];
+    };
+    __m256i seen = zero;
+    for (int32_t i = 0; i < count; i += 8) {
+        const int32_t n = count - i < 8 ? count - i : 8;
+        __m256i offsetU = stepsU, offsetV = stepsV;
+        if (n < 8) {
+            // The lanes past the run repeat its last sample, so every position stays inside.
+            const __m256i clamped = _mm256_min_epi32(lanes, _mm256_set1_epi32(n - 1));
+            offsetU = _mm256_mullo_epi32(clamped, du);
+            offsetV = _mm256_mullo_epi32(clamped, dv);
+        }
+        const __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int32_t(s.u + int64_t(i) * s.du)), offsetU);
+        const __m256i v = _mm256_add_epi32(_mm256_set1_epi32(int32_t(s.v + int64_t(i) * s.dv)), offsetV);
+        const __m256i x = _mm256_srai_epi32(u, 16), y = _mm256_srai_epi32(v, 16);
+        const __m256i tx = _mm256_and_si256(x, last), ty = _mm256_and_si256(y, last);
+        const __m256i slot =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(y, 7), across), _mm256_srli_epi32(x, 7));
+        const __m256i straddles = _mm256_or_si256(_mm256_cmpeq_epi32(tx, last), _mm256_cmpeq_epi32(ty, last));
+        const __m256i sameSlot = _mm256_cmpeq_epi32(slot, _mm256_permutevar8x32_epi32(slot, zero));
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_or_si256(_mm256_slli_epi32(ty, 7), tx));
+        __m256i p00, p10, p01, p11, result;
+        if (_mm256_testz_si256(straddles, straddles) && _mm256_movemask_epi8(sameSlot) == -1) {
+            const uint32_t* tile = s.tiles[_mm256_cvtsi256_si32(slot)];
+            if (tile == s.zeros) {
+                result = zero;
+            } else {
+                LoadPairs8(tile, at, &p00, &p10);
+                LoadPairs8(tile + 128, at, &p01, &p11);
+                result = Bilinear8(p00, p10, p01, p11, u, v);
+            }
+        } else {
+            alignas(32) int32_t slots[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(slots), slot);
+            const int straddling = _mm256_movemask_ps(_mm256_castsi256_ps(straddles));
+            const uint32_t* top[8];
+            const uint32_t* bottom[8];
+            uint64_t pairs[8][2];
+            for (int k = 0; k < 8; ++k) {
+                top[k] = s.tiles[slots[k]] + at[k];
+                bottom[k] = top[k] + 128;
+            }
+            if (straddling) {
+                alignas(32) int32_t xs[8], ys[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(xs), x);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(ys), y);
+                for (int k = 0; k < 8; ++k) {
+                    if (!(straddling >> k & 1)) continue;
+                    const int32_t x0 = xs[k], y0 = ys[k];
+                    pairs[k][0] = pixel(x0, y0) | pixel(x0 + 1, y0) << 32;
+                    pairs[k][1] = pixel(x0, y0 + 1) | pixel(x0 + 1, y0 + 1) << 32;
+                    top[k] = reinterpret_cast<const uint32_t*>(&pairs[k][0]);
+                    bottom[k] = reinterpret_cast<const uint32_t*>(&pairs[k][1]);
+                }
+            }
+            LoadPairsAt8([&top](int k) { return top[k]; }, &p00, &p10);
+            LoadPairsAt8([&bottom](int k) { return bottom[k]; }, &p01, &p11);
+            result = Bilinear8(p00, p10, p01, p11, u, v);
+        }
+        seen = _mm256_or_si256(seen, result);
+        if (n == 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), result);
+        else
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i),
+                                   _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes), result);
+    }
+    const __m128i half = _mm_or_si128(_mm256_castsi256_si128(seen), _mm256_extracti128_si256(seen, 1));
+    const __m128i quarter = _mm_or_si128(half, _mm_shuffle_epi32(half, _MM_SHUFFLE(1, 0, 3, 2)));
+    *any |= uint32_t(
+        _mm_cvtsi128_si32(_mm_or_si128(quarter, _mm_shuffle_epi32(quarter, _MM_SHUFFLE(2, 3, 0, 1)))));
+    return count;
 }
 
 }  // namespace
 
 int32_t BilinearTurnedSpan(const TTurnedSpan& span, uint32_t* dst, int32_t count) {
     return GetSimdLevel() == TSimdLevel::Avx2 && count >= 8 ? BilinearTurnedSpanAvx2(span, dst, count) : 0;
+}
+
+int32_t BilinearTileTurnedSpan(const TTileTurnedSpan& span, uint32_t* dst, int32_t count, uint32_t* any) {
+    return GetSimdLevel() == TSimdLevel::Avx2 && count > 0 ? BilinearTileTurnedSpanAvx2(span, dst, count, any)
+                                                           : 0;
 }
 
 int32_t BilinearSpan(const TBilinearSpan& span, uint32_t* dst, int32_t count) {

@@ -39,4 +39,20 @@ struct TTurnedSpan {
 // 0 <= y0, y0 + 1 < height for every sample); whole groups of 8 at the AVX2 level, none below it.
 int32_t BilinearTurnedSpan(const TTurnedSpan& span, uint32_t* dst, int32_t count);
 
+// A turned row over a grid of tiles 128 pixels square: the pixel (x, y) is
+// tiles[(y >> 7) * across + (x >> 7)][(y & 127) * 128 + (x & 127)], and an absent tile is given as
+// `zeros`, a tile of zeros (its samples come out 0 without being worked).
+struct TTileTurnedSpan {
+    const uint32_t* const* tiles = nullptr;
+    int32_t across = 0;
+    const uint32_t* zeros = nullptr;
+    int32_t u = 0, v = 0;    // 16.16 position of the first sample
+    int32_t du = 0, dv = 0;  // step per destination pixel
+};
+
+// Every one of `count` samples of a run whose 2 x 2 blocks all lie inside the grid's image (as
+// BilinearTurnedSpan asks; blocks may straddle tiles) at the AVX2 level, where it answers count and
+// ORs every sample into *any; nothing below it, where it answers 0.
+int32_t BilinearTileTurnedSpan(const TTileTurnedSpan& span, uint32_t* dst, int32_t count, uint32_t* any);
+
 }  // namespace tavu

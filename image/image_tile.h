@@ -16,6 +16,7 @@
 #include "image/image8.h"
 #include "image/progress.h"
 #include "image/rect.h"
+#include "image/turned_rows.h"
 
 namespace tavu {
 
@@ -247,7 +248,7 @@ public:
     // are 16.16 fixed point held in 64 bits, so grids past 32767 pixels map correctly; where a
     // position fits in 32 bits the results are those of 32-bit arithmetic. Absent source tiles
     // read as 0 and a 0 written into an absent tile creates nothing. Progress per destination
-    // row, never stopping.
+    // row (per band of tile rows for the free rotation), never stopping.
     //
     // Fills the rectangle (clipped to this grid) from the whole source scaled to this grid's
     // size. Quality 1 averages the covered source area (weighting colours by alpha) when both
@@ -267,6 +268,15 @@ public:
                     int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy, TProgressCallback progress);
     void RotateFrom(const CImageTile& source, double angle, double scale, bool antialias, const double* scalePair,
                     int32_t cx, int32_t cy, TProgressCallback progress);
+    // Draws rows y .. y + h - 1 of this grid from the source along the lines rows[0 .. h - 1] give
+    // (tile_turned_draw.cpp); rows outside the grid and pixels outside it are passed over. Each
+    // destination tile is worked whole by one worker thread (image/parallel_for.h) and written
+    // once: a tile made here takes its pixels in one pass, no tile is made for zero samples, and
+    // source tiles that are absent under a destination tile are not visited. The pixels are those
+    // of sampling and painting pixel after pixel, at every thread count. Progress per destination
+    // band of tile rows, never stopping. A grid drawn from itself samples a copy of itself.
+    void DrawTurned(const CImageTile& source, const TTurnedRow* rows, int32_t y, int32_t h,
+                    const TTurnedPaint& paint, TProgressCallback progress);
 
     RowUnit* GetRowBuffer() { return reinterpret_cast<RowUnit*>(rowBuffer); }
     int64_t RowBufferBytes() const { return int64_t(tilesAcross) * int64_t(kTileRowBytes); }

@@ -78,27 +78,73 @@ inline typename V::I OverLanes(typename V::I sv, typename V::I dv, typename V::I
     return V::PackBgra(b, g, r, Div255<V>(T));
 }
 
+// The /255 mix of a group over an opaque destination by the weights ws (source) and 255 - ws, in
+// 16-bit lanes; alpha stays 255.
+template <class V>
+inline typename V::I OpaqueMix(typename V::I sv, typename V::I dv, typename V::I ws) {
+    using I = typename V::I;
+    const I wd = V::Sub(V::Set1(255), ws);
+    auto mix = [&](I s16, I d16, I w16s, I w16d) {
+        const I sum = V::Add16(V::MulLo16(s16, w16s), V::MulLo16(d16, w16d));
+        return V::template Srli16<7>(V::MulHiU16(sum, V::Set1_16(0x8081)));
+    };
+    const I lo = mix(V::WidenLo8(sv), V::WidenLo8(dv), V::SpreadLo(ws), V::SpreadLo(wd));
+    const I hi = mix(V::WidenHi8(sv), V::WidenHi8(dv), V::SpreadHi(ws), V::SpreadHi(wd));
+    return V::Or(V::Narrow16(lo, hi), V::Set1(0xFF000000u));
+}
+
+// At full opacity S = 255 sA and sa = sA, and the general branch gives the pixels of the others
+// too: onto a transparent destination and with an opaque source W = 0 and the source is taken
+// whole, onto an opaque one T = 65025 and the quotient is the /255 mix, and a transparent source
+// gives the destination back. Only a transparent source over a transparent destination (T = 0)
+// must be kept out of it. Groups wholly of one kind still take their shortcuts.
+template <class V>
+int NormalOntoAnyFullGroups(const uint32_t* s, uint32_t* d, int n) {
+    using I = typename V::I;
+    const I zero = V::Zero();
+    const I c255 = V::Set1(255);
+    int i = 0;
+    for (; i + V::kLanes <= n; i += V::kLanes) {
+        const I sv = V::Load(s + i);
+        if (V::AlphaNone(sv)) continue;
+        if (V::AlphaFull(sv)) {
+            V::Store(d + i, sv);
+            continue;
+        }
+        const I dv = V::Load(d + i);
+        const I sA = V::template Byte<3>(sv);
+        // One test sends the groups of mixed destinations on; the rest are opaque or empty.
+        if (V::AlphaNoneOrFull(dv)) {
+            if (V::AlphaFull(dv))
+                V::Store(d + i, OpaqueMix<V>(sv, dv, sA));
+            else
+                V::Store(d + i, V::Select(V::CmpEq(sA, zero), dv, sv));
+            continue;
+        }
+        const I S = V::Madd16(sA, c255);
+        const I W = V::Madd16(V::Sub(c255, sA), V::template Byte<3>(dv));
+        const I T = V::Add(S, W);
+        V::Store(d + i, V::Select(V::CmpEq(T, zero), dv, OverLanes<V>(sv, dv, W, S)));
+    }
+    return i;
+}
+
 // Handles whole groups of V::kLanes pixels and answers how many it did; the caller runs the rule
 // on the rest.
 template <class V>
 int NormalOntoAnyGroups(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
+    if (a == 255) return NormalOntoAnyFullGroups<V>(s, d, n);
     using I = typename V::I;
     const I zero = V::Zero();
     const I c255 = V::Set1(255);
     const I opacity = V::Set1(a);
     const I colourMask = V::Set1(0x00FFFFFFu);
-    const I alphaMask = V::Set1(0xFF000000u);
     int i = 0;
     for (; i + V::kLanes <= n; i += V::kLanes) {
         const I sv = V::Load(s + i);
         const I sA = V::template Byte<3>(sv);
         const I sNone = V::CmpEq(sA, zero);
         if (V::AllSet(sNone)) continue;
-        // Opaque paint at full opacity is stored as it is, whatever lies under it.
-        if (a == 255 && V::AllSet(V::CmpEq(sA, c255))) {
-            V::Store(d + i, sv);
-            continue;
-        }
         const I dv = V::Load(d + i);
         const I dA = V::template Byte<3>(dv);
         const I S = V::Madd16(sA, opacity);
@@ -106,14 +152,7 @@ int NormalOntoAnyGroups(const uint32_t* s, uint32_t* d, int n, uint32_t a) {
         const I dFull = V::CmpEq(dA, c255);
         if (V::AllSet(dFull)) {
             // Painting onto a filled layer: the /255 mix in 16-bit lanes, alpha staying 255.
-            const I ws = sa, wd = V::Sub(c255, sa);
-            auto mix = [&](I s16, I d16, I w16s, I w16d) {
-                const I sum = V::Add16(V::MulLo16(s16, w16s), V::MulLo16(d16, w16d));
-                return V::template Srli16<7>(V::MulHiU16(sum, V::Set1_16(0x8081)));
-            };
-            const I lo = mix(V::WidenLo8(sv), V::WidenLo8(dv), V::SpreadLo(ws), V::SpreadLo(wd));
-            const I hi = mix(V::WidenHi8(sv), V::WidenHi8(dv), V::SpreadHi(ws), V::SpreadHi(wd));
-            V::Store(d + i, V::Or(V::Narrow16(lo, hi), alphaMask));
+            V::Store(d + i, OpaqueMix<V>(sv, dv, sa));
             continue;
         }
         const I dNone = V::CmpEq(dA, zero);

@@ -20,9 +20,12 @@ using namespace testing_util;
 // k the numerators k*T and k*T + T - 1, where a rounding error would show first.
 TEST(NormalOntoAnySimd, FloorQuotientIsExactForEveryDenominator) {
     std::vector<int32_t> num, den, out;
-    for (TSimdLevel level : SupportedSimdLevels()) {
+    for (const TVectorPath path : SupportedVectorPaths()) {
+        const TSimdLevel level = path.level;
         if (level == TSimdLevel::Scalar) continue;
-        auto divide = level == TSimdLevel::Avx2 ? FloorQuotientsAvx2 : FloorQuotientsSse2;
+        auto divide = path.avx512                 ? FloorQuotientsAvx512
+                      : level == TSimdLevel::Avx2 ? FloorQuotientsAvx2
+                                                  : FloorQuotientsSse2;
         for (int32_t t = 1; t < 65536; ++t) {
             num.clear();
             for (int32_t k = 0; k < 255; ++k) {
@@ -34,7 +37,8 @@ TEST(NormalOntoAnySimd, FloorQuotientIsExactForEveryDenominator) {
             out.assign(num.size(), -1);
             divide(num.data(), den.data(), out.data(), int(num.size()));
             for (size_t i = 0; i < num.size(); ++i)
-                ASSERT_EQ(out[i], num[i] / t) << SimdLevelName(level) << ": " << num[i] << " / " << t;
+                ASSERT_EQ(out[i], num[i] / t) << SimdLevelName(level) << (path.avx512 ? " with AVX-512" : "")
+                                              << ": " << num[i] << " / " << t;
         }
     }
 }
@@ -69,7 +73,8 @@ std::vector<uint32_t> Reference(const TMode25& kernel, const std::vector<uint32_
 
 // Every pair of source and destination alpha, with random colours and colours at 0 and 255, laid
 // out three ways: pair by pair (groups mixing every kind of destination), shuffled, and with the
-// destination alpha the same over whole groups (the opaque and transparent shortcuts).
+// destination alpha the same over whole groups of sixteen (the opaque and transparent shortcuts
+// of every width).
 TEST(NormalOntoAnySimd, EveryAlphaPairMatchesTheRule) {
     PixelRandom rnd(25);
     std::mt19937 shuffle(7);
@@ -88,7 +93,7 @@ TEST(NormalOntoAnySimd, EveryAlphaPairMatchesTheRule) {
             std::shuffle(dst.begin(), dst.end(), shuffle);
         } else if (layout == 2) {
             for (int i = 0; i < n; ++i) {
-                const uint32_t dA = (uint32_t(i) >> 3) & 255;
+                const uint32_t dA = (uint32_t(i) >> 4) & 255;
                 dst[size_t(i)] = (dst[size_t(i)] & 0xFFFFFF) | (dA << 24);
                 src[size_t(i)] = (src[size_t(i)] & 0xFFFFFF) | ((uint32_t(i) >> 11) * 8u << 24);
             }
@@ -98,15 +103,17 @@ TEST(NormalOntoAnySimd, EveryAlphaPairMatchesTheRule) {
                 ScopedBlendLevel scopedBlend(blendLevel);
                 for (const TMode25 kernel : {TMode25{false}, TMode25{true}}) {
                     const std::vector<uint32_t> want = Reference(kernel, src, 0, dst, 0, n, uint8_t(opacity));
-                    for (TSimdLevel level : SupportedSimdLevels()) {
-                        ScopedSimdLevel scoped(level);
+                    for (const TVectorPath path : SupportedVectorPaths()) {
+                        ScopedSimdLevel scoped(path.level);
+                        ScopedAvx512 wide(path.avx512);
                         std::vector<uint32_t> got = dst;
                         kernel.Run(src, 0, &got, 0, n, uint8_t(opacity));
                         for (int i = 0; i < n; ++i) {
                             ASSERT_EQ(got[size_t(i)], want[size_t(i)])
-                                << kernel.Name() << ", " << SimdLevelName(level) << ", blend level "
-                                << blendLevel << ", layout " << layout << ", opacity " << opacity << std::hex
-                                << ", source " << src[size_t(i)] << ", destination " << dst[size_t(i)];
+                                << kernel.Name() << ", " << SimdLevelName(path.level)
+                                << (path.avx512 ? " with AVX-512" : "") << ", blend level " << blendLevel
+                                << ", layout " << layout << ", opacity " << opacity << std::hex << ", source "
+                                << src[size_t(i)] << ", destination " << dst[size_t(i)];
                         }
                     }
                 }
@@ -144,11 +151,13 @@ TEST(NormalOntoAnySimd, EveryWidthAndStart) {
             for (int blendLevel : {2, 3}) {
                 ScopedBlendLevel scopedBlend(blendLevel);
                 const std::vector<uint32_t> want = Reference(kernel, src, sx, dst, dx, n, opacity);
-                for (TSimdLevel level : SupportedSimdLevels()) {
-                    ScopedSimdLevel scoped(level);
+                for (const TVectorPath path : SupportedVectorPaths()) {
+                    ScopedSimdLevel scoped(path.level);
+                    ScopedAvx512 wide(path.avx512);
                     std::vector<uint32_t> got = dst;
                     kernel.Run(src, sx, &got, dx, n, opacity);
-                    ASSERT_EQ(got, want) << kernel.Name() << ", " << SimdLevelName(level) << ", width " << n
+                    ASSERT_EQ(got, want) << kernel.Name() << ", " << SimdLevelName(path.level)
+                                         << (path.avx512 ? " with AVX-512" : "") << ", width " << n
                                          << ", opacity " << int(opacity);
                 }
             }

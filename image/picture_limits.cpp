@@ -60,6 +60,10 @@ int64_t GetPicturePixelBudget() { return budget; }
 
 void SetPicturePixelBudget(int64_t pixels) { budget = pixels < 1 ? 1 : pixels; }
 
+int64_t DocumentPixelBudget() {
+    return 4 * std::min(kCanvasPixels, budget);
+}
+
 bool IsPictureSizeAllowed(int64_t width, int64_t height) {
     const TPictureSizeLimit limit = CurrentPictureLimit();
     return width >= 1 && height >= 1 && width <= limit.side && height <= limit.side &&
@@ -69,6 +73,11 @@ bool IsPictureSizeAllowed(int64_t width, int64_t height) {
 bool IsPictureMemoryAllowed(int64_t width, int64_t height, int64_t workBytes) {
     return IsPictureSizeAllowed(width, height) && workBytes >= 0 &&
            workBytes <= CurrentPictureLimit().pixels * 4;
+}
+
+bool IsPictureWorkAllowed(int64_t width, int64_t height, int64_t visits) {
+    return IsPictureSizeAllowed(width, height) && visits >= 0 &&
+           visits <= CurrentPictureLimit().pixels * kPicturePasses;
 }
 
 std::string PictureSizeRefusal(int64_t width, int64_t height) {
@@ -82,6 +91,12 @@ std::string PictureMemoryRefusal(int64_t width, int64_t height) {
     if (!IsPictureSizeAllowed(width, height)) return PictureSizeRefusal(width, height);
     return "the picture (" + std::to_string(width) + " x " + std::to_string(height) +
            " pixels) needs more memory to read than " + CurrentPictureLimit().name + " may take";
+}
+
+std::string PictureWorkRefusal(int64_t width, int64_t height) {
+    if (!IsPictureSizeAllowed(width, height)) return PictureSizeRefusal(width, height);
+    return "the picture (" + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels) takes more work to read than " + CurrentPictureLimit().name + " may take";
 }
 
 }  // namespace tavu

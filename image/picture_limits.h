@@ -64,16 +64,36 @@ TPictureSizeLimit CurrentPictureLimit();
 int64_t GetPicturePixelBudget();
 void SetPicturePixelBudget(int64_t pixels);
 
+// How many times a reader may go over the pixels of the use's largest picture while it decodes one:
+// the scans of a progressive JPEG each go over the pixels of the colour components they name again,
+// and a file of a few hundred bytes can hold thousands of them. libjpeg's own progressive script
+// goes over a picture 6 (grey) to 14 times (colour at full resolution), but the memory its
+// coefficients take already holds such a picture to 2/3 of the use's pixels (grey) or less (2/5 for
+// colour at full resolution), so that it goes over those fewer than 6 times.
+constexpr int64_t kPicturePasses = 8;
+
+// What the layers of one document may hold together, in pixels: four layers of the largest canvas
+// (16 GB if every pixel were kept at 32 bits; empty tiles are not kept, and single-coloured layers
+// are kept at 8 or 1 bits), or four times the budget when that is lowered. A reader of a layered
+// file counts its layers' rectangles against it before it makes any layer.
+int64_t DocumentPixelBudget();
+
 // Both sides 1 .. the limit's side and their product within the limit's pixels.
 bool IsPictureSizeAllowed(int64_t width, int64_t height);
 // The same, and workBytes (everything the reader holds for the picture at once, the picture it
 // fills included, beyond the file's own bytes) within 4 bytes for each of the limit's pixels.
 bool IsPictureMemoryAllowed(int64_t width, int64_t height, int64_t workBytes);
 
-// The reasons for a refusal by the two checks above: "the picture's size is outside 1 to 32760
+// The same, and `visits` (the pixels a reader goes over in all its passes over the data together)
+// within kPicturePasses over the limit's pixels.
+bool IsPictureWorkAllowed(int64_t width, int64_t height, int64_t visits);
+
+// The reasons for a refusal by the checks above: "the picture's size is outside 1 to 32760
 // pixels", "the picture (5000 x 5000 pixels) is larger than a brush tip may be", "the picture
 // (20000 x 20000 pixels) needs more memory to read than a document may take".
 std::string PictureSizeRefusal(int64_t width, int64_t height);
 std::string PictureMemoryRefusal(int64_t width, int64_t height);
+// "the picture (8000 x 8000 pixels) takes more work to read than a preview may take".
+std::string PictureWorkRefusal(int64_t width, int64_t height);
 
 }  // namespace tavu

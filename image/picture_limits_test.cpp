@@ -58,6 +58,20 @@ TEST(PictureLimits, AScopePutsItsUseInForceAndNeverLoosensTheOneAroundIt) {
     EXPECT_EQ(PictureSizeRefusal(40000, 5), "the picture's size is outside 1 to 32760 pixels");
 }
 
+// A reader goes over the pixels of the use's largest picture at most 8 times, whatever the size of
+// the picture it reads.
+TEST(PictureLimits, WorkCountsPassesOverTheLargestPictureOfTheUse) {
+    for (EPictureUse use : {EPictureUse::kDocument, EPictureUse::kPreview}) {
+        CPictureUseScope scope(use);
+        const int64_t pixels = PictureSizeLimit(use).pixels;
+        EXPECT_TRUE(IsPictureWorkAllowed(100, 100, pixels * 8));
+        EXPECT_FALSE(IsPictureWorkAllowed(100, 100, pixels * 8 + 1));
+    }
+    CPictureUseScope preview(EPictureUse::kPreview);
+    EXPECT_EQ(PictureWorkRefusal(100, 100),
+              "the picture (100 x 100 pixels) takes more work to read than a preview may take");
+}
+
 TEST(PictureLimits, WorkingMemoryCountsFourBytesForEachPixelOfTheLimit) {
     CPictureUseScope tip(EPictureUse::kBrushTip);
     const int64_t bytes = PictureSizeLimit(EPictureUse::kBrushTip).pixels * 4;

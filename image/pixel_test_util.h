@@ -97,6 +97,31 @@ inline std::vector<TSimdLevel> SupportedSimdLevels() {
     return levels;
 }
 
+// Turns the AVX-512 paths of the AVX2 level on or off (never on where the processor lacks them)
+// for the life of the guard, then restores the setting before.
+class ScopedAvx512 {
+public:
+    explicit ScopedAvx512(bool enabled) : saved_(UseAvx512()) { SetAvx512ForTesting(enabled); }
+    ~ScopedAvx512() { SetAvx512ForTesting(saved_); }
+
+private:
+    bool saved_;
+};
+
+// The paths of a kernel with an AVX-512 path: every level, the AVX2 one once with AVX-512 off and,
+// where the processor has it, once with it on.
+struct TVectorPath {
+    TSimdLevel level;
+    bool avx512;
+};
+
+inline std::vector<TVectorPath> SupportedVectorPaths() {
+    std::vector<TVectorPath> paths;
+    for (int32_t i = 0; i < SupportedSimdLevelCount(); ++i) paths.push_back({TSimdLevel(i), false});
+    if (Avx512Supported()) paths.push_back({TSimdLevel::Avx2, true});
+    return paths;
+}
+
 inline const char* SimdLevelName(TSimdLevel level) {
     switch (level) {
         case TSimdLevel::Scalar:

@@ -481,7 +481,10 @@ TBltSpan32Body ChooseBltSpan32(const TBltInfo32& info) {
         case 23:
             return InverseBySource32;
         case 25:
-            return ByLevel<Blt32NormalOntoAnySse2, Blt32NormalOntoAnyAvx2, NormalOntoAny>(level);
+            // The AVX2 level goes sixteen pixels at a time where the processor has AVX-512.
+            return UseAvx512()
+                       ? ByLevel<Blt32NormalOntoAnySse2, Blt32NormalOntoAnyAvx512, NormalOntoAny>(level)
+                       : ByLevel<Blt32NormalOntoAnySse2, Blt32NormalOntoAnyAvx2, NormalOntoAny>(level);
         case 6:
             return UseVectorBlends() ? BltSpan32Levelled<true> : BltSpan32Levelled<false>;
         case 13:

@@ -1,7 +1,8 @@
 // The vector paths of the 32-bit row kernels, one function per mode and instruction set. Each
-// handles whole groups of pixels (4 for SSE2, 8 for AVX2) and answers how many it did; the kernel
-// runs the per-pixel rule on the rest. The AVX2 ones live in a file compiled for AVX2 and may only
-// be called when GetSimdLevel() answers Avx2.
+// handles whole groups of pixels (4 for SSE2, 8 for AVX2, 16 for AVX-512) and answers how many it
+// did; the kernel runs the per-pixel rule on the rest. The AVX2 ones live in a file compiled for
+// AVX2 and may only be called when GetSimdLevel() answers Avx2, the AVX-512 ones in a file of
+// their own, for when UseAvx512() answers true as well.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,8 @@ int Blt32MultiplyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
 // Mode 25 of BltSpan32 (normal onto a destination that may be transparent), opacity a > 0.
 int Blt32NormalOntoAnySse2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
 int Blt32NormalOntoAnyAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t a);
+// Sixteen at a time, then the AVX2 groups; only where UseAvx512() answers true.
+int Blt32NormalOntoAnyAvx512(const uint32_t* s, uint32_t* d, int n, uint32_t a);
 
 // Mode 25 of StretchBltSpan32 on gathered samples s, opacity a > 0; keepZeroWeight selects the
 // vector blend computation, which leaves an opaque pixel alone at weight 0.
@@ -44,5 +47,6 @@ int BitsRow32Avx2(int mode, const uint8_t* row, int64_t at, uint32_t* d, int n, 
 // divide, at the given level (tests prove the division on every denominator with it).
 void FloorQuotientsSse2(const int32_t* num, const int32_t* den, int32_t* out, int n);
 void FloorQuotientsAvx2(const int32_t* num, const int32_t* den, int32_t* out, int n);
+void FloorQuotientsAvx512(const int32_t* num, const int32_t* den, int32_t* out, int n);
 
 }  // namespace tavu

@@ -23,4 +23,12 @@ void SetSimdLevelForTesting(TSimdLevel level);
 // Every level this processor runs, lowest first: what tests loop over.
 int32_t SupportedSimdLevelCount();
 
+// Within the AVX2 level, a kernel may have a path for AVX-512 (512-bit registers with the byte and
+// word operations) giving the pixels of its AVX2 path: it runs where the processor and the
+// operating system support AVX-512, unless a test has turned it off.
+bool Avx512Supported();
+bool UseAvx512();
+// Tests run both paths through this; it never turns on what the processor lacks.
+void SetAvx512ForTesting(bool enabled);
+
 }  // namespace tavu

@@ -40,6 +40,13 @@ struct TAvx2Ops {
     static I Select(I mask, I a, I b) { return _mm256_blendv_epi8(b, a, mask); }
     static bool AllSet(I mask) { return _mm256_movemask_epi8(mask) == -1; }
     static bool NoneSet(I mask) { return _mm256_movemask_epi8(mask) == 0; }
+    // Whether the alpha byte of every lane is 0, whether it is 255 in every lane, and whether one of
+    // the two holds: each one test.
+    static bool AlphaNone(I x) { return _mm256_testz_si256(x, _mm256_set1_epi32(int32_t(0xFF000000u))); }
+    static bool AlphaFull(I x) { return _mm256_testc_si256(x, _mm256_set1_epi32(int32_t(0xFF000000u))); }
+    static bool AlphaNoneOrFull(I x) {
+        return !_mm256_testnzc_si256(x, _mm256_set1_epi32(int32_t(0xFF000000u)));
+    }
 
     template <int kByte>
     static I Byte(I x) {

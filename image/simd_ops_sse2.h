@@ -46,6 +46,15 @@ struct TSse2Ops {
     }
     static bool AllSet(I mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
     static bool NoneSet(I mask) { return _mm_movemask_epi8(mask) == 0; }
+    // Whether the alpha byte of every lane is 0, whether it is 255 in every lane, and whether one of
+    // the two holds.
+    static bool AlphaNone(I x) {
+        return (_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())) & 0x8888) == 0x8888;
+    }
+    static bool AlphaFull(I x) {
+        return (_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi32(-1))) & 0x8888) == 0x8888;
+    }
+    static bool AlphaNoneOrFull(I x) { return AlphaNone(x) || AlphaFull(x); }
 
     // Byte k (0 blue .. 3 alpha) of every lane, zero-extended.
     template <int kByte>

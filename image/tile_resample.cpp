@@ -17,7 +17,6 @@
 #include "image/fixed16.h"
 #include "image/image_tile.h"
 #include "image/normalize_clip_rect.h"
-#include "image/plot_tile_pixel.h"
 #include "image/safe_math.h"
 
 namespace tavu {
@@ -272,37 +271,6 @@ double Ratio(int64_t a, int64_t b) {
     return b == 0 ? 0.0 : double(a) / double(b);
 }
 
-// The alpha-weighted bilinear sample of CImageTile::SampleBilinear, taken at a 64-bit position
-// whose pixel lies at most one pixel outside the grid.
-template <class TGrid>
-typename TGrid::Value Bilinear(const TGrid& g, int64_t px, int64_t py) {
-    const int32_t x0 = int32_t(px >> 16), y0 = int32_t(py >> 16);
-    const uint32_t fx = uint32_t(px >> 8) & 255, fy = uint32_t(py >> 8) & 255;
-    uint32_t wt[4];
-    wt[0] = ((256 - fx) * (255 - fy)) >> 8;
-    wt[1] = ((fx + 1) * (255 - fy)) >> 8;
-    wt[2] = ((256 - fx) * fy) >> 8;
-    wt[3] = 255 - wt[0] - wt[1] - wt[2];
-    const int32_t xs[4] = {x0, x0 + 1, x0, x0 + 1};
-    const int32_t ys[4] = {y0, y0, y0 + 1, y0 + 1};
-    if constexpr (TGrid::kIs8) {
-        uint32_t sum = 0;
-        for (int k = 0; k < 4; ++k) sum += wt[k] * g.GetPixel(xs[k], ys[k]);
-        return uint8_t(sum / 255);
-    } else {
-        uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
-        for (int k = 0; k < 4; ++k) {
-            const uint32_t p = g.GetPixel(xs[k], ys[k]);
-            const uint32_t a = (p >> 24) * wt[k];
-            sa += a;
-            sr += ((p >> 16) & 255) * a;
-            sg += ((p >> 8) & 255) * a;
-            sb += (p & 255) * a;
-        }
-        return sa == 0 ? 0 : ((sa / 255) << 24) | ((sr / sa) << 16) | ((sg / sa) << 8) | (sb / sa);
-    }
-}
-
 }  // namespace
 
 #define TILE_TEMPLATE template <class TImage, int TileSize, class TPixel, class TPixel2>
@@ -333,40 +301,21 @@ void TILE_CLASS::RotateFrom(const CImageTile& source, double angle, double scale
     const double ca = std::cos(angle), sa = std::sin(angle);
     const int64_t stepX = ToFixed16(p0 / scale * ca), stepY = ToFixed16(p0 / scale * sa);
     const int32_t halfW = int32_t(width / 2), halfH = int32_t(height / 2);
-    const bool bilinear = antialias && !kIs1;
-    // A bilinear sample can be non-zero while its top-left pixel is one pixel outside.
-    const int64_t margin = bilinear ? kFixedOne : 0;
-    const int64_t loX = -margin, hiX = int64_t(source.width) << 16;
-    const int64_t loY = -margin, hiY = int64_t(source.height) << 16;
-
+    std::vector<TTurnedRow> rows(static_cast<size_t>(h));
     for (int32_t row = y; row < y + h; ++row) {
         const double u = double(x - halfW) * p0 / scale, v = double(row - halfH) * p1 / scale;
         const double ur = u * ca - v * sa, vr = u * sa + v * ca;
-        const int64_t fx = ToFixed16(ur + cx + 0.5), fy = ToFixed16(vr + cy + 0.5);
-        // Only the run of pixels whose positions fall on the source is visited: positions are
-        // formed only there, where they cannot overflow.
-        int64_t begin = 0, end = w;
-        NarrowStepRun(fx, stepX, loX, hiX, &begin, &end);
-        NarrowStepRun(fy, stepY, loY, hiY, &begin, &end);
-        for (int64_t k = begin; k < end; ++k) {
-            const int64_t px = fx + k * stepX, py = fy + k * stepY;
-            const int32_t tx = x + int32_t(k);
-            Value sample = 0;
-            if (bilinear) {
-                if constexpr (!kIs1) sample = Bilinear(source, px, py);
-            } else {
-                sample = source.GetPixel(int32_t(px >> 16), int32_t(py >> 16));
-            }
-            if (sample == 0) continue;
-            if constexpr (kIs32)
-                PlotTilePixelOnTransparent32(this, tx, row, sample, 255);
-            else if constexpr (kIs8)
-                PlotTilePixelNormal8(this, tx, row, sample, 255);
-            else
-                BlendPixel(tx, row, 1, 255);
-        }
-        ReportProgressRatio(progress, row - y + 1, h);
+        TTurnedRow& line = rows[size_t(row - y)];
+        line.begin = x;
+        line.end = x + w;
+        line.u = ToFixed16(ur + cx + 0.5);
+        line.v = ToFixed16(vr + cy + 0.5);
+        line.du = stepX;
+        line.dv = stepY;
     }
+    TTurnedPaint paint;
+    paint.bilinear = antialias;
+    DrawTurned(source, rows.data(), y, h, paint, progress);
 }
 
 TILE_TEMPLATE

@@ -55,6 +55,13 @@ void TPageControl::SetTabsFitWidth(bool fit) {
     bar->setStyleSheet(fit ? QStringLiteral("QTabBar::tab { padding: 2px 3px; min-width: 0px; }") : QString());
 }
 
+int TPageControl::TabsWidth() const {
+    QTabBar* bar = static_cast<QTabWidget*>(widget_)->tabBar();
+    // The bar measures each tab with its whole caption, whatever it shortens where it has less room.
+    bar->ensurePolished();
+    return bar->sizeHint().width();
+}
+
 TTabSheet::TTabSheet(TPageControl* pageControl, std::string name)
     : TWinControl(pageControl, std::move(name)), pages_(pageControl) {
     auto* w = new detail::SurfaceWidget(this, nullptr);

@@ -20,6 +20,8 @@ public:
     // The tabs share the control's width in one row, without scroll arrows: their margins are
     // narrowed and, only if that is not enough, their captions shortened, so every tab shows.
     void SetTabsFitWidth(bool fit);
+    // The width the page control needs to show every tab with its whole caption in one row.
+    int TabsWidth() const;
 
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;

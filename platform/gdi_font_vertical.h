@@ -3,9 +3,11 @@
 // face therefore draws every wide character turned a quarter turn the other way, in the form the
 // font gives it for vertical writing (its 'vert' and 'vrt2' alternates: small kana and 、。 at the
 // upper right, brackets, ー and … turned), placed and advanced by the font's vertical metrics, so
-// that it stands upright in its column once the picture is turned. Characters of one byte in
-// Shift-JIS (ASCII and half-width katakana) are drawn as in the horizontal face and so lie sideways
-// in the column, as the system's own vertical faces draw them. platform/ only.
+// that it stands upright in its column once the picture is turned. A character the font has no
+// believable vertical form for follows the rules of gdi_font_vertical_rules.h instead; it is never
+// replaced by a glyph that is not its own. Characters of one byte in Shift-JIS (ASCII and half-width
+// katakana) are drawn as in the horizontal face and so lie sideways in the column, as the system's
+// own vertical faces draw them. platform/ only.
 #pragma once
 
 #include <QFont>
@@ -53,7 +55,8 @@ public:
     // A character's glyph in vertical writing, in font units.
     struct Glyph {
         bool found = false;   // the face has the character
-        uint32_t index = 0;   // the glyph, after the vertical substitutions
+        bool form = false;    // index is a vertical form the font substituted
+        uint32_t index = 0;   // the glyph, after the vertical substitutions that were believed
         int32_t originX = 0;  // the vertical origin from the horizontal one, y up
         int32_t originY = 0;
         int32_t advance = 0;  // vertical advance; 0 when the font has no vertical measures
@@ -63,6 +66,10 @@ private:
     const Glyph& Lookup(char32_t c) const;
     // Advance along the column of a glyph that was found, in pixels.
     int VerticalAdvance(const Glyph& g) const;
+    // Draws a character without a vertical form of its own by its rule (gdi_font_vertical_rules.h):
+    // pen is the start of its cell along the line, middle the middle of the line.
+    void DrawByRule(QPainter& painter, const QFont& font, char32_t c, int pen, int advance,
+                    double middle) const;
 
     QRawFont raw_;
     std::shared_ptr<VerticalShaper> shaper_;

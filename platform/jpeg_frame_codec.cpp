@@ -69,8 +69,10 @@ bool DecompressRows(const uint8_t* data, size_t size, int width, int height, uin
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    // A camera sends every frame as one scan; a frame of several (a progressive picture can hold
+    // thousands, each going over the whole frame again) is refused before any is decoded.
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width != JDIMENSION(width) ||
-        cinfo.image_height != JDIMENSION(height)) {
+        cinfo.image_height != JDIMENSION(height) || jpeg_has_multiple_scans(&cinfo)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

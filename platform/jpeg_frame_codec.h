@@ -15,8 +15,8 @@ bool EncodeJpegFromDibRows(const uint8_t* bits, int width, int height, int64_t s
                            int quality, std::vector<uint8_t>& out);
 
 // Decodes a JPEG picture into 0xAARRGGBB words, rows top first, alpha 0xFF. The picture must be
-// exactly width x height; false on damaged data or another size (the pixels are then unchanged
-// where no row was decoded).
+// exactly width x height in one scan; false on damaged data, another size or a picture of several
+// scans (the pixels are then unchanged where no row was decoded).
 bool DecodeJpegToPixels(const uint8_t* data, size_t size, int width, int height, uint32_t* pixels);
 
 }  // namespace platform

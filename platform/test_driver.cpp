@@ -1,5 +1,7 @@
 #include "platform/test_driver.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -7,14 +9,20 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include "platform/forms_form.h"
 #include "platform/forms_menus.h"
+#include "platform/forms_page_control.h"
 #include "platform/input_virtual_keys.h"
 #include "platform/qt_hosts.h"
+#include "platform/qt_text.h"
 
 // The toolkit's own entry for key events from the window system (what its test library calls).
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key,
@@ -222,6 +230,22 @@ void ChooseComboItem(TControl* combo, int index) {
     auto* w = static_cast<QComboBox*>(combo->Widget());
     w->setCurrentIndex(index);
     emit w->activated(index);
+}
+
+std::string TabShownText(TPageControl* pages, int index) {
+    QTabBar* bar = static_cast<QTabWidget*>(pages->Widget())->tabBar();
+    // The room the bar gives the tab's text before it shortens it, as it measures it itself.
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    option.rect = bar->tabRect(index);
+    option.tabIndex = index;
+    option.shape = bar->shape();
+    option.text = bar->tabText(index);
+    const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+    const bool pastTheRow = room.right() + 1 > bar->width();
+    const int width = std::max(0, std::min(room.right() + 1, bar->width()) - room.left());
+    return FromQString(bar->fontMetrics().elidedText(
+        option.text, pastTheRow ? Qt::ElideRight : bar->elideMode(), width, Qt::TextShowMnemonic));
 }
 
 void RunSoon(std::function<void()> fn) {

@@ -13,6 +13,7 @@ namespace platform {
 class TControl;
 class TForm;
 class TMenuItem;
+class TPageControl;
 
 namespace test {
 
@@ -55,6 +56,9 @@ void OpenMenu(TMenuItem* item);
 void ChooseMenuItem(TMenuItem* item);
 // The user picks an item of a combo box's list.
 void ChooseComboItem(TControl* combo, int index);
+// The caption the page control's tab shows (Shift-JIS): shortened with an ellipsis where the tab has
+// no room for all of it or runs past the end of the tab row.
+std::string TabShownText(TPageControl* pages, int index);
 // Runs fn from the event loop as soon as it runs (for modal dialogs).
 void RunSoon(std::function<void()> fn);
 // Handles every waiting event.

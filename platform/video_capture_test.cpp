@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <jpeglib.h>
+
 #include "platform/dib_header.h"
 #include "platform/jpeg_frame_codec.h"
 #include "platform/video_frame_convert.h"
@@ -69,6 +71,34 @@ TEST(VideoFrameConvert, ShortOrDamagedFramesLeaveThePictureAlone) {
     for (uint32_t p : pixels) EXPECT_EQ(p, 0x12345678u);
 }
 
+// A w x h grey picture in libjpeg's own progressive script.
+std::vector<uint8_t> ProgressiveGreyJpeg(int w, int h) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(size_t(w), 0x80);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
 TEST(VideoFrameConvert, JpegFramesOfTheRightSizeOnly) {
     // A grey 16 x 8 picture coded the way the AVI writer codes frames.
     std::vector<uint8_t> dib(size_t(DibRowStride(16, 24)) * 8, 0x80);
@@ -83,6 +113,10 @@ TEST(VideoFrameConvert, JpegFramesOfTheRightSizeOnly) {
     EXPECT_FALSE(ConvertVideoFrame(VideoPixelFormat::Jpeg, jpeg.data(), jpeg.size(), 8, 8, 0, pixels.data()));
     EXPECT_FALSE(
         ConvertVideoFrame(VideoPixelFormat::Jpeg, jpeg.data(), jpeg.size() / 2, 16, 8, 0, pixels.data()));
+    // A frame in many scans, each going over the whole frame again, is no camera's.
+    const std::vector<uint8_t> progressive = ProgressiveGreyJpeg(16, 8);
+    EXPECT_FALSE(ConvertVideoFrame(VideoPixelFormat::Jpeg, progressive.data(), progressive.size(), 16, 8, 0,
+                                   pixels.data()));
 }
 
 TEST(V4l2Capture, ReportsNoDeviceCleanly) {

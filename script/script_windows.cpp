@@ -25,6 +25,7 @@
 #include "support/file_services.h"
 #include "support/path_text.h"
 #include "support/textcode/sjis_utf8.h"
+#include "widgets/desktop_open.h"
 #include "widgets/folder_chooser.h"
 #include "widgets/message_box.h"
 #include "widgets/wait_cursor.h"
@@ -164,8 +165,7 @@ TFormScriptAbout::TFormScriptAbout() : TForm("TFormScriptAbout", TFormStyle::Nor
 TFormScriptAbout::~TFormScriptAbout() { DestroyComponents(); }
 
 void TFormScriptAbout::LabelURLClick(TObject*) {
-    CWaitCursorScope wait;
-    ShellOpen(kScriptLanguageUrl);
+    OpenPageWithDesktop(this, kScriptLanguageUrl);
 }
 
 // --- the script manager
@@ -403,8 +403,7 @@ void TFormScriptManage::ScriptRootItemClick(TObject*) {
 }
 
 void TFormScriptManage::ScriptRootOpenItemClick(TObject*) {
-    CWaitCursorScope wait;
-    ShellOpen(rootFolder);
+    OpenFolderWithDesktop(this, rootFolder);
 }
 
 void TFormScriptManage::EditItemClick(TObject*) { EditUndoItem->SetEnabled(Memo->CanUndo()); }

@@ -19,7 +19,6 @@
 #include "platform/forms_page_control.h"
 #include "platform/forms_paint_box.h"
 #include "platform/forms_status_bar.h"
-#include "platform/shell_open.h"
 #include "settings/form_new_texts.h"
 #include "settings/new_image_preview.h"
 #include "support/config_file.h"
@@ -27,8 +26,10 @@
 #include "support/file_services.h"
 #include "support/number_text.h"
 #include "support/paper_types.h"
+#include "support/refused_settings.h"
 #include "support/textcode/sjis_utf8.h"
 #include "widgets/color_chooser.h"
+#include "widgets/desktop_open.h"
 #include "widgets/message_box.h"
 #include "widgets/wait_cursor.h"
 
@@ -108,7 +109,8 @@ TFormNew::TFormNew() : TForm("TFormNew", TFormStyle::Normal, TBorderStyle::Dialo
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 382, 336, 80, 25);
 
     ApplyFormTexts(this, kFormNewTexts, kFormNewTextCount);
-    for (int32_t i = 0; i < kPaperTypeCount; ++i) ComboBoxType->Items().Add(Sjis(GetPaperType(i).caption));
+    for (int32_t i = 0; i < kPaperTypeCount; ++i)
+        ComboBoxType->Items().Add(Utf8ToSjis(PaperTypeCaption(i, false)));
     PaintBoxColor->SetHint(Sjis(u8"クリックで色指定"));
     EditWidth->SetImeEnabled(false);
     EditHeight->SetImeEnabled(false);
@@ -199,8 +201,14 @@ void TFormNew::FormCreate(TObject*) {
     SizeEdit.SetWidthUnit(unitX, dpi);
     SizeEdit.SetHeightUnit(unitY, dpi);
     const std::string stylePath = settingsFolder + kStyleFileName;
-    if (!settingsFolder.empty() && PathExists(stylePath))
-        stylesUnreadable = LoadCanvasPresets(&Styles, stylePath) != 0;
+    if (!settingsFolder.empty() && PathExists(stylePath)) {
+        EXmlRefusal refusal = EXmlRefusal::kNone;
+        stylesUnreadable = LoadCanvasPresets(&Styles, stylePath, &refusal) != 0;
+        if (refusal != EXmlRefusal::kNone) {
+            SetRefusedSettingsFileAside(stylePath, refusal);
+            stylesUnreadable = PathExists(stylePath);
+        }
+    }
     PreviewImage.Resize(PaintBoxPreview->Width(), PaintBoxPreview->Height());
     UpdateStatusBar();
 }
@@ -380,8 +388,7 @@ void TFormNew::ListBoxTemplateDblClick(TObject*) {
 }
 
 void TFormNew::ButtonTemplateClick(TObject*) {
-    CWaitCursorScope wait;
-    ShellOpen(templateFolder);
+    OpenFolderWithDesktop(this, templateFolder);
 }
 
 void TFormNew::DrawPreviews() {

@@ -38,7 +38,6 @@ const TLanguageText kFormNewBadSize = {u8"幅と高さは 1 から 32760 pixel �
 // clang-format on
 
 // clang-format off
-// clang-format off
 const TEnglishText kFormNewEnglish[] = {
     {"", "New Document"},
     {"TabSheetSize", "Size"},
@@ -73,10 +72,6 @@ const TEnglishText kFormNewOwnEnglish[] = {
     {"PaintBoxColor", "Click to choose the color", TEnglishProperty::Hint},
 };
 const int kFormNewOwnEnglishCount = int(sizeof kFormNewOwnEnglish / sizeof kFormNewOwnEnglish[0]);
-const TEnglishList kFormNewOwnEnglishLists[] = {
-    {"ComboBoxType", "Comic Contest ( 25.8 x 36.4 cm )\nDoujinshi ( 21.0 x 29.8 cm )\nComic Contest, Spread\nDoujinshi, Spread\nPostcard ( 10.0 x 14.8 cm )"},
-};
-const int kFormNewOwnEnglishListCount = int(sizeof kFormNewOwnEnglishLists / sizeof kFormNewOwnEnglishLists[0]);
 // clang-format on
 
 }  // namespace tavu

@@ -25,10 +25,9 @@ extern const int kFormNewEnglishCount;
 extern const TEnglishList kFormNewEnglishLists[];
 extern const int kFormNewEnglishListCount;
 
-// English texts beyond the published tables.
+// English texts beyond the published tables. The paper list's English items come from the paper
+// table (support/paper_types.h), which holds both languages' captions of every type.
 extern const TEnglishText kFormNewOwnEnglish[];
 extern const int kFormNewOwnEnglishCount;
-extern const TEnglishList kFormNewOwnEnglishLists[];
-extern const int kFormNewOwnEnglishListCount;
 
 }  // namespace tavu

@@ -344,9 +344,40 @@ TEST_F(PreferencesDialogTest, ActivationFocusesOkWhenItIsEnabled) {
     });
 }
 
+// Tab captions wider than the row the dialog was laid out with (a language's, or the face a system
+// gives for the dialog's): the dialog widens as it opens, so that every tab shows its whole caption,
+// with the pages and the buttons inside it, and takes its designed width again for captions that fit.
+TEST_F(PreferencesDialogTest, EveryTabShowsItsWholeCaptionAsTheDialogOpens) {
+    TPageControl* pages = form_->PageControl;
+    std::vector<std::string> designed;
+    for (int i = 0; i < pages->PageCount(); ++i) designed.push_back(pages->Pages(i)->Caption());
+    const auto expectWholeTabs = [pages](TFormEnv& f) {
+        test::Pump();
+        for (int i = 0; i < pages->PageCount(); ++i)
+            EXPECT_EQ(SjisToUtf8(test::TabShownText(pages, i)), SjisToUtf8(pages->Pages(i)->Caption())) << i;
+        EXPECT_LE(pages->Left() + pages->Width(), f.ClientWidth());
+        EXPECT_LE(f.BitBtnCancel->Left() + f.BitBtnCancel->Width(), f.ClientWidth());
+        EXPECT_GT(f.BitBtnOk->Left(), pages->Left() + pages->Width() - 2 * f.BitBtnOk->Width() - 20);
+    };
+    for (int i = 0; i < pages->PageCount(); ++i)
+        pages->Pages(i)->SetCaption(designed[size_t(i)] + J(" の設定"));
+    int wide = 0;
+    Run([&](TFormEnv& f) {
+        expectWholeTabs(f);
+        wide = f.ClientWidth();
+        EXPECT_GT(wide, 323);
+    });
+    for (int i = 0; i < pages->PageCount(); ++i) pages->Pages(i)->SetCaption(designed[size_t(i)]);
+    Run([&](TFormEnv& f) {
+        expectWholeTabs(f);
+        EXPECT_LT(f.ClientWidth(), wide);
+    });
+}
+
 TEST_F(PreferencesDialogTest, FormShowsItsDesignedTexts) {
     EXPECT_EQ(form_->Caption(), J("環境設定"));
-    EXPECT_EQ(form_->ClientWidth(), 323);
+    // Wider only where the tab captions need it.
+    EXPECT_GE(form_->ClientWidth(), 323);
     EXPECT_EQ(form_->ClientHeight(), 326);
     EXPECT_EQ(form_->PageControl->PageCount(), 6);
     EXPECT_EQ(form_->TabSheetPen->Caption(), J("その他 2"));

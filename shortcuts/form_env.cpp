@@ -1,5 +1,6 @@
 #include "shortcuts/form_env.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ std::string Sjis(const char8_t* utf8) {
     return Utf8ToSjis(reinterpret_cast<const char*>(utf8));
 }
 
+// The page control's designed width; the pages' controls are laid out within it.
+constexpr int kPagesWidth = 315;
+
 template <class T>
 T* Place(T* control, int left, int top, int width, int height) {
     control->SetBounds(left, top, width, height);
@@ -59,14 +63,14 @@ const char* const kLayerEditNames[14] = {"EditLayer1",  "EditLayer2",  "EditLaye
 TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(biSystemMenu);
     SetFormPosition(TPosition::ScreenCenter);
-    SetClientSize(323, 326);
+    SetClientSize(kPagesWidth + 8, 326);
     SetFont("Tahoma", 11);
 
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
     StatusBar->SetSimplePanel(true);
-    PageControl = Place(new TPageControl(this, "PageControl"), 4, 4, 315, 262);
-    // Six tabs in 315 pixels: without this the last one is cut behind scroll arrows.
+    PageControl = Place(new TPageControl(this, "PageControl"), 4, 4, kPagesWidth, 262);
+    // Six tabs in one row without scroll arrows; the dialog widens where their captions need it.
     PageControl->SetTabsFitWidth(true);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 160, 274, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 241, 274, 75, 25);
@@ -177,6 +181,8 @@ TFormEnv::TFormEnv() : TForm("TFormEnv", TFormStyle::Normal, TBorderStyle::Dialo
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnActivate = [this](TObject* s) { FormActivate(s); };
+    // The captions in force and the face the system gives for the dialog's decide the tabs' widths.
+    OnShow = [this](TObject*) { FitToTabs(); };
     CheckBoxThumb->OnClick = [this](TObject* s) { CheckBoxThumbClick(s); };
     CheckBoxBackup->OnClick = [this](TObject* s) { CheckBoxBackupClick(s); };
     CheckBoxThumbFolder->OnClick = [this](TObject* s) { CheckBoxThumbFolderClick(s); };
@@ -217,6 +223,17 @@ void TFormEnv::FormCreate(TObject*) {
     ComboBoxAction->Items().Clear();
     for (int id = 0; id < kShortcutCount; ++id) ComboBoxAction->Items().Add(CommandLabelJapanese(int8_t(id)));
     ComboBoxAction->SetItemIndex(0);
+}
+
+void TFormEnv::FitToTabs() {
+    const int grow = std::max(kPagesWidth, PageControl->TabsWidth()) - PageControl->Width();
+    if (grow == 0) return;
+    SetClientSize(ClientWidth() + grow, ClientHeight());
+    PageControl->SetWidth(PageControl->Width() + grow);
+    BitBtnOk->SetLeft(BitBtnOk->Left() + grow);
+    BitBtnCancel->SetLeft(BitBtnCancel->Left() + grow);
+    // Centred as it was shown.
+    SetLeft(Left() - grow / 2);
 }
 
 void TFormEnv::FormActivate(TObject*) {

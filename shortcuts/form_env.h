@@ -124,6 +124,10 @@ public:
     // Shows the key and Shift flag of the selected command and refreshes the conflict list; stores
     // nothing.
     void ShowSelectedShortcut();
+    // Widens the dialog past its designed width where the tab captions of the language in force, in
+    // the face the system gives, need it, and back, so that every tab shows its whole caption. Run
+    // each time the dialog is shown.
+    void FitToTabs();
 
     // While the program itself sets controls (filling the dialog before it is shown), the handlers that
     // the platform fires for those changes do nothing; the filler runs the checks it wants explicitly.

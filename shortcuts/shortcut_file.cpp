@@ -41,9 +41,9 @@ void ReadShortcutsDocument(const TiXmlDocument& doc) {
     const TiXmlElement* root = doc.FirstChildElement("Shortcuts");
     if (!root) return;
     ClearShortcuts();
-    const int count = CountXmlChildren(root, "Data");
-    for (int i = 0; i < count; ++i) {
-        const TiXmlElement* data = GetXmlChild(root, "Data", i);
+    // One walk along the children: a file of many thousand elements is read in time linear in its size.
+    for (const TiXmlElement* data = root->FirstChildElement("Data"); data;
+         data = data->NextSiblingElement("Data")) {
         const std::string type = GetXmlAttribute(data, "type");
         int32_t key = 0;
         try {
@@ -70,10 +70,11 @@ std::string WriteShortcutsXmlToMemory() {
     return PrintXmlDocument(doc);
 }
 
-void ReadShortcutsXml(const std::string& path) {
+void ReadShortcutsXml(const std::string& path, EXmlRefusal* refusal) {
+    if (refusal) *refusal = EXmlRefusal::kNone;
     if (!PathExists(path)) return;
     TiXmlDocument doc;
-    if (!LoadXmlFile(&doc, path)) return;
+    if (!LoadXmlFile(&doc, path, refusal)) return;
     ReadShortcutsDocument(doc);
 }
 

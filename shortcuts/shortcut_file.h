@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 
+#include "support/xml_shape.h"
+
 namespace tavu {
 
 // Writes the live table to path through a temporary file. False when the file could not be written;
@@ -19,8 +21,9 @@ std::string WriteShortcutsXmlToMemory();
 
 // Replaces the live table by the keys of the file: a command that the file does not name ends without
 // a key. A missing file, one that is not well-formed XML, and one without a "Shortcuts" root element
-// leave the table as it was.
-void ReadShortcutsXml(const std::string& path);
+// leave the table as it was; so does one refused for its shape (support/xml_shape.h), whose limit
+// then goes to *refusal (when given).
+void ReadShortcutsXml(const std::string& path, EXmlRefusal* refusal = nullptr);
 // The same for the file's bytes in memory (size bytes at data, no closing zero needed).
 void ReadShortcutsXmlFromMemory(const void* data, size_t size);
 

@@ -2,10 +2,10 @@
 
 #include <tinyxml.h>
 
-#include <string>
 #include <vector>
 
 #include "platform/clipboard.h"
+#include "support/xml_load_file.h"
 
 namespace tavu {
 
@@ -22,11 +22,10 @@ bool ClipboardHasXml() {
     }
     platform::CloseClipboard();
     if (!hasText || data.empty()) return false;
-    // The text ends at its first zero byte, or with the block.
-    const std::string text(data.begin(), data.end());
+    // The text ends at its first zero byte, or with the block; any other program may have put it
+    // there, so it is measured before it is parsed, as a file is.
     TiXmlDocument document;
-    document.Parse(text.c_str());
-    return !document.Error() && document.RootElement() != nullptr;
+    return ParseXmlText(&document, data.data(), data.size()) && document.RootElement() != nullptr;
 }
 
 }  // namespace tavu

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
+#include <unordered_map>
 
 #include "support/number_text.h"
 #include "support/textcode/sjis_utf8.h"
@@ -118,11 +119,12 @@ bool CConfigFile::GetBool(const std::string& section, const std::string& key, bo
     return true;
 }
 
-bool CConfigFile::Load(const std::string& path) {
+bool CConfigFile::Load(const std::string& path, EXmlRefusal* refusal) {
     // A missing or damaged file leaves whatever tree the parser built (possibly none); the walk takes
-    // what is there, so the store keeps its values and gains what could be read.
+    // what is there, so the store keeps its values and gains what could be read. A refused file
+    // leaves none.
     TiXmlDocument doc;
-    LoadXmlFile(&doc, path);
+    LoadXmlFile(&doc, path, refusal);
     return LoadDocument(doc);
 }
 
@@ -136,6 +138,12 @@ bool CConfigFile::LoadDocument(const TiXmlDocument& doc) {
     const TiXmlElement* root = doc.FirstChildElement(rootName.c_str());
     if (!root) return true;
 
+    // Sections and keys are found through indexes made for this load, so that a file of many
+    // thousand keys merges in time linear in its size; a scan for each would take the square.
+    std::unordered_map<std::string, size_t> sectionIndex;
+    for (size_t i = 0; i < sectionNames.size(); ++i) sectionIndex.emplace(sectionNames[i], i);
+    std::unordered_map<size_t, std::unordered_map<std::string, size_t>> keyIndexes;
+
     bool complete = true;
     for (const TiXmlElement* sectionElement = root->FirstChildElement(); sectionElement;
          sectionElement = sectionElement->NextSiblingElement()) {
@@ -148,8 +156,17 @@ bool CConfigFile::LoadDocument(const TiXmlDocument& doc) {
             complete = false;
             continue;
         }
-        int index = 0;
-        AddSection(section, index);
+        const auto [found, added] = sectionIndex.emplace(section, sectionNames.size());
+        const size_t index = found->second;
+        if (added) {
+            sectionNames.push_back(section);
+            sections.emplace_back();
+        }
+        CConfigValues& values = sections[index];
+        auto [keys, first] = keyIndexes.try_emplace(index);
+        if (first) {
+            for (size_t i = 0; i < values.size(); ++i) keys->second.emplace(values[i].name, i);
+        }
         for (const TiXmlElement* keyElement = sectionElement->FirstChildElement(); keyElement;
              keyElement = keyElement->NextSiblingElement()) {
             const std::string key = MakeValidUtf8(keyElement->Value());
@@ -181,7 +198,10 @@ bool CConfigFile::LoadDocument(const TiXmlDocument& doc) {
                 complete = false;
                 value.name = key;
             }
-            SetValue(section, value);
+            // As SetValue: a key met before takes the new value in its place.
+            const auto [slot, isNew] = keys->second.emplace(key, values.size());
+            if (isNew) values.push_back(value);
+            else values[slot->second] = value;
         }
     }
     return complete;

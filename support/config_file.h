@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/config_value.h"
+#include "support/xml_shape.h"
 
 class TiXmlDocument;
 
@@ -29,7 +30,9 @@ public:
     // whose type is unknown is kept without a value; a num or real key whose text is not a number, and
     // an element left without a name where a damaged file breaks off, are skipped, so the store keeps
     // what it held. Answers false when any key was kept without a value or skipped, true otherwise.
-    bool Load(const std::string& path);
+    // A file refused for its shape (support/xml_shape.h) adds nothing either; the limit it broke goes
+    // to *refusal (when given).
+    bool Load(const std::string& path, EXmlRefusal* refusal = nullptr);
     // The same for the file's bytes in memory (size bytes at data, no closing zero needed).
     bool LoadFromMemory(const void* data, size_t size);
 

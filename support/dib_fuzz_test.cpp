@@ -36,6 +36,8 @@ void Feed(const Bytes& block) {
 
 TEST(DibFuzz, TruncatedAndDamagedBlocksStayInsideTheirBuffers) {
     tavu::SeedRandom(113);
+    // The entry lowers the pixel budget for its own run; the tests after this one keep the program's.
+    const int64_t budget = tavu::GetPicturePixelBudget();
     const std::vector<std::pair<uint16_t, uint32_t>> kinds = {{1, 0},
                                                               {8, 0},
                                                               {16, 0},
@@ -69,4 +71,5 @@ TEST(DibFuzz, TruncatedAndDamagedBlocksStayInsideTheirBuffers) {
             }
         }
     }
+    tavu::SetPicturePixelBudget(budget);
 }

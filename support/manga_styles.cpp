@@ -87,15 +87,14 @@ void CMangaStyles::RemoveStyle(int32_t index) {
     styles.erase(styles.begin() + index);
 }
 
-int LoadCanvasPresets(CMangaStyles* styles, const std::string& path) {
+int LoadCanvasPresets(CMangaStyles* styles, const std::string& path, EXmlRefusal* refusal) {
     TiXmlDocument doc;
-    if (!LoadXmlFile(&doc, path)) return -1;
+    if (!LoadXmlFile(&doc, path, refusal)) return -1;
     const TiXmlElement* root = doc.FirstChildElement("Styles");
     if (!root) return -1;
-    const int count = CountXmlChildren(root, "Style");
-    for (int i = 0; i < count; ++i) {
+    for (const TiXmlElement* e = root->FirstChildElement("Style"); e; e = e->NextSiblingElement("Style")) {
         TMangaStyle s;
-        if (ReadStyle(GetXmlChild(root, "Style", i), &s)) styles->styles.push_back(s);
+        if (ReadStyle(e, &s)) styles->styles.push_back(s);
     }
     return 0;
 }

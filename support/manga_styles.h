@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/xml_shape.h"
+
 namespace tavu {
 
 struct TMangaStyle {
@@ -41,8 +43,9 @@ public:
 // duplicates are checked). An entry that lacks an attribute, or whose width, height or dpi is not
 // wholly a number (or not a usable one: sizes must be finite, the resolution at least 1), is passed
 // over. 0 when the file was read (even with entries passed over); -1, adding nothing, when it cannot
-// be read or parsed or has no "Styles" element.
-int LoadCanvasPresets(CMangaStyles* styles, const std::string& path);
+// be read or parsed or has no "Styles" element; a file refused for its shape (support/xml_shape.h)
+// gives the limit it broke in *refusal (when given).
+int LoadCanvasPresets(CMangaStyles* styles, const std::string& path, EXmlRefusal* refusal = nullptr);
 // Replaces the file with the whole list; the previous file stays when the write fails. 0 on success,
 // -1 on failure.
 int SaveCanvasPresets(const CMangaStyles& styles, const std::string& path);

@@ -1,11 +1,15 @@
 // Reading XML into the XML library's tree from memory or from a file, with the text padded so that a
-// file cut off inside a multi-byte character cannot lead the parser past its end.
+// file cut off inside a multi-byte character cannot lead the parser past its end, and measured first
+// so that no text nested or attributed beyond the limits of support/xml_shape.h reaches the parser.
+// Every XML text the program reads goes through these two functions.
 #pragma once
 
 #include <tinyxml.h>
 
 #include <cstddef>
 #include <string>
+
+#include "support/xml_shape.h"
 
 namespace tavu {
 
@@ -23,10 +27,12 @@ size_t PrepareXmlText(const void* data, size_t size, char* out);
 // Replaces the document's content by the XML text of size bytes at data (it needs no closing zero). The
 // encoding is detected by the library: UTF-8 unless the declaration names another. False when the text
 // is empty or not well-formed; the document then holds whatever the parser built before the fault.
-bool ParseXmlText(TiXmlDocument* document, const void* data, size_t size);
+// A text beyond kXmlNestingLimit or kXmlAttributeLimit is not parsed at all: false, the document left
+// empty, and the limit it broke in *refusal (when given; kNone in every other case).
+bool ParseXmlText(TiXmlDocument* document, const void* data, size_t size, EXmlRefusal* refusal = nullptr);
 
 // Reads the file at the Shift-JIS path into memory and parses it as ParseXmlText does. False, with the
 // document emptied, when the file is missing, empty or cannot be read.
-bool LoadXmlFile(TiXmlDocument* document, const std::string& path);
+bool LoadXmlFile(TiXmlDocument* document, const std::string& path, EXmlRefusal* refusal = nullptr);
 
 }  // namespace tavu

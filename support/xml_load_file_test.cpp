@@ -51,6 +51,8 @@ void ParseAtGuard(const GuardedBlock& block, const std::string& text, size_t pad
     const size_t n = PrepareXmlText(text.data(), text.size(), prepared.data());
     char* out = block.End(n + padding);
     std::memcpy(out, prepared.data(), n + padding);
+    // The measure that goes before the parser reads as far as the parser does.
+    MeasureXmlText(out, kXmlNestingLimit, kXmlAttributeLimit);
     TiXmlDocument doc;
     doc.Parse(out, nullptr, TIXML_DEFAULT_ENCODING);
 }

@@ -1,5 +1,6 @@
 // Test fixtures for the XML readers: texts that end inside a multi-byte UTF-8 character, as a settings
-// file cut off by a full disk or a crash does. Header-only, for tests.
+// file cut off by a full disk or a crash does, and texts whose elements nest deeper than any reader
+// takes. Header-only, for tests.
 #pragma once
 
 #include <string>
@@ -20,6 +21,23 @@ inline std::vector<std::string> CutUtf8Characters() {
         for (size_t k = 1; k < c.size(); ++k) cuts.push_back(c.substr(0, k));
     }
     return cuts;
+}
+
+// levels copies of open, then levels copies of close: "<a><a>...</a></a>". Forty thousand levels make
+// a 280 KB file, deep enough to run the parser's stack out were it parsed.
+inline std::string Nested(int levels, const std::string& open = "<a>", const std::string& close = "</a>") {
+    std::string text;
+    text.reserve(size_t(levels) * (open.size() + close.size()));
+    for (int i = 0; i < levels; ++i) text += open;
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+}
+
+// One element named name with count attributes a0="0" a1="1" ...
+inline std::string WithAttributes(const std::string& name, int count) {
+    std::string text = "<" + name;
+    for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    return text + "/>";
 }
 
 }  // namespace tavu::testxml

@@ -32,8 +32,13 @@ import time
 # Flags that belong to producing an object, not to checking the source.
 DROP_WITH_VALUE = {"-o", "-MF", "-MT", "-MQ"}
 DROP = {"-c", "-MD", "-MMD"}
-# The noise image is computed while compiling (image/CMakeLists.txt gives clang builds the same).
-EXTRA = ["-fconstexpr-steps=100000000", "-Wno-unknown-warning-option"]
+EXTRA = ["-Wno-unknown-warning-option"]
+# The noise image is computed while compiling, beyond clang's default limit of constant-evaluation
+# steps (image/CMakeLists.txt gives clang builds the same). Only that source gets the higher limit:
+# with it, clang also tries to evaluate at compile time every initializer that merely could be
+# constant, and a loop over a page of pixels then takes minutes instead of failing at once.
+LONG_CONSTANT_EVALUATION = ("image/noise_image.cpp",)
+CONSTEXPR_STEPS = ["-fconstexpr-steps=100000000"]
 
 
 def check_flags(entry, clang):
@@ -59,7 +64,8 @@ def check_flags(entry, clang):
         if arg in DROP or arg.startswith("-fsanitize") or arg == entry["file"]:
             continue
         out.append(arg)
-    return tuple(out + EXTRA)
+    extra = EXTRA + (CONSTEXPR_STEPS if entry["file"].endswith(LONG_CONSTANT_EVALUATION) else [])
+    return tuple(out + extra)
 
 
 # Names that two sources of a batch both define for themselves ("static" helpers, anonymous

@@ -46,4 +46,23 @@ double CTextBalloon::GetPixelSize(double value, int dpi) const {
     return pixels;
 }
 
+namespace {
+
+thread_local CTextRasterBudget* innermost = nullptr;
+
+}  // namespace
+
+CTextRasterBudget::CTextRasterBudget(int64_t pixels) : left_(pixels < 0 ? 0 : pixels), outer_(innermost) {
+    innermost = this;
+}
+
+CTextRasterBudget::~CTextRasterBudget() { innermost = outer_; }
+
+bool CTextRasterBudget::Take(int64_t pixels) {
+    if (!innermost) return true;
+    if (pixels < 0 || pixels > innermost->left_) return false;
+    innermost->left_ -= pixels;
+    return true;
+}
+
 }  // namespace tavu

@@ -96,4 +96,25 @@ public:
     bool Render1(CImage1& out, int dpi, CTextSurface& surface) const;
 };
 
+// While one lives, the texts laid out on its thread share its pixels: a text whose raster would take
+// more than are left is refused like a text too large, and nothing is allocated for it. A reader
+// of files puts one around its objects, so that texts laid out from a file's settings together stay
+// within what the file may take.
+class CTextRasterBudget {
+public:
+    explicit CTextRasterBudget(int64_t pixels);
+    ~CTextRasterBudget();
+    CTextRasterBudget(const CTextRasterBudget&) = delete;
+    CTextRasterBudget& operator=(const CTextRasterBudget&) = delete;
+
+    int64_t Left() const { return left_; }
+    // Takes the pixels of one raster from the innermost budget of this thread; false, taking
+    // nothing, when fewer are left. True when no budget lives.
+    static bool Take(int64_t pixels);
+
+private:
+    int64_t left_;
+    CTextRasterBudget* outer_;
+};
+
 }  // namespace tavu

@@ -90,7 +90,7 @@ bool DrawLines(const CTextBalloon& t, int dpi, bool antialias, int32_t e, CTextS
     if (lead < 0) textH += int64_t(t.lines.size()) * -int64_t(lead);
     const int64_t surfaceW = std::max<int64_t>(1, textW + 2 * int64_t(e));
     const int64_t surfaceH = std::max<int64_t>(1, textH + 2 * int64_t(e));
-    if (!RasterSizeAllowed(surfaceW, surfaceH)) return false;
+    if (!RasterSizeAllowed(surfaceW, surfaceH) || !CTextRasterBudget::Take(surfaceW * surfaceH)) return false;
 
     platform::TDeviceContext* dc = surface.Begin(int32_t(surfaceW), int32_t(surfaceH), antialias);
     if (!dc) return false;
@@ -148,7 +148,7 @@ bool TurnRaster(const CImage32& picture, double angle, bool bilinear, CImage32* 
     if (!std::isfinite(bw) || !std::isfinite(bh)) return false;
     const double w = std::ceil(bw), h = std::ceil(bh);
     if (w > double(CTextBalloon::kMaxRasterSide) || h > double(CTextBalloon::kMaxRasterSide)) return false;
-    if (!RasterSizeAllowed(int64_t(w), int64_t(h))) return false;
+    if (!RasterSizeAllowed(int64_t(w), int64_t(h)) || !CTextRasterBudget::Take(int64_t(w) * int64_t(h))) return false;
     if (!out->Resize(int32_t(w), int32_t(h)) || !out->pixels) return false;
     out->Fill(0);
     if (!bilinear) {

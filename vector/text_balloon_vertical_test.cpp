@@ -4,20 +4,18 @@
 // turned), and the balloon matches the picture kept in testdata/.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/test_fixture_path.h"
 #include "image/test_png.h"
-#include "platform/gdi_device_context.h"
 #include "platform/test_app.h"
-#include "support/text_render.h"
 #include "support/textcode/sjis_utf8.h"
 #include "vector/text_balloon.h"
+#include "vector/vertical_text_test_util.h"
 
 namespace tavu {
 namespace {
@@ -25,90 +23,18 @@ namespace {
 constexpr int kSize = 40;
 const std::string kFixture = TestFixturePath("testdata/vertical_balloon_ipamincho.png");
 
-// The alpha of a picture, or of a part of it.
-struct Plane {
-    int w = 0, h = 0;
-    std::vector<int> a;
-    int At(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? 0 : a[size_t(y * w + x)]; }
-};
-
-Plane AlphaOf(const CImage32& image, const NRECT& box) {
-    Plane p;
-    p.w = box.width;
-    p.h = box.height;
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x) p.a.push_back(int(image.GetPixel(box.x + x, box.y + y) >> 24));
-    return p;
-}
-
-Plane TurnedClockwise(const Plane& p) {
-    Plane t;
-    t.w = p.h;
-    t.h = p.w;
-    t.a.resize(p.a.size());
-    for (int y = 0; y < t.h; ++y)
-        for (int x = 0; x < t.w; ++x) t.a[size_t(y * t.w + x)] = p.At(y, p.h - 1 - x);
-    return t;
-}
-
-// The box of the pixels of an area with more than a quarter coverage.
-NRECT InkBox(const CImage32& image, const NRECT& area) {
-    NRECT box;
-    for (int y = area.y; y < area.Bottom(); ++y)
-        for (int x = area.x; x < area.Right(); ++x)
-            if ((image.GetPixel(x, y) >> 24) > 64) box.Union(NRECT(x, y, 1, 1));
-    return box;
-}
-
-// How much two glyph pictures differ, 0 (alike) to 1 (nothing in common): the summed difference of
-// their coverage over their summed coverage, at the best offset of up to two pixels.
-double Mismatch(const Plane& a, const Plane& b) {
-    double best = 1;
-    for (int dy = -2; dy <= 2; ++dy) {
-        for (int dx = -2; dx <= 2; ++dx) {
-            double diff = 0, sum = 0;
-            for (int y = -2; y < std::max(a.h, b.h) + 2; ++y) {
-                for (int x = -2; x < std::max(a.w, b.w) + 2; ++x) {
-                    const int p = a.At(x, y), q = b.At(x + dx, y + dy);
-                    diff += std::abs(p - q);
-                    sum += p + q;
-                }
-            }
-            if (sum > 0) best = std::min(best, diff / sum);
-        }
-    }
-    return best;
-}
+using testtools::AlphaOf;
+using testtools::InkBox;
+using testtools::Mismatch;
+using testtools::Plane;
+using testtools::TurnedClockwise;
 
 CTextBalloon Balloon(const char* face, std::vector<std::string> utf8Lines, bool column) {
-    CTextBalloon t;
-    t.SetFont(face, 128);
-    t.unitPixel = true;
-    t.cs = kSize;
-    t.column = column;
-    t.textColor = 0xff000000u;
-    for (const std::string& line : utf8Lines) t.AddLine(Utf8ToSjis(line));
-    return t;
+    return testtools::Balloon(face, utf8Lines, column, kSize);
 }
 
-// Each character of a Shift-JIS line with its advance in the face.
 std::vector<std::pair<std::string, int>> Cells(const char* face, const std::string& sjis) {
-    CTextRender render;
-    render.SetFace(face, 128);
-    render.SetHeight(kSize);
-    render.SetAntialias(true);
-    uint32_t pixel = 0;
-    auto dc = platform::CreateMemoryDC(&pixel, 1, 1, 1);
-    render.SelectFont(dc.get());
-    std::vector<std::pair<std::string, int>> cells;
-    for (const char* p = sjis.c_str(); *p != 0;) {
-        NRECT cell;
-        const int32_t n = render.DrawChar(dc.get(), p, 0, 0, false, cell, false);
-        cells.push_back({std::string(p, size_t(n)), cell.width});
-        p += n;
-    }
-    render.ReleaseFont(dc.get());
-    return cells;
+    return testtools::Cells(face, sjis, kSize);
 }
 
 // The character drawn alone in horizontal text with the horizontal face: upright, as a reader

@@ -121,10 +121,15 @@ void ApplyListsOf(TForm* form, TKeptWindow& kept) {
         if (!combo) continue;
         TKeptList keptList{l.list, {}};
         for (int i = 0; i < combo->Items().Count(); ++i) keptList.items.push_back(combo->Items().Strings(i));
+        // Each English item takes the place of the window's entry at its index, the index being what
+        // the window's code reads: an entry without an English item stays as it is and English items
+        // past the window's entries are left out, so that no choice is lost and the selection keeps
+        // its meaning.
+        std::vector<std::string> items = keptList.items;
+        for (size_t i = 0; i < items.size() && i < l.items.size(); ++i) items[i] = l.items[i];
         kept.lists.push_back(std::move(keptList));
         const int selected = combo->ItemIndex();
-        combo->Items().Clear();
-        for (const std::string& item : l.items) combo->Items().Add(item);
+        combo->Items().Assign(items);
         combo->SetItemIndex(l.keepSelection ? selected : -1);
     }
 }

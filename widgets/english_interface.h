@@ -56,7 +56,8 @@ void AddEnglishTexts(const std::string& windowClass, const std::vector<TEnglishT
 const TEnglishWindow* FindEnglishWindow(const std::string& windowClass);
 
 // A drop-down list whose items the switch replaces, as many and in the same order as the Japanese
-// ones, so that the selected index keeps its meaning; keepSelection false leaves no selection.
+// ones, so that the selected index keeps its meaning; keepSelection false leaves no selection. Each
+// item stands in for the window's entry at its index: the list never gains or loses an entry.
 void RegisterEnglishItemList(const std::string& windowClass, const std::string& list,
                              std::vector<std::string> items, bool keepSelection = true);
 

@@ -14,6 +14,10 @@ namespace tavu {
 
 class CConfigFile;
 
+// What the first-start layout leaves between two windows of a column, and a window that grows keeps
+// between itself and the window under it.
+constexpr int kToolWindowGap = 2;
+
 // Where a tool window's keys and wheel notches go; its panel host gives them, reading the main
 // window's routes as each event comes. An empty route forwards nothing.
 struct TToolWindowRoutes {
@@ -43,6 +47,13 @@ protected:
     void StorePlacement(CConfigFile* config) const;
     // The end of every default placement: the window is shown, moved inside the screens.
     void ShowPlaced();
+    // Sizes the window to what it shows now, keeping the shown tool windows under it clear as the
+    // first-start layout stacks a column: a window that stood just under this one's bottom edge
+    // follows that edge, up or down, by as much as it moved (unless going up would put it over
+    // another window), and a window the grown one would now cover moves down to just under it; the
+    // windows under a moved one follow it in turn. Like the layout, this keeps the windows apart
+    // rather than inside the screen's bottom edge.
+    void SetContentSize(int clientWidth, int clientHeight);
 
 private:
     std::string section_;

@@ -1,6 +1,6 @@
 // The open dialog's preview as a user sees it: names typed into the running dialog choose pictures, a
-// folder and a damaged file, the switch is clicked, and the preview and its size text are read back
-// from the screen.
+// folder, a damaged file and one that would keep the reader for a minute, the switch is clicked, and
+// the preview and its size text are read back from the screen.
 #include "formats/images/form_open_preview.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "formats/images/hostile_pictures_test_util.h"
 #include "formats/images/png_file.h"
 #include "image/image_tile.h"
 #include "image/runtime_info.h"
@@ -88,6 +89,8 @@ protected:
         ASSERT_TRUE(testtools::WriteWholeFile(
             Path("damaged.png"), {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0}));
         ASSERT_TRUE(MakeFolder(Path("sub")));
+        // 12,000 scans of a few bytes, each going over all of the picture's blocks again.
+        ASSERT_TRUE(testtools::WriteWholeFile(Path("scans.jpg"), hostile::ManyScanJpeg(2048, 2048, 12000)));
     }
 
     std::string Path(const std::string& name) const { return dir_.Path() + "/" + name; }
@@ -151,7 +154,7 @@ TEST_F(OpenPreviewTest, FoldersDamagedFilesAndTheSwitchClearThePreview) {
         Choose("wide.png");
         ASSERT_TRUE(dialog.PreviewValid());
 
-        for (const char* name : {"sub", "damaged.png", "missing.png"}) {
+        for (const char* name : {"sub", "damaged.png", "missing.png", "scans.jpg"}) {
             Choose("wide.png");
             Choose(name);
             EXPECT_FALSE(dialog.PreviewValid()) << name;

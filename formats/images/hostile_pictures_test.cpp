@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "document/manga_engine.h"
 #include "formats/images/bmp_tiles.h"
 #include "formats/images/hostile_pictures_test_util.h"
 #include "formats/images/jpeg_file.h"
+#include "formats/images/jpeg_scans.h"
 #include "formats/images/load_image_file.h"
 #include "formats/images/picture_decode.h"
 #include "formats/images/picture_failure.h"
 #include "formats/images/png_file.h"
+#include "formats/images/psd_input.h"
+#include "formats/images/psd_layered.h"
 #include "formats/images/radiance_hdr.h"
 #include "formats/images/tiff_file.h"
 #include "image/child_memory_test_util.h"
@@ -263,6 +267,122 @@ TEST_F(HostilePictures, TgaFilesCountTheRecordBesideThePicture) {
     SetPicturePixelBudget(int64_t(1) << 20);
     EXPECT_TRUE(image.LoadTga(rgba)) << TakePictureFailure();
     SetPicturePixelBudget(saved);
+}
+
+// A progressive file of thousands of scans, each a few bytes that send the decoder over every block
+// again, is refused from its markers before any scan is read, by every use and every way in: the
+// 8192 x 8192 file of 12,000 scans (1.6 MB) and the 16384 x 16384 one of 2,400 would keep 128 MB and
+// 512 MB of coefficients while they are read.
+TEST_F(HostilePictures, ProgressiveJpegOfThousandsOfScansIsRefusedBeforeAnyIsRead) {
+    struct Case {
+        const char* file;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"scans12000.jpg", ManyScanJpeg(8192, 8192, 12000)},
+        {"scans2400.jpg", ManyScanJpeg(16384, 16384, 2400)},
+    };
+    EXPECT_LT(cases[0].bytes.size(), 1700000u);
+    for (const Case& c : cases) {
+        const std::string path = Write(c.file, c.bytes);
+        for (EPictureUse use : kEveryUse) {
+            const std::string what = std::string(c.file) + " as " + PictureSizeLimit(use).name;
+            const TChildRun run = RunInChildMeasured([&] {
+                CImage32 image;
+                int32_t dpi = 0;
+                TakePictureFailure();
+                const bool loaded = LoadImageFileFor(use, image, path, ".jpg", &dpi);
+                return loaded || TakePictureFailure().empty();
+            });
+            ASSERT_TRUE(run.ran) << what;
+            EXPECT_FALSE(run.result) << what;
+            EXPECT_LT(run.peakGrowthMb, kRefusalMb) << what;
+        }
+        // Embedded in a document, and as a PSD file's thumbnail in the open dialog.
+        const TChildRun embedded = RunInChildMeasured([&] {
+            CImage32 image;
+            CPictureBudget budget;
+            return DecodePictureBytes(c.bytes.data(), c.bytes.size(), "jpg", EPictureUse::kObjectImage,
+                                      &budget, &image) ||
+                   DecodePsdJpegThumbnail(image, c.bytes.data(), int32_t(c.bytes.size()));
+        });
+        ASSERT_TRUE(embedded.ran) << c.file;
+        EXPECT_FALSE(embedded.result) << c.file;
+        EXPECT_LT(embedded.peakGrowthMb, kRefusalMb) << c.file;
+        CImage32 image;
+        EXPECT_FALSE(DecodeJpegFromMemory(image, c.bytes.data(), int32_t(c.bytes.size())));
+        EXPECT_EQ(TakePictureFailure(), "JPEG: the file has more than 64 scans") << c.file;
+    }
+}
+
+// Within the limits a many-scan file is read: up to 64 scans, going over no more than 8 times the
+// pixels of the use's largest picture. libjpeg's own progressive script (8 passes over a colour
+// picture at half colour resolution, 6 over a grey one) is read at the largest size the memory its
+// coefficients take lets through, for every use.
+TEST_F(HostilePictures, JpegScansAreHeldToTheirCountAndTheWorkOfTheUse) {
+    const int64_t saved = GetPicturePixelBudget();
+    struct Case {
+        const char* what;
+        Bytes file;
+        int64_t budget;
+        EPictureUse use;
+        const char* refusal;  // null: read
+    };
+    const Case cases[] = {
+        {"64 scans", ManyScanJpeg(64, 64, 64), saved, EPictureUse::kBrushTip, nullptr},
+        {"65 scans", ManyScanJpeg(64, 64, 65), saved, EPictureUse::kDocument, "more than 64 scans"},
+        // 24 scans of 4096 blocks go over 6.3 M pixels: 8 passes over 2^20 pixels are 8.4 M, over
+        // 2^19 pixels 4.2 M.
+        {"24 scans, budget 2^20", ManyScanJpeg(512, 512, 24), 1 << 20, EPictureUse::kDocument, nullptr},
+        {"24 scans, budget 2^19", ManyScanJpeg(512, 512, 24), 1 << 19, EPictureUse::kPreview,
+         "takes more work to read than a preview may take"},
+    };
+    for (const Case& c : cases) {
+        SetPicturePixelBudget(c.budget);
+        CPictureUseScope use(c.use);
+        CImage32 image;
+        TakePictureFailure();
+        EXPECT_EQ(DecodeJpegFromMemory(image, c.file.data(), int32_t(c.file.size())), c.refusal == nullptr)
+            << c.what;
+        const std::string why = TakePictureFailure();
+        if (c.refusal) {
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << c.what << ": " << why;
+        }
+    }
+    // The largest the memory rule lets through: 1 MB of picture and 0.75 MB (colour at half
+    // resolution) or 0.5 MB (grey) of coefficients, at 4 bytes for each pixel of the budget.
+    const std::pair<Bytes, int64_t> legal[] = {{EncodeJpeg(512, 512, true, true), 458752},
+                                               {EncodeJpeg(512, 512, false, true), 393216}};
+    for (const auto& [file, budget] : legal) {
+        SetPicturePixelBudget(budget);
+        for (EPictureUse use : kEveryUse) {
+            CPictureUseScope scope(use);
+            CImage32 image;
+            EXPECT_TRUE(DecodeJpegFromMemory(image, file.data(), int32_t(file.size())))
+                << PictureSizeLimit(use).name << " " << TakePictureFailure();
+        }
+    }
+    SetPicturePixelBudget(saved);
+}
+
+// A PSD file whose layer records declare rectangles far larger than any data it holds is refused
+// from the records, before a layer is made: one layer of 30000 x 30000, or twenty, in 12 KB.
+TEST_F(HostilePictures, PsdLayersLargerThanTheirDataAreRefusedFromTheRecords) {
+    for (const int32_t layers : {1, 20}) {
+        const Bytes file = HugeLayerPsd(layers);
+        EXPECT_LT(file.size(), 13100u);
+        const TChildRun run = RunInChildMeasured([&] {
+            CPsdInput in;
+            in.OpenMemory(file.data(), file.size());
+            CMangaEngine document(nullptr, nullptr);
+            EPsdError error = EPsdError::kNone;
+            return !LoadPsdLayeredFrom(&in, &document, true, false, nullptr, &error) &&
+                   error == EPsdError::kDamaged && document.GetLayerCount() == 0;
+        });
+        ASSERT_TRUE(run.ran) << layers;
+        EXPECT_TRUE(run.result) << layers;
+        EXPECT_LT(run.peakGrowthMb, kRefusalMb) << layers;
+    }
 }
 
 }  // namespace

@@ -100,17 +100,21 @@ inline Bytes PngChunk(const char* type, const Bytes& data, uint32_t declared) {
     return c;
 }
 
-// A 1 x 1 RGB PNG whose text chunk, after or before the image data, declares 2 GB and holds
-// nothing: some 70 bytes.
-inline Bytes LyingChunkPng(bool textFirst) {
-    const Bytes raw = {0, 0x12, 0x34, 0x56};  // filter byte, one pixel
-    Bytes idat(64);
+// A side x side RGB PNG of the colour 0x123456 whose text chunk, after or before the image data,
+// declares 2 GB and holds nothing: some 70 bytes for one pixel.
+inline Bytes LyingChunkPng(bool textFirst, uint32_t side = 1) {
+    Bytes raw;
+    for (uint32_t y = 0; y < side; ++y) {
+        raw.push_back(0);  // filter byte
+        for (uint32_t x = 0; x < side; ++x) raw.insert(raw.end(), {0x12, 0x34, 0x56});
+    }
+    Bytes idat(raw.size() + 64);
     uLongf size = idat.size();
     compress(idat.data(), &size, raw.data(), raw.size());
     idat.resize(size);
     Bytes ihdr;
-    AppendBe32(ihdr, 1);
-    AppendBe32(ihdr, 1);
+    AppendBe32(ihdr, side);
+    AppendBe32(ihdr, side);
     ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
     Bytes f = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const Bytes header = PngChunk("IHDR", ihdr, 13), data = PngChunk("IDAT", idat, uint32_t(idat.size()));
@@ -193,6 +197,104 @@ inline Bytes TruncatedJpegBomb() {
         }
     }
     f.resize(std::min<size_t>(f.size(), 234));
+    return f;
+}
+
+inline void AppendBe16(Bytes& b, uint16_t v) {
+    b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
+}
+
+// Bits written from the most significant down, with a zero stuffed after every 0xFF byte as JPEG's
+// entropy-coded data need; the last byte is filled with ones.
+struct JpegBits {
+    Bytes& out;
+    uint32_t byte = 0;
+    int filled = 0;
+    void Put(uint32_t value, int bits) {
+        for (int i = bits - 1; i >= 0; --i) {
+            byte = byte << 1 | ((value >> i) & 1);
+            if (++filled < 8) continue;
+            out.push_back(uint8_t(byte));
+            if (uint8_t(byte) == 0xFF) out.push_back(0);
+            byte = 0;
+            filled = 0;
+        }
+    }
+    void Flush() {
+        while (filled != 0) Put(1, 1);
+    }
+};
+
+// A grey progressive JPEG of w x h in `scans` scans, as an attacker writes it: the first gives every
+// block its mean in a bit each; every further one refines all 63 other coefficients of every block
+// and ends them all at once in end-of-band runs of up to 32767 blocks, a few bytes per scan. The
+// decoder still goes over every block's coefficients once per scan.
+inline Bytes ManyScanJpeg(int32_t w, int32_t h, int32_t scans) {
+    Bytes f = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    f.insert(f.end(), 64, 1);  // one quantisation table of ones
+    f.insert(f.end(), {0xFF, 0xC2, 0, 11, 8});
+    AppendBe16(f, uint16_t(h));
+    AppendBe16(f, uint16_t(w));
+    f.insert(f.end(), {1, 1, 0x11, 0});
+    // The mean's table: category 0 in one bit. The band's table: end-of-band runs of 2^n to
+    // 2^(n+1) - 1 blocks, n = 0 .. 14, in four bits each.
+    f.insert(f.end(), {0xFF, 0xC4, 0, 2 + 17 + 1 + 17 + 15, 0x00, 1});
+    f.insert(f.end(), 15, 0);
+    f.push_back(0);
+    f.insert(f.end(), {0x10, 0, 0, 0, 15});
+    f.insert(f.end(), 12, 0);
+    for (uint8_t n = 0; n < 15; ++n) f.push_back(uint8_t(n << 4));
+    const int64_t blocks = int64_t((w + 7) / 8) * ((h + 7) / 8);
+    f.insert(f.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0});
+    {
+        JpegBits bits{f};
+        for (int64_t i = 0; i < blocks; ++i) bits.Put(0, 1);
+        bits.Flush();
+    }
+    for (int32_t s = 1; s < scans; ++s) {
+        f.insert(f.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0x10});
+        JpegBits bits{f};
+        for (int64_t left = blocks; left > 0;) {
+            const int64_t run = std::min<int64_t>(left, 32767);
+            int n = 0;
+            while ((int64_t(2) << n) <= run) ++n;
+            bits.Put(uint32_t(n), 4);
+            bits.Put(uint32_t(run - (int64_t(1) << n)), n);
+            left -= run;
+        }
+        bits.Flush();
+    }
+    f.insert(f.end(), {0xFF, 0xD9});
+    return f;
+}
+
+// A 64 x 64 RGB PSD file (12 KB, its merged image raw) whose `layers` records each declare a layer
+// of 30000 x 30000 pixels and hold no channel data.
+inline Bytes HugeLayerPsd(int32_t layers) {
+    Bytes f = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3};
+    AppendBe32(f, 64);
+    AppendBe32(f, 64);
+    f.insert(f.end(), {0, 8, 0, 3});
+    AppendBe32(f, 0);  // colour mode data
+    AppendBe32(f, 0);  // image resources
+    Bytes info;
+    AppendBe16(info, uint16_t(layers));
+    for (int32_t i = 0; i < layers; ++i) {
+        AppendBe32(info, 0);
+        AppendBe32(info, 0);
+        AppendBe32(info, 30000);
+        AppendBe32(info, 30000);
+        AppendBe16(info, 0);  // no channels
+        info.insert(info.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', 255, 0, 8, 0});
+        AppendBe32(info, 0);  // no extra data
+    }
+    if (info.size() & 1) info.push_back(0);
+    AppendBe32(f, uint32_t(info.size() + 8));
+    AppendBe32(f, uint32_t(info.size()));
+    f.insert(f.end(), info.begin(), info.end());
+    AppendBe32(f, 0);  // global mask
+    f.insert(f.end(), {0, 0});
+    f.resize(f.size() + 64 * 64 * 3, 0x80);
     return f;
 }
 

@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "formats/images/jpeg_scans.h"
 #include "formats/images/picture_failure.h"
 #include "formats/images/picture_memory.h"
 #include "formats/images/picture_save_file.h"
@@ -51,6 +52,31 @@ void OnMessage(j_common_ptr cinfo, int level) {
 bool Fail(const std::string& why) {
     SetPictureFailure("JPEG: " + why);
     return false;
+}
+
+// True for no reason; else the reason is given. The reason is gone once the condition that asks has
+// been taken, before anything leaves through longjmp.
+bool Allowed(const std::string& refusal) {
+    return refusal.empty() || Fail(refusal);
+}
+
+// Holds the decoder, while it reads, to the scans and the work the file was let through for: the
+// monitor is called before every row of a scan's data, and counts each scan as it starts.
+struct TScanMonitor {
+    jpeg_progress_mgr base;
+    int scan = 0;
+    int64_t blocks = 0;
+};
+
+void OnProgress(j_common_ptr common) {
+    const j_decompress_ptr cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    TScanMonitor* monitor = reinterpret_cast<TScanMonitor*>(common->progress);
+    if (cinfo->input_scan_number == monitor->scan) return;
+    monitor->scan = cinfo->input_scan_number;
+    monitor->blocks += JpegScanBlocks(*cinfo, cinfo->cur_comp_info, cinfo->comps_in_scan);
+    // Left as libjpeg's own errors leave it.
+    if (!Allowed(JpegScansRefusal(*cinfo, monitor->scan, monitor->blocks)))
+        std::longjmp(reinterpret_cast<TJpegError*>(common->err)->exit, 1);
 }
 
 // Ink to light: the stored values of Adobe files are inverted (255 - ink).
@@ -143,6 +169,11 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, const TJpegRows& 
         jpeg_destroy_decompress(&cinfo);
         return Fail(PictureMemoryRefusal(w, h));
     }
+    // A file of many scans is held to its scans before any is read.
+    if (jpeg_has_multiple_scans(&cinfo) && !Allowed(ListedJpegScansRefusal(cinfo, data, size, file))) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     if (accept && !(*accept)(int32_t(w), int32_t(h))) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -152,6 +183,9 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, const TJpegRows& 
     cinfo.mem->max_memory_to_use = long(std::min<int64_t>(libraryBytes, LONG_MAX));
     const bool ink = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = ink ? JCS_CMYK : JCS_EXT_BGRA;
+    TScanMonitor monitor{};
+    monitor.base.progress_monitor = OnProgress;
+    cinfo.progress = &monitor.base;
     // A many-scan file is read whole here: one whose data end early is refused before the picture
     // is allocated.
     jpeg_start_decompress(&cinfo);

@@ -38,18 +38,7 @@ bool LoadTiff(CImage32& image, const std::string& path, int32_t* dpi) {
     return true;
 }
 
-}  // namespace
-
-bool LoadImageFile(CImage32& image, const std::string& path, const std::string& extension, int32_t* dpi) {
-    return LoadImageFileFor(EPictureUse::kDocument, image, path, extension, dpi);
-}
-
-bool LoadImageFileFor(EPictureUse use, CImage32& image, const std::string& path, const std::string& extension,
-                      int32_t* dpi) {
-    *dpi = 600;
-    // Every reader below checks the size its file declares against the use's limit before it
-    // allocates anything.
-    CPictureUseScope scope(use);
+bool LoadByExtension(CImage32& image, const std::string& path, const std::string& extension, int32_t* dpi) {
     if (extension == ".bmp") return LoadBmpFile(image, path);
     if (extension == ".jpg" || extension == ".jpeg") return LoadJpegFile(image, path);
     if (extension == ".png") {
@@ -68,6 +57,21 @@ bool LoadImageFileFor(EPictureUse use, CImage32& image, const std::string& path,
     if (extension == ".tif" || extension == ".tiff") return LoadTiff(image, path, dpi);
     SetPictureFailure("the file's kind is not supported");
     return false;
+}
+
+}  // namespace
+
+bool LoadImageFile(CImage32& image, const std::string& path, const std::string& extension, int32_t* dpi) {
+    return LoadImageFileFor(EPictureUse::kDocument, image, path, extension, dpi);
+}
+
+bool LoadImageFileFor(EPictureUse use, CImage32& image, const std::string& path, const std::string& extension,
+                      int32_t* dpi) {
+    *dpi = 600;
+    // Every reader checks the size its file declares against the use's limit before it allocates
+    // anything.
+    CPictureUseScope scope(use);
+    return PictureReadAnswer(LoadByExtension(image, path, extension, dpi));
 }
 
 }  // namespace tavu

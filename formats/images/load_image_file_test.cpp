@@ -1,13 +1,17 @@
 // The loader by extension: the reader is chosen by the lower-cased extension alone, only TIFF gives
-// a resolution, and grey and bilevel TIFF files come out as their colours.
+// a resolution, grey and bilevel TIFF files come out as their colours, and a read that succeeds
+// leaves no failure reason.
 #include "formats/images/load_image_file.h"
 
 #include <gtest/gtest.h>
 
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
+#include "formats/images/hostile_pictures_test_util.h"
 #include "formats/images/jpeg_file.h"
+#include "formats/images/picture_decode.h"
 #include "formats/images/picture_failure.h"
+#include "formats/images/png_file.h"
 #include "formats/images/psd_write.h"
 #include "formats/images/tiff_file.h"
 #include "image/image32.h"
@@ -97,6 +101,48 @@ TEST(LoadImageFile, PsdFilesGiveTheirMergedImage) {
     TakePictureFailure();
     EXPECT_FALSE(LoadImageFile(image, path, ".psd", &dpi));
     EXPECT_FALSE(TakePictureFailure().empty());
+}
+
+// A read that succeeds leaves no failure reason behind, so the message of the next failure carries
+// only its own: a 4 x 4 PNG whose text chunk after the pixels lies about its length reads for every
+// use of a picture, though libpng gives a reason for the text, and a damaged file read next gives its
+// own reason alone.
+TEST(LoadImageFile, ASuccessfulReadLeavesNoReason) {
+    ScratchFolder dir;
+    const std::string lying = dir.Path() + "/lying.png", damaged = dir.Path() + "/damaged.bmp";
+    const hostile::Bytes png = hostile::LyingChunkPng(false, 4);
+    ASSERT_TRUE(WriteWholeFile(lying, png));
+    ASSERT_TRUE(WriteWholeFile(damaged, {'B', 'M', 1, 2, 3}));
+
+    // The reader itself: what libpng says of the text after the pixels is not kept.
+    {
+        CPngDecoder decoder;
+        CImage32 image;
+        ASSERT_TRUE(decoder.Open(lying));
+        ASSERT_TRUE(ReadPngRows32(decoder, &image, nullptr));
+    }
+    EXPECT_EQ(TakePictureFailure(), "");
+
+    for (const EPictureUse use : {EPictureUse::kBrushTip, EPictureUse::kPattern, EPictureUse::kObjectImage}) {
+        SCOPED_TRACE(PictureSizeLimit(use).name);
+        // Nor does a reason stay that an earlier failure left unshown.
+        SetPictureFailure("PNG: Read Error");
+        CImage32 image;
+        int32_t dpi = 0;
+        ASSERT_TRUE(LoadImageFileFor(use, image, lying, ".png", &dpi));
+        EXPECT_EQ(image.width, 4);
+        EXPECT_EQ(image.GetPixel(3, 3), 0xFF123456u);
+        EXPECT_EQ(TakePictureFailure(), "");
+        EXPECT_FALSE(LoadImageFileFor(use, image, damaged, ".bmp", &dpi));
+        const std::string own = TakePictureFailure();
+        EXPECT_EQ(own.rfind("BMP: ", 0), 0u) << own;
+    }
+
+    // A picture object inside a document or layer file.
+    CImage32 image;
+    ASSERT_TRUE(
+        DecodePictureBytes(png.data(), png.size(), "png", EPictureUse::kObjectImage, nullptr, &image));
+    EXPECT_EQ(TakePictureFailure(), "");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ std::string& Reason() {
 
 }  // namespace
 
-void SetPictureFailure(const std::string& why) { Reason() = why; }
+void SetPictureFailure(std::string why) { Reason() = std::move(why); }
 
 void SetPictureFailureFromErrno(const std::string& what) {
     const int err = errno;
@@ -25,6 +25,11 @@ std::string TakePictureFailure() {
     std::string why;
     why.swap(Reason());
     return why;
+}
+
+bool PictureReadAnswer(bool read) {
+    if (read) Reason().clear();
+    return read;
 }
 
 }  // namespace tavu

@@ -8,10 +8,15 @@
 
 namespace tavu {
 
-void SetPictureFailure(const std::string& why);
+void SetPictureFailure(std::string why);
 // what, then ": " and the system's text for errno.
 void SetPictureFailureFromErrno(const std::string& what);
 // The reason given since the last call (empty when none), which is cleared.
 std::string TakePictureFailure();
+
+// The entry points of the picture readers pass their answer through this: a read that succeeded
+// leaves no reason behind, whatever was noted before it or on its way (a damaged part of the file
+// the reader could do without), so the next failure's message shows only its own.
+bool PictureReadAnswer(bool read);
 
 }  // namespace tavu

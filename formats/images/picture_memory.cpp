@@ -11,9 +11,11 @@ constexpr const char* kNotEnoughMemory = "Not enough memory";
 
 }  // namespace
 
-std::string NotEnoughMemoryText(int64_t width, int64_t height) {
-    return std::string(kNotEnoughMemory) + "\n\n" + std::to_string(width * height * 4 / 1024 / 1024) + " MB";
+std::string NotEnoughMemoryBytesText(int64_t bytes) {
+    return std::string(kNotEnoughMemory) + "\n\n" + std::to_string(bytes / 1024 / 1024) + " MB";
 }
+
+std::string NotEnoughMemoryText(int64_t width, int64_t height) { return NotEnoughMemoryBytesText(width * height * 4); }
 
 std::string TakeNotEnoughMemoryText() {
     int64_t width = 0, height = 0;

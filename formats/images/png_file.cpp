@@ -99,6 +99,12 @@ void ConfigureBgra(CPngDecoder& d) {
 
 void ConfigureIndices(CPngDecoder&) {}
 
+// What follows the rows (text chunks, the end marker). Kept free of objects with destructors, since
+// libpng leaves it through longjmp.
+void ReadTail(png_structp png, png_infop info) {
+    if (setjmp(png_jmpbuf(png)) == 0) png_read_end(png, info);
+}
+
 bool Usable(const CPngDecoder& d, const void* target) {
     if (d.png && d.info && target && !d.rowsRead) return true;
     SetPictureFailure("PNG: the file is not open");
@@ -109,9 +115,12 @@ bool Usable(const CPngDecoder& d, const void* target) {
 
 CPngDecoder::~CPngDecoder() {
     if (png) {
-        // The rest of the file after the rows; an error there changes nothing read.
+        // The rest of the file after the rows; an error there changes nothing read, and the reason
+        // libpng gives for it is not kept: the read succeeded.
         if (rowsRead) {
-            if (setjmp(png_jmpbuf(png)) == 0) png_read_end(png, info);
+            std::string before = TakePictureFailure();
+            ReadTail(png, info);
+            SetPictureFailure(std::move(before));
         }
         png_destroy_read_struct(&png, &info, nullptr);
     }

@@ -14,6 +14,7 @@
 #include "formats/images/psd_blend_mode.h"
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_merged.h"
+#include "image/picture_limits.h"
 #include "image/pixel_value.h"
 #include "image/tile_row_writer.h"
 #include "support/textcode/sjis_utf16.h"
@@ -39,6 +40,11 @@ struct TLayerRecord {
     std::vector<TChannelEntry> channels;
     uint8_t opacity = 255;
     bool clipping = false;
+    bool protectAlpha = false;
+    bool visible = true;
+    uint8_t mode = 0;
+    // Nothing when the record has no extra data: the layer keeps the name it is made with.
+    std::optional<std::string> name;
     CMangaLayer* layer = nullptr;
     int32_t Width() const { return right - left; }
     int32_t Height() const { return bottom - top; }
@@ -96,7 +102,7 @@ std::string LayerNameFrom(const std::string& field, const std::optional<std::u16
 }
 
 // One layer record: its rectangle, channel list, blend fields and extra data (mask data and blending
-// ranges passed over by their lengths, then the name). A new layer is added for it.
+// ranges passed over by their lengths, then the name).
 bool ReadRecord(TReadState* s, int64_t infoEnd, TLayerRecord* record) {
     CPsdInput* in = s->in;
     uint16_t channels;
@@ -119,14 +125,11 @@ bool ReadRecord(TReadState* s, int64_t infoEnd, TLayerRecord* record) {
         int64_t(extraLength) > infoEnd - in->Position())
         return s->Fail(EPsdError::kDamaged);
     const int64_t extraEnd = in->Position() + extraLength;
-    int32_t index = 0;
-    record->layer = s->document->AddLayer32(&index);
-    if (!record->layer) return s->Fail(EPsdError::kTooManyLayers);
     record->opacity = opacity;
     record->clipping = clipping == 1;
-    record->layer->prop.protectAlpha = (layerBits & 1) != 0;
-    record->layer->prop.visible = (layerBits & 2) == 0;
-    record->layer->prop.mode = PsdBlendMode(blend + 4);
+    record->protectAlpha = (layerBits & 1) != 0;
+    record->visible = (layerBits & 2) == 0;
+    record->mode = PsdBlendMode(blend + 4);
     if (extraLength == 0) return true;
     uint32_t maskLength, rangesLength;
     uint8_t nameLength;
@@ -139,7 +142,7 @@ bool ReadRecord(TReadState* s, int64_t infoEnd, TLayerRecord* record) {
     // The name field is padded to a multiple of 4 bytes; the additional layer information follows.
     const int64_t padding = (4 - (1 + int64_t(nameLength)) % 4) % 4;
     if (padding <= extraEnd - in->Position()) in->Skip(padding);
-    record->layer->prop.name = LayerNameFrom(name, ReadUnicodeName(in, extraEnd));
+    record->name = LayerNameFrom(name, ReadUnicodeName(in, extraEnd));
     return in->Seek(extraEnd) || s->Fail(EPsdError::kDamaged);
 }
 
@@ -147,6 +150,52 @@ bool IsGreyLayer(const TLayerRecord& record) {
     int32_t colour = 0;
     for (const TChannelEntry& c : record.channels) colour += c.id >= 0 ? 1 : 0;
     return colour == 1;
+}
+
+// The channels a layer's pixels are made of; the others (layer masks, spot colours) are passed over.
+bool IsUsedChannel(const TLayerRecord& record, const TChannelEntry& channel) {
+    return channel.id == kTransparencyId ||
+           (IsGreyLayer(record) ? channel.id == 0 : channel.id >= 0 && channel.id <= 2);
+}
+
+// What the records ask for, from the records alone, before any layer is made. Every channel's bytes
+// must be in the layer data that follows the records, and a layer's rectangle must be one its
+// channels can describe: each channel it is made of must be as long as the fewest bytes that hold
+// the rectangle (raw, or PackBits with its table of row lengths and at most 128 bytes from every
+// two), and a rectangle with pixels needs such a channel at all, since the layer is made as large
+// as its rectangle whatever the data hold. The rectangles together must then fit the document's
+// budget: the reader keeps the whole of every rectangle, the part past the canvas too (as far as
+// kLayerReach), so each counts whole.
+bool CheckRecords(TReadState* s, const std::vector<TLayerRecord>& records, int64_t dataBytes) {
+    int64_t channelBytes = 0, pixels = 0;
+    for (const TLayerRecord& record : records) {
+        const int64_t h = record.Height(), area = int64_t(record.Width()) * h;
+        const int64_t fewest = 2 + std::min(area, 2 * h + PackBitsMinimumInput(area));
+        bool described = area == 0;
+        for (const TChannelEntry& channel : record.channels) {
+            channelBytes += channel.length;
+            if (area == 0 || !IsUsedChannel(record, channel)) continue;
+            if (channel.length < fewest) return s->Fail(EPsdError::kDamaged);
+            described = true;
+        }
+        if (!described) return s->Fail(EPsdError::kDamaged);
+        pixels += area;
+    }
+    if (channelBytes > dataBytes) return s->Fail(EPsdError::kDamaged);
+    return pixels <= DocumentPixelBudget() || s->Fail(EPsdError::kLayersTooLarge);
+}
+
+// The layer a record stands for, added above the others with the record's fields.
+bool MakeLayer(TReadState* s, TLayerRecord* record) {
+    int32_t index = 0;
+    record->layer = s->document->AddLayer32(&index);
+    if (!record->layer) return s->Fail(EPsdError::kTooManyLayers);
+    TMangaLayerProp& prop = record->layer->prop;
+    prop.protectAlpha = record->protectAlpha;
+    prop.visible = record->visible;
+    prop.mode = record->mode;
+    if (record->name) prop.name = *record->name;
+    return true;
 }
 
 bool HasTransparency(const TLayerRecord& record) {
@@ -178,8 +227,7 @@ bool ReadChannel(TReadState* s, const TLayerRecord& record, const TChannelEntry&
     if (int64_t(channel.length) > infoEnd - start) return s->Fail(EPsdError::kDamaged);
     const int64_t end = start + channel.length;
     const bool grey = IsGreyLayer(record);
-    const bool used = channel.id == kTransparencyId || (grey ? channel.id == 0 : channel.id >= 0 && channel.id <= 2);
-    if (used && area > 0) {
+    if (IsUsedChannel(record, channel) && area > 0) {
         uint16_t compression;
         if (channel.length < 2 || !in->U16(&compression)) return s->Fail(EPsdError::kDamaged);
         const int64_t data = int64_t(channel.length) - 2;
@@ -423,6 +471,9 @@ bool ReadDocument(TReadState* s, bool reduceDepth, bool ignoreColour) {
             if (!ReadRecord(s, infoEnd, &records[size_t(i)])) return false;
             channelTotal += int32_t(records[size_t(i)].channels.size());
         }
+        if (!CheckRecords(s, records, infoEnd - in->Position())) return false;
+        for (TLayerRecord& record : records)
+            if (!MakeLayer(s, &record)) return false;
         std::vector<uint8_t> values;
         int32_t channelStep = 0;
         for (TLayerRecord& record : records) {

@@ -11,9 +11,12 @@
 #include "document/manga_engine.h"
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_layered.h"
+#include "image/picture_limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 22)) return 0;
+    // The layers' rectangles together are held to four times this.
+    tavu::SetPicturePixelBudget(int64_t(1) << 22);
     tavu::CPsdInput in;
     in.OpenMemory(data, size);
     tavu::CMangaEngine document(nullptr, nullptr);

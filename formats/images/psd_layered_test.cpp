@@ -7,6 +7,7 @@
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_test_util.h"
 #include "formats/images/psd_write.h"
+#include "image/picture_limits.h"
 #include "platform/test_tools.h"
 #include "support/textcode/sjis_utf8.h"
 
@@ -413,6 +414,54 @@ TEST(PsdLayeredReader, RefusesWhatItCannotReadWithTheReason) {
         EXPECT_FALSE(l.ok) << c.what;
         EXPECT_EQ(l.error, c.error) << c.what;
     }
+}
+
+// A layer is made as large as its rectangle, so the rectangle must be one its channels can describe,
+// and all the rectangles together must fit a document; both are checked from the records, before any
+// layer is made.
+TEST(PsdLayeredReader, LayerRectanglesMustBeDescribedByTheirChannelsAndFitTheDocument) {
+    // 256 x 2 of one value in the fewest bytes: the compression field, the row lengths and two
+    // packets of 128 copies a row.
+    ChannelRecord fewest{0, {0, 1, 0, 4, 0, 4}};
+    for (int i = 0; i < 4; ++i) fewest.stored.insert(fewest.stored.end(), {0x81, 9});
+    LayerRecord packed = Rect(0, 0, 256, 2);
+    packed.channels = {fewest};
+    const Loaded read = Load(psd_test::BuildPsd(RgbFile(4, 2, {packed})));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.doc->GetLayerAt(0)->tiles32.GetPixel(255, 1), 0xFF090909u);
+
+    LayerRecord good = Rect(0, 0, 4, 2);
+    good.channels = {RawChannel(0, Bytes(8, 3))};
+    LayerRecord shortOfOne = packed;
+    shortOfOne.channels[0].stored.pop_back();
+    LayerRecord masksOnly = Rect(0, 0, 4, 2);
+    masksOnly.channels = {RawChannel(-2, Bytes(8, 255))};
+    const struct {
+        const char* what;
+        std::vector<LayerRecord> layers;
+    } undescribed[] = {
+        {"a channel a byte short of the rectangle", {good, shortOfOne}},
+        {"a rectangle with no channel", {good, Rect(0, 0, 4, 2)}},
+        {"a rectangle with a layer mask only", {good, masksOnly}},
+    };
+    for (const auto& c : undescribed) {
+        const Loaded l = Load(psd_test::BuildPsd(RgbFile(4, 2, c.layers)));
+        EXPECT_FALSE(l.ok) << c.what;
+        EXPECT_EQ(l.error, EPsdError::kDamaged) << c.what;
+        EXPECT_EQ(l.doc->GetLayerCount(), 0) << c.what;
+    }
+
+    // Four times a budget of 1000 pixels: two layers of 40 x 40 fit, three do not, wherever they lie.
+    const int64_t saved = GetPicturePixelBudget();
+    SetPicturePixelBudget(1000);
+    LayerRecord inside = Rect(0, 0, 40, 40), outside = Rect(-60, -60, 40, 40);
+    inside.channels = outside.channels = {RawChannel(0, Bytes(1600, 5))};
+    EXPECT_TRUE(Load(psd_test::BuildPsd(RgbFile(10, 10, {inside, outside}))).ok);
+    const Loaded tooLarge = Load(psd_test::BuildPsd(RgbFile(10, 10, {inside, outside, outside})));
+    EXPECT_FALSE(tooLarge.ok);
+    EXPECT_EQ(tooLarge.error, EPsdError::kLayersTooLarge);
+    EXPECT_EQ(tooLarge.doc->GetLayerCount(), 0);
+    SetPicturePixelBudget(saved);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ enum class EPsdError : uint8_t {
     kCompression,
     kDamaged,
     kTooManyLayers,
+    kLayersTooLarge,
     kNoMemory,
     kTooLarge,
     kCannotCreate,

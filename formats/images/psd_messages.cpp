@@ -29,6 +29,8 @@ const TPsdErrorText kPsdErrorTexts[] = {
      u8"ZIP-compressed image data is not supported."},
     {EPsdError::kDamaged, u8"ファイルが壊れているか、途中で切れています。", u8"The file is damaged or cut short."},
     {EPsdError::kTooManyLayers, u8"レイヤーが 256 枚を超えています。", u8"The file has more than 256 layers."},
+    {EPsdError::kLayersTooLarge, u8"レイヤーの大きさの合計が、ひとつのドキュメントで扱える上限を超えています。",
+     u8"The layers together are larger than one document may hold."},
     {EPsdError::kNoMemory, u8"メモリが足りません。", u8"Not enough memory."},
     {EPsdError::kTooLarge, u8"PSD形式で保存できるのは幅と高さが 30000 pixel までの画像です。",
      u8"PSD files hold images of at most 30000 pixels in width and height."},

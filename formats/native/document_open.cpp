@@ -10,6 +10,7 @@
 #include "formats/native/document_open_texts.h"
 #include "formats/native/document_save.h"
 #include "formats/native/form_open_preview_gfx.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/picture_open.h"
 #include "formats/native/psd_document.h"
 #include "formats/native/svk_container.h"
@@ -20,7 +21,6 @@
 #include "support/file_services.h"
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
-#include "support/xml_load_file.h"
 #include "vector/font_list.h"
 #include "widgets/message_box.h"
 #include "widgets/wait_cursor.h"
@@ -82,7 +82,7 @@ bool OpenNative(COpenHost* host, const std::string& path, const std::string& ext
 // (10 x 10 when it names none), at 300 dpi.
 bool OpenVectorLayer(COpenHost* host, const std::string& path, const std::string& name, bool recent) {
     TiXmlDocument xml;
-    if (!LoadXmlFile(&xml, path)) return false;
+    if (!LoadNativeXmlFile(&xml, path)) return false;
     const TiXmlElement* root = xml.FirstChildElement("VL");
     if (!root) return false;
     std::unique_ptr<CMangaEngine> document = host->MakeDocument();

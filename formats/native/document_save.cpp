@@ -79,13 +79,6 @@ EImageSave CSaveWindow::SaveImageFile(const std::string& path, const std::string
     return SavePictureDocument(this, path, ext);
 }
 
-bool CSaveWindow::AskExportOptions(int32_t& width, int32_t& height, bool, bool&, int32_t&) {
-    CMangaEngine* document = GetDocument();
-    width = document ? document->width : 1;
-    height = document ? document->height : 1;
-    return true;
-}
-
 bool CSaveWindow::RenderToImage32(CImage32&, bool, bool&, int32_t&) { return false; }
 
 bool CSaveWindow::RenderToTiles32(CImageTile32&, bool, bool&, int32_t&) { return false; }

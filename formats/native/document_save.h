@@ -34,12 +34,11 @@ public:
     // PSD, BMP, TIFF, PNG, TGA and JPEG, with their questions and option windows; the picture
     // writers of formats/native/picture_save.h unless replaced.
     virtual EImageSave SaveImageFile(const std::string& path, const std::string& ext);
-    // What the picture writers need of the window: the export options asked of the user (the
-    // canvas size, whether transparency is kept, the JPEG quality; false when the user declined),
-    // the whole document flattened after asking them, and the active layer copied into a grid of the
-    // canvas's size. Without a window of its own nothing is asked and nothing rendered.
-    virtual bool AskExportOptions(int32_t& width, int32_t& height, bool alphaAvailable, bool& keepAlpha,
-                                  int32_t& quality);
+    // What the picture writers need of the window: the whole document flattened after the export
+    // options were asked of the user (whether transparency is kept, offered when alphaAvailable; the
+    // JPEG quality, asked when not 0; false when the user declined or the picture could not be made,
+    // which the window has said), and the active layer copied into a grid of the canvas's size.
+    // Without a window of its own nothing is asked and nothing rendered.
     virtual bool RenderToImage32(CImage32& image, bool alphaAvailable, bool& keepAlpha, int32_t& quality);
     virtual bool RenderToTiles32(CImageTile32& grid, bool alphaAvailable, bool& keepAlpha, int32_t& quality);
     virtual void CopyActiveLayer32(CImageTile32& grid) { (void)grid; }

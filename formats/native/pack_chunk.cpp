@@ -122,62 +122,77 @@ bool CPackerDecode::LoadFromMemory(const void* data, int64_t size) {
     std::vector<uint8_t> copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     data_.swap(copy);
     damaged_ = false;
-    return true;
-}
-
-bool CPackerDecode::FindChunk(const std::string& name, TPackChunkHeader* header, std::vector<uint8_t>* data) {
-    data->clear();
+    // The chunks in file order, up to a header that is not "PAC ", that does not fit or whose sizes
+    // contradict each other: those after it are not reachable.
+    index_.clear();
     const int64_t total = int64_t(data_.size());
     int64_t pos = 0;
     while (total - pos >= TPackChunkHeader::kSize) {
         const uint8_t* p = data_.data() + pos;
-        if (std::memcmp(p, "PAC ", 4) != 0) return false;
+        if (std::memcmp(p, "PAC ", 4) != 0) break;
         TPackChunkHeader h;
         ReadPackChunkHeader(p, &h);
         const int64_t chunkSize = h.chunkSize;
-        if (chunkSize < TPackChunkHeader::kSize || chunkSize > total - pos) return false;
-        const int64_t payloadRoom = chunkSize - TPackChunkHeader::kSize;
-        if (int64_t(h.storedSize) > payloadRoom) return false;
-        const size_t nameLength = strnlen(h.name, TPackChunkHeader::kNameBytes);
-        const bool match = nameLength == name.size() && std::memcmp(h.name, name.data(), nameLength) == 0;
-        if (match && (h.method == kChunkStored || h.method == kChunkZlib)) {
-            const uint8_t* payload = p + TPackChunkHeader::kSize;
-            if (h.method == kChunkStored) {
-                if (h.uncompressedSize > h.storedSize) return false;
-                *header = h;
-                data->assign(payload, payload + h.uncompressedSize);
-                return true;
-            }
-            // zlib cannot expand a stream by more than about 1032 to 1.
-            const int64_t bound = int64_t(h.storedSize) * 1032 + 1024;
-            if (int64_t(h.uncompressedSize) > bound || int64_t(h.uncompressedSize) > kMaxInflatedChunk) return false;
-            *header = h;
-            if (h.uncompressedSize == 0) return true;
-            data->assign(h.uncompressedSize, 0);
-            int64_t unpacked = 0;
-            if (!InflateBuffer(payload, h.storedSize, data->data(), &unpacked, h.uncompressedSize) ||
-                unpacked != int64_t(h.uncompressedSize)) {
-                // What decoded stays; zeros after it.
-                damaged_ = true;
-                z_stream s{};
-                if (inflateInit(&s) == Z_OK) {
-                    s.next_in = const_cast<Bytef*>(payload);
-                    s.avail_in = h.storedSize;
-                    s.next_out = data->data();
-                    s.avail_out = h.uncompressedSize;
-                    inflate(&s, Z_SYNC_FLUSH);
-                    const size_t got = s.total_out;
-                    inflateEnd(&s);
-                    std::memset(data->data() + got, 0, data->size() - got);
-                } else {
-                    std::memset(data->data(), 0, data->size());
-                }
-            }
-            return true;
-        }
+        if (chunkSize < TPackChunkHeader::kSize || chunkSize > total - pos) break;
+        if (int64_t(h.storedSize) > chunkSize - TPackChunkHeader::kSize) break;
+        if (h.method == kChunkStored || h.method == kChunkZlib)
+            index_.emplace(std::string(h.name, strnlen(h.name, TPackChunkHeader::kNameBytes)), pos);
         pos += chunkSize;
     }
-    return false;
+    return true;
+}
+
+bool CPackerDecode::LocateChunk(const std::string& name, TPackChunkHeader* header, const uint8_t** payload) const {
+    const auto found = index_.find(name);
+    if (found == index_.end()) return false;
+    const uint8_t* p = data_.data() + found->second;
+    TPackChunkHeader h;
+    ReadPackChunkHeader(p, &h);
+    if (h.method == kChunkStored) {
+        if (h.uncompressedSize > h.storedSize) return false;
+    } else {
+        // zlib cannot expand a stream by more than about 1032 to 1.
+        const int64_t bound = int64_t(h.storedSize) * 1032 + 1024;
+        if (int64_t(h.uncompressedSize) > bound || int64_t(h.uncompressedSize) > kMaxInflatedChunk) return false;
+    }
+    *header = h;
+    *payload = p + TPackChunkHeader::kSize;
+    return true;
+}
+
+bool CPackerDecode::FindChunk(const std::string& name, TPackChunkHeader* header, std::vector<uint8_t>* data,
+                              int64_t maxBytes) {
+    data->clear();
+    TPackChunkHeader h;
+    const uint8_t* payload = nullptr;
+    if (!LocateChunk(name, &h, &payload) || int64_t(h.uncompressedSize) > maxBytes) return false;
+    *header = h;
+    if (h.method == kChunkStored) {
+        data->assign(payload, payload + h.uncompressedSize);
+        return true;
+    }
+    if (h.uncompressedSize == 0) return true;
+    data->assign(h.uncompressedSize, 0);
+    int64_t unpacked = 0;
+    if (!InflateBuffer(payload, h.storedSize, data->data(), &unpacked, h.uncompressedSize) ||
+        unpacked != int64_t(h.uncompressedSize)) {
+        // What decoded stays; zeros after it.
+        damaged_ = true;
+        z_stream s{};
+        if (inflateInit(&s) == Z_OK) {
+            s.next_in = const_cast<Bytef*>(payload);
+            s.avail_in = h.storedSize;
+            s.next_out = data->data();
+            s.avail_out = h.uncompressedSize;
+            inflate(&s, Z_SYNC_FLUSH);
+            const size_t got = s.total_out;
+            inflateEnd(&s);
+            std::memset(data->data() + got, 0, data->size() - got);
+        } else {
+            std::memset(data->data(), 0, data->size());
+        }
+    }
+    return true;
 }
 
 }  // namespace tavu

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/fs_save_file.h"
@@ -74,13 +75,22 @@ public:
     // zlib payload that does not decode fully leaves zeros after what did, and marks the decoder
     // damaged. The scan ends with false at a header that is not "PAC ", that does not fit, or whose
     // sizes contradict each other or the data.
-    bool FindChunk(const std::string& name, TPackChunkHeader* header, std::vector<uint8_t>* data);
+    // A chunk whose uncompressed size is above maxBytes is not decoded: false, as for no chunk.
+    bool FindChunk(const std::string& name, TPackChunkHeader* header, std::vector<uint8_t>* data,
+                   int64_t maxBytes = kMaxInflatedChunk);
+    // The chunk FindChunk would decode, left as it is stored: its header, and payload pointing at its
+    // stored bytes in the loaded data (valid while the data is). Lets a reader weigh what decoding
+    // the chunk will cost before it does.
+    bool LocateChunk(const std::string& name, TPackChunkHeader* header, const uint8_t** payload) const;
     // A payload failed to decode since the data was loaded.
     bool IsDamaged() const { return damaged_; }
     int64_t GetSize() const { return int64_t(data_.size()); }
 
 private:
     std::vector<uint8_t> data_;
+    // Where the first chunk of each name with method 0 or 1 starts, for the chunks the scan from the
+    // start reaches: a lookup costs the same however many chunks the file holds.
+    std::unordered_map<std::string, int64_t> index_;
     bool damaged_ = false;
 };
 

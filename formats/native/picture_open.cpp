@@ -152,7 +152,7 @@ EImageOpen OpenPictureDocument(COpenHost* host, const std::string& path, const s
     if (ext == ".tif" || ext == ".tiff") opened = OpenTiff(host, path, recent);
     else if (ext == ".bmp") opened = OpenBmp(host, path, recent);
     else if (ext == ".png") opened = OpenPng(host, path, recent);
-    if (opened) return EImageOpen::kOpened;
+    if (PictureReadAnswer(opened)) return EImageOpen::kOpened;
     // Every picture the readers above did not take goes through the loader by extension. Its reason
     // stands when it also fails; the first reader's stands when the loader has none of its own.
     const std::string firstReason = TakePictureFailure();
@@ -163,7 +163,8 @@ EImageOpen OpenPictureDocument(COpenHost* host, const std::string& path, const s
         CReading reading(host);
         loaded = LoadImageFile(image, path, ext, &dpi);
     }
-    if (loaded && Show(host, path, recent, dpi, [&](CMangaEngine& d) { return d.NewFromImage32(image); }))
+    if (PictureReadAnswer(loaded && Show(host, path, recent, dpi,
+                                         [&](CMangaEngine& d) { return d.NewFromImage32(image); })))
         return EImageOpen::kOpened;
     const std::string reason = TakePictureFailure();
     SetPictureFailure(!reason.empty() ? reason : firstReason);

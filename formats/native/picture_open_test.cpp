@@ -10,6 +10,7 @@
 #include "document/manga_layer.h"
 #include "formats/images/bmp_tiles.h"
 #include "formats/images/form_open_radiance.h"
+#include "formats/images/hostile_pictures_test_util.h"
 #include "formats/images/jpeg_file.h"
 #include "formats/images/png_file.h"
 #include "formats/images/tiff_file.h"
@@ -153,6 +154,25 @@ TEST(PictureOpen, FilesThatCannotBeOpenedSayWhy) {
         }
     }
     EXPECT_TRUE(host.windows.empty());
+}
+
+// A picture that opens leaves no reason behind, though libpng gave one for the text after its pixels:
+// the next file that cannot be opened shows only its own.
+TEST(PictureOpen, TheNextFailureShowsOnlyItsOwnReason) {
+    EnsureTestApp();
+    ScratchFolder dir;
+    PictureHost host;
+    const std::string lying = dir.Path() + "/lying.png", damaged = dir.Path() + "/damaged.svk";
+    ASSERT_TRUE(WriteWholeFile(lying, hostile::LyingChunkPng(false, 4)));
+    ASSERT_TRUE(WriteWholeFile(damaged, {'s', 'v', 'l', 'p', 'a', 'c', 'k', 0}));
+    platform::ClearShownMessageBoxes();
+    ASSERT_TRUE(OpenDocument(&host, lying, false));
+    ASSERT_EQ(host.windows.size(), 1u);
+    EXPECT_EQ(host.windows[0]->GetLayerAt(0)->tiles32.GetPixel(3, 3), 0xFF123456u);
+    platform::PushScriptedMessageBoxAnswer(1);
+    EXPECT_FALSE(OpenDocument(&host, damaged, false));
+    ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(88) + "\n\n" + damaged);
 }
 
 }  // namespace

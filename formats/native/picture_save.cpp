@@ -9,10 +9,15 @@
 #include "formats/images/tiff_file.h"
 #include "image/image32.h"
 #include "image/progress.h"
+#include "support/message_catalogue.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 
 namespace {
+
+// "It preserves with layers integrated": asked before a page of several layers is flattened.
+constexpr uint8_t kMsgSaveFlattened = 8;
 
 enum class EKind { kNone, kBmp, kTiff, kPng, kTga, kJpeg };
 
@@ -25,92 +30,105 @@ EKind KindOf(const std::string& ext) {
     return EKind::kNone;
 }
 
-// The kind of the document's only layer when it is a raster one; -1 otherwise.
-int32_t SingleRasterKind(const CMangaEngine& document) {
-    if (document.GetLayerCount() != 1) return -1;
+// The document's only layer when it is a raster one; null otherwise.
+const CMangaLayer* SingleRasterLayer(const CMangaEngine& document) {
+    if (document.GetLayerCount() != 1) return nullptr;
     const CMangaLayer* layer = document.GetLayerAt(0);
-    return layer && layer->IsRaster() ? layer->kind : -1;
-}
-
-// PNG and TGA keep transparency unless the page is one layer that has none: an opaque 32-bit layer,
-// or a layer of another kind.
-bool InitialKeepAlpha(CSaveWindow* window, const CMangaEngine& document) {
-    if (document.GetLayerCount() != 1) return true;
-    const CMangaLayer* layer = document.GetLayerAt(0);
-    if (!layer || layer->kind != CMangaLayer::kKind32) return false;
-    CImageTile32 copy;
-    window->CopyActiveLayer32(copy);
-    return HasTransparentPixel(copy);
+    return layer && layer->IsRaster() ? layer : nullptr;
 }
 
 EImageSave Result(bool written) { return written ? EImageSave::kSaved : EImageSave::kFailed; }
 
-// BMP and TIFF: a grey or bilevel layer at its depth, a single 32-bit layer or the flattened page
-// at 24 bits over white.
+// The layer's own grid when it lies on the canvas exactly, else a canvas-sized copy made by the
+// window (the parts off the canvas cut away, the uncovered parts empty).
+template <class Grid>
+const Grid& CanvasPlane(const CMangaEngine& document, const CMangaLayer& layer, const Grid& own, Grid* copy,
+                        CSaveWindow* window, void (CSaveWindow::*makeCopy)(Grid&)) {
+    if (layer.prop.ofsx == 0 && layer.prop.ofsy == 0 && int64_t(own.width) == document.width &&
+        int64_t(own.height) == document.height)
+        return own;
+    (window->*makeCopy)(*copy);
+    return *copy;
+}
+
+// A single raster layer written at its own depth, with nothing asked: BMP and TIFF of any depth (a
+// 32-bit layer at 24 bits), PNG of a grey or bilevel layer as greyscale.
 template <class W24, class W8, class W1>
-EImageSave SaveAtLayerDepth(CSaveWindow* window, const CMangaEngine& document, W24 write24, W8 write8, W1 write1) {
-    const int32_t kind = SingleRasterKind(document);
+EImageSave SaveLayer(CSaveWindow* window, const CMangaEngine& document, const CMangaLayer& layer, W24 write24,
+                     W8 write8, W1 write1) {
+    CWriting writing(window);
+    if (layer.kind == CMangaLayer::kKind8) {
+        CImageTile8 copy;
+        return Result(write8(
+            CanvasPlane(document, layer, layer.tiles8, &copy, window, &CSaveWindow::CopyActiveLayer8)));
+    }
+    if (layer.kind == CMangaLayer::kKind1) {
+        CImageTile1 copy;
+        return Result(write1(
+            CanvasPlane(document, layer, layer.tiles1, &copy, window, &CSaveWindow::CopyActiveLayer1)));
+    }
+    CImageTile32 copy;
+    return Result(
+        write24(CanvasPlane(document, layer, layer.tiles32, &copy, window, &CSaveWindow::CopyActiveLayer32)));
+}
+
+// What the export settings may offer for a flattened page: PNG and TGA keep transparency unless the
+// page is one layer without any (an opaque 32-bit layer: then it is not offered; a layer of another
+// kind: offered, unchecked); JPEG offers its quality.
+struct TFlatOptions {
     bool keepAlpha = false;
-    int32_t quality = 0, w = 0, h = 0;
-    CImageTile32 plane32;
-    if (kind == CMangaLayer::kKind8 || kind == CMangaLayer::kKind1 || kind == CMangaLayer::kKind32) {
-        if (!window->AskExportOptions(w, h, false, keepAlpha, quality)) return EImageSave::kCancelled;
-        CWriting writing(window);
-        if (kind == CMangaLayer::kKind8) {
-            CImageTile8 plane;
-            window->CopyActiveLayer8(plane);
-            return Result(write8(plane));
-        }
-        if (kind == CMangaLayer::kKind1) {
-            CImageTile1 plane;
-            window->CopyActiveLayer1(plane);
-            return Result(write1(plane));
-        }
-        window->CopyActiveLayer32(plane32);
-        return Result(write24(plane32));
+    bool alphaAvailable = false;
+    int32_t quality = 0;
+};
+
+TFlatOptions FlatOptions(CSaveWindow* window, const CMangaEngine& document, EKind kind) {
+    TFlatOptions o;
+    o.keepAlpha = o.alphaAvailable = kind == EKind::kPng || kind == EKind::kTga;
+    if (kind == EKind::kJpeg) {
+        o.quality = window->GetJpegQuality();
+        if (o.quality <= 0) o.quality = 80;
     }
-    if (!window->RenderToTiles32(plane32, false, keepAlpha, quality)) return EImageSave::kCancelled;
-    CWriting writing(window);
-    return Result(write24(plane32));
+    if (document.GetLayerCount() != 1 || !o.alphaAvailable) return o;
+    const CMangaLayer* layer = document.GetLayerAt(0);
+    if (!layer || layer->kind != CMangaLayer::kKind32) {
+        o.keepAlpha = false;
+        return o;
+    }
+    CImageTile32 copy;
+    const CImageTile32& plane =
+        CanvasPlane(document, *layer, layer->tiles32, &copy, window, &CSaveWindow::CopyActiveLayer32);
+    if (!HasTransparentPixel(plane)) o.keepAlpha = o.alphaAvailable = false;
+    return o;
 }
 
-EImageSave SavePng(CSaveWindow* window, const CMangaEngine& document, const std::string& path) {
-    const int32_t kind = SingleRasterKind(document);
-    int32_t quality = 0, w = 0, h = 0;
-    if (kind == CMangaLayer::kKind8 || kind == CMangaLayer::kKind1) {
-        // Offered but unchecked: a grey or bilevel layer has no transparency to keep.
-        bool keepAlpha = false;
-        if (!window->AskExportOptions(w, h, true, keepAlpha, quality)) return EImageSave::kCancelled;
-        CWriting writing(window);
-        if (kind == CMangaLayer::kKind8) {
-            CImageTile8 plane;
-            window->CopyActiveLayer8(plane);
-            return Result(SavePngTiles8(path, plane, GetProgramProgress()));
-        }
-        CImageTile1 plane;
-        window->CopyActiveLayer1(plane);
-        return Result(SavePngTiles1(path, plane, GetProgramProgress()));
-    }
-    bool keepAlpha = InitialKeepAlpha(window, document);
+// A page of several layers is written flattened only when the user agrees: the layers are not in the
+// file, and the document takes its name.
+bool FlatteningAgreed(CSaveWindow* window, const CMangaEngine& document) {
+    if (document.GetLayerCount() <= 1) return true;
+    return ShowMessageBox(window->GetForm(), GetMessageText(kMsgSaveFlattened), kMessageIconInformation,
+                          kMessageButtonsOkCancel) == kMessageAnswerOk;
+}
+
+// BMP, TIFF and PNG from a tile grid of the flattened page.
+template <class W>
+EImageSave SaveFlatTiles(CSaveWindow* window, TFlatOptions o, W write) {
     CImageTile32 plane;
-    if (!window->RenderToTiles32(plane, true, keepAlpha, quality)) return EImageSave::kCancelled;
+    if (!window->RenderToTiles32(plane, o.alphaAvailable, o.keepAlpha, o.quality))
+        return EImageSave::kCancelled;
     CWriting writing(window);
-    return Result(keepAlpha ? SavePngTiles32(path, plane, GetProgramProgress())
-                            : SavePngTiles24(path, plane, GetProgramProgress()));
+    return Result(write(plane, o.keepAlpha));
 }
 
-EImageSave SaveFlat(CSaveWindow* window, const CMangaEngine& document, const std::string& path, EKind kind) {
-    const bool tga = kind == EKind::kTga;
-    bool keepAlpha = tga && InitialKeepAlpha(window, document);
-    int32_t quality = tga ? 0 : window->GetJpegQuality();
-    if (!tga && quality <= 0) quality = 80;
+// TGA and JPEG from one image of the flattened page.
+EImageSave SaveFlatImage(CSaveWindow* window, TFlatOptions o, const std::string& path, EKind kind) {
     CImage32 image(1, 1);
-    if (!window->RenderToImage32(image, tga, keepAlpha, quality)) return EImageSave::kCancelled;
+    if (!window->RenderToImage32(image, o.alphaAvailable, o.keepAlpha, o.quality))
+        return EImageSave::kCancelled;
     CWriting writing(window);
-    if (tga) return Result(image.SaveTga(path));
+    if (kind == EKind::kTga) return Result(image.SaveTga(path));
     // JPEG has no alpha: whatever the page left transparent is white.
     image.PixelOp(4, 0xFFFFFFFFu);
-    const int32_t q = quality < 1 ? 1 : quality > 100 ? 100 : quality;
+    const int32_t q = o.quality < 1 ? 1 : o.quality > 100 ? 100 : o.quality;
     if (!SaveJpegFile(&image, path, uint8_t(q))) return EImageSave::kFailed;
     window->SetJpegQuality(q);
     return EImageSave::kSaved;
@@ -125,21 +143,45 @@ EImageSave SavePictureDocument(CSaveWindow* window, const std::string& path, con
     TakePictureFailure();
     const int32_t dpi = document->dpi;
     const TProgressCallback progress = GetProgramProgress();
-    switch (kind) {
-        case EKind::kBmp:
-            return SaveAtLayerDepth(
-                window, *document, [&](const CImageTile32& p) { return SaveBmpTiles24(p, path, dpi, progress); },
+
+    if (const CMangaLayer* layer = SingleRasterLayer(*document)) {
+        if (kind == EKind::kBmp)
+            return SaveLayer(
+                window, *document, *layer,
+                [&](const CImageTile32& p) { return SaveBmpTiles24(p, path, dpi, progress); },
                 [&](const CImageTile8& p) { return SaveBmpTiles8(p, path, dpi, progress); },
                 [&](const CImageTile1& p) { return SaveBmpTiles1(p, path, dpi, progress); });
-        case EKind::kTiff:
-            return SaveAtLayerDepth(
-                window, *document, [&](const CImageTile32& p) { return SaveTiffTiles24(p, dpi, path, progress); },
+        if (kind == EKind::kTiff)
+            return SaveLayer(
+                window, *document, *layer,
+                [&](const CImageTile32& p) { return SaveTiffTiles24(p, dpi, path, progress); },
                 [&](const CImageTile8& p) { return SaveTiffTiles8(p, dpi, path, progress); },
                 [&](const CImageTile1& p) { return SaveTiffTiles1(p, dpi, path, progress); });
+        if (kind == EKind::kPng && layer->kind != CMangaLayer::kKind32)
+            return SaveLayer(
+                window, *document, *layer, [](const CImageTile32&) { return false; },
+                [&](const CImageTile8& p) { return SavePngTiles8(path, p, progress); },
+                [&](const CImageTile1& p) { return SavePngTiles1(path, p, progress); });
+    }
+
+    // Everything else is the flattened page.
+    const TFlatOptions options = FlatOptions(window, *document, kind);
+    if (!FlatteningAgreed(window, *document)) return EImageSave::kCancelled;
+    switch (kind) {
+        case EKind::kBmp:
+            return SaveFlatTiles(window, options, [&](const CImageTile32& p, bool) {
+                return SaveBmpTiles24(p, path, dpi, progress);
+            });
+        case EKind::kTiff:
+            return SaveFlatTiles(window, options, [&](const CImageTile32& p, bool) {
+                return SaveTiffTiles24(p, dpi, path, progress);
+            });
         case EKind::kPng:
-            return SavePng(window, *document, path);
+            return SaveFlatTiles(window, options, [&](const CImageTile32& p, bool keepAlpha) {
+                return keepAlpha ? SavePngTiles32(path, p, progress) : SavePngTiles24(path, p, progress);
+            });
         default:
-            return SaveFlat(window, *document, path, kind);
+            return SaveFlatImage(window, options, path, kind);
     }
 }
 

@@ -98,8 +98,12 @@ bool ReadRows(Grid* grid, const uint8_t* data, int64_t length) {
     return true;
 }
 
-template <class Grid>
-bool ReadTiles(Grid* grid, const uint8_t* data, int64_t length) {
+// Walks the records of a tile stream for a grid of across x down tiles, handing each to take in
+// turn. False at the first fault (take's false included): a record cut short, a tile outside the
+// grid, or a tile at or before the previous one in row-major order, which also ends a stream that
+// names one tile over and over; true when the stream ended cleanly.
+template <class Take>
+bool WalkTileRecords(const uint8_t* data, int64_t length, int32_t across, int32_t down, Take take) {
     if (length <= 0) return length == 0;
     if (length < 4) return false;
     const int32_t count = ReadI32(data);
@@ -107,6 +111,7 @@ bool ReadTiles(Grid* grid, const uint8_t* data, int64_t length) {
     if (count < 0 || length < 8) return false;
     if (ReadI32(data + 4) != kStreamTileSize) return false;
     int64_t pos = 8;
+    int64_t previous = -1;
     for (int32_t i = 0; i < count; ++i) {
         if (length - pos < 16) return false;
         const int32_t column = ReadI32(data + pos);
@@ -115,21 +120,32 @@ bool ReadTiles(Grid* grid, const uint8_t* data, int64_t length) {
         const int32_t size = ReadI32(data + pos + 12);
         pos += 16;
         if (size < 0 || size > length - pos) return false;
-        auto* tile = grid->GetOrCreateTile(column, row);
-        if (!tile) return false;
-        if (encoding == 0) {
-            int64_t unpacked = 0;
-            if (!InflateBuffer(data + pos, size, tile->pixels, &unpacked, int64_t(Grid::kTileBytes))) return false;
-        }
+        if (uint32_t(column) >= uint32_t(across) || uint32_t(row) >= uint32_t(down)) return false;
+        const int64_t index = int64_t(row) * across + column;
+        if (index <= previous) return false;
+        previous = index;
+        if (!take(column, row, encoding, data + pos, size)) return false;
         const int64_t padded = (int64_t(size) + 3) & ~int64_t(3);
         if (padded > length - pos) {
             // The last record may lack its padding only when nothing follows it.
-            if (i + 1 == count) return true;
-            return false;
+            return i + 1 == count;
         }
         pos += padded;
     }
     return true;
+}
+
+template <class Grid>
+bool ReadTiles(Grid* grid, const uint8_t* data, int64_t length) {
+    return WalkTileRecords(data, length, grid->tilesAcross, grid->tilesDown,
+                           [grid](int32_t column, int32_t row, int32_t encoding, const uint8_t* payload, int32_t size) {
+                               auto* tile = grid->GetOrCreateTile(column, row);
+                               if (!tile) return false;
+                               if (encoding != 0) return true;
+                               int64_t unpacked = 0;
+                               return InflateBuffer(payload, size, tile->pixels, &unpacked,
+                                                    int64_t(Grid::kTileBytes));
+                           });
 }
 
 }  // namespace
@@ -152,5 +168,14 @@ bool ReadRowStream(CImageTile1* grid, const uint8_t* data, int64_t length) { ret
 bool ReadTileStream(CImageTile32* grid, const uint8_t* data, int64_t length) { return ReadTiles(grid, data, length); }
 bool ReadTileStream(CImageTile8* grid, const uint8_t* data, int64_t length) { return ReadTiles(grid, data, length); }
 bool ReadTileStream(CImageTile1* grid, const uint8_t* data, int64_t length) { return ReadTiles(grid, data, length); }
+
+int64_t CountTileStreamTiles(const uint8_t* data, int64_t length, int32_t tilesAcross, int32_t tilesDown) {
+    int64_t tiles = 0;
+    WalkTileRecords(data, length, tilesAcross, tilesDown, [&tiles](int32_t, int32_t, int32_t, const uint8_t*, int32_t) {
+        ++tiles;
+        return true;
+    });
+    return tiles;
+}
 
 }  // namespace tavu

@@ -33,12 +33,17 @@ bool WriteTileStream(const CImageTile1& grid, CBitStream* out);
 
 // True when the data was consumed to its end without fault. A row stream that ends cleanly frees
 // the tiles left empty (32 bits: every alpha 0). False for a record cut short, a row outside the
-// grid, a tile size other than 128, a tile outside the grid or a payload that does not inflate.
+// grid, a tile size other than 128, a tile outside the grid or out of row-major order (a tile
+// named twice included), or a payload that does not inflate.
 bool ReadRowStream(CImageTile32* grid, const uint8_t* data, int64_t length);
 bool ReadRowStream(CImageTile8* grid, const uint8_t* data, int64_t length);
 bool ReadRowStream(CImageTile1* grid, const uint8_t* data, int64_t length);
 bool ReadTileStream(CImageTile32* grid, const uint8_t* data, int64_t length);
 bool ReadTileStream(CImageTile8* grid, const uint8_t* data, int64_t length);
 bool ReadTileStream(CImageTile1* grid, const uint8_t* data, int64_t length);
+
+// The tiles ReadTileStream would make in a grid of tilesAcross x tilesDown tiles, from the records'
+// headers alone (no payload is inflated): what reading the stream will cost, known before it starts.
+int64_t CountTileStreamTiles(const uint8_t* data, int64_t length, int32_t tilesAcross, int32_t tilesDown);
 
 }  // namespace tavu

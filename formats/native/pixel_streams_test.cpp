@@ -172,5 +172,30 @@ TEST(PixelStreams, DamagedStreamsAreRefusedKeepingWhatWasRead) {
     EXPECT_EQ(back.GetPixel(1, 1), 0);
 }
 
+// Records follow row-major order, each tile once: a record at or before the one it follows ends the
+// stream there, so a stream that names one tile over and over costs one tile. The count from the
+// headers gives the tiles reading makes.
+TEST(PixelStreams, TileRecordsOutOfRowMajorOrderEndTheStream) {
+    CImageTile8 g;
+    g.Resize(300, 300);
+    Paint(&g);
+    CBitStream t(1024);
+    ASSERT_TRUE(WriteTileStream(g, &t));
+    const std::vector<uint8_t> tiles = Bytes(t);
+    ASSERT_EQ(I32(tiles, 0), 9);
+    EXPECT_EQ(CountTileStreamTiles(tiles.data(), int64_t(tiles.size()), 3, 3), 9);
+    // The second record names the first tile again.
+    std::vector<uint8_t> twice = tiles;
+    const size_t second = 24 + ((size_t(I32(tiles, 20)) + 3) & ~size_t(3));
+    std::memset(twice.data() + second, 0, 8);
+    CImageTile8 back;
+    back.Resize(300, 300);
+    EXPECT_FALSE(ReadTileStream(&back, twice.data(), int64_t(twice.size())));
+    EXPECT_EQ(back.CountTiles(), 1);
+    EXPECT_EQ(CountTileStreamTiles(twice.data(), int64_t(twice.size()), 3, 3), 1);
+    // Tiles outside the grid are not counted either.
+    EXPECT_EQ(CountTileStreamTiles(tiles.data(), int64_t(tiles.size()), 2, 2), 2);
+}
+
 }  // namespace
 }  // namespace tavu

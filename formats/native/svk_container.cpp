@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/native/native_xml_read.h"
 #include "formats/native/pack_chunk.h"
 #include "formats/native/svl_document.h"
 #include "image/file_read.h"
@@ -12,7 +13,6 @@
 #include "platform/fs_save_file.h"
 #include "support/file_services.h"
 #include "support/number_text.h"
-#include "support/xml_load_file.h"
 
 namespace tavu {
 
@@ -116,7 +116,7 @@ bool ReadContainer(const std::string& path, TiXmlDocument* xml, CPackerDecode* c
     if (!file.Load(path)) return false;
     int64_t xo, xs, bo, bs;
     if (!ParseSvkContainer(file.GetData(), file.GetSize(), &xo, &xs, &bo, &bs)) return false;
-    if (!ParseXmlText(xml, file.GetData() + xo, size_t(xs))) return false;
+    if (!ParseNativeXmlText(xml, file.GetData() + xo, size_t(xs))) return false;
     // An empty binary part holds no chunk; the reader then finds none.
     if (bs > 0 && !chunks->LoadFromMemory(file.GetData() + bo, bs)) return false;
     return true;
@@ -130,8 +130,7 @@ bool LoadSvk(CMangaEngine* document, const std::string& path, const CFontList* f
     TiXmlDocument xml;
     CPackerDecode chunks;
     if (!ReadContainer(path, &xml, &chunks)) return false;
-    ReadSvlDocument(document, xml, &chunks, fonts, progress);
-    return true;
+    return ReadSvlDocument(document, xml, &chunks, fonts, progress);
 }
 
 bool LoadSvkThumbnail(CImage32* image, const std::string& path, int32_t* width, int32_t* height) {

@@ -33,7 +33,8 @@ bool ParseSvkContainer(const uint8_t* data, int64_t size, int64_t* xmlOffset, in
 bool SplitSvk(const std::string& path, std::string* xmlName, std::string* binName);
 
 // Reads a container into an empty document as LoadSvl reads the two parts; false, the document
-// untouched, for a file that is not a whole container or whose XML part is not well-formed.
+// untouched, for a file that is not a whole container, whose XML part is not well-formed or that
+// needs more memory than a document may take (the reason noted, ReadSvlDocument).
 bool LoadSvk(CMangaEngine* document, const std::string& path, const CFontList* fonts, TProgressCallback progress);
 bool LoadSvkThumbnail(CImage32* image, const std::string& path, int32_t* width, int32_t* height);
 

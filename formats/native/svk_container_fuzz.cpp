@@ -12,6 +12,7 @@
 #include "formats/native/pack_chunk.h"
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
+#include "image/picture_limits.h"
 #include "support/xml_load_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -24,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavu::CPackerDecode chunks;
     chunks.LoadFromMemory(data + bo, bs);
     tavu::CMangaEngine engine(nullptr, nullptr);
-    tavu::ReadSvlDocument(&engine, document, &chunks, nullptr, nullptr);
+    // Documents of a few megabytes at most: one that would take more is refused from its headers.
+    const int64_t budget = tavu::GetPicturePixelBudget();
+    tavu::SetPicturePixelBudget(int64_t(1) << 22);
+    if (!tavu::ReadSvlDocument(&engine, document, &chunks, nullptr, nullptr) && engine.GetLayerCount() != 0)
+        std::abort();
+    tavu::SetPicturePixelBudget(budget);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "document/manga_engine.h"
+#include "formats/native/document_memory.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/pack_chunk.h"
 #include "formats/native/pixel_streams.h"
 #include "formats/native/svl_document.h"
@@ -18,9 +20,6 @@
 namespace tavu {
 
 namespace {
-
-// Offsets a layer may have on reading; the layer's grid then still fits kMaxLayerSide.
-constexpr int32_t kMaxLayerOffset = 2 * 32760;
 
 void ReadSnaps(const TiXmlElement* snaps, CMangaEngine* document) {
     for (const TiXmlElement* e = snaps->FirstChildElement("Snap"); e; e = e->NextSiblingElement("Snap")) {
@@ -108,8 +107,12 @@ void ReadLayerProperties(const TiXmlElement* e, CMangaLayer* layer) {
 
 }  // namespace
 
-void ReadSvlDocument(CMangaEngine* document, const TiXmlDocument& xml, CPackerDecode* chunks,
+bool ReadSvlDocument(CMangaEngine* document, const TiXmlDocument& xml, CPackerDecode* chunks,
                      const CFontList* fonts, TProgressCallback progress) {
+    // Everything the document will hold is weighed before any of it is made.
+    const int64_t need = CountSvlDocumentBytes(xml, *chunks);
+    if (!AllowDocumentMemory(need)) return false;
+    int64_t spare = DocumentMemoryLimit() - need;
     int32_t active = document->GetLayerCount() - 1;
     const TiXmlElement* root = xml.FirstChildElement("Sorvel");
     if (root) {
@@ -123,8 +126,9 @@ void ReadSvlDocument(CMangaEngine* document, const TiXmlDocument& xml, CPackerDe
             active = XmlInt(layers, "active", active);
             const int32_t count = CountXmlChildren(layers, "Layer");
             int32_t i = 0;
-            for (const TiXmlElement* e = layers->FirstChildElement("Layer"); e;
-                 e = e->NextSiblingElement("Layer"), ++i) {
+            // Elements beyond what a document holds are passed over without being read.
+            for (const TiXmlElement* e = layers->FirstChildElement("Layer");
+                 e && document->GetLayerCount() < CMangaEngine::kMaxLayers; e = e->NextSiblingElement("Layer"), ++i) {
                 ReportProgressStep(progress, i, count);
                 const int32_t w = XmlInt(e, "width", 0), h = XmlInt(e, "height", 0);
                 if (w <= 0 || h <= 0 || w > kMaxLayerSide || h > kMaxLayerSide) continue;
@@ -140,7 +144,8 @@ void ReadSvlDocument(CMangaEngine* document, const TiXmlDocument& xml, CPackerDe
                     int32_t index = 0;
                     layer = document->AddVectorLayer(&index);
                     if (layer) {
-                        ReadVectorObjectsXml(layer, e, chunks, "layer" + IntToString(i) + "vector", fonts, nullptr);
+                        ReadVectorObjectsXml(layer, e, chunks, "layer" + IntToString(i) + "vector", fonts, nullptr,
+                                             &spare);
                         layer->vectorCount = XmlInt(e, "vectorCount", layer->objects.Count());
                     }
                 }
@@ -157,14 +162,18 @@ void ReadSvlDocument(CMangaEngine* document, const TiXmlDocument& xml, CPackerDe
         document->AddLayer32(&index);
     }
     document->SetActiveLayer(std::max(active, 0));
+    return true;
 }
 
 namespace {
 
 // Both parts of a two-file document; a missing binary part is said to the user. The XML part names
-// the companion it belongs with (svl_companion.h).
+// the companion it belongs with (svl_companion.h). An XML part refused for its shape gives its reason
+// and no other message.
 bool LoadParts(const std::string& path, TiXmlDocument* xml, CPackerDecode* chunks) {
-    const bool parsed = LoadXmlFile(xml, path);
+    bool refused = false;
+    const bool parsed = LoadNativeXmlFile(xml, path, &refused);
+    if (refused) return false;
     const TiXmlElement* root = parsed ? xml->FirstChildElement("Sorvel") : nullptr;
     const std::string binPath = SvlCompanionPathFor(path, root ? GetXmlAttribute(root, "binId") : std::string());
     if (!PathExists(binPath)) {
@@ -181,8 +190,7 @@ bool LoadSvl(CMangaEngine* document, const std::string& path, const CFontList* f
     TiXmlDocument xml;
     CPackerDecode chunks;
     if (!LoadParts(path, &xml, &chunks)) return false;
-    ReadSvlDocument(document, xml, &chunks, fonts, progress);
-    return true;
+    return ReadSvlDocument(document, xml, &chunks, fonts, progress);
 }
 
 bool ReadSvlThumbnail(const TiXmlDocument& xml, CPackerDecode* chunks, CImage32* image, int32_t* width,
@@ -194,11 +202,14 @@ bool ReadSvlThumbnail(const TiXmlDocument& xml, CPackerDecode* chunks, CImage32*
     const TiXmlElement* thumb = root->FirstChildElement("Thumb");
     if (!thumb) return false;
     const int32_t w = XmlInt(thumb, "width", 0), h = XmlInt(thumb, "height", 0);
+    // A thumbnail is at most 256 pixels a side; its chunk must hold every pixel, and one that
+    // claims more than them is not decoded.
+    if (w < 1 || h < 1 || w > 4096 || h > 4096) return false;
+    const int64_t bytes = int64_t(w) * h * 4;
     TPackChunkHeader header;
     std::vector<uint8_t> data;
-    if (!chunks->FindChunk(GetXmlAttribute(thumb, "bin"), &header, &data)) return false;
-    // A thumbnail is at most 256 pixels a side; its chunk must hold every pixel.
-    if (w < 1 || h < 1 || w > 4096 || h > 4096 || int64_t(data.size()) < int64_t(w) * h * 4) return false;
+    if (!chunks->FindChunk(GetXmlAttribute(thumb, "bin"), &header, &data, bytes)) return false;
+    if (int64_t(data.size()) < bytes) return false;
     if (!image->Resize(w, h)) return false;
     for (int32_t y = 0; y < h; ++y)
         std::memcpy(image->pixels + image->RowOffset(y) / 4, data.data() + size_t(y) * size_t(w) * 4, size_t(w) * 4);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "formats/native/document_memory.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/vector_xml.h"
 #include "formats/native/xml_values.h"
-#include "support/xml_load_file.h"
 #include "support/xml_save_file.h"
 
 namespace tavu {
@@ -26,6 +27,22 @@ bool ExportVectorLayerFile(int32_t canvasWidth, int32_t canvasHeight, const CMan
     return SaveXmlDocument(xml, path) && built;
 }
 
+namespace {
+
+// What the objects of "VL" need at once, weighed before any is made.
+int64_t VectorLayerPeakBytes(const TiXmlElement* root) {
+    CMemoryCount count;
+    CountVectorObjectsBytes(root, nullptr, "", &count);
+    return count.Peak();
+}
+
+}  // namespace
+
+bool VectorLayerXmlFits(const TiXmlDocument& xml) {
+    const TiXmlElement* root = xml.FirstChildElement("VL");
+    return !root || AllowDocumentMemory(VectorLayerPeakBytes(root));
+}
+
 bool ReadVectorLayerXml(CMangaLayer* layer, const TiXmlDocument& xml, const CFontList* fonts,
                         TProgressCallback progress, int32_t* canvasWidth, int32_t* canvasHeight) {
     const TiXmlElement* root = xml.FirstChildElement("VL");
@@ -33,13 +50,17 @@ bool ReadVectorLayerXml(CMangaLayer* layer, const TiXmlDocument& xml, const CFon
     auto side = [](int32_t v) { return v <= 0 ? 0 : std::min(v, 32760); };
     if (canvasWidth) *canvasWidth = side(XmlInt(root, "w", 0));
     if (canvasHeight) *canvasHeight = side(XmlInt(root, "h", 0));
-    return ReadVectorObjectsXml(layer, root, nullptr, "", fonts, progress);
+    // The objects' pictures and texts share what the objects leave.
+    const int64_t peak = VectorLayerPeakBytes(root);
+    if (!AllowDocumentMemory(peak)) return false;
+    int64_t spare = DocumentMemoryLimit() - peak;
+    return ReadVectorObjectsXml(layer, root, nullptr, "", fonts, progress, &spare);
 }
 
 bool ImportVectorLayerFile(CMangaLayer* layer, const std::string& path, const CFontList* fonts,
                            TProgressCallback progress, int32_t* canvasWidth, int32_t* canvasHeight) {
     TiXmlDocument xml;
-    if (!LoadXmlFile(&xml, path)) return false;
+    if (!LoadNativeXmlFile(&xml, path)) return false;
     return ReadVectorLayerXml(layer, xml, fonts, progress, canvasWidth, canvasHeight);
 }
 

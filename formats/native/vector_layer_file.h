@@ -21,7 +21,12 @@ bool WriteVectorLayerXml(int32_t canvasWidth, int32_t canvasHeight, const CManga
 bool ExportVectorLayerFile(int32_t canvasWidth, int32_t canvasHeight, const CMangaLayer& layer,
                            const std::string& path);
 
-// Appends the objects of "VL" to the vector layer; false without a "VL" root. canvasWidth and
+// False, the reason noted (document_memory.h), when the objects of "VL" need more memory than a
+// document may take or the program can still have; true without a "VL" root.
+bool VectorLayerXmlFits(const TiXmlDocument& xml);
+// Appends the objects of "VL" to the vector layer; false without a "VL" root, and, the layer
+// unchanged and the reason noted (document_memory.h), when its objects need more memory than a
+// document may take or the program can still have. canvasWidth and
 // canvasHeight, when given, receive the exporting canvas size clamped to 1 .. 32760 (0 when the file
 // has none).
 bool ReadVectorLayerXml(CMangaLayer* layer, const TiXmlDocument& xml, const CFontList* fonts,

@@ -9,6 +9,7 @@
 
 #include "document/manga_engine.h"
 #include "formats/native/vector_layer_file.h"
+#include "image/picture_limits.h"
 #include "support/xml_load_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t index = 0;
     tavu::CMangaLayer* layer = engine.AddVectorLayer(&index);
     int32_t w = -1, h = -1;
+    // Layers of a few megabytes at most: the pictures and texts beyond are passed over.
+    const int64_t budget = tavu::GetPicturePixelBudget();
+    tavu::SetPicturePixelBudget(int64_t(1) << 22);
     if (tavu::ReadVectorLayerXml(layer, document, nullptr, nullptr, &w, &h) &&
         (w < 0 || h < 0 || w > 32760 || h > 32760))
         std::abort();
+    tavu::SetPicturePixelBudget(budget);
     return 0;
 }

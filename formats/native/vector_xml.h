@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <string>
 
 #include "image/progress.h"
@@ -13,6 +14,7 @@
 namespace tavu {
 
 class CFontList;
+class CMemoryCount;
 class CMangaLayer;
 class CMangaVector;
 class CPackerDecode;
@@ -32,8 +34,23 @@ bool WriteVectorObjectsXml(const CMangaLayer& layer, TiXmlElement* parent, CPack
 // read becomes current and the only selected one. Objects beyond 1024 are skipped. A value that is not
 // a number is read as absent; a picture that cannot be read keeps kind 0 with its common properties.
 // fonts may be null (every face then gets character set 0).
+// The rasters of pictures and texts that come from chunks are counted before reading
+// (CountVectorObjectsBytes); the sizes of embedded pictures and of texts laid out on reading are
+// known only as each is read, so with spareBytes they share those bytes, which are lowered by what
+// they take: a picture or text that would take more is passed over, as one that cannot be read.
 bool ReadVectorObjectsXml(CMangaLayer* layer, const TiXmlElement* parent, CPackerDecode* chunks,
-                          const std::string& prefix, const CFontList* fonts, TProgressCallback progress);
+                          const std::string& prefix, const CFontList* fonts, TProgressCallback progress,
+                          int64_t* spareBytes = nullptr);
+
+// Largest side of an object raster read from a file: the canvas limit.
+constexpr int32_t kMaxObjectRasterSide = 32760;
+// The depth a picture's or text's "bpp" names: 32, 8 or 1; 0 for anything else.
+int RasterChunkBits(const TiXmlElement* s);
+
+// What ReadVectorObjectsXml will hold for the objects of parent, before it reads them: each object,
+// and the rasters that come from chunks of the binary part (none without chunks).
+void CountVectorObjectsBytes(const TiXmlElement* parent, const CPackerDecode* chunks, const std::string& prefix,
+                             CMemoryCount* count);
 
 // The seven comic page attributes of an "S" element.
 void ReadComicPageSettings(const TiXmlElement* element, TComicPageProp* page);

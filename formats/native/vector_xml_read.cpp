@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "document/manga_engine.h"
@@ -12,6 +14,7 @@
 #include "support/number_text.h"
 #include "support/xml_access.h"
 #include "vector/font_list.h"
+#include "vector/text_balloon.h"
 
 namespace tavu {
 
@@ -19,8 +22,11 @@ namespace {
 
 using Prop = TMangaVectorProp;
 
-// Largest side of an object raster read from a file: the canvas limit.
-constexpr int32_t kMaxRasterSide = 32760;
+// Bytes a read holds for each pixel of an embedded picture (the decoded picture, its tiles and
+// reduced levels) and of a text laid out on reading (the drawing surface, the coverage, the raster
+// and its copy, tiles and reduced levels).
+constexpr int64_t kPictureBytesPerPixel = 10;
+constexpr int64_t kTextBytesPerPixel = 20;
 
 // The numbers of a point list; empty pieces are dropped and a piece that is not a number reads 0.
 std::vector<double> Numbers(const std::string& text) {
@@ -51,30 +57,29 @@ int32_t Truncate(double v) {
 
 template <class Grid>
 bool FillGrid(Grid* grid, int32_t w, int32_t h, const std::vector<uint8_t>& data) {
-    if (w < 1 || h < 1 || w > kMaxRasterSide || h > kMaxRasterSide) return false;
     if (!grid->Resize(w, h)) return false;
     ReadRowStream(grid, data.data(), int64_t(data.size()));
     return true;
 }
 
-// The raster of a picture or text from its chunk; false when the chunk is missing.
+// The raster of a picture or text from its chunk; false when the chunk is missing. The size and
+// depth are checked before the chunk is decoded, and the rows go straight into the object's grid.
 bool ReadRasterChunk(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, const std::string& name,
                      int8_t kind) {
     TPackChunkHeader header;
-    std::vector<uint8_t> data;
-    if (!chunks->FindChunk(name, &header, &data)) return false;
-    if (data.empty()) return true;
-    const std::string bpp = GetXmlAttribute(s, "bpp");
+    const uint8_t* stored = nullptr;
+    if (!chunks->LocateChunk(name, &header, &stored)) return false;
+    const int bits = RasterChunkBits(s);
     const int32_t w = XmlInt(s, "width", 0), h = XmlInt(s, "height", 0);
-    if (bpp == "32") {
-        CImageTile32 grid;
-        if (FillGrid(&grid, w, h, data)) v->SetImageTiles32(grid, kind);
-    } else if (bpp == "8") {
-        CImageTile8 grid;
-        if (FillGrid(&grid, w, h, data)) v->SetImageTiles8(grid, kind);
-    } else if (bpp == "1") {
-        CImageTile1 grid;
-        if (FillGrid(&grid, w, h, data)) v->SetImageTiles1(grid, kind);
+    if (bits == 0 || w < 1 || h < 1 || w > kMaxObjectRasterSide || h > kMaxObjectRasterSide) return true;
+    std::vector<uint8_t> data;
+    if (!chunks->FindChunk(name, &header, &data) || data.empty()) return true;
+    if (bits == 32) {
+        if (FillGrid(&v->tiles32, w, h, data)) v->SetImageTiles32(v->tiles32, kind);
+    } else if (bits == 8) {
+        if (FillGrid(&v->tiles8, w, h, data)) v->SetImageTiles8(v->tiles8, kind);
+    } else {
+        if (FillGrid(&v->tiles1, w, h, data)) v->SetImageTiles1(v->tiles1, kind);
     }
     return true;
 }
@@ -124,11 +129,11 @@ void ReadText(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, con
     v->SetPosition(x, y);
     if (XmlHas(s, "edgePixel")) t.edgePixel = XmlInt(s, "edgePixel", 0);
     if (XmlHas(s, "rotRad")) t.rotRad = XmlReal(s, "rotRad", 0.0);
-    const int32_t lines = CountXmlChildren(s, "Line");
-    for (int32_t i = 0; i < lines; ++i) {
-        const std::string line = GetXmlAttributeSjis(GetXmlChild(s, "Line", i), "text");
+    const TiXmlElement* first = s->FirstChildElement("Line");
+    for (const TiXmlElement* e = first; e; e = e->NextSiblingElement("Line")) {
+        const std::string line = GetXmlAttributeSjis(e, "text");
         t.AddLine(line);
-        if (i == 0) v->prop.name = line;
+        if (e == first) v->prop.name = line;
     }
     if (chunks && XmlHas(s, "bpp") && ReadRasterChunk(v, s, chunks, name, Prop::kText)) {
         v->SetPosition(x, y);
@@ -139,9 +144,7 @@ void ReadText(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, con
 }
 
 void ReadFills(const TiXmlElement* fill, CFiller* fills) {
-    const int32_t n = CountXmlChildren(fill, "Layer");
-    for (int32_t i = 0; i < n; ++i) {
-        const TiXmlElement* e = GetXmlChild(fill, "Layer", i);
+    for (const TiXmlElement* e = fill->FirstChildElement("Layer"); e; e = e->NextSiblingElement("Layer")) {
         if (GetXmlAttribute(e, "type") != "grad") continue;
         const std::string grad = GetXmlAttribute(e, "grad"), wrap = GetXmlAttribute(e, "wrap");
         const uint8_t shape = grad == "circle" ? 1 : grad == "circle2" ? 2 : 0;
@@ -230,11 +233,19 @@ void ReadComicPageSettings(const TiXmlElement* element, TComicPageProp* page) {
     page->openOffset = XmlReal(element, "openOffset", 0);
 }
 
+int RasterChunkBits(const TiXmlElement* s) {
+    const std::string bpp = GetXmlAttribute(s, "bpp");
+    return bpp == "32" ? 32 : bpp == "8" ? 8 : bpp == "1" ? 1 : 0;
+}
+
 bool ReadVectorObjectsXml(CMangaLayer* layer, const TiXmlElement* parent, CPackerDecode* chunks,
-                          const std::string& prefix, const CFontList* fonts, TProgressCallback progress) {
+                          const std::string& prefix, const CFontList* fonts, TProgressCallback progress,
+                          int64_t* spareBytes) {
     const int32_t n = CountXmlChildren(parent, "S");
     // The embedded pictures of the layer (a vector-layer file) share one budget.
     CPictureBudget pictures;
+    int64_t unlimited = INT64_MAX;
+    int64_t& spare = spareBytes ? *spareBytes : unlimited;
     int32_t i = 0;
     for (const TiXmlElement* s = parent->FirstChildElement("S"); s; s = s->NextSiblingElement("S"), ++i) {
         int32_t index = 0;
@@ -242,7 +253,18 @@ bool ReadVectorObjectsXml(CMangaLayer* layer, const TiXmlElement* parent, CPacke
         if (!v) break;
         layer->objects.SetCurrent(index);
         v->SetOwner(layer->owner);
-        ReadObject(v, s, chunks, prefix + IntToString(i), fonts, &pictures);
+        // What the object's picture or laid-out text may take: what is left of the file's
+        // pictures, within the memory the read has to spare.
+        const int64_t picturePixels = std::min(pictures.Left(), spare / kPictureBytesPerPixel);
+        CPictureBudget objectPictures(picturePixels);
+        const int64_t textPixels = spare / kTextBytesPerPixel;
+        {
+            CTextRasterBudget texts(textPixels);
+            ReadObject(v, s, chunks, prefix + IntToString(i), fonts, &objectPictures);
+            const int64_t pictureTaken = picturePixels - objectPictures.Left();
+            pictures.Take(pictureTaken);
+            spare -= pictureTaken * kPictureBytesPerPixel + (textPixels - texts.Left()) * kTextBytesPerPixel;
+        }
         v->ResetThumbnail();
         v->UpdateThumbnail();
         ReportProgressStep(progress, i, n);

@@ -4,6 +4,7 @@
 #include "panels/brushes/panel_text.h"
 #include "platform/fs_file.h"
 #include "support/file_services.h"
+#include "support/refused_settings.h"
 
 namespace tavu {
 
@@ -17,10 +18,11 @@ bool CBrushSets::Load(const std::string& folder) {
     bool first = false;
     for (int32_t set = 0; set < kCount; ++set) {
         const std::string path = SetPath(folder, set);
-        const bool exists = PathExists(path);
-        const bool read = exists && ReadBrushListXml(path, lists[set]);
+        EXmlRefusal refusal = EXmlRefusal::kNone;
+        const bool read = PathExists(path) && ReadBrushListXml(path, lists[set], &refusal);
+        if (refusal != EXmlRefusal::kNone) SetRefusedSettingsFileAside(path, refusal);
         // A file that is there but gives no brush is not ours to overwrite.
-        damaged[set] = exists && !read;
+        damaged[set] = !read && PathExists(path);
         changed[set] = false;
         if (set == 0) first = read && !lists[0].empty();
     }

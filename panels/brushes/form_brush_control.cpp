@@ -149,7 +149,7 @@ void TFormBrushControl::UpdateHeight() {
     CMangaControl* paint = HostPaintState();
     const CBrushInfo* brush = paint ? paint->stroke.GetBrushInfo() : nullptr;
     const int32_t n = brush ? brush->options.count : 0;
-    SetClientHeight(StatusBar->Height() + 65 + 16 * n - (n == 0 ? 1 : 0));
+    SetContentSize(ClientWidth(), StatusBar->Height() + 65 + 16 * n - (n == 0 ? 1 : 0));
 }
 
 void TFormBrushControl::FollowCurrentBrush() {

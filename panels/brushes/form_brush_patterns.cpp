@@ -23,10 +23,10 @@
 #include "platform/input_cursors.h"
 #include "platform/services_drop_files.h"
 #include "platform/services_file_dialog.h"
-#include "platform/shell_open.h"
 #include "support/file_services.h"
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
+#include "widgets/desktop_open.h"
 #include "widgets/message_box.h"
 #include "widgets/scroll_bar_range.h"
 #include "widgets/wait_cursor.h"
@@ -273,7 +273,9 @@ void TFormBrush::TextureNameItemClick(TObject*) {
     UpdatePatternPreviewCursor();
 }
 
-void TFormBrush::TextureFolderItemClick(TObject*) { ShellOpen(GetPatternSetFolder(CurrentPatternSet())); }
+void TFormBrush::TextureFolderItemClick(TObject*) {
+    OpenFolderWithDesktop(this, GetPatternSetFolder(CurrentPatternSet()));
+}
 
 void TFormBrush::MovePatternToSet(int32_t set) {
     const int32_t s = patternView ? patternView->selected : -1;

@@ -526,7 +526,7 @@ void TFormControl::ShowToolPanel() {
         }
     }
     TPanel* panel = PanelForCurrentTool();
-    SetClientSize(panel->Width(), panel->Height() + kHeader);
+    SetContentSize(panel->Width(), panel->Height() + kHeader);
     panel->SetEnabled(true);
     panel->Show();
 }

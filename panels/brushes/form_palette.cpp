@@ -18,6 +18,7 @@
 #include "platform/services_screen.h"
 #include "support/file_services.h"
 #include "support/number_text.h"
+#include "support/refused_settings.h"
 #include "widgets/message_box.h"
 
 namespace tavu {
@@ -196,7 +197,13 @@ std::string TFormPalette::GetSetFilePath(int32_t set) {
 
 void TFormPalette::LoadSets() {
     for (int32_t i = 0; i < 6; ++i) {
-        ReadPaletteFile(GetSetFilePath(i), &sets[i], &setDamaged[i]);
+        EXmlRefusal refusal = EXmlRefusal::kNone;
+        const std::string path = GetSetFilePath(i);
+        ReadPaletteFile(path, &sets[i], &setDamaged[i], &refusal);
+        if (refusal != EXmlRefusal::kNone) {
+            SetRefusedSettingsFileAside(path, refusal);
+            setDamaged[i] = PathExists(path);
+        }
         setChanged[i] = false;
     }
 }

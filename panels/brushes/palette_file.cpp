@@ -24,11 +24,12 @@ bool ParseColorChannel(const std::string& text, uint8_t* out) {
     return true;
 }
 
-bool ReadPaletteFile(const std::string& path, CPaletteSet* set, bool* damaged) {
+bool ReadPaletteFile(const std::string& path, CPaletteSet* set, bool* damaged, EXmlRefusal* refusal) {
     if (damaged) *damaged = false;
+    if (refusal) *refusal = EXmlRefusal::kNone;
     if (!PathExists(path)) return false;
     TiXmlDocument document;
-    if (!LoadXmlFile(&document, path)) {
+    if (!LoadXmlFile(&document, path, refusal)) {
         if (damaged) *damaged = true;
         return false;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "panels/brushes/manga_palette.h"
+#include "support/xml_shape.h"
 
 namespace tavu {
 
@@ -12,8 +13,10 @@ namespace tavu {
 // not well-formed XML. A file without a "Palette" element answers true and leaves set alone. A
 // "Color" element with a channel that is not a whole number is skipped; the others load, with
 // channels clamped to 0 to 255. damaged (when given) is set when the file exists but could not be
-// read or holds no "Palette" element, so that the caller leaves such a file alone.
-bool ReadPaletteFile(const std::string& path, CPaletteSet* set, bool* damaged = nullptr);
+// read or holds no "Palette" element, so that the caller leaves such a file alone. refusal (when given)
+// names the limit of support/xml_shape.h that a file too deeply nested or attributed broke.
+bool ReadPaletteFile(const std::string& path, CPaletteSet* set, bool* damaged = nullptr,
+                     EXmlRefusal* refusal = nullptr);
 // Writes the set through a temporary file renamed over path; false when anything failed, the old
 // file then left as it was.
 bool WritePaletteFile(const std::string& path, const CPaletteSet& set);

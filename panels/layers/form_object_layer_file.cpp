@@ -6,19 +6,28 @@
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
 #include "document_window/mdi_child.h"
+#include "formats/images/picture_failure.h"
 #include "formats/images/twain_acquire.h"
 #include "formats/native/form_open_preview_gfx.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/vector_layer_file.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/object_panel_host.h"
 #include "platform/services_file_dialog.h"
 #include "support/message_catalogue.h"
 #include "vector/manga_vector.h"
+#include "widgets/message_box.h"
 #include "widgets/wait_cursor.h"
 
 namespace tavu {
 
 using namespace platform;
+
+namespace {
+
+constexpr uint8_t kMessageOpenFailed = 88;
+
+}  // namespace
 
 bool ExportActiveVectorLayer(const std::string& path) {
     TMDIChild* child = ObjectPanelActiveChild();
@@ -51,10 +60,21 @@ bool TFormObject::ImportVectorLayer(const std::string& path) {
     CMangaEngine* doc = child ? child->document : nullptr;
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
     if (!layer || !layer->IsVector() || layer->prop.locked) return false;
+    TiXmlDocument xml;
+    bool refused = false;
+    const bool parsed = LoadNativeXmlFile(&xml, path, &refused);
+    // A file refused for its shape or for what it would take says why and changes nothing; any
+    // other that cannot be read leaves the layer without objects, the former ones a step of undo away.
+    if (refused || (parsed && !VectorLayerXmlFits(xml))) {
+        const std::string why = TakePictureFailure();
+        ShowMessageBox(this, GetMessageText(kMessageOpenFailed) + "\n\n" + path + "\n\n" + why, kMessageIconWarning,
+                       kMessageButtonsOk);
+        return false;
+    }
     CWaitCursorScope wait;
     child->undo.PushLayer(layer, doc->GetActiveLayerIndex(), "Vector (Import)");
     layer->objects.Clear();
-    const bool read = ImportVectorLayerFile(layer, path, ObjectPanelHost().fonts, nullptr);
+    const bool read = parsed && ReadVectorLayerXml(layer, xml, ObjectPanelHost().fonts, nullptr);
     // The current index must name an object of the new list, whatever the old one held.
     layer->objects.items.current = 0;
     layer->objects.selected.current = 0;

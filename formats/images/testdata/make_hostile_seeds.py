@@ -80,6 +80,68 @@ def truncated_jpeg():
     return bytes(data[:234])
 
 
+class JpegBits:
+    """Bits from the most significant down, a zero stuffed after every 0xFF byte, ones at the end."""
+
+    def __init__(self):
+        self.out = bytearray()
+        self.byte = 0
+        self.filled = 0
+
+    def put(self, value, bits):
+        for i in range(bits - 1, -1, -1):
+            self.byte = self.byte << 1 | (value >> i) & 1
+            self.filled += 1
+            if self.filled == 8:
+                self.out.append(self.byte)
+                if self.byte == 0xFF:
+                    self.out.append(0)
+                self.byte = 0
+                self.filled = 0
+
+    def flush(self):
+        while self.filled:
+            self.put(1, 1)
+        return bytes(self.out)
+
+
+def many_scan_jpeg(width, height, scans):
+    """A grey progressive JPEG whose first scan gives each block its mean in a bit and whose every
+    further scan refines the other 63 coefficients of all blocks, ending them in end-of-band runs."""
+    out = b"\xff\xd8\xff\xdb" + struct.pack(">HB", 67, 0) + b"\x01" * 64
+    out += b"\xff\xc2" + struct.pack(">HBHHB", 11, 8, height, width, 1) + b"\x01\x11\x00"
+    out += b"\xff\xc4" + struct.pack(">H", 52) + b"\x00\x01" + b"\x00" * 15 + b"\x00"
+    out += b"\x10" + bytes([0, 0, 0, 15]) + b"\x00" * 12 + bytes(n << 4 for n in range(15))
+    blocks = ((width + 7) // 8) * ((height + 7) // 8)
+    bits = JpegBits()
+    for _ in range(blocks):
+        bits.put(0, 1)
+    out += b"\xff\xda\x00\x08\x01\x01\x00\x00\x00\x00" + bits.flush()
+    for _ in range(1, scans):
+        bits = JpegBits()
+        left = blocks
+        while left > 0:
+            run = min(left, 32767)
+            n = run.bit_length() - 1
+            bits.put(n, 4)
+            bits.put(run - (1 << n), n)
+            left -= run
+        out += b"\xff\xda\x00\x08\x01\x01\x00\x01\x3f\x10" + bits.flush()
+    return out + b"\xff\xd9"
+
+
+def huge_layer_psd(layers):
+    """A 64 x 64 RGB PSD whose layer records each declare 30000 x 30000 pixels and hold no data."""
+    record = struct.pack(">iiiiH", 0, 0, 30000, 30000, 0) + b"8BIMnorm" + bytes([255, 0, 8, 0])
+    record += struct.pack(">I", 0)
+    info = struct.pack(">H", layers) + record * layers
+    if len(info) % 2:
+        info += b"\x00"
+    head = b"8BPS" + struct.pack(">H6xHIIHH", 1, 3, 64, 64, 8, 3) + struct.pack(">II", 0, 0)
+    section = struct.pack(">II", len(info) + 8, len(info)) + info + struct.pack(">I", 0)
+    return head + section + b"\x00\x00" + b"\x80" * (64 * 64 * 3)
+
+
 def main():
     rle_bomb = rle8_dib(32760, 32760, 7)
     write("support/fuzz_seeds/bmp_file/rle8_declares_32760x32760", bmp_file(rle_bomb))
@@ -95,6 +157,13 @@ def main():
     jpeg = truncated_jpeg()
     write("formats/images/fuzz_seeds/jpeg_file/truncated_declares_8000x8000", jpeg)
     write("formats/images/fuzz_seeds/picture_decode/truncated_declares_8000x8000.jpg", jpeg)
+    # One scan more than a picture may have, and as many as it may.
+    for scans in (65, 64):
+        jpeg = many_scan_jpeg(256, 256, scans)
+        write("formats/images/fuzz_seeds/jpeg_file/refinement_scans_%d" % scans, jpeg)
+        write("formats/images/fuzz_seeds/picture_decode/refinement_scans_%d.jpg" % scans, jpeg)
+    write("formats/images/fuzz_seeds/psd_layered/layer_30000_without_data.psd", huge_layer_psd(1))
+    write("formats/images/fuzz_seeds/psd_layered/twenty_layers_30000_without_data.psd", huge_layer_psd(20))
 
 
 if __name__ == "__main__":
