@@ -148,7 +148,8 @@ EImageOpen OpenPictureDocument(COpenHost* host, const std::string& path, const s
     if (ext == ".hdr") return OpenHdr(host, path, recent);
     bool opened = false;
     // The loader by extension reads a JPEG file with the same decoder: a file refused here is refused.
-    if (ext == ".jpg" || ext == ".jpeg") return OpenJpeg(host, path, recent) ? EImageOpen::kOpened : EImageOpen::kFailed;
+    if (ext == ".jpg" || ext == ".jpeg")
+        return PictureReadAnswer(OpenJpeg(host, path, recent)) ? EImageOpen::kOpened : EImageOpen::kFailed;
     if (ext == ".tif" || ext == ".tiff") opened = OpenTiff(host, path, recent);
     else if (ext == ".bmp") opened = OpenBmp(host, path, recent);
     else if (ext == ".png") opened = OpenPng(host, path, recent);
