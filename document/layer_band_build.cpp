@@ -9,17 +9,11 @@
 
 namespace tavu {
 
-namespace {
+CLayerBandBuild::CLayerBandBuild(CImageTile32* grid) : grid32_(grid), counters_(true) { mipmap32_.SetLevel0(grid); }
 
-constexpr size_t kBins = 4 * 256;
+CLayerBandBuild::CLayerBandBuild(CImageTile8* grid) : grid8_(grid), counters_(false) { mipmap8_.SetLevel0(grid); }
 
-}  // namespace
-
-CLayerBandBuild::CLayerBandBuild(CImageTile32* grid) : grid32_(grid) { mipmap32_.SetLevel0(grid); }
-
-CLayerBandBuild::CLayerBandBuild(CImageTile8* grid) : grid8_(grid) { mipmap8_.SetLevel0(grid); }
-
-CLayerBandBuild::CLayerBandBuild(CImageTile1* grid) : grid1_(grid) { mipmap1_.SetLevel0(grid); }
+CLayerBandBuild::CLayerBandBuild(CImageTile1* grid) : grid1_(grid), counters_(false) { mipmap1_.SetLevel0(grid); }
 
 void CLayerBandBuild::Start() {
     if (grid32_) {
@@ -38,7 +32,45 @@ void CLayerBandBuild::Start() {
     const size_t pairs = size_t((tilesDown_ + 1) / 2);
     pairsDone_ = std::make_unique<std::atomic<int32_t>[]>(pairs);
     for (size_t j = 0; j < pairs; ++j) pairsDone_[j] = 0;
-    bins_.assign(pairs * size_t((tilesAcross_ + 1) / 2) * kBins, 0);
+}
+
+bool CLayerBandBuild::Read(const std::function<bool()>& read) {
+    const int32_t threads = GetWorkerThreadCount();
+    if (threads <= 1) return read();
+    beside_ = true;
+    readEnded_ = false;
+    bool result = false;
+    // Every thread but the reader's takes pairs as they come.
+    ParallelBeside(
+        threads - 1, [this](int32_t) { BuildPairsAsRead(); },
+        [&] {
+            // The threads waiting for pairs are let go however the reader ends.
+            struct TEnd {
+                CLayerBandBuild* build;
+                ~TEnd() {
+                    std::lock_guard<std::mutex> hold(build->pairsLock_);
+                    build->readEnded_ = true;
+                    build->pairsReady_.notify_all();
+                }
+            } end{this};
+            result = read();
+        });
+    beside_ = false;
+    return result;
+}
+
+void CLayerBandBuild::BuildPairsAsRead() {
+    for (;;) {
+        int32_t first;
+        {
+            std::unique_lock<std::mutex> hold(pairsLock_);
+            pairsReady_.wait(hold, [this] { return !readyPairs_.empty() || readEnded_; });
+            if (readyPairs_.empty()) return;
+            first = readyPairs_.front();
+            readyPairs_.pop_front();
+        }
+        BuildRows(first, std::min(first + 1, tilesDown_ - 1));
+    }
 }
 
 void CLayerBandBuild::TileRowDone(int32_t row) {
@@ -46,7 +78,18 @@ void CLayerBandBuild::TileRowDone(int32_t row) {
     if (row < 0 || row >= tilesDown_) return;
     // A level-1 tile lies over two tile rows: the second of a pair to be done builds both.
     const int32_t first = row & ~1, last = std::min(first + 1, tilesDown_ - 1);
-    if (pairsDone_[size_t(first / 2)].fetch_add(1) + 1 == last - first + 1) BuildRows(first, last);
+    if (pairsDone_[size_t(first / 2)].fetch_add(1) + 1 != last - first + 1) return;
+    if (!beside_) {
+        BuildRows(first, last);
+        return;
+    }
+    // The level-1 tiles the threads beside the reader may make are made here, on the reader's
+    // thread (image_tile.h), when the pool does not hold them already.
+    if (grid32_) CImageTile32::ReserveTiles(mipmap32_.levels[1]->tilesAcross);
+    else CImageTile8::ReserveTiles(grid8_ ? mipmap8_.levels[1]->tilesAcross : mipmap1_.levels[1]->tilesAcross);
+    std::lock_guard<std::mutex> hold(pairsLock_);
+    readyPairs_.push_back(first);
+    pairsReady_.notify_one();
 }
 
 void CLayerBandBuild::BuildRows(int32_t first, int32_t last) {
@@ -54,24 +97,27 @@ void CLayerBandBuild::BuildRows(int32_t first, int32_t last) {
     const int32_t levelRow = first / 2;
     // The level-1 tiles the pieces may make on the worker threads are made here (image_tile.h),
     // when the pool does not hold them already.
-    if (GetWorkerThreadCount() > 1) {
+    if (GetWorkerThreadCount() > 1 && !beside_) {
         if (grid32_) CImageTile32::ReserveTiles(mipmap32_.levels[1]->tilesAcross);
         else if (grid8_) CImageTile8::ReserveTiles(mipmap8_.levels[1]->tilesAcross);
         else CImageTile8::ReserveTiles(mipmap1_.levels[1]->tilesAcross);
     }
-    uint32_t* pairBins = bins_.data() + size_t(levelRow) * size_t((across + 1) / 2) * kBins;
-    // Each piece takes two tile columns: their tiles' counts into bins of its own, and the level-1
-    // tile over them. Pieces of the same rows touch different tiles, so any thread may take any.
+    // Each piece takes two tile columns: their tiles' counts, and the level-1 tile over them.
+    // Pieces of the same rows touch different tiles, so any thread may take any.
     ParallelFor((across + 1) / 2, [&](int32_t i) {
-        uint32_t* bins = pairBins + size_t(i) * kBins;
-        for (int32_t r = first; r <= last; ++r) {
-            for (int32_t c = 2 * i; c <= 2 * i + 1 && c < across; ++c) {
-                if (grid32_) {
-                    if (const CImage32* tile = grid32_->GetTile(c, r)) CMangaLayer::CountTileHistograms(*tile, bins);
-                } else if (grid8_) {
-                    if (const CImage8* tile = grid8_->GetTile(c, r)) CMangaLayer::CountTileHistograms(*tile, bins);
+        if (!grid1_) {
+            counters_.With([&](CHistogramCounter& counter) {
+                for (int32_t r = first; r <= last; ++r) {
+                    for (int32_t c = 2 * i; c <= 2 * i + 1 && c < across; ++c) {
+                        if (grid32_) {
+                            if (const CImage32* tile = grid32_->GetTile(c, r))
+                                CMangaLayer::CountTileHistograms(*tile, counter);
+                        } else if (const CImage8* tile = grid8_->GetTile(c, r)) {
+                            CMangaLayer::CountTileHistograms(*tile, counter);
+                        }
+                    }
                 }
-            }
+            });
         }
         if (grid32_) {
             const CImageTile32* level1 = mipmap32_.levels[1];
@@ -107,10 +153,7 @@ void CLayerBandBuild::HandTo(CMangaLayer* layer) {
     layer->ResizeThumbnail();
     layer->UpdateThumbnail();
     layer->UpdateHalftoneTiles();
-    std::vector<uint32_t> total(kBins, 0);
-    for (size_t at = 0; at < bins_.size(); at += kBins)
-        for (size_t i = 0; i < kBins; ++i) total[i] += bins_[at + i];
-    layer->SetHistograms(total.data());
+    layer->SetHistograms(counters_);
 }
 
 bool CLayerBandBuild::MakeDocument(CMangaEngine* document) {

@@ -75,8 +75,9 @@ bool SameImage(const CImageBase& a, const void* ap, const CImageBase& b, const v
 
 // A picture read tile row by tile row through the build becomes the document a copy of the same
 // grid makes: the same tiles, reduced levels, thumbnails and histograms, on one worker thread and
-// on several, with an odd number of tile rows; the active layer's copy is made only at its first
-// use, and then holds the picture.
+// on several, read through the build (the pairs worked on beside the reader) or handed over row
+// by row, with an odd number of tile rows; the active layer's copy is made only at its first use,
+// and then holds the picture.
 TYPED_TEST(LayerBandBuild, GivesTheDocumentACopyOfTheGridGives) {
     using Grid = TypeParam;
     constexpr int32_t kW = 1500, kH = 1100;
@@ -95,16 +96,29 @@ TYPED_TEST(LayerBandBuild, GivesTheDocumentACopyOfTheGridGives) {
     else
         copied.NewFromTiles1(picture);
     CMangaLayer& want = *copied.GetActiveLayer();
-    for (const int32_t threads : {1, 3}) {
+    const struct {
+        int32_t threads;
+        bool throughRead;
+    } runs[] = {{1, true}, {1, false}, {3, true}, {3, false}};
+    for (const auto& run : runs) {
+        const int32_t threads = run.threads;
+        SCOPED_TRACE(run.throughRead ? "read through the build" : "rows handed over");
         SetWorkerThreadCount(threads);
         Grid read;
         CLayerBandBuild build(&read);
-        read.Resize(kW, kH);
-        CTileRowWriter<Grid> writer(&read, build.Callback());
-        for (int32_t y = 0; y < kH; ++y) {
-            picture.ReadRowSpan(writer.Row(), 0, y, kW);
-            writer.Store(y);
-        }
+        auto readRows = [&] {
+            read.Resize(kW, kH);
+            CTileRowWriter<Grid> writer(&read, build.Callback());
+            for (int32_t y = 0; y < kH; ++y) {
+                picture.ReadRowSpan(writer.Row(), 0, y, kW);
+                writer.Store(y);
+            }
+            return true;
+        };
+        if (run.throughRead)
+            ASSERT_TRUE(build.Read(readRows));
+        else
+            readRows();
         CMangaEngine built(nullptr, nullptr);
         ASSERT_TRUE(build.MakeDocument(&built));
         EXPECT_EQ(read.tiles, nullptr);

@@ -2,29 +2,59 @@
 
 #include <emmintrin.h>
 
-#include <cstring>
-
 namespace tavu {
 
 namespace {
 
-// Counters are kept in several sets, alternate pixels into alternate sets, and added up at the end:
-// in a flat area every pixel adds to the same counter, and with one set each increment would wait
-// for the one before it. A group of equal pixels, common in drawn pages, adds its count at once.
-constexpr int kSets = 4;
+constexpr size_t kPairs = 65536;
+constexpr int64_t kRun = 16;
+constexpr uint32_t kAlpha = 0xFF000000u;
 
-// True when the eight pixels at p are all equal.
-inline bool SameEight(const uint32_t* p) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
-    const __m128i first = _mm_shuffle_epi32(a, 0);
-    return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a, first), _mm_cmpeq_epi32(b, first))) == 0xFFFF;
+// True when the sixteen pixels at p are all equal.
+inline bool SameSixteen(const uint32_t* p) {
+    const __m128i first = _mm_set1_epi32(int32_t(p[0]));
+    const __m128i* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i a = _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(v), first),
+                                    _mm_cmpeq_epi32(_mm_loadu_si128(v + 1), first));
+    const __m128i b = _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(v + 2), first),
+                                    _mm_cmpeq_epi32(_mm_loadu_si128(v + 3), first));
+    return _mm_movemask_epi8(_mm_and_si128(a, b)) == 0xFFFF;
+}
+
+// True when every one of the sixteen pixels at p has alpha.
+inline bool AllHaveAlpha(const uint32_t* p) {
+    const __m128i alpha = _mm_set1_epi32(int32_t(kAlpha)), zero = _mm_setzero_si128();
+    const __m128i* v = reinterpret_cast<const __m128i*>(p);
+    __m128i none = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(v), alpha), zero);
+    for (int k = 1; k < 4; ++k)
+        none = _mm_or_si128(none, _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(v + k), alpha), zero));
+    return _mm_movemask_epi8(none) == 0;
 }
 
 // True when the sixteen values at p are all equal.
 inline bool SameSixteen(const uint8_t* p) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi8(char(p[0])))) == 0xFFFF;
+}
+
+// Pixels a and b, both with alpha, `times` over: the pair of their values of each channel.
+inline void CountPair(uint32_t* pairs, uint32_t a, uint32_t b, uint32_t times) {
+    pairs[((a >> 8) & 0xFF00) | ((b >> 16) & 0xFF)] += times;
+    pairs[kPairs + ((a & 0xFF00) | ((b >> 8) & 0xFF))] += times;
+    pairs[2 * kPairs + (((a << 8) & 0xFF00) | (b & 0xFF))] += times;
+}
+
+// Each table's counts along both sides into bins.
+void AddPairs(const uint32_t* pairs, uint32_t* bins) {
+    for (size_t first = 0; first < 256; ++first) {
+        const uint32_t* row = pairs + first * 256;
+        uint32_t along = 0;
+        for (size_t second = 0; second < 256; ++second) {
+            along += row[second];
+            bins[second] += row[second];
+        }
+        bins[first] += along;
+    }
 }
 
 }  // namespace
@@ -42,51 +72,108 @@ void HistogramRGBCombined(uint32_t* bins, const CImage32& image) {
 
 void HistogramRGB(uint32_t* red, uint32_t* green, uint32_t* blue, const CImage32& image) {
     const int64_t n = int64_t(image.width) * image.height;
-    const uint32_t* p = image.pixels;
-    uint32_t counts[kSets][3][256];
-    std::memset(counts, 0, sizeof counts);
-    // Without alpha a pixel adds 0, so that no branch depends on the pixels' colours.
-    auto add = [&counts](int s, uint32_t c, uint32_t times) {
-        const uint32_t k = (c >> 24) != 0 ? times : 0;
-        counts[s][0][(c >> 16) & 255] += k;
-        counts[s][1][(c >> 8) & 255] += k;
-        counts[s][2][c & 255] += k;
-    };
-    int64_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        if (SameEight(p + i)) {
-            add(0, p[i], 8);
-            continue;
-        }
-        for (int s = 0; s < 8; ++s) add(s & (kSets - 1), p[i + s], 1);
-    }
-    for (; i < n; ++i) add(0, p[i], 1);
-    for (int v = 0; v < 256; ++v) {
-        for (int s = 0; s < kSets; ++s) {
-            red[v] += counts[s][0][v];
-            green[v] += counts[s][1][v];
-            blue[v] += counts[s][2][v];
-        }
+    for (int64_t i = 0; i < n; ++i) {
+        const uint32_t c = image.pixels[i];
+        if (!(c >> 24)) continue;
+        ++red[(c >> 16) & 255];
+        ++green[(c >> 8) & 255];
+        ++blue[c & 255];
     }
 }
 
 void Histogram8(uint32_t* bins, const CImage8& image) {
-    uint32_t counts[kSets][256];
-    std::memset(counts, 0, sizeof counts);
     for (int32_t y = 0; y < image.height; ++y) {
         const uint8_t* row = image.pixels + image.RowOffset(y);
-        int32_t x = 0;
-        for (; x + 16 <= image.width; x += 16) {
-            if (SameSixteen(row + x)) {
-                counts[0][row[x]] += 16;
-                continue;
-            }
-            for (int s = 0; s < 16; ++s) ++counts[s & (kSets - 1)][row[x + s]];
-        }
-        for (; x < image.width; ++x) ++counts[0][row[x]];
+        for (int32_t x = 0; x < image.width; ++x) ++bins[row[x]];
     }
-    for (int v = 0; v < 256; ++v)
-        for (int s = 0; s < kSets; ++s) bins[v] += counts[s][v];
+}
+
+CHistogramCounter::CHistogramCounter(bool rgb)
+    : pairs_(rgb ? 3 * kPairs : kPairs, 0), singles_(rgb ? 3 * 256 : 256, 0) {}
+
+void CHistogramCounter::CountOne(uint32_t pixel) {
+    if (singles_.size() == 256) {
+        ++singles_[pixel & 0xFF];
+        return;
+    }
+    if (!(pixel >> 24)) return;
+    ++singles_[(pixel >> 16) & 0xFF];
+    ++singles_[256 + ((pixel >> 8) & 0xFF)];
+    ++singles_[512 + (pixel & 0xFF)];
+}
+
+void CHistogramCounter::CountRGB(const uint32_t* pixels, int64_t n) {
+    uint32_t* pairs = pairs_.data();
+    int64_t i = 0;
+    for (; i + kRun <= n; i += kRun) {
+        const uint32_t* p = pixels + i;
+        if (SameSixteen(p)) {
+            if (p[0] & kAlpha) CountPair(pairs, p[0], p[0], kRun / 2);
+            continue;
+        }
+        if (AllHaveAlpha(p)) {
+            for (int k = 0; k < kRun; k += 2) CountPair(pairs, p[k], p[k + 1], 1);
+            continue;
+        }
+        for (int k = 0; k < kRun; ++k) CountOne(p[k]);
+    }
+    for (; i < n; ++i) CountOne(pixels[i]);
+}
+
+void CHistogramCounter::Count8(const uint8_t* values, int64_t n) {
+    uint32_t* pairs = pairs_.data();
+    int64_t i = 0;
+    for (; i + kRun <= n; i += kRun) {
+        const uint8_t* p = values + i;
+        if (SameSixteen(p)) {
+            pairs[uint32_t(p[0]) << 8 | p[0]] += kRun / 2;
+            continue;
+        }
+        for (int k = 0; k < kRun; k += 2) ++pairs[uint32_t(p[k]) << 8 | p[k + 1]];
+    }
+    for (; i < n; ++i) CountOne(values[i]);
+}
+
+void CHistogramCounter::AddTo(uint32_t* red, uint32_t* green, uint32_t* blue) const {
+    uint32_t* bins[3] = {red, green, blue};
+    for (size_t c = 0; c < 3; ++c) {
+        AddPairs(pairs_.data() + c * kPairs, bins[c]);
+        for (size_t v = 0; v < 256; ++v) bins[c][v] += singles_[c * 256 + v];
+    }
+}
+
+void CHistogramCounter::AddTo(uint32_t* bins) const {
+    AddPairs(pairs_.data(), bins);
+    for (size_t v = 0; v < 256; ++v) bins[v] += singles_[v];
+}
+
+CHistogramCounter* CHistogramCounters::Take() {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (!free_.empty()) {
+            CHistogramCounter* counter = free_.back();
+            free_.pop_back();
+            return counter;
+        }
+    }
+    auto made = std::make_unique<CHistogramCounter>(rgb_);
+    std::lock_guard<std::mutex> hold(lock_);
+    all_.push_back(std::move(made));
+    return all_.back().get();
+}
+
+void CHistogramCounters::Give(CHistogramCounter* counter) {
+    std::lock_guard<std::mutex> hold(lock_);
+    free_.push_back(counter);
+}
+
+void CHistogramCounters::AddTo(uint32_t* bins) const {
+    for (const auto& counter : all_) {
+        if (rgb_)
+            counter->AddTo(bins + 256, bins + 512, bins + 768);
+        else
+            counter->AddTo(bins);
+    }
 }
 
 }  // namespace tavu

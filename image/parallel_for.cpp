@@ -34,9 +34,9 @@ public:
         for (int32_t i = 1; i < count_; ++i) threads_.emplace_back([this, seen] { Work(seen); });
     }
 
-    void Run(int32_t count, const std::function<void(int32_t)>& body) {
-        if (count <= 0) return;
-        if (count_ <= 1 || count == 1 || insideJob_) {
+    void Run(int32_t count, const std::function<void(int32_t)>& body, const std::function<void()>* beside) {
+        if (count_ <= 1 || insideJob_ || (count <= 1 && !beside)) {
+            if (beside) RunInside(*beside);
             for (int32_t i = 0; i < count; ++i) body(i);
             return;
         }
@@ -44,13 +44,21 @@ public:
         {
             std::lock_guard<std::mutex> lock(lock_);
             body_ = &body;
-            end_ = count;
+            end_ = std::max(count, 0);
             next_.store(0);
             busy_ = 0;
             failure_ = nullptr;
             ++generation_;
         }
         wake_.notify_all();
+        std::exception_ptr besideFailure;
+        if (beside) {
+            try {
+                RunInside(*beside);
+            } catch (...) {
+                besideFailure = std::current_exception();
+            }
+        }
         Take(body);
         std::exception_ptr failure;
         {
@@ -64,10 +72,24 @@ public:
         }
         // What a body threw (memory running out, mostly) goes on in the caller's thread, where the
         // command that asked for the work can fail whole; in a worker it would end the program.
+        if (besideFailure) std::rethrow_exception(besideFailure);
         if (failure) std::rethrow_exception(failure);
     }
 
 private:
+    // Work of the caller's during a job: what it asks of the pool runs on its own thread.
+    void RunInside(const std::function<void()>& work) {
+        const bool inside = insideJob_;
+        insideJob_ = true;
+        try {
+            work();
+        } catch (...) {
+            insideJob_ = inside;
+            throw;
+        }
+        insideJob_ = inside;
+    }
+
     void Take(const std::function<void(int32_t)>& body) {
         insideJob_ = true;
         for (int32_t i = next_.fetch_add(1); i < end_; i = next_.fetch_add(1)) {
@@ -146,7 +168,11 @@ int32_t GetWorkerThreadCount() {
 }
 
 void ParallelFor(int32_t count, const std::function<void(int32_t)>& body) {
-    Pool().Run(count, body);
+    Pool().Run(count, body, nullptr);
+}
+
+void ParallelBeside(int32_t count, const std::function<void(int32_t)>& body, const std::function<void()>& beside) {
+    Pool().Run(count, body, &beside);
 }
 
 void ParallelRanges(int64_t total, int64_t minimum, const std::function<void(int64_t, int64_t)>& body) {

@@ -32,7 +32,31 @@ SORVEL_TARGET_AVX2 void RgbToPixelsAvx2(const uint8_t* rgb, int32_t w, uint32_t*
     RgbToPixelsScalar(rgb + 3 * x, w - x, out + x);
 }
 
+void RgbaToPixelsScalar(const uint8_t* rgba, int32_t w, uint32_t* out) {
+    for (int32_t x = 0; x < w; ++x, rgba += 4)
+        out[x] = uint32_t(rgba[3]) << 24 | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+}
+
+// Eight pixels at a time, red and blue exchanged in each.
+SORVEL_TARGET_AVX2 void RgbaToPixelsAvx2(const uint8_t* rgba, int32_t w, uint32_t* out) {
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,  //
+                                           2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    int32_t x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgba + 4 * x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_shuffle_epi8(bytes, order));
+    }
+    RgbaToPixelsScalar(rgba + 4 * x, w - x, out + x);
+}
+
 }  // namespace
+
+void RgbaToPixels(const uint8_t* rgba, int32_t w, uint32_t* out) {
+    if (GetSimdLevel() == TSimdLevel::Avx2)
+        RgbaToPixelsAvx2(rgba, w, out);
+    else
+        RgbaToPixelsScalar(rgba, w, out);
+}
 
 void RgbToPixels(const uint8_t* rgb, int32_t w, uint32_t* out) {
     if (GetSimdLevel() == TSimdLevel::Avx2)

@@ -8,5 +8,7 @@ namespace tavu {
 
 // w pixels of red, green, blue bytes into opaque pixels.
 void RgbToPixels(const uint8_t* rgb, int32_t w, uint32_t* out);
+// w pixels of red, green, blue, alpha bytes into pixels.
+void RgbaToPixels(const uint8_t* rgba, int32_t w, uint32_t* out);
 
 }  // namespace tavu

@@ -29,5 +29,23 @@ TEST(PictureRows, RgbRowsBecomeOpaquePixelsAtEveryLevel) {
     SetSimdLevelForTesting(DetectSimdLevel());
 }
 
+TEST(PictureRows, RgbaRowsBecomePixelsAtEveryLevel) {
+    for (int32_t level = 0; level < SupportedSimdLevelCount(); ++level) {
+        SetSimdLevelForTesting(TSimdLevel(level));
+        for (int32_t w = 0; w <= 40; ++w) {
+            std::vector<uint8_t> rgba(size_t(w) * 4);
+            for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 37 + 11);
+            std::vector<uint32_t> out(size_t(w) + 1, 0x12345678u);
+            RgbaToPixels(rgba.data(), w, out.data());
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(out[size_t(x)], uint32_t(rgba[4 * x + 3]) << 24 | uint32_t(rgba[4 * x]) << 16 |
+                                              uint32_t(rgba[4 * x + 1]) << 8 | rgba[4 * x + 2])
+                    << "level " << level << ", width " << w << ", pixel " << x;
+            EXPECT_EQ(out[size_t(w)], 0x12345678u) << "level " << level << ", width " << w;
+        }
+    }
+    SetSimdLevelForTesting(DetectSimdLevel());
+}
+
 }  // namespace
 }  // namespace tavu

@@ -11,6 +11,7 @@
 #include "formats/images/picture_save_file.h"
 #include "image/file_seek.h"
 #include "image/picture_limits.h"
+#include "image/picture_rows.h"
 #include "platform/fs_file.h"
 #include "platform/memory_advice.h"
 #include "platform/fs_save_file.h"
@@ -97,7 +98,8 @@ void ConfigureBgra(CPngDecoder& d) {
     png_set_bgr(d.png);
 }
 
-void ConfigureIndices(CPngDecoder&) {}
+// The rows as the file stores them (after the depth and packing set with the header).
+void ConfigureAsStored(CPngDecoder&) {}
 
 // What follows the rows (text chunks, the end marker). Kept free of objects with destructors, since
 // libpng leaves it through longjmp.
@@ -220,8 +222,21 @@ bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback
     if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
     TRowTarget target;
     if (decoder.interlaceType == PNG_INTERLACE_NONE) {
-        // Each row is decoded in place in the writer's row and stored once.
         CTileRowWriter<CImageTile32> writer(plane, done);
+        const bool rgba = decoder.colourType == PNG_COLOR_TYPE_RGB_ALPHA;
+        if ((rgba || decoder.colourType == PNG_COLOR_TYPE_RGB) && !png_get_valid(decoder.png, decoder.info, PNG_INFO_tRNS)) {
+            // Red, green, blue (and alpha) as stored, turned into pixels straight into the tiles.
+            std::vector<uint8_t> decoded(size_t(decoder.width) * (rgba ? 4 : 3));
+            target.rowFor = [&](int32_t) { return decoded.data(); };
+            target.store = [&](int32_t y, png_bytep src, int) {
+                writer.Put(y, [&](int32_t x, int32_t n, uint32_t* out) {
+                    if (rgba) RgbaToPixels(src + 4 * size_t(x), n, out);
+                    else RgbToPixels(src + 3 * size_t(x), n, out);
+                });
+            };
+            return DecodeRows(decoder, ConfigureAsStored, decoded.size(), target, progress);
+        }
+        // Each row is decoded in place in the writer's row and stored once.
         target.rowFor = [&](int32_t) { return reinterpret_cast<png_bytep>(writer.Row()); };
         target.store = [&](int32_t y, png_bytep, int) { writer.Store(y); };
         return DecodeRows(decoder, ConfigureBgra, size_t(decoder.width) * 4, target, progress);
@@ -260,11 +275,11 @@ bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback p
     if (decoder.interlaceType == PNG_INTERLACE_NONE) {
         CTileRowWriter<CImageTile8> writer(plane, done);
         target.store = [&](int32_t y, png_bytep src, int) {
-            uint8_t* row = writer.Row();
-            for (size_t x = 0; x < w; ++x) row[x] = ink[src[x]];
-            writer.Store(y);
+            writer.Put(y, [&](int32_t x, int32_t n, uint8_t* out) {
+                for (int32_t k = 0; k < n; ++k) out[k] = ink[src[x + k]];
+            });
         };
-        return DecodeRows(decoder, ConfigureIndices, w, target, progress);
+        return DecodeRows(decoder, ConfigureAsStored, w, target, progress);
     }
     // A pass adds its pixels to what the earlier passes stored.
     auto row = MakeGridRowBuffer(*plane);
@@ -273,7 +288,7 @@ bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback p
         for (size_t x = PNG_PASS_START_COL(pass); x < w; x += PNG_PASS_COL_OFFSET(pass)) row[x] = ink[src[x]];
         StoreGridRow(*plane, y, row.data());
     };
-    return AllTileRowsDone(DecodeRows(decoder, ConfigureIndices, w, target, progress), *plane, done);
+    return AllTileRowsDone(DecodeRows(decoder, ConfigureAsStored, w, target, progress), *plane, done);
 }
 
 namespace {

@@ -342,15 +342,18 @@ EPsdError ReadMergedRows(TReadState* s, const TPsdHeader& header, const uint8_t*
         CLayerBandBuild build(&grid);
         grid.Resize(w, h);
         CTileRowWriter<CImageTile32> writer(&grid, build.Callback());
-        *sideBySide = ReadPsdMergedRows(
-            s->in, header,
-            [&](int32_t y, const uint8_t* const* planes) {
-                uint32_t* out = writer.Row();
-                std::fill(out, out + w, 0u);
-                for (int32_t c = 0; c < header.channels; ++c) PutMergedPlane(header, palette, c, planes[c], out, w);
-                writer.Store(y);
-            },
-            s->progress);
+        *sideBySide = build.Read([&] {
+            return ReadPsdMergedRows(
+                s->in, header,
+                [&](int32_t y, const uint8_t* const* planes) {
+                    uint32_t* out = writer.Row();
+                    std::fill(out, out + w, 0u);
+                    for (int32_t c = 0; c < header.channels; ++c)
+                        PutMergedPlane(header, palette, c, planes[c], out, w);
+                    writer.Store(y);
+                },
+                s->progress);
+        });
         if (*sideBySide) build.HandTo(layer);
         return EPsdError::kNone;
     }
@@ -368,22 +371,26 @@ EPsdError ReadMergedRows(TReadState* s, const TPsdHeader& header, const uint8_t*
         grid8.Resize(w, h);
         writer8.emplace(&grid8, build.Callback());
     }
-    const EPsdError read = ReadPsdMergedImage(
-        s->in, header,
-        [&](int32_t plane, int32_t y, const uint8_t* row) {
-            if (plane != 0) return;
-            if (bits) {
-                uint8_t* out = writer1->Row();
-                for (int64_t i = 0; i < rowBytes; ++i) out[i] = ReversedBitOrder(row[i]);
-                out[rowBytes - 1] &= lastMask;
-                writer1->Store(y);
-            } else {
-                uint8_t* out = writer8->Row();
-                for (int32_t x = 0; x < w; ++x) out[x] = uint8_t(255 - row[x]);
-                writer8->Store(y);
-            }
-        },
-        s->progress);
+    EPsdError read = EPsdError::kNone;
+    build.Read([&] {
+        read = ReadPsdMergedImage(
+            s->in, header,
+            [&](int32_t plane, int32_t y, const uint8_t* row) {
+                if (plane != 0) return;
+                if (bits) {
+                    uint8_t* out = writer1->Row();
+                    for (int64_t i = 0; i < rowBytes; ++i) out[i] = ReversedBitOrder(row[i]);
+                    out[rowBytes - 1] &= lastMask;
+                    writer1->Store(y);
+                } else {
+                    uint8_t* out = writer8->Row();
+                    for (int32_t x = 0; x < w; ++x) out[x] = uint8_t(255 - row[x]);
+                    writer8->Store(y);
+                }
+            },
+            s->progress);
+        return read == EPsdError::kNone;
+    });
     if (read == EPsdError::kNone) build.HandTo(layer);
     return read;
 }

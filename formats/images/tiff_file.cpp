@@ -308,9 +308,9 @@ bool NoMemory() {
 }
 
 // Rows of a tile grid from rows of the file: uncompressed rows can be read in any order, so bands of
-// tile rows go to the worker threads, each band's rows read a few at a time, converted in a row
-// writer's buffer and stored once into its tiles; a few bands for each thread at a time, progress
-// shown in between. False when the file did not give every row.
+// tile rows go to the worker threads, each band's rows read a few at a time and converted straight
+// into its tiles through a row writer; a few bands for each thread at a time, progress shown in
+// between. False when the file did not give every row.
 template <class Grid, class Convert>
 bool ReadBands(Grid* grid, const TTileRowDone& done, const TRowSource& source, Convert convert,
                TProgressCallback progress) {
@@ -333,8 +333,8 @@ bool ReadBands(Grid* grid, const TTileRowDone& done, const TRowSource& source, C
                     return;
                 }
                 for (int32_t y = y0; y < y1; ++y) {
-                    convert(rows[y - y0], writer.Row());
-                    writer.Store(y);
+                    const uint8_t* src = rows[y - y0];
+                    writer.Put(y, [&](int32_t x, int32_t n, typename Grid::RowUnit* out) { convert(src, x, n, out); });
                 }
             }
         });
@@ -386,8 +386,8 @@ struct TImageTargets {
             const int32_t y1 = std::min(h, y0 + TRowSource::kRowsAtOnce);
             if (!source.Get(y0, y1, &buffer, rows)) return false;
             for (int32_t y = y0; y < y1; ++y) {
-                if (depth == 24) convert32(rows[y - y0], image32->GetPixelPtr(0, y));
-                else convert8(rows[y - y0], depth == 8 ? image8->GetPixelPtr(0, y) : image1->GetRow(y));
+                if (depth == 24) convert32(rows[y - y0], 0, source.t.width, image32->GetPixelPtr(0, y));
+                else convert8(rows[y - y0], 0, source.t.width, depth == 8 ? image8->GetPixelPtr(0, y) : image1->GetRow(y));
             }
             ReportProgressRatio(progress, y1, h);
         }
@@ -405,11 +405,13 @@ bool ReadInto(const TTiffBytes& bytes, Targets& targets, int32_t* dpi, int32_t* 
     if (!targets.Begin(t.depth, t.width, t.height)) return false;
     const bool invert = t.photometric == kBlackIsZero;
     const TRowSource source{bytes, t};
+    // Pixels x .. x + n - 1 of a row (x a multiple of 8) from the row's bytes.
     const bool read = targets.Rows(
-        t.depth, source, [&](const uint8_t* src, uint32_t* out) { ConvertRow32(src, t.width, out); },
-        [&](const uint8_t* src, uint8_t* out) {
-            if (t.depth == 8) ConvertRow8(src, t.width, invert, out);
-            else ConvertRow1(src, t.width, invert, out);
+        t.depth, source,
+        [&](const uint8_t* src, int32_t x, int32_t n, uint32_t* out) { ConvertRow32(src + 3 * size_t(x), n, out); },
+        [&](const uint8_t* src, int32_t x, int32_t n, uint8_t* out) {
+            if (t.depth == 8) ConvertRow8(src + x, n, invert, out);
+            else ConvertRow1(src + x / 8, n, invert, out);
         },
         progress);
     if (!read) {

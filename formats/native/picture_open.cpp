@@ -68,7 +68,7 @@ bool OpenJpeg(COpenHost* host, const std::string& path, bool recent) {
     CLayerBandBuild build(&plane);
     {
         CReading reading(host);
-        if (!ReadJpegTiles32(path, &plane, build.Callback())) return false;
+        if (!build.Read([&] { return ReadJpegTiles32(path, &plane, build.Callback()); })) return false;
     }
     return ShowBuilt(host, path, recent, kDefaultDpi, build);
 }
@@ -108,8 +108,12 @@ bool OpenPng(COpenHost* host, const std::string& path, bool recent) {
     CLayerBandBuild build32(&plane32), build8(&plane8);
     {
         CReading reading(host);
-        const bool read = grey ? ReadPngTiles8(decoder, &plane8, GetProgramProgress(), build8.Callback())
-                               : ReadPngTiles32(decoder, &plane32, GetProgramProgress(), build32.Callback());
+        const bool read = grey ? build8.Read([&] {
+            return ReadPngTiles8(decoder, &plane8, GetProgramProgress(), build8.Callback());
+        })
+                               : build32.Read([&] {
+                                     return ReadPngTiles32(decoder, &plane32, GetProgramProgress(), build32.Callback());
+                                 });
         if (!read) return false;
     }
     return ShowBuilt(host, path, recent, kDefaultDpi, grey ? build8 : build32);
