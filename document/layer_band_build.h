@@ -1,7 +1,7 @@
 // A picture read into a tile grid, tile row by tile row, top to bottom (image/tile_row_writer.h),
 // that becomes the one layer of a new document. As each pair of tile rows is complete, its tiles
-// are counted into the histograms and reduced into level 1 of the mipmap while they are still in
-// the processor's caches: no pass over the whole picture follows the read. A reader that reads on
+// are counted into the histograms and reduced into level 1 of the mipmap: no pass over the whole
+// picture follows the read. A reader that reads on
 // one thread does so through Read, and the pairs are then worked on by the other worker threads
 // beside it; one that reads on several threads hands over its tile rows itself, and each pair is
 // worked on by the thread that completes it. The document then takes the grid, the levels and the

@@ -1,6 +1,9 @@
 #include "image/histogram_count.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
+
+#include "image/simd_level.h"
+#include "image/simd_target.h"
 
 namespace tavu {
 
@@ -42,6 +45,29 @@ inline void CountPair(uint32_t* pairs, uint32_t a, uint32_t b, uint32_t times) {
     pairs[((a >> 8) & 0xFF00) | ((b >> 16) & 0xFF)] += times;
     pairs[kPairs + ((a & 0xFF00) | ((b >> 8) & 0xFF))] += times;
     pairs[2 * kPairs + (((a << 8) & 0xFF00) | (b & 0xFF))] += times;
+}
+
+// Sixteen pixels with alpha: with one shuffle per four pixels the value pairs of two neighbours
+// become the 16-bit indices of their counters, blue, green and red in turn (the first pixel's
+// value in the low byte, which only exchanges the sides of a table).
+SORVEL_TARGET_AVX2 void CountSixteenAvx2(uint32_t* pairs, const uint32_t* p) {
+    const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 8, 12, 9, 13, 10, 14, -1, -1, -1, -1,  //
+                                           0, 4, 1, 5, 2, 6, 8, 12, 9, 13, 10, 14, -1, -1, -1, -1);
+    alignas(32) uint16_t index[32];
+    const __m256i* v = reinterpret_cast<const __m256i*>(p);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_shuffle_epi8(_mm256_loadu_si256(v), order));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index + 16), _mm256_shuffle_epi8(_mm256_loadu_si256(v + 1), order));
+    uint32_t* red = pairs;
+    uint32_t* green = pairs + kPairs;
+    uint32_t* blue = pairs + 2 * kPairs;
+    for (int k = 0; k < 32; k += 8) {
+        ++blue[index[k]];
+        ++green[index[k + 1]];
+        ++red[index[k + 2]];
+        ++blue[index[k + 3]];
+        ++green[index[k + 4]];
+        ++red[index[k + 5]];
+    }
 }
 
 // Each table's counts along both sides into bins.
@@ -104,6 +130,7 @@ void CHistogramCounter::CountOne(uint32_t pixel) {
 
 void CHistogramCounter::CountRGB(const uint32_t* pixels, int64_t n) {
     uint32_t* pairs = pairs_.data();
+    const bool avx2 = GetSimdLevel() == TSimdLevel::Avx2;
     int64_t i = 0;
     for (; i + kRun <= n; i += kRun) {
         const uint32_t* p = pixels + i;
@@ -112,7 +139,10 @@ void CHistogramCounter::CountRGB(const uint32_t* pixels, int64_t n) {
             continue;
         }
         if (AllHaveAlpha(p)) {
-            for (int k = 0; k < kRun; k += 2) CountPair(pairs, p[k], p[k + 1], 1);
+            if (avx2)
+                CountSixteenAvx2(pairs, p);
+            else
+                for (int k = 0; k < kRun; k += 2) CountPair(pairs, p[k], p[k + 1], 1);
             continue;
         }
         for (int k = 0; k < kRun; ++k) CountOne(p[k]);

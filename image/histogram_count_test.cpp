@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/parallel_for.h"
+#include "image/simd_level.h"
 
 namespace tavu {
 namespace {
@@ -28,7 +29,7 @@ std::vector<uint32_t> MixedPixels(size_t n) {
 }
 
 // Counted in pieces of every length, some odd, on several threads at once and summed, the counts
-// are those of one pixel at a time.
+// are those of one pixel at a time, at every processor level.
 TEST(HistogramCounter, PiecesOnManyThreadsCountAsOnePixelAtATime) {
     const std::vector<uint32_t> pixels = MixedPixels(40000);
     std::vector<uint32_t> red(256, 0), green(256, 0), blue(256, 0), grey(256, 0);
@@ -45,7 +46,9 @@ TEST(HistogramCounter, PiecesOnManyThreadsCountAsOnePixelAtATime) {
     std::vector<size_t> starts{0};
     for (size_t length = 0; starts.back() + length <= pixels.size(); ++length) starts.push_back(starts.back() + length);
     starts.back() = pixels.size();
-    for (const int32_t threads : {1, 4}) {
+    for (int32_t run = 0; run < 2 * SupportedSimdLevelCount(); ++run) {
+        const int32_t level = run / 2, threads = run % 2 ? 4 : 1;
+        SetSimdLevelForTesting(TSimdLevel(level));
         SetWorkerThreadCount(threads);
         CHistogramCounters rgb(true), eight(false);
         ParallelFor(int32_t(starts.size() - 1), [&](int32_t i) {
@@ -56,14 +59,15 @@ TEST(HistogramCounter, PiecesOnManyThreadsCountAsOnePixelAtATime) {
         std::vector<uint32_t> bins(4 * 256, 0);
         rgb.AddTo(bins.data());
         EXPECT_EQ(std::vector<uint32_t>(bins.begin(), bins.begin() + 256), std::vector<uint32_t>(256, 0));
-        EXPECT_EQ(std::vector<uint32_t>(bins.begin() + 256, bins.begin() + 512), red) << threads;
-        EXPECT_EQ(std::vector<uint32_t>(bins.begin() + 512, bins.begin() + 768), green) << threads;
-        EXPECT_EQ(std::vector<uint32_t>(bins.begin() + 768, bins.end()), blue) << threads;
+        EXPECT_EQ(std::vector<uint32_t>(bins.begin() + 256, bins.begin() + 512), red) << threads << " threads, level " << level;
+        EXPECT_EQ(std::vector<uint32_t>(bins.begin() + 512, bins.begin() + 768), green) << threads << " threads, level " << level;
+        EXPECT_EQ(std::vector<uint32_t>(bins.begin() + 768, bins.end()), blue) << threads << " threads, level " << level;
         std::fill(bins.begin(), bins.end(), 0);
         eight.AddTo(bins.data());
-        EXPECT_EQ(std::vector<uint32_t>(bins.begin(), bins.begin() + 256), grey) << threads;
+        EXPECT_EQ(std::vector<uint32_t>(bins.begin(), bins.begin() + 256), grey) << threads << " threads, level " << level;
     }
     SetWorkerThreadCount(1);
+    SetSimdLevelForTesting(DetectSimdLevel());
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The rows of a picture written once each, top to bottom, into an empty tile grid, as a decoder
-// gives them. A row is either made in one full-width row buffer (pixel x at position x, the tail
-// past the width left 0) and copied into its tiles, or made by the caller tile by tile straight
-// into the tiles that already hold the rows above it. A tile is made without clearing, since its
-// rows are written after, and only what nothing writes is cleared: the rows above a tile's first
-// non-zero row (they were all 0), the pixels of the last tile column past the width and, in the
-// last tile row, the rows past the height. The grid ends as WriteRowSpan of every row would leave
-// it: no tile where a tile row's column holds only zeros. As each tile row is complete, the
-// callback gets its index, while its tiles are still in the processor's caches.
+// gives them. A row is made in one full-width row buffer (pixel x at position x, the tail past the
+// width left 0), whole or a tile's part at a time, and copied into its tiles. A tile is made
+// without clearing, since its rows are written after, and only what nothing writes is cleared: the
+// rows above a tile's first non-zero row (they were all 0) and, in the last tile row, the rows past
+// the height. The grid ends as WriteRowSpan of every row would leave it: no tile where a tile
+// row's column holds only zeros. As each tile row is complete, the callback gets its index.
 #pragma once
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -39,9 +39,9 @@ public:
     void Store(int32_t y) { Put(y, nullptr); }
 
     // Row y made by make(x, n, out), which puts pixels x .. x + n - 1 of the row (x the first of a
-    // tile column, n at most a tile's width) at out, the start of that tile's row, writing whole
-    // bytes (bits past n in a 1-bit row's last byte 0); a tile still to be made has its part made in
-    // the row buffer first, to see whether it holds anything.
+    // tile column, n at most a tile's width) at out, writing whole bytes (bits past n in a 1-bit
+    // row's last byte 0): tile by tile, each part copied into its tile while it is still in the
+    // processor's nearest cache.
     template <class Make>
     void Put(int32_t y, Make make) {
         constexpr int32_t kMask = Grid::kTileMask;
@@ -52,24 +52,17 @@ public:
         const int32_t width = int32_t(grid_->width);
         uint8_t* in = reinterpret_cast<uint8_t*>(row_.data());
         for (int32_t c = 0; c < grid_->tilesAcross; ++c, in += kRowBytes) {
-            const int32_t x = c << Grid::kTileShift, n = std::min(Grid::kTileSize, width - x);
-            auto* tile = grid_->tiles[first + c];
             if constexpr (!std::is_same_v<Make, std::nullptr_t>) {
-                if (tile) {
-                    uint8_t* out = reinterpret_cast<uint8_t*>(tile->pixels) + offset;
-                    make(x, n, reinterpret_cast<RowUnit*>(out));
-                    const size_t made = (size_t(n) * Grid::kBitsPerPixel + 7) / 8;
-                    if (made < kRowBytes) std::memset(out + made, 0, kRowBytes - made);
-                    continue;
-                }
-                make(x, n, reinterpret_cast<RowUnit*>(in));
+                const int32_t x = c << Grid::kTileShift;
+                make(x, std::min(Grid::kTileSize, width - x), reinterpret_cast<RowUnit*>(in));
             }
+            auto* tile = grid_->tiles[first + c];
             if (!tile) {
                 if (IsZero(in, kRowBytes)) continue;
                 tile = grid_->CreateUnclearedTile(c, tileRow);
                 std::memset(tile->pixels, 0, offset);
             }
-            std::memcpy(reinterpret_cast<uint8_t*>(tile->pixels) + offset, in, kRowBytes);
+            CopyOut(reinterpret_cast<uint8_t*>(tile->pixels) + offset, in);
         }
         const bool last = uint32_t(y) + 1 == grid_->height;
         if ((y & kMask) != kMask && !last) return;
@@ -79,10 +72,28 @@ public:
                 if (auto* tile = grid_->tiles[first + c])
                     std::memset(reinterpret_cast<uint8_t*>(tile->pixels) + end, 0, Grid::kTileBytes - end);
         }
+        // The rows are in memory before another thread may read them.
+        _mm_sfence();
         if (done_) done_(tileRow);
     }
 
 private:
+    // A tile's row from the row buffer. The tile is read again only once its tile row is complete,
+    // long after: rows of whole cache lines go straight to memory rather than through the caches,
+    // which would first fetch what they overwrite, one line of every tile across the picture.
+    static void CopyOut(uint8_t* to, const uint8_t* from) {
+        constexpr size_t kRowBytes = Grid::kTileRowBytes;
+        if constexpr (kRowBytes % 64 == 0) {
+            if ((reinterpret_cast<uintptr_t>(to) & 15) == 0) {
+                for (size_t i = 0; i < kRowBytes; i += 16)
+                    _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+                return;
+            }
+        }
+        std::memcpy(to, from, kRowBytes);
+    }
+
     static bool IsZero(const uint8_t* p, size_t n) {
         uint64_t bits = 0;
         for (size_t i = 0; i < n; i += 8) {

@@ -225,8 +225,10 @@ bool DecodeBytes(CImage32& image, const uint8_t* data, size_t size, bool showMem
 
 // The file through Decode into the target.
 bool DecodeFile(const std::string& path, const TJpegRows& target) {
+    std::vector<char> block;
     std::FILE* file = platform::OpenFile(path, "rb");
     if (!file) return Fail("the file cannot be read");
+    platform::ReadInLargeBlocks(file, &block);
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     std::rewind(file);

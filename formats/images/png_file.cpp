@@ -138,6 +138,7 @@ bool CPngDecoder::Open(const std::string& path) {
     }
     std::FILE* stream = platform::OpenFile(path, "rb");
     if (!stream) return Fail("the file cannot be read");
+    if (!file) platform::ReadInLargeBlocks(stream, &readBlock_);
     return OpenStream(stream);
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <png.h>
 
@@ -52,6 +53,10 @@ public:
 
     // Set once the rows were transferred whole.
     bool rowsRead = false;
+
+private:
+    // The block a file opened by path is read through (platform::ReadInLargeBlocks).
+    std::vector<char> readBlock_;
 };
 
 // Row transfers; each may be called once per opened decoder. False, touching nothing, when the
