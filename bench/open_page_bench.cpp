@@ -228,7 +228,7 @@ void BM_OpenPagePsd(benchmark::State& state) { OpenBeside(state, kPsd); }
 
 void PageArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"page", "threads"})->ArgsProduct({{kComic, kPencil, kPainted}, {1, 0}});
-    b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+    b->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 }
 
 BENCHMARK(BM_OpenPagePng)->Apply(PageArgs);

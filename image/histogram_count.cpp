@@ -12,6 +12,8 @@ namespace {
 constexpr size_t kPairs = 65536;
 constexpr int64_t kRun = 16;
 constexpr uint32_t kAlpha = 0xFF000000u;
+// The pixels from which the tables of pairs pay for the time it takes to clear and to add them up.
+constexpr int64_t kPairsFrom = 16 * 16384;
 
 // True when the sixteen pixels at p are all equal.
 inline bool SameSixteen(const uint32_t* p) {
@@ -114,11 +116,16 @@ void Histogram8(uint32_t* bins, const CImage8& image) {
     }
 }
 
-CHistogramCounter::CHistogramCounter(bool rgb)
-    : pairs_(rgb ? 3 * kPairs : kPairs, 0), singles_(rgb ? 3 * 256 : 256, 0) {}
+CHistogramCounter::CHistogramCounter(bool rgb) : rgb_(rgb), singles_(rgb ? 3 * 256 : 256, 0) {}
+
+bool CHistogramCounter::UsePairs(int64_t n) {
+    counted_ += n;
+    if (pairs_.empty() && counted_ >= kPairsFrom) pairs_.assign(rgb_ ? 3 * kPairs : kPairs, 0);
+    return !pairs_.empty();
+}
 
 void CHistogramCounter::CountOne(uint32_t pixel) {
-    if (singles_.size() == 256) {
+    if (!rgb_) {
         ++singles_[pixel & 0xFF];
         return;
     }
@@ -129,6 +136,10 @@ void CHistogramCounter::CountOne(uint32_t pixel) {
 }
 
 void CHistogramCounter::CountRGB(const uint32_t* pixels, int64_t n) {
+    if (!UsePairs(n)) {
+        for (int64_t i = 0; i < n; ++i) CountOne(pixels[i]);
+        return;
+    }
     uint32_t* pairs = pairs_.data();
     const bool avx2 = GetSimdLevel() == TSimdLevel::Avx2;
     int64_t i = 0;
@@ -151,6 +162,10 @@ void CHistogramCounter::CountRGB(const uint32_t* pixels, int64_t n) {
 }
 
 void CHistogramCounter::Count8(const uint8_t* values, int64_t n) {
+    if (!UsePairs(n)) {
+        for (int64_t i = 0; i < n; ++i) CountOne(values[i]);
+        return;
+    }
     uint32_t* pairs = pairs_.data();
     int64_t i = 0;
     for (; i + kRun <= n; i += kRun) {
@@ -167,13 +182,13 @@ void CHistogramCounter::Count8(const uint8_t* values, int64_t n) {
 void CHistogramCounter::AddTo(uint32_t* red, uint32_t* green, uint32_t* blue) const {
     uint32_t* bins[3] = {red, green, blue};
     for (size_t c = 0; c < 3; ++c) {
-        AddPairs(pairs_.data() + c * kPairs, bins[c]);
+        if (!pairs_.empty()) AddPairs(pairs_.data() + c * kPairs, bins[c]);
         for (size_t v = 0; v < 256; ++v) bins[c][v] += singles_[c * 256 + v];
     }
 }
 
 void CHistogramCounter::AddTo(uint32_t* bins) const {
-    AddPairs(pairs_.data(), bins);
+    if (!pairs_.empty()) AddPairs(pairs_.data(), bins);
     for (size_t v = 0; v < 256; ++v) bins[v] += singles_[v];
 }
 

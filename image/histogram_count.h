@@ -26,7 +26,9 @@ void Histogram8(uint32_t* bins, const CImage8& image);
 // pair of values as one counter of a table of pairs; the histogram of a channel is then what its
 // table holds along one side added to what it holds along the other. Neighbours in a picture
 // differ little, so the counters a picture touches stay few and in the caches. A run of equal
-// pixels is counted at once. Pieces may come in any order; the sums are the same.
+// pixels is counted at once. The tables are made only once a counter has counted as many pixels as
+// a few tiles hold: a small picture is counted a pixel at a time. Pieces may come in any order; the
+// sums are the same.
 class CHistogramCounter {
 public:
     // Counts of 32-bit pixels (HistogramRGB) or of 8-bit values (Histogram8): 3 or 1 tables of
@@ -42,9 +44,15 @@ public:
     void AddTo(uint32_t* bins) const;
 
 private:
-    // A pixel counted alone (one without alpha beside it, the last of an odd count).
+    // A pixel counted alone (one without alpha beside it, the last of an odd count, every pixel of a
+    // small picture).
     void CountOne(uint32_t pixel);
+    // The tables of pairs, made when the pixels counted so far with n more reach the pixels of a
+    // few tiles; false while a pixel at a time is still the cheaper.
+    bool UsePairs(int64_t n);
 
+    bool rgb_;
+    int64_t counted_ = 0;
     std::vector<uint32_t> pairs_;
     // Counts of single values, 256 per table.
     std::vector<uint32_t> singles_;

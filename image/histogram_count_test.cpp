@@ -28,10 +28,12 @@ std::vector<uint32_t> MixedPixels(size_t n) {
     return pixels;
 }
 
-// Counted in pieces of every length, some odd, on several threads at once and summed, the counts
-// are those of one pixel at a time, at every processor level.
+// Counted in pieces of every length, some odd, on one thread (going on to the tables of pairs) or on
+// several at once and summed, the counts are those of one pixel at a time, at every processor
+// level.
 TEST(HistogramCounter, PiecesOnManyThreadsCountAsOnePixelAtATime) {
-    const std::vector<uint32_t> pixels = MixedPixels(40000);
+    // Enough pixels for one counter to go on to its tables of pairs.
+    const std::vector<uint32_t> pixels = MixedPixels(600000);
     std::vector<uint32_t> red(256, 0), green(256, 0), blue(256, 0), grey(256, 0);
     for (uint32_t c : pixels) {
         ++grey[c & 0xFF];
@@ -42,9 +44,10 @@ TEST(HistogramCounter, PiecesOnManyThreadsCountAsOnePixelAtATime) {
     }
     std::vector<uint8_t> values(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i) values[i] = uint8_t(pixels[i]);
-    // Pieces 0, 1, 2, ... 399 long, one after another.
+    // Pieces 0, 1, 2, ... 1099 long, again and again, one after another.
     std::vector<size_t> starts{0};
-    for (size_t length = 0; starts.back() + length <= pixels.size(); ++length) starts.push_back(starts.back() + length);
+    for (size_t length = 0; starts.back() + length % 1100 <= pixels.size(); ++length)
+        starts.push_back(starts.back() + length % 1100);
     starts.back() = pixels.size();
     for (int32_t run = 0; run < 2 * SupportedSimdLevelCount(); ++run) {
         const int32_t level = run / 2, threads = run % 2 ? 4 : 1;
