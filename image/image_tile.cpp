@@ -13,21 +13,11 @@
 #include "image/row_kernel1.h"
 #include "image/row_kernel32.h"
 #include "image/row_kernel8.h"
+#include "image/zero_block.h"
 
 namespace tavu {
 
 namespace {
-
-// True when the n bytes (a multiple of 8) are all 0.
-bool IsZeroBlock(const uint8_t* p, size_t n) {
-    uint64_t bits = 0;
-    for (size_t i = 0; i < n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        bits |= w;
-    }
-    return bits == 0;
-}
 
 // First and last set bit of a 1-bit tile row among its first `valid` pixels; false when none.
 template <size_t Bytes>

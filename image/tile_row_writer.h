@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "image/zero_block.h"
+
 namespace tavu {
 
 // Called with the index of each tile row once all its rows are in the grid.
@@ -58,7 +60,7 @@ public:
             }
             auto* tile = grid_->tiles[first + c];
             if (!tile) {
-                if (IsZero(in, kRowBytes)) continue;
+                if (IsZeroBlock(in, kRowBytes)) continue;
                 tile = grid_->CreateUnclearedTile(c, tileRow);
                 std::memset(tile->pixels, 0, offset);
             }
@@ -92,16 +94,6 @@ private:
             }
         }
         std::memcpy(to, from, kRowBytes);
-    }
-
-    static bool IsZero(const uint8_t* p, size_t n) {
-        uint64_t bits = 0;
-        for (size_t i = 0; i < n; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            bits |= w;
-        }
-        return bits == 0;
     }
 
     Grid* grid_;
