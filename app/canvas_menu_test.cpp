@@ -139,9 +139,10 @@ TEST_F(CanvasMenus, TheCanvasDialogsLeaveADocumentClosedUnderThemAlone) {
     };
     TFormResize2& resize = Resize2Form();
     TFormResample& resample = ResampleForm();
-    for (const TCase& c : {TCase{"EditResizeItem", mainMenu, &resize, resize.EditWidth, resize.BitBtnOk},
-                           TCase{"EditResampleItem", mainMenu, &resample, resample.EditWidth, resample.BitBtnOk},
-                           TCase{"EditZoomItem", layerMenu, &resample, resample.EditWidth, resample.BitBtnOk}}) {
+    for (const TCase& c :
+         {TCase{"EditResizeItem", mainMenu, &resize, resize.EditWidth, resize.BitBtnOk},
+          TCase{"EditResampleItem", mainMenu, &resample, resample.EditWidth, resample.BitBtnOk},
+          TCase{"EditZoomItem", layerMenu, &resample, resample.EditWidth, resample.BitBtnOk}}) {
         SCOPED_TRACE(c.item);
         TMDIChild* stays = NewWindow(400, 300);
         TMDIChild* closes = NewWindow(800, 600);

@@ -123,7 +123,8 @@ TEST_F(SelectBorder, TheBandIsPaintedOnEachSideOnEveryDepthAndUndoTakesItBack) {
         int32_t outside;    // pixels of the band outside the selection
         int32_t inside;     // and inside it
     };
-    const Case cases[] = {{0, "1", 0, 1}, {1, "1", 1, 0}, {2, "1", 1, 0}, {0, "4", 0, 4}, {1, "3", 3, 0}, {2, "4", 2, 2}};
+    const Case cases[] = {{0, "1", 0, 1}, {1, "1", 1, 0}, {2, "1", 1, 0},
+                          {0, "4", 0, 4}, {1, "3", 3, 0}, {2, "4", 2, 2}};
     // The dialog proposes the side and width last chosen, from the previous case on.
     const Case* previous = nullptr;
     for (const int entry : {2, 1, 0}) {

@@ -38,7 +38,7 @@ struct TShellStartState {
     std::string layerNames[14];
     std::string brushSetLabels[6];
     CMRU mruFiles, mruScripts, mruFolders;
-    std::string currentScript;
+    std::string CurrentScriptPath;
     std::string scriptRoot;
     // The tool and colours in use.
     int32_t tool = 0;
@@ -59,31 +59,22 @@ struct TShellStartState {
 
     static TShellStartState Of(const TMainForm& main) {
         TShellStartState s;
-        s.system = main.system;
-        s.align = main.align;
-        s.childLeft = main.childLeft;
-        s.childTop = main.childTop;
-        s.childWidth = main.childWidth;
-        s.childHeight = main.childHeight;
-        std::copy(std::begin(main.layerNames), std::end(main.layerNames), s.layerNames);
-        std::copy(std::begin(main.brushSetLabels), std::end(main.brushSetLabels), s.brushSetLabels);
-        s.mruFiles = main.mruFiles;
-        s.mruScripts = main.mruScripts;
-        s.mruFolders = main.mruFolders;
-        s.currentScript = main.CurrentScriptPath;
+        CopyRecords(s, main);
         if (TFormScriptManage* manager = FormScriptManage()) s.scriptRoot = manager->rootFolder;
         if (FormToolbar) s.tool = FormToolbar->CurrentToolIndex();
         s.foreColor = main.paintState->GetForeColor();
         s.backColor = main.paintState->GetBackColor();
         for (platform::TForm* form : platform::LiveForms()) {
             if (dynamic_cast<TMDIChild*>(form)) continue;
-            s.windows.push_back({form, form->Visible(), form->Left(), form->Top(), form->Width(), form->Height()});
+            s.windows.push_back(
+                {form, form->Visible(), form->Left(), form->Top(), form->Width(), form->Height()});
             VisitTexts(form, [&s, form](const std::string& path, const std::string& text, const TSetText&) {
                 s.texts[{form->Serial(), path}] = text;
             });
         }
         s.toolWindowsShown = main.toolWindowsShown;
-        for (const TToolWindowEntry& w : main.toolHooks.windows) s.toolWindowFlags.push_back(w.visibleFlag && *w.visibleFlag);
+        for (const TToolWindowEntry& w : main.toolHooks.windows)
+            s.toolWindowFlags.push_back(w.visibleFlag && *w.visibleFlag);
         return s;
     }
 
@@ -92,19 +83,8 @@ struct TShellStartState {
         if (GetRuntimeInfo().language != 0) main.SelectJapanese();
         // The tool first: choosing it sets the selection-pen fields of the settings record.
         if (FormToolbar) FormToolbar->SelectTool(tool, true);
-        main.system = system;
-        main.align = align;
-        main.childLeft = childLeft;
-        main.childTop = childTop;
-        main.childWidth = childWidth;
-        main.childHeight = childHeight;
+        CopyRecords(main, *this);
         main.SyncDocumentWindowHost();
-        std::copy(std::begin(layerNames), std::end(layerNames), main.layerNames);
-        std::copy(std::begin(brushSetLabels), std::end(brushSetLabels), main.brushSetLabels);
-        main.mruFiles = mruFiles;
-        main.mruScripts = mruScripts;
-        main.mruFolders = mruFolders;
-        main.CurrentScriptPath = currentScript;
         if (TFormScriptManage* manager = FormScriptManage()) manager->rootFolder = scriptRoot;
         main.paintState->foreColor = foreColor;
         main.paintState->backColor = backColor;
@@ -115,11 +95,29 @@ struct TShellStartState {
     }
 
 private:
+    // The main window's records, kept here under the same names, copied one way or the other.
+    template <class To, class From>
+    static void CopyRecords(To& to, const From& from) {
+        to.system = from.system;
+        to.align = from.align;
+        to.childLeft = from.childLeft;
+        to.childTop = from.childTop;
+        to.childWidth = from.childWidth;
+        to.childHeight = from.childHeight;
+        std::copy(std::begin(from.layerNames), std::end(from.layerNames), to.layerNames);
+        std::copy(std::begin(from.brushSetLabels), std::end(from.brushSetLabels), to.brushSetLabels);
+        to.mruFiles = from.mruFiles;
+        to.mruScripts = from.mruScripts;
+        to.mruFolders = from.mruFolders;
+        to.CurrentScriptPath = from.CurrentScriptPath;
+    }
+
     // Each text of the form: its caption, the captions of its named labels and menu items, and its
     // status bars' simple text (#) and panels (#n), each with the function that sets it.
     using TSetText = std::function<void(const std::string&)>;
     template <class Visit>
-    static void VisitTexts(platform::TComponent* c, const Visit& visit, const std::string& path = std::string()) {
+    static void VisitTexts(platform::TComponent* c, const Visit& visit,
+                           const std::string& path = std::string()) {
         if (auto* form = dynamic_cast<platform::TForm*>(c); form && path.empty())
             visit(".", form->Caption(), TSetText([form](const std::string& t) { form->SetCaption(t); }));
         for (int i = 0; i < c->ComponentCount(); ++i) {
@@ -129,9 +127,11 @@ private:
             if (auto* item = dynamic_cast<platform::TMenuItem*>(child))
                 visit(name, item->Caption(), TSetText([item](const std::string& t) { item->SetCaption(t); }));
             if (auto* label = dynamic_cast<platform::TLabel*>(child))
-                visit(name, label->Caption(), TSetText([label](const std::string& t) { label->SetCaption(t); }));
+                visit(name, label->Caption(),
+                      TSetText([label](const std::string& t) { label->SetCaption(t); }));
             if (auto* bar = dynamic_cast<platform::TStatusBar*>(child)) {
-                visit(name + "#", bar->SimpleText(), TSetText([bar](const std::string& t) { bar->SetSimpleText(t); }));
+                visit(name + "#", bar->SimpleText(),
+                      TSetText([bar](const std::string& t) { bar->SetSimpleText(t); }));
                 for (int j = 0; j < bar->PanelCount(); ++j)
                     visit(name + "#" + std::to_string(j), bar->PanelText(j),
                           TSetText([bar, j](const std::string& t) { bar->SetPanelText(j, t); }));

@@ -27,10 +27,12 @@ uint64_t ActiveWindowSerial() {
 }
 }  // namespace
 
-CActiveWindowMark::CActiveWindowMark() : controller_(ActiveCommandController()), window_(ActiveWindowSerial()) {}
+CActiveWindowMark::CActiveWindowMark()
+    : controller_(ActiveCommandController()), window_(ActiveWindowSerial()) {}
 
 CMangaEvent* CActiveWindowMark::Controller() const {
-    if (!controller_ || ActiveWindowSerial() != window_ || ActiveCommandController() != controller_) return nullptr;
+    if (!controller_ || ActiveWindowSerial() != window_ || ActiveCommandController() != controller_)
+        return nullptr;
     return controller_;
 }
 

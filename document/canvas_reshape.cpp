@@ -218,8 +218,8 @@ void CMangaEngine::GetAnchorOffset(int32_t w, int32_t h, int32_t anchor, int32_t
     AnchorOffset(width, height, w, h, anchor, dx, dy);
 }
 
-void CMangaEngine::AnchorOffset(int32_t canvasWidth, int32_t canvasHeight, int32_t w, int32_t h, int32_t anchor,
-                                int32_t* dx, int32_t* dy) {
+void CMangaEngine::AnchorOffset(int32_t canvasWidth, int32_t canvasHeight, int32_t w, int32_t h,
+                                int32_t anchor, int32_t* dx, int32_t* dy) {
     const int32_t column = anchor % 3, row = anchor / 3;
     const int32_t x[3] = {0, canvasWidth / 2 - w / 2, canvasWidth - w};
     const int32_t y[3] = {0, canvasHeight / 2 - h / 2, canvasHeight - h};

@@ -61,7 +61,8 @@ protected:
         Make(FormFillerProperty);
         Make(FormObject3D);
         Make(FormObject3DProperty);
-        if (madeObjectWindow_.width == 0) madeObjectWindow_ = {FormObject->ClientWidth(), FormObject->ClientHeight()};
+        if (madeObjectWindow_.width == 0)
+            madeObjectWindow_ = {FormObject->ClientWidth(), FormObject->ClientHeight()};
     }
 
     void SetUp() override {
