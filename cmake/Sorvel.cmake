@@ -63,7 +63,7 @@ function(sorvel_shared_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
-# sorvel_subsystem(<name> [QT] [TOOLKIT_HEADERS] [TESTS_ALONE] [LIBS ...] [LINKS <subsystem> ...] [PART_OF <subsystem>])
+# sorvel_subsystem(<name> [QT] [TOOLKIT_HEADERS] [ALONE <suite> ...] [LIBS ...] [LINKS <subsystem> ...] [PART_OF <subsystem>])
 # Builds every .cpp of the calling folder except *_test.cpp, *_fuzz.cpp and main.cpp into the static
 # library sorvel_<name>, linked only to the libraries of the subsystems after LINKS (the folders that
 # the folder's line in ARCHITECTURE.md names) and the system libraries after LIBS. The *_test.cpp
@@ -73,12 +73,12 @@ endfunction()
 # QT: the folder may include Qt headers (only platform/ and the form-facing folders).
 # TOOLKIT_HEADERS: the folder's sources and tests do include them (platform/): its library and its
 # test program precompile the common ones with the standard headers, each for itself.
-# TESTS_ALONE: every test of the folder runs in a process of its own in the full test run too (its
-# tests drive the one main window of their program and expect it as the program starts).
+# ALONE: the tests of these suites run in a process of their own in the full test run too (they
+# need the program as it starts, before any other test of the process made its main window).
 # PART_OF: the folder's files join the library of another subsystem (commands/ and input/ are one
 # class over two folders, see ARCHITECTURE.md); its LINKS are added to that library's.
 function(sorvel_subsystem name)
-  cmake_parse_arguments(ARG "QT;TOOLKIT_HEADERS;TESTS_ALONE" "PART_OF" "LIBS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;TOOLKIT_HEADERS" "PART_OF" "LIBS;LINKS;ALONE" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources)
   set(tests)
@@ -157,35 +157,44 @@ function(sorvel_subsystem name)
       sorvel_shared_pch(${name}_tests tests)
     endif()
     set_property(GLOBAL APPEND PROPERTY SORVEL_TEST_PROGRAMS "${name}_tests|${unit}")
-    # Each test on its own, in a process of its own: `ctest -R <suite>.<test>` runs one. Where the
-    # tests also run in groups, these carry the label "each" and the full run leaves them out.
-    # Listing the tests of a large sanitizer build can take long on a busy machine.
-    if(ARG_TESTS_ALONE)
-      set(labels alone)
-    else()
-      set(labels each)
+    # Each test on its own, in a process of its own: `ctest -R <suite>.<test>` runs one. These carry
+    # the label "each" and the full run leaves them out, as it runs the same tests in groups; only the
+    # tests of the ALONE suites (label "alone") are left out of the groups instead. Listing the tests
+    # of a large sanitizer build can take long on a busy machine.
+    set(others "")
+    set(others_filter "")
+    if(ARG_ALONE)
+      list(JOIN ARG_ALONE ".*:" alone)
+      set(alone "${alone}.*")
+      set(others TEST_FILTER "-${alone}")
+      set(others_filter ";GTEST_FILTER=-${alone}")
+      gtest_discover_tests(${name}_tests
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
+        TEST_FILTER ${alone}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS alone)
     endif()
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
+      ${others}
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels})
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS each)
     # The same tests in groups (label "grouped"), each group one process running every n-th test of
     # the program (GoogleTest's sharding): starting a sanitizer process with the toolkit costs about
     # half a second, more than most tests, so the full run (`ctest -LE each`, build.sh test) starts
     # a few processes per folder instead of one per test. A test must therefore leave nothing
     # behind that the next test of its process would meet.
-    if(NOT ARG_TESTS_ALONE)
-      list(LENGTH tests test_files)
-      math(EXPR groups "(${test_files} + ${SORVEL_TEST_FILES_PER_GROUP} - 1) / ${SORVEL_TEST_FILES_PER_GROUP}")
-      math(EXPR last "${groups} - 1")
-      foreach(group RANGE ${last})
-        add_test(NAME ${name}_tests/group${group} COMMAND ${name}_tests
-          WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-        set_tests_properties(${name}_tests/group${group} PROPERTIES LABELS grouped
-          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${groups};GTEST_SHARD_INDEX=${group}")
-      endforeach()
-    endif()
+    list(LENGTH tests test_files)
+    math(EXPR groups "(${test_files} + ${SORVEL_TEST_FILES_PER_GROUP} - 1) / ${SORVEL_TEST_FILES_PER_GROUP}")
+    math(EXPR last "${groups} - 1")
+    foreach(group RANGE ${last})
+      add_test(NAME ${name}_tests/group${group} COMMAND ${name}_tests
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+      set_tests_properties(${name}_tests/group${group} PROPERTIES LABELS grouped ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${groups};GTEST_SHARD_INDEX=${group}${others_filter}")
+    endforeach()
   elseif(NOT ARG_PART_OF)
     set_property(GLOBAL APPEND PROPERTY SORVEL_LINK_ONLY ${name})
   endif()
