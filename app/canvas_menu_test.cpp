@@ -14,6 +14,7 @@
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document_window/mdi_child.h"
+#include "panels/layers/form_layer.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_edit.h"
@@ -115,6 +116,65 @@ TEST_F(CanvasMenus, ImageSizeDialogResizesTheCanvasAndCancelLeavesIt) {
     EXPECT_TRUE(child->CanUndo());
     ASSERT_TRUE(main_->ChooseMenuItem("EditUndoItem"));
     EXPECT_EQ(child->document->width, w);
+}
+
+// The canvas size and resolution dialogs are kept for the program's life, the documents they are
+// used on are not. A document window closed while its dialog is open is gone when OK is pressed:
+// the command changes nothing, not even the window that came to the front. Shown again later (the
+// check of every window's captions shows each form), the dialog reads nothing of the closed document.
+TEST_F(CanvasMenus, TheCanvasDialogsLeaveADocumentClosedUnderThemAlone) {
+    struct TCase {
+        const char* item;
+        bool (*choose)(const char* item);
+        TForm* form;
+        TEdit* width;
+        TBitBtn* ok;
+    };
+    const auto mainMenu = [](const char* item) { return main_->ChooseMenuItem(item); };
+    const auto layerMenu = [](const char* item) {
+        test::OpenMenu(FormLayer->Item("EditItem"));
+        if (!FormLayer->Item(item)->Enabled()) return false;
+        test::ChooseMenuItem(FormLayer->Item(item));
+        return true;
+    };
+    TFormResize2& resize = Resize2Form();
+    TFormResample& resample = ResampleForm();
+    for (const TCase& c :
+         {TCase{"EditResizeItem", mainMenu, &resize, resize.EditWidth, resize.BitBtnOk},
+          TCase{"EditResampleItem", mainMenu, &resample, resample.EditWidth, resample.BitBtnOk},
+          TCase{"EditZoomItem", layerMenu, &resample, resample.EditWidth, resample.BitBtnOk}}) {
+        SCOPED_TRACE(c.item);
+        TMDIChild* stays = NewWindow(400, 300);
+        TMDIChild* closes = NewWindow(800, 600);
+        ASSERT_NE(stays, nullptr);
+        ASSERT_NE(closes, stays);
+        bool closed = false;
+        test::RunSoon([&] {
+            ASSERT_TRUE(test::ModalWindowShown());
+            test::CloseBox(closes);
+            test::Pump();
+            closed = main_->MDIChildCount() == 1;
+            c.width->SetText("200");
+            test::KeyUp(c.width, '0');
+            c.ok->Click();
+        });
+        ASSERT_TRUE(c.choose(c.item));
+        test::Pump();
+        ASSERT_TRUE(closed) << "the document window closed while the dialog was open";
+        ASSERT_EQ(main_->GetActiveChild(), stays);
+        EXPECT_EQ(stays->document->width, 400);
+        EXPECT_EQ(stays->document->height, 300);
+        EXPECT_EQ(stays->document->GetActiveLayer()->GetWidth(), 400);
+        EXPECT_FALSE(stays->CanUndo());
+
+        c.form->Show();
+        test::Pump();
+        c.form->Hide();
+        main_->DiscardDocumentWindow(stays);
+        test::Pump();
+    }
+    EXPECT_EQ(resize.preview.GetPixel(resize.preview.width / 2, resize.preview.height / 2), 0xff808080u)
+        << "an empty preview";
 }
 
 }  // namespace

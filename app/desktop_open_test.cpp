@@ -66,6 +66,7 @@ TEST_F(DesktopOpen, APlaceTheDesktopCannotOpenIsNamed) {
          [] {
              main_->ChooseMenuItem("ScriptManageItem");
              test::Pump();
+             test::OpenMenu(FormScriptManage()->ScriptItem);
              test::ChooseMenuItem(FormScriptManage()->ScriptRootOpenItem);
              FormScriptManage()->BitBtnCancel->Click();
          },

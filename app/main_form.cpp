@@ -55,8 +55,6 @@ namespace {
 TMainForm* g_mainForm = nullptr;
 std::string g_programFolderForTesting;
 uint32_t (*g_clock)() = nullptr;
-// The marker the watch timer starts from: equal to no window.
-const char kNoWindow = 0;
 
 constexpr uint8_t kMessageNoTablet = 28;
 
@@ -78,7 +76,7 @@ uint32_t TMainForm::Now() {
     return g_clock ? g_clock() : GetTimeMs();
 }
 
-TMainForm::TMainForm() : TForm("TMainForm", TFormStyle::MDIForm), lastActiveCanvas(&kNoWindow) {
+TMainForm::TMainForm() : TForm("TMainForm", TFormStyle::MDIForm) {
     g_mainForm = this;
     SetCaption("Sorvel");
     SetClientSize(609, 433);
@@ -155,7 +153,7 @@ void TMainForm::FormCreate(TObject*) {
     if (!IsExistingFolder(templateFolder)) MakeFolder(templateFolder);
     templateFolder += kPathSeparator;
 
-    lastActiveCanvas = &kNoWindow;
+    lastActiveWindow = kNotWatchedYet;
     mruFiles.Init(&config, 16, "Config", "MRUFiles");
     mruFiles.Load();
     mruScripts.Init(&config, 5, "Config", "ScriptFiles");

@@ -91,8 +91,10 @@ public:
     bool toolWindowsShown = true;
     uint32_t lastToolToggle = 0;
     uint32_t lastShortcutTime = 0;
-    // The canvas the previous watch tick saw; starts as a marker that is no window.
-    const void* lastActiveCanvas;
+    // The serial number of the document window the previous watch tick saw in front (0 for none);
+    // a window opened after another closed may take its address, never its number.
+    static constexpr uint64_t kNotWatchedYet = ~uint64_t(0);
+    uint64_t lastActiveWindow = kNotWatchedYet;
 
     // "MainWindow" settings of the main window itself.
     int32_t childLeft = 0, childTop = 0, childWidth = 550, childHeight = 550;
@@ -337,6 +339,9 @@ public:
     // The Snap menu (main_form_snap.cpp): the active document's saved guides.
     void AttachSnapMenu();
     void SnapItemClick(platform::TObject* sender);
+    // The Snap menu's list of the guides of the document in front, named in the interface's
+    // language; empty and hidden without a document.
+    void UpdateSnapList();
     void SnapAddItemClick(platform::TObject* sender);
     void ApplySnapGuide(int32_t index);
     // The canvas, transform and clipboard commands: their host, their items and their opening rules.

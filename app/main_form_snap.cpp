@@ -26,12 +26,20 @@ void TMainForm::SnapItemClick(TObject*) {
     TMDIChild* child = GetActiveChild();
     CMangaEngine* doc = child ? child->document : nullptr;
     Item("SnapAddItem")->SetEnabled(doc && CanSaveSnapGuide(align));
+    UpdateSnapList();
+}
+
+void TMainForm::UpdateSnapList() {
+    TMDIChild* child = GetActiveChild();
+    const CMangaEngine* doc = child ? child->document : nullptr;
     for (int32_t i = 0; i < 10; ++i) {
         TMenuItem* item = Item("Snap" + std::to_string(i) + "Item");
         if (!item) continue;
         const bool shown = doc && size_t(i) < doc->snaps.size();
         item->SetVisible(shown);
-        if (shown) item->SetCaption(SnapGuideCaption(doc->snaps[size_t(i)], i));
+        // A hidden item goes back to the caption it was made with: it keeps no name of a guide of a
+        // document that has closed, nor one in the language of before a switch.
+        item->SetCaption(shown ? SnapGuideCaption(doc->snaps[size_t(i)], i) : std::to_string(i));
     }
 }
 

@@ -51,7 +51,8 @@ void TMainForm::TimerWatchTimer(TObject*) {
         if (!child->viewReady || (child->document && child->document->busy)) return;
         ApplyEventFlags(controller::OnTimer(child->event, child));
     }
-    if (child != lastActiveCanvas) {
+    const uint64_t window = child ? child->Serial() : 0;
+    if (window != lastActiveWindow) {
         const int32_t cursor = BeginWaitCursor();
         if (child) {
             controller::ResetInputState(child->event, 1);
@@ -61,7 +62,8 @@ void TMainForm::TimerWatchTimer(TObject*) {
         }
         StatusBar->SetPanelText(0, std::string());
         StatusBar->SetPanelText(1, std::string());
-        lastActiveCanvas = child;
+        UpdateSnapList();
+        lastActiveWindow = window;
         RestoreCursor(cursor);
     }
     if (!child || !child->document) return;

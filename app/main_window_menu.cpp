@@ -332,6 +332,7 @@ void TMainForm::SelectJapanese() {
     GetRuntimeInfo().language = 0;
     ApplyJapaneseInterface();
     ApplyEventFlags(kEventSnapPanel);  // the snap window's caption names the mode
+    UpdateSnapList();                  // and so does the Snap menu's list of guides
     RefreshStatusTexts();
 }
 
@@ -345,6 +346,7 @@ void TMainForm::SelectEnglish() {
     GetRuntimeInfo().language = 1;
     ApplyEnglishInterface();
     ApplyEventFlags(kEventSnapPanel);  // the snap window's caption names the mode
+    UpdateSnapList();                  // and so does the Snap menu's list of guides
     RefreshStatusTexts();
 }
 

@@ -89,7 +89,7 @@ TEST_F(ScriptManagerTest, AFirstStartListsTheSampleScripts) {
     std::vector<std::string> names;
     for (int i = 0; i < form->ListBox->Items().Count(); ++i) names.push_back(form->ListBox->Items().Strings(i));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"half_size_copy.lua", "halftone_page.lua", "panel_layout.lua",
+    ASSERT_EQ(names, (std::vector<std::string>{"half_size_copy.lua", "halftone_page.lua", "panel_layout.lua",
                                                "save_bmp_png.lua"}));
     // A sample runs from there as any script does.
     PressLine(form, 0);
@@ -158,7 +158,6 @@ TEST_F(ScriptManagerTest, ListsLoadsSavesAndRunsTheSavedFile) {
     EXPECT_EQ(stored, root_);
     form->BitBtnCancel->Click();
     EXPECT_FALSE(form->Visible());
-    form->rootFolder.clear();
 }
 
 TEST_F(ScriptManagerTest, EditsAreGivenUpOnlyWhenTheUserSaysSo) {
@@ -207,7 +206,6 @@ TEST_F(ScriptManagerTest, EditsAreGivenUpOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(ShownMessageBoxes().size(), 0u);
     EXPECT_EQ(form->Memo->Text().rfind("svl_dialog_ok('kept')", 0), 0u);
     form->BitBtnCancel->Click();
-    form->rootFolder.clear();
 }
 
 }  // namespace

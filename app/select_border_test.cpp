@@ -118,12 +118,15 @@ protected:
 
 TEST_F(SelectBorder, TheBandIsPaintedOnEachSideOnEveryDepthAndUndoTakesItBack) {
     struct Case {
-        int side;           // 0 inside, 1 outside, 2 on the border; -1 as proposed (inside)
-        const char* width;  // typed; empty: 1
+        int side;           // 0 inside, 1 outside, 2 on the border
+        const char* width;  // typed
         int32_t outside;    // pixels of the band outside the selection
         int32_t inside;     // and inside it
     };
-    const Case cases[] = {{-1, "", 0, 1}, {1, "", 1, 0}, {2, "", 1, 0}, {0, "4", 0, 4}, {1, "3", 3, 0}, {2, "4", 2, 2}};
+    const Case cases[] = {{0, "1", 0, 1}, {1, "1", 1, 0}, {2, "1", 1, 0},
+                          {0, "4", 0, 4}, {1, "3", 3, 0}, {2, "4", 2, 2}};
+    // The dialog proposes the side and width last chosen, from the previous case on.
+    const Case* previous = nullptr;
     for (const int entry : {2, 1, 0}) {
         TMDIChild* child = PageWithSelection(entry);
         ASSERT_NE(child, nullptr);
@@ -138,16 +141,15 @@ TEST_F(SelectBorder, TheBandIsPaintedOnEachSideOnEveryDepthAndUndoTakesItBack) {
                                                                    : 1u;
         for (const Case& c : cases) {
             SCOPED_TRACE("layer entry " + std::to_string(entry) + ", side " + std::to_string(c.side) + ", width " +
-                         (*c.width ? c.width : "1"));
+                         c.width);
             const std::vector<uint32_t> before = Pixels(layer);
             child->undo.Clear();
-            // The dialog keeps the side last chosen; at its first opening it proposes inside, 1 pixel.
-            const bool first = entry == 2 && c.side < 0;
-            DrawBorder(child, first ? -1 : std::max(c.side, 0), first || *c.width ? c.width : "1");
-            if (first) {
-                EXPECT_EQ(proposedSide_, 0);
-                EXPECT_EQ(proposedWidth_, "1");
+            DrawBorder(child, c.side, c.width);
+            if (previous) {
+                EXPECT_EQ(proposedSide_, previous->side);
+                EXPECT_EQ(proposedWidth_, previous->width);
             }
+            previous = &c;
             ASSERT_EQ(child->undo.count, 1);
             EXPECT_EQ(child->undo.PeekUndo()->caption, "Fill (Border)");
             // Along the middle of the left edge and of the top edge, from outside in.

@@ -1,5 +1,6 @@
 // The main window of the tests, made once per test program: a settings folder of its own, the
-// start-up forms and the progress window. Each test leaves with every document window closed.
+// start-up forms and the progress window. Each test leaves with every document window closed and
+// the program otherwise as it started (app/shell_start_state.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "app/main_form.h"
 #include "app/progress_window.h"
+#include "app/shell_start_state.h"
 #include "app/start_forms.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
@@ -53,6 +55,7 @@ protected:
         main_ = CreateStartForms();
         main_->Show();
         platform::test::Pump();
+        start_ = TShellStartState::Of(*main_);
     }
     void TearDown() override {
         AdvanceClock(1000);  // the next test starts clear of every key guard
@@ -72,6 +75,7 @@ protected:
             platform::test::Pump();
         }
         platform::ClearShownMessageBoxes();
+        start_.Restore(*main_);
     }
     // File > New, answered with a 1200 x 1700 pixel page (or the size given) at 600 dpi: a 32-bit
     // layer on white.
@@ -171,6 +175,9 @@ protected:
     static void AdvanceClock(uint32_t ms) { clockMs_ += ms; }
     inline static uint32_t clockMs_ = 100000;
     inline static TMainForm* main_ = nullptr;
+
+private:
+    inline static TShellStartState start_;
 };
 
 }  // namespace tavu

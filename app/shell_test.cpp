@@ -80,14 +80,14 @@ TEST_F(Shell, FileNewOpensADocumentWindowThatShowsItsCanvas) {
 TEST_F(Shell, TheWatchTimerNoticesTheActiveWindowChanging) {
     TMDIChild* child = NewWindow();
     main_->TimerWatch->Tick();
-    EXPECT_EQ(main_->lastActiveCanvas, child);
+    EXPECT_EQ(main_->lastActiveWindow, child->Serial());
     main_->StatusBar->SetPanelText(0, "hint");
     main_->TimerWatch->Tick();
     EXPECT_EQ(main_->StatusBar->PanelText(0), "hint");  // only a change clears it
     main_->ChooseMenuItem("FileCloseItem");
     test::Pump();
     main_->TimerWatch->Tick();
-    EXPECT_EQ(main_->lastActiveCanvas, nullptr);
+    EXPECT_EQ(main_->lastActiveWindow, 0u);
     EXPECT_EQ(main_->StatusBar->PanelText(0), "");
 }
 
@@ -241,6 +241,7 @@ TEST_F(Shell, SettingsWrittenAtCloseAreWellFormedAndReadBack) {
     main_->system.gridPixelX = 37;
     main_->system.gridUnit = 0;
     main_->system.selectDisplayMode = 2;
+    main_->system.newView = 0;
     main_->childWidth = 640;
     main_->layerNames[3] = "Ink";
     main_->brushSetLabels[2] = "Pens";
@@ -263,7 +264,7 @@ TEST_F(Shell, SettingsWrittenAtCloseAreWellFormedAndReadBack) {
     EXPECT_EQ(main_->system.gridPixelX, 37);
     EXPECT_EQ(main_->system.gridUnit, 0);
     EXPECT_EQ(main_->system.selectDisplayMode, 2);
-    EXPECT_EQ(main_->system.newView, 1);
+    EXPECT_EQ(main_->system.newView, 0);
     EXPECT_EQ(main_->childWidth, 640);
     EXPECT_EQ(main_->layerNames[3], "Ink");
     main_->labels = CConfigFile();

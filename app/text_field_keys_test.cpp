@@ -32,9 +32,6 @@ protected:
         toolbar_->SelectTool(cmdToolBrush, true);
     }
     void TearDown() override {
-        // The window system remembers the modifiers of the last key it handed over (Ctrl of Ctrl+A):
-        // a plain key leaves none held for the next test.
-        test::KeyPressInFocus(VK_SHIFT);
         FormScriptManage()->Hide();
         if (FormControl) FormControl->Show();
         ClearKeyStates();

@@ -41,10 +41,6 @@ constexpr int kVkTab = 0x09;
 
 class MenuStates : public ShellFixture {
 protected:
-    void TearDown() override {
-        main_->system.newView = 0;
-        ShellFixture::TearDown();
-    }
     bool Enabled(const char* menu, const char* item) {
         test::OpenMenu(main_->Item(menu));
         return main_->Item(item)->Enabled();
@@ -213,6 +209,7 @@ TEST_F(MenuStates, FixedZoomsAreExactThirds) {
 
 TEST_F(MenuStates, DisplayPriorityDisablesAntiAliasingButKeepsItsMarkAndKeepsTheCentre) {
     main_->system.rotAA = 1;
+    ASSERT_TRUE(main_->ChooseMenuItem("ViewOldItem"));  // from vector priority
     TMDIChild* child = NewWindow();
     double x0 = 0, y0 = 0;
     child->view.GetCenterCanvasPoint(&x0, &y0);

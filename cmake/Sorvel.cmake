@@ -22,14 +22,48 @@ set(SORVEL_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options added to the t
 set(SORVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one translation unit (1: each alone)")
 # Test files of a folder per group process of the full test run (see sorvel_subsystem).
 set(SORVEL_TEST_FILES_PER_GROUP 4 CACHE STRING "Test files of a folder whose tests one process runs in the full test run")
-# The standard headers most sources include are parsed once per library, not once per source: they
-# are nearly all of a source's compile time. With ccache, the sloppiness pch_defines,time_macros
-# lets precompiled headers be cached (build.sh sets it).
+# The standard headers most sources include are parsed once, not once per source: they are nearly
+# all of a small source's compile time. Making a precompiled header costs as much as compiling
+# several sources, so the libraries share three of them, one per set of compile options: the engine
+# folders, the folders that use the toolkit, and the test programs (sorvel_shared_pch). With ccache,
+# the sloppiness pch_defines,time_macros lets precompiled headers be cached (build.sh sets it).
 option(SORVEL_PCH "Precompile the standard headers that most sources include" ON)
 set(SORVEL_PCH_HEADERS <algorithm> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
   <memory> <string> <utility> <vector>)
+# The toolkit headers that the platform layer's sources include most; each of them costs a source
+# more to parse than the source itself. Only the folders marked TOOLKIT_HEADERS precompile them.
+set(SORVEL_PCH_TOOLKIT_HEADERS <QApplication> <QComboBox> <QCoreApplication> <QEvent> <QFileDialog>
+  <QFont> <QFontDatabase> <QFontMetrics> <QGuiApplication> <QImage> <QKeyEvent> <QLineEdit>
+  <QListWidget> <QMimeData> <QPainter> <QPixmap> <QPlainTextEdit> <QPointer> <QPushButton> <QScreen>
+  <QSignalBlocker> <QString> <QStyle> <QTabBar> <QTabWidget> <QTimer> <QToolButton> <QVBoxLayout>
+  <QWidget> <QWindow>)
 
-# sorvel_subsystem(<name> [QT] [TESTS_ALONE] [LIBS ...] [LINKS <subsystem> ...] [PART_OF <subsystem>])
+# sorvel_shared_pch(<target> <kind>): <target> uses the precompiled header of its kind, "engine",
+# "forms" or "tests", made once by a target of its own with the compile options of that kind (the
+# compiler refuses a precompiled header made with other options, and says so under -Winvalid-pch).
+function(sorvel_shared_pch target kind)
+  set(owner sorvel_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(source ${CMAKE_BINARY_DIR}/${owner}.cpp)
+    file(WRITE ${source} "// The source of the shared precompiled header of the ${kind} kind.\n")
+    add_library(${owner} OBJECT ${source})
+    target_link_libraries(${owner} PRIVATE sorvel_options Boost::headers PkgConfig::TINYXML
+      PkgConfig::LUA51 ZLIB::ZLIB PNG::PNG JPEG::JPEG)
+    if(kind STREQUAL "engine")
+      target_precompile_headers(${owner} PRIVATE ${SORVEL_PCH_HEADERS})
+    elseif(kind STREQUAL "forms")
+      target_link_libraries(${owner} PRIVATE Qt6::Widgets)
+      target_precompile_headers(${owner} PRIVATE ${SORVEL_PCH_HEADERS})
+    else()
+      target_link_libraries(${owner} PRIVATE GTest::gtest Qt6::Widgets)
+      target_compile_options(${owner} PRIVATE ${SORVEL_TEST_COMPILE_OPTIONS})
+      target_precompile_headers(${owner} PRIVATE ${SORVEL_PCH_HEADERS} <gtest/gtest.h>)
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
+# sorvel_subsystem(<name> [QT] [TOOLKIT_HEADERS] [ALONE <suite> ...] [LIBS ...] [LINKS <subsystem> ...] [PART_OF <subsystem>])
 # Builds every .cpp of the calling folder except *_test.cpp, *_fuzz.cpp and main.cpp into the static
 # library sorvel_<name>, linked only to the libraries of the subsystems after LINKS (the folders that
 # the folder's line in ARCHITECTURE.md names) and the system libraries after LIBS. The *_test.cpp
@@ -37,12 +71,14 @@ set(SORVEL_PCH_HEADERS <algorithm> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib
 # to a folder the line does not allow fails to link; a folder without tests gets the program
 # <name>_links, which only links. The *_fuzz.cpp files become fuzz targets (cmake/Fuzz.cmake).
 # QT: the folder may include Qt headers (only platform/ and the form-facing folders).
-# TESTS_ALONE: every test of the folder runs in a process of its own in the full test run too (its
-# tests drive the one main window of their program and expect it as the program starts).
+# TOOLKIT_HEADERS: the folder's sources and tests do include them (platform/): its library and its
+# test program precompile the common ones with the standard headers, each for itself.
+# ALONE: the tests of these suites run in a process of their own in the full test run too (they
+# need the program as it starts, before any other test of the process made its main window).
 # PART_OF: the folder's files join the library of another subsystem (commands/ and input/ are one
 # class over two folders, see ARCHITECTURE.md); its LINKS are added to that library's.
 function(sorvel_subsystem name)
-  cmake_parse_arguments(ARG "QT;TESTS_ALONE" "PART_OF" "LIBS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;TOOLKIT_HEADERS" "PART_OF" "LIBS;LINKS;ALONE" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources)
   set(tests)
@@ -87,7 +123,13 @@ function(sorvel_subsystem name)
       set_target_properties(${objects} PROPERTIES AUTOMOC ON)
     endif()
     if(SORVEL_PCH)
-      target_precompile_headers(${objects} PRIVATE ${SORVEL_PCH_HEADERS})
+      if(ARG_TOOLKIT_HEADERS)
+        target_precompile_headers(${objects} PRIVATE ${SORVEL_PCH_HEADERS} ${SORVEL_PCH_TOOLKIT_HEADERS})
+      elseif(ARG_QT)
+        sorvel_shared_pch(${objects} forms)
+      else()
+        sorvel_shared_pch(${objects} engine)
+      endif()
     endif()
     add_library(sorvel_${name} STATIC)
     target_link_libraries(sorvel_${name} PUBLIC ${objects})
@@ -108,39 +150,51 @@ function(sorvel_subsystem name)
     if(ARG_QT)
       set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
     endif()
-    if(SORVEL_PCH)
-      target_precompile_headers(${name}_tests PRIVATE ${SORVEL_PCH_HEADERS} <gtest/gtest.h>)
+    if(SORVEL_PCH AND ARG_TOOLKIT_HEADERS)
+      target_precompile_headers(${name}_tests PRIVATE ${SORVEL_PCH_HEADERS} <gtest/gtest.h>
+        ${SORVEL_PCH_TOOLKIT_HEADERS})
+    elseif(SORVEL_PCH)
+      sorvel_shared_pch(${name}_tests tests)
     endif()
     set_property(GLOBAL APPEND PROPERTY SORVEL_TEST_PROGRAMS "${name}_tests|${unit}")
-    # Each test on its own, in a process of its own: `ctest -R <suite>.<test>` runs one. Where the
-    # tests also run in groups, these carry the label "each" and the full run leaves them out.
-    # Listing the tests of a large sanitizer build can take long on a busy machine.
-    if(ARG_TESTS_ALONE)
-      set(labels alone)
-    else()
-      set(labels each)
+    # Each test on its own, in a process of its own: `ctest -R <suite>.<test>` runs one. These carry
+    # the label "each" and the full run leaves them out, as it runs the same tests in groups; only the
+    # tests of the ALONE suites (label "alone") are left out of the groups instead. Listing the tests
+    # of a large sanitizer build can take long on a busy machine.
+    set(others "")
+    set(others_filter "")
+    if(ARG_ALONE)
+      list(JOIN ARG_ALONE ".*:" alone)
+      set(alone "${alone}.*")
+      set(others TEST_FILTER "-${alone}")
+      set(others_filter ";GTEST_FILTER=-${alone}")
+      gtest_discover_tests(${name}_tests
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
+        TEST_FILTER ${alone}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS alone)
     endif()
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
+      ${others}
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels})
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS each)
     # The same tests in groups (label "grouped"), each group one process running every n-th test of
     # the program (GoogleTest's sharding): starting a sanitizer process with the toolkit costs about
     # half a second, more than most tests, so the full run (`ctest -LE each`, build.sh test) starts
     # a few processes per folder instead of one per test. A test must therefore leave nothing
     # behind that the next test of its process would meet.
-    if(NOT ARG_TESTS_ALONE)
-      list(LENGTH tests test_files)
-      math(EXPR groups "(${test_files} + ${SORVEL_TEST_FILES_PER_GROUP} - 1) / ${SORVEL_TEST_FILES_PER_GROUP}")
-      math(EXPR last "${groups} - 1")
-      foreach(group RANGE ${last})
-        add_test(NAME ${name}_tests/group${group} COMMAND ${name}_tests
-          WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-        set_tests_properties(${name}_tests/group${group} PROPERTIES LABELS grouped
-          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${groups};GTEST_SHARD_INDEX=${group}")
-      endforeach()
-    endif()
+    list(LENGTH tests test_files)
+    math(EXPR groups "(${test_files} + ${SORVEL_TEST_FILES_PER_GROUP} - 1) / ${SORVEL_TEST_FILES_PER_GROUP}")
+    math(EXPR last "${groups} - 1")
+    foreach(group RANGE ${last})
+      add_test(NAME ${name}_tests/group${group} COMMAND ${name}_tests
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+      set_tests_properties(${name}_tests/group${group} PROPERTIES LABELS grouped ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${groups};GTEST_SHARD_INDEX=${group}${others_filter}")
+    endforeach()
   elseif(NOT ARG_PART_OF)
     set_property(GLOBAL APPEND PROPERTY SORVEL_LINK_ONLY ${name})
   endif()

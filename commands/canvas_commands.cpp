@@ -247,23 +247,25 @@ void DeleteDraftLayers(CCommandHost& host, CMangaEvent& controller) {
 
 void CmdChangeResolution() {
     CCommandHost* host = GetCommandHost();
-    CMangaEvent* c = ActiveCommandController();
+    const CActiveWindowMark window;
+    CMangaEvent* c = window.Controller();
     CMangaEngine* doc = c ? DocumentOf(*c) : nullptr;
     if (!doc) return;
     TFormResample& form = ResampleForm();
-    form.PrepareForDocument(doc, GetMessageText(25));
-    if (form.ShowModal() != platform::mrOk) return;
+    form.PrepareForDocument(*doc, GetMessageText(25));
+    if (form.ShowModal() != platform::mrOk || !(c = window.Controller())) return;
     ApplyResolution(*host, *c, form.size.widthPixels, form.size.heightPixels, form.GetDpi());
 }
 
 void CmdResizeCanvas() {
     CCommandHost* host = GetCommandHost();
-    CMangaEvent* c = ActiveCommandController();
+    const CActiveWindowMark window;
+    CMangaEvent* c = window.Controller();
     CMangaEngine* doc = c ? DocumentOf(*c) : nullptr;
     if (!doc) return;
     TFormResize2& form = Resize2Form();
-    form.PrepareForDocument(doc, GetMessageText(24));
-    if (form.ShowModal() != platform::mrOk) return;
+    form.PrepareForDocument(*doc, GetMessageText(24));
+    if (form.ShowModal() != platform::mrOk || !(c = window.Controller())) return;
     ApplyCanvasSize(*host, *c, form.size.widthPixels, form.size.heightPixels, form.anchor);
 }
 

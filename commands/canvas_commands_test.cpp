@@ -258,6 +258,23 @@ TEST(CanvasDialogs, CanvasSizeDialogKeepsTheAspectAndPicksTheAnchor) {
     form.anchor = 4;
 }
 
+// The dialog is kept for the program's life, the document it was used on is not: shown again after
+// that document has closed (as the check of every window's captions shows each form), it paints an
+// empty preview and reads nothing of the closed document.
+TEST(CanvasDialogs, CanvasSizeDialogKeepsNothingOfAClosedDocument) {
+    TFormResize2& form = Resize2Form();
+    {
+        TCommandBench b(400, 300, CMangaLayer::kKind32);
+        TTestHost host(&b);
+        platform::test::RunSoon([&form] { form.BitBtnCancel->Click(); });
+        CmdResizeCanvas();
+    }
+    form.Show();
+    platform::test::Pump();
+    form.Hide();
+    EXPECT_EQ(form.preview.GetPixel(form.preview.width / 2, form.preview.height / 2), 0xff808080u);
+}
+
 TEST(CanvasDialogs, ResolutionDialogConvertsCentimetresAtTheNewResolution) {
     TCommandBench b(600, 1200, CMangaLayer::kKind32);
     TTestHost host(&b);

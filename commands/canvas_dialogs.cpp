@@ -127,16 +127,13 @@ TFormResize2::TFormResize2() : TForm("TFormResize2", TFormStyle::Normal, TBorder
     preview.Resize(125, 137);
     EditWidth->OnChange = [this](TObject*) { Redraw(); };
     EditHeight->OnChange = [this](TObject*) { Redraw(); };
-    ComboBoxX->OnSelect = [this](TObject*) {
-        if (document) size.OnWidthUnitChange(document->GetDpi());
-    };
-    ComboBoxY->OnSelect = [this](TObject*) {
-        if (document) size.OnHeightUnitChange(document->GetDpi());
-    };
+    ComboBoxX->OnSelect = [this](TObject*) { size.OnWidthUnitChange(dpi); };
+    ComboBoxY->OnSelect = [this](TObject*) { size.OnHeightUnitChange(dpi); };
     PaintBox->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         PaintBoxMouseDown(s, b, sh, x, y);
     };
     OnPaint = [this](TObject*) { Redraw(); };
+    OnClose = [this](TObject*, TCloseAction&) { Forget(); };
 }
 
 TFormResize2::~TFormResize2() {
@@ -144,21 +141,23 @@ TFormResize2::~TFormResize2() {
     DestroyComponents();
 }
 
-void TFormResize2::PrepareForDocument(CMangaEngine* doc, const std::string& caption) {
+void TFormResize2::PrepareForDocument(CMangaEngine& doc, const std::string& caption) {
     SetCaption(caption);
-    document = doc;
-    size.SetSize(kUnitPixel, kUnitPixel, doc->width, doc->height, doc->GetDpi());
-    PrepareThumbnail();
+    canvasWidth = doc.width;
+    canvasHeight = doc.height;
+    dpi = doc.GetDpi();
+    size.SetSize(kUnitPixel, kUnitPixel, canvasWidth, canvasHeight, dpi);
+    NRECT fit;
+    FitSizeKeepAspect(preview.width, preview.height, canvasWidth, canvasHeight, &fit);
+    thumbnail.Resize(fit.width, fit.height);
+    scaleX = double(fit.width) / canvasWidth;
+    scaleY = double(fit.height) / canvasHeight;
+    RenderDocumentImage(&doc, &thumbnail);
 }
 
-void TFormResize2::PrepareThumbnail() {
-    if (!document) return;
-    NRECT fit;
-    FitSizeKeepAspect(preview.width, preview.height, document->width, document->height, &fit);
-    thumbnail.Resize(fit.width, fit.height);
-    scaleX = double(fit.width) / document->width;
-    scaleY = double(fit.height) / document->height;
-    RenderDocumentImage(document, &thumbnail);
+void TFormResize2::Forget() {
+    thumbnail.Free();
+    canvasWidth = canvasHeight = 0;
 }
 
 void TFormResize2::Redraw() {
@@ -174,11 +173,11 @@ void TFormResize2::Redraw() {
         copy.mode = 0;
         preview.BltImage(copy, x0, y0, thumbnail);
     }
-    if (document) {
+    if (canvasWidth > 0 && canvasHeight > 0) {
         const int32_t w = int32_t(std::clamp(size.widthPixels, -1e6, 1e6));
         const int32_t h = int32_t(std::clamp(size.heightPixels, -1e6, 1e6));
         int32_t ox = 0, oy = 0;
-        document->GetAnchorOffset(w, h, anchor, &ox, &oy);
+        CMangaEngine::AnchorOffset(canvasWidth, canvasHeight, w, h, anchor, &ox, &oy);
         preview.DrawRectOutline(int32_t(ox * scaleX + x0), int32_t(oy * scaleY + y0), int32_t(w * scaleX),
                                 int32_t(h * scaleY), 0xffff0000, 255);
     }
@@ -186,25 +185,23 @@ void TFormResize2::Redraw() {
 }
 
 void TFormResize2::ApplyAspectToWidth() {
-    if (!CheckBoxAspect->Checked() || !document) return;
-    size.SetWidthPixels(size.heightPixels * (double(document->width) / document->height), document->GetDpi());
+    if (!CheckBoxAspect->Checked() || canvasWidth <= 0 || canvasHeight <= 0) return;
+    size.SetWidthPixels(size.heightPixels * (double(canvasWidth) / canvasHeight), dpi);
 }
 
 void TFormResize2::ApplyAspectToHeight() {
-    if (!CheckBoxAspect->Checked() || !document) return;
-    size.SetHeightPixels(size.widthPixels * (double(document->height) / document->width), document->GetDpi());
+    if (!CheckBoxAspect->Checked() || canvasWidth <= 0 || canvasHeight <= 0) return;
+    size.SetHeightPixels(size.widthPixels * (double(canvasHeight) / canvasWidth), dpi);
 }
 
 void TFormResize2::EditWidthKeyUp(TObject*, uint16_t&, TShiftState) {
-    if (!document) return;
-    size.OnWidthEdit(document->GetDpi());
+    size.OnWidthEdit(dpi);
     ApplyAspectToHeight();
     Redraw();
 }
 
 void TFormResize2::EditHeightKeyUp(TObject*, uint16_t&, TShiftState) {
-    if (!document) return;
-    size.OnHeightEdit(document->GetDpi());
+    size.OnHeightEdit(dpi);
     ApplyAspectToWidth();
     Redraw();
 }
@@ -250,22 +247,25 @@ TFormResample::~TFormResample() {
     DestroyComponents();
 }
 
-void TFormResample::PrepareForDocument(CMangaEngine* doc, const std::string& caption) {
+void TFormResample::PrepareForDocument(const CMangaEngine& doc, const std::string& caption) {
     updating = 1;
-    document = doc;
-    size.SetSize(kUnitPixel, kUnitPixel, doc->width, doc->height, doc->GetDpi());
+    referenceWidth = doc.width;
+    referenceHeight = doc.height;
+    size.SetSize(kUnitPixel, kUnitPixel, doc.width, doc.height, doc.GetDpi());
     updating = 0;
     mode = 0;
     SetCaption(caption);
-    EditDpi->SetText(std::to_string(doc->GetDpi()));
+    EditDpi->SetText(std::to_string(doc.GetDpi()));
     EditDpi->SetEnabled(true);
 }
 
-void TFormResample::PrepareForLayer(CMangaEngine* doc, const std::string& caption) {
+void TFormResample::PrepareForLayer(const CMangaEngine& doc, const std::string& caption) {
     PrepareForDocument(doc, caption);
-    if (const CMangaLayer* layer = doc->GetActiveLayer()) {
+    if (const CMangaLayer* layer = doc.GetActiveLayer()) {
         updating = 1;
-        size.SetSize(kUnitPixel, kUnitPixel, layer->GetWidth(), layer->GetHeight(), doc->GetDpi());
+        referenceWidth = layer->GetWidth();
+        referenceHeight = layer->GetHeight();
+        size.SetSize(kUnitPixel, kUnitPixel, layer->GetWidth(), layer->GetHeight(), doc.GetDpi());
         updating = 0;
     }
     mode = 1;
@@ -277,32 +277,14 @@ int32_t TFormResample::GetDpi() const {
     return ParseWholeInt(EditDpi->Text(), &dpi) ? dpi : 600;
 }
 
-void TFormResample::ReferenceSize(double* w, double* h) const {
-    *w = *h = 1.0;
-    if (!document) return;
-    if (mode == 1) {
-        if (const CMangaLayer* layer = document->GetActiveLayer()) {
-            *w = layer->GetWidth();
-            *h = layer->GetHeight();
-            return;
-        }
-    }
-    *w = document->width;
-    *h = document->height;
-}
-
 void TFormResample::ApplyAspectToWidth() {
-    if (!CheckBoxAspect->Checked() || updating) return;
-    double rw, rh;
-    ReferenceSize(&rw, &rh);
-    size.SetWidthPixels(size.heightPixels * (rw / rh), GetDpi());
+    if (!CheckBoxAspect->Checked() || updating || referenceHeight <= 0) return;
+    size.SetWidthPixels(size.heightPixels * (referenceWidth / referenceHeight), GetDpi());
 }
 
 void TFormResample::ApplyAspectToHeight() {
-    if (!CheckBoxAspect->Checked() || updating) return;
-    double rw, rh;
-    ReferenceSize(&rw, &rh);
-    size.SetHeightPixels(size.widthPixels * (rh / rw), GetDpi());
+    if (!CheckBoxAspect->Checked() || updating || referenceWidth <= 0) return;
+    size.SetHeightPixels(size.widthPixels * (referenceHeight / referenceWidth), GetDpi());
 }
 
 void TFormResample::EditWidthKeyUp(TObject*, uint16_t&, TShiftState) {

@@ -46,19 +46,24 @@ public:
 
     CUnitSizeEdit size;
     CImage32 anchorImage;
+    // The document the dialog is open for as it was then: its picture, size and resolution. The
+    // dialog keeps no pointer to the document, which may close while the dialog is open or before
+    // the dialog is shown again; once the dialog closes it keeps none of these either.
     CImage32 thumbnail;
+    int32_t canvasWidth = 0;
+    int32_t canvasHeight = 0;
+    int32_t dpi = 600;
     CImage32 preview;
-    CMangaEngine* document = nullptr;
     double scaleX = 1.0;
     double scaleY = 1.0;
     // 0 .. 8, row-major over a 3 x 3 grid; kept between uses.
     int32_t anchor = 4;
 
-    // Caption, document and its size in pixels, and the thumbnail.
-    void PrepareForDocument(CMangaEngine* doc, const std::string& caption);
-    // Layer mode: the active layer's pixel size, the caption, the resolution shown but fixed.
-    void PrepareForLayer(CMangaEngine* doc, const std::string& caption);
-    void PrepareThumbnail();
+    // Caption, the document's size in pixels and resolution, and its thumbnail (drawing it fills the
+    // document's reduced picture).
+    void PrepareForDocument(CMangaEngine& doc, const std::string& caption);
+    // Drops what it holds of the document (its thumbnail and size).
+    void Forget();
     void Redraw();
     void ApplyAspectToWidth();
     void ApplyAspectToHeight();
@@ -93,12 +98,15 @@ public:
     uint8_t updating = 0;
     // 0: the document's canvas is the reference size; 1: the active layer's pixel size.
     int32_t mode = 0;
-    CMangaEngine* document = nullptr;
+    // The reference size, copied as the dialog is prepared: the dialog keeps no pointer to the
+    // document, which may close while the dialog is open.
+    double referenceWidth = 1.0;
+    double referenceHeight = 1.0;
 
     // Document mode: the canvas size in pixels, the caption, the resolution (enabled).
-    void PrepareForDocument(CMangaEngine* doc, const std::string& caption);
+    void PrepareForDocument(const CMangaEngine& doc, const std::string& caption);
     // Layer mode: the active layer's pixel size, the caption, the resolution shown but fixed.
-    void PrepareForLayer(CMangaEngine* doc, const std::string& caption);
+    void PrepareForLayer(const CMangaEngine& doc, const std::string& caption);
     // The integer in EditDpi; 600 when it is none.
     int32_t GetDpi() const;
     void ApplyAspectToWidth();
@@ -107,9 +115,6 @@ public:
     void EditWidthKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
     void EditHeightKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
     void EditDpiKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
-
-private:
-    void ReferenceSize(double* w, double* h) const;
 };
 
 class TFormRasterizeOption : public platform::TForm {

@@ -1,5 +1,7 @@
 #include "commands/command_host.h"
 
+#include "platform/forms_form.h"
+
 namespace tavu {
 
 namespace {
@@ -16,6 +18,22 @@ CCommandHost* GetCommandHost() {
 
 CMangaEvent* ActiveCommandController() {
     return g_host ? g_host->GetActiveController() : nullptr;
+}
+
+namespace {
+uint64_t ActiveWindowSerial() {
+    const platform::TForm* window = g_host ? g_host->GetActiveWindow() : nullptr;
+    return window ? window->Serial() : 0;
+}
+}  // namespace
+
+CActiveWindowMark::CActiveWindowMark()
+    : controller_(ActiveCommandController()), window_(ActiveWindowSerial()) {}
+
+CMangaEvent* CActiveWindowMark::Controller() const {
+    if (!controller_ || ActiveWindowSerial() != window_ || ActiveCommandController() != controller_)
+        return nullptr;
+    return controller_;
 }
 
 }  // namespace tavu

@@ -62,4 +62,19 @@ CCommandHost* GetCommandHost();
 // The active controller of the installed host, or null.
 CMangaEvent* ActiveCommandController();
 
+// The document window a command opens a dialog for. A modal dialog runs the event loop, and the
+// window may close meanwhile, its controller and document with it: after the dialog the command
+// asks again and goes on only while the same window is the active one. The window is known by its
+// form's serial number, never by its address, which a window opened meanwhile may have taken.
+class CActiveWindowMark {
+public:
+    CActiveWindowMark();
+    // The controller of the marked window while it is the active one; null otherwise.
+    CMangaEvent* Controller() const;
+
+private:
+    CMangaEvent* controller_ = nullptr;
+    uint64_t window_ = 0;
+};
+
 }  // namespace tavu

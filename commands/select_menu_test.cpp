@@ -5,6 +5,7 @@
 #include "commands/selection_dialogs.h"
 #include "filters/cloud_noise.h"
 #include "platform/forms_button.h"
+#include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_track_bar.h"
@@ -61,6 +62,15 @@ TEST(SelectMenu, DisplayDialogClampsItsValues) {
     EXPECT_EQ(s.selectColorAlpha, 16);
     EXPECT_EQ(s.quickMaskAlpha, 240);
     EXPECT_EQ(s.selectColorValue, 0xff123456u);
+}
+
+// Until the user chooses otherwise (the program's dialog then keeps the choice), the border dialog
+// proposes a band of one pixel inside the selection.
+TEST(SelectMenu, BorderDialogFirstProposesOnePixelInside) {
+    platform::EnsureTestApp();
+    TFormSelectBorder fresh;
+    EXPECT_EQ(fresh.ComboBox->ItemIndex(), 0);
+    EXPECT_EQ(fresh.Edit->Text(), "1");
 }
 
 TEST(SelectMenu, PatternFillsAskForLargeAreasAndRecordOneStep) {

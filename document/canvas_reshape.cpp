@@ -215,9 +215,14 @@ bool CMangaEngine::ResampleCanvas(int32_t newWidth, int32_t newHeight, TProgress
 }
 
 void CMangaEngine::GetAnchorOffset(int32_t w, int32_t h, int32_t anchor, int32_t* dx, int32_t* dy) const {
+    AnchorOffset(width, height, w, h, anchor, dx, dy);
+}
+
+void CMangaEngine::AnchorOffset(int32_t canvasWidth, int32_t canvasHeight, int32_t w, int32_t h,
+                                int32_t anchor, int32_t* dx, int32_t* dy) {
     const int32_t column = anchor % 3, row = anchor / 3;
-    const int32_t x[3] = {0, width / 2 - w / 2, width - w};
-    const int32_t y[3] = {0, height / 2 - h / 2, height - h};
+    const int32_t x[3] = {0, canvasWidth / 2 - w / 2, canvasWidth - w};
+    const int32_t y[3] = {0, canvasHeight / 2 - h / 2, canvasHeight - h};
     if (dx) *dx = anchor >= 0 && anchor <= 8 ? x[column] : 0;
     if (dy) *dy = anchor >= 0 && anchor <= 8 ? y[row] : 0;
 }

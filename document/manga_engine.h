@@ -141,6 +141,9 @@ public:
     // Where the top-left corner of a w x h canvas lies in the current one when the content stays
     // at the anchor (0 top left .. 4 centre .. 8 bottom right); negative values extend the canvas.
     void GetAnchorOffset(int32_t w, int32_t h, int32_t anchor, int32_t* dx, int32_t* dy) const;
+    // The same for a canvas of the given size, for those who keep the size and not the document.
+    static void AnchorOffset(int32_t canvasWidth, int32_t canvasHeight, int32_t w, int32_t h, int32_t anchor,
+                             int32_t* dx, int32_t* dy);
     bool ResizeCanvasAnchored(int32_t w, int32_t h, int32_t anchor, TProgressCallback progress);
     // The canvas becomes the rectangle (old canvas coordinates): every layer and selection is
     // cropped or extended to it.

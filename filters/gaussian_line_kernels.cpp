@@ -1,5 +1,6 @@
 #include "filters/gaussian_line_kernels.h"
 
+#include <cstddef>
 #include <immintrin.h>
 
 #include "image/simd_level.h"

@@ -20,6 +20,7 @@
 #include "platform/forms_form.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_page_control.h"
+#include "platform/input_key_state.h"
 #include "platform/input_virtual_keys.h"
 #include "platform/qt_hosts.h"
 #include "platform/qt_text.h"
@@ -46,11 +47,27 @@ QWidget* KeyTarget(TControl* c) {
     return c->Widget();
 }
 
+// The toolkit keeps the modifiers of the last key event as the ones held, and the program reads
+// them back as a window is activated. A real window system is asked for them; without one they are
+// what the last event said, which for the release of a modifier (given the state of before it, as a
+// window system gives it) or for a key sent to one widget alone is not the state after the key. The
+// toolkit is told the state the test means after each key, by a key event of the window system that
+// names no key (which nothing in the program acts on).
+void KeepModifiers(QWidget* w, TShiftState after) {
+    const Qt::KeyboardModifiers held = Modifiers(after);
+    if (QGuiApplication::keyboardModifiers() == held) return;
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window && w) window = w->window()->windowHandle();
+    if (!window && !QGuiApplication::topLevelWindows().isEmpty()) window = QGuiApplication::topLevelWindows().front();
+    if (window) qt_handleKeyEvent(window, QEvent::KeyRelease, 0, held, QString(), false, 1);
+}
+
 void SendKey(QWidget* w, QEvent::Type type, int vk, TShiftState shift, bool repeat,
              const QString& text = QString()) {
     if (!w) return;
     QKeyEvent e(type, QtKeyFromVirtualKey(vk), Modifiers(shift), 0, quint32(vk), 0, text, repeat);
     QApplication::sendEvent(w, &e);
+    KeepModifiers(w, shift);
 }
 
 QWidget* FocusedWidget() {
@@ -125,6 +142,12 @@ void KeyUpFromWindowSystem(TControl* target, int vk, TShiftState shift) {
     if (!w || !w->window()->windowHandle()) return;
     qt_handleKeyEvent(w->window()->windowHandle(), QEvent::KeyRelease, QtKeyFromVirtualKey(vk),
                       Modifiers(shift), QString(), false, 1);
+    KeepModifiers(w, shift);
+}
+
+void ReleaseHeldKeys() {
+    ClearKeyStates();
+    KeepModifiers(nullptr, 0);
 }
 
 bool ModalWindowShown() {
@@ -165,6 +188,8 @@ void TypeInFocus(const std::string& text) {
 void KeyPressInFocus(int vk, TShiftState shift) {
     KeyFromWindowSystem(QEvent::KeyPress, QtKeyFromVirtualKey(vk), Modifiers(shift), QString());
     KeyFromWindowSystem(QEvent::KeyRelease, QtKeyFromVirtualKey(vk), Modifiers(shift), QString());
+    // The modifiers were held for the key alone.
+    KeepModifiers(nullptr, 0);
 }
 
 std::string FocusedFieldText() {

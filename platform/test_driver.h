@@ -26,6 +26,8 @@ void KeyDownFocused(TControl* anyInWindow, int vk, TShiftState shift = 0);
 // A key release as the window system hands it to the control's window: the toolkit drops it while a
 // modal window blocks that window, as it drops the releases of keys that opened a dialog.
 void KeyUpFromWindowSystem(TControl* target, int vk, TShiftState shift = 0);
+// Lets go of every key, in the program's key table and in the toolkit's idea of the held modifiers.
+void ReleaseHeldKeys();
 
 // Whether a modal window (a form's or a toolkit dialog such as the file dialog) is open; it waits until
 // that window has the focus, as a user does before typing. Then the keys a user types into its focused

@@ -96,6 +96,27 @@ def clash_name(text):
     return name.group(0) if name else None
 
 
+# The entry point every fuzz target defines: renamed in each of them from the start.
+FUZZ_ENTRY = "LLVMFuzzerTestOneInput"
+
+
+def source_text(path, cache={}):
+    if path not in cache:
+        try:
+            with open(path, errors="replace") as f:
+                cache[path] = f.read()
+        except OSError:
+            cache[path] = ""
+    return cache[path]
+
+
+def defines_at_file_scope(path, name):
+    """Whether a line of the source that starts at its first column names `name` (where this
+    tree's sources define their file-scope functions, constants and types)."""
+    word = re.compile(r"^[^\s#/}].*\b" + re.escape(name) + r"\b", re.M)
+    return word.search(source_text(path)) is not None
+
+
 class Checker:
     def __init__(self, clang, work):
         self.clang = clang
@@ -152,6 +173,17 @@ class Checker:
             if name and name not in renamed.setdefault(member, set()):
                 renamed[member].add(name)
                 added = True
+        # A name that two sources define is often defined by more of the batch: it is renamed at
+        # once in every later source that defines it at file scope, instead of one more source a
+        # round. (A source that only uses it would then use a name that does not exist: that source
+        # fails and is checked alone, which costs time but changes no verdict.)
+        clashing = set().union(*[n - set(renames.get(m, ())) for m, n in renamed.items()]) if renamed else set()
+        for name in clashing:
+            definers = [f for f in files if defines_at_file_scope(f, name)]
+            for f in definers[1:]:
+                if name not in renamed.setdefault(f, set()):
+                    renamed[f].add(name)
+                    added = True
         if added and rounds < MOST_RENAMING_ROUNDS:
             return [], [(flags, directory, files, renamed, rounds + 1)]
         if not culprits:
@@ -195,7 +227,9 @@ def main():
     for (flags, directory, _), files in sorted(groups.items(), key=lambda g: -len(g[1])):
         files.sort()
         for i in range(0, len(files), options.batch):
-            batches.append((flags, directory, files[i:i + options.batch], {}, 0))
+            chunk = files[i:i + options.batch]
+            renames = {f: {FUZZ_ENTRY} for f in chunk if f.endswith("_fuzz.cpp")}
+            batches.append((flags, directory, chunk, renames, 0))
 
     work = os.path.abspath(os.path.join(options.build, "clang_syntax_check"))
     os.makedirs(work, exist_ok=True)

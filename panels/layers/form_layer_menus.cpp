@@ -333,9 +333,13 @@ void TFormLayer::ResizeActiveLayer() {
     CMangaLayer* layer = EditableActiveLayer(doc);
     if (!layer) return;
     const int32_t w0 = layer->GetWidth(), h0 = layer->GetHeight();
+    const uint64_t window = child->Serial();
     TFormResample& form = ResampleForm();
-    form.PrepareForLayer(doc, GetMessageText(26));
+    form.PrepareForLayer(*doc, GetMessageText(26));
     if (form.ShowModal() != mrOk) return;
+    // The window may have closed while the dialog was open, its document and layer with it.
+    child = LayerHostActiveChild();
+    if (!child || child->Serial() != window || EditableActiveLayer(child->document) != layer) return;
     int32_t w = int32_t(std::lround(form.size.widthPixels)), h = int32_t(std::lround(form.size.heightPixels));
     w = std::clamp(w, 1, 32760);
     h = std::clamp(h, 1, 32760);

@@ -21,6 +21,7 @@
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
 #include "panels/layers/form_object.h"
+#include "panels/layers/object_panel_fixture.h"
 #include "panels/layers/object_panel_host.h"
 #include "panels/scene3d_editor/form_object3d.h"
 #include "panels/scene3d_editor/form_object3d_property.h"
@@ -45,48 +46,19 @@ using namespace platform;
 using testing_util::DocumentState;
 using testing_util::Scene3DState;
 
-class Scene3DFrame : public TForm {
-public:
-    Scene3DFrame() : TForm("TFrameForScene3DTest", TFormStyle::MDIForm) { SetClientSize(1000, 800); }
-};
-
-class ObjectScene3DTest : public testing::Test {
+class ObjectScene3DTest : public ObjectPanelFixture {
 protected:
-    static void SetUpTestSuite() {
-        EnsureTestApp();
-        if (!Application().MainForm()) Application().CreateForm<Scene3DFrame>()->Show();
-        DocumentWindowHost().settings = &settings_;
-        DocumentWindowHost().align = &align_;
-        DocumentWindowHost().paintState = &paint_;
-        if (!FormObject) {
-            Application().CreateForm<TFormObject>();
-            Application().CreateForm<TFormObject3D>();
-            Application().CreateForm<TFormObject3DProperty>();
-        }
-    }
-
     void SetUp() override {
-        child = Application().CreateForm<TMDIChild>();
-        child->Show();
-        test::Pump();
+        ObjectPanelFixture::SetUp();
+        child = MakeDocumentWindow();
         ASSERT_TRUE(child->document->NewDocument(1200, 900, CMangaLayer::kKind32));
         int32_t index = 0;
         child->document->AddVectorLayer(&index);
         child->view.RefreshViewCaches(true, 0, -1);
         child->FormResize(nullptr);
-        TObjectPanelHost& host = ObjectPanelHost();
-        host = TObjectPanelHost();
-        host.paintState = &paint_;
-        host.activeChild = [this] { return child; };
+        ObjectPanelHost().activeChild = [this] { return child; };
         FormObject->Show();
         editor = FormObject3D;
-    }
-
-    void TearDown() override {
-        ObjectPanelHost() = TObjectPanelHost();
-        MarkDocumentSaved(child->document, &child->undo);
-        child->Close();
-        test::Pump();
     }
 
     CMangaLayer* Layer() { return child->document->GetActiveLayer(); }
@@ -134,16 +106,9 @@ protected:
         test::Pump();
     }
 
-    static CMangaSystem settings_;
-    static CMangaAlign align_;
-    static CMangaControl paint_;
     TMDIChild* child = nullptr;
     TFormObject3D* editor = nullptr;
 };
-
-CMangaSystem ObjectScene3DTest::settings_;
-CMangaAlign ObjectScene3DTest::align_;
-CMangaControl ObjectScene3DTest::paint_;
 
 TEST_F(ObjectScene3DTest, AUserBuildsASceneThatTheDocumentStoresSavesAndUndoes) {
     const std::string before = DocumentState(*child->document);

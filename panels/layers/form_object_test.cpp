@@ -31,6 +31,7 @@
 #include "image/image_tile.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/form_object_filler.h"
+#include "panels/layers/object_panel_fixture.h"
 #include "panels/layers/object_panel_host.h"
 #include "platform/app_application.h"
 #include "platform/clipboard.h"
@@ -58,43 +59,16 @@ namespace {
 using namespace platform;
 using testing_util::DocumentState;
 
-class Frame : public TForm {
-public:
-    Frame() : TForm("TFrameForObjectTest", TFormStyle::MDIForm) { SetClientSize(900, 700); }
-};
-
-class ObjectWindowTest : public testing::Test {
+class ObjectWindowTest : public ObjectPanelFixture {
 protected:
-    static void SetUpTestSuite() {
-        EnsureTestApp();
-        if (!Application().MainForm()) Application().CreateForm<Frame>()->Show();
-        DocumentWindowHost().settings = &settings_;
-        DocumentWindowHost().align = &align_;
-        DocumentWindowHost().paintState = &paint_;
-        ObjectDialogHost().fonts = &fonts_;
-        if (!FormObject) {
-            Application().CreateForm<TFormObject>();
-            Application().CreateForm<TFormObjectProperty>();
-            Application().CreateForm<TFormMove>();
-            Application().CreateForm<TFormZoom>();
-            Application().CreateForm<TFormObjectAdd>();
-            Application().CreateForm<TFormObjectAddPolygon>();
-            Application().CreateForm<TFormObjectComic>();
-            Application().CreateForm<TFormObjectText>();
-            Application().CreateForm<TFormObjectImg>();
-            Application().CreateForm<TFormObjectFiller>();
-            Application().CreateForm<TFormFillerProperty>();
-        }
-    }
-
     void SetUp() override {
+        ObjectPanelFixture::SetUp();
+        ObjectDialogHost().fonts = &fonts_;
         SetClipboardStoreForTesting(&clipboard_);
         a_ = MakeWindow();
         b_ = MakeWindow();
         active_ = a_;
         TObjectPanelHost& host = ObjectPanelHost();
-        host = TObjectPanelHost();
-        host.paintState = &paint_;
         host.fonts = &fonts_;
         host.recentFonts = recent_;
         host.activeChild = [this] { return active_; };
@@ -107,22 +81,12 @@ protected:
     }
 
     void TearDown() override {
-        ObjectDialogHost().activeDocument = nullptr;
-        ObjectDialogHost().redrawDocument = nullptr;
-        ObjectPanelHost() = TObjectPanelHost();
-        // Nothing to ask about on closing.
-        MarkDocumentSaved(a_->document, &a_->undo);
-        MarkDocumentSaved(b_->document, &b_->undo);
-        a_->Close();
-        b_->Close();
-        test::Pump();
+        ObjectPanelFixture::TearDown();
         SetClipboardStoreForTesting(nullptr);
     }
 
-    static TMDIChild* MakeWindow() {
-        TMDIChild* child = Application().CreateForm<TMDIChild>();
-        child->Show();
-        test::Pump();
+    TMDIChild* MakeWindow() {
+        TMDIChild* child = MakeDocumentWindow();
         EXPECT_TRUE(child->document->NewDocument(300, 200, CMangaLayer::kKind32));
         int32_t index = 0;
         child->document->AddVectorLayer(&index);
@@ -170,9 +134,6 @@ protected:
         if (edit->OnKeyUp) edit->OnKeyUp(edit, key, 0);
     }
 
-    static CMangaSystem settings_;
-    static CMangaAlign align_;
-    static CMangaControl paint_;
     static CFontList fonts_;
     MemoryClipboardStore clipboard_;
     std::string recent_[10];
@@ -181,9 +142,6 @@ protected:
     TMDIChild* active_ = nullptr;
 };
 
-CMangaSystem ObjectWindowTest::settings_;
-CMangaAlign ObjectWindowTest::align_;
-CMangaControl ObjectWindowTest::paint_;
 CFontList ObjectWindowTest::fonts_;
 
 TEST_F(ObjectWindowTest, EveryKindIsAddedByItsDialogAndEachAdditionUndoesExactly) {
@@ -588,8 +546,7 @@ TEST_F(ObjectWindowTest, FillsAreChosenHiddenReorderedAndDeletedInTheFillWindow)
         test::ChooseComboItem(FormFillerProperty->ComboBoxGradWrap, 2);
         FormFillerProperty->BitBtn1->Click();
     });
-    test::MouseMove(FormObjectFiller, 100, 100);
-    FormObjectFiller->FormDblClick(nullptr);
+    test::DoubleClick(FormObjectFiller, 100, 100);
     EXPECT_EQ(Objects().Get(0)->fills.fills.Get(0)->gradient.wrap, 2);
     EXPECT_EQ(LastCaption(), "Vector ()");
 }

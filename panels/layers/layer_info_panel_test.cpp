@@ -13,6 +13,7 @@
 #include "image/runtime_info.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/object_list_view.h"
+#include "panels/layers/object_panel_fixture.h"
 #include "panels/layers/object_panel_host.h"
 #include "platform/app_application.h"
 #include "platform/forms_menus.h"
@@ -26,46 +27,21 @@ namespace {
 
 using namespace platform;
 
-class PanelFrame : public TForm {
-public:
-    PanelFrame() : TForm("TFrameForLayerInfoTest", TFormStyle::MDIForm) { SetClientSize(900, 700); }
-};
-
 bool IsRed(uint32_t c) {
     const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
     return r > g + 40 && r > b + 40;
 }
 
-class LayerInfoPanelTest : public testing::Test {
+class LayerInfoPanelTest : public ObjectPanelFixture {
 protected:
-    static void SetUpTestSuite() {
-        EnsureTestApp();
-        if (!Application().MainForm()) Application().CreateForm<PanelFrame>()->Show();
-        DocumentWindowHost().settings = &settings_;
-        DocumentWindowHost().align = &align_;
-        DocumentWindowHost().paintState = &paint_;
-        if (!FormObject) Application().CreateForm<TFormObject>();
-    }
-
     void SetUp() override {
-        settings_ = CMangaSystem();
-        child_ = Application().CreateForm<TMDIChild>();
-        child_->Show();
-        test::Pump();
+        ObjectPanelFixture::SetUp();
+        child_ = MakeDocumentWindow();
         TObjectPanelHost& host = ObjectPanelHost();
-        host = TObjectPanelHost();
-        host.paintState = &paint_;
         host.system = &settings_;
         host.activeChild = [this] { return child_; };
         FormObject->Show();
         FormObject->SetClientSize(212, 225);
-    }
-
-    void TearDown() override {
-        ObjectPanelHost() = TObjectPanelHost();
-        MarkDocumentSaved(child_->document, &child_->undo);
-        child_->Close();
-        test::Pump();
     }
 
     // A document whose only layer has the kind; the panel redrawn.
@@ -80,15 +56,8 @@ protected:
     const CImageView& Picture() { return FormObject->view->picture; }
     uint32_t Pixel(int32_t x, int32_t y) { return Picture().GetPixel(x, y); }
 
-    static CMangaSystem settings_;
-    static CMangaAlign align_;
-    static CMangaControl paint_;
     TMDIChild* child_ = nullptr;
 };
-
-CMangaSystem LayerInfoPanelTest::settings_;
-CMangaAlign LayerInfoPanelTest::align_;
-CMangaControl LayerInfoPanelTest::paint_;
 
 TEST_F(LayerInfoPanelTest, AOneBitLayerShowsOneRowRampedThroughTheBinarisation) {
     settings_.ditherStyle = CDither::kThreshold;
