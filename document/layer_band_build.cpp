@@ -83,25 +83,23 @@ void CLayerBandBuild::TileRowDone(int32_t row) {
         BuildRows(first, last);
         return;
     }
-    // The level-1 tiles the threads beside the reader may make are made here, on the reader's
-    // thread (image_tile.h), when the pool does not hold them already.
-    if (grid32_) CImageTile32::ReserveTiles(mipmap32_.levels[1]->tilesAcross);
-    else CImageTile8::ReserveTiles(grid8_ ? mipmap8_.levels[1]->tilesAcross : mipmap1_.levels[1]->tilesAcross);
+    // The level-1 tiles the threads beside the reader may make are made on the reader's thread.
+    ReserveLevel1Row();
     std::lock_guard<std::mutex> hold(pairsLock_);
     readyPairs_.push_back(first);
     pairsReady_.notify_one();
 }
 
+void CLayerBandBuild::ReserveLevel1Row() {
+    if (grid32_) CImageTile32::ReserveTiles(mipmap32_.levels[1]->tilesAcross);
+    else CImageTile8::ReserveTiles(grid8_ ? mipmap8_.levels[1]->tilesAcross : mipmap1_.levels[1]->tilesAcross);
+}
+
 void CLayerBandBuild::BuildRows(int32_t first, int32_t last) {
     const int32_t across = tilesAcross_;
     const int32_t levelRow = first / 2;
-    // The level-1 tiles the pieces may make on the worker threads are made here (image_tile.h),
-    // when the pool does not hold them already.
-    if (GetWorkerThreadCount() > 1 && !beside_) {
-        if (grid32_) CImageTile32::ReserveTiles(mipmap32_.levels[1]->tilesAcross);
-        else if (grid8_) CImageTile8::ReserveTiles(mipmap8_.levels[1]->tilesAcross);
-        else CImageTile8::ReserveTiles(mipmap1_.levels[1]->tilesAcross);
-    }
+    // The level-1 tiles the pieces may make on the worker threads are made here.
+    if (GetWorkerThreadCount() > 1 && !beside_) ReserveLevel1Row();
     // Each piece takes two tile columns: their tiles' counts, and the level-1 tile over them.
     // Pieces of the same rows touch different tiles, so any thread may take any.
     ParallelFor((across + 1) / 2, [&](int32_t i) {

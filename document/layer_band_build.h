@@ -68,6 +68,10 @@ private:
     void BuildRows(int32_t first, int32_t last);
     // Inside Read, on a worker thread: the pairs as the reader completes them, until it has ended.
     void BuildPairsAsRead();
+    // As many level-1 tiles as a tile row of level 1 holds made ready on the calling thread, when
+    // the pool does not hold them already: a tile made on a worker thread would come from that
+    // thread's own memory (image/image_tile.h).
+    void ReserveLevel1Row();
 
     CImageTile32* grid32_ = nullptr;
     CImageTile8* grid8_ = nullptr;

@@ -49,26 +49,52 @@ inline void CountPair(uint32_t* pairs, uint32_t a, uint32_t b, uint32_t times) {
     pairs[2 * kPairs + (((a << 8) & 0xFF00) | (b & 0xFF))] += times;
 }
 
-// Sixteen pixels with alpha: with one shuffle per four pixels the value pairs of two neighbours
-// become the 16-bit indices of their counters, blue, green and red in turn (the first pixel's
-// value in the low byte, which only exchanges the sides of a table).
-SORVEL_TARGET_AVX2 void CountSixteenAvx2(uint32_t* pairs, const uint32_t* p) {
+// A pixel counted alone, when it has alpha: red, green and blue into 256 counters each.
+inline void CountSingle(uint32_t* singles, uint32_t pixel) {
+    if (!(pixel >> 24)) return;
+    ++singles[(pixel >> 16) & 0xFF];
+    ++singles[256 + ((pixel >> 8) & 0xFF)];
+    ++singles[512 + (pixel & 0xFF)];
+}
+
+// The blocks of sixteen pixels of CountRGB, on AVX2. A block of pixels with alpha becomes, with one
+// shuffle per four pixels, the 16-bit indices of the counters of its neighbours' value pairs, blue,
+// green and red in turn (the first pixel's value in the low byte, which only exchanges the sides
+// of a table).
+SORVEL_TARGET_AVX2 void CountBlocksAvx2(uint32_t* pairs, uint32_t* singles, const uint32_t* pixels, int64_t blocks) {
     const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 8, 12, 9, 13, 10, 14, -1, -1, -1, -1,  //
                                            0, 4, 1, 5, 2, 6, 8, 12, 9, 13, 10, 14, -1, -1, -1, -1);
-    alignas(32) uint16_t index[32];
-    const __m256i* v = reinterpret_cast<const __m256i*>(p);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_shuffle_epi8(_mm256_loadu_si256(v), order));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(index + 16), _mm256_shuffle_epi8(_mm256_loadu_si256(v + 1), order));
+    const __m256i alpha = _mm256_set1_epi32(int32_t(kAlpha)), zero = _mm256_setzero_si256();
     uint32_t* red = pairs;
     uint32_t* green = pairs + kPairs;
     uint32_t* blue = pairs + 2 * kPairs;
-    for (int k = 0; k < 32; k += 8) {
-        ++blue[index[k]];
-        ++green[index[k + 1]];
-        ++red[index[k + 2]];
-        ++blue[index[k + 3]];
-        ++green[index[k + 4]];
-        ++red[index[k + 5]];
+    alignas(32) uint16_t index[32];
+    for (int64_t b = 0; b < blocks; ++b) {
+        const uint32_t* p = pixels + b * kRun;
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
+        const __m256i first = _mm256_set1_epi32(int32_t(p[0]));
+        if (_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi32(low, first), _mm256_cmpeq_epi32(high, first))) ==
+            -1) {
+            if (p[0] & kAlpha) CountPair(pairs, p[0], p[0], kRun / 2);
+            continue;
+        }
+        const __m256i none = _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(low, alpha), zero),
+                                             _mm256_cmpeq_epi32(_mm256_and_si256(high, alpha), zero));
+        if (!_mm256_testz_si256(none, none)) {
+            for (int64_t k = 0; k < kRun; ++k) CountSingle(singles, p[k]);
+            continue;
+        }
+        _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_shuffle_epi8(low, order));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(index + 16), _mm256_shuffle_epi8(high, order));
+        for (int k = 0; k < 32; k += 8) {
+            ++blue[index[k]];
+            ++green[index[k + 1]];
+            ++red[index[k + 2]];
+            ++blue[index[k + 3]];
+            ++green[index[k + 4]];
+            ++red[index[k + 5]];
+        }
     }
 }
 
@@ -125,14 +151,10 @@ bool CHistogramCounter::UsePairs(int64_t n) {
 }
 
 void CHistogramCounter::CountOne(uint32_t pixel) {
-    if (!rgb_) {
+    if (rgb_)
+        CountSingle(singles_.data(), pixel);
+    else
         ++singles_[pixel & 0xFF];
-        return;
-    }
-    if (!(pixel >> 24)) return;
-    ++singles_[(pixel >> 16) & 0xFF];
-    ++singles_[256 + ((pixel >> 8) & 0xFF)];
-    ++singles_[512 + (pixel & 0xFF)];
 }
 
 void CHistogramCounter::CountRGB(const uint32_t* pixels, int64_t n) {
@@ -141,8 +163,11 @@ void CHistogramCounter::CountRGB(const uint32_t* pixels, int64_t n) {
         return;
     }
     uint32_t* pairs = pairs_.data();
-    const bool avx2 = GetSimdLevel() == TSimdLevel::Avx2;
     int64_t i = 0;
+    if (GetSimdLevel() == TSimdLevel::Avx2) {
+        i = n / kRun * kRun;
+        CountBlocksAvx2(pairs, singles_.data(), pixels, n / kRun);
+    }
     for (; i + kRun <= n; i += kRun) {
         const uint32_t* p = pixels + i;
         if (SameSixteen(p)) {
@@ -150,10 +175,7 @@ void CHistogramCounter::CountRGB(const uint32_t* pixels, int64_t n) {
             continue;
         }
         if (AllHaveAlpha(p)) {
-            if (avx2)
-                CountSixteenAvx2(pairs, p);
-            else
-                for (int k = 0; k < kRun; k += 2) CountPair(pairs, p[k], p[k + 1], 1);
+            for (int k = 0; k < kRun; k += 2) CountPair(pairs, p[k], p[k + 1], 1);
             continue;
         }
         for (int k = 0; k < kRun; ++k) CountOne(p[k]);
