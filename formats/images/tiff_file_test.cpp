@@ -199,6 +199,7 @@ TEST(TiffFile, EveryDepthReadsBackThroughBothReaders) {
         }
     // A depth whose target is missing is refused.
     EXPECT_FALSE(ReadTiff(&t32, nullptr, &t1, &dpi, &depth, dir.Path() + "/8.tif", nullptr));
+    EXPECT_EQ(TakePictureFailure(), "TIFF: the picture's depth cannot be read here");
 }
 
 TEST(TiffFile, ResolutionsInvertedGreyFieldTypesAndStripsOfOtherPrograms) {
