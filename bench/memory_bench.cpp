@@ -50,7 +50,7 @@ void OurPage(bool tilesOnly) {
         if (!tilesOnly) NotifyLayerRectChanged(&doc, layer, 0, 0, kPageW, kPainted);
     }
     if (tilesOnly) {
-        doc.activeCopy32.DeleteTiles();
+        doc.ActiveCopy32().DeleteTiles();
         for (int32_t l = 0; l < kLayers; ++l) doc.GetLayerAt(l)->mipmap32.ClearLevels();
     }
     benchmark::DoNotOptimize(doc.GetLayerAt(0)->tiles32.tiles);

@@ -59,9 +59,9 @@ void CMangaEvent::CmdBrushStraight(platform::HWND window, double x0, double y0, 
     const int32_t index = doc->GetActiveLayerIndex();
     if (undo) {
         switch (layer->kind) {
-            case CMangaLayer::kKind32: undo->PushTiles32(&doc->activeCopy32, r, index, caption); break;
-            case CMangaLayer::kKind8: undo->PushTiles8(&doc->activeCopy8, r, index, caption); break;
-            case CMangaLayer::kKind1: undo->PushTiles1(&doc->activeCopy1, r, index, caption); break;
+            case CMangaLayer::kKind32: undo->PushTiles32(&doc->ActiveCopy32(), r, index, caption); break;
+            case CMangaLayer::kKind8: undo->PushTiles8(&doc->ActiveCopy8(), r, index, caption); break;
+            case CMangaLayer::kKind1: undo->PushTiles1(&doc->ActiveCopy1(), r, index, caption); break;
             default: break;
         }
     }

@@ -27,7 +27,7 @@ TEST(BrushStraight, PaintsTheLineAsOneStepThatUndoesExactly) {
     EXPECT_EQ(b.Layer()->tiles32.GetPixel(20, 100) >> 24, 0u);
     EXPECT_EQ(b.Layer()->tiles32.GetPixel(120, 30) >> 24, 0u);
     // The shadow copy follows, so a live stroke afterwards starts from the painted layer.
-    EXPECT_EQ(b.doc->activeCopy32.GetPixel(70, 55), 0xff000000u);
+    EXPECT_EQ(b.doc->ActiveCopy32().GetPixel(70, 55), 0xff000000u);
     const std::string painted = b.State();
     b.Undo();
     EXPECT_EQ(b.State(), before);

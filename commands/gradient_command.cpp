@@ -43,15 +43,15 @@ void CMangaEvent::CmdGradation(platform::HWND, int32_t x0, int32_t y0, int32_t x
         bool done = false;
         switch (layer->kind) {
             case CMangaLayer::kKind32:
-                done = GradientFill32(&doc->activeCopy32, mask, rect, x0, y0, fore, x1, y1, back, ox, oy, type, wrap,
+                done = GradientFill32(&doc->ActiveCopy32(), mask, rect, x0, y0, fore, x1, y1, back, ox, oy, type, wrap,
                                       fill, layer->prop.protectAlpha, progress);
                 break;
             case CMangaLayer::kKind8:
-                done = GradientFill8(&doc->activeCopy8, mask, rect, x0, y0, foreInk, x1, y1, backInk, ox, oy, type,
+                done = GradientFill8(&doc->ActiveCopy8(), mask, rect, x0, y0, foreInk, x1, y1, backInk, ox, oy, type,
                                      wrap, fill, layer->prop.protectAlpha, progress);
                 break;
             default:
-                done = GradientFill1(&doc->activeCopy1, mask, rect, x0, y0, foreInk, x1, y1, backInk, ox, oy, type,
+                done = GradientFill1(&doc->ActiveCopy1(), mask, rect, x0, y0, foreInk, x1, y1, backInk, ox, oy, type,
                                      wrap, fill, GetGradientDither(doc->system), progress);
                 break;
         }
@@ -61,27 +61,27 @@ void CMangaEvent::CmdGradation(platform::HWND, int32_t x0, int32_t y0, int32_t x
         switch (layer->kind) {
             case CMangaLayer::kKind32:
                 if (!done) {
-                    doc->activeCopy32.Copy(layer->tiles32);
+                    doc->ActiveCopy32().Copy(layer->tiles32);
                     return;
                 }
                 if (undo) undo->PushTiles32(&layer->tiles32, rect, index, kCaption);
-                layer->tiles32.Copy(doc->activeCopy32);
+                layer->tiles32.Copy(doc->ActiveCopy32());
                 break;
             case CMangaLayer::kKind8:
                 if (!done) {
-                    doc->activeCopy8.Copy(layer->tiles8);
+                    doc->ActiveCopy8().Copy(layer->tiles8);
                     return;
                 }
                 if (undo) undo->PushTiles8(&layer->tiles8, rect, index, kCaption);
-                layer->tiles8.Copy(doc->activeCopy8);
+                layer->tiles8.Copy(doc->ActiveCopy8());
                 break;
             default:
                 if (!done) {
-                    doc->activeCopy1.Copy(layer->tiles1);
+                    doc->ActiveCopy1().Copy(layer->tiles1);
                     return;
                 }
                 if (undo) undo->PushTiles1(&layer->tiles1, rect, index, kCaption);
-                layer->tiles1.Copy(doc->activeCopy1);
+                layer->tiles1.Copy(doc->ActiveCopy1());
                 break;
         }
         NotifyLayerRectChanged(doc, layer, rect.x, rect.y, rect.width, rect.height);

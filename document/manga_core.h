@@ -43,11 +43,6 @@ public:
     CImageTile8 workMaskA;
     CImageTile8 workMaskB;
     CImageTile32 workColor;
-    // The active layer's pixels as they were before the edit under way, in layer coordinates;
-    // only the copy of the active layer's depth holds tiles.
-    CImageTile32 activeCopy32;
-    CImageTile8 activeCopy8;
-    CImageTile1 activeCopy1;
     // The active selection's mask as it was, canvas coordinates.
     CImageTile8 selectCopy;
     // Per-stroke accumulation, sized like the active layer.
@@ -65,6 +60,16 @@ public:
     void CopyProperties(const CMangaCore& source);
 
     std::string GetName() const { return name; }
+
+protected:
+    // The active layer's pixels as they were before the edit under way, in layer coordinates;
+    // only the copy of the active layer's depth holds tiles. The document hands them out
+    // (CMangaEngine::ActiveCopy32 and the others), making them first when they are still to be made.
+    CImageTile32 activeCopy32_;
+    CImageTile8 activeCopy8_;
+    CImageTile1 activeCopy1_;
+    // The copy of the active layer is still to be made from it.
+    bool activeCopyPending_ = false;
 };
 
 }  // namespace tavu

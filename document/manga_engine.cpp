@@ -55,14 +55,18 @@ uint32_t CMangaEngine::ToMonoColor(uint32_t colour) {
     return PixelLuminance(colour) >= 128 ? 0xffffffffu : 0xff000000u;
 }
 
-void CMangaEngine::SetActiveLayer(int32_t index) {
+void CMangaEngine::SetActiveLayer(int32_t index) { ActivateLayer(index, true); }
+
+void CMangaEngine::SetActiveLayerCopyingLater(int32_t index) { ActivateLayer(index, false); }
+
+void CMangaEngine::ActivateLayer(int32_t index, bool copyNow) {
     const int32_t count = layers.Count();
     if (index > count - 1) index = count - 1;
     if (index < 0) index = 0;
     CMangaLayer* previous = GetActiveLayer();
     if (!layers.Get(index)) return;
     layers.SetCurrent(index);
-    RefreshActiveCopy();
+    ResetActiveCopy(copyNow);
     RefreshSelectionCopy();
     ResizeWorkGrids();
     // The layer left behind gets its histograms (and a vector layer its previews) now rather
@@ -93,24 +97,30 @@ void CopyRect(TGrid* copy, TGrid* grid, int32_t x, int32_t y, int32_t w, int32_t
 void CMangaEngine::UpdateActiveCopyRect(int32_t x, int32_t y, int32_t w, int32_t h) {
     CMangaLayer* layer = GetActiveLayer();
     if (!layer || !layer->IsRaster()) return;
+    // A copy still to be made will be made from the layer as it is then, this change included.
+    if (activeCopyPending_) {
+        strokeBuffer32.DeleteTiles();
+        strokeBuffer8.DeleteTiles();
+        return;
+    }
     switch (layer->kind) {
         case CMangaLayer::kKind32:
             CopyRect(
-                &activeCopy32, &layer->tiles32, x, y, w, h,
+                &activeCopy32_, &layer->tiles32, x, y, w, h,
                 [](CImageTile32* dst, CImageTile32* src, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
                     TBltInfo32 copy;
                     BltTileRect32ToTile32(dst, copy, rx, ry, src, rx, ry, rw, rh);
                 });
             break;
         case CMangaLayer::kKind8:
-            CopyRect(&activeCopy8, &layer->tiles8, x, y, w, h,
+            CopyRect(&activeCopy8_, &layer->tiles8, x, y, w, h,
                      [](CImageTile8* dst, CImageTile8* src, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
                          TBltInfo8 copy;
                          BltTileRect8ToTile8(dst, copy, rx, ry, src, rx, ry, rw, rh);
                      });
             break;
         default:
-            CopyRect(&activeCopy1, &layer->tiles1, x, y, w, h,
+            CopyRect(&activeCopy1_, &layer->tiles1, x, y, w, h,
                      [](CImageTile1* dst, CImageTile1* src, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
                          TBltInfo8 copy;
                          BltTileRect1ToTile1(dst, copy, rx, ry, src, rx, ry, rw, rh);
@@ -121,27 +131,37 @@ void CMangaEngine::UpdateActiveCopyRect(int32_t x, int32_t y, int32_t w, int32_t
     strokeBuffer8.DeleteTiles();
 }
 
-void CMangaEngine::RefreshActiveCopy() {
-    activeCopy32.DeleteTiles();
-    activeCopy8.DeleteTiles();
-    activeCopy1.DeleteTiles();
+void CMangaEngine::RefreshActiveCopy() { ResetActiveCopy(true); }
+
+void CMangaEngine::ResetActiveCopy(bool copyNow) {
+    activeCopy32_.DeleteTiles();
+    activeCopy8_.DeleteTiles();
+    activeCopy1_.DeleteTiles();
     CMangaLayer* layer = GetActiveLayer();
+    activeCopyPending_ = layer != nullptr;
     if (!layer) return;
-    switch (layer->kind) {
+    if (copyNow) MakeActiveCopy();
+    strokeBuffer32.Resize(layer->GetWidth(), layer->GetHeight());
+    strokeBuffer8.Resize(layer->GetWidth(), layer->GetHeight());
+}
+
+void CMangaEngine::MakeActiveCopy() {
+    CMangaLayer* layer = GetActiveLayer();
+    switch (layer ? layer->kind : CMangaLayer::kKindVector) {
         case CMangaLayer::kKind32:
-            activeCopy32.Copy(layer->tiles32);
+            activeCopy32_.Copy(layer->tiles32);
             break;
         case CMangaLayer::kKind8:
-            activeCopy8.Copy(layer->tiles8);
+            activeCopy8_.Copy(layer->tiles8);
             break;
         case CMangaLayer::kKind1:
-            activeCopy1.Copy(layer->tiles1);
+            activeCopy1_.Copy(layer->tiles1);
             break;
         default:
             break;
     }
-    strokeBuffer32.Resize(layer->GetWidth(), layer->GetHeight());
-    strokeBuffer8.Resize(layer->GetWidth(), layer->GetHeight());
+    // Only once it is whole: a copy cut short by memory running out is made again at the next use.
+    activeCopyPending_ = false;
 }
 
 void CMangaEngine::UpdateSelectionCopyRect(int32_t x, int32_t y, int32_t w, int32_t h) {

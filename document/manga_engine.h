@@ -97,6 +97,28 @@ public:
     // copies are rebuilt, and the layer switched away from recounts its histograms when changed.
     // Without layers nothing happens.
     void SetActiveLayer(int32_t index);
+    // As SetActiveLayer, but the copy of the layer is made only at its first use (ActiveCopy32 and
+    // the others): a document just read shows its page without a second copy of every pixel. What
+    // changes the layer meanwhile notifies the document, as always, and the copy made later holds
+    // the change.
+    void SetActiveLayerCopyingLater(int32_t index);
+    // The private copies of the active layer (document/manga_core.h), the one of its depth made
+    // first when it is still to be made.
+    CImageTile32& ActiveCopy32() {
+        EnsureActiveCopy();
+        return activeCopy32_;
+    }
+    CImageTile8& ActiveCopy8() {
+        EnsureActiveCopy();
+        return activeCopy8_;
+    }
+    CImageTile1& ActiveCopy1() {
+        EnsureActiveCopy();
+        return activeCopy1_;
+    }
+    void EnsureActiveCopy() {
+        if (activeCopyPending_) MakeActiveCopy();
+    }
     // A rectangle of the active layer (layer coordinates) into its copy; both stroke buffers are
     // emptied. The layer's full grid replaces the copy.
     void UpdateActiveCopyRect(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -278,6 +300,12 @@ public:
     int64_t GetMemoryUsage() const;
 
 private:
+    // SetActiveLayer, making the copy of the layer now or leaving it to its first use.
+    void ActivateLayer(int32_t index, bool copyNow);
+    // RefreshActiveCopy, the copy made now or left to its first use.
+    void ResetActiveCopy(bool copyNow);
+    // The copy of the active layer's depth from its grid.
+    void MakeActiveCopy();
     // Steps shared by the four ways of adding a layer.
     CMangaLayer* AddLayerOfKind(uint8_t kind, int32_t* index);
     // Takes out the layer at position that could not be made whole, and makes previousActive the

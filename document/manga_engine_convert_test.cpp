@@ -88,9 +88,9 @@ TEST(MangaEngineConvert, DepthConversionRules) {
         }
         EXPECT_FALSE(doc->busy) << c.name;
         // The copy of the active layer follows the new depth.
-        EXPECT_EQ(c.to == 2   ? doc->activeCopy32.GetPixel(130, 5)
-                  : c.to == 1 ? doc->activeCopy8.GetPixel(130, 5)
-                              : doc->activeCopy1.GetPixel(130, 5),
+        EXPECT_EQ(c.to == 2   ? doc->ActiveCopy32().GetPixel(130, 5)
+                  : c.to == 1 ? doc->ActiveCopy8().GetPixel(130, 5)
+                              : doc->ActiveCopy1().GetPixel(130, 5),
                   c.want)
             << c.name;
     }
@@ -189,7 +189,7 @@ TEST(MangaEngineConvert, OpaqueLineArtAndHalftoneFix) {
     }
     EXPECT_GT(ink, 0);
     EXPECT_LT(ink, 64 * 64);
-    EXPECT_EQ(tone->activeCopy8.GetPixel(0, 0), toned->tiles8.GetPixel(0, 0));
+    EXPECT_EQ(tone->ActiveCopy8().GetPixel(0, 0), toned->tiles8.GetPixel(0, 0));
 }
 
 TEST(MangaEngineConvert, HalftoneLayerConvertsThroughItsScreen) {
@@ -298,7 +298,7 @@ TEST(MangaEngineConvert, MemoryUsageSumsEverythingInSixtyFourBits) {
 
     doc.GetActiveLayer()->tiles32.SetPixel(0, 0, 0xff000000u);  // one layer tile
     doc.workMaskA.SetPixel(0, 0, 1);                            // one 8-bit working tile
-    doc.activeCopy1.SetPixel(0, 0, 1);                          // one 1-bit working tile
+    doc.ActiveCopy1().SetPixel(0, 0, 1);                          // one 1-bit working tile
     doc.GetActiveSelect()->mask.SetPixel(0, 0, 1);              // one selection tile
     EXPECT_EQ(doc.GetMemoryUsage(), base + 65536 + 16384 + 2048 + 16384);
 }

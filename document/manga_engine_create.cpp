@@ -35,9 +35,9 @@ void CMangaEngine::SetCanvasSize(int32_t w, int32_t h) {
     workMaskB.Resize(width, height);
     workColor.Resize(width, height);
     rangeMask.Resize(width, height);
-    activeCopy32.Resize(width, height);
-    activeCopy8.Resize(width, height);
-    activeCopy1.Resize(width, height);
+    activeCopy32_.Resize(width, height);
+    activeCopy8_.Resize(width, height);
+    activeCopy1_.Resize(width, height);
     selectCopy.Resize(width, height);
     // The navigator's picture of the canvas: a document without it is not whole.
     if (!reducedImage.Resize(width / 4 > 0 ? width / 4 : 1, height / 4 > 0 ? height / 4 : 1)) throw std::bad_alloc();

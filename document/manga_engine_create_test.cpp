@@ -91,7 +91,7 @@ TEST_F(MangaEngineCreate, NewFromGridsAndImagesHoldTheirPixels) {
     EXPECT_EQ(a.width, 300);
     EXPECT_EQ(a.GetActiveLayer()->kind, 1);
     EXPECT_EQ(a.GetActiveLayer()->tiles8.GetPixel(299, 139), 180);
-    EXPECT_EQ(a.activeCopy8.GetPixel(299, 139), 180);
+    EXPECT_EQ(a.ActiveCopy8().GetPixel(299, 139), 180);
     EXPECT_EQ(a.GetActiveLayer()->histograms[0][180], 1u);
     EXPECT_EQ(a.GetActiveLayer()->mipmap8.levels[1]->GetPixel(149, 69), 180 / 4);
 
@@ -172,7 +172,7 @@ TEST_F(MangaEngineCreate, TakingAPictureOverGivesTheDocumentACopyGives) {
         for (int32_t y = 0; y < 1100; y += 7)
             for (int32_t x = 0; x < 1500; x += 5) {
                 ASSERT_EQ(got.tiles32.GetPixel(x, y), picture.GetPixel(x, y));
-                ASSERT_EQ(taken.activeCopy32.GetPixel(x, y), picture.GetPixel(x, y));
+                ASSERT_EQ(taken.ActiveCopy32().GetPixel(x, y), picture.GetPixel(x, y));
             }
     }
     SetWorkerThreadCount(1);

@@ -178,7 +178,7 @@ TEST_F(MangaEngineLayers, DeletingKeepsTheActiveNumberWithinTheStack) {
         EXPECT_EQ(doc.layers.selected.count, doc.GetLayerCount());
         EXPECT_EQ(doc.layers.CountSelected(), 1);
         // The copy follows the active layer.
-        EXPECT_EQ(doc.activeCopy32.GetPixel(1, 1), doc.GetActiveLayer()->tiles32.GetPixel(1, 1));
+        EXPECT_EQ(doc.ActiveCopy32().GetPixel(1, 1), doc.GetActiveLayer()->tiles32.GetPixel(1, 1));
     }
     EXPECT_EQ(doc_->layerCount, 3);  // deleting never lowers the counter
 }

@@ -104,8 +104,8 @@ int64_t CMangaEngine::GetMemoryUsage() const {
                   t1 = CMangaLayer::kTileBytes1;
     int64_t sum = imageBytes(naviImage) + imageBytes(reducedImage);
     // Every working grid the document holds.
-    sum += tiles(workMaskA, t8) + tiles(workMaskB, t8) + tiles(workColor, t32) + tiles(activeCopy32, t32) +
-           tiles(activeCopy8, t8) + tiles(activeCopy1, t1) + tiles(selectCopy, t8) +
+    sum += tiles(workMaskA, t8) + tiles(workMaskB, t8) + tiles(workColor, t32) + tiles(activeCopy32_, t32) +
+           tiles(activeCopy8_, t8) + tiles(activeCopy1_, t1) + tiles(selectCopy, t8) +
            tiles(strokeBuffer32, t32) + tiles(strokeBuffer8, t8) + tiles(rangeMask, t8);
     for (int32_t i = 0; i < layers.Count(); ++i) sum += layers.Get(i)->GetMemoryUsage();
     for (int32_t i = 0; i < selects.Count(); ++i) sum += selects.Get(i)->GetMemoryUsage();

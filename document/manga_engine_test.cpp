@@ -111,9 +111,9 @@ TEST(MangaEngine, SetActiveLayerClampsSelectsAloneAndRecountsTheLayerLeft) {
     CMangaLayer* ink = doc->GetLayerAt(1);
     ink->tiles8.SetPixel(250, 150, 40);
     doc->SetActiveLayer(1);
-    EXPECT_EQ(doc->activeCopy8.GetPixel(250, 150), 40);
-    EXPECT_FALSE(doc->activeCopy32.HasTiles());
-    EXPECT_FALSE(doc->activeCopy1.HasTiles());
+    EXPECT_EQ(doc->ActiveCopy8().GetPixel(250, 150), 40);
+    EXPECT_FALSE(doc->ActiveCopy32().HasTiles());
+    EXPECT_FALSE(doc->ActiveCopy1().HasTiles());
     EXPECT_EQ(doc->strokeBuffer8.width, 300u);
     EXPECT_EQ(doc->workMaskA.width, 300u);
 
@@ -140,17 +140,32 @@ TEST(MangaEngine, RectangleNotificationMarksDirtyAreaAndUpdatesTheCopy) {
     EXPECT_EQ(doc->dirtyRect, NRECT(100, 50, 10, 10));
     EXPECT_TRUE(doc->modified);
     EXPECT_TRUE(layer->IsChanged());
-    EXPECT_EQ(doc->activeCopy32.GetPixel(5, 5), 0xff112233u);
-    EXPECT_EQ(doc->activeCopy32.GetPixel(300, 200), 0u);  // only the rectangle was copied
+    EXPECT_EQ(doc->ActiveCopy32().GetPixel(5, 5), 0xff112233u);
+    EXPECT_EQ(doc->ActiveCopy32().GetPixel(300, 200), 0u);  // only the rectangle was copied
     EXPECT_FALSE(doc->strokeBuffer32.HasTiles());
 
     // The layer's whole grid replaces the copy: tiles absent in the layer are absent in it.
     layer->tiles32.DeleteTile(0, 0);
-    doc->activeCopy32.SetPixel(390, 10, 0xffffffffu);
+    doc->ActiveCopy32().SetPixel(390, 10, 0xffffffffu);
     NotifyLayerRectChanged(doc.get(), layer, 0, 0, 400, 300);
-    EXPECT_EQ(doc->activeCopy32.CountTiles(), 1);
-    EXPECT_EQ(doc->activeCopy32.GetPixel(300, 200), 0xff445566u);
-    EXPECT_EQ(doc->activeCopy32.GetPixel(5, 5), 0u);
+    EXPECT_EQ(doc->ActiveCopy32().CountTiles(), 1);
+    EXPECT_EQ(doc->ActiveCopy32().GetPixel(300, 200), 0xff445566u);
+    EXPECT_EQ(doc->ActiveCopy32().GetPixel(5, 5), 0u);
+}
+
+// A copy left to its first use is made from the layer as it is then, with the changes notified
+// meanwhile; a copy made is updated by rectangle as before.
+TEST(MangaEngine, ACopyLeftForLaterHoldsTheLayerAtItsFirstUse) {
+    auto doc = MakeDocument(400, 300, 2);
+    CMangaLayer* layer = doc->GetActiveLayer();
+    layer->tiles32.SetPixel(5, 5, 0xff112233u);
+    doc->SetActiveLayerCopyingLater(0);
+    layer->tiles32.SetPixel(300, 200, 0xff445566u);
+    NotifyLayerRectChanged(doc.get(), layer, 300, 200, 1, 1);
+    EXPECT_EQ(doc->ActiveCopy32().GetPixel(5, 5), 0xff112233u);
+    EXPECT_EQ(doc->ActiveCopy32().GetPixel(300, 200), 0xff445566u);
+    layer->tiles32.SetPixel(6, 6, 0xff778899u);
+    EXPECT_EQ(doc->ActiveCopy32().GetPixel(6, 6), 0u) << "made once";
 }
 
 TEST(MangaEngine, WholeLayerNotificationsRefreshTheCopy) {
@@ -161,18 +176,18 @@ TEST(MangaEngine, WholeLayerNotificationsRefreshTheCopy) {
 
     // Without refreshing the copy, the canvas is not invalidated either.
     NotifyLayerChangedEx(doc.get(), layer, false);
-    EXPECT_EQ(doc->activeCopy8.GetPixel(10, 10), 0);
+    EXPECT_EQ(doc->ActiveCopy8().GetPixel(10, 10), 0);
     EXPECT_TRUE(doc->dirtyRect.IsEmpty());
     EXPECT_TRUE(doc->modified);
     EXPECT_EQ(layer->mipmap8.levels[1]->GetPixel(5, 5), 99 / 4);
 
     NotifyLayerChanged(doc.get(), layer);
-    EXPECT_EQ(doc->activeCopy8.GetPixel(10, 10), 99);
+    EXPECT_EQ(doc->ActiveCopy8().GetPixel(10, 10), 99);
     EXPECT_EQ(doc->dirtyRect, NRECT(0, 0, 200, 200));
 
     layer->tiles8.DeleteTiles();
     NotifyLayerCleared(doc.get(), layer);
-    EXPECT_FALSE(doc->activeCopy8.HasTiles());
+    EXPECT_FALSE(doc->ActiveCopy8().HasTiles());
     EXPECT_FALSE(layer->mipmap8.levels[1]->HasTiles());
     EXPECT_TRUE(layer->IsChanged());
 }

@@ -1,7 +1,6 @@
 #include "document/manga_layer.h"
 
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 #include "document/manga_engine.h"
@@ -166,29 +165,39 @@ void CMangaLayer::MarkChanged() {
     changeTime = GetTimeMs();
 }
 
-void CMangaLayer::ComputeHistograms() {
+void CMangaLayer::CountTileHistograms(const CImage32& tile, CHistogramCounter& counter) {
+    counter.CountRGB(tile.pixels, int64_t(tile.width) * tile.height);
+}
+
+void CMangaLayer::CountTileHistograms(const CImage8& tile, CHistogramCounter& counter) {
+    for (int32_t y = 0; y < tile.height; ++y) counter.Count8(tile.pixels + tile.RowOffset(y), tile.width);
+}
+
+void CMangaLayer::SetHistograms(const CHistogramCounters& counters) {
     changed = false;
-    for (std::vector<uint32_t>& h : histograms) h.assign(256, 0);
+    std::vector<uint32_t> bins(4 * 256, 0);
+    counters.AddTo(bins.data());
+    for (size_t h = 0; h < 4; ++h) histograms[h].assign(bins.begin() + h * 256, bins.begin() + h * 256 + 256);
+    // Red, green and blue together: each pixel counts once in each of its three channels' bins.
+    if (kind == kKind32)
+        for (size_t i = 0; i < 256; ++i) histograms[0][i] = histograms[1][i] + histograms[2][i] + histograms[3][i];
+}
+
+void CMangaLayer::ComputeHistograms() {
     // Whole tiles are counted, also pixels beyond the layer's width and height. A layer the size
-    // of a page is counted on the worker threads, a stretch of tiles each into bins of its own,
-    // added up after: the counts are the same in any order.
+    // of a page is counted on the worker threads, a stretch of tiles each: the counts are the same
+    // in any order.
+    CHistogramCounters counters(kind == kKind32);
     const int32_t slots = kind == kKind32 ? tiles32.tileSlots : kind == kKind8 ? tiles8.tileSlots : 0;
-    if (slots == 0) return;
-    std::mutex merge;
     ParallelRanges(slots, kHistogramTilesPerThread, [&](int64_t begin, int64_t end) {
-        std::vector<uint32_t> bins(4 * 256, 0);
-        for (int64_t t = begin; t < end; ++t) {
-            if (kind == kKind32 && tiles32.tiles[t]) {
-                HistogramRGBCombined(bins.data(), *tiles32.tiles[t]);
-                HistogramRGB(bins.data() + 256, bins.data() + 512, bins.data() + 768, *tiles32.tiles[t]);
-            } else if (kind == kKind8 && tiles8.tiles[t]) {
-                Histogram8(bins.data(), *tiles8.tiles[t]);
+        counters.With([&](CHistogramCounter& counter) {
+            for (int64_t t = begin; t < end; ++t) {
+                if (kind == kKind32 && tiles32.tiles[t]) CountTileHistograms(*tiles32.tiles[t], counter);
+                if (kind == kKind8 && tiles8.tiles[t]) CountTileHistograms(*tiles8.tiles[t], counter);
             }
-        }
-        std::lock_guard<std::mutex> hold(merge);
-        for (size_t h = 0; h < 4; ++h)
-            for (size_t i = 0; i < 256; ++i) histograms[h][i] += bins[h * 256 + i];
+        });
     });
+    SetHistograms(counters);
 }
 
 double CMangaLayer::GetMoveOffsetX(bool shiftHeld) const {

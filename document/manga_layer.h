@@ -20,6 +20,8 @@
 
 namespace tavu {
 
+class CHistogramCounter;
+class CHistogramCounters;
 class CMangaEngine;
 
 class CMangaLayer {
@@ -117,6 +119,12 @@ public:
     uint32_t GetChangeTime() const { return changeTime; }
     // Recounts the histograms and clears the changed mark.
     void ComputeHistograms();
+    // Counts a tile of a 32-bit or 8-bit grid (its red, green and blue, or its values).
+    static void CountTileHistograms(const CImage32& tile, CHistogramCounter& counter);
+    static void CountTileHistograms(const CImage8& tile, CHistogramCounter& counter);
+    // The histograms from the counts of every tile of the layer's grid, and the changed mark
+    // cleared.
+    void SetHistograms(const CHistogramCounters& counters);
 
     // The pending move of a dragged layer. While Shift is held the move keeps to the axis of the
     // larger component (both kept when they are equal).

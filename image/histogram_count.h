@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "image/image32.h"
 #include "image/image8.h"
@@ -16,5 +19,71 @@ void HistogramRGBCombined(uint32_t* bins, const CImage32& image);
 void HistogramRGB(uint32_t* red, uint32_t* green, uint32_t* blue, const CImage32& image);
 // One count per pixel, value 0 included.
 void Histogram8(uint32_t* bins, const CImage8& image);
+
+// The same counts for a whole picture, given piece by piece: a pixel adds to a counter, and every
+// counter to the memory under it, so a count of one pixel at a time is held to the pace at which
+// counters can be changed. Here neighbouring pixels are counted two at a time, each channel's
+// pair of values as one counter of a table of pairs; the histogram of a channel is then what its
+// table holds along one side added to what it holds along the other. Neighbours in a picture
+// differ little, so the counters a picture touches stay few and in the caches. A run of equal
+// pixels is counted at once. The tables are made only once a counter has counted as many pixels as
+// a few tiles hold: a small picture is counted a pixel at a time. Pieces may come in any order; the
+// sums are the same.
+class CHistogramCounter {
+public:
+    // Counts of 32-bit pixels (HistogramRGB) or of 8-bit values (Histogram8): 3 or 1 tables of
+    // 65536 counters.
+    explicit CHistogramCounter(bool rgb);
+
+    // HistogramRGB of n pixels.
+    void CountRGB(const uint32_t* pixels, int64_t n);
+    // Histogram8 of n values.
+    void Count8(const uint8_t* values, int64_t n);
+    // The counts so far added to red, green and blue (HistogramRGB), or to bins (Histogram8).
+    void AddTo(uint32_t* red, uint32_t* green, uint32_t* blue) const;
+    void AddTo(uint32_t* bins) const;
+
+private:
+    // A pixel counted alone (one without alpha beside it, the last of an odd count, every pixel of a
+    // small picture).
+    void CountOne(uint32_t pixel);
+    // The tables of pairs, made when the pixels counted so far with n more reach the pixels of a
+    // few tiles; false while a pixel at a time is still the cheaper.
+    bool UsePairs(int64_t n);
+
+    bool rgb_;
+    int64_t counted_ = 0;
+    std::vector<uint32_t> pairs_;
+    // Counts of single values, 256 per table.
+    std::vector<uint32_t> singles_;
+};
+
+// Counters for pieces of a picture counted on several threads at once: each piece counts into a
+// counter no other running piece holds, and the sums of all of them are the picture's counts.
+// Only as many counters are made as pieces run at the same time.
+class CHistogramCounters {
+public:
+    explicit CHistogramCounters(bool rgb) : rgb_(rgb) {}
+
+    // Calls count(counter) with a counter of its own.
+    template <class Count>
+    void With(Count count) {
+        CHistogramCounter* counter = Take();
+        count(*counter);
+        Give(counter);
+    }
+    // The counts of every counter added to bins, 4 x 256 in the order of a layer's histograms:
+    // red, green and blue into the last three, 8-bit values into the first.
+    void AddTo(uint32_t* bins) const;
+
+private:
+    CHistogramCounter* Take();
+    void Give(CHistogramCounter* counter);
+
+    const bool rgb_;
+    std::mutex lock_;
+    std::vector<std::unique_ptr<CHistogramCounter>> all_;
+    std::vector<CHistogramCounter*> free_;
+};
 
 }  // namespace tavu

@@ -13,21 +13,11 @@
 #include "image/row_kernel1.h"
 #include "image/row_kernel32.h"
 #include "image/row_kernel8.h"
+#include "image/zero_block.h"
 
 namespace tavu {
 
 namespace {
-
-// True when the n bytes (a multiple of 8) are all 0.
-bool IsZeroBlock(const uint8_t* p, size_t n) {
-    uint64_t bits = 0;
-    for (size_t i = 0; i < n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        bits |= w;
-    }
-    return bits == 0;
-}
 
 // First and last set bit of a 1-bit tile row among its first `valid` pixels; false when none.
 template <size_t Bytes>
@@ -79,6 +69,37 @@ public:
         return tile;
     }
 
+    // Makes tiles of `size` pixels square until `count` are free (at most a step beyond the limit
+    // at a time is kept after Trim).
+    void Reserve(int64_t count, int32_t size) {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(lock_);
+                if (int64_t(free_.size()) >= count) return;
+            }
+            TImage* tile = new TImage();
+            if (!tile->Resize(size, size) || !tile->pixels) {
+                delete tile;
+                throw std::bad_alloc();
+            }
+            std::lock_guard<std::mutex> lock(lock_);
+            free_.push_back(tile);
+        }
+    }
+
+    // Frees the free tiles beyond the limit.
+    void Trim() {
+        std::vector<TImage*> surplus;
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            while (free_.size() > limit_) {
+                surplus.push_back(free_.back());
+                free_.pop_back();
+            }
+        }
+        for (TImage* tile : surplus) delete tile;
+    }
+
     // A tile of `size` pixels square with its pixels is kept; any other is freed.
     void Give(TImage* tile, int32_t size) {
         if (!tile) return;
@@ -118,6 +139,16 @@ CTilePool<TImage>& PoolOf(const TILE_CLASS*) {
 }
 
 }  // namespace
+
+TILE_TEMPLATE
+void TILE_CLASS::ReserveTiles(int64_t count) {
+    PoolOf(static_cast<const TILE_CLASS*>(nullptr)).Reserve(count, TileSize);
+}
+
+TILE_TEMPLATE
+void TILE_CLASS::EndTileReserve() {
+    PoolOf(static_cast<const TILE_CLASS*>(nullptr)).Trim();
+}
 
 TILE_TEMPLATE
 void TILE_CLASS::Release() {
@@ -365,6 +396,8 @@ bool TILE_CLASS::Copy(const CImageTile& source) {
     // memory the process has not touched before, by the system's work of mapping it): stretches of
     // tile slots go to the worker threads. Each slot is written by one thread only.
     std::atomic<bool> ok{true};
+    const bool parallel = GetWorkerThreadCount() > 1 && tileSlots >= 2 * kCopySlotsPerThread;
+    if (parallel) ReserveTiles(source.CountTiles());
     ParallelRanges(tileSlots, kCopySlotsPerThread, [&](int64_t begin, int64_t end) {
         for (int64_t i = begin; i < end; ++i) {
             const TImage* from = source.tiles[i];

@@ -112,6 +112,18 @@ public:
         TImage* tile = tiles[index];
         return tile ? tile : CreateTile(index);
     }
+    // A new tile in an empty slot inside the grid, its pixels left as they were: only for a writer
+    // that then writes every pixel of it. Throws std::bad_alloc as GetOrCreateTile does.
+    TImage* CreateUnclearedTile(int32_t column, int32_t row) {
+        return CreateTile(int64_t(row) * tilesAcross + column, false);
+    }
+    // Tiles of this class made ahead on the calling thread for work on the worker threads that
+    // creates up to `count` of them, and those left over afterwards freed beyond what is always
+    // kept for later. A tile made on a worker thread would come from that thread's own memory,
+    // which the system takes back when the tile is freed and must map again, page by page, the
+    // next time.
+    static void ReserveTiles(int64_t count);
+    static void EndTileReserve();
     // The tile, or null when absent or outside the grid; never creates.
     TImage* GetTile(int32_t column, int32_t row) const {
         if (uint32_t(column) >= uint32_t(tilesAcross) || uint32_t(row) >= uint32_t(tilesDown)) return nullptr;

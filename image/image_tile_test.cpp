@@ -21,18 +21,13 @@
 namespace tavu {
 namespace {
 
+using testing_util::DepthName;
 using testing_util::FillSparseRandom;
 using testing_util::FlattenGrid;
 
 template <class TGrid>
 class TileGrid : public ::testing::Test {};
 using GridTypes = ::testing::Types<CImageTile32, CImageTile8, CImageTile1>;
-struct DepthName {
-    template <class T>
-    static std::string GetName(int) {
-        return "Depth" + std::to_string(T::kBitsPerPixel);
-    }
-};
 TYPED_TEST_SUITE(TileGrid, GridTypes, DepthName);
 
 TYPED_TEST(TileGrid, ResizeSetsTablesAndAlwaysEmpties) {

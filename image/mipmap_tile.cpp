@@ -58,66 +58,90 @@ void ReduceBySource(TDst* dst, const TSrc* src, TReduce reduce) {
     }
 }
 
+// Zeros over the whole 64 x 64 quadrant q of a tile but its first w x h results (w or h 0: all of it).
+template <class TGrid>
+void ZeroQuadrantBeyond(typename TGrid::Image* tile, int q, int w, int h) {
+    auto* out = TGrid::TileRow(tile, (q >> 1) * kHalf) + (q & 1) * kHalf;
+    for (int y = 0; y < kHalf; ++y) {
+        auto* row = out + y * 128;
+        const int keep = y < h ? w : 0;
+        std::fill(row + keep, row + kHalf, typename TGrid::RowUnit(0));
+    }
+}
+
+// Destination tile (k, j) of the step of ReduceBySource, from its four source tiles. The tile dst
+// already has is written over in place; one that ends up holding only zeros is deleted, one that is
+// missing is made only when a source tile gives it something. Every quadrant of a kept tile is
+// written whole, so a tile made here is not cleared first: the quadrants before the one that made
+// it are cleared, the rest written.
+template <class TDst, class TSrc, class TReduce>
+void ReduceDestinationTile(TDst* dst, const TSrc* src, int32_t k, int32_t j, TReduce reduce) {
+    typename TDst::Image* tile = dst->GetTile(k, j);
+    bool any = false;
+    for (int q = 0; q < 4; ++q) {
+        const int32_t c = 2 * k + (q & 1), r = 2 * j + (q >> 1);
+        const auto* from = src->GetTile(c, r);
+        const int64_t bx = int64_t(c) * kHalf, by = int64_t(r) * kHalf;
+        int w = 0, h = 0;
+        if (from && bx < int64_t(dst->width) && by < int64_t(dst->height)) {
+            w = int(std::min<int64_t>(kHalf, int64_t(dst->width) - bx));
+            h = int(std::min<int64_t>(kHalf, int64_t(dst->height) - by));
+        }
+        typename TSrc::Value v = 0;
+        const bool uniform = w > 0 && from->IsUniform(&v);
+        if constexpr (TSrc::kIs1) v = v ? 255 : 0;
+        if (!tile) {
+            // Nothing to keep yet: a missing tile is made by the first quadrant that has a value
+            // other than 0.
+            if (w == 0 || (uniform && v == 0)) continue;
+            if (!uniform) {
+                typename TDst::RowUnit block[kHalf * kHalf];
+                if (!reduce(from->pixels, block, kHalf, w, h)) continue;
+                tile = dst->CreateUnclearedTile(k, j);
+                StoreBlock(dst, int32_t(bx), int32_t(by), w, h, block);
+            } else {
+                tile = dst->CreateUnclearedTile(k, j);
+                FillBlock(dst, int32_t(bx), int32_t(by), w, h, v);
+            }
+            for (int before = 0; before < q; ++before) ZeroQuadrantBeyond<TDst>(tile, before, 0, 0);
+            ZeroQuadrantBeyond<TDst>(tile, q, w, h);
+            any = true;
+            continue;
+        }
+        // An existing tile: the quadrant is written whole, zeros where nothing lands.
+        const int32_t qx = (q & 1) * kHalf, qy = (q >> 1) * kHalf;
+        auto* out = TDst::TileRow(tile, qy) + qx;
+        if (w > 0 && uniform) {
+            FillBlock(dst, int32_t(bx), int32_t(by), w, h, v);
+            any |= v != 0;
+        } else if (w > 0) {
+            any |= reduce(from->pixels, out, 128, w, h);
+        }
+        ZeroQuadrantBeyond<TDst>(tile, q, w, h);
+    }
+    if (tile && !any) dst->DeleteTile(k, j);
+}
+
 // The same step as ReduceBySource, giving the same grid, worked out destination tile by tile so
 // that the tile rows of dst can go to several threads (each dst tile has its own four source
-// tiles). The tiles dst already has are written over in place instead of being freed and made
-// again; a dst tile that ends up holding only zeros is deleted, one that is missing is made only
-// when a source tile gives it something.
+// tiles).
 template <class TDst, class TSrc, class TReduce>
 void ReduceByDestination(TDst* dst, const TSrc* src, TReduce reduce) {
     if (!dst || !src) return;
+    // The tiles the worker threads may make: those missing under which a source tile lies.
+    const bool reserve = GetWorkerThreadCount() > 1;
+    if (reserve) {
+        int64_t missing = 0;
+        for (int32_t j = 0; j < dst->tilesDown; ++j)
+            for (int32_t k = 0; k < dst->tilesAcross; ++k)
+                missing += !dst->GetTile(k, j) && (src->GetTile(2 * k, 2 * j) || src->GetTile(2 * k + 1, 2 * j) ||
+                                                   src->GetTile(2 * k, 2 * j + 1) || src->GetTile(2 * k + 1, 2 * j + 1));
+        TDst::ReserveTiles(missing);
+    }
     ParallelFor(dst->tilesDown, [&](int32_t j) {
-        for (int32_t k = 0; k < dst->tilesAcross; ++k) {
-            typename TDst::Image* tile = dst->GetTile(k, j);
-            bool any = false;
-            for (int q = 0; q < 4; ++q) {
-                const int32_t c = 2 * k + (q & 1), r = 2 * j + (q >> 1);
-                const auto* from = src->GetTile(c, r);
-                const int64_t bx = int64_t(c) * kHalf, by = int64_t(r) * kHalf;
-                int w = 0, h = 0;
-                if (from && bx < int64_t(dst->width) && by < int64_t(dst->height)) {
-                    w = int(std::min<int64_t>(kHalf, int64_t(dst->width) - bx));
-                    h = int(std::min<int64_t>(kHalf, int64_t(dst->height) - by));
-                }
-                typename TSrc::Value v = 0;
-                const bool uniform = w > 0 && from->IsUniform(&v);
-                if constexpr (TSrc::kIs1) v = v ? 255 : 0;
-                if (!tile) {
-                    // Nothing to keep yet: a missing tile is made by the first quadrant that has a
-                    // value other than 0.
-                    if (w == 0 || (uniform && v == 0)) continue;
-                    if (!uniform) {
-                        typename TDst::RowUnit block[kHalf * kHalf];
-                        if (!reduce(from->pixels, block, kHalf, w, h)) continue;
-                        tile = dst->GetOrCreateTileFast(k, j);
-                        if (!tile) continue;
-                        StoreBlock(dst, int32_t(bx), int32_t(by), w, h, block);
-                    } else {
-                        tile = dst->GetOrCreateTileFast(k, j);
-                        if (!tile) continue;
-                        FillBlock(dst, int32_t(bx), int32_t(by), w, h, v);
-                    }
-                    any = true;
-                    continue;
-                }
-                // An existing tile: the quadrant is written whole, zeros where nothing lands.
-                const int32_t qx = (q & 1) * kHalf, qy = (q >> 1) * kHalf;
-                auto* out = TDst::TileRow(tile, qy) + qx;
-                if (w > 0 && uniform) {
-                    FillBlock(dst, int32_t(bx), int32_t(by), w, h, v);
-                    any |= v != 0;
-                } else if (w > 0) {
-                    any |= reduce(from->pixels, out, 128, w, h);
-                }
-                for (int y = 0; y < kHalf; ++y) {
-                    auto* row = out + y * 128;
-                    const int keep = y < h ? w : 0;
-                    std::fill(row + keep, row + kHalf, typename TDst::RowUnit(0));
-                }
-            }
-            if (tile && !any) dst->DeleteTile(k, j);
-        }
+        for (int32_t k = 0; k < dst->tilesAcross; ++k) ReduceDestinationTile(dst, src, k, j, reduce);
     });
+    if (reserve) TDst::EndTileReserve();
 }
 
 // The source-driven step is the rule; the vector levels take the destination-driven one, unless
@@ -200,6 +224,18 @@ bool CMipmapTile<TTile, Levels>::RebuildLevels() {
 }
 
 template <class TTile, int Levels>
+void CMipmapTile<TTile, Levels>::ReduceLevel1Tile(int32_t column, int32_t row) {
+    if (levels[0]) ReduceDestinationTile(levels[1], levels[0], column, row, MeanReducer<TTile>());
+}
+
+template <class TTile, int Levels>
+bool CMipmapTile<TTile, Levels>::RebuildLevelsAbove1() {
+    if (!levels[0]) return false;
+    for (int i = 1; i < Levels; ++i) ReduceLevel(levels[i + 1], levels[i]);
+    return true;
+}
+
+template <class TTile, int Levels>
 bool CMipmapTile<TTile, Levels>::BuildLevelsByQuadrant() requires TTile::kIs8 {
     if (!levels[0]) return false;
     ResizeLevels();
@@ -252,6 +288,18 @@ template <class TBase, class TLevel, int Levels>
 bool CMipmapTile2<TBase, TLevel, Levels>::RebuildLevels() {
     if (!level0) return false;
     ReduceBitLevel(levels[1], level0);
+    for (int i = 1; i < Levels; ++i) ReduceLevel(levels[i + 1], levels[i]);
+    return true;
+}
+
+template <class TBase, class TLevel, int Levels>
+void CMipmapTile2<TBase, TLevel, Levels>::ReduceLevel1Tile(int32_t column, int32_t row) {
+    if (level0) ReduceDestinationTile(levels[1], level0, column, row, ReduceTile1);
+}
+
+template <class TBase, class TLevel, int Levels>
+bool CMipmapTile2<TBase, TLevel, Levels>::RebuildLevelsAbove1() {
+    if (!level0) return false;
     for (int i = 1; i < Levels; ++i) ReduceLevel(levels[i + 1], levels[i]);
     return true;
 }

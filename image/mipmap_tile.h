@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "image/image_tile.h"
 
@@ -39,6 +40,17 @@ public:
     // Reduces level 0 into level 1, level 1 into level 2 and so on; false without level 0. The
     // levels must already have their sizes (ResizeLevels after every change of the level-0 size).
     bool RebuildLevels();
+    // For a level 0 filled tile row by tile row (image/tile_row_writer.h): tile (column, row) of
+    // level 1 from the level-0 tiles under it, as RebuildLevels makes it, once they are complete.
+    // Tiles of level 1 may be made so on several threads at once, each tile by one.
+    void ReduceLevel1Tile(int32_t column, int32_t row);
+    // Levels 2 and up from level 1, as RebuildLevels makes them; false without level 0.
+    bool RebuildLevelsAbove1();
+    // Exchanges the reduced levels (not level 0) with another mipmap's, allocating nothing: levels
+    // built beside a grid follow its tiles into another owner.
+    void SwapReducedLevels(CMipmapTile& other) {
+        for (int i = 1; i <= Levels; ++i) std::swap(levels[i], other.levels[i]);
+    }
     // Resizes the levels, then builds each destination tile once from its four source tiles.
     // Within each level's size it gives the same pixels as RebuildLevels; it also keeps a tile
     // wherever a source tile exists (even if all its means are 0) and writes means beyond the size.
@@ -78,6 +90,12 @@ public:
     bool ResizeLevels();
     void ClearLevels();
     bool RebuildLevels();
+    // As CMipmapTile's: level 1 takes the coverage of the 1-bit tiles under it.
+    void ReduceLevel1Tile(int32_t column, int32_t row);
+    bool RebuildLevelsAbove1();
+    void SwapReducedLevels(CMipmapTile2& other) {
+        for (int i = 1; i <= Levels; ++i) std::swap(levels[i], other.levels[i]);
+    }
     bool BuildLevelsByQuadrant();
     static void ReduceLevel(TLevel* dst, const TLevel* src) {
         CMipmapTile<TLevel, Levels>::ReduceLevel(dst, src);

@@ -12,8 +12,11 @@ namespace tavu {
 
 namespace {
 
-// One job at a time: the pool's threads wait for a new generation, take indices from a shared
-// counter until it runs past the end, and report when they leave the job.
+// One job at a time: the pool's threads wait for a new generation, join the job while it is still
+// open, take indices from a shared counter until it runs past the end, and report when they leave
+// it. The caller takes indices too and then waits only for the threads that joined: on a busy
+// machine a thread that has not been woken in time finds the job closed and goes back to sleep,
+// rather than the caller waiting for it to be scheduled.
 class CWorkerPool {
 public:
     ~CWorkerPool() { Resize(1); }
@@ -31,9 +34,9 @@ public:
         for (int32_t i = 1; i < count_; ++i) threads_.emplace_back([this, seen] { Work(seen); });
     }
 
-    void Run(int32_t count, const std::function<void(int32_t)>& body) {
-        if (count <= 0) return;
-        if (count_ <= 1 || count == 1 || insideJob_) {
+    void Run(int32_t count, const std::function<void(int32_t)>& body, const std::function<void()>* beside) {
+        if (count_ <= 1 || insideJob_ || (count <= 1 && !beside)) {
+            if (beside) RunInside(*beside);
             for (int32_t i = 0; i < count; ++i) body(i);
             return;
         }
@@ -41,16 +44,26 @@ public:
         {
             std::lock_guard<std::mutex> lock(lock_);
             body_ = &body;
-            end_ = count;
+            end_ = std::max(count, 0);
             next_.store(0);
-            busy_ = int32_t(threads_.size());
+            busy_ = 0;
             failure_ = nullptr;
             ++generation_;
         }
         wake_.notify_all();
+        std::exception_ptr besideFailure;
+        if (beside) {
+            try {
+                RunInside(*beside);
+            } catch (...) {
+                besideFailure = std::current_exception();
+            }
+        }
         Take(body);
         std::exception_ptr failure;
         {
+            // Every index is taken; those the joined threads took are done once they have left.
+            // The job is closed under the same lock, so no thread joins it after.
             std::unique_lock<std::mutex> lock(lock_);
             done_.wait(lock, [this] { return busy_ == 0; });
             body_ = nullptr;
@@ -59,10 +72,24 @@ public:
         }
         // What a body threw (memory running out, mostly) goes on in the caller's thread, where the
         // command that asked for the work can fail whole; in a worker it would end the program.
+        if (besideFailure) std::rethrow_exception(besideFailure);
         if (failure) std::rethrow_exception(failure);
     }
 
 private:
+    // Work of the caller's during a job: what it asks of the pool runs on its own thread.
+    void RunInside(const std::function<void()>& work) {
+        const bool inside = insideJob_;
+        insideJob_ = true;
+        try {
+            work();
+        } catch (...) {
+            insideJob_ = inside;
+            throw;
+        }
+        insideJob_ = inside;
+    }
+
     void Take(const std::function<void(int32_t)>& body) {
         insideJob_ = true;
         for (int32_t i = next_.fetch_add(1); i < end_; i = next_.fetch_add(1)) {
@@ -86,7 +113,10 @@ private:
                 wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
                 if (stop_) return;
                 seen = generation_;
+                // A job already closed, or one with nothing left to take, is not joined.
+                if (!body_ || next_.load() >= end_) continue;
                 body = body_;
+                ++busy_;
             }
             Take(*body);
             std::lock_guard<std::mutex> lock(lock_);
@@ -112,7 +142,7 @@ private:
     const std::function<void(int32_t)>* body_ = nullptr;
     std::atomic<int32_t> next_{0};
     int32_t end_ = 0;
-    int32_t busy_ = 0;
+    int32_t busy_ = 0;  // threads in the job
     uint64_t generation_ = 0;
     std::exception_ptr failure_;
     bool stop_ = false;
@@ -138,7 +168,11 @@ int32_t GetWorkerThreadCount() {
 }
 
 void ParallelFor(int32_t count, const std::function<void(int32_t)>& body) {
-    Pool().Run(count, body);
+    Pool().Run(count, body, nullptr);
+}
+
+void ParallelBeside(int32_t count, const std::function<void(int32_t)>& body, const std::function<void()>& beside) {
+    Pool().Run(count, body, &beside);
 }
 
 void ParallelRanges(int64_t total, int64_t minimum, const std::function<void(int64_t, int64_t)>& body) {

@@ -20,6 +20,15 @@ int32_t GetWorkerThreadCount();
 // exception is thrown again in the calling thread once every running piece has returned.
 void ParallelFor(int32_t count, const std::function<void(int32_t)>& body);
 
+// Runs beside() on the calling thread while the other worker threads run body(i) for the i in
+// [0, count); once beside() has returned, the calling thread takes the pieces left, and the call
+// returns when every piece has returned. Pieces may wait for what beside() makes: a reader filling
+// a picture on the calling thread, the pieces working on each part it completes. With one thread
+// beside() runs first, then the pieces. Calls of ParallelFor made from beside() or from a body
+// run serially on that thread. What beside() throws is thrown again once every running piece has
+// returned, before what a body threw.
+void ParallelBeside(int32_t count, const std::function<void(int32_t)>& body, const std::function<void()>& beside);
+
 // Splits [0, total) into contiguous ranges of at least `minimum` items, a few for each thread,
 // and runs body(begin, end) once for every range through ParallelFor.
 void ParallelRanges(int64_t total, int64_t minimum, const std::function<void(int64_t, int64_t)>& body);

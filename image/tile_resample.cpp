@@ -204,36 +204,55 @@ void ResampleRows(const TSrc& src, TDst& dst, int32_t x, int32_t y, int32_t w, i
                     src.Read(sy, lo, int64_t(line.size()), line.data());
                     lineValid = false;
                 }
+                // A pixel at the edge of the footprint counts by its share of it, one inside it whole.
+                auto addEdge = [&](TColumnSums& s, int64_t sx, uint32_t columnWeight) {
+                    const Value p = tiled ? line[size_t(sx - lo)] : Value(0);
+                    const uint32_t cw2 = columnWeight * wy / 255;
+                    if constexpr (kColour) {
+                        const uint64_t a = uint64_t(p >> 24) * cw2 / 255;
+                        s.weight += cw2;
+                        s.a += a;
+                        s.r += ((p >> 16) & 255) * a;
+                        s.g += ((p >> 8) & 255) * a;
+                        s.b += (p & 255) * a;
+                    } else {
+                        s.a += uint64_t(p) * cw2 / 255;
+                        s.weight += cw2;
+                    }
+                };
                 for (int64_t j = 0; j < cw; ++j) {
                     const TSpan& c = cols[j];
                     TColumnSums& s = sums[j];
-                    for (int64_t sx = c.first; sx <= c.last; ++sx) {
-                        const Value p = tiled ? line[size_t(sx - lo)] : Value(0);
-                        const bool edge = edgeRow || sx == c.first || sx == c.last;
+                    if (edgeRow) {
+                        for (int64_t sx = c.first; sx <= c.last; ++sx) addEdge(s, sx, SpanWeight(c, sx));
+                        continue;
+                    }
+                    addEdge(s, c.first, SpanWeight(c, c.first));
+                    if (c.last == c.first) continue;
+                    s.weight += 255 * uint64_t(c.last - c.first - 1);
+                    if (tiled) {
+                        const Value* inside = line.data() + (c.first + 1 - lo);
+                        const int64_t n = c.last - c.first - 1;
                         if constexpr (kColour) {
-                            uint64_t a = p >> 24;
-                            if (edge) {
-                                const uint32_t cw2 = SpanWeight(c, sx) * wy / 255;
-                                a = a * cw2 / 255;
-                                s.weight += cw2;
-                            } else {
-                                s.weight += 255;
+                            uint64_t a = 0, r = 0, g = 0, b = 0;
+                            for (int64_t k = 0; k < n; ++k) {
+                                const uint32_t q = inside[k], qa = q >> 24;
+                                a += qa;
+                                r += ((q >> 16) & 255) * qa;
+                                g += ((q >> 8) & 255) * qa;
+                                b += (q & 255) * qa;
                             }
                             s.a += a;
-                            s.r += ((p >> 16) & 255) * a;
-                            s.g += ((p >> 8) & 255) * a;
-                            s.b += (p & 255) * a;
+                            s.r += r;
+                            s.g += g;
+                            s.b += b;
                         } else {
-                            if (edge) {
-                                const uint32_t cw2 = SpanWeight(c, sx) * wy / 255;
-                                s.a += uint64_t(p) * cw2 / 255;
-                                s.weight += cw2;
-                            } else {
-                                s.a += p;
-                                s.weight += 255;
-                            }
+                            uint64_t a = 0;
+                            for (int64_t k = 0; k < n; ++k) a += inside[k];
+                            s.a += a;
                         }
                     }
+                    addEdge(s, c.last, SpanWeight(c, c.last));
                 }
             }
             dst.Begin(di, dx, dwid);

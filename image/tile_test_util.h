@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "image/image_tile.h"
@@ -65,6 +66,25 @@ bool SameTiles(const TGrid& a, const TGrid& b) {
             return false;
     }
     return true;
+}
+
+// Names typed tests by the grid's depth ("Depth32", "Depth8", "Depth1").
+struct DepthName {
+    template <class T>
+    static std::string GetName(int) {
+        return "Depth" + std::to_string(T::kBitsPerPixel);
+    }
+};
+
+// Pixel x of a row buffer of the grid's depth (a 1-bit grid takes bit 0 of the value).
+template <class TGrid>
+void PutRowValue(typename TGrid::RowUnit* row, int32_t x, uint32_t value) {
+    if constexpr (TGrid::kIs1) {
+        const uint8_t bit = uint8_t(1u << (x & 7));
+        row[x >> 3] = uint8_t((value & 1) ? row[x >> 3] | bit : row[x >> 3] & ~bit);
+    } else {
+        row[x] = typename TGrid::RowUnit(value);
+    }
 }
 
 }  // namespace tavu::testing_util

@@ -301,15 +301,15 @@ void CMangaEvent::SetStrokeTarget(CMangaLayer* layer, bool selectPen) {
     brush->SetProtectAlpha(layer->prop.protectAlpha ? 1 : 0);
     switch (layer->kind) {
         case CMangaLayer::kKind32:
-            brush->SetTarget32(&layer->tiles32, &doc->activeCopy32, &doc->workMaskA, &doc->workMaskB,
+            brush->SetTarget32(&layer->tiles32, &doc->ActiveCopy32(), &doc->workMaskA, &doc->workMaskB,
                                &doc->workColor, mask, &doc->strokeBuffer32);
             break;
         case CMangaLayer::kKind8:
-            brush->SetTarget8(&layer->tiles8, &doc->activeCopy8, &doc->workMaskA, &doc->workMaskB, mask,
+            brush->SetTarget8(&layer->tiles8, &doc->ActiveCopy8(), &doc->workMaskA, &doc->workMaskB, mask,
                               &doc->strokeBuffer8);
             break;
         case CMangaLayer::kKind1:
-            brush->SetTarget1(&layer->tiles1, &doc->activeCopy1, &doc->workMaskA, &doc->workMaskB, mask);
+            brush->SetTarget1(&layer->tiles1, &doc->ActiveCopy1(), &doc->workMaskA, &doc->workMaskB, mask);
             break;
         default:
             brush->ClearTarget();

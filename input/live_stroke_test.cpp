@@ -42,7 +42,7 @@ TEST(LiveStroke, DragIsOneUndoStepThatUndoesExactly) {
     EXPECT_EQ(b.Layer()->tiles32.GetPixel(70, 55), 0xff000000u);
     EXPECT_EQ(b.Layer()->tiles32.GetPixel(20, 100) >> 24, 0u);
     // The shadow copy equals the layer again, so the next stroke's step starts from here.
-    EXPECT_EQ(b.doc->activeCopy32.GetPixel(70, 55), 0xff000000u);
+    EXPECT_EQ(b.doc->ActiveCopy32().GetPixel(70, 55), 0xff000000u);
 
     b.Undo();
     EXPECT_EQ(b.State(), before);

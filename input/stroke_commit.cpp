@@ -56,13 +56,13 @@ void RestoreFromCopy(CMangaEngine* doc, CMangaLayer* layer, CMangaSelect* select
     }
     switch (layer->kind) {
         case CMangaLayer::kKind32:
-            CopyRect32(&layer->tiles32, &doc->activeCopy32, r);
+            CopyRect32(&layer->tiles32, &doc->ActiveCopy32(), r);
             break;
         case CMangaLayer::kKind8:
-            CopyRect8(&layer->tiles8, &doc->activeCopy8, r);
+            CopyRect8(&layer->tiles8, &doc->ActiveCopy8(), r);
             break;
         case CMangaLayer::kKind1:
-            CopyRect1(&layer->tiles1, &doc->activeCopy1, r);
+            CopyRect1(&layer->tiles1, &doc->ActiveCopy1(), r);
             break;
         default:
             break;
@@ -81,19 +81,19 @@ void UpdateCopy(CMangaEngine* doc, CMangaLayer* layer, CMangaSelect* select, boo
     }
     switch (layer->kind) {
         case CMangaLayer::kKind32:
-            CopyRect32(&doc->activeCopy32, &layer->tiles32, r);
+            CopyRect32(&doc->ActiveCopy32(), &layer->tiles32, r);
             ReleaseEmptyTiles32InRect(&layer->tiles32, r.x, r.y, r.width, r.height);
-            ReleaseEmptyTiles32InRect(&doc->activeCopy32, r.x, r.y, r.width, r.height);
+            ReleaseEmptyTiles32InRect(&doc->ActiveCopy32(), r.x, r.y, r.width, r.height);
             break;
         case CMangaLayer::kKind8:
-            CopyRect8(&doc->activeCopy8, &layer->tiles8, r);
+            CopyRect8(&doc->ActiveCopy8(), &layer->tiles8, r);
             ReleaseEmptyTiles8InRect(&layer->tiles8, r.x, r.y, r.width, r.height);
-            ReleaseEmptyTiles8InRect(&doc->activeCopy8, r.x, r.y, r.width, r.height);
+            ReleaseEmptyTiles8InRect(&doc->ActiveCopy8(), r.x, r.y, r.width, r.height);
             break;
         case CMangaLayer::kKind1:
-            CopyRect1(&doc->activeCopy1, &layer->tiles1, r);
+            CopyRect1(&doc->ActiveCopy1(), &layer->tiles1, r);
             ReleaseEmptyTiles1InRect(&layer->tiles1, r.x, r.y, r.width, r.height);
-            ReleaseEmptyTiles1InRect(&doc->activeCopy1, r.x, r.y, r.width, r.height);
+            ReleaseEmptyTiles1InRect(&doc->ActiveCopy1(), r.x, r.y, r.width, r.height);
             break;
         default:
             break;
@@ -107,11 +107,11 @@ bool PushStrokeUndo(CMangaUndo* undo, CMangaEngine* doc, CMangaLayer* layer, boo
     if (selectPen) return undo->PushSelection(&doc->selectCopy, r, doc->GetActiveSelectIndex(), 2, caption);
     switch (layer->kind) {
         case CMangaLayer::kKind32:
-            return undo->PushTiles32(&doc->activeCopy32, r, doc->GetActiveLayerIndex(), caption);
+            return undo->PushTiles32(&doc->ActiveCopy32(), r, doc->GetActiveLayerIndex(), caption);
         case CMangaLayer::kKind8:
-            return undo->PushTiles8(&doc->activeCopy8, r, doc->GetActiveLayerIndex(), caption);
+            return undo->PushTiles8(&doc->ActiveCopy8(), r, doc->GetActiveLayerIndex(), caption);
         case CMangaLayer::kKind1:
-            return undo->PushTiles1(&doc->activeCopy1, r, doc->GetActiveLayerIndex(), caption);
+            return undo->PushTiles1(&doc->ActiveCopy1(), r, doc->GetActiveLayerIndex(), caption);
         default:
             return false;
     }

@@ -16,6 +16,12 @@ std::FILE* OpenFile(const std::string& sjisPath, const char* mode) {
     return std::fopen(path.c_str(), mode);
 }
 
+void ReadInLargeBlocks(std::FILE* file, std::vector<char>* block) {
+    if (!file) return;
+    block->resize(size_t(1) << 20);
+    std::setvbuf(file, block->data(), _IOFBF, block->size());
+}
+
 bool StatPath(const std::string& sjisPath, PathInfo* info, bool followLinks) {
     std::string path;
     if (!SjisPathToSystem(sjisPath, &path)) return false;

@@ -6,11 +6,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // fopen of the converted path (binary modes such as "rb" and "wb").
 std::FILE* OpenFile(const std::string& sjisPath, const char* mode);
+// A file a decoder reads through from start to end in small pieces, just opened: it is read from the
+// system in large blocks, each in one call, rather than a few kilobytes at a time, through `block`,
+// which must stay until the file is closed.
+void ReadInLargeBlocks(std::FILE* file, std::vector<char>* block);
 
 struct PathInfo {
     bool isFolder = false;

@@ -298,6 +298,16 @@ TEST_F(HostilePictures, ProgressiveJpegOfThousandsOfScansIsRefusedBeforeAnyIsRea
             EXPECT_FALSE(run.result) << what;
             EXPECT_LT(run.peakGrowthMb, kRefusalMb) << what;
         }
+        // Opened as a page, decoded straight into the tiles of its layer.
+        const TChildRun tiled = RunInChildMeasured([&] {
+            CPictureUseScope scope(EPictureUse::kDocument);
+            CImageTile32 plane;
+            TakePictureFailure();
+            return ReadJpegTiles32(path, &plane) || TakePictureFailure().empty();
+        });
+        ASSERT_TRUE(tiled.ran) << c.file;
+        EXPECT_FALSE(tiled.result) << c.file;
+        EXPECT_LT(tiled.peakGrowthMb, kRefusalMb) << c.file;
         // Embedded in a document, and as a PSD file's thumbnail in the open dialog.
         const TChildRun embedded = RunInChildMeasured([&] {
             CImage32 image;

@@ -6,6 +6,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -18,6 +21,7 @@
 #include "image/image32.h"
 #include "image/jpeg_encode.h"
 #include "image/picture_limits.h"
+#include "image/tile_row_writer.h"
 #include "platform/fs_file.h"
 #include "platform/memory_advice.h"
 #include "platform/fs_save_file.h"
@@ -100,11 +104,35 @@ int64_t CoefficientBytes(const jpeg_decompress_struct& cinfo) {
     return bytes;
 }
 
+// Where the decoded rows go: begin sizes the target for the picture (false when it cannot be
+// allocated), row(y) is where row y's 0xAARRGGBB pixels are put, and store(y) takes them (false
+// when it cannot, which ends the decoding). None of them throws: libjpeg's state is released only
+// on the way out of Decode.
+struct TJpegRows {
+    std::function<bool(int32_t w, int32_t h)> begin;
+    std::function<uint32_t*(int32_t y)> row;
+    std::function<bool(int32_t y)> store;
+};
+
+// The rows straight into a plain image, which the decoder fills whole at once: it is mapped in large
+// pages where the system can.
+TJpegRows ImageRows(CImage32* image) {
+    TJpegRows rows;
+    rows.begin = [image](int32_t w, int32_t h) {
+        if (!image->Resize(w, h)) return false;
+        platform::AdviseLargeBlock(image->pixels, size_t(image->BlockBytes()));
+        return true;
+    };
+    rows.row = [image](int32_t y) { return image->GetPixelPtr(0, y); };
+    rows.store = [](int32_t) { return true; };
+    return rows;
+}
+
 // Kept free of objects with destructors, since libjpeg leaves it through longjmp. showMemory: a
 // picture that cannot be allocated also shows the memory message.
 // From the file when one is given (size is then its length), else from the bytes.
 // accept, when given, is asked with the declared size once the header passed its checks.
-bool Decode(const uint8_t* data, size_t size, std::FILE* file, CImage32* image, std::vector<uint8_t>* cmyk,
+bool Decode(const uint8_t* data, size_t size, std::FILE* file, const TJpegRows& target, std::vector<uint8_t>* cmyk,
             bool showMemory, const TJpegSizeGate* accept) {
     jpeg_decompress_struct cinfo;
     TJpegError err;
@@ -166,20 +194,20 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, CImage32* image, 
         return Fail("the image data is damaged or cut short");
     }
     const int32_t ow = int32_t(cinfo.output_width), oh = int32_t(cinfo.output_height);
-    if (!image->Resize(ow, oh)) {
+    if (!target.begin(ow, oh)) {
         jpeg_destroy_decompress(&cinfo);
         if (showMemory) ShowNotEnoughMemory(ow, oh);
         return Fail("Not enough memory");
     }
-    // The decoder fills the whole picture at once: it is mapped in large pages where the system can.
-    platform::AdviseLargeBlock(image->pixels, size_t(image->BlockBytes()));
     if (ink) cmyk->resize(size_t(ow) * 4);
     // Rows stop where the data end: the rest would only be grey.
     while (cinfo.output_scanline < cinfo.output_height && !err.cutShort) {
-        uint32_t* out = image->GetPixelPtr(0, int32_t(cinfo.output_scanline));
+        const int32_t y = int32_t(cinfo.output_scanline);
+        uint32_t* out = target.row(y);
         JSAMPROW row = ink ? cmyk->data() : reinterpret_cast<JSAMPROW>(out);
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
         if (ink) CmykRow(cmyk->data(), ow, cinfo.saw_Adobe_marker, out);
+        if (!target.store(y)) break;
     }
     const bool complete = cinfo.output_scanline == cinfo.output_height && !err.cutShort;
     if (complete) jpeg_finish_decompress(&cinfo);
@@ -192,22 +220,58 @@ bool DecodeBytes(CImage32& image, const uint8_t* data, size_t size, bool showMem
                  const TJpegSizeGate* accept) {
     if (!data || size == 0) return Fail("the data is empty");
     std::vector<uint8_t> cmyk;
-    return Decode(data, size, nullptr, &image, &cmyk, showMemory, accept);
+    return Decode(data, size, nullptr, ImageRows(&image), &cmyk, showMemory, accept);
 }
 
-}  // namespace
-
-bool LoadJpegFile(CImage32& image, const std::string& path) {
+// The file through Decode into the target.
+bool DecodeFile(const std::string& path, const TJpegRows& target) {
+    std::vector<char> block;
     std::FILE* file = platform::OpenFile(path, "rb");
     if (!file) return Fail("the file cannot be read");
+    platform::ReadInLargeBlocks(file, &block);
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     std::rewind(file);
     std::vector<uint8_t> cmyk;
-    const bool ok = size > 0 ? Decode(nullptr, size_t(size), file, &image, &cmyk, true, nullptr)
+    const bool ok = size > 0 ? Decode(nullptr, size_t(size), file, target, &cmyk, true, nullptr)
                              : Fail("the file is empty");
     std::fclose(file);
     return ok;
+}
+
+}  // namespace
+
+bool LoadJpegFile(CImage32& image, const std::string& path) { return DecodeFile(path, ImageRows(&image)); }
+
+bool ReadJpegTiles32(const std::string& path, CImageTile32* plane, const TTileRowDone& done) {
+    if (!plane) return false;
+    std::optional<CTileRowWriter<CImageTile32>> writer;
+    // Memory running out for a tile (or in `done`) stops the decoding and is thrown again once the
+    // decoder is released, as the other readers throw it.
+    std::exception_ptr failure;
+    TJpegRows rows;
+    rows.begin = [&](int32_t w, int32_t h) {
+        try {
+            if (!plane->Resize(w, h)) return false;
+            writer.emplace(plane, done);
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    };
+    rows.row = [&](int32_t) { return writer->Row(); };
+    rows.store = [&](int32_t y) {
+        try {
+            writer->Store(y);
+            return true;
+        } catch (...) {
+            failure = std::current_exception();
+            return false;
+        }
+    };
+    const bool read = DecodeFile(path, rows);
+    if (failure) std::rethrow_exception(failure);
+    return read;
 }
 
 bool DecodeJpegFromMemory(CImage32& image, const uint8_t* data, int32_t size) {

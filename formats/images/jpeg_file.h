@@ -10,9 +10,10 @@
 #include <functional>
 #include <string>
 
-namespace tavu {
+#include "image/image_tile.h"
+#include "image/tile_row_writer.h"
 
-class CImage32;
+namespace tavu {
 
 // The image is resized to the file's size and filled. False (with a reason,
 // formats/images/picture_failure.h) for a missing or damaged file, or one beyond the limit of the
@@ -20,6 +21,9 @@ class CImage32;
 // counted with the picture; a picture that cannot be allocated also shows "Not enough memory" and
 // its size.
 bool LoadJpegFile(CImage32& image, const std::string& path);
+// The same into a tile grid, each pixel written into its tile once (image/tile_row_writer.h), every
+// tile row handed to `done`, when given, as soon as it is complete.
+bool ReadJpegTiles32(const std::string& path, CImageTile32* plane, const TTileRowDone& done = nullptr);
 // Quality 1 to 100. The file replaces the target only once written whole; false with a reason
 // otherwise, the old file staying as it was. A null image answers false.
 bool SaveJpegFile(const CImage32* image, const std::string& path, uint8_t quality);

@@ -9,6 +9,7 @@
 
 #include "formats/images/picture_failure.h"
 #include "image/image32.h"
+#include "image/image_tile.h"
 #include "platform/test_tools.h"
 
 namespace tavu {
@@ -56,6 +57,35 @@ TEST(JpegFile, FilesAndBlocksRoundTripOpaqueWithTheColoursAsStored) {
     std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'};
     EXPECT_FALSE(DecodeJpegFromMemory(decoded, text.data(), int32_t(text.size())));
     EXPECT_FALSE(LoadJpegFile(back, dir.Path() + "/missing.jpg"));
+}
+
+// A file read into tiles holds the pixels the plain reader gives, its tile rows handed over in
+// order as they are complete; a file cut short is refused with its reason.
+TEST(JpegFile, TilesHoldWhatThePlainReaderGives) {
+    ScratchFolder dir;
+    CImage32 image(300, 150);
+    for (int32_t y = 0; y < 150; ++y)
+        for (int32_t x = 0; x < 300; ++x) image.SetPixel(x, y, 0xFF000000u | uint32_t(x * 7 ^ y * 13) * 0x010305u);
+    const std::string path = dir.Path() + "/p.jpg";
+    ASSERT_TRUE(SaveJpegFile(&image, path, 80));
+    CImage32 plain;
+    ASSERT_TRUE(LoadJpegFile(plain, path));
+    CImageTile32 tiles;
+    std::vector<int32_t> done;
+    ASSERT_TRUE(ReadJpegTiles32(path, &tiles, [&](int32_t row) { done.push_back(row); }));
+    ASSERT_EQ(tiles.width, 300u);
+    ASSERT_EQ(tiles.height, 150u);
+    for (int32_t y = 0; y < 150; ++y)
+        for (int32_t x = 0; x < 300; ++x) ASSERT_EQ(tiles.GetPixel(x, y), plain.GetPixel(x, y)) << x << "," << y;
+    EXPECT_EQ(done, (std::vector<int32_t>{0, 1}));
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(path, &bytes));
+    bytes.resize(bytes.size() / 2);
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+    TakePictureFailure();
+    EXPECT_FALSE(ReadJpegTiles32(path, &tiles));
+    EXPECT_FALSE(TakePictureFailure().empty());
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ TEST(LoadImageFile, ASuccessfulReadLeavesNoReason) {
     ASSERT_TRUE(WriteWholeFile(damaged, {'B', 'M', 1, 2, 3}));
 
     // The reader itself: what libpng says of the text after the pixels is not kept.
+    TakePictureFailure();
     {
         CPngDecoder decoder;
         CImage32 image;

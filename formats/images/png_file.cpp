@@ -11,6 +11,7 @@
 #include "formats/images/picture_save_file.h"
 #include "image/file_seek.h"
 #include "image/picture_limits.h"
+#include "image/picture_rows.h"
 #include "platform/fs_file.h"
 #include "platform/memory_advice.h"
 #include "platform/fs_save_file.h"
@@ -97,7 +98,8 @@ void ConfigureBgra(CPngDecoder& d) {
     png_set_bgr(d.png);
 }
 
-void ConfigureIndices(CPngDecoder&) {}
+// The rows as the file stores them (after the depth and packing set with the header).
+void ConfigureAsStored(CPngDecoder&) {}
 
 // What follows the rows (text chunks, the end marker). Kept free of objects with destructors, since
 // libpng leaves it through longjmp.
@@ -136,6 +138,7 @@ bool CPngDecoder::Open(const std::string& path) {
     }
     std::FILE* stream = platform::OpenFile(path, "rb");
     if (!stream) return Fail("the file cannot be read");
+    if (!file) platform::ReadInLargeBlocks(stream, &readBlock_);
     return OpenStream(stream);
 }
 
@@ -162,6 +165,9 @@ bool CPngDecoder::OpenStream(std::FILE* stream) {
     png_set_chunk_malloc_max(png, png_alloc_size_t(fileBytes > 0 ? fileBytes : kChunkBytesOfUnknownStream));
     png_set_chunk_cache_max(png, kMaxCachedChunks);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    // The image data's own checksum is not computed: every chunk's CRC already guards its bytes, and
+    // damaged or cut-short data still fail to inflate or to check.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_init_io(png, file);
     png_read_info(png, info);
     return ReadHeader();
@@ -198,29 +204,59 @@ bool ReadPngRows32(CPngDecoder& decoder, CImage32* image, TProgressCallback prog
     return DecodeRows(decoder, ConfigureBgra, size_t(decoder.width) * 4, target, progress);
 }
 
-bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback progress) {
-    if (!Usable(decoder, plane)) return false;
-    if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
-    auto row = MakeGridRowBuffer(*plane);
-    // A whole row is decoded in place; a pass of an interlaced file beside it, and its pixels then
-    // added to what the earlier passes stored.
-    const bool interlaced = decoder.interlaceType != PNG_INTERLACE_NONE;
-    std::vector<uint32_t> pass(interlaced ? row.size() : 0);
-    TRowTarget target;
-    target.rowFor = [&](int32_t) {
-        return reinterpret_cast<png_bytep>(interlaced ? pass.data() : row.data());
-    };
-    target.store = [&](int32_t y, png_bytep src, int passIndex) {
-        if (passIndex >= 0) {
-            CopyGridRow(*plane, y, row.data());
-            CopyPassPixels(src, reinterpret_cast<uint8_t*>(row.data()), decoder.width, 4, passIndex);
-        }
-        StoreGridRow(*plane, y, row.data());
-    };
-    return DecodeRows(decoder, ConfigureBgra, size_t(decoder.width) * 4, target, progress);
+namespace {
+
+// After a read that did not go through a row writer (an interlaced file's passes): every tile row
+// is complete at once.
+template <class Grid>
+bool AllTileRowsDone(bool read, const Grid& plane, const TTileRowDone& done) {
+    if (read && done)
+        for (int32_t r = 0; r < plane.tilesDown; ++r) done(r);
+    return read;
 }
 
-bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback progress) {
+}  // namespace
+
+bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback progress,
+                    const TTileRowDone& done) {
+    if (!Usable(decoder, plane)) return false;
+    if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
+    TRowTarget target;
+    if (decoder.interlaceType == PNG_INTERLACE_NONE) {
+        CTileRowWriter<CImageTile32> writer(plane, done);
+        const bool rgba = decoder.colourType == PNG_COLOR_TYPE_RGB_ALPHA;
+        if ((rgba || decoder.colourType == PNG_COLOR_TYPE_RGB) && !png_get_valid(decoder.png, decoder.info, PNG_INFO_tRNS)) {
+            // Red, green, blue (and alpha) as stored, turned into pixels straight into the tiles.
+            std::vector<uint8_t> decoded(size_t(decoder.width) * (rgba ? 4 : 3));
+            target.rowFor = [&](int32_t) { return decoded.data(); };
+            target.store = [&](int32_t y, png_bytep src, int) {
+                writer.Put(y, [&](int32_t x, int32_t n, uint32_t* out) {
+                    if (rgba) RgbaToPixels(src + 4 * size_t(x), n, out);
+                    else RgbToPixels(src + 3 * size_t(x), n, out);
+                });
+            };
+            return DecodeRows(decoder, ConfigureAsStored, decoded.size(), target, progress);
+        }
+        // Each row is decoded in place in the writer's row and stored once.
+        target.rowFor = [&](int32_t) { return reinterpret_cast<png_bytep>(writer.Row()); };
+        target.store = [&](int32_t y, png_bytep, int) { writer.Store(y); };
+        return DecodeRows(decoder, ConfigureBgra, size_t(decoder.width) * 4, target, progress);
+    }
+    // A pass of an interlaced file is decoded beside the row, and its pixels then added to what the
+    // earlier passes stored.
+    auto row = MakeGridRowBuffer(*plane);
+    std::vector<uint32_t> pass(row.size());
+    target.rowFor = [&](int32_t) { return reinterpret_cast<png_bytep>(pass.data()); };
+    target.store = [&](int32_t y, png_bytep src, int passIndex) {
+        CopyGridRow(*plane, y, row.data());
+        CopyPassPixels(src, reinterpret_cast<uint8_t*>(row.data()), decoder.width, 4, passIndex);
+        StoreGridRow(*plane, y, row.data());
+    };
+    return AllTileRowsDone(DecodeRows(decoder, ConfigureBgra, size_t(decoder.width) * 4, target, progress), *plane,
+                           done);
+}
+
+bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback progress, const TTileRowDone& done) {
     if (!Usable(decoder, plane)) return false;
     if (decoder.depth != 8) return Fail("the picture is not grey");
     // Palette entries past the file's palette are black.
@@ -233,23 +269,27 @@ bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback p
             ink[i] = uint8_t(255 - (palette[i].red + palette[i].green + palette[i].blue) / 3);
     }
     if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
-    auto row = MakeGridRowBuffer(*plane);
     const size_t w = decoder.width;
     std::vector<uint8_t> decoded(w);
     TRowTarget target;
     target.rowFor = [&](int32_t) { return decoded.data(); };
+    if (decoder.interlaceType == PNG_INTERLACE_NONE) {
+        CTileRowWriter<CImageTile8> writer(plane, done);
+        target.store = [&](int32_t y, png_bytep src, int) {
+            writer.Put(y, [&](int32_t x, int32_t n, uint8_t* out) {
+                for (int32_t k = 0; k < n; ++k) out[k] = ink[src[x + k]];
+            });
+        };
+        return DecodeRows(decoder, ConfigureAsStored, w, target, progress);
+    }
+    // A pass adds its pixels to what the earlier passes stored.
+    auto row = MakeGridRowBuffer(*plane);
     target.store = [&](int32_t y, png_bytep src, int pass) {
-        if (pass < 0) {
-            for (size_t x = 0; x < w; ++x) row[x] = ink[src[x]];
-        } else {
-            // A pass adds its pixels to what the earlier passes stored.
-            CopyGridRow(*plane, y, row.data());
-            for (size_t x = PNG_PASS_START_COL(pass); x < w; x += PNG_PASS_COL_OFFSET(pass))
-                row[x] = ink[src[x]];
-        }
+        CopyGridRow(*plane, y, row.data());
+        for (size_t x = PNG_PASS_START_COL(pass); x < w; x += PNG_PASS_COL_OFFSET(pass)) row[x] = ink[src[x]];
         StoreGridRow(*plane, y, row.data());
     };
-    return DecodeRows(decoder, ConfigureIndices, w, target, progress);
+    return AllTileRowsDone(DecodeRows(decoder, ConfigureAsStored, w, target, progress), *plane, done);
 }
 
 namespace {

@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <png.h>
 
 #include "image/image_tile.h"
 #include "image/progress.h"
+#include "image/tile_row_writer.h"
 
 namespace tavu {
 
@@ -51,6 +53,10 @@ public:
 
     // Set once the rows were transferred whole.
     bool rowsRead = false;
+
+private:
+    // The block a file opened by path is read through (platform::ReadInLargeBlocks).
+    std::vector<char> readBlock_;
 };
 
 // Row transfers; each may be called once per opened decoder. False, touching nothing, when the
@@ -59,8 +65,12 @@ public:
 // grey transparency (tRNS) becomes alpha. ReadPngTiles8 stores 255 - grey, or 255 - the mean of
 // the palette colour's channels.
 bool ReadPngRows32(CPngDecoder& decoder, CImage32* image, TProgressCallback progress);
-bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback progress);
-bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback progress);
+// The tiled transfers write each pixel into its tile once (image/tile_row_writer.h) and hand every
+// tile row to `done`, when given, as soon as it is complete (all at the end for an interlaced file).
+bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback progress,
+                    const TTileRowDone& done = nullptr);
+bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback progress,
+                   const TTileRowDone& done = nullptr);
 
 // Writers at 8 bits a sample: RGBA as stored; RGB dropping alpha without compositing (absent tiles
 // black); grey 255 - value; grey 0 for a set bit and 255 for a clear one. No resolution is written.

@@ -14,7 +14,7 @@ constexpr size_t kWindowBytes = size_t(1) << 18;
 }  // namespace
 
 CPsdInput::~CPsdInput() {
-    if (file_) std::fclose(file_);
+    if (file_ && ownsFile_) std::fclose(file_);
 }
 
 bool CPsdInput::Open(const std::string& path) {
@@ -22,6 +22,7 @@ bool CPsdInput::Open(const std::string& path) {
     if (!platform::StatPath(path, &info) || info.isFolder) return false;
     file_ = platform::OpenFile(path, "rb");
     if (!file_) return false;
+    ownsFile_ = true;
     if (fseeko(file_, 0, SEEK_END) != 0) return false;
     const off_t end = ftello(file_);
     if (end < 0) return false;
@@ -37,6 +38,20 @@ void CPsdInput::OpenMemory(const uint8_t* data, size_t size) {
     begin_ = cur_ = data ? data : &kNothing;
     end_ = begin_ + (data ? size : 0);
     size_ = int64_t(end_ - begin_);
+    windowStart_ = 0;
+}
+
+void CPsdInput::OpenBeside(const CPsdInput& other) {
+    if (!other.file_) {
+        // Bytes in memory are one window from position 0.
+        OpenMemory(other.begin_ - other.windowStart_, size_t(other.size_));
+        return;
+    }
+    // Every read of the shared file seeks to its own position first.
+    file_ = other.file_;
+    size_ = other.size_;
+    buffer_.resize(kWindowBytes);
+    begin_ = cur_ = end_ = buffer_.data();
     windowStart_ = 0;
 }
 

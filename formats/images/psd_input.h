@@ -21,6 +21,9 @@ public:
     bool Open(const std::string& path);
     // Reads the bytes in place; they must outlive the input.
     void OpenMemory(const uint8_t* data, size_t size);
+    // A second reader of the same file or bytes, with a window of its own, at position 0: parts of
+    // a file read side by side. The other input must stay open while this one is used.
+    void OpenBeside(const CPsdInput& other);
 
     int64_t Size() const { return size_; }
     int64_t Position() const { return windowStart_ + (cur_ - begin_); }
@@ -47,6 +50,7 @@ private:
     bool Refill();
 
     std::FILE* file_ = nullptr;
+    bool ownsFile_ = false;
     std::vector<uint8_t> buffer_;
     const uint8_t* begin_ = nullptr;
     const uint8_t* cur_ = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/layer_band_build.h"
 #include "document/layer_transform.h"
 #include "document/manga_engine.h"
 #include "document/release_empty_tiles.h"
@@ -15,6 +16,7 @@
 #include "formats/images/psd_merged.h"
 #include "image/picture_limits.h"
 #include "image/pixel_value.h"
+#include "image/tile_row_writer.h"
 #include "support/textcode/sjis_utf16.h"
 #include "support/textcode/sjis_utf8.h"
 
@@ -305,6 +307,94 @@ bool ReadLayerPixels(TReadState* s, TLayerRecord& record, int64_t infoEnd, bool 
     return true;
 }
 
+// What plane `plane` of the merged image gives the pixels of a row of a 32-bit layer, over what the
+// planes before it gave.
+void PutMergedPlane(const TPsdHeader& header, const uint8_t* palette, int32_t plane, const uint8_t* row,
+                    uint32_t* out, int32_t w) {
+    if (header.mode == kPsdModeRgb && plane < 3) {
+        const int shift = 16 - plane * 8;
+        for (int32_t x = 0; x < w; ++x) out[x] = (out[x] & ~(0xFFu << shift)) | uint32_t(row[x]) << shift | 0xFF000000u;
+    } else if (header.mode == kPsdModeIndexed && plane == 0) {
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t v = row[x];
+            out[x] = 0xFF000000u | uint32_t(palette[v]) << 16 | uint32_t(palette[256 + v]) << 8 | palette[512 + v];
+        }
+    } else if (header.mode == kPsdModeGrey && plane == 0) {
+        // Further planes of a flat greyscale file are extra alpha channels, not transparency.
+        for (int32_t x = 0; x < w; ++x) out[x] = 0xFF000000u | uint32_t(row[x]) * 0x010101u;
+    } else {
+        for (int32_t x = 0; x < w; ++x) out[x] |= 0xFF000000u;
+    }
+}
+
+// The merged image into a grid of the layer's kind, each row written once as it is complete (all
+// planes of a colour image read side by side), the layer's levels and histograms made as the tile
+// rows come; the layer then takes the grid. kNone when read; kDamaged-like errors as the plane by
+// plane reader gives them. *sideBySide is false when a colour image has to be read plane by plane.
+EPsdError ReadMergedRows(TReadState* s, const TPsdHeader& header, const uint8_t* palette, CMangaLayer* layer,
+                         bool* sideBySide) {
+    *sideBySide = true;
+    const int32_t w = header.width, h = header.height;
+    const int64_t rowBytes = PsdPlaneRowBytes(header);
+    const uint8_t lastMask = uint8_t(0xFFu >> (7 - ((w - 1) & 7)));
+    if (layer->kind == CMangaLayer::kKind32) {
+        CImageTile32 grid;
+        CLayerBandBuild build(&grid);
+        grid.Resize(w, h);
+        CTileRowWriter<CImageTile32> writer(&grid, build.Callback());
+        *sideBySide = build.Read([&] {
+            return ReadPsdMergedRows(
+                s->in, header,
+                [&](int32_t y, const uint8_t* const* planes) {
+                    uint32_t* out = writer.Row();
+                    std::fill(out, out + w, 0u);
+                    for (int32_t c = 0; c < header.channels; ++c)
+                        PutMergedPlane(header, palette, c, planes[c], out, w);
+                    writer.Store(y);
+                },
+                s->progress);
+        });
+        if (*sideBySide) build.HandTo(layer);
+        return EPsdError::kNone;
+    }
+    // One plane: a grey or bitmap image, its rows in order.
+    CImageTile8 grid8;
+    CImageTile1 grid1;
+    const bool bits = layer->kind == CMangaLayer::kKind1;
+    CLayerBandBuild build = bits ? CLayerBandBuild(&grid1) : CLayerBandBuild(&grid8);
+    std::optional<CTileRowWriter<CImageTile8>> writer8;
+    std::optional<CTileRowWriter<CImageTile1>> writer1;
+    if (bits) {
+        grid1.Resize(w, h);
+        writer1.emplace(&grid1, build.Callback());
+    } else {
+        grid8.Resize(w, h);
+        writer8.emplace(&grid8, build.Callback());
+    }
+    EPsdError read = EPsdError::kNone;
+    build.Read([&] {
+        read = ReadPsdMergedImage(
+            s->in, header,
+            [&](int32_t plane, int32_t y, const uint8_t* row) {
+                if (plane != 0) return;
+                if (bits) {
+                    uint8_t* out = writer1->Row();
+                    for (int64_t i = 0; i < rowBytes; ++i) out[i] = ReversedBitOrder(row[i]);
+                    out[rowBytes - 1] &= lastMask;
+                    writer1->Store(y);
+                } else {
+                    uint8_t* out = writer8->Row();
+                    for (int32_t x = 0; x < w; ++x) out[x] = uint8_t(255 - row[x]);
+                    writer8->Store(y);
+                }
+            },
+            s->progress);
+        return read == EPsdError::kNone;
+    });
+    if (read == EPsdError::kNone) build.HandTo(layer);
+    return read;
+}
+
 // A file without layer records: one layer of the merged image's depth.
 bool ReadMergedLayer(TReadState* s, const TPsdHeader& header, const uint8_t* palette) {
     CMangaEngine* document = s->document;
@@ -314,48 +404,20 @@ bool ReadMergedLayer(TReadState* s, const TPsdHeader& header, const uint8_t* pal
                          : depth == 1 ? document->AddLayer1(&index)
                                       : document->AddLayer32(&index);
     if (!layer) return s->Fail(EPsdError::kNoMemory);
+    bool sideBySide = true;
+    const EPsdError rows = ReadMergedRows(s, header, palette, layer, &sideBySide);
+    if (rows != EPsdError::kNone) return s->Fail(rows);
+    if (sideBySide) return true;
+    // A colour image whose planes do not lie where its table says: plane by plane, each one's rows
+    // written over what the planes before gave.
     const int32_t w = header.width;
-    const int64_t rowBytes = PsdPlaneRowBytes(header);
-    // Rows are built in the grid's row buffer, whose tail past the width stays clear.
-    if (depth == 8) std::memset(layer->tiles8.GetRowBuffer(), 0, size_t(layer->tiles8.RowBufferBytes()));
-    if (depth == 1) std::memset(layer->tiles1.GetRowBuffer(), 0, size_t(layer->tiles1.RowBufferBytes()));
-    const uint8_t lastMask = uint8_t(0xFFu >> (7 - ((w - 1) & 7)));
     const EPsdError read = ReadPsdMergedImage(
         s->in, header,
         [&](int32_t plane, int32_t y, const uint8_t* row) {
-            if (depth == 1) {
-                if (plane != 0) return;
-                uint8_t* out = layer->tiles1.GetRowBuffer();
-                for (int64_t i = 0; i < rowBytes; ++i) out[i] = ReversedBitOrder(row[i]);
-                out[rowBytes - 1] &= lastMask;
-                layer->tiles1.WriteRowSpan(out, 0, y, w);
-            } else if (depth == 8) {
-                if (plane != 0) return;
-                uint8_t* out = layer->tiles8.GetRowBuffer();
-                for (int32_t x = 0; x < w; ++x) out[x] = uint8_t(255 - row[x]);
-                layer->tiles8.WriteRowSpan(out, 0, y, w);
-            } else {
-                uint32_t* out = layer->tiles32.GetRowBuffer();
-                layer->tiles32.ReadRowSpan(out, 0, y, w);
-                if (header.mode == kPsdModeRgb && plane < 3) {
-                    const int shift = 16 - plane * 8;
-                    for (int32_t x = 0; x < w; ++x)
-                        out[x] = (out[x] & ~(0xFFu << shift)) | uint32_t(row[x]) << shift | 0xFF000000u;
-                } else if (header.mode == kPsdModeIndexed && plane == 0) {
-                    for (int32_t x = 0; x < w; ++x) {
-                        const uint8_t v = row[x];
-                        out[x] = 0xFF000000u | uint32_t(palette[v]) << 16 | uint32_t(palette[256 + v]) << 8 |
-                                 palette[512 + v];
-                    }
-                } else if (header.mode == kPsdModeGrey && plane == 0) {
-                    // Further planes of a flat greyscale file are extra alpha channels, not
-                    // transparency.
-                    for (int32_t x = 0; x < w; ++x) out[x] = 0xFF000000u | uint32_t(row[x]) * 0x010101u;
-                } else {
-                    for (int32_t x = 0; x < w; ++x) out[x] |= 0xFF000000u;
-                }
-                layer->tiles32.WriteRowSpan(out, 0, y, w);
-            }
+            uint32_t* out = layer->tiles32.GetRowBuffer();
+            layer->tiles32.ReadRowSpan(out, 0, y, w);
+            PutMergedPlane(header, palette, plane, row, out, w);
+            layer->tiles32.WriteRowSpan(out, 0, y, w);
         },
         s->progress);
     if (read != EPsdError::kNone) return s->Fail(read);
@@ -430,7 +492,8 @@ bool ReadDocument(TReadState* s, bool reduceDepth, bool ignoreColour) {
         if (!in->Seek(sectionEnd)) return s->Fail(EPsdError::kDamaged);
         if (!ReadMergedLayer(s, header, palette)) return false;
     }
-    document->SetActiveLayer(targetRead ? target : document->GetLayerCount() - 1);
+    // The document is new: its active layer's copy is made at its first use.
+    document->SetActiveLayerCopyingLater(targetRead ? target : document->GetLayerCount() - 1);
     return true;
 }
 

@@ -287,6 +287,52 @@ TEST(PsdLayeredReader, MergedImageMakesOneLayerOfItsDepth) {
     }
 }
 
+// The planes of a PackBits merged image are read side by side from where its table of row lengths
+// puts them; where the table is wrong they are read one after another, as the packets give them,
+// and damaged data are refused either way.
+TEST(PsdLayeredReader, MergedPlanesAreReadWhereTheirPacketsLie) {
+    // Red 10 + x, green 20 + x, blue 30 + x in a 6 x 2 image; each row one literal packet, or two
+    // of three bytes (a byte longer than the table says).
+    auto merged = [](bool splitRows, bool cutShort) {
+        Bytes data = {0, 1};
+        for (int i = 0; i < 6; ++i) psd_test::PutBytes(&data, {0, 7});
+        for (int plane = 0; plane < 3; ++plane)
+            for (int y = 0; y < 2; ++y) {
+                for (int part = 0; part < (splitRows ? 2 : 1); ++part) {
+                    const int n = splitRows ? 3 : 6;
+                    data.push_back(uint8_t(n - 1));
+                    for (int x = part * n; x < part * n + n; ++x) data.push_back(uint8_t(10 * (plane + 1) + x));
+                }
+            }
+        if (cutShort) data.resize(data.size() - 3);
+        return data;
+    };
+    struct Case {
+        const char* what;
+        bool splitRows, cutShort;
+    } cases[] = {{"a true table", false, false}, {"a table a byte short per row", true, false},
+                 {"data cut short", false, true}};
+    for (const Case& c : cases) {
+        FileLayout f;
+        f.width = 6;
+        f.height = 2;
+        f.merged = merged(c.splitRows, c.cutShort);
+        const Loaded l = Load(psd_test::BuildPsd(f));
+        if (c.cutShort) {
+            EXPECT_FALSE(l.ok) << c.what;
+            EXPECT_EQ(l.error, EPsdError::kDamaged) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(l.ok) << c.what;
+        const CMangaLayer& layer = *l.doc->GetLayerAt(0);
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 6; ++x)
+                EXPECT_EQ(layer.tiles32.GetPixel(x, y), 0xFF000000u | uint32_t(10 + x) << 16 | uint32_t(20 + x) << 8 |
+                                                            uint32_t(30 + x))
+                    << c.what << " at " << x << "," << y;
+    }
+}
+
 TEST(PsdLayeredReader, IgnoringColourMakesInkOfDarkness) {
     LayerRecord l = Rect(0, 0, 3, 1);
     l.channels = {RawChannel(0, {255, 0, 128}), RawChannel(1, {255, 0, 128}), RawChannel(2, {255, 0, 128})};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "formats/images/psd_input.h"
@@ -72,6 +73,77 @@ EPsdError ReadPsdMergedImage(CPsdInput* in, const TPsdHeader& header, const TPsd
         }
     }
     return EPsdError::kNone;
+}
+
+bool ReadPsdMergedRows(CPsdInput* in, const TPsdHeader& header, const TPsdPlanesStore& store,
+                       TProgressCallback progress) {
+    const int64_t start = in->Position();
+    const int32_t planes = header.channels, h = header.height;
+    const int64_t rowBytes = PsdPlaneRowBytes(header);
+    uint16_t compression;
+    if (planes < 2 || planes > kPsdMaxChannels || !in->U16(&compression) ||
+        (compression != kPsdCompressionRaw && compression != kPsdCompressionPackBits)) {
+        in->Seek(start);
+        return false;
+    }
+    const bool packBits = compression == kPsdCompressionPackBits;
+    // Where each plane's data begin, and where the last one must end at the latest.
+    std::vector<int64_t> begins(size_t(planes) + 1);
+    int64_t at = in->Position();
+    if (packBits) {
+        const int64_t tableBytes = int64_t(planes) * h * 2;
+        if (tableBytes > in->Left()) {
+            in->Seek(start);
+            return false;
+        }
+        std::vector<uint8_t> table(static_cast<size_t>(tableBytes));
+        in->Read(table.data(), tableBytes);
+        at += tableBytes;
+        for (int32_t c = 0; c < planes; ++c) {
+            begins[size_t(c)] = at;
+            for (int32_t y = 0; y < h; ++y) {
+                const size_t i = (size_t(c) * size_t(h) + size_t(y)) * 2;
+                at += int64_t(table[i]) << 8 | table[i + 1];
+            }
+        }
+    } else {
+        for (int32_t c = 0; c < planes; ++c, at += rowBytes * h) begins[size_t(c)] = at;
+    }
+    begins[size_t(planes)] = packBits ? in->Size() : at;
+    // The first plane is read through the input itself, the others through readers of their own.
+    std::vector<std::unique_ptr<CPsdInput>> beside;
+    std::vector<CPsdInput*> inputs(size_t(planes), in);
+    std::vector<CPackBitsReader> packets;
+    bool ok = true;
+    for (int32_t c = 0; c < planes && ok; ++c) {
+        if (c > 0) {
+            beside.push_back(std::make_unique<CPsdInput>());
+            beside.back()->OpenBeside(*in);
+            inputs[size_t(c)] = beside.back().get();
+        }
+        ok = inputs[size_t(c)]->Seek(begins[size_t(c)]);
+        packets.emplace_back(inputs[size_t(c)], in->Size(), rowBytes * h);
+    }
+    std::vector<uint8_t> rows(size_t(rowBytes) * size_t(planes));
+    std::vector<const uint8_t*> pointers(static_cast<size_t>(planes));
+    for (int32_t c = 0; c < planes; ++c) pointers[size_t(c)] = rows.data() + size_t(c) * size_t(rowBytes);
+    for (int32_t y = 0; y < h && ok; ++y) {
+        for (int32_t c = 0; c < planes && ok; ++c) {
+            uint8_t* row = rows.data() + size_t(c) * size_t(rowBytes);
+            ok = packBits ? packets[size_t(c)].Decode(row, rowBytes) : inputs[size_t(c)]->Read(row, rowBytes);
+        }
+        if (!ok) break;
+        store(y, pointers.data());
+        ReportProgressRatio(progress, y, h);
+    }
+    // Read plane by plane, each plane would begin where the one before it ended: only then are the
+    // rows the same.
+    for (int32_t c = 0; c + 1 < planes && ok; ++c) ok = inputs[size_t(c)]->Position() == begins[size_t(c) + 1];
+    if (!ok) {
+        in->Seek(start);
+        return false;
+    }
+    return in->Seek(inputs[size_t(planes) - 1]->Position());
 }
 
 }  // namespace tavu

@@ -53,6 +53,17 @@ using TPsdRowStore = std::function<void(int32_t plane, int32_t y, const uint8_t*
 EPsdError ReadPsdMergedImage(CPsdInput* in, const TPsdHeader& header, const TPsdRowStore& store,
                              TProgressCallback progress);
 
+// The merged image at the input's position with its planes read side by side: store gets row y of
+// every plane at once (row y of plane c at planes[c]), rows top to bottom. Each plane is read from
+// where the table of PackBits row lengths puts it (raw planes lie one after another), and the rows
+// are handed over only as ReadPsdMergedImage would give them: where a plane's packets do not end
+// exactly where the next plane begins, or the data are damaged, or the image has one plane or
+// another compression, the answer is false and the caller reads the image plane by plane from the
+// same position instead (the rows already handed over are then to be thrown away).
+using TPsdPlanesStore = std::function<void(int32_t y, const uint8_t* const* planes)>;
+bool ReadPsdMergedRows(CPsdInput* in, const TPsdHeader& header, const TPsdPlanesStore& store,
+                       TProgressCallback progress);
+
 // Whether the merged image could be there at all: its data needs at least this many bytes, so a
 // tiny file cannot make a reader allocate a huge image. Called before allocating.
 bool MergedImageFits(const CPsdInput& in, const TPsdHeader& header);

@@ -1,6 +1,7 @@
 #include "formats/images/tiff_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -9,9 +10,12 @@
 #include "formats/images/picture_save_file.h"
 #include "image/bit_span.h"
 #include "image/blend_pixel.h"
-#include "image/file_read.h"
+#include "image/file_ranges.h"
 #include "image/file_seek.h"
+#include "image/parallel_for.h"
 #include "image/picture_limits.h"
+#include "image/picture_rows.h"
+#include "image/tile_row_writer.h"
 #include "platform/little_endian.h"
 
 namespace tavu {
@@ -61,9 +65,19 @@ struct TTiffLayout {
     std::vector<uint32_t> strips;
 };
 
+// The bytes of a file read a range at a time (image/file_ranges.h), or of one wholly in memory
+// (file null): Load makes a range of the data readable.
+struct TTiffBytes {
+    const uint8_t* data;
+    size_t size;
+    const CFileRanges* file = nullptr;
+
+    bool Load(uint64_t at, uint64_t n) const { return !file || at >= size || file->Read(int64_t(at), int64_t(n)); }
+};
+
 class CTiffParser {
 public:
-    CTiffParser(const uint8_t* data, size_t size) : d_(data), n_(size) {}
+    explicit CTiffParser(const TTiffBytes& bytes) : bytes_(bytes), d_(bytes.data), n_(bytes.size) {}
 
     bool Parse(TTiffLayout* t);
 
@@ -75,7 +89,17 @@ private:
     // The index-th value of an array entry of SHORT or LONG values, inline when they fit in four
     // bytes, else at the offset the entry gives; false when that lies outside the file.
     bool Value(const TEntry& e, uint32_t index, uint32_t* out) const;
+    // The first `count` values of an array entry, for Value to read.
+    bool LoadValues(const TEntry& e, uint64_t count) const {
+        const uint64_t size = e.type == kShort ? 2 : e.type == kLong ? 4 : 0;
+        return size * e.count <= 4 || bytes_.Load(e.value, size * count) || Unreadable();
+    }
+    static bool Unreadable() {
+        SetPictureFailure("TIFF: the file cannot be read");
+        return false;
+    }
 
+    const TTiffBytes& bytes_;
     const uint8_t* d_;
     size_t n_;
 };
@@ -103,11 +127,13 @@ const char* CompressionName(uint16_t c) {
 
 bool CTiffParser::Parse(TTiffLayout* t) {
     if (!d_ || n_ < 10) return Fail("the file is too short");
+    if (!bytes_.Load(0, 10)) return Unreadable();
     if (d_[0] == 'M' && d_[1] == 'M') return Fail("big-endian files are not supported");
     if (d_[0] != 'I' || d_[1] != 'I' || platform::LoadLe16(d_ + 2) != 42) return Fail("the file is not a TIFF file");
     if (platform::LoadLe32(d_ + 4) != 8)
         return Fail("files whose image directory does not follow the header are not supported");
     const uint32_t entries = platform::LoadLe16(d_ + 8);
+    if (!bytes_.Load(10, uint64_t(entries) * 12)) return Unreadable();
     uint32_t bitsPerSample = 1, samples = 1, compression = 1, planar = 1;
     uint32_t bitsCount = 1;
     bool samplesGiven = false;
@@ -141,6 +167,7 @@ bool CTiffParser::Parse(TTiffLayout* t) {
                 if (e.count == 1) {
                     bitsPerSample = low;
                 } else if (e.count == 3) {
+                    if (!LoadValues(e, 3)) return false;
                     uint32_t b[3];
                     for (uint32_t k = 0; k < 3; ++k)
                         if (!Value(e, k, &b[k])) return Fail("the bits per sample lie outside the file");
@@ -152,6 +179,7 @@ bool CTiffParser::Parse(TTiffLayout* t) {
             case kTagYResolution: {
                 // The later of the two wins; a zero denominator or a result below 1 is ignored.
                 if (uint64_t(e.value) + 8 > n_) return Fail("a resolution lies outside the file");
+                if (!bytes_.Load(e.value, 8)) return Unreadable();
                 const uint32_t num = platform::LoadLe32(d_ + e.value), den = platform::LoadLe32(d_ + e.value + 4);
                 const uint32_t dpi = den != 0 ? num / den : 0;
                 if (dpi > 0 && dpi <= uint32_t(INT32_MAX)) {
@@ -197,6 +225,7 @@ bool CTiffParser::Parse(TTiffLayout* t) {
     if (strips.count < needed) return Fail("the image data is cut short");
     // Where each strip's bytes begin and end.
     std::vector<std::pair<int64_t, int64_t>> spans;
+    if (strips.count > 1 && !LoadValues(strips, uint64_t(needed))) return false;
     for (int64_t s = 0; s < needed; ++s) {
         // A single offset is taken as it stands, whatever its field type says.
         uint32_t offset = strips.value;
@@ -222,10 +251,35 @@ const uint8_t* RowAt(const uint8_t* data, const TTiffLayout& t, int32_t y) {
     return data + t.strips[size_t(strip)] + (y - strip * t.rowsPerStrip) * t.rowBytes;
 }
 
-void ConvertRow32(const uint8_t* src, int32_t w, uint32_t* out) {
-    for (int32_t x = 0; x < w; ++x, src += 3)
-        out[x] = 0xFF000000u | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
-}
+// The rows a reader converts, a few at a time: in place in the bytes of a file in memory, or read
+// into a small buffer of the caller's, where they are still in the caches when they are converted.
+struct TRowSource {
+    static constexpr int32_t kRowsAtOnce = 8;
+    const TTiffBytes& bytes;
+    const TTiffLayout& t;
+
+    // Rows y0 to y1 - 1 (at most kRowsAtOnce) into rows; false when the file does not give them.
+    bool Get(int32_t y0, int32_t y1, std::vector<uint8_t>* buffer, const uint8_t** rows) const {
+        if (!bytes.file) {
+            for (int32_t y = y0; y < y1; ++y) rows[y - y0] = RowAt(bytes.data, t, y);
+            return true;
+        }
+        buffer->resize(size_t(kRowsAtOnce) * size_t(t.rowBytes));
+        // The rows of each strip among them lie one after another.
+        for (int32_t y = y0; y < y1;) {
+            const int64_t strip = y / t.rowsPerStrip;
+            const int32_t end = int32_t(std::min<int64_t>(y1, (strip + 1) * t.rowsPerStrip));
+            uint8_t* out = buffer->data() + size_t(y - y0) * size_t(t.rowBytes);
+            const int64_t at = RowAt(bytes.data, t, y) - bytes.data;
+            if (!bytes.file->ReadTo(at, int64_t(end - y) * t.rowBytes, out)) return false;
+            for (int32_t k = y; k < end; ++k) rows[k - y0] = out + size_t(k - y) * size_t(t.rowBytes);
+            y = end;
+        }
+        return true;
+    }
+};
+
+void ConvertRow32(const uint8_t* src, int32_t w, uint32_t* out) { RgbToPixels(src, w, out); }
 
 void ConvertRow8(const uint8_t* src, int32_t w, bool invert, uint8_t* out) {
     for (int32_t x = 0; x < w; ++x) out[x] = invert ? uint8_t(255 - src[x]) : src[x];
@@ -253,30 +307,61 @@ bool NoMemory() {
     return false;
 }
 
-// The tiled planes as targets: each row goes through a row buffer into its plane.
+// Rows of a tile grid from rows of the file: uncompressed rows can be read in any order, so bands of
+// tile rows go to the worker threads, each band's rows read a few at a time and converted straight
+// into its tiles through a row writer; a few bands for each thread at a time, progress shown in
+// between. False when the file did not give every row.
+template <class Grid, class Convert>
+bool ReadBands(Grid* grid, const TTileRowDone& done, const TRowSource& source, Convert convert,
+               TProgressCallback progress) {
+    const int32_t bands = grid->tilesDown, h = int32_t(grid->height);
+    const int32_t step = std::max(1, 4 * GetWorkerThreadCount());
+    // The tiles the worker threads make, of the grid and of reduced levels made from it as its
+    // bands are done, are made on this thread (image/image_tile.h).
+    if (GetWorkerThreadCount() > 1) Grid::ReserveTiles(int64_t(grid->tileSlots) * 5 / 4 + grid->tilesAcross);
+    std::atomic<bool> read{true};
+    for (int32_t first = 0; first < bands && read; first += step) {
+        ParallelFor(std::min(step, bands - first), [&](int32_t i) {
+            const int32_t top = (first + i) << Grid::kTileShift, bottom = std::min(h, top + Grid::kTileSize);
+            CTileRowWriter<Grid> writer(grid, done);
+            std::vector<uint8_t> buffer;
+            const uint8_t* rows[TRowSource::kRowsAtOnce];
+            for (int32_t y0 = top; y0 < bottom && read; y0 += TRowSource::kRowsAtOnce) {
+                const int32_t y1 = std::min(bottom, y0 + TRowSource::kRowsAtOnce);
+                if (!source.Get(y0, y1, &buffer, rows)) {
+                    read = false;
+                    return;
+                }
+                for (int32_t y = y0; y < y1; ++y) {
+                    const uint8_t* src = rows[y - y0];
+                    writer.Put(y, [&](int32_t x, int32_t n, typename Grid::RowUnit* out) { convert(src, x, n, out); });
+                }
+            }
+        });
+        ReportProgressRatio(progress, std::min(first + step, bands), bands);
+    }
+    if (GetWorkerThreadCount() > 1) Grid::EndTileReserve();
+    return read;
+}
+
+// The tiled planes as targets.
 struct TTileTargets {
     CImageTile32* plane32;
     CImageTile8* plane8;
     CImageTile1* plane1;
-    std::vector<uint32_t> row32;
-    std::vector<uint8_t> row8;
-    int32_t depth = 0;
+    const TTileRowDone& done;
 
     bool Begin(int32_t d, int32_t w, int32_t h) {
-        depth = d;
         if ((d == 24 && !plane32) || (d == 8 && !plane8) || (d == 1 && !plane1)) return MissingTarget();
         const bool sized = d == 24 ? plane32->Resize(w, h) : d == 8 ? plane8->Resize(w, h) : plane1->Resize(w, h);
-        if (!sized) return NoMemory();
-        if (d == 24) row32 = MakeGridRowBuffer(*plane32);
-        else row8 = d == 8 ? MakeGridRowBuffer(*plane8) : MakeGridRowBuffer(*plane1);
-        return true;
+        return sized || NoMemory();
     }
-    uint32_t* Row32(int32_t) { return row32.data(); }
-    uint8_t* Row8(int32_t) { return row8.data(); }
-    void Store(int32_t y) {
-        if (depth == 24) StoreGridRow(*plane32, y, row32.data());
-        else if (depth == 8) StoreGridRow(*plane8, y, row8.data());
-        else StoreGridRow(*plane1, y, row8.data());
+    template <class Convert32, class Convert8>
+    bool Rows(int32_t depth, const TRowSource& source, Convert32 convert32, Convert8 convert8,
+              TProgressCallback progress) {
+        if (depth == 24) return ReadBands(plane32, done, source, convert32, progress);
+        if (depth == 8) return ReadBands(plane8, done, source, convert8, progress);
+        return ReadBands(plane1, done, source, convert8, progress);
     }
 };
 
@@ -285,36 +370,53 @@ struct TImageTargets {
     CImage32* image32;
     CImage8* image8;
     CImage1* image1;
-    int32_t depth = 0;
 
     bool Begin(int32_t d, int32_t w, int32_t h) {
-        depth = d;
         if ((d == 24 && !image32) || (d == 8 && !image8) || (d == 1 && !image1)) return MissingTarget();
         const bool sized = d == 24 ? image32->Resize(w, h) : d == 8 ? image8->Resize(w, h) : image1->Resize(w, h);
         return sized || NoMemory();
     }
-    uint32_t* Row32(int32_t y) { return image32->GetPixelPtr(0, y); }
-    uint8_t* Row8(int32_t y) { return depth == 8 ? image8->GetPixelPtr(0, y) : image1->GetRow(y); }
-    void Store(int32_t) {}
+    template <class Convert32, class Convert8>
+    bool Rows(int32_t depth, const TRowSource& source, Convert32 convert32, Convert8 convert8,
+              TProgressCallback progress) {
+        const int32_t h = source.t.height;
+        std::vector<uint8_t> buffer;
+        const uint8_t* rows[TRowSource::kRowsAtOnce];
+        for (int32_t y0 = 0; y0 < h; y0 += TRowSource::kRowsAtOnce) {
+            const int32_t y1 = std::min(h, y0 + TRowSource::kRowsAtOnce);
+            if (!source.Get(y0, y1, &buffer, rows)) return false;
+            for (int32_t y = y0; y < y1; ++y) {
+                if (depth == 24) convert32(rows[y - y0], 0, source.t.width, image32->GetPixelPtr(0, y));
+                else convert8(rows[y - y0], 0, source.t.width, depth == 8 ? image8->GetPixelPtr(0, y) : image1->GetRow(y));
+            }
+            ReportProgressRatio(progress, y1, h);
+        }
+        return true;
+    }
 };
 
 // The directory checked, the depth reported, the targets sized and every row converted into them.
 template <class Targets>
-bool ReadInto(const uint8_t* data, size_t size, Targets& targets, int32_t* dpi, int32_t* depth,
-              TProgressCallback progress) {
+bool ReadInto(const TTiffBytes& bytes, Targets& targets, int32_t* dpi, int32_t* depth, TProgressCallback progress) {
     TTiffLayout t;
-    CTiffParser parser(data, size);
+    CTiffParser parser(bytes);
     if (!parser.Parse(&t)) return false;
     *depth = t.depth;
     if (!targets.Begin(t.depth, t.width, t.height)) return false;
     const bool invert = t.photometric == kBlackIsZero;
-    for (int32_t y = 0; y < t.height; ++y) {
-        const uint8_t* src = RowAt(data, t, y);
-        if (t.depth == 24) ConvertRow32(src, t.width, targets.Row32(y));
-        else if (t.depth == 8) ConvertRow8(src, t.width, invert, targets.Row8(y));
-        else ConvertRow1(src, t.width, invert, targets.Row8(y));
-        targets.Store(y);
-        ReportProgressRatio(progress, y, t.height);
+    const TRowSource source{bytes, t};
+    // Pixels x .. x + n - 1 of a row (x a multiple of 8) from the row's bytes.
+    const bool read = targets.Rows(
+        t.depth, source,
+        [&](const uint8_t* src, int32_t x, int32_t n, uint32_t* out) { ConvertRow32(src + 3 * size_t(x), n, out); },
+        [&](const uint8_t* src, int32_t x, int32_t n, uint8_t* out) {
+            if (t.depth == 8) ConvertRow8(src + x, n, invert, out);
+            else ConvertRow1(src + x / 8, n, invert, out);
+        },
+        progress);
+    if (!read) {
+        SetPictureFailure("TIFF: the file cannot be read");
+        return false;
     }
     if (t.hasDpi) *dpi = t.dpi;
     return true;
@@ -323,35 +425,42 @@ bool ReadInto(const uint8_t* data, size_t size, Targets& targets, int32_t* dpi, 
 }  // namespace
 
 bool ReadTiffData(const uint8_t* data, size_t size, CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1,
-                  int32_t* dpi, int32_t* depth, TProgressCallback progress) {
-    TTileTargets targets{plane32, plane8, plane1, {}, {}};
-    return ReadInto(data, size, targets, dpi, depth, progress);
+                  int32_t* dpi, int32_t* depth, TProgressCallback progress, const TTileRowDone& done) {
+    TTileTargets targets{plane32, plane8, plane1, done};
+    return ReadInto(TTiffBytes{data, size}, targets, dpi, depth, progress);
 }
 
 bool ReadTiffImageData(const uint8_t* data, size_t size, CImage32* image32, CImage8* image8, CImage1* image1,
                        int32_t* dpi, int32_t* depth, TProgressCallback progress) {
     TImageTargets targets{image32, image8, image1};
-    return ReadInto(data, size, targets, dpi, depth, progress);
+    return ReadInto(TTiffBytes{data, size}, targets, dpi, depth, progress);
 }
 
-bool ReadTiff(CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1, int32_t* dpi, int32_t* depth,
-              const std::string& path, TProgressCallback progress) {
-    CFileRead file;
-    if (!file.Load(path)) {
+namespace {
+
+// The file read a range at a time as the reader comes to it.
+template <class Targets>
+bool ReadFile(const std::string& path, Targets& targets, int32_t* dpi, int32_t* depth, TProgressCallback progress) {
+    CFileRanges file;
+    if (!file.Open(path)) {
         SetPictureFailure("TIFF: the file cannot be read");
         return false;
     }
-    return ReadTiffData(file.GetData(), size_t(file.GetSize()), plane32, plane8, plane1, dpi, depth, progress);
+    return ReadInto(TTiffBytes{file.GetData(), size_t(file.GetSize()), &file}, targets, dpi, depth, progress);
+}
+
+}  // namespace
+
+bool ReadTiff(CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1, int32_t* dpi, int32_t* depth,
+              const std::string& path, TProgressCallback progress, const TTileRowDone& done) {
+    TTileTargets targets{plane32, plane8, plane1, done};
+    return ReadFile(path, targets, dpi, depth, progress);
 }
 
 bool ReadTiffImage(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* dpi, int32_t* depth,
                    const std::string& path, TProgressCallback progress) {
-    CFileRead file;
-    if (!file.Load(path)) {
-        SetPictureFailure("TIFF: the file cannot be read");
-        return false;
-    }
-    return ReadTiffImageData(file.GetData(), size_t(file.GetSize()), image32, image8, image1, dpi, depth, progress);
+    TImageTargets targets{image32, image8, image1};
+    return ReadFile(path, targets, dpi, depth, progress);
 }
 
 void WriteTiffEntry(CFileSeek& file, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {

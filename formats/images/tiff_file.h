@@ -16,6 +16,7 @@
 
 #include "image/image_tile.h"
 #include "image/progress.h"
+#include "image/tile_row_writer.h"
 
 namespace tavu {
 
@@ -26,14 +27,16 @@ class CFileSeek;
 // of the X and Y resolutions, truncated). False, with the planes untouched, for a file that cannot be
 // read, is refused (a picture beyond the limit of the use in force among them,
 // image/picture_limits.h), or whose depth has no plane given.
+// Each pixel is written into its tile once (image/tile_row_writer.h), and every tile row is handed
+// to `done`, when given, as soon as it is complete.
 bool ReadTiff(CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1, int32_t* dpi, int32_t* depth,
-              const std::string& path, TProgressCallback progress);
+              const std::string& path, TProgressCallback progress, const TTileRowDone& done = nullptr);
 // The same into plain images.
 bool ReadTiffImage(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* dpi, int32_t* depth,
                    const std::string& path, TProgressCallback progress);
 // The same over the bytes of a file.
 bool ReadTiffData(const uint8_t* data, size_t size, CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1,
-                  int32_t* dpi, int32_t* depth, TProgressCallback progress);
+                  int32_t* dpi, int32_t* depth, TProgressCallback progress, const TTileRowDone& done = nullptr);
 bool ReadTiffImageData(const uint8_t* data, size_t size, CImage32* image32, CImage8* image8, CImage1* image1,
                        int32_t* dpi, int32_t* depth, TProgressCallback progress);
 

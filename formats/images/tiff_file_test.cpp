@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <vector>
 
 #include "formats/images/picture_failure.h"
 #include "image/image1.h"
 #include "image/image8.h"
+#include "image/parallel_for.h"
 #include "platform/test_tools.h"
 
 namespace tavu {
@@ -197,6 +199,7 @@ TEST(TiffFile, EveryDepthReadsBackThroughBothReaders) {
         }
     // A depth whose target is missing is refused.
     EXPECT_FALSE(ReadTiff(&t32, nullptr, &t1, &dpi, &depth, dir.Path() + "/8.tif", nullptr));
+    EXPECT_EQ(TakePictureFailure(), "TIFF: the picture's depth cannot be read here");
 }
 
 TEST(TiffFile, ResolutionsInvertedGreyFieldTypesAndStripsOfOtherPrograms) {
@@ -241,6 +244,8 @@ TEST(TiffFile, ResolutionsInvertedGreyFieldTypesAndStripsOfOtherPrograms) {
          },
          600, false},
     };
+    ScratchFolder dir;
+    const std::string path = dir.Path() + "/g.tif";
     for (const Case& c : cases) {
         GreyFile g;
         c.change(g);
@@ -254,7 +259,45 @@ TEST(TiffFile, ResolutionsInvertedGreyFieldTypesAndStripsOfOtherPrograms) {
         for (int y = 0; y < GreyFile::h; ++y)
             for (int x = 0; x < GreyFile::w; ++x)
                 EXPECT_EQ(image.GetPixel(x, y), c.inverted ? 255 - (10 * x + y) : 10 * x + y) << c.what;
+        // The same from the file, read a range at a time, on one worker thread and on several.
+        ASSERT_TRUE(WriteWholeFile(path, file));
+        for (const int32_t threads : {1, 3}) {
+            SetWorkerThreadCount(threads);
+            CImageTile8 plane;
+            int32_t fileDpi = 600;
+            ASSERT_TRUE(ReadTiff(nullptr, &plane, nullptr, &fileDpi, &depth, path, nullptr)) << c.what;
+            EXPECT_EQ(fileDpi, c.dpi) << c.what;
+            for (int y = 0; y < GreyFile::h; ++y)
+                for (int x = 0; x < GreyFile::w; ++x)
+                    EXPECT_EQ(plane.GetPixel(x, y), image.GetPixel(x, y)) << c.what << " on " << threads;
+        }
+        SetWorkerThreadCount(1);
     }
+}
+
+// A page of many bands holds its pixels when read on one worker thread and on several, and each
+// tile row is handed over once.
+TEST(TiffFile, BandsReadOnSeveralThreadsGiveWhatOneThreadReads) {
+    ScratchFolder dir;
+    CImageTile32 page;
+    page.Resize(300, 700);
+    for (int32_t y = 0; y < 700; ++y)
+        for (int32_t x = 0; x < 300; ++x) page.SetPixel(x, y, 0xFF000000u | uint32_t(x * 131 + y * 7919));
+    const std::string path = dir.Path() + "/p.tif";
+    ASSERT_TRUE(SaveTiffTiles24(page, 600, path, nullptr));
+    CImageTile32 read[2];
+    for (int i = 0; i < 2; ++i) {
+        SetWorkerThreadCount(i == 0 ? 1 : 4);
+        std::vector<std::atomic<int>> done(6);
+        int32_t dpi = 0, depth = 0;
+        ASSERT_TRUE(ReadTiff(&read[i], nullptr, nullptr, &dpi, &depth, path, nullptr,
+                             [&](int32_t row) { ++done[size_t(row)]; }));
+        for (const auto& n : done) EXPECT_EQ(n.load(), 1);
+    }
+    SetWorkerThreadCount(1);
+    for (int i = 0; i < 2; ++i)
+        for (int32_t y = 0; y < 700; ++y)
+            for (int32_t x = 0; x < 300; ++x) ASSERT_EQ(read[i].GetPixel(x, y), page.GetPixel(x, y)) << x << "," << y;
 }
 
 TEST(TiffFile, LayoutsThatAreNotDecodedAreRefusedWithAReason) {

@@ -134,8 +134,8 @@ TEST(HostileDocuments, ALargeDocumentThatFitsOpensWhole) {
     EXPECT_EQ(layer->tiles32.GetPixel(1, 0) >> 24, 0xffu);
     // The count holds the layer, its reduced levels and the document's copy of the active layer,
     // with little to spare.
-    const int64_t made = layer->GetMemoryUsage() + int64_t(document.activeCopy32.CountTiles()) * 65536;
-    EXPECT_EQ(document.activeCopy32.CountTiles(), tiles);
+    const int64_t made = layer->GetMemoryUsage() + int64_t(document.ActiveCopy32().CountTiles()) * 65536;
+    EXPECT_EQ(document.ActiveCopy32().CountTiles(), tiles);
     const int64_t counted = CountDocument(d);
     EXPECT_GE(counted, made);
     EXPECT_LT(counted, made * 5 / 4);

@@ -3,9 +3,11 @@
 #include <memory>
 #include <utility>
 
+#include "document/layer_band_build.h"
 #include "document/manga_engine.h"
 #include "formats/images/bmp_tiles.h"
 #include "formats/images/form_open_radiance.h"
+#include "formats/images/jpeg_file.h"
 #include "formats/images/load_image_file.h"
 #include "formats/images/picture_failure.h"
 #include "formats/images/png_file.h"
@@ -38,20 +40,37 @@ bool Show(COpenHost* host, const std::string& path, bool recent, int32_t dpi, Fi
     return host->ShowDocument(std::move(document), path, recent);
 }
 
+// A new document whose one layer is the grid a reader filled through the build, in a new window
+// named by the path; the layer's levels and histograms were made as the rows came.
+bool ShowBuilt(COpenHost* host, const std::string& path, bool recent, int32_t dpi, CLayerBandBuild& build) {
+    return Show(host, path, recent, dpi, [&](CMangaEngine& d) { return build.MakeDocument(&d); });
+}
+
 bool OpenTiff(COpenHost* host, const std::string& path, bool recent) {
     CImageTile32 plane32;
     CImageTile8 plane8;
     CImageTile1 plane1;
+    CLayerBandBuild build32(&plane32), build8(&plane8), build1(&plane1);
     int32_t dpi = kDefaultDpi, depth = 0;
     {
         CReading reading(host);
-        if (!ReadTiff(&plane32, &plane8, &plane1, &dpi, &depth, path, GetProgramProgress())) return false;
+        // Only the plane of the file's depth is sized and filled.
+        const TTileRowDone done = [&](int32_t row) {
+            (plane32.tilesDown ? build32 : plane8.tilesDown ? build8 : build1).TileRowDone(row);
+        };
+        if (!ReadTiff(&plane32, &plane8, &plane1, &dpi, &depth, path, GetProgramProgress(), done)) return false;
     }
-    return Show(host, path, recent, dpi, [&](CMangaEngine& d) {
-        return depth == 24  ? d.NewFromTiles32(std::move(plane32))
-               : depth == 8 ? d.NewFromTiles8(std::move(plane8))
-                            : d.NewFromTiles1(std::move(plane1));
-    });
+    return ShowBuilt(host, path, recent, dpi, depth == 24 ? build32 : depth == 8 ? build8 : build1);
+}
+
+bool OpenJpeg(COpenHost* host, const std::string& path, bool recent) {
+    CImageTile32 plane;
+    CLayerBandBuild build(&plane);
+    {
+        CReading reading(host);
+        if (!build.Read([&] { return ReadJpegTiles32(path, &plane, build.Callback()); })) return false;
+    }
+    return ShowBuilt(host, path, recent, kDefaultDpi, build);
 }
 
 bool OpenBmp(COpenHost* host, const std::string& path, bool recent) {
@@ -86,17 +105,18 @@ bool OpenPng(COpenHost* host, const std::string& path, bool recent) {
     const bool grey = decoder.depth == 8 && decoder.colourType != 3;
     CImageTile32 plane32;
     CImageTile8 plane8;
+    CLayerBandBuild build32(&plane32), build8(&plane8);
     {
         CReading reading(host);
-        const bool read = grey ? ReadPngTiles8(decoder, &plane8, GetProgramProgress())
-                               : ReadPngTiles32(decoder, &plane32, GetProgramProgress());
+        const bool read = grey ? build8.Read([&] {
+            return ReadPngTiles8(decoder, &plane8, GetProgramProgress(), build8.Callback());
+        })
+                               : build32.Read([&] {
+                                     return ReadPngTiles32(decoder, &plane32, GetProgramProgress(), build32.Callback());
+                                 });
         if (!read) return false;
     }
-    return Show(host, path, recent, kDefaultDpi,
-                [&](CMangaEngine& d) {
-                    // The planes just read become the layer; nothing else needs them.
-                    return grey ? d.NewFromTiles8(std::move(plane8)) : d.NewFromTiles32(std::move(plane32));
-                });
+    return ShowBuilt(host, path, recent, kDefaultDpi, grey ? build8 : build32);
 }
 
 EImageOpen OpenHdr(COpenHost* host, const std::string& path, bool recent) {
@@ -131,6 +151,9 @@ EImageOpen OpenPictureDocument(COpenHost* host, const std::string& path, const s
     CPictureUseScope use(EPictureUse::kDocument);
     if (ext == ".hdr") return OpenHdr(host, path, recent);
     bool opened = false;
+    // The loader by extension reads a JPEG file with the same decoder: a file refused here is refused.
+    if (ext == ".jpg" || ext == ".jpeg")
+        return PictureReadAnswer(OpenJpeg(host, path, recent)) ? EImageOpen::kOpened : EImageOpen::kFailed;
     if (ext == ".tif" || ext == ".tiff") opened = OpenTiff(host, path, recent);
     else if (ext == ".bmp") opened = OpenBmp(host, path, recent);
     else if (ext == ".png") opened = OpenPng(host, path, recent);

@@ -4,17 +4,25 @@
 #include "formats/native/picture_open.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "document/manga_layer.h"
 #include "formats/images/bmp_tiles.h"
 #include "formats/images/form_open_radiance.h"
 #include "formats/images/hostile_pictures_test_util.h"
 #include "formats/images/jpeg_file.h"
+#include "formats/images/load_image_file.h"
 #include "formats/images/png_file.h"
 #include "formats/images/tiff_file.h"
 #include "formats/native/front_end_test_util.h"
+#include "image/parallel_for.h"
+#include "image/tile_test_util.h"
 #include "platform/forms_button.h"
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
@@ -96,6 +104,136 @@ TEST(PictureOpen, EachKindOpensAsOneLayerAtItsDepthAndResolution) {
     EXPECT_EQ(host.windows[1]->GetLayerAt(0)->tiles1.GetPixel(3, 1), 1);
     EXPECT_EQ(host.windows[7]->GetLayerAt(0)->tiles32.GetPixel(0, 0), 0xFF070809u);
     EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+}
+
+// The layer of a page just opened against that of a document made from a copy of its picture:
+// the same tiles, reduced levels, histograms and thumbnails.
+template <class TGrid>
+void ExpectSameLayer(const CMangaLayer& got, const CMangaLayer& want, const TGrid CMangaLayer::*tiles,
+                     const std::string& what) {
+    using testing_util::SameTiles;
+    ASSERT_EQ(got.kind, want.kind) << what;
+    EXPECT_TRUE(SameTiles(got.*tiles, want.*tiles)) << what;
+    for (int level = 1; level <= 7; ++level) {
+        const bool same = want.kind == CMangaLayer::kKind32 ? SameTiles(*got.mipmap32.levels[level], *want.mipmap32.levels[level])
+                          : want.kind == CMangaLayer::kKind8 ? SameTiles(*got.mipmap8.levels[level], *want.mipmap8.levels[level])
+                                                             : SameTiles(*got.mipmap1.levels[level], *want.mipmap1.levels[level]);
+        EXPECT_TRUE(same) << what << ", level " << level;
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got.histograms[i], want.histograms[i]) << what << ", histogram " << i;
+    EXPECT_EQ(0, std::memcmp(got.thumb32.pixels, want.thumb32.pixels, size_t(want.thumb32.BlockBytes()))) << what;
+    EXPECT_EQ(0, std::memcmp(got.thumb8.pixels, want.thumb8.pixels, size_t(want.thumb8.BlockBytes()))) << what;
+}
+
+// A page opened through each reader, its pixels written once into its tiles and its levels and
+// histograms made as they come, is the document a copy of the picture makes, on one thread and on
+// several: colour PNG with and without alpha, palette and grey PNG, TIFF of each depth and JPEG,
+// five tile rows high with empty and transparent stretches.
+TEST(PictureOpen, PagesOpenAsACopyOfTheirPictureMakesAtEveryThreadCount) {
+    EnsureTestApp();
+    ScratchFolder dir;
+    const std::string d = dir.Path();
+    constexpr int32_t kW = 300, kH = 520;
+    CImageTile32 colour, opaque;
+    CImageTile8 grey;
+    CImageTile1 bits;
+    colour.Resize(kW, kH);
+    opaque.Resize(kW, kH);
+    grey.Resize(kW, kH);
+    bits.Resize(kW, kH);
+    for (int32_t y = 0; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x) {
+            const uint32_t v = uint32_t(x * 2654435761u) ^ uint32_t(y * 40503u);
+            const bool empty = y < 140 && x < 128, see = (x / 40 + y / 40) % 3 == 0;
+            colour.SetPixel(x, y, empty ? 0u : see ? (v & 0x00FFFFFFu) | uint32_t(x & 0x7F) << 24 : v | 0xFF000000u);
+            opaque.SetPixel(x, y, 0xFF000000u | uint32_t(x * 3 + y) << 16 | uint32_t(y * 5) << 8 | (v & 15));
+            grey.SetPixel(x, y, empty ? 0 : uint8_t(v >> 8));
+            bits.SetPixel(x, y, empty ? 0 : (v >> 13) & 1);
+        }
+    }
+    CImage32 image(kW, kH);
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) image.SetPixel(x, y, opaque.GetPixel(x, y));
+    ASSERT_TRUE(SavePngTiles32(d + "/rgba.png", colour, nullptr));
+    ASSERT_TRUE(SavePngTiles24(d + "/rgb.png", opaque, nullptr));
+    ASSERT_TRUE(SavePngTiles8(d + "/grey.png", grey, nullptr));
+    ASSERT_TRUE(SaveTiffTiles24(opaque, 600, d + "/rgb.tif", nullptr));
+    ASSERT_TRUE(SaveTiffTiles8(grey, 600, d + "/grey.tif", nullptr));
+    ASSERT_TRUE(SaveTiffTiles1(bits, 600, d + "/bits.tif", nullptr));
+    ASSERT_TRUE(SaveJpegFile(&image, d + "/page.jpg", 90));
+    // A palette PNG (one of two colours, the first transparent), written here.
+    {
+        std::FILE* f = std::fopen((d + "/palette.png").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, f);
+        png_set_IHDR(png, info, kW, kH, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_color palette[2] = {{10, 20, 30}, {200, 100, 50}};
+        png_byte alpha[1] = {0};
+        png_set_PLTE(png, info, palette, 2);
+        png_set_tRNS(png, info, alpha, 1, nullptr);
+        png_write_info(png, info);
+        std::vector<png_byte> row(kW);
+        for (int32_t y = 0; y < kH; ++y) {
+            for (int32_t x = 0; x < kW; ++x) row[size_t(x)] = png_byte(bits.GetPixel(x, y));
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, info);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+    }
+    // What the pixels of a colour file are, read whole by the loader and written row by row.
+    auto colourOf = [](const std::string& path, const std::string& ext, CImageTile32* grid) {
+        CImage32 read;
+        int32_t dpi = 0;
+        if (!LoadImageFile(read, path, ext, &dpi)) return false;
+        grid->Resize(read.width, read.height);
+        uint32_t* row = grid->GetRowBuffer();
+        for (int32_t y = 0; y < read.height; ++y) {
+            std::memcpy(row, read.GetPixelPtr(0, y), size_t(read.width) * 4);
+            grid->WriteRowSpan(row, 0, y, read.width);
+        }
+        return true;
+    };
+    struct Case {
+        const char* file;
+        uint8_t kind;
+    };
+    const Case cases[] = {{"/rgba.png", CMangaLayer::kKind32}, {"/rgb.png", CMangaLayer::kKind32},
+                          {"/palette.png", CMangaLayer::kKind32}, {"/grey.png", CMangaLayer::kKind8},
+                          {"/rgb.tif", CMangaLayer::kKind32}, {"/grey.tif", CMangaLayer::kKind8},
+                          {"/bits.tif", CMangaLayer::kKind1}, {"/page.jpg", CMangaLayer::kKind32}};
+    for (const Case& c : cases) {
+        const std::string path = d + c.file, ext = path.substr(path.rfind('.'));
+        CMangaEngine want(nullptr, nullptr);
+        if (c.kind == CMangaLayer::kKind32) {
+            CImageTile32 picture;
+            ASSERT_TRUE(colourOf(path, ext, &picture)) << c.file;
+            ASSERT_EQ(picture.width, uint32_t(kW)) << c.file;
+            want.NewFromTiles32(picture);
+        } else if (c.kind == CMangaLayer::kKind8) {
+            want.NewFromTiles8(grey);
+        } else {
+            want.NewFromTiles1(bits);
+        }
+        for (const int32_t threads : {1, 3}) {
+            SetWorkerThreadCount(threads);
+            PictureHost host;
+            ASSERT_TRUE(OpenDocument(&host, path, false)) << c.file;
+            ASSERT_EQ(host.windows.size(), 1u) << c.file;
+            const CMangaLayer& got = *host.windows[0]->GetLayerAt(0);
+            const std::string what = std::string(c.file) + " on " + std::to_string(threads) + " threads";
+            if (c.kind == CMangaLayer::kKind32)
+                ExpectSameLayer(got, *want.GetLayerAt(0), &CMangaLayer::tiles32, what);
+            else if (c.kind == CMangaLayer::kKind8)
+                ExpectSameLayer(got, *want.GetLayerAt(0), &CMangaLayer::tiles8, what);
+            else
+                ExpectSameLayer(got, *want.GetLayerAt(0), &CMangaLayer::tiles1, what);
+        }
+        SetWorkerThreadCount(1);
+    }
 }
 
 TEST(PictureOpen, RadianceFilesOpenThroughTheExposureDialog) {

@@ -1,0 +1,170 @@
+#include "document/layer_band_build.h"
+
+#include <algorithm>
+
+#include "document/manga_engine.h"
+#include "document/manga_layer.h"
+#include "image/parallel_for.h"
+#include "image/picture_size_note.h"
+
+namespace tavu {
+
+CLayerBandBuild::CLayerBandBuild(CImageTile32* grid) : grid32_(grid), counters_(true) { mipmap32_.SetLevel0(grid); }
+
+CLayerBandBuild::CLayerBandBuild(CImageTile8* grid) : grid8_(grid), counters_(false) { mipmap8_.SetLevel0(grid); }
+
+CLayerBandBuild::CLayerBandBuild(CImageTile1* grid) : grid1_(grid), counters_(false) { mipmap1_.SetLevel0(grid); }
+
+void CLayerBandBuild::Start() {
+    if (grid32_) {
+        mipmap32_.ResizeLevels();
+        tilesAcross_ = grid32_->tilesAcross;
+        tilesDown_ = grid32_->tilesDown;
+    } else if (grid8_) {
+        mipmap8_.ResizeLevels();
+        tilesAcross_ = grid8_->tilesAcross;
+        tilesDown_ = grid8_->tilesDown;
+    } else {
+        mipmap1_.ResizeLevels();
+        tilesAcross_ = grid1_->tilesAcross;
+        tilesDown_ = grid1_->tilesDown;
+    }
+    const size_t pairs = size_t((tilesDown_ + 1) / 2);
+    pairsDone_ = std::make_unique<std::atomic<int32_t>[]>(pairs);
+    for (size_t j = 0; j < pairs; ++j) pairsDone_[j] = 0;
+}
+
+bool CLayerBandBuild::Read(const std::function<bool()>& read) {
+    const int32_t threads = GetWorkerThreadCount();
+    if (threads <= 1) return read();
+    beside_ = true;
+    readEnded_ = false;
+    bool result = false;
+    // Every thread but the reader's takes pairs as they come.
+    ParallelBeside(
+        threads - 1, [this](int32_t) { BuildPairsAsRead(); },
+        [&] {
+            // The threads waiting for pairs are let go however the reader ends.
+            struct TEnd {
+                CLayerBandBuild* build;
+                ~TEnd() {
+                    std::lock_guard<std::mutex> hold(build->pairsLock_);
+                    build->readEnded_ = true;
+                    build->pairsReady_.notify_all();
+                }
+            } end{this};
+            result = read();
+        });
+    beside_ = false;
+    return result;
+}
+
+void CLayerBandBuild::BuildPairsAsRead() {
+    for (;;) {
+        int32_t first;
+        {
+            std::unique_lock<std::mutex> hold(pairsLock_);
+            pairsReady_.wait(hold, [this] { return !readyPairs_.empty() || readEnded_; });
+            if (readyPairs_.empty()) return;
+            first = readyPairs_.front();
+            readyPairs_.pop_front();
+        }
+        BuildRows(first, std::min(first + 1, tilesDown_ - 1));
+    }
+}
+
+void CLayerBandBuild::TileRowDone(int32_t row) {
+    std::call_once(started_, [this] { Start(); });
+    if (row < 0 || row >= tilesDown_) return;
+    // A level-1 tile lies over two tile rows: the second of a pair to be done builds both.
+    const int32_t first = row & ~1, last = std::min(first + 1, tilesDown_ - 1);
+    if (pairsDone_[size_t(first / 2)].fetch_add(1) + 1 != last - first + 1) return;
+    if (!beside_) {
+        BuildRows(first, last);
+        return;
+    }
+    // The level-1 tiles the threads beside the reader may make are made on the reader's thread.
+    ReserveLevel1Row();
+    std::lock_guard<std::mutex> hold(pairsLock_);
+    readyPairs_.push_back(first);
+    pairsReady_.notify_one();
+}
+
+void CLayerBandBuild::ReserveLevel1Row() {
+    if (grid32_) CImageTile32::ReserveTiles(mipmap32_.levels[1]->tilesAcross);
+    else CImageTile8::ReserveTiles(grid8_ ? mipmap8_.levels[1]->tilesAcross : mipmap1_.levels[1]->tilesAcross);
+}
+
+void CLayerBandBuild::BuildRows(int32_t first, int32_t last) {
+    const int32_t across = tilesAcross_;
+    const int32_t levelRow = first / 2;
+    // The level-1 tiles the pieces may make on the worker threads are made here.
+    if (GetWorkerThreadCount() > 1 && !beside_) ReserveLevel1Row();
+    // Each piece takes two tile columns: their tiles' counts, and the level-1 tile over them.
+    // Pieces of the same rows touch different tiles, so any thread may take any.
+    ParallelFor((across + 1) / 2, [&](int32_t i) {
+        if (!grid1_) {
+            counters_.With([&](CHistogramCounter& counter) {
+                for (int32_t r = first; r <= last; ++r) {
+                    for (int32_t c = 2 * i; c <= 2 * i + 1 && c < across; ++c) {
+                        if (grid32_) {
+                            if (const CImage32* tile = grid32_->GetTile(c, r))
+                                CMangaLayer::CountTileHistograms(*tile, counter);
+                        } else if (const CImage8* tile = grid8_->GetTile(c, r)) {
+                            CMangaLayer::CountTileHistograms(*tile, counter);
+                        }
+                    }
+                }
+            });
+        }
+        if (grid32_) {
+            const CImageTile32* level1 = mipmap32_.levels[1];
+            if (i < level1->tilesAcross && levelRow < level1->tilesDown) mipmap32_.ReduceLevel1Tile(i, levelRow);
+        } else if (grid8_) {
+            const CImageTile8* level1 = mipmap8_.levels[1];
+            if (i < level1->tilesAcross && levelRow < level1->tilesDown) mipmap8_.ReduceLevel1Tile(i, levelRow);
+        } else {
+            const CImageTile8* level1 = mipmap1_.levels[1];
+            if (i < level1->tilesAcross && levelRow < level1->tilesDown) mipmap1_.ReduceLevel1Tile(i, levelRow);
+        }
+    });
+}
+
+void CLayerBandBuild::HandTo(CMangaLayer* layer) {
+    std::call_once(started_, [this] { Start(); });
+    if (grid32_) {
+        mipmap32_.RebuildLevelsAbove1();
+        layer->tiles32.TakeFrom(*grid32_);
+        layer->mipmap32.SwapReducedLevels(mipmap32_);
+    } else if (grid8_) {
+        mipmap8_.RebuildLevelsAbove1();
+        layer->tiles8.TakeFrom(*grid8_);
+        layer->mipmap8.SwapReducedLevels(mipmap8_);
+    } else {
+        mipmap1_.RebuildLevelsAbove1();
+        layer->tiles1.TakeFrom(*grid1_);
+        layer->mipmap1.SwapReducedLevels(mipmap1_);
+    }
+    CImageTile32::EndTileReserve();
+    CImageTile8::EndTileReserve();
+    // What UpdatePreviews makes besides the levels, then the histograms from the counts.
+    layer->ResizeThumbnail();
+    layer->UpdateThumbnail();
+    layer->UpdateHalftoneTiles();
+    layer->SetHistograms(counters_);
+}
+
+bool CLayerBandBuild::MakeDocument(CMangaEngine* document) {
+    const uint32_t w = grid32_ ? grid32_->width : grid8_ ? grid8_->width : grid1_->width;
+    const uint32_t h = grid32_ ? grid32_->height : grid8_ ? grid8_->height : grid1_->height;
+    const CPictureSizeNote note{int64_t(w), int64_t(h)};
+    const uint8_t kind = grid32_ ? CMangaLayer::kKind32 : grid8_ ? CMangaLayer::kKind8 : CMangaLayer::kKind1;
+    document->NewDocument(int32_t(w), int32_t(h), kind);
+    CMangaLayer* layer = document->GetActiveLayer();
+    if (!layer) return false;
+    HandTo(layer);
+    document->SetActiveLayerCopyingLater(document->GetActiveLayerIndex());
+    return true;
+}
+
+}  // namespace tavu
