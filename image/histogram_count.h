@@ -31,8 +31,8 @@ void Histogram8(uint32_t* bins, const CImage8& image);
 // sums are the same.
 class CHistogramCounter {
 public:
-    // Counts of 32-bit pixels (HistogramRGB) or of 8-bit values (Histogram8): 3 or 1 tables of
-    // 65536 counters.
+    // Counts of 32-bit pixels (HistogramRGB) or of 8-bit values (Histogram8): 4 tables (red,
+    // green, blue, and grey for all three) or 1 of 65536 counters.
     explicit CHistogramCounter(bool rgb);
 
     // HistogramRGB of n pixels.

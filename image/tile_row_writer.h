@@ -4,12 +4,14 @@
 // without clearing, since its rows are written after, and only what nothing writes is cleared: the
 // rows above a tile's first non-zero row (they were all 0) and, in the last tile row, the rows past
 // the height. The grid ends as WriteRowSpan of every row would leave it: no tile where a tile
-// row's column holds only zeros. As each tile row is complete, the callback gets its index.
+// row's column holds only zeros. As each tile row is complete, the callback gets its index; a
+// callback that asks for them also gets each row, whole, while it is still in the nearest cache.
 #pragma once
 
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -20,8 +22,30 @@
 
 namespace tavu {
 
-// Called with the index of each tile row once all its rows are in the grid.
-using TTileRowDone = std::function<void(int32_t tileRow)>;
+// What a reader tells of the rows it stores: the index of each tile row once all its rows are in
+// the grid and, when `row` is set, each row y as soon as it is complete in the row buffer (pixel x
+// at position x, zeros past the width), on the thread that stores it, before its tile row is
+// told. Made from a plain callable of the tile row, or from both.
+class TTileRowDone {
+public:
+    using TileRow = std::function<void(int32_t tileRow)>;
+    using Row = std::function<void(int32_t y, const void* row)>;
+
+    TTileRowDone() = default;
+    TTileRowDone(std::nullptr_t) {}
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&, int32_t> &&
+                                                !std::is_same_v<std::decay_t<F>, TTileRowDone>>>
+    TTileRowDone(F tileRow) : tileRow_(std::move(tileRow)) {}
+    TTileRowDone(TileRow tileRow, Row row) : tileRow_(std::move(tileRow)), row_(std::move(row)) {}
+
+    explicit operator bool() const { return bool(tileRow_); }
+    void operator()(int32_t tileRow) const { tileRow_(tileRow); }
+    const Row& row() const { return row_; }
+
+private:
+    TileRow tileRow_;
+    Row row_;
+};
 
 template <class Grid>
 class CTileRowWriter {
@@ -66,6 +90,7 @@ public:
             }
             CopyOut(reinterpret_cast<uint8_t*>(tile->pixels) + offset, in);
         }
+        if (done_.row()) done_.row()(y, row_.data());
         const bool last = uint32_t(y) + 1 == grid_->height;
         if ((y & kMask) != kMask && !last) return;
         if (last && (y & kMask) != kMask) {
