@@ -104,45 +104,45 @@ void CLayerBandBuild::TileRowDone(int32_t row) {
 
 namespace {
 
-// Row y of level 0 into level 1 through its writer: an odd row with the even row before it gives
-// level-1 row y / 2; a picture one row high has a zero row under its only one. levelWidth results
-// take 2 * levelWidth pixels of each row, which lie within the row buffer, zeros past the width.
+// Level-1 row y / 2 from rows y - 1 and y of level 0 (odd y), through the level's writer; a picture
+// one row high has a zero row under its only one. Level 1 is half as wide, rounded down (at least
+// one pixel): its results take 2 * width pixels of each row, which lie within the row buffer,
+// zeros past the picture's width.
 template <class Grid, class Reduce>
-void ReduceRowInto(CTileRowWriter<Grid>& writer, const Grid& level1, std::vector<uint8_t>& evenRow, int32_t y,
-                   uint32_t height, const typename Grid::RowUnit* row, Reduce reduce) {
+void ReduceRowInto(CTileRowWriter<Grid>& writer, const Grid& level1, int32_t y, uint32_t height,
+                   const typename Grid::RowUnit* row, const void* above, Reduce reduce) {
     using Unit = typename Grid::RowUnit;
-    const int32_t levelWidth = int32_t(level1.width);
-    const size_t bytes = size_t(2 * levelWidth) * sizeof(Unit);
-    if ((y & 1) == 0 && height > 1) {
-        evenRow.assign(reinterpret_cast<const uint8_t*>(row), reinterpret_cast<const uint8_t*>(row) + bytes);
-        return;
-    }
-    if (height == 1) evenRow.assign(bytes, 0);
     const int32_t levelRow = y >> 1;
     if (uint32_t(levelRow) >= level1.height) return;
-    const Unit* above = reinterpret_cast<const Unit*>(evenRow.data());
-    const Unit* below = row;
-    if (height == 1) std::swap(above, below);
-    reduce(above, below, writer.Row(), levelWidth);
+    const int32_t levelWidth = int32_t(level1.width);
+    if (height == 1) {
+        const std::vector<Unit> zeros(size_t(2 * levelWidth), Unit(0));
+        reduce(row, zeros.data(), writer.Row(), levelWidth);
+    } else if (y & 1) {
+        if (!above) throw std::logic_error("an odd row of a picture came without the row above it");
+        reduce(static_cast<const Unit*>(above), row, writer.Row(), levelWidth);
+    } else {
+        return;
+    }
     writer.Store(levelRow);
 }
 
 }  // namespace
 
-void CLayerBandBuild::RowStored(int32_t y, const void* row) {
+void CLayerBandBuild::RowStored(int32_t y, const void* row, const void* above) {
     std::call_once(started_, [this] { Start(); });
     if (!byRows_) return;
     // Only one reader thread stores rows here, each once and in order.
     if (y != rowsStored_) throw std::logic_error("the rows of a picture came out of order");
+    if (!rowCounter_) rowCounter_ = &counters_.Own();
     if (grid32_) {
         const auto* pixels = static_cast<const uint32_t*>(row);
-        counters_.With([&](CHistogramCounter& counter) { counter.CountRGB(pixels, grid32_->width); });
-        ReduceRowInto(*level1Writer32_, *mipmap32_.levels[1], evenRow_, y, grid32_->height, pixels,
-                      ReduceRowPair32);
+        rowCounter_->CountRGB(pixels, grid32_->width);
+        ReduceRowInto(*level1Writer32_, *mipmap32_.levels[1], y, grid32_->height, pixels, above, ReduceRowPair32);
     } else {
         const auto* values = static_cast<const uint8_t*>(row);
-        counters_.With([&](CHistogramCounter& counter) { counter.Count8(values, grid8_->width); });
-        ReduceRowInto(*level1Writer8_, *mipmap8_.levels[1], evenRow_, y, grid8_->height, values, ReduceRowPair8);
+        rowCounter_->Count8(values, grid8_->width);
+        ReduceRowInto(*level1Writer8_, *mipmap8_.levels[1], y, grid8_->height, values, above, ReduceRowPair8);
     }
     ++rowsStored_;
 }

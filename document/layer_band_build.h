@@ -54,12 +54,14 @@ public:
     void TileRowDone(int32_t row);
     // TileRowDone as a reader's callback, which also hands over each row as it is stored.
     TTileRowDone Callback() {
-        return TTileRowDone([this](int32_t row) { TileRowDone(row); },
-                            [this](int32_t y, const void* row) { RowStored(y, row); });
+        return TTileRowDone(
+            [this](int32_t row) { TileRowDone(row); },
+            [this](int32_t y, const void* row, const void* above) { RowStored(y, row, above); });
     }
-    // Row y of the grid, whole (pixel x at x, zeros past the width), just stored; rows come in
-    // order from the first. Used with one worker thread only; otherwise the tile rows are worked on.
-    void RowStored(int32_t y, const void* row);
+    // Row y of the grid, whole (pixel x at x, zeros past the width), just stored, with row y - 1
+    // when the reader still has it; rows come in order from the first, and an odd row always with
+    // the one above. Used with one worker thread only; otherwise the tile rows are worked on.
+    void RowStored(int32_t y, const void* row, const void* above);
 
     // Once every tile row is done: the layer, empty, of the grid's kind and size, takes the grid's
     // tiles (leaving the grid empty), the levels and the counts, and makes its thumbnails.
@@ -99,11 +101,10 @@ private:
     std::unique_ptr<std::atomic<int32_t>[]> pairsDone_;
     CHistogramCounters counters_;
     // Whether the rows are worked on as they come (decided when the work starts), and how many
-    // have come; level 1 is then written row by row, and an even row is kept until the odd one
-    // after it comes.
+    // have come; level 1 is then written row by row, into the counter kept for them.
     bool byRows_ = false;
     int32_t rowsStored_ = 0;
-    std::vector<uint8_t> evenRow_;
+    CHistogramCounter* rowCounter_ = nullptr;
     std::optional<CTileRowWriter<CImageTile32>> level1Writer32_;
     std::optional<CTileRowWriter<CImageTile8>> level1Writer8_;
     // Inside Read with threads beside the reader: the first rows of the pairs complete and not yet

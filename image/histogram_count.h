@@ -72,6 +72,9 @@ public:
         count(*counter);
         Give(counter);
     }
+    // A counter of its own for a caller that counts on one thread for as long as the counters
+    // live (a picture's rows as they are read); counted with the others.
+    CHistogramCounter& Own() { return *Take(); }
     // The counts of every counter added to bins, 4 x 256 in the order of a layer's histograms:
     // red, green and blue into the last three, 8-bit values into the first.
     void AddTo(uint32_t* bins) const;
