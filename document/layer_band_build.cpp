@@ -1,9 +1,11 @@
 #include "document/layer_band_build.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "image/mipmap_reduce.h"
 #include "image/parallel_for.h"
 #include "image/picture_size_note.h"
 
@@ -29,6 +31,10 @@ void CLayerBandBuild::Start() {
         tilesAcross_ = grid1_->tilesAcross;
         tilesDown_ = grid1_->tilesDown;
     }
+    // With one worker thread the rows come in order on the reader's thread.
+    byRows_ = !grid1_ && GetWorkerThreadCount() <= 1;
+    if (byRows_ && grid32_) level1Writer32_.emplace(mipmap32_.levels[1], nullptr);
+    if (byRows_ && grid8_) level1Writer8_.emplace(mipmap8_.levels[1], nullptr);
     const size_t pairs = size_t((tilesDown_ + 1) / 2);
     pairsDone_ = std::make_unique<std::atomic<int32_t>[]>(pairs);
     for (size_t j = 0; j < pairs; ++j) pairsDone_[j] = 0;
@@ -79,6 +85,12 @@ void CLayerBandBuild::TileRowDone(int32_t row) {
     // A level-1 tile lies over two tile rows: the second of a pair to be done builds both.
     const int32_t first = row & ~1, last = std::min(first + 1, tilesDown_ - 1);
     if (pairsDone_[size_t(first / 2)].fetch_add(1) + 1 != last - first + 1) return;
+    // Rows that came one by one have been counted and reduced (a reader that gives none, such as
+    // that of an interlaced PNG, leaves the work to the tiles).
+    if (byRows_ && rowsStored_ > 0) {
+        FinishRowsOfPair(first, last);
+        return;
+    }
     if (!beside_) {
         BuildRows(first, last);
         return;
@@ -88,6 +100,66 @@ void CLayerBandBuild::TileRowDone(int32_t row) {
     std::lock_guard<std::mutex> hold(pairsLock_);
     readyPairs_.push_back(first);
     pairsReady_.notify_one();
+}
+
+namespace {
+
+// Level-1 row y / 2 from rows y - 1 and y of level 0 (odd y), through the level's writer; a picture
+// one row high has a zero row under its only one. Level 1 is half as wide, rounded down (at least
+// one pixel): its results take 2 * width pixels of each row, which lie within the row buffer,
+// zeros past the picture's width.
+template <class Grid, class Reduce>
+void ReduceRowInto(CTileRowWriter<Grid>& writer, const Grid& level1, int32_t y, uint32_t height,
+                   const typename Grid::RowUnit* row, const void* above, Reduce reduce) {
+    using Unit = typename Grid::RowUnit;
+    const int32_t levelRow = y >> 1;
+    if (uint32_t(levelRow) >= level1.height) return;
+    const int32_t levelWidth = int32_t(level1.width);
+    if (height == 1) {
+        const std::vector<Unit> zeros(size_t(2 * levelWidth), Unit(0));
+        reduce(row, zeros.data(), writer.Row(), levelWidth);
+    } else if (y & 1) {
+        if (!above) throw std::logic_error("an odd row of a picture came without the row above it");
+        reduce(static_cast<const Unit*>(above), row, writer.Row(), levelWidth);
+    } else {
+        return;
+    }
+    writer.Store(levelRow);
+}
+
+}  // namespace
+
+void CLayerBandBuild::RowStored(int32_t y, const void* row, const void* above) {
+    std::call_once(started_, [this] { Start(); });
+    if (!byRows_) return;
+    // Only one reader thread stores rows here, each once and in order.
+    if (y != rowsStored_) throw std::logic_error("the rows of a picture came out of order");
+    if (!rowCounter_) rowCounter_ = &counters_.Own();
+    if (grid32_) {
+        const auto* pixels = static_cast<const uint32_t*>(row);
+        rowCounter_->CountRGB(pixels, grid32_->width);
+        ReduceRowInto(*level1Writer32_, *mipmap32_.levels[1], y, grid32_->height, pixels, above, ReduceRowPair32);
+    } else {
+        const auto* values = static_cast<const uint8_t*>(row);
+        rowCounter_->Count8(values, grid8_->width);
+        ReduceRowInto(*level1Writer8_, *mipmap8_.levels[1], y, grid8_->height, values, above, ReduceRowPair8);
+    }
+    ++rowsStored_;
+}
+
+void CLayerBandBuild::FinishRowsOfPair(int32_t first, int32_t last) {
+    const uint32_t height = grid32_ ? grid32_->height : grid8_->height;
+    const int64_t end = std::min<int64_t>(height, int64_t(last + 1) * CImageTile32::kTileSize);
+    if (rowsStored_ < end) throw std::logic_error("a tile row was done before its rows were stored");
+    if (!grid32_) return;
+    const CImageTile32* level1 = mipmap32_.levels[1];
+    for (int32_t r = first; r <= last; ++r)
+        for (int32_t c = 0; c < tilesAcross_; ++c) {
+            const CImage32* tile = grid32_->GetTile(c, r);
+            const uint32_t p = tile ? tile->pixels[0] : 0;
+            if (p != 0 && (p >> 24) == 0 && c / 2 < level1->tilesAcross && first / 2 < level1->tilesDown)
+                mipmap32_.ReduceLevel1Tile(c / 2, first / 2);
+        }
 }
 
 void CLayerBandBuild::ReserveLevel1Row() {
@@ -152,6 +224,15 @@ void CLayerBandBuild::HandTo(CMangaLayer* layer) {
     layer->UpdateThumbnail();
     layer->UpdateHalftoneTiles();
     layer->SetHistograms(counters_);
+    // Rows counted one by one hold only the pixels inside the picture: an 8-bit layer counts every
+    // pixel of its tiles, and nothing outside them, where all is 0.
+    if (byRows_ && rowsStored_ > 0 && layer->kind == CMangaLayer::kKind8) {
+        std::vector<uint32_t>& levels = layer->histograms[0];
+        uint64_t others = 0;
+        for (size_t v = 1; v < levels.size(); ++v) others += levels[v];
+        levels[0] = uint32_t(uint64_t(layer->tiles8.CountTiles()) * CImageTile8::kTileSize * CImageTile8::kTileSize -
+                             others);
+    }
 }
 
 bool CLayerBandBuild::MakeDocument(CMangaEngine* document) {

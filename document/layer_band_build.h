@@ -4,7 +4,9 @@
 // picture follows the read. A reader that reads on
 // one thread does so through Read, and the pairs are then worked on by the other worker threads
 // beside it; one that reads on several threads hands over its tile rows itself, and each pair is
-// worked on by the thread that completes it. The document then takes the grid, the levels and the
+// worked on by the thread that completes it. With only one worker thread, the rows of a 32-bit or
+// 8-bit grid are counted and reduced one by one as the reader stores them, while they are still in
+// the nearest cache: the tiles are not read again. The document then takes the grid, the levels and the
 // counts as they are, and the layer ends as a copy of the grid (CMangaEngine::NewFromTiles32 and
 // the others) would make it, at every count of threads; only the active layer's copy is left to
 // its first use.
@@ -17,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "image/histogram_count.h"
 #include "image/image_tile.h"
@@ -48,10 +52,16 @@ public:
     // threads); a pair of rows is worked on by whichever thread completes it, or, inside Read, by
     // the threads beside the reader.
     void TileRowDone(int32_t row);
-    // TileRowDone as a reader's callback.
+    // TileRowDone as a reader's callback, which also hands over each row as it is stored.
     TTileRowDone Callback() {
-        return [this](int32_t row) { TileRowDone(row); };
+        return TTileRowDone(
+            [this](int32_t row) { TileRowDone(row); },
+            [this](int32_t y, const void* row, const void* above) { RowStored(y, row, above); });
     }
+    // Row y of the grid, whole (pixel x at x, zeros past the width), just stored, with row y - 1
+    // when the reader still has it; rows come in order from the first, and an odd row always with
+    // the one above. Used with one worker thread only; otherwise the tile rows are worked on.
+    void RowStored(int32_t y, const void* row, const void* above);
 
     // Once every tile row is done: the layer, empty, of the grid's kind and size, takes the grid's
     // tiles (leaving the grid empty), the levels and the counts, and makes its thumbnails.
@@ -66,6 +76,11 @@ private:
     // The tiles of tile rows `first` to `last` (one or two): their counts, and tile row first / 2
     // of level 1.
     void BuildRows(int32_t first, int32_t last);
+    // The pair of tile rows `first` to `last` once complete, when its rows were counted and
+    // reduced as they came: a level-0 tile of one colour without alpha (not 0) fills its quadrant
+    // of level 1 with that colour, which no mean of its pixels gives, so its level-1 tile is made
+    // again from the tiles.
+    void FinishRowsOfPair(int32_t first, int32_t last);
     // Inside Read, on a worker thread: the pairs as the reader completes them, until it has ended.
     void BuildPairsAsRead();
     // As many level-1 tiles as a tile row of level 1 holds made ready on the calling thread, when
@@ -85,6 +100,13 @@ private:
     // How many tile rows of each pair are done.
     std::unique_ptr<std::atomic<int32_t>[]> pairsDone_;
     CHistogramCounters counters_;
+    // Whether the rows are worked on as they come (decided when the work starts), and how many
+    // have come; level 1 is then written row by row, into the counter kept for them.
+    bool byRows_ = false;
+    int32_t rowsStored_ = 0;
+    CHistogramCounter* rowCounter_ = nullptr;
+    std::optional<CTileRowWriter<CImageTile32>> level1Writer32_;
+    std::optional<CTileRowWriter<CImageTile8>> level1Writer8_;
     // Inside Read with threads beside the reader: the first rows of the pairs complete and not yet
     // taken, and whether the reader has ended.
     bool beside_ = false;

@@ -73,14 +73,14 @@ bool SameImage(const CImageBase& a, const void* ap, const CImageBase& b, const v
     return a.width == b.width && a.height == b.height && std::memcmp(ap, bp, bytes) == 0;
 }
 
-// A picture read tile row by tile row through the build becomes the document a copy of the same
-// grid makes: the same tiles, reduced levels, thumbnails and histograms, on one worker thread and
-// on several, read through the build (the pairs worked on beside the reader) or handed over row
-// by row, with an odd number of tile rows; the active layer's copy is made only at its first use,
-// and then holds the picture.
-TYPED_TEST(LayerBandBuild, GivesTheDocumentACopyOfTheGridGives) {
-    using Grid = TypeParam;
-    constexpr int32_t kW = 1500, kH = 1100;
+// A picture of kW x kH read tile row by tile row through the build becomes the document a copy of
+// the same grid makes: the same tiles, reduced levels, thumbnails and histograms, on one worker
+// thread (the rows counted and reduced as they come) and on several, read through the build (the
+// pairs worked on beside the reader) or handed over row by row; the active layer's copy is made
+// only at its first use, and then holds the picture.
+template <class Grid>
+void ExpectBuildGivesTheCopy(int32_t kW, int32_t kH) {
+    SCOPED_TRACE(std::to_string(kW) + " x " + std::to_string(kH));
     Grid picture;
     picture.Resize(kW, kH);
     std::vector<typename Grid::RowUnit> row(size_t(picture.RowBufferBytes()) / sizeof(typename Grid::RowUnit) + 1);
@@ -134,11 +134,22 @@ TYPED_TEST(LayerBandBuild, GivesTheDocumentACopyOfTheGridGives) {
                               size_t(want.thumb32.BlockBytes())));
         EXPECT_TRUE(SameImage(got.thumb8, got.thumb8.pixels, want.thumb8, want.thumb8.pixels,
                               size_t(want.thumb8.BlockBytes())));
-        EXPECT_LT(built.GetMemoryUsage(), copied.GetMemoryUsage()) << "the copy waits for its first use";
+        // (A picture of a few pixels weighs too little to tell.)
+        if (int64_t(kW) * kH > 16384)
+            EXPECT_LT(built.GetMemoryUsage(), copied.GetMemoryUsage()) << "the copy waits for its first use";
         EXPECT_TRUE(SameTiles(CopyOf<Grid>(built), GridOf<Grid>(want))) << threads;
         EXPECT_EQ(built.GetMemoryUsage(), copied.GetMemoryUsage());
     }
     SetWorkerThreadCount(1);
+}
+
+// With an odd number of tile rows and of tile columns.
+TYPED_TEST(LayerBandBuild, GivesTheDocumentACopyOfTheGridGives) { ExpectBuildGivesTheCopy<TypeParam>(1500, 1100); }
+
+// Pictures one pixel wide or high, and of odd sizes, whose last row or column has no partner.
+TYPED_TEST(LayerBandBuild, SmallAndOddPicturesGiveTheCopyToo) {
+    const int32_t sizes[][2] = {{1, 1}, {1, 5}, {5, 1}, {3, 3}, {129, 257}, {255, 131}};
+    for (const auto& size : sizes) ExpectBuildGivesTheCopy<TypeParam>(size[0], size[1]);
 }
 
 }  // namespace

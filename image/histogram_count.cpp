@@ -60,7 +60,8 @@ inline void CountSingle(uint32_t* singles, uint32_t pixel) {
 // The blocks of sixteen pixels of CountRGB, on AVX2. A block of pixels with alpha becomes, with one
 // shuffle per four pixels, the 16-bit indices of the counters of its neighbours' value pairs, blue,
 // green and red in turn (the first pixel's value in the low byte, which only exchanges the sides
-// of a table).
+// of a table). A block of grey pixels (red, green and blue equal: scans, inked pages) counts its
+// blue pairs alone, in a fourth table that counts for all three channels.
 SORVEL_TARGET_AVX2 void CountBlocksAvx2(uint32_t* pairs, uint32_t* singles, const uint32_t* pixels, int64_t blocks) {
     const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 8, 12, 9, 13, 10, 14, -1, -1, -1, -1,  //
                                            0, 4, 1, 5, 2, 6, 8, 12, 9, 13, 10, 14, -1, -1, -1, -1);
@@ -68,6 +69,8 @@ SORVEL_TARGET_AVX2 void CountBlocksAvx2(uint32_t* pairs, uint32_t* singles, cons
     uint32_t* red = pairs;
     uint32_t* green = pairs + kPairs;
     uint32_t* blue = pairs + 2 * kPairs;
+    uint32_t* grey = pairs + 3 * kPairs;
+    const __m256i colour = _mm256_set1_epi32(0xFFFF);
     alignas(32) uint16_t index[32];
     for (int64_t b = 0; b < blocks; ++b) {
         const uint32_t* p = pixels + b * kRun;
@@ -87,6 +90,18 @@ SORVEL_TARGET_AVX2 void CountBlocksAvx2(uint32_t* pairs, uint32_t* singles, cons
         }
         _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_shuffle_epi8(low, order));
         _mm256_store_si256(reinterpret_cast<__m256i*>(index + 16), _mm256_shuffle_epi8(high, order));
+        // Grey where each channel equals the one above it: v ^ (v >> 8) has no bits in its low half.
+        const __m256i spread = _mm256_and_si256(
+            _mm256_or_si256(_mm256_xor_si256(low, _mm256_srli_epi32(low, 8)),
+                            _mm256_xor_si256(high, _mm256_srli_epi32(high, 8))),
+            colour);
+        if (_mm256_testz_si256(spread, spread)) {
+            for (int k = 0; k < 32; k += 8) {
+                ++grey[index[k]];
+                ++grey[index[k + 3]];
+            }
+            continue;
+        }
         for (int k = 0; k < 32; k += 8) {
             ++blue[index[k]];
             ++green[index[k + 1]];
@@ -146,7 +161,7 @@ CHistogramCounter::CHistogramCounter(bool rgb) : rgb_(rgb), singles_(rgb ? 3 * 2
 
 bool CHistogramCounter::UsePairs(int64_t n) {
     counted_ += n;
-    if (pairs_.empty() && counted_ >= kPairsFrom) pairs_.assign(rgb_ ? 3 * kPairs : kPairs, 0);
+    if (pairs_.empty() && counted_ >= kPairsFrom) pairs_.assign(rgb_ ? 4 * kPairs : kPairs, 0);
     return !pairs_.empty();
 }
 
@@ -204,7 +219,10 @@ void CHistogramCounter::Count8(const uint8_t* values, int64_t n) {
 void CHistogramCounter::AddTo(uint32_t* red, uint32_t* green, uint32_t* blue) const {
     uint32_t* bins[3] = {red, green, blue};
     for (size_t c = 0; c < 3; ++c) {
-        if (!pairs_.empty()) AddPairs(pairs_.data() + c * kPairs, bins[c]);
+        if (!pairs_.empty()) {
+            AddPairs(pairs_.data() + c * kPairs, bins[c]);
+            AddPairs(pairs_.data() + 3 * kPairs, bins[c]);
+        }
         for (size_t v = 0; v < 256; ++v) bins[c][v] += singles_[c * 256 + v];
     }
 }

@@ -31,8 +31,8 @@ void Histogram8(uint32_t* bins, const CImage8& image);
 // sums are the same.
 class CHistogramCounter {
 public:
-    // Counts of 32-bit pixels (HistogramRGB) or of 8-bit values (Histogram8): 3 or 1 tables of
-    // 65536 counters.
+    // Counts of 32-bit pixels (HistogramRGB) or of 8-bit values (Histogram8): 4 tables (red,
+    // green, blue, and grey for all three) or 1 of 65536 counters.
     explicit CHistogramCounter(bool rgb);
 
     // HistogramRGB of n pixels.
@@ -72,6 +72,9 @@ public:
         count(*counter);
         Give(counter);
     }
+    // A counter of its own for a caller that counts on one thread for as long as the counters
+    // live (a picture's rows as they are read); counted with the others.
+    CHistogramCounter& Own() { return *Take(); }
     // The counts of every counter added to bins, 4 x 256 in the order of a layer's histograms:
     // red, green and blue into the last three, 8-bit values into the first.
     void AddTo(uint32_t* bins) const;

@@ -12,17 +12,19 @@ namespace tavu {
 namespace {
 
 // Pixels of the kinds a counter meets: runs of one colour, smooth noisy colour, pixels without
-// alpha (with colour left in them) among opaque ones, and random values.
+// alpha (with colour left in them) among opaque ones, random values, and noisy grey, now and then
+// with a pixel whose channels differ by one.
 std::vector<uint32_t> MixedPixels(size_t n) {
     std::mt19937 random(7);
     std::vector<uint32_t> pixels(n);
     for (size_t i = 0; i < n; ++i) {
         const uint32_t r = random();
-        switch ((i / 300) % 4) {
+        switch ((i / 300) % 5) {
             case 0: pixels[i] = 0xFF102030u; break;
             case 1: pixels[i] = 0xFF000000u | uint32_t(100 + i % 50 + (r & 7)) << 16 | (r & 0xFFFF); break;
             case 2: pixels[i] = (r & 3) == 0 ? r & 0x00FFFFFFu : r | 0x01000000u; break;
-            default: pixels[i] = r; break;
+            case 3: pixels[i] = r; break;
+            default: pixels[i] = 0xFF000000u | (((r & 0xFF) * 0x010101u) ^ ((r >> 8) % 61 == 0 ? 0x100u : 0u)); break;
         }
     }
     return pixels;

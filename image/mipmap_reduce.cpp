@@ -103,11 +103,11 @@ SORVEL_TARGET_AVX2 inline __m256i Mean8(const uint32_t* r0, const uint32_t* r1) 
 }
 
 // Whole groups of eight means of one row of results; answers how many it wrote.
-SORVEL_TARGET_AVX2 int ReduceRow32Avx2(const uint32_t* r0, uint32_t* out, int w, uint32_t* any) {
+SORVEL_TARGET_AVX2 int ReduceRow32Avx2(const uint32_t* r0, const uint32_t* r1, uint32_t* out, int w, uint32_t* any) {
     __m256i bits = _mm256_setzero_si256();
     int x = 0;
     for (; x + 8 <= w; x += 8) {
-        const __m256i m = Mean8(r0 + 2 * x, r0 + kTile + 2 * x);
+        const __m256i m = Mean8(r0 + 2 * x, r1 + 2 * x);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), m);
         bits = _mm256_or_si256(bits, m);
     }
@@ -115,16 +115,36 @@ SORVEL_TARGET_AVX2 int ReduceRow32Avx2(const uint32_t* r0, uint32_t* out, int w,
     return x;
 }
 
-int ReduceRow32Sse2(const uint32_t* r0, uint32_t* out, int w, uint32_t* any) {
+int ReduceRow32Sse2(const uint32_t* r0, const uint32_t* r1, uint32_t* out, int w, uint32_t* any) {
     __m128i bits = _mm_setzero_si128();
     int x = 0;
     for (; x + 4 <= w; x += 4) {
-        const __m128i m = Mean4(r0 + 2 * x, r0 + kTile + 2 * x);
+        const __m128i m = Mean4(r0 + 2 * x, r1 + 2 * x);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), m);
         bits = _mm_or_si128(bits, m);
     }
     *any |= uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) != 0xFFFF);
     return x;
+}
+
+// One row of w means from the two source rows r0 and r1, at the processor's level.
+void ReduceRow32(const uint32_t* r0, const uint32_t* r1, uint32_t* out, int w, TSimdLevel level, uint32_t* any) {
+    int x = level == TSimdLevel::Avx2   ? ReduceRow32Avx2(r0, r1, out, w, any)
+            : level == TSimdLevel::Sse2 ? ReduceRow32Sse2(r0, r1, out, w, any)
+                                        : 0;
+    for (; x < w; ++x) {
+        const uint32_t block[4] = {r0[2 * x], r0[2 * x + 1], r1[2 * x], r1[2 * x + 1]};
+        out[x] = AveragePixels2x2Alpha(block, 2);
+        *any |= out[x];
+    }
+}
+
+void ReduceRow8(const uint8_t* r0, const uint8_t* r1, uint8_t* out, int w, uint32_t* any) {
+    for (int x = 0; x < w; ++x) {
+        const uint32_t m = (uint32_t(r0[2 * x]) + r0[2 * x + 1] + r1[2 * x] + r1[2 * x + 1]) >> 2;
+        out[x] = uint8_t(m);
+        *any |= m;
+    }
 }
 
 }  // namespace
@@ -144,14 +164,14 @@ bool ReduceTile32(const uint32_t* tile, uint32_t* dst, ptrdiff_t dstStride, int 
             const char* ahead = reinterpret_cast<const char*>(r0 + ptrdiff_t(2 * kPrefetchRows) * kTile);
             for (int b = 0; b < 2 * kTile * 4; b += 64) __builtin_prefetch(ahead + b);
         }
-        int x = level == TSimdLevel::Avx2   ? ReduceRow32Avx2(r0, out, w, &any)
-                : level == TSimdLevel::Sse2 ? ReduceRow32Sse2(r0, out, w, &any)
-                                            : 0;
-        for (; x < w; ++x) {
-            out[x] = AveragePixels2x2Alpha(r0 + 2 * x, kTile);
-            any |= out[x];
-        }
+        ReduceRow32(r0, r0 + kTile, out, w, level, &any);
     }
+    return any != 0;
+}
+
+bool ReduceRowPair32(const uint32_t* r0, const uint32_t* r1, uint32_t* out, int w) {
+    uint32_t any = 0;
+    ReduceRow32(r0, r1, out, w, GetSimdLevel(), &any);
     return any != 0;
 }
 
@@ -159,14 +179,14 @@ bool ReduceTile8(const uint8_t* tile, uint8_t* dst, ptrdiff_t dstStride, int w, 
     uint32_t any = 0;
     for (int y = 0; y < h; ++y) {
         const uint8_t* r0 = tile + ptrdiff_t(2 * y) * kTile;
-        const uint8_t* r1 = r0 + kTile;
-        uint8_t* out = dst + y * dstStride;
-        for (int x = 0; x < w; ++x) {
-            const uint32_t m = (uint32_t(r0[2 * x]) + r0[2 * x + 1] + r1[2 * x] + r1[2 * x + 1]) >> 2;
-            out[x] = uint8_t(m);
-            any |= m;
-        }
+        ReduceRow8(r0, r0 + kTile, dst + y * dstStride, w, &any);
     }
+    return any != 0;
+}
+
+bool ReduceRowPair8(const uint8_t* r0, const uint8_t* r1, uint8_t* out, int w) {
+    uint32_t any = 0;
+    ReduceRow8(r0, r1, out, w, &any);
     return any != 0;
 }
 

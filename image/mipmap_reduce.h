@@ -17,6 +17,11 @@ bool ReduceTile8(const uint8_t* tile, uint8_t* dst, ptrdiff_t dstStride, int w, 
 // Coverage of 1-bit blocks (tile rows of 16 bytes): 64 per set pixel, four giving 255.
 bool ReduceTile1(const uint8_t* tile, uint8_t* dst, ptrdiff_t dstStride, int w, int h);
 
+// The same means for one row of results from two whole source rows (pixel x of a row at x), as a
+// picture being read gives them: out[x] from pixels 2x and 2x + 1 of r0 and r1, for x < w.
+bool ReduceRowPair32(const uint32_t* r0, const uint32_t* r1, uint32_t* out, int w);
+bool ReduceRowPair8(const uint8_t* r0, const uint8_t* r1, uint8_t* out, int w);
+
 // The mean reduction of a 32-bit or 8-bit grid type (1-bit grids reduce by coverage instead).
 template <class TGrid>
 constexpr auto MeanReducer() {

@@ -4,12 +4,14 @@
 // without clearing, since its rows are written after, and only what nothing writes is cleared: the
 // rows above a tile's first non-zero row (they were all 0) and, in the last tile row, the rows past
 // the height. The grid ends as WriteRowSpan of every row would leave it: no tile where a tile
-// row's column holds only zeros. As each tile row is complete, the callback gets its index.
+// row's column holds only zeros. As each tile row is complete, the callback gets its index; a
+// callback that asks for them also gets each row, whole, while it is still in the nearest cache.
 #pragma once
 
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -20,8 +22,31 @@
 
 namespace tavu {
 
-// Called with the index of each tile row once all its rows are in the grid.
-using TTileRowDone = std::function<void(int32_t tileRow)>;
+// What a reader tells of the rows it stores: the index of each tile row once all its rows are in
+// the grid and, when `row` is set, each row y as soon as it is complete in the row buffer (pixel x
+// at position x, zeros past the width), with row y - 1 beside it when the same writer stored it
+// just before (null otherwise), on the thread that stores it, before its tile row is told. Made
+// from a plain callable of the tile row, or from both.
+class TTileRowDone {
+public:
+    using TileRow = std::function<void(int32_t tileRow)>;
+    using Row = std::function<void(int32_t y, const void* row, const void* above)>;
+
+    TTileRowDone() = default;
+    TTileRowDone(std::nullptr_t) {}
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&, int32_t> &&
+                                                !std::is_same_v<std::decay_t<F>, TTileRowDone>>>
+    TTileRowDone(F tileRow) : tileRow_(std::move(tileRow)) {}
+    TTileRowDone(TileRow tileRow, Row row) : tileRow_(std::move(tileRow)), row_(std::move(row)) {}
+
+    explicit operator bool() const { return bool(tileRow_); }
+    void operator()(int32_t tileRow) const { tileRow_(tileRow); }
+    const Row& row() const { return row_; }
+
+private:
+    TileRow tileRow_;
+    Row row_;
+};
 
 template <class Grid>
 class CTileRowWriter {
@@ -30,11 +55,12 @@ public:
 
     // The grid is sized and has no tiles.
     CTileRowWriter(Grid* grid, TTileRowDone done)
-        : grid_(grid), done_(std::move(done)),
-          row_(size_t(grid->RowBufferBytes()) / sizeof(RowUnit) + 1, RowUnit(0)) {}
+        : grid_(grid), done_(std::move(done)), stride_(size_t(grid->RowBufferBytes()) / sizeof(RowUnit) + 1),
+          rows_(2 * stride_, RowUnit(0)) {}
 
-    // Where row y is made before Store(y).
-    RowUnit* Row() { return row_.data(); }
+    // Where row y is made before Store(y). The two row buffers take turns, so that the row stored
+    // last is still at hand beside it; each is made whole, and what lies past the width stays 0.
+    RowUnit* Row() { return rows_.data() + current_ * stride_; }
 
     // Row y into the grid: rows come in order, from 0 to the last, each once (through Store or
     // Put).
@@ -52,7 +78,7 @@ public:
         const size_t offset = size_t(y & kMask) * kRowBytes;
         const int64_t first = int64_t(tileRow) * grid_->tilesAcross;
         const int32_t width = int32_t(grid_->width);
-        uint8_t* in = reinterpret_cast<uint8_t*>(row_.data());
+        uint8_t* in = reinterpret_cast<uint8_t*>(Row());
         for (int32_t c = 0; c < grid_->tilesAcross; ++c, in += kRowBytes) {
             if constexpr (!std::is_same_v<Make, std::nullptr_t>) {
                 const int32_t x = c << Grid::kTileShift;
@@ -66,6 +92,12 @@ public:
             }
             CopyOut(reinterpret_cast<uint8_t*>(tile->pixels) + offset, in);
         }
+        if (done_.row()) {
+            const RowUnit* above = y > 0 && last_ == y - 1 ? rows_.data() + (current_ ^ 1) * stride_ : nullptr;
+            done_.row()(y, Row(), above);
+        }
+        last_ = y;
+        current_ ^= 1;
         const bool last = uint32_t(y) + 1 == grid_->height;
         if ((y & kMask) != kMask && !last) return;
         if (last && (y & kMask) != kMask) {
@@ -98,7 +130,10 @@ private:
 
     Grid* grid_;
     TTileRowDone done_;
-    std::vector<RowUnit> row_;
+    size_t stride_;
+    std::vector<RowUnit> rows_;
+    size_t current_ = 0;
+    int32_t last_ = -1;
 };
 
 }  // namespace tavu

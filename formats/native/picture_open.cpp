@@ -55,9 +55,12 @@ bool OpenTiff(COpenHost* host, const std::string& path, bool recent) {
     {
         CReading reading(host);
         // Only the plane of the file's depth is sized and filled.
-        const TTileRowDone done = [&](int32_t row) {
-            (plane32.tilesDown ? build32 : plane8.tilesDown ? build8 : build1).TileRowDone(row);
+        auto filled = [&]() -> CLayerBandBuild& {
+            return plane32.tilesDown ? build32 : plane8.tilesDown ? build8 : build1;
         };
+        const TTileRowDone done(
+            [&](int32_t row) { filled().TileRowDone(row); },
+            [&](int32_t y, const void* row, const void* above) { filled().RowStored(y, row, above); });
         if (!ReadTiff(&plane32, &plane8, &plane1, &dpi, &depth, path, GetProgramProgress(), done)) return false;
     }
     return ShowBuilt(host, path, recent, dpi, depth == 24 ? build32 : depth == 8 ? build8 : build1);
