@@ -153,13 +153,20 @@ void CLayerBandBuild::FinishRowsOfPair(int32_t first, int32_t last) {
     if (rowsStored_ < end) throw std::logic_error("a tile row was done before its rows were stored");
     if (!grid32_) return;
     const CImageTile32* level1 = mipmap32_.levels[1];
-    for (int32_t r = first; r <= last; ++r)
-        for (int32_t c = 0; c < tilesAcross_; ++c) {
-            const CImage32* tile = grid32_->GetTile(c, r);
-            const uint32_t p = tile ? tile->pixels[0] : 0;
-            if (p != 0 && (p >> 24) == 0 && c / 2 < level1->tilesAcross && first / 2 < level1->tilesDown)
-                mipmap32_.ReduceLevel1Tile(c / 2, first / 2);
-        }
+    const int32_t levelRow = first / 2;
+    if (levelRow >= level1->tilesDown) return;
+    // A tile of one colour starts with it: only such a first pixel needs a look at the whole tile.
+    auto transparentColour = [&](int32_t c, int32_t r) {
+        const CImage32* tile = grid32_->GetTile(c, r);
+        const uint32_t p = tile ? tile->pixels[0] : 0;
+        return p != 0 && (p >> 24) == 0;
+    };
+    for (int32_t k = 0; k < level1->tilesAcross; ++k) {
+        bool remake = false;
+        for (int32_t r = first; r <= last; ++r)
+            remake |= transparentColour(2 * k, r) || transparentColour(2 * k + 1, r);
+        if (remake) mipmap32_.ReduceLevel1Tile(k, levelRow);
+    }
 }
 
 void CLayerBandBuild::ReserveLevel1Row() {

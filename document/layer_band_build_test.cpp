@@ -19,8 +19,7 @@ using testing_util::SameTiles;
 
 template <class TGrid>
 class LayerBandBuild : public ::testing::Test {};
-using GridTypes = ::testing::Types<CImageTile32, CImageTile8, CImageTile1>;
-TYPED_TEST_SUITE(LayerBandBuild, GridTypes, DepthName);
+TYPED_TEST_SUITE(LayerBandBuild, testing_util::AllTileGrids, DepthName);
 
 template <class TGrid>
 TGrid& GridOf(CMangaLayer& layer) {

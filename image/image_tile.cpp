@@ -50,6 +50,19 @@ bool ValueRowExtent(const T* row, int valid, int* first, int* last) {
     return true;
 }
 
+// A new tile of `size` pixels square. A tile that cannot be made ends the operation that wanted it
+// (std::bad_alloc): going on without it would lose the pixels meant for it while the operation
+// reports success.
+template <class TImage>
+TImage* NewTile(int32_t size) {
+    TImage* tile = new TImage();
+    if (!tile->Resize(size, size) || !tile->pixels) {
+        delete tile;
+        throw std::bad_alloc();
+    }
+    return tile;
+}
+
 // Tiles that grids gave up, kept for the next tile a grid makes: a brush empties its stroke
 // buffers after every stroke and fills them again in the next, and tiles freed and taken again from
 // the system cost a page fault for every 4 KB each time. A few megabytes of each depth are kept;
@@ -77,11 +90,7 @@ public:
                 std::lock_guard<std::mutex> lock(lock_);
                 if (int64_t(free_.size()) >= count) return;
             }
-            TImage* tile = new TImage();
-            if (!tile->Resize(size, size) || !tile->pixels) {
-                delete tile;
-                throw std::bad_alloc();
-            }
+            TImage* tile = NewTile<TImage>(size);
             std::lock_guard<std::mutex> lock(lock_);
             free_.push_back(tile);
         }
@@ -209,15 +218,7 @@ void TILE_CLASS::DeleteTile(int32_t column, int32_t row) {
 TILE_TEMPLATE
 TImage* TILE_CLASS::CreateTile(int64_t index, bool clear) {
     TImage* tile = PoolOf(this).Take();
-    if (!tile) {
-        // A tile that cannot be made ends the operation: going on without it would lose the
-        // pixels meant for it while the operation reports success.
-        tile = new TImage();
-        if (!tile->Resize(TileSize, TileSize) || !tile->pixels) {
-            delete tile;
-            throw std::bad_alloc();
-        }
-    }
+    if (!tile) tile = NewTile<TImage>(TileSize);
     if (clear) std::memset(tile->pixels, 0, kTileBytes);
     tiles[index] = tile;
     return tile;

@@ -27,8 +27,7 @@ using testing_util::FlattenGrid;
 
 template <class TGrid>
 class TileGrid : public ::testing::Test {};
-using GridTypes = ::testing::Types<CImageTile32, CImageTile8, CImageTile1>;
-TYPED_TEST_SUITE(TileGrid, GridTypes, DepthName);
+TYPED_TEST_SUITE(TileGrid, testing_util::AllTileGrids, DepthName);
 
 TYPED_TEST(TileGrid, ResizeSetsTablesAndAlwaysEmpties) {
     TypeParam g;

@@ -19,8 +19,7 @@ using testing_util::SameTiles;
 
 template <class TGrid>
 class TileRowWriter : public ::testing::Test {};
-using GridTypes = ::testing::Types<CImageTile32, CImageTile8, CImageTile1>;
-TYPED_TEST_SUITE(TileRowWriter, GridTypes, DepthName);
+TYPED_TEST_SUITE(TileRowWriter, testing_util::AllTileGrids, DepthName);
 
 // A picture whose tile columns are, band by band, all zero, zero above a first non-zero row in the
 // middle of the band, or dense.

@@ -2,6 +2,8 @@
 // that leaves some tiles absent, some present but all zero, and some partly written.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -75,6 +77,9 @@ struct DepthName {
         return "Depth" + std::to_string(T::kBitsPerPixel);
     }
 };
+
+// The grids of every depth, for typed tests over all of them, named by DepthName.
+using AllTileGrids = ::testing::Types<CImageTile32, CImageTile8, CImageTile1>;
 
 // Pixel x of a row buffer of the grid's depth (a 1-bit grid takes bit 0 of the value).
 template <class TGrid>

@@ -279,8 +279,6 @@ struct TRowSource {
     }
 };
 
-void ConvertRow32(const uint8_t* src, int32_t w, uint32_t* out) { RgbToPixels(src, w, out); }
-
 void ConvertRow8(const uint8_t* src, int32_t w, bool invert, uint8_t* out) {
     for (int32_t x = 0; x < w; ++x) out[x] = invert ? uint8_t(255 - src[x]) : src[x];
 }
@@ -408,7 +406,7 @@ bool ReadInto(const TTiffBytes& bytes, Targets& targets, int32_t* dpi, int32_t* 
     // Pixels x .. x + n - 1 of a row (x a multiple of 8) from the row's bytes.
     const bool read = targets.Rows(
         t.depth, source,
-        [&](const uint8_t* src, int32_t x, int32_t n, uint32_t* out) { ConvertRow32(src + 3 * size_t(x), n, out); },
+        [&](const uint8_t* src, int32_t x, int32_t n, uint32_t* out) { RgbToPixels(src + 3 * size_t(x), n, out); },
         [&](const uint8_t* src, int32_t x, int32_t n, uint8_t* out) {
             if (t.depth == 8) ConvertRow8(src + x, n, invert, out);
             else ConvertRow1(src + x / 8, n, invert, out);
