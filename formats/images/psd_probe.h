@@ -15,9 +15,6 @@ namespace tavu {
 
 class CPsdInput;
 
-// What the readers make of the file's header: kNone when they can go on to read it, else why they
-// refuse it (kCannotOpen when there is no file to read).
-EPsdError ProbePsdHeader(const std::string& path);
 // The file starts with "8BPS" and its colour mode is greyscale, whatever its channel count.
 bool IsPsdGreyscale(const std::string& path);
 // False without "8BPS"; otherwise the depth a picture of the file would have: 8 for one channel in
@@ -28,7 +25,8 @@ bool ProbePsdDepth(const std::string& path, int32_t* depth);
 // fourth plane as alpha (the colours taken off the white they are matted on, see MatteOnWhite), indexed through the palette, a greyscale file's second plane as alpha.
 // The image is resized to the file's size. False for files the readers refuse (see CheckPsdHeader),
 // damaged data and pictures larger than the use in force, or a picture object, may be
-// (image/picture_limits.h).
+// (image/picture_limits.h), or whose image would take more than such a picture may take or the
+// program can still have (kTooMuchMemory, the reason noted, document/picture_weight.h).
 bool LoadPsdComposite32(const std::string& path, CImage32* image, EPsdError* error = nullptr);
 bool LoadPsdComposite32From(CPsdInput* in, CImage32* image, EPsdError* error = nullptr);
 
