@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -58,15 +59,28 @@ bool ReadAsPictureObject(const std::string& path) {
            DecodePictureBytes(bytes.data(), bytes.size(), "jpg", EPictureUse::kObjectImage, nullptr, &image);
 }
 
+// Memory running out while a file is read refuses it, as the open front end has it.
+bool Refused(const std::function<bool()>& read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool OpenPsdLayers(const std::string& path) {
-    CMangaEngine document(nullptr, nullptr);
-    return LoadPsdLayered(path, &document, true, false, nullptr);
+    return Refused([&] {
+        CMangaEngine document(nullptr, nullptr);
+        return LoadPsdLayered(path, &document, true, false, nullptr);
+    });
 }
 
 // A JPEG file as File > Open reads it: straight into the tiles of its layer.
 bool OpenJpegPage(const std::string& path) {
-    CImageTile32 plane;
-    return ReadJpegTiles32(path, &plane);
+    return Refused([&] {
+        CImageTile32 plane;
+        return ReadJpegTiles32(path, &plane);
+    });
 }
 
 const std::vector<TCase>& Cases() {
