@@ -27,6 +27,8 @@ private:
 
 // "Not enough memory", a blank line and the need in MB (bytes / 1024 / 1024, truncated).
 std::string NotEnoughMemoryBytesText(int64_t bytes);
+// The reason is a memory message: memory ran out, or the open was refused for what it needs.
+bool IsNotEnoughMemoryText(const std::string& why);
 
 // What an open may take: 4 bytes for each pixel of the picture limit in force (a document's unless a
 // scope names a smaller use, image/picture_limits.h), and never more than the program can still

@@ -179,8 +179,11 @@ bool ReadPsdThumbnailFrom(CPsdInput* in, CImage32* image, int32_t* width, int32_
         const int64_t packed = LoadBe32(record + 20);
         const int64_t available = int64_t(size) - kThumbnailHeaderSize;
         if (format == 0) {
-            // Rows of blue, green, red; a block too short for the rows it declares is passed over.
+            // Rows of blue, green, red; a block too short for the rows it declares is passed over,
+            // and so is one whose picture a preview may not take beside its bytes.
             if (w < 1 || h < 1 || rowBytes < w * 3 || (h - 1) * rowBytes + w * 3 > available) return;
+            CPictureUseScope preview(EPictureUse::kPreview);
+            if (!IsPictureSizeAllowed(w, h) || !PictureHoldRefusal({w, h, 32, false, available}).empty()) return;
             data.resize(size_t(available));
             if (!in->Read(data.data(), available) || !image->Resize(int32_t(w), int32_t(h))) return;
             for (int64_t y = 0; y < h; ++y) {

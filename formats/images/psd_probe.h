@@ -41,7 +41,7 @@ using TPsdThumbnailDecoder = bool (*)(CImage32* image, const uint8_t* bytes, int
 
 // The header's size goes to width and height whenever the file opens; true when the image could be
 // filled from a thumbnail resource (raw rows, or JPEG data through the decoder), the last one
-// counting.
+// counting. Raw rows are held to what a preview may be and take, as the JPEG reader holds its own.
 bool ReadPsdThumbnail(const std::string& path, CImage32* image, int32_t* width, int32_t* height,
                       TPsdThumbnailDecoder decoder);
 bool ReadPsdThumbnailFrom(CPsdInput* in, CImage32* image, int32_t* width, int32_t* height,
