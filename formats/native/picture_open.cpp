@@ -150,7 +150,6 @@ EImageOpen OpenHdr(COpenHost* host, const std::string& path, bool recent) {
 
 EImageOpen OpenPictureDocument(COpenHost* host, const std::string& path, const std::string& ext, bool recent) {
     if (!IsPictureExtension(ext)) return EImageOpen::kUnavailable;
-    TakePictureFailure();
     // Every reader holds a document's limit from the file's header.
     CPictureUseScope use(EPictureUse::kDocument);
     if (ext == ".hdr") return OpenHdr(host, path, recent);

@@ -329,7 +329,8 @@ TEST(PictureOpen, APictureBeyondWhatADocumentMayTakeSaysWhatItNeeds) {
 }
 
 // A picture that opens leaves no reason behind, though libpng gave one for the text after its pixels:
-// the next file that cannot be opened shows only its own.
+// the next file that cannot be opened shows only its own, and a file whose reader gives none shows
+// none.
 TEST(PictureOpen, TheNextFailureShowsOnlyItsOwnReason) {
     EnsureTestApp();
     ScratchFolder dir;
@@ -344,7 +345,20 @@ TEST(PictureOpen, TheNextFailureShowsOnlyItsOwnReason) {
     platform::PushScriptedMessageBoxAnswer(1);
     EXPECT_FALSE(OpenDocument(&host, damaged, false));
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(88) + "\n\n" + damaged);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text,
+              GetMessageText(88) + "\n\n" + damaged + "\n\nSVK: the file is not a Sorvel document");
+
+    // A reader that fails without a reason gives the message none, however a reason was left by a
+    // read of another road; that reason stays that road's.
+    native_test::FakeMainWindow silent;
+    silent.imageAnswer = EImageOpen::kFailed;
+    SetPictureFailure("BMP: the bitmap's rows are cut short");
+    platform::ClearShownMessageBoxes();
+    platform::PushScriptedMessageBoxAnswer(1);
+    EXPECT_FALSE(OpenDocument(&silent, lying, false));
+    ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(88) + "\n\n" + lying);
+    EXPECT_EQ(TakePictureFailure(), "BMP: the bitmap's rows are cut short");
 }
 
 }  // namespace
