@@ -11,4 +11,10 @@ namespace platform {
 // nothing happens for small blocks or where the system has no such pages.
 void AdviseLargeBlock(void* block, size_t bytes);
 
+// Maps the pages of a freshly allocated block that is about to be written at once, in one call to
+// the system rather than one fault for each page at its first write: where each fault is costly (a
+// virtual machine's), a page's memory is then ready many times sooner. The pixels are left as the
+// system maps them (zeros); nothing happens where the system cannot do it.
+void PrepareBlock(void* block, size_t bytes);
+
 }  // namespace platform
