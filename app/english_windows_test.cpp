@@ -404,7 +404,8 @@ TEST_F(EnglishWindowsTest, TextsMadeAfterTheSwitchAreEnglish) {
     FormObject->ObjectAddImageItemClick(FormObject);
     test::Pump();
     ASSERT_FALSE(ShownMessageBoxes().empty());
-    EXPECT_EQ(ShownMessageBoxes().back().text, "Could not read the file\n\n" + notPicture);
+    EXPECT_EQ(ShownMessageBoxes().back().text,
+              "Could not read the file\n\n" + notPicture + "\n\nPNG: the file is not a PNG file");
 
     // A dialog captioned as it opens keeps that caption: the ellipse page of the add dialog is not
     // the rectangle page of its table.

@@ -107,6 +107,7 @@ bool TFormSleepPSD::ExportOne(const std::string& path, const std::string& folder
     std::unique_ptr<CMangaEngine> document = makeDocument ? makeDocument() : nullptr;
     if (!document) return false;
     const CFontList* fonts = fontList ? fontList() : nullptr;
+    CPictureFailureScope failure;
     bool loaded;
     if (LowerExtension(path) == ".svk") {
         loaded = LoadSvk(document.get(), path, fonts, GetProgramProgress());
@@ -117,7 +118,7 @@ bool TFormSleepPSD::ExportOne(const std::string& path, const std::string& folder
     // A document that did not load would overwrite a good file with a part of itself.
     if (!loaded) {
         // A document refused for its size says so under the common text.
-        std::string why = TakePictureFailure();
+        std::string why = failure.Take();
         for (size_t at = why.find("\n\n"); at != std::string::npos; at = why.find("\n\n", at))
             why.replace(at, 2, "\n    ");
         *reason = InLanguage(kSleepPsdNotLoaded) + (why.empty() ? std::string() : "\n    " + why);

@@ -1,8 +1,11 @@
-// Every reader of XML in the program, given files built here that nest 40,000 elements deep or
-// give one element 20,000 attributes (some 280 KB each, far beyond what a fuzzer's small inputs
-// reach): each refuses the file without parsing it, within little memory, keeps what it held, and
-// a document opened by a person says why. Each reader runs in a child process, which a parser that
-// recursed into such a file would take down with it; the parent sees it as a failed run.
+// Every reader of XML in the program, given files built here that nest 40,000 elements deep, give
+// one element 20,000 attributes, or put 300,000 sibling elements where its files hold a list (some
+// 280 KB to 1.2 MB each, far beyond what a fuzzer's small inputs reach): each refuses the file
+// without parsing it, within little memory, keeps what it held, and a document opened by a person
+// says why. Each reader runs in a child process, which a parser that recursed into such a file would
+// take down with it; the parent sees it as a failed run. The program's own largest files of each
+// kind still open, and a document whose tree would not fit in the memory the program can still have
+// is refused before it is parsed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -49,11 +52,16 @@ struct THostileBody {
     const char* what;
     std::string body;
     EXmlRefusal refusal;
+    // What the reason says.
+    const char* reason;
 };
 
 std::vector<THostileBody> HostileBodies() {
-    return {{"40,000 levels", testxml::Nested(40000), EXmlRefusal::kTooDeep},
-            {"20,000 attributes", testxml::WithAttributes("K", 20000), EXmlRefusal::kTooManyAttributes}};
+    return {
+        {"40,000 levels", testxml::Nested(40000), EXmlRefusal::kTooDeep, "nested deeper than 32 levels"},
+        {"20,000 attributes", testxml::WithAttributes("K", 20000), EXmlRefusal::kTooManyAttributes,
+         "more than 64 attributes"},
+        {"300,000 siblings", testxml::Repeated("<K/>", 300000), EXmlRefusal::kTooManyChildren, " children"}};
 }
 
 std::string Document(const std::string& head, const std::string& body, const std::string& tail) {
@@ -65,18 +73,20 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 // Where a document reader refused its file: false, and the reason left for the open's message.
-bool RefusedWithReason(bool read, EXmlRefusal refusal) {
-    return !read && TakePictureFailure() == XmlRefusalText(refusal);
+bool RefusedWithReason(bool read, const THostileBody& h) {
+    const std::string why = TakePictureFailure();
+    return !read && why.rfind("XML: ", 0) == 0 && why.find(h.reason) != std::string::npos;
 }
 
 // A document reader and the open dialog's preview of the file at path: neither takes it, the
 // document stays empty, and the reason is left for the open's message.
 template <class Load, class Preview>
-bool DocumentAndPreviewRefused(Load load, Preview preview, const std::string& path, EXmlRefusal refusal) {
+bool DocumentAndPreviewRefused(Load load, Preview preview, const std::string& path,
+                               const THostileBody& hostile) {
     CMangaEngine document(nullptr, nullptr);
     CImage32 thumbnail;
     int32_t w = 0, h = 0;
-    return RefusedWithReason(load(&document, path, nullptr, nullptr), refusal) &&
+    return RefusedWithReason(load(&document, path, nullptr, nullptr), hostile) &&
            document.GetLayerCount() == 0 && !preview(&thumbnail, path, &w, &h);
 }
 
@@ -99,19 +109,19 @@ std::vector<TReader> Readers() {
              const std::string path = folder + "/config.xml";
              WriteText(path, Document("<Config><MainWindow>", h.body, "</MainWindow></Config>"));
              CConfigFile store;
-             EXmlRefusal refusal = EXmlRefusal::kNone;
+             TXmlRefusal refusal;
              store.Load(path, &refusal);
-             return refusal == h.refusal && store.SectionNames().empty();
+             return refusal.kind == h.refusal && store.SectionNames().empty();
          }},
         {"shortcut.xml",
          [](const std::string& folder, const THostileBody& h) {
              const std::string path = folder + "/shortcut.xml";
              WriteText(path, Document("<Shortcuts>", h.body, "</Shortcuts>"));
              ResetShortcuts();
-             EXmlRefusal refusal = EXmlRefusal::kNone;
+             TXmlRefusal refusal;
              ReadShortcutsXml(path, &refusal);
              const ShortcutTable defaults;
-             return refusal == h.refusal &&
+             return refusal.kind == h.refusal &&
                     std::memcmp(gShortcutTable.key, defaults.key, sizeof defaults.key) == 0;
          }},
         {"brush sets",
@@ -119,8 +129,9 @@ std::vector<TReader> Readers() {
              const std::string path = folder + "/brush.xml";
              WriteText(path, Document("<Brushes>", h.body, "</Brushes>"));
              std::vector<CBrushInfo> brushes(1);
-             EXmlRefusal refusal = EXmlRefusal::kNone;
-             return !ReadBrushListXml(path, brushes, &refusal) && refusal == h.refusal && brushes.size() == 1;
+             TXmlRefusal refusal;
+             return !ReadBrushListXml(path, brushes, &refusal) && refusal.kind == h.refusal &&
+                    brushes.size() == 1;
          }},
         {"palettes",
          [](const std::string& folder, const THostileBody& h) {
@@ -128,17 +139,17 @@ std::vector<TReader> Readers() {
              WriteText(path, Document("<Palette>", h.body, "</Palette>"));
              CPaletteSet set(1);
              bool damaged = false;
-             EXmlRefusal refusal = EXmlRefusal::kNone;
-             return !ReadPaletteFile(path, &set, &damaged, &refusal) && damaged && refusal == h.refusal &&
-                    set.size() == 1;
+             TXmlRefusal refusal;
+             return !ReadPaletteFile(path, &set, &damaged, &refusal) && damaged &&
+                    refusal.kind == h.refusal && set.size() == 1;
          }},
         {"style.xml",
          [](const std::string& folder, const THostileBody& h) {
              const std::string path = folder + "/style.xml";
              WriteText(path, Document("<Styles>", h.body, "</Styles>"));
              CMangaStyles styles;
-             EXmlRefusal refusal = EXmlRefusal::kNone;
-             return LoadCanvasPresets(&styles, path, &refusal) == -1 && refusal == h.refusal &&
+             TXmlRefusal refusal;
+             return LoadCanvasPresets(&styles, path, &refusal) == -1 && refusal.kind == h.refusal &&
                     styles.Count() == 0;
          }},
         {"lock.xml",
@@ -153,21 +164,21 @@ std::vector<TReader> Readers() {
              const std::string path = folder + "/page.svl";
              WriteText(path, Document(kDocumentHead, h.body, kDocumentTail));
              WriteText(folder + "/page.svlbin", "");
-             return DocumentAndPreviewRefused(LoadSvl, LoadSvlThumbnail, path, h.refusal);
+             return DocumentAndPreviewRefused(LoadSvl, LoadSvlThumbnail, path, h);
          }},
         {"single-file document (.svk) and its preview",
          [](const std::string& folder, const THostileBody& h) {
              const std::string path = folder + "/page.svk";
              EXPECT_TRUE(testtools::WriteWholeFile(
                  path, native_test::SvkBytes(Document(kDocumentHead, h.body, kDocumentTail))));
-             return DocumentAndPreviewRefused(LoadSvk, LoadSvkThumbnail, path, h.refusal);
+             return DocumentAndPreviewRefused(LoadSvk, LoadSvkThumbnail, path, h);
          }},
         {"3D scene of a document",
          [](const std::string& folder, const THostileBody& h) {
              const std::string path = folder + "/scene.svk";
              EXPECT_TRUE(testtools::WriteWholeFile(
                  path, native_test::SvkBytes(Document(kSceneHead, h.body, kSceneTail))));
-             return DocumentAndPreviewRefused(LoadSvk, LoadSvkThumbnail, path, h.refusal);
+             return DocumentAndPreviewRefused(LoadSvk, LoadSvkThumbnail, path, h);
          }},
         {"vector-layer file (.rvl)",
          [](const std::string& folder, const THostileBody& h) {
@@ -179,8 +190,7 @@ std::vector<TReader> Readers() {
              document.InitCanvas(10, 10);
              int32_t index = 0;
              CMangaLayer* layer = document.AddVectorLayer(&index);
-             return layer &&
-                    RefusedWithReason(ImportVectorLayerFile(layer, path, nullptr, nullptr), h.refusal) &&
+             return layer && RefusedWithReason(ImportVectorLayerFile(layer, path, nullptr, nullptr), h) &&
                     layer->objects.Count() == 0;
          }},
         {"text on the clipboard",
@@ -196,7 +206,7 @@ std::vector<TReader> Readers() {
     };
 }
 
-TEST(HostileXml, EveryReaderRefusesFilesNestedOrAttributedBeyondItsLimits) {
+TEST(HostileXml, EveryReaderRefusesFilesNestedAttributedOrListedBeyondItsLimits) {
     ScratchFolder dir;
     for (const THostileBody& hostile : HostileBodies()) {
         for (const TReader& reader : Readers()) {

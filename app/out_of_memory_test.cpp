@@ -21,6 +21,7 @@
 
 #include "app/shell_fixture.h"
 #include "document/document_test_state.h"
+#include "document/picture_weight.h"
 #include "filter_dialogs/form_filter_gauss.h"
 #include "formats/native/svk_container.h"
 #include "image/tile_test_util.h"
@@ -30,6 +31,7 @@
 #include "platform/handler_guard.h"
 #include "platform/services_file_dialog.h"
 #include "platform/test_memory_limit.h"
+#include "support/memory_budget.h"
 #include "support/message_catalogue.h"
 
 namespace tavu {
@@ -268,24 +270,23 @@ private:
     bool hadOptions_ = false;
 };
 
-// A grey PNG of 32760 x 32760 pixels of the same middle grey: a megabyte or so on disk, a gigabyte
-// once read.
-bool WriteHugeGreyPng(const std::string& path) {
+// A grey PNG of side x side pixels of the same middle grey: for 32760 x 32760, a megabyte or so on
+// disk, a gigabyte once read.
+bool WriteGreyPng(const std::string& path, uint32_t side) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool ok = png && info && setjmp(png_jmpbuf(png)) == 0;
     if (ok) {
-        constexpr uint32_t kSide = 32760;
         png_init_io(png, file);
-        png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
         png_set_filter(png, 0, PNG_FILTER_UP);
         png_set_compression_level(png, 9);
         png_write_info(png, info);
-        std::vector<png_byte> row(kSide, 0x80);
-        for (uint32_t y = 0; y < kSide; ++y) png_write_row(png, row.data());
+        std::vector<png_byte> row(side, 0x80);
+        for (uint32_t y = 0; y < side; ++y) png_write_row(png, row.data());
         png_write_end(png, nullptr);
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
@@ -312,22 +313,30 @@ std::vector<uint8_t> GreyDib(int32_t w, int32_t h) {
     return block;
 }
 
+// A picture whose document would take more than the program can still have (here 1.5 GB) is
+// refused from its header, with the memory it needs; one within that, but beyond what operator new
+// hands out, runs out on its way, and the size of the picture that could not be made comes with the
+// message. Neither leaves a window behind.
 TEST_F(OutOfMemory, OpeningAHugePicture) {
     RunInChild([this] {
         OpenWork();
-        const std::string path = ShellFolder() + "huge_grey.png";
-        if (!WriteHugeGreyPng(path)) return std::string("the picture could not be written");
-        TScriptedFileAnswer answer;
-        answer.ok = true;
-        answer.files = {path};
-        return FailsWhole(
-            "File > Open", {16 * kMB, 64 * kMB},
-            [&] {
+        const std::string huge = ShellFolder() + "huge_grey.png", large = ShellFolder() + "large_grey.png";
+        if (!WriteGreyPng(huge, 32760) || !WriteGreyPng(large, 8192))
+            return std::string("the pictures could not be written");
+        auto open = [this](const std::string& path) {
+            return [this, path] {
+                TScriptedFileAnswer answer;
+                answer.ok = true;
+                answer.files = {path};
                 PushScriptedFileAnswer(answer);
                 main_->ChooseMenuItem("FileOpenItem");
-            },
-            // The size of the picture that could not be made comes with it.
-            "Not enough memory\n\n4094 MB");
+            };
+        };
+        return FailsWhole("File > Open of 32760 x 32760", {16 * kMB, 64 * kMB}, open(huge),
+                          NotEnoughMemoryBytesText(PictureHoldBytes({32760, 32760, 8, true, 0})) +
+                              "\n\nOpening the picture needs more than the program can still have") +
+               FailsWhole("File > Open of 8192 x 8192", {16 * kMB, 64 * kMB}, open(large),
+                          "Not enough memory\n\n256 MB");
     });
 }
 

@@ -61,9 +61,9 @@ TEST(RefusedSettingsStart, TheProgramStartsWithItsDefaultsAndSaysSoOnce) {
     const std::string& text = platform::ShownMessageBoxes()[0].text;
     for (const TFile& f : files) {
         const std::string path = folder + f.name;
-        EXPECT_NE(
-            text.find(path + "\n" + XmlRefusalText(EXmlRefusal::kTooDeep) + "\n-> " + path + ".refused"),
-            std::string::npos)
+        EXPECT_NE(text.find(path + "\n" + "XML: elements nested deeper than 32 levels" + "\n-> " + path +
+                            ".refused"),
+                  std::string::npos)
             << f.name;
         EXPECT_FALSE(PathExists(path)) << f.name;
         EXPECT_TRUE(PathExists(path + ".refused")) << f.name;
@@ -87,9 +87,9 @@ TEST(RefusedSettingsStart, TheProgramStartsWithItsDefaultsAndSaysSoOnce) {
     main->Close();
     platform::test::Pump();
     CConfigFile written;
-    EXmlRefusal refusal = EXmlRefusal::kNone;
+    TXmlRefusal refusal;
     EXPECT_TRUE(written.Load(folder + "config.xml", &refusal));
-    EXPECT_EQ(refusal, EXmlRefusal::kNone);
+    EXPECT_EQ(refusal.kind, EXmlRefusal::kNone);
     EXPECT_FALSE(written.SectionNames().empty());
 }
 

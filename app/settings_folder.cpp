@@ -60,9 +60,9 @@ std::string FindSettingsFolder(const std::string& programFolder) {
 
 bool ReadSettingsFileIsFirstStart(CConfigFile* config, const std::string& path) {
     const bool existed = PathExists(path);
-    EXmlRefusal refusal = EXmlRefusal::kNone;
+    TXmlRefusal refusal;
     const bool whole = config->Load(path, &refusal);
-    if (refusal != EXmlRefusal::kNone) {
+    if (refusal.kind != EXmlRefusal::kNone) {
         // Nothing of it was read: the program starts as without the file.
         SetRefusedSettingsFileAside(path, refusal);
         return true;
@@ -72,9 +72,9 @@ bool ReadSettingsFileIsFirstStart(CConfigFile* config, const std::string& path) 
 
 void LoadShortcutSettings(const std::string& settingsFolder) {
     const std::string path = settingsFolder + "shortcut.xml";
-    EXmlRefusal refusal = EXmlRefusal::kNone;
+    TXmlRefusal refusal;
     ReadShortcutsXml(path, &refusal);
-    if (refusal != EXmlRefusal::kNone) SetRefusedSettingsFileAside(path, refusal);
+    if (refusal.kind != EXmlRefusal::kNone) SetRefusedSettingsFileAside(path, refusal);
 }
 
 void ShowRefusedSettingsFiles(platform::TForm* owner) {
@@ -82,7 +82,7 @@ void ShowRefusedSettingsFiles(platform::TForm* owner) {
     if (files.empty()) return;
     std::string text = InLanguage(kSettingsFilesRefused);
     for (const TRefusedSettingsFile& file : files) {
-        text += "\n\n" + file.path + "\n" + XmlRefusalText(file.refusal);
+        text += "\n\n" + file.path + "\n" + file.refusal.text;
         if (!file.keptAs.empty()) text += "\n-> " + file.keptAs;
     }
     ShowMessageBox(owner, text, kMessageIconWarning, kMessageButtonsOk);

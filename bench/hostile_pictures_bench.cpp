@@ -4,17 +4,19 @@
 // read from the disk included) and how long the read took ("seconds"). A refused file costs about
 // its own bytes; "answer" is 1 where the reader took the file, 0 where it refused it. Some cases are
 // valid files the limits let through, to show what such a file may take: a Radiance picture within
-// the document limit, and progressive JPEG files of as many scans as a document, and as much work
-// as a preview, allow.
+// the document limit, progressive JPEG files of as many scans as a document, and as much work as a
+// preview, allow, and pages of 16384 x 16384 whose document fits what a document may take.
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "bench/child_read.h"
 #include "document/manga_engine.h"
 #include "formats/images/hostile_pictures_test_util.h"
+#include "formats/images/jpeg_file.h"
 #include "formats/images/load_image_file.h"
 #include "formats/images/picture_decode.h"
 #include "formats/images/png_file.h"
@@ -57,9 +59,28 @@ bool ReadAsPictureObject(const std::string& path) {
            DecodePictureBytes(bytes.data(), bytes.size(), "jpg", EPictureUse::kObjectImage, nullptr, &image);
 }
 
+// Memory running out while a file is read refuses it, as the open front end has it.
+bool Refused(const std::function<bool()>& read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool OpenPsdLayers(const std::string& path) {
-    CMangaEngine document(nullptr, nullptr);
-    return LoadPsdLayered(path, &document, true, false, nullptr);
+    return Refused([&] {
+        CMangaEngine document(nullptr, nullptr);
+        return LoadPsdLayered(path, &document, true, false, nullptr);
+    });
+}
+
+// A JPEG file as File > Open reads it: straight into the tiles of its layer.
+bool OpenJpegPage(const std::string& path) {
+    return Refused([&] {
+        CImageTile32 plane;
+        return ReadJpegTiles32(path, &plane);
+    });
 }
 
 const std::vector<TCase>& Cases() {
@@ -119,6 +140,18 @@ const std::vector<TCase>& Cases() {
          [](const std::string& p) { return ReadAs(EPictureUse::kPreview, p); }},
         {"psd_layer_30000_without_data_open", "a.psd", [] { return HugeLayerPsd(1); }, OpenPsdLayers},
         {"psd_20_layers_30000_without_data_open", "a.psd", [] { return HugeLayerPsd(20); }, OpenPsdLayers},
+        // Files whose data are there, or whose coding makes a large picture of a few bytes: refused
+        // from their headers for the memory their document would hold.
+        {"psd_grey_layer_30000_off_canvas_open", "a.psd", [] { return OffCanvasLayerPsd(30000); }, OpenPsdLayers},
+        {"psd_packbits_page_30000_open", "a.psd", [] { return PackBitsPagePsd(30000); }, OpenPsdLayers},
+        {"psd_255_one_row_layers_30000_open", "a.psd", [] { return OneRowLayersPsd(255, 30000); }, OpenPsdLayers},
+        {"jpeg_arithmetic_32760_open", "a.jpg", [] { return ArithmeticJpegHeader(32760, 32760); }, OpenJpegPage},
+        {"jpeg_arithmetic_23168_open", "a.jpg", [] { return ArithmeticJpegHeader(23168, 23168); }, OpenJpegPage},
+        // Beside them, what a document lets through: an arithmetic-coded page of 16384 x 16384 and the
+        // same page in PackBits, read whole.
+        {"jpeg_valid_arithmetic_16384_open", "a.jpg", [] { return ArithmeticJpegHeader(16384, 16384); },
+         OpenJpegPage},
+        {"psd_valid_packbits_page_16384_open", "a.psd", [] { return PackBitsPagePsd(16384); }, OpenPsdLayers},
     };
     return cases;
 }

@@ -1,10 +1,12 @@
 // What reading a hostile XML file costs: files built here whose elements nest 40,000 deep or whose
-// one element carries 20,000 attributes (refused before they are parsed), and files of many
-// siblings, keys, attributes or character references (read whole), each read as the program reads
-// it, in a child process that reports how far its resident memory rose ("peak_MB", the file's own
-// bytes included) and how long the read took ("seconds"). "answer" is 1 where the reader took the
-// file. The sibling and key cases come in two sizes ten times apart: their times stand about ten
-// apart, as a read linear in the file's size gives.
+// one element carries 20,000 attributes (refused before they are parsed), documents whose XML part
+// is 16 MB or 64 MB of short sibling elements (refused for their list before they are parsed), and
+// files of many siblings, keys, attributes or character references (read whole where their kind
+// holds as many), each read as the program reads it, in a child process that reports how far its
+// resident memory rose ("peak_MB", the file's own bytes included) and how long the read took
+// ("seconds"). "answer" is 1 where the reader took the file. The sibling and key cases come in two
+// sizes ten times apart: their times stand about ten apart, as a read linear in the file's size
+// gives, or as one that stops at the list's limit.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -22,13 +24,7 @@
 namespace {
 
 using namespace tavu;
-
-std::string Repeated(const std::string& piece, int times) {
-    std::string text;
-    text.reserve(piece.size() * size_t(times));
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
+using testxml::Repeated;
 
 std::string ConfigFile(const std::string& body) {
     return testxml::kDeclaration + "<Config><MainWindow>" + body + "</MainWindow></Config>";
@@ -47,15 +43,26 @@ std::vector<uint8_t> Bytes(const std::string& text) {
 
 bool LoadConfig(const std::string& path) {
     CConfigFile store;
-    EXmlRefusal refusal = EXmlRefusal::kNone;
+    TXmlRefusal refusal;
     store.Load(path, &refusal);
-    return refusal == EXmlRefusal::kNone && !store.SectionNames().empty();
+    return refusal.kind == EXmlRefusal::kNone && !store.SectionNames().empty();
 }
 
 bool LoadShortcuts(const std::string& path) {
-    EXmlRefusal refusal = EXmlRefusal::kNone;
+    TXmlRefusal refusal;
     ReadShortcutsXml(path, &refusal);
-    return refusal == EXmlRefusal::kNone;
+    return refusal.kind == EXmlRefusal::kNone;
+}
+
+bool OpenSvk(const std::string& path) {
+    CMangaEngine document(nullptr, nullptr);
+    return LoadSvk(&document, path, nullptr, nullptr);
+}
+
+// A document whose XML part is as many empty sibling elements of its root, 4 bytes each.
+std::vector<uint8_t> SiblingsDocument(int count) {
+    return native_test::SvkBytes(testxml::kDeclaration + "<Sorvel width=\"64\" height=\"64\">" +
+                                 Repeated("<S/>", count) + "</Sorvel>");
 }
 
 struct TCase {
@@ -72,10 +79,9 @@ const std::vector<TCase>& Cases() {
              return native_test::SvkBytes(testxml::kDeclaration + "<Sorvel>" + testxml::Nested(40000) +
                                           "</Sorvel>");
          },
-         [](const std::string& p) {
-             CMangaEngine document(nullptr, nullptr);
-             return LoadSvk(&document, p, nullptr, nullptr);
-         }},
+         OpenSvk},
+        {"svk_siblings_16mb_open", "a.svk", [] { return SiblingsDocument(4 << 20); }, OpenSvk},
+        {"svk_siblings_64mb_open", "a.svk", [] { return SiblingsDocument(16 << 20); }, OpenSvk},
         {"config_nested_40000", "config.xml", [] { return Bytes(ConfigFile(testxml::Nested(40000))); },
          LoadConfig},
         {"config_attributes_20000", "config.xml",
@@ -110,6 +116,6 @@ void BM_HostileXmlRead(benchmark::State& state) {
     state.SetLabel(c.name);
     MeasureReadInChild(state, c.file, c.make(), c.read);
 }
-BENCHMARK(BM_HostileXmlRead)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HostileXmlRead)->DenseRange(0, 10)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

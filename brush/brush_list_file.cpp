@@ -144,11 +144,11 @@ void BuildBrushListDocument(const std::vector<CBrushInfo>& brushes, TiXmlDocumen
     document.LinkEndChild(root.release());
 }
 
-bool ReadBrushListXml(const std::string& path, std::vector<CBrushInfo>& brushes, EXmlRefusal* refusal) {
-    if (refusal) *refusal = EXmlRefusal::kNone;
+bool ReadBrushListXml(const std::string& path, std::vector<CBrushInfo>& brushes, TXmlRefusal* refusal) {
+    if (refusal) *refusal = TXmlRefusal();
     if (!PathExists(path)) return false;
     TiXmlDocument document;
-    if (!LoadXmlFile(&document, path, refusal)) return false;
+    if (!LoadXmlFile(&document, path, kBrushListXmlLimits, refusal)) return false;
     return ReadBrushListDocument(document, brushes);
 }
 

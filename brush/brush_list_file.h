@@ -12,6 +12,10 @@
 
 namespace tavu {
 
+// The brushes of a set are added one at a time through the brush design window.
+inline constexpr TXmlList kBrushListXmlLists[] = {{"Brushes", kXmlListByHand}};
+inline constexpr TXmlLimits kBrushListXmlLimits{kXmlFewChildren, kBrushListXmlLists};
+
 // Writes the set over the file at path (Shift-JIS) through a temporary file, so a failed write
 // leaves the old file whole. False when the file could not be written.
 bool WriteBrushListXml(const std::string& path, const std::vector<CBrushInfo>& brushes);
@@ -23,7 +27,7 @@ bool WriteBrushListXml(const std::string& path, const std::vector<CBrushInfo>& b
 // shared file cannot make a huge brush. A file refused for its shape (support/xml_shape.h) is not
 // parsed; the limit it broke goes to *refusal (when given).
 bool ReadBrushListXml(const std::string& path, std::vector<CBrushInfo>& brushes,
-                      EXmlRefusal* refusal = nullptr);
+                      TXmlRefusal* refusal = nullptr);
 
 // The two halves of those: the document of a set, and a set from a parsed document (the same
 // answers as ReadBrushListXml once the file has been read and parsed).

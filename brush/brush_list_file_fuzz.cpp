@@ -41,7 +41,7 @@ bool SameBrush(const tavu::CBrushInfo& a, const tavu::CBrushInfo& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     TiXmlDocument document;
-    if (!tavu::ParseXmlText(&document, data, size)) return 0;
+    if (!tavu::ParseXmlText(&document, data, size, tavu::kBrushListXmlLimits)) return 0;
     std::vector<tavu::CBrushInfo> brushes;
     const bool ok = tavu::ReadBrushListDocument(document, brushes);
     // Brushes whose numbers did not convert keep their defaults, which lie in range too.
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavu::BuildBrushListDocument(brushes, &written);
     const std::string text = tavu::PrintXmlDocument(written);
     TiXmlDocument again;
-    if (!tavu::ParseXmlText(&again, text.data(), text.size())) std::abort();
+    if (!tavu::ParseXmlText(&again, text.data(), text.size(), tavu::kBrushListXmlLimits)) std::abort();
     std::vector<tavu::CBrushInfo> back;
     if (!tavu::ReadBrushListDocument(again, back) || back.size() != brushes.size()) std::abort();
     for (size_t i = 0; i < back.size(); ++i) {

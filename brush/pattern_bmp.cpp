@@ -1,9 +1,11 @@
 // BMP patterns read straight into ink planes or as colour, through the program's one BMP reader
 // (support/bmp_file.h), which checks every header field against the file first, the size against
-// the pattern limit (image/picture_limits.h) among them.
+// the pattern limit (image/picture_limits.h) among them; the plane or image is then weighed against
+// what a pattern may take before it is made.
 #include <vector>
 
 #include "brush/pattern_library.h"
+#include "document/picture_weight.h"
 #include "image/picture_limits.h"
 #include "image/pixel_value.h"
 #include "support/bmp_file.h"
@@ -13,11 +15,18 @@ namespace tavu {
 
 namespace {
 
-// An uncompressed file of the given depth; dpi 96 when it names no resolution.
+// The picture of bitsPerPixel the file's bitmap becomes fits what a pattern may take and the
+// program can still have (document/picture_weight.h), weighed before a row is decoded.
+bool Fits(const CDIB& dib, int bitsPerPixel) {
+    return PictureHoldRefusal({dib.width, dib.height, bitsPerPixel, false, 0}).empty();
+}
+
+// An uncompressed file of the given depth, read into a plane of that depth; dpi 96 when it names
+// no resolution.
 bool LoadDepth(CBmpFile* file, const std::string& path, int32_t bits, int32_t* dpi) {
     *dpi = 96;
     if (!file->Load(path) || file->Dib().bitCount != bits ||
-        file->Dib().Header().compression != platform::kDibRgb)
+        file->Dib().Header().compression != platform::kDibRgb || !Fits(file->Dib(), bits))
         return false;
     if (file->Dpi() > 0) *dpi = file->Dpi();
     return true;
@@ -58,7 +67,7 @@ bool LoadBmpColour(CImage32* image, const std::string& path) {
     // so its size is held to the pattern limit from the header, before it is made.
     CPictureUseScope use(EPictureUse::kPattern);
     CBmpFile file;
-    if (!file.Load(path)) return false;
+    if (!file.Load(path) || !Fits(file.Dib(), 32)) return false;
     const CDIB& dib = file.Dib();
     if (!image->Resize(dib.width, dib.height)) return false;
     dib.ToImage32(*image);

@@ -10,6 +10,7 @@
 #include "brush/default_patterns.h"
 #include "image/bmp24_writer.h"
 #include "image/child_memory_test_util.h"
+#include "platform/test_memory_limit.h"
 #include "support/textcode/sjis_utf8.h"
 
 using namespace tavu;
@@ -296,6 +297,21 @@ TEST(PatternLibrary, PatternsLargerThanTheLimitAreRefusedFromTheHeader) {
         CImage8 p8;
         EXPECT_EQ(LoadPatternPlanes(lib.root + "wide.bmp", &p1, &p8), read ? 8 : 32) << width;
     }
+
+    // Within the limit, the picture a pattern becomes is weighed against what the program can still
+    // have before a row is decoded: where 16 MB of file are read and some 56 MB are left, a grey
+    // pattern of 4096 x 4096 is read as ink (16 MB), and not as colour (64 MB).
+    const std::vector<uint8_t> row(4096, 0x80);
+    WriteBytes(lib.root + "large.bmp", Bmp(4096, 4096, 8, grey, std::vector<std::vector<uint8_t>>(4096, row)));
+    const TChildRun room = RunInChildMeasured([&] {
+        if (!platform::test::LimitAddressSpace(int64_t(72) << 20)) return false;
+        CImage32 colour;
+        CImage8 p8;
+        int32_t dpi = 0;
+        return !LoadBmpColour(&colour, lib.root + "large.bmp") && LoadBmp8BitGrey(&p8, lib.root + "large.bmp", &dpi);
+    });
+    ASSERT_TRUE(room.ran);
+    EXPECT_TRUE(room.result);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "commands/clipboard_transfer.h"
 #include "commands/command_host.h"
+#include "formats/images/picture_failure.h"
 #include "support/manga_system.h"
 #include "support/message_catalogue.h"
 #include "widgets/message_box.h"
@@ -15,8 +16,11 @@ void CmdNewFromClipboard() {
     CImage8 image8;
     CImage1 image1;
     int32_t depth = 0;
+    // The reason a refusal shows is this command's own.
+    TakePictureFailure();
     if (!ReadDibFromClipboard(&image32, &image8, &image1, &depth)) {
-        ShowMessageBox(host->GetActiveWindow(), GetMessageText(2), kMessageIconWarning, kMessageButtonsOk);
+        ShowMessageBox(host->GetActiveWindow(), TakeClipboardPictureRefusal(), kMessageIconWarning,
+                       kMessageButtonsOk);
         return;
     }
     const CMangaSystem* settings = host->GetSettings();

@@ -3,12 +3,15 @@
 #include <cstring>
 #include <new>
 
+#include "formats/images/picture_failure.h"
+#include "formats/images/picture_memory.h"
 #include "image/picture_limits.h"
 #include "image/picture_size_note.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
 #include "platform/little_endian.h"
 #include "support/dib.h"
+#include "support/message_catalogue.h"
 
 namespace tavu {
 
@@ -180,6 +183,8 @@ bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CIma
     CPictureUseScope use(EPictureUse::kClipboard);
     CDIB dib(block.data(), block.size());
     if (!dib.IsValid()) return false;
+    const int bits = dib.bitCount == 1 ? 1 : dib.bitCount == 8 ? 8 : 32;
+    if (!AllowPictureHold({dib.width, dib.height, bits, false, 0})) return false;
     // A picture too large for the memory left is told as such, with its size.
     const CPictureSizeNote note(dib.width, dib.height);
     switch (dib.bitCount) {
@@ -218,6 +223,11 @@ bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, i
     std::vector<uint8_t> block;
     if (!platform::GetClipboardData(platform::kClipboardDib, block)) return false;
     return ReadDibFromBlock(block, image32, image8, image1, depth);
+}
+
+std::string TakeClipboardPictureRefusal() {
+    std::string why = TakePictureFailure();
+    return why.empty() ? GetMessageText(2) : why;
 }
 
 bool IsDibOnClipboard() {

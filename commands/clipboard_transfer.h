@@ -69,13 +69,18 @@ int32_t CopyTextToClipboard(const std::string& text);
 // The clipboard's bitmap into the image of its depth (any of the three may be null): 1 bit into
 // image1, 8 bits into image8, 16, 24 and 32 bits into image32; *depth takes 1, 8 or 32. False when
 // there is no bitmap, or it is of another depth, does not fit its block or is larger than a pasted
-// picture may be (image/picture_limits.h; refused from its header); an image within those limits
-// but too large for the memory left throws std::bad_alloc with its size noted
-// (image/picture_size_note.h).
+// picture may be (image/picture_limits.h; refused from its header), and false with the reason
+// noted (formats/images/picture_failure.h) when the picture with the layer or document a paste
+// makes of it would hold more than a paste may take or the program can still have
+// (document/picture_weight.h; weighed from its header); an image within those limits but too large
+// for the memory left throws std::bad_alloc with its size noted (image/picture_size_note.h).
 bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth);
 // The same from a packed bitmap in memory.
 bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CImage8* image8, CImage1* image1,
                       int32_t* depth);
+// What a paste that could not read the clipboard's bitmap tells the user: the memory it would
+// need when it was refused for that (the reason is taken), message 2 otherwise.
+std::string TakeClipboardPictureRefusal();
 bool IsDibOnClipboard();
 // The clipboard's bitmap was put by this program (its marker is there).
 bool IsOwnImageOnClipboard();

@@ -8,6 +8,7 @@
 #include "commands/command_texts.h"
 #include "document/event_flags.h"
 #include "document/manga_undo.h"
+#include "formats/images/picture_failure.h"
 #include "image/blt_info.h"
 #include "image/picture_size_note.h"
 #include "image/tile_blit.h"
@@ -142,8 +143,10 @@ uint32_t CMangaEvent::CmdPaste(platform::HWND window) {
     CImage1 image1;
     int32_t depth = 0;
     uint32_t result = 0;
+    // The reason a refusal shows is this paste's own.
+    TakePictureFailure();
     if (!ReadDibFromClipboard(&image32, &image8, &image1, &depth)) {
-        ShowMessageBox(OwnerOf(window), GetMessageText(2), kMessageIconWarning, kMessageButtonsOk);
+        ShowMessageBox(OwnerOf(window), TakeClipboardPictureRefusal(), kMessageIconWarning, kMessageButtonsOk);
     } else {
         if (depth == 32) {
             // Another program's fourth byte is seldom alpha: keep it only when the user says so.

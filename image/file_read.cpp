@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/fs_file.h"
 
@@ -13,7 +15,7 @@ CFileRead::~CFileRead() {
     std::free(data_);
 }
 
-bool CFileRead::Load(const std::string& path) {
+bool CFileRead::Load(const std::string& path, int64_t spare) {
     // Only a plain file with contents is opened: opening a pipe or a device could wait forever.
     platform::PathInfo info;
     if (!platform::StatPath(path, &info) || info.size == 0) return false;
@@ -26,8 +28,10 @@ bool CFileRead::Load(const std::string& path) {
         return false;
     }
     const int64_t size = int64_t(st.st_size);
-    uint8_t* block = static_cast<uint8_t*>(std::malloc(size_t(size)));
+    spare = std::max<int64_t>(spare, 0);
+    uint8_t* block = static_cast<uint8_t*>(std::malloc(size_t(size + spare)));
     const bool ok = block && std::fread(block, size_t(size), 1, f) == 1;
+    if (block) std::memset(block + size, 0, size_t(spare));
     std::fclose(f);
     if (!ok) {
         std::free(block);

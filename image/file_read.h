@@ -13,12 +13,14 @@ public:
     CFileRead(const CFileRead&) = delete;
     CFileRead& operator=(const CFileRead&) = delete;
 
-    // Loads the file at the Shift-JIS path. False when it is missing, empty, not a plain file, cannot
-    // be opened, does not fit in memory or is not read in full; the data loaded before then stays.
-    bool Load(const std::string& path);
+    // Loads the file at the Shift-JIS path, followed in memory by `spare` zero bytes. False when it is
+    // missing, empty, not a plain file, cannot be opened, does not fit in memory or is not read in
+    // full; the data loaded before then stays.
+    bool Load(const std::string& path, int64_t spare = 0);
 
-    // The bytes of the last file loaded; null when none.
+    // The bytes of the last file loaded (and its spare bytes after them); null when none.
     const uint8_t* GetData() const { return data_; }
+    uint8_t* GetData() { return data_; }
     int64_t GetSize() const { return size_; }
 
 private:

@@ -22,22 +22,22 @@ TPictureSizeLimit PictureSizeLimit(EPictureUse use) {
     switch (use) {
         case EPictureUse::kDocument:
             // The canvas at its largest: 4 GB at 32 bits a pixel.
-            return {kMaxImageSide, kCanvasPixels, "a document"};
+            return {kMaxImageSide, kCanvasPixels, "a document", true};
         case EPictureUse::kClipboard:
             // A paste becomes a layer or a document of its own.
-            return {kMaxImageSide, kCanvasPixels, "a pasted picture"};
+            return {kMaxImageSide, kCanvasPixels, "a pasted picture", true};
         case EPictureUse::kObjectImage:
             // A page scanned at 600 dpi fits.
-            return {kMaxImageSide, int64_t(1) << 27, "a picture object"};
+            return {kMaxImageSide, int64_t(1) << 27, "a picture object", false};
         case EPictureUse::kPreview:
             // A page of 8192 x 8192 fits; the preview shows 128 pixels of it.
-            return {kMaxImageSide, int64_t(1) << 26, "a preview"};
+            return {kMaxImageSide, int64_t(1) << 26, "a preview", false};
         case EPictureUse::kPattern:
-            return {8192, int64_t(1) << 25, "a pattern"};
+            return {8192, int64_t(1) << 25, "a pattern", false};
         case EPictureUse::kBrushTip:
         default:
             // Eight times the largest brush: finer tips are only reduced again.
-            return {4096, int64_t(4096) * 4096, "a brush tip"};
+            return {4096, int64_t(4096) * 4096, "a brush tip", false};
     }
 }
 
@@ -60,19 +60,10 @@ int64_t GetPicturePixelBudget() { return budget; }
 
 void SetPicturePixelBudget(int64_t pixels) { budget = pixels < 1 ? 1 : pixels; }
 
-int64_t DocumentPixelBudget() {
-    return 4 * std::min(kCanvasPixels, budget);
-}
-
 bool IsPictureSizeAllowed(int64_t width, int64_t height) {
     const TPictureSizeLimit limit = CurrentPictureLimit();
     return width >= 1 && height >= 1 && width <= limit.side && height <= limit.side &&
            width * height <= limit.pixels;
-}
-
-bool IsPictureMemoryAllowed(int64_t width, int64_t height, int64_t workBytes) {
-    return IsPictureSizeAllowed(width, height) && workBytes >= 0 &&
-           workBytes <= CurrentPictureLimit().pixels * 4;
 }
 
 bool IsPictureWorkAllowed(int64_t width, int64_t height, int64_t visits) {
@@ -85,12 +76,6 @@ std::string PictureSizeRefusal(int64_t width, int64_t height) {
         return "the picture's size is outside 1 to 32760 pixels";
     return "the picture (" + std::to_string(width) + " x " + std::to_string(height) +
            " pixels) is larger than " + CurrentPictureLimit().name + " may be";
-}
-
-std::string PictureMemoryRefusal(int64_t width, int64_t height) {
-    if (!IsPictureSizeAllowed(width, height)) return PictureSizeRefusal(width, height);
-    return "the picture (" + std::to_string(width) + " x " + std::to_string(height) +
-           " pixels) needs more memory to read than " + CurrentPictureLimit().name + " may take";
 }
 
 std::string PictureWorkRefusal(int64_t width, int64_t height) {

@@ -72,24 +72,14 @@ TEST(PictureLimits, WorkCountsPassesOverTheLargestPictureOfTheUse) {
               "the picture (100 x 100 pixels) takes more work to read than a preview may take");
 }
 
-TEST(PictureLimits, WorkingMemoryCountsFourBytesForEachPixelOfTheLimit) {
-    CPictureUseScope tip(EPictureUse::kBrushTip);
-    const int64_t bytes = PictureSizeLimit(EPictureUse::kBrushTip).pixels * 4;
-    EXPECT_TRUE(IsPictureMemoryAllowed(4096, 4096, bytes));
-    EXPECT_FALSE(IsPictureMemoryAllowed(4096, 4096, bytes + 1));
-    // A reader holding 20 bytes a pixel takes a fifth of the pixels.
-    EXPECT_TRUE(IsPictureMemoryAllowed(4096, 819, int64_t(4096) * 819 * 20));
-    EXPECT_FALSE(IsPictureMemoryAllowed(4096, 820, int64_t(4096) * 820 * 20));
-    EXPECT_FALSE(IsPictureMemoryAllowed(5000, 1, 4));
-    EXPECT_NE(PictureMemoryRefusal(4096, 820).find("needs more memory to read than a brush tip may take"),
-              std::string::npos);
-
-    // The budget that tests and fuzz targets lower holds inside every use.
+// The budget that tests and fuzz targets lower holds inside every use.
+TEST(PictureLimits, TheLoweredBudgetHoldsInsideEveryUse) {
     const int64_t saved = GetPicturePixelBudget();
     SetPicturePixelBudget(100);
     EXPECT_TRUE(IsPictureSizeAllowed(10, 10));
     EXPECT_FALSE(IsPictureSizeAllowed(10, 11));
-    EXPECT_FALSE(IsPictureMemoryAllowed(10, 10, 401));
+    CPictureUseScope tip(EPictureUse::kBrushTip);
+    EXPECT_EQ(CurrentPictureLimit().pixels, 100);
     SetPicturePixelBudget(saved);
 }
 

@@ -6,6 +6,7 @@
 
 #include "commands/dialog_util.h"
 #include "document/manga_core.h"
+#include "formats/images/picture_failure.h"
 #include "formats/native/document_save.h"
 #include "formats/native/svk_container.h"
 #include "image/runtime_info.h"
@@ -202,9 +203,9 @@ void TFormNew::FormCreate(TObject*) {
     SizeEdit.SetHeightUnit(unitY, dpi);
     const std::string stylePath = settingsFolder + kStyleFileName;
     if (!settingsFolder.empty() && PathExists(stylePath)) {
-        EXmlRefusal refusal = EXmlRefusal::kNone;
+        TXmlRefusal refusal;
         stylesUnreadable = LoadCanvasPresets(&Styles, stylePath, &refusal) != 0;
-        if (refusal != EXmlRefusal::kNone) {
+        if (refusal.kind != EXmlRefusal::kNone) {
             SetRefusedSettingsFileAside(stylePath, refusal);
             stylesUnreadable = PathExists(stylePath);
         }
@@ -369,7 +370,9 @@ void TFormNew::ListBoxTemplateClick(TObject*) {
     const std::string ext = LowerExtension(path);
     CImage32 thumbnail;
     thumbnail.Resize(1, 1);
-    // A thumbnail that cannot be read shows no picture rather than an undefined one.
+    // A thumbnail that cannot be read shows no picture rather than an undefined one, and its reason
+    // goes with it.
+    CPictureFailureScope failure;
     if (ext != ".svk" || !LoadSvkThumbnail(&thumbnail, path, &TemplateWidth, &TemplateHeight)) {
         TemplateImage.Free();
     } else {

@@ -70,17 +70,17 @@ std::string WriteShortcutsXmlToMemory() {
     return PrintXmlDocument(doc);
 }
 
-void ReadShortcutsXml(const std::string& path, EXmlRefusal* refusal) {
-    if (refusal) *refusal = EXmlRefusal::kNone;
+void ReadShortcutsXml(const std::string& path, TXmlRefusal* refusal) {
+    if (refusal) *refusal = TXmlRefusal();
     if (!PathExists(path)) return;
     TiXmlDocument doc;
-    if (!LoadXmlFile(&doc, path, refusal)) return;
+    if (!LoadXmlFile(&doc, path, kShortcutXmlLimits, refusal)) return;
     ReadShortcutsDocument(doc);
 }
 
 void ReadShortcutsXmlFromMemory(const void* data, size_t size) {
     TiXmlDocument doc;
-    if (!ParseXmlText(&doc, data, size)) return;
+    if (!ParseXmlText(&doc, data, size, kShortcutXmlLimits)) return;
     ReadShortcutsDocument(doc);
 }
 

@@ -9,9 +9,14 @@
 #include <cstddef>
 #include <string>
 
+#include "shortcuts/shortcut_commands.h"
 #include "support/xml_shape.h"
 
 namespace tavu {
+
+// One "Data" element for each command with a key.
+inline constexpr TXmlList kShortcutXmlLists[] = {{"Shortcuts", kShortcutCount}};
+inline constexpr TXmlLimits kShortcutXmlLimits{kXmlFewChildren, kShortcutXmlLists};
 
 // Writes the live table to path through a temporary file. False when the file could not be written;
 // the previous file at path is then left as it was, and the caller tells the user.
@@ -23,7 +28,7 @@ std::string WriteShortcutsXmlToMemory();
 // a key. A missing file, one that is not well-formed XML, and one without a "Shortcuts" root element
 // leave the table as it was; so does one refused for its shape (support/xml_shape.h), whose limit
 // then goes to *refusal (when given).
-void ReadShortcutsXml(const std::string& path, EXmlRefusal* refusal = nullptr);
+void ReadShortcutsXml(const std::string& path, TXmlRefusal* refusal = nullptr);
 // The same for the file's bytes in memory (size bytes at data, no closing zero needed).
 void ReadShortcutsXmlFromMemory(const void* data, size_t size);
 

@@ -9,6 +9,15 @@
 
 namespace tavu {
 
+namespace {
+
+// Text another program put on the clipboard is taken for XML only as far as it could hold what a
+// layer does (1024 objects): an element of more children, like a tree beyond the memory the
+// program can still have, is not parsed every time the Edit menu opens.
+constexpr TXmlLimits kClipboardXmlLimits{1024};
+
+}  // namespace
+
 bool ClipboardHasXml() {
     if (!platform::OpenClipboard()) return false;
     std::vector<uint8_t> data;
@@ -25,7 +34,8 @@ bool ClipboardHasXml() {
     // The text ends at its first zero byte, or with the block; any other program may have put it
     // there, so it is measured before it is parsed, as a file is.
     TiXmlDocument document;
-    return ParseXmlText(&document, data.data(), data.size()) && document.RootElement() != nullptr;
+    return ParseXmlText(&document, data.data(), data.size(), kClipboardXmlLimits) &&
+           document.RootElement() != nullptr;
 }
 
 }  // namespace tavu

@@ -119,18 +119,18 @@ bool CConfigFile::GetBool(const std::string& section, const std::string& key, bo
     return true;
 }
 
-bool CConfigFile::Load(const std::string& path, EXmlRefusal* refusal) {
+bool CConfigFile::Load(const std::string& path, TXmlRefusal* refusal) {
     // A missing or damaged file leaves whatever tree the parser built (possibly none); the walk takes
     // what is there, so the store keeps its values and gains what could be read. A refused file
     // leaves none.
     TiXmlDocument doc;
-    LoadXmlFile(&doc, path, refusal);
+    LoadXmlFile(&doc, path, kConfigXmlLimits, refusal);
     return LoadDocument(doc);
 }
 
 bool CConfigFile::LoadFromMemory(const void* data, size_t size) {
     TiXmlDocument doc;
-    ParseXmlText(&doc, data, size);
+    ParseXmlText(&doc, data, size, kConfigXmlLimits);
     return LoadDocument(doc);
 }
 

@@ -16,6 +16,13 @@ class TiXmlDocument;
 
 namespace tavu {
 
+// What a settings file holds: the program writes some 20 sections into "config.xml", most for its
+// tool windows, the largest the main window's with some 90 keys and 29 more when the recent lists
+// are full; a store merges whatever files of other versions held, so each limit leaves ample room
+// above that. Keys hold nothing, and the document holds the declaration and the root.
+inline constexpr TXmlList kConfigXmlLists[] = {{"Config", 1024}};
+inline constexpr TXmlLimits kConfigXmlLimits{4096, kConfigXmlLists};
+
 // The values of one section, in the order their keys were first set.
 using CConfigValues = std::vector<CConfigValue>;
 using CConfigValuesList = std::vector<CConfigValues>;
@@ -32,7 +39,7 @@ public:
     // what it held. Answers false when any key was kept without a value or skipped, true otherwise.
     // A file refused for its shape (support/xml_shape.h) adds nothing either; the limit it broke goes
     // to *refusal (when given).
-    bool Load(const std::string& path, EXmlRefusal* refusal = nullptr);
+    bool Load(const std::string& path, TXmlRefusal* refusal = nullptr);
     // The same for the file's bytes in memory (size bytes at data, no closing zero needed).
     bool LoadFromMemory(const void* data, size_t size);
 

@@ -87,9 +87,9 @@ void CMangaStyles::RemoveStyle(int32_t index) {
     styles.erase(styles.begin() + index);
 }
 
-int LoadCanvasPresets(CMangaStyles* styles, const std::string& path, EXmlRefusal* refusal) {
+int LoadCanvasPresets(CMangaStyles* styles, const std::string& path, TXmlRefusal* refusal) {
     TiXmlDocument doc;
-    if (!LoadXmlFile(&doc, path, refusal)) return -1;
+    if (!LoadXmlFile(&doc, path, kStyleXmlLimits, refusal)) return -1;
     const TiXmlElement* root = doc.FirstChildElement("Styles");
     if (!root) return -1;
     for (const TiXmlElement* e = root->FirstChildElement("Style"); e; e = e->NextSiblingElement("Style")) {

@@ -45,10 +45,15 @@ public:
 // over. 0 when the file was read (even with entries passed over); -1, adding nothing, when it cannot
 // be read or parsed or has no "Styles" element; a file refused for its shape (support/xml_shape.h)
 // gives the limit it broke in *refusal (when given).
-int LoadCanvasPresets(CMangaStyles* styles, const std::string& path, EXmlRefusal* refusal = nullptr);
+int LoadCanvasPresets(CMangaStyles* styles, const std::string& path, TXmlRefusal* refusal = nullptr);
 // Replaces the file with the whole list; the previous file stays when the write fails. 0 on success,
 // -1 on failure.
 int SaveCanvasPresets(const CMangaStyles& styles, const std::string& path);
+
+// "style.xml" holds the list: the dialog keeps 32 entries, but a longer list read from a file of
+// other hands stays as long and is written back so.
+inline constexpr TXmlList kStyleXmlLists[] = {{"Styles", kXmlListByHand}};
+inline constexpr TXmlLimits kStyleXmlLimits{kXmlFewChildren, kStyleXmlLists};
 
 // The line of the style list: "2000 pixel * 2000 pixel / 600 dpi", "25.80 cm * 36.40 cm / 600 dpi".
 std::string FormatStyleLine(const TMangaStyle& s);

@@ -13,7 +13,7 @@ std::vector<TRefusedSettingsFile>& Noted() {
 
 }  // namespace
 
-void SetRefusedSettingsFileAside(const std::string& path, EXmlRefusal refusal) {
+void SetRefusedSettingsFileAside(const std::string& path, const TXmlRefusal& refusal) {
     TRefusedSettingsFile file;
     file.path = path;
     file.refusal = refusal;

@@ -16,11 +16,11 @@ struct TRefusedSettingsFile {
     std::string path;
     // Where the file now lies; empty when it could not be renamed and still lies at path.
     std::string keptAs;
-    EXmlRefusal refusal = EXmlRefusal::kNone;
+    TXmlRefusal refusal;
 };
 
 // Renames the refused file at path aside (replacing an older file of that name) and notes it.
-void SetRefusedSettingsFileAside(const std::string& path, EXmlRefusal refusal);
+void SetRefusedSettingsFileAside(const std::string& path, const TXmlRefusal& refusal);
 
 // The files noted since the last call, in the order they were met, which are forgotten.
 std::vector<TRefusedSettingsFile> TakeRefusedSettingsFiles();

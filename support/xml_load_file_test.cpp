@@ -52,7 +52,7 @@ void ParseAtGuard(const GuardedBlock& block, const std::string& text, size_t pad
     char* out = block.End(n + padding);
     std::memcpy(out, prepared.data(), n + padding);
     // The measure that goes before the parser reads as far as the parser does.
-    MeasureXmlText(out, kXmlNestingLimit, kXmlAttributeLimit);
+    MeasureXmlText(out, TXmlLimits{});
     TiXmlDocument doc;
     doc.Parse(out, nullptr, TIXML_DEFAULT_ENCODING);
 }
@@ -118,13 +118,13 @@ TEST(XmlLoadFileTest, FilesAreParsedFromTheirBytes) {
     ASSERT_FALSE(dir.Path().empty());
     const std::string path = dir.Path() + "/a.xml";
     TiXmlDocument doc;
-    EXPECT_FALSE(LoadXmlFile(&doc, path));  // missing
+    EXPECT_FALSE(LoadXmlFile(&doc, path, TXmlLimits{}));  // missing
     ASSERT_TRUE(testtools::WriteWholeFile(path, {}));
-    EXPECT_FALSE(LoadXmlFile(&doc, path));  // empty
+    EXPECT_FALSE(LoadXmlFile(&doc, path, TXmlLimits{}));  // empty
 
     const std::string text = testxml::kDeclaration + "<Config>\r\n<S v=\"\xE8\xA1\xA8\"/>\r\n</Config>\r\n";
     ASSERT_TRUE(testtools::WriteWholeFile(path, std::vector<uint8_t>(text.begin(), text.end())));
-    ASSERT_TRUE(LoadXmlFile(&doc, path));
+    ASSERT_TRUE(LoadXmlFile(&doc, path, TXmlLimits{}));
     const TiXmlElement* s = doc.FirstChildElement("Config")->FirstChildElement("S");
     ASSERT_NE(s, nullptr);
     EXPECT_STREQ(s->Attribute("v"), "\xE8\xA1\xA8");
@@ -132,7 +132,7 @@ TEST(XmlLoadFileTest, FilesAreParsedFromTheirBytes) {
     // Loading again replaces what the document held.
     const std::string other = "<Other/>";
     ASSERT_TRUE(testtools::WriteWholeFile(path, std::vector<uint8_t>(other.begin(), other.end())));
-    ASSERT_TRUE(LoadXmlFile(&doc, path));
+    ASSERT_TRUE(LoadXmlFile(&doc, path, TXmlLimits{}));
     EXPECT_EQ(doc.FirstChildElement("Config"), nullptr);
     EXPECT_NE(doc.FirstChildElement("Other"), nullptr);
 }

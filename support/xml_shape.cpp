@@ -20,6 +20,7 @@ namespace {
 class CParserReading : public TiXmlBase {
 public:
     using TiXmlBase::IsAlpha;
+    using TiXmlBase::IsWhiteSpace;
     using TiXmlBase::ReadName;
     using TiXmlBase::SkipWhiteSpace;
     using TiXmlBase::StringEqual;
@@ -40,36 +41,77 @@ ENode Identify(const char* p, TiXmlEncoding encoding) {
     return ENode::kUnknown;
 }
 
+// What the parser's tree takes of the heap, as measured with the library as it is built here: a
+// million empty sibling elements take 224 MB, with one short attribute each 352 MB, with a short
+// text each 352 MB; a name or value of 16 characters adds 48 bytes, one of a megabyte two
+// megabytes. Every node is one block of its class's size, which the allocator rounds up with its
+// 8 bytes of header to a multiple of 16 (32 at least); a name, value or text is a standard string,
+// held inside the node up to the string's own inline capacity and otherwise in a block of its own,
+// which the parser grows as it reads the text, so that it may hold up to twice the characters.
+int64_t BlockBytes(size_t size) {
+    return std::max<int64_t>(32, (int64_t(size) + 8 + 15) & ~int64_t(15));
+}
+
+int64_t StringBytes(size_t length) {
+    static const size_t inlineCapacity = std::string().capacity();
+    return length <= inlineCapacity ? 0 : 2 * int64_t(length) + 24;
+}
+
+// TiXmlText::Blank.
+bool IsBlank(const std::string& text) {
+    for (const char c : text)
+        if (!CParserReading::IsWhiteSpace(c)) return false;
+    return true;
+}
+
+template <class Node>
+int64_t NodeBytes(const Node& node) {
+    return BlockBytes(sizeof(Node)) + StringBytes(node.ValueTStr().size());
+}
+
 // Reads a node that holds no other through its own class and drops it; answers where the parser
-// goes on (null where it stops). A declaration's encoding goes to *declared.
-const char* ReadLeaf(ENode node, const char* p, TiXmlEncoding encoding, std::string* declared) {
+// goes on (null where it stops), adding what the node takes to *bytes. A declaration's encoding
+// goes to *declared.
+const char* ReadLeaf(ENode node, const char* p, TiXmlEncoding encoding, std::string* declared,
+                     int64_t* bytes) {
     switch (node) {
         case ENode::kDeclaration: {
             TiXmlDeclaration declaration;
             p = declaration.Parse(p, nullptr, encoding);
             if (declared) *declared = declaration.Encoding();
+            *bytes += BlockBytes(sizeof declaration) + StringBytes(std::strlen(declaration.Version())) +
+                      StringBytes(std::strlen(declaration.Encoding())) +
+                      StringBytes(std::strlen(declaration.Standalone()));
             return p;
         }
         case ENode::kComment: {
             TiXmlComment comment;
-            return comment.Parse(p, nullptr, encoding);
+            p = comment.Parse(p, nullptr, encoding);
+            *bytes += NodeBytes(comment);
+            return p;
         }
         case ENode::kCdata: {
             TiXmlText text("");
             text.SetCDATA(true);
-            return text.Parse(p, nullptr, encoding);
+            p = text.Parse(p, nullptr, encoding);
+            *bytes += NodeBytes(text);
+            return p;
         }
         default: {
             TiXmlUnknown unknown;
-            return unknown.Parse(p, nullptr, encoding);
+            p = unknown.Parse(p, nullptr, encoding);
+            *bytes += NodeBytes(unknown);
+            return p;
         }
     }
 }
 
 class CShapeReader {
 public:
-    CShapeReader(int32_t nestingLimit, int32_t attributeLimit)
-        : nestingLimit_(std::max(nestingLimit, 1)), attributeLimit_(std::max(attributeLimit, 0)) {
+    explicit CShapeReader(const TXmlLimits& limits)
+        : limits_(limits),
+          nestingLimit_(std::max(limits.nesting, 1)),
+          attributeLimit_(std::max(limits.attributes, 0)) {
         open_.reserve(size_t(nestingLimit_));
     }
 
@@ -79,19 +121,45 @@ private:
     struct TOpen {
         const char* name;
         size_t length;
+        // Its child nodes so far, and the most it may hold.
+        int32_t children;
+        int32_t limit;
     };
 
     const char* Element(const char* p, TiXmlEncoding encoding);
+    // One more child node of the innermost open element, or of the document when none is open;
+    // false, with the refusal noted, beyond what that may hold.
+    bool Child();
+    int32_t ChildLimit(const char* name, size_t length) const;
 
+    const TXmlLimits& limits_;
     const int32_t nestingLimit_;
     const int32_t attributeLimit_;
     TXmlShape shape_;
+    int32_t documentChildren_ = 0;
     // The elements whose start tag was read and whose end tag is awaited, outermost first.
     std::vector<TOpen> open_;
     std::string name_;
     // The names of the attributes of the start tag being read.
     std::vector<std::string> names_;
 };
+
+bool CShapeReader::Child() {
+    int32_t* children = open_.empty() ? &documentChildren_ : &open_.back().children;
+    const int32_t limit = open_.empty() ? limits_.children : open_.back().limit;
+    if (++*children <= limit) return true;
+    shape_.refusal = EXmlRefusal::kTooManyChildren;
+    shape_.parent = open_.empty() ? std::string() : std::string(open_.back().name, open_.back().length);
+    shape_.childLimit = limit;
+    return false;
+}
+
+int32_t CShapeReader::ChildLimit(const char* name, size_t length) const {
+    for (const TXmlList& list : limits_.lists)
+        if (std::strlen(list.element) == length && std::memcmp(list.element, name, length) == 0)
+            return list.children;
+    return limits_.children;
+}
 
 // TiXmlDocument::Parse.
 TXmlShape CShapeReader::Read(const char* text) {
@@ -107,8 +175,10 @@ TXmlShape CShapeReader::Read(const char* text) {
             p = Element(p, encoding);
             if (shape_.refusal != EXmlRefusal::kNone) return shape_;
         } else {
+            if (!Child()) return shape_;
+            ++shape_.otherNodes;
             std::string declared;
-            p = ReadLeaf(node, p, encoding, &declared);
+            p = ReadLeaf(node, p, encoding, &declared, &shape_.treeBytes);
             // The first declaration names the encoding of the rest.
             if (node == ENode::kDeclaration && encoding == TIXML_ENCODING_UNKNOWN) {
                 const bool utf8 =
@@ -119,6 +189,10 @@ TXmlShape CShapeReader::Read(const char* text) {
             }
         }
         p = CParserReading::SkipWhiteSpace(p, encoding);
+    }
+    if (shape_.treeBytes > limits_.treeBytes) {
+        shape_.refusal = EXmlRefusal::kTooLarge;
+        shape_.room = limits_.treeBytes;
     }
     return shape_;
 }
@@ -136,6 +210,9 @@ const char* CShapeReader::Element(const char* p, TiXmlEncoding encoding) {
             shape_.refusal = EXmlRefusal::kTooDeep;
             return nullptr;
         }
+        if (!Child()) return nullptr;
+        ++shape_.elements;
+        shape_.treeBytes += BlockBytes(sizeof(TiXmlElement));
         p = R::SkipWhiteSpace(p, encoding);
         if (!p || !*p || *p != '<') return nullptr;
         p = R::SkipWhiteSpace(p + 1, encoding);
@@ -143,7 +220,8 @@ const char* CShapeReader::Element(const char* p, TiXmlEncoding encoding) {
         const char* name = p;
         p = R::ReadName(p, &name_, encoding);
         if (!p || !*p) return nullptr;
-        const TOpen element{name, size_t(p - name)};
+        shape_.treeBytes += StringBytes(name_.size());
+        const TOpen element{name, size_t(p - name), 0, ChildLimit(name, size_t(p - name))};
 
         bool empty = false;
         for (int32_t attributes = 0;;) {
@@ -166,6 +244,9 @@ const char* CShapeReader::Element(const char* p, TiXmlEncoding encoding) {
             }
             TiXmlAttribute attribute;
             p = attribute.Parse(p, nullptr, encoding);
+            ++shape_.attributesInAll;
+            shape_.treeBytes += BlockBytes(sizeof attribute) + StringBytes(attribute.NameTStr().size()) +
+                                StringBytes(attribute.ValueStr().size());
             if (!p || !*p) return nullptr;
             // The parser stops at an attribute named twice.
             const size_t earlier = size_t(attributes - 1);
@@ -187,6 +268,11 @@ const char* CShapeReader::Element(const char* p, TiXmlEncoding encoding) {
             if (*p != '<') {
                 TiXmlText text("");
                 p = text.Parse(TiXmlBase::IsWhiteSpaceCondensed() ? p : withSpace, nullptr, encoding);
+                // The parser keeps no text of white space alone (a reference may make one).
+                if (IsBlank(text.ValueTStr())) continue;
+                if (!Child()) return nullptr;
+                ++shape_.otherNodes;
+                shape_.treeBytes += NodeBytes(text);
                 continue;
             }
             if (R::StringEqual(p, "</", false, encoding)) {
@@ -202,23 +288,34 @@ const char* CShapeReader::Element(const char* p, TiXmlEncoding encoding) {
             }
             const ENode node = Identify(p, encoding);
             if (node == ENode::kElement) break;
-            p = ReadLeaf(node, p, encoding, nullptr);
+            if (!Child()) return nullptr;
+            ++shape_.otherNodes;
+            p = ReadLeaf(node, p, encoding, nullptr, &shape_.treeBytes);
         }
     }
 }
 
 }  // namespace
 
-TXmlShape MeasureXmlText(const char* text, int32_t nestingLimit, int32_t attributeLimit) {
-    return CShapeReader(nestingLimit, attributeLimit).Read(text);
+TXmlShape MeasureXmlText(const char* text, const TXmlLimits& limits) {
+    return CShapeReader(limits).Read(text);
 }
 
-std::string XmlRefusalText(EXmlRefusal refusal) {
-    switch (refusal) {
+std::string XmlRefusalText(const TXmlShape& shape) {
+    switch (shape.refusal) {
         case EXmlRefusal::kTooDeep:
             return "XML: elements nested deeper than " + IntToString(kXmlNestingLimit) + " levels";
         case EXmlRefusal::kTooManyAttributes:
             return "XML: an element with more than " + IntToString(kXmlAttributeLimit) + " attributes";
+        case EXmlRefusal::kTooManyChildren:
+            return shape.parent.empty()
+                       ? "XML: more than " + IntToString(shape.childLimit) + " nodes at the top level"
+                       : "XML: an element <" + shape.parent + "> with more than " +
+                             IntToString(shape.childLimit) + " children";
+        case EXmlRefusal::kTooLarge:
+            return "Not enough memory\n\n" + std::to_string(shape.treeBytes / 1024 / 1024) +
+                   " MB\n\nReading the XML needs more than the program can still have (" +
+                   std::to_string(std::max<int64_t>(shape.room, 0) / 1024 / 1024) + " MB).";
         default:
             return std::string();
     }

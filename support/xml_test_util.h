@@ -3,6 +3,7 @@
 // takes. Header-only, for tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ inline std::string Nested(int levels, const std::string& open = "<a>", const std
     text.reserve(size_t(levels) * (open.size() + close.size()));
     for (int i = 0; i < levels; ++i) text += open;
     for (int i = 0; i < levels; ++i) text += close;
+    return text;
+}
+
+// times copies of piece, one after the other.
+inline std::string Repeated(const std::string& piece, int64_t times) {
+    std::string text;
+    text.reserve(piece.size() * size_t(times));
+    for (int64_t i = 0; i < times; ++i) text += piece;
     return text;
 }
 

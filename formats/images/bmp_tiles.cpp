@@ -22,13 +22,15 @@ bool Fail(const std::string& why) {
     return false;
 }
 
-// The file, checked to be of the depth and uncompressed; *dpi as the readers give it.
-bool Open(CBmpFile* file, const std::string& path, int32_t bits, int32_t* dpi) {
+// The file, checked to be of the depth and uncompressed, and the grid of gridBits a pixel it fills
+// weighed; *dpi as the readers give it.
+bool Open(CBmpFile* file, const std::string& path, int32_t bits, int gridBits, int32_t* dpi) {
     *dpi = 96;
     if (!file->Load(path)) return Fail(file->Failure());
     const CDIB& dib = file->Dib();
     if (dib.bitCount != bits || dib.Header().compression != platform::kDibRgb)
         return Fail("the file is not of the expected depth");
+    if (!AllowPictureHold({dib.width, dib.height, gridBits, true, 0})) return false;
     *dpi = file->Dpi();
     return true;
 }
@@ -57,7 +59,7 @@ bool ReadIndexed(Grid* plane, const CDIB& dib, TProgressCallback progress, Map m
 
 bool ReadBmpTiles24(CImageTile32* plane, const std::string& path, int32_t* dpi, TProgressCallback progress) {
     CBmpFile file;
-    if (!Open(&file, path, 24, dpi)) return false;
+    if (!Open(&file, path, 24, 32, dpi)) return false;
     const CDIB& dib = file.Dib();
     if (!plane->Resize(dib.width, dib.height)) return NoRoom(dib.width, dib.height);
     auto row = MakeGridRowBuffer(*plane);
@@ -71,14 +73,14 @@ bool ReadBmpTiles24(CImageTile32* plane, const std::string& path, int32_t* dpi, 
 
 bool ReadBmpTiles8Colour(CImageTile32* plane, const std::string& path, int32_t* dpi, TProgressCallback progress) {
     CBmpFile file;
-    if (!Open(&file, path, 8, dpi)) return false;
+    if (!Open(&file, path, 8, 32, dpi)) return false;
     const CDIB& dib = file.Dib();
     return ReadIndexed(plane, dib, progress, [&dib](uint8_t i) { return 0xFF000000u | dib.palette[i]; });
 }
 
 bool ReadBmpTiles8Grey(CImageTile8* plane, const std::string& path, int32_t* dpi, TProgressCallback progress) {
     CBmpFile file;
-    if (!Open(&file, path, 8, dpi)) return false;
+    if (!Open(&file, path, 8, 8, dpi)) return false;
     const CDIB& dib = file.Dib();
     uint8_t ink[256];
     for (int32_t i = 0; i < 256; ++i) ink[i] = uint8_t(255 - PixelAverage(dib.palette[i]));
@@ -87,7 +89,7 @@ bool ReadBmpTiles8Grey(CImageTile8* plane, const std::string& path, int32_t* dpi
 
 bool ReadBmpTiles1(CImageTile1* plane, const std::string& path, int32_t* dpi, TProgressCallback progress) {
     CBmpFile file;
-    if (!Open(&file, path, 1, dpi)) return false;
+    if (!Open(&file, path, 1, 1, dpi)) return false;
     const CDIB& dib = file.Dib();
     if (!plane->Resize(dib.width, dib.height)) return NoRoom(dib.width, dib.height);
     const bool invert = PixelLuminance(dib.palette[0]) < PixelLuminance(dib.palette[1]);
@@ -111,6 +113,7 @@ bool LoadBmpFile(CImage32& image, const std::string& path) {
     CBmpFile file;
     if (!file.Load(path)) return Fail(file.Failure());
     const CDIB& dib = file.Dib();
+    if (!AllowPictureHold({dib.width, dib.height, 32, false, 0})) return false;
     if (!image.Resize(dib.width, dib.height)) return NoRoom(dib.width, dib.height);
     dib.ToImage32(image);
     image.PixelOp(1, 0xFF000000u);

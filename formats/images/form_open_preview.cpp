@@ -125,6 +125,8 @@ void TFormOpenPreview::UpdatePreview() {
     previewValid_ = false;
     if (PreviewChecked() && qualifies) {
         CWaitCursorScope wait;
+        // A preview that fails says nothing; its reason goes with it and never reaches a real open.
+        CPictureFailureScope failure;
         std::string extension = GetPathExtension(name);
         StringToLower(&extension);
         std::string message;
@@ -137,8 +139,6 @@ void TFormOpenPreview::UpdatePreview() {
             width = image.width;
             height = image.height;
         }
-        // A preview that fails says nothing; the reason must not reach the next real open either.
-        TakePictureFailure();
         FillChecker();
         if (loaded && image.pixels && image.width > 0 && image.height > 0) {
             NRECT fit;

@@ -5,10 +5,13 @@
 // refuses it answers just like one that refuses it from the header.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "document/manga_engine.h"
+#include "document/picture_weight.h"
 #include "formats/images/bmp_tiles.h"
 #include "formats/images/hostile_pictures_test_util.h"
 #include "formats/images/jpeg_file.h"
@@ -26,7 +29,9 @@
 #include "image/image_f4.h"
 #include "image/image_tile.h"
 #include "image/picture_limits.h"
+#include "platform/test_memory_limit.h"
 #include "platform/test_tools.h"
+#include "support/memory_budget.h"
 
 namespace tavu {
 namespace {
@@ -62,10 +67,13 @@ TEST_F(HostilePictures, EveryUseRefusesFilesThatCannotHoldTheirPicture) {
         {"rle.bmp", RunLengthBmpBomb()},
         {"aliased.tif", AliasedTiffBomb()},
         {"cut.jpg", TruncatedJpegBomb()},
+        {"arithmetic32760.jpg", ArithmeticJpegHeader(32760, 32760)},
+        {"arithmetic23168.jpg", ArithmeticJpegHeader(23168, 23168)},
     };
     EXPECT_EQ(cases[0].bytes.size(), 1094u);
     EXPECT_LT(cases[1].bytes.size(), 170000u);
     EXPECT_EQ(cases[2].bytes.size(), 234u);
+    EXPECT_EQ(cases[3].bytes.size(), 104u);
     for (const Case& c : cases) {
         const std::string path = Write(c.file, c.bytes);
         const std::string ext = path.substr(path.rfind('.'));
@@ -190,7 +198,8 @@ TEST_F(HostilePictures, PngChunksThatLieAboutTheirLengthCostNothing) {
 }
 
 // A valid Radiance file of 68 MB holds a picture of 32760 x 32760 whose floating-point pixels would
-// take 17 GB: refused from its header. With a smaller budget the same rule shows at a small size.
+// take 17 GB: refused from its header. With a smaller budget the same rule shows at a small size:
+// the floating-point picture counts beside the 32-bit one and the document made of it.
 TEST_F(HostilePictures, RadiancePicturesCountTheirFloatingPointPixels) {
     const TChildRun run = RunInChildMeasured([] {
         const Bytes f = FlatHdr(32760, 32760);
@@ -199,7 +208,8 @@ TEST_F(HostilePictures, RadiancePicturesCountTheirFloatingPointPixels) {
         const bool read = ReadRadianceHdrData(&picture, f.data(), f.size(), nullptr);
         const std::string why = TakePictureFailure();
         // Report only what reading took, not the file made here.
-        return !read && why.find("needs more memory to read than a document may take") != std::string::npos &&
+        return !read && why.rfind("Not enough memory\n\n", 0) == 0 &&
+               why.find("more than a document may take") != std::string::npos &&
                ResidentKilobytes("VmHWM") - before < long(kRefusalMb) * 1024;
     });
     ASSERT_TRUE(run.ran);
@@ -207,8 +217,9 @@ TEST_F(HostilePictures, RadiancePicturesCountTheirFloatingPointPixels) {
 
     const int64_t saved = GetPicturePixelBudget();
     const Bytes small = FlatHdr(100, 100);
-    for (const auto& [budget, read] : {std::pair<int64_t, bool>{60000, true}, {40000, false}}) {
-        // 10000 pixels of 20 bytes: within 4 bytes for each of 60000 pixels, beyond 40000.
+    const int64_t need = PictureHoldBytes({100, 100, 32, false, 100 * 100 * 16});
+    EXPECT_GT(need, 100 * 100 * 20);
+    for (const auto& [budget, read] : {std::pair<int64_t, bool>{(need + 3) / 4, true}, {need / 4 - 1, false}}) {
         SetPicturePixelBudget(budget);
         CImageF4 picture;
         EXPECT_EQ(ReadRadianceHdrData(&picture, small.data(), small.size(), nullptr), read) << budget;
@@ -235,12 +246,14 @@ TEST_F(HostilePictures, JpegFilesAreHeldToOneRuleForEveryUse) {
     ASSERT_FALSE(baseline.empty());
     ASSERT_FALSE(progressive.empty());
     const int64_t saved = GetPicturePixelBudget();
-    // 1 MB of picture fits 1.4 MB; with the 0.75 MB of coefficients of a progressive file it does not.
+    // As a picture object, 1 MB of picture fits 1.4 MB; with the 0.75 MB of coefficients of a
+    // progressive file it does not.
+    CPictureUseScope asObject(EPictureUse::kObjectImage);
     SetPicturePixelBudget(360000);
     CImage32 image;
     EXPECT_TRUE(DecodeJpegFromMemory(image, baseline.data(), int32_t(baseline.size())));
     EXPECT_FALSE(DecodeJpegFromMemory(image, progressive.data(), int32_t(progressive.size())));
-    EXPECT_NE(TakePictureFailure().find("needs more memory to read"), std::string::npos);
+    EXPECT_EQ(TakePictureFailure().rfind("Not enough memory\n\n1 MB\n\n", 0), 0u);
     SetPicturePixelBudget(int64_t(1) << 20);
     EXPECT_TRUE(DecodeJpegFromMemory(image, progressive.data(), int32_t(progressive.size())));
     SetPicturePixelBudget(saved);
@@ -258,11 +271,13 @@ TEST_F(HostilePictures, TgaFilesCountTheRecordBesideThePicture) {
     };
     const std::string rgba = Write("rgba.tga", tga(2, 32)), grey = Write("grey.tga", tga(3, 8));
     const int64_t saved = GetPicturePixelBudget();
-    // 262144 pixels: 8 bytes each for RGBA are beyond 4 bytes for each of 400000, 5 for grey within.
+    // As a picture object, 262144 pixels: 8 bytes each for RGBA are beyond 4 bytes for each of
+    // 400000, 5 for grey within.
+    CPictureUseScope asObject(EPictureUse::kObjectImage);
     SetPicturePixelBudget(400000);
     CImage32 image;
     EXPECT_FALSE(image.LoadTga(rgba));
-    EXPECT_NE(TakePictureFailure().find("needs more memory to read"), std::string::npos);
+    EXPECT_NE(TakePictureFailure().find("more than a picture object may take"), std::string::npos);
     EXPECT_TRUE(image.LoadTga(grey)) << TakePictureFailure();
     SetPicturePixelBudget(int64_t(1) << 20);
     EXPECT_TRUE(image.LoadTga(rgba)) << TakePictureFailure();
@@ -343,7 +358,7 @@ TEST_F(HostilePictures, JpegScansAreHeldToTheirCountAndTheWorkOfTheUse) {
         {"65 scans", ManyScanJpeg(64, 64, 65), saved, EPictureUse::kDocument, "more than 64 scans"},
         // 24 scans of 4096 blocks go over 6.3 M pixels: 8 passes over 2^20 pixels are 8.4 M, over
         // 2^19 pixels 4.2 M.
-        {"24 scans, budget 2^20", ManyScanJpeg(512, 512, 24), 1 << 20, EPictureUse::kDocument, nullptr},
+        {"24 scans, budget 2^20", ManyScanJpeg(512, 512, 24), 1 << 20, EPictureUse::kObjectImage, nullptr},
         {"24 scans, budget 2^19", ManyScanJpeg(512, 512, 24), 1 << 19, EPictureUse::kPreview,
          "takes more work to read than a preview may take"},
     };
@@ -359,13 +374,15 @@ TEST_F(HostilePictures, JpegScansAreHeldToTheirCountAndTheWorkOfTheUse) {
             EXPECT_NE(why.find(c.refusal), std::string::npos) << c.what << ": " << why;
         }
     }
-    // The largest the memory rule lets through: 1 MB of picture and 0.75 MB (colour at half
-    // resolution) or 0.5 MB (grey) of coefficients, at 4 bytes for each pixel of the budget.
+    // The largest the memory rule lets through where the picture is all a use keeps: 1 MB of
+    // picture and 0.75 MB (colour at half resolution) or 0.5 MB (grey) of coefficients, at 4 bytes
+    // for each pixel of the budget. A document counts its layer as well.
     const std::pair<Bytes, int64_t> legal[] = {{EncodeJpeg(512, 512, true, true), 458752},
                                                {EncodeJpeg(512, 512, false, true), 393216}};
     for (const auto& [file, budget] : legal) {
         SetPicturePixelBudget(budget);
         for (EPictureUse use : kEveryUse) {
+            if (PictureSizeLimit(use).document) continue;
             CPictureUseScope scope(use);
             CImage32 image;
             EXPECT_TRUE(DecodeJpegFromMemory(image, file.data(), int32_t(file.size())))
@@ -373,6 +390,182 @@ TEST_F(HostilePictures, JpegScansAreHeldToTheirCountAndTheWorkOfTheUse) {
         }
     }
     SetPicturePixelBudget(saved);
+}
+
+// Files whose data are all there, or whose coding makes a picture of gigabytes out of a few bytes,
+// are refused as File > Open reads them, from their headers, with the memory they need: a grey layer
+// of 30000 x 30000 lying wholly off a 64 x 64 canvas (14 MB), a page of 30000 x 30000 in 42 MB of
+// PackBits, 255 layers of one row 30000 wide on a 64 x 64 canvas (0.5 MB), each making a row of
+// whole tiles, and 104 bytes of arithmetic-coded JPEG (which codes an empty block in a fraction of
+// a bit) of 32760 x 32760 or 23168 x 23168.
+TEST_F(HostilePictures, PicturesBeyondWhatADocumentMayTakeAreRefusedFromTheirHeaders) {
+    const std::string merged = Write("merged.psd", PackBitsPagePsd(30000));
+    const std::string offCanvas = Write("off.psd", OffCanvasLayerPsd(30000));
+    const std::string oneRow = Write("rows.psd", OneRowLayersPsd(255, 30000));
+    auto psd = [](const std::string& path) {
+        CMangaEngine document(nullptr, nullptr);
+        EPsdError error = EPsdError::kNone;
+        return !LoadPsdLayered(path, &document, true, false, nullptr, &error) &&
+               error == EPsdError::kTooMuchMemory && document.GetLayerCount() == 0;
+    };
+    auto jpeg = [](const std::string& path) {
+        CImageTile32 plane;
+        return !ReadJpegTiles32(path, &plane) && plane.tilesDown == 0;
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        size_t largestFile;
+        std::function<bool(const std::string&)> refuses;
+    };
+    const Case cases[] = {
+        {"grey layer off the canvas", offCanvas, 15u << 20, psd},
+        {"PackBits page", merged, 43u << 20, psd},
+        {"one-row layers", oneRow, 520000, psd},
+        {"arithmetic-coded 32760", Write("a32760.jpg", ArithmeticJpegHeader(32760, 32760)), 104, jpeg},
+        {"arithmetic-coded 23168", Write("a23168.jpg", ArithmeticJpegHeader(23168, 23168)), 104, jpeg},
+    };
+    const std::string limit = " MB\n\nOpening the picture needs more than a document may take (" +
+                              std::to_string(PictureSizeLimit(EPictureUse::kDocument).pixels * 4 / 1024 / 1024) +
+                              " MB).";
+    for (const Case& c : cases) {
+        EXPECT_LE(std::filesystem::file_size(c.path), c.largestFile) << c.what;
+        const TChildRun run = RunInChildMeasured([&] {
+            TakePictureFailure();
+            const bool refused = c.refuses(c.path);
+            const std::string why = TakePictureFailure();
+            return refused && why.rfind("Not enough memory\n\n", 0) == 0 && why.find(limit) != std::string::npos;
+        });
+        ASSERT_TRUE(run.ran) << c.what;
+        EXPECT_TRUE(run.result) << c.what;
+        EXPECT_LT(run.peakGrowthMb, kRefusalMb) << c.what;
+    }
+}
+
+// Every reader weighs the picture it fills for a document, at the depth and in the form it fills
+// it, with the layer made of it: a valid picture within the memory a document may take opens with
+// its pixels, and with 4 bytes less the same file is refused before a row is read.
+TEST_F(HostilePictures, EveryReaderWeighsWhatItFillsWithTheLayerMadeOfIt) {
+    const int32_t w = 300, h = 200;
+    CImageTile32 colour;
+    CImageTile8 grey;
+    CImageTile1 bits;
+    ASSERT_TRUE(colour.Resize(w, h) && grey.Resize(w, h) && bits.Resize(w, h));
+    colour.SetPixel(w - 1, h - 1, 0xFF204060u);
+    grey.SetPixel(w - 1, h - 1, 200);
+    bits.SetPixel(w - 1, h - 1, 1);
+    CImage32 flat(w, h);
+    flat.Fill(0xFF204060u);
+    const std::string stem = dir_.Path() + "/p";
+    ASSERT_TRUE(SavePngTiles32(stem + ".png", colour, nullptr));
+    ASSERT_TRUE(SavePngTiles8(stem + "8.png", grey, nullptr));
+    ASSERT_TRUE(SaveTiffTiles8(grey, 96, stem + ".tif", nullptr));
+    ASSERT_TRUE(SaveBmpTiles1(bits, stem + ".bmp", 96, nullptr));
+    ASSERT_TRUE(SaveJpegFile(&flat, stem + ".jpg", 90));
+    ASSERT_TRUE(flat.SaveTga(stem + ".tga"));
+    const std::string psd = Write("page.psd", [&] {
+        Bytes f = PsdStart(1, w, h, 1);
+        AppendBe32(f, 0);  // no layer section
+        f.insert(f.end(), {0, 0});
+        f.resize(f.size() + size_t(w) * h, 0x30);
+        return f;
+    }());
+    struct Case {
+        const char* what;
+        TPictureHold hold;
+        std::function<bool()> read;
+    };
+    const Case cases[] = {
+        {"PNG", {w, h, 32, true, 0},
+         [&] {
+             CPngDecoder decoder;
+             CImageTile32 plane;
+             return decoder.Open(stem + ".png") && ReadPngTiles32(decoder, &plane, nullptr) &&
+                    plane.GetPixel(w - 1, h - 1) == 0xFF204060u;
+         }},
+        {"grey PNG", {w, h, 8, true, 0},
+         [&] {
+             CPngDecoder decoder;
+             CImageTile8 plane;
+             return decoder.Open(stem + "8.png") && ReadPngTiles8(decoder, &plane, nullptr) &&
+                    plane.GetPixel(w - 1, h - 1) == 200;
+         }},
+        {"TIFF", {w, h, 8, true, 0},
+         [&] {
+             CImageTile32 p32;
+             CImageTile8 p8;
+             CImageTile1 p1;
+             int32_t dpi = 0, depth = 0;
+             return ReadTiff(&p32, &p8, &p1, &dpi, &depth, stem + ".tif", nullptr) && p8.GetPixel(w - 1, h - 1) == 200;
+         }},
+        {"BMP", {w, h, 1, true, 0},
+         [&] {
+             CImageTile1 plane;
+             int32_t dpi = 0;
+             return ReadBmpTiles1(&plane, stem + ".bmp", &dpi, nullptr) && plane.GetPixel(w - 1, h - 1) == 1;
+         }},
+        {"JPEG", {w, h, 32, true, 0},
+         [&] {
+             CImageTile32 plane;
+             return ReadJpegTiles32(stem + ".jpg", &plane) && plane.GetPixel(w - 1, h - 1) >> 24 == 255;
+         }},
+        {"TGA", {w, h, 32, false, int64_t(w) * h * 4},
+         [&] {
+             CImage32 image;
+             return image.LoadTga(stem + ".tga") && image.GetPixel(w - 1, h - 1) == 0xFF204060u;
+         }},
+        {"PSD", {w, h, 8, true, 0},
+         [&] {
+             CMangaEngine document(nullptr, nullptr);
+             return LoadPsdLayered(psd, &document, true, false, nullptr) &&
+                    document.GetLayerAt(0)->tiles8.GetPixel(w - 1, h - 1) == 255 - 0x30;
+         }},
+    };
+    const int64_t saved = GetPicturePixelBudget();
+    for (const Case& c : cases) {
+        const int64_t need = PictureHoldBytes(c.hold);
+        SetPicturePixelBudget((need + 3) / 4);
+        TakePictureFailure();
+        EXPECT_TRUE(c.read()) << c.what << " " << TakePictureFailure();
+        SetPicturePixelBudget((need + 3) / 4 - 1);
+        EXPECT_FALSE(c.read()) << c.what;
+        EXPECT_EQ(TakePictureFailure().rfind(NotEnoughMemoryBytesText(need) + "\n\n", 0), 0u) << c.what;
+    }
+    SetPicturePixelBudget(saved);
+}
+
+// Where the program may have less memory than the use allows, that bounds it: a page of 6000 x 6000
+// and a picture object of 7000 x 7000 are refused at once, naming what the program can still have,
+// and the page opens where the memory is there. The process's address space is limited, which holds
+// for root too.
+TEST_F(HostilePictures, WhatTheProgramCanHaveBoundsAPictureTheUseAllows) {
+    CImageTile32 empty;
+    ASSERT_TRUE(empty.Resize(6000, 6000));
+    const std::string page = dir_.Path() + "/page.png", object = dir_.Path() + "/object.png";
+    ASSERT_TRUE(SavePngTiles32(page, empty, nullptr));
+    ASSERT_TRUE(empty.Resize(7000, 7000));
+    ASSERT_TRUE(SavePngTiles32(object, empty, nullptr));
+    auto readPage = [&] {
+        CPngDecoder decoder;
+        CImageTile32 plane;
+        return decoder.Open(page) && ReadPngTiles32(decoder, &plane, nullptr);
+    };
+    const TChildRun run = RunInChildMeasured([&] {
+        if (!platform::test::LimitAddressSpace(int64_t(160) << 20)) return false;
+        auto refusedForRoom = [] {
+            const std::string why = TakePictureFailure();
+            return why.rfind("Not enough memory\n\n", 0) == 0 &&
+                   why.find("needs more than the program can still have (") != std::string::npos;
+        };
+        CImage32 image;
+        int32_t dpi = 0;
+        return !readPage() && refusedForRoom() &&
+               !LoadImageFileFor(EPictureUse::kObjectImage, image, object, ".png", &dpi) && refusedForRoom();
+    });
+    ASSERT_TRUE(run.ran);
+    EXPECT_TRUE(run.result);
+    EXPECT_LT(run.peakGrowthMb, kRefusalMb);
+    EXPECT_TRUE(readPage()) << TakePictureFailure();
 }
 
 // A PSD file whose layer records declare rectangles far larger than any data it holds is refused

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -268,33 +269,138 @@ inline Bytes ManyScanJpeg(int32_t w, int32_t h, int32_t scans) {
     return f;
 }
 
-// A 64 x 64 RGB PSD file (12 KB, its merged image raw) whose `layers` records each declare a layer
-// of 30000 x 30000 pixels and hold no channel data.
-inline Bytes HugeLayerPsd(int32_t layers) {
-    Bytes f = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3};
-    AppendBe32(f, 64);
-    AppendBe32(f, 64);
-    f.insert(f.end(), {0, 8, 0, 3});
+// The header of a PSD file of 8 bits a channel, with no colour mode data and no image resources.
+inline Bytes PsdStart(uint16_t channels, uint32_t w, uint32_t h, uint16_t mode) {
+    Bytes f = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0};
+    AppendBe16(f, channels);
+    AppendBe32(f, h);
+    AppendBe32(f, w);
+    AppendBe16(f, 8);
+    AppendBe16(f, mode);
     AppendBe32(f, 0);  // colour mode data
     AppendBe32(f, 0);  // image resources
-    Bytes info;
-    AppendBe16(info, uint16_t(layers));
-    for (int32_t i = 0; i < layers; ++i) {
-        AppendBe32(info, 0);
-        AppendBe32(info, 0);
-        AppendBe32(info, 30000);
-        AppendBe32(info, 30000);
-        AppendBe16(info, 0);  // no channels
-        info.insert(info.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', 255, 0, 8, 0});
-        AppendBe32(info, 0);  // no extra data
+    return f;
+}
+
+// A row of w bytes of one value in PackBits: a run of 128 in two bytes, and the rest the same way.
+inline Bytes PackedRun(int32_t w, uint8_t value) {
+    Bytes row;
+    for (int32_t left = w; left > 0; left -= 128) {
+        const int32_t n = std::min(left, 128);
+        row.insert(row.end(), {uint8_t(n == 1 ? 0 : 257 - n), value});
     }
+    return row;
+}
+
+// One channel of a layer of w x h bytes of one value, as a layer record's data holds it: PackBits,
+// its table of row lengths, its rows.
+inline Bytes PackedChannelData(int32_t w, int32_t h, uint8_t value) {
+    const Bytes row = PackedRun(w, value);
+    Bytes c = {0, 1};
+    c.reserve(2 + size_t(h) * (2 + row.size()));
+    for (int32_t y = 0; y < h; ++y) AppendBe16(c, uint16_t(row.size()));
+    for (int32_t y = 0; y < h; ++y) c.insert(c.end(), row.begin(), row.end());
+    return c;
+}
+
+// A layer record of the rectangle whose channels (with their ids) each hold `length` bytes, with the
+// normal blend mode and no extra data.
+inline void AppendLayerRecord(Bytes& info, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                              const std::vector<int16_t>& ids, uint32_t length) {
+    AppendBe32(info, uint32_t(top));
+    AppendBe32(info, uint32_t(left));
+    AppendBe32(info, uint32_t(bottom));
+    AppendBe32(info, uint32_t(right));
+    AppendBe16(info, uint16_t(ids.size()));
+    for (int16_t id : ids) {
+        AppendBe16(info, uint16_t(id));
+        AppendBe32(info, length);
+    }
+    info.insert(info.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', 255, 0, 8, 0});
+    AppendBe32(info, 0);  // no extra data
+}
+
+// The layer and mask section of the layer information, then a raw merged image of the canvas.
+inline void AppendLayersAndMerged(Bytes& f, Bytes info, uint16_t channels, uint32_t w, uint32_t h) {
     if (info.size() & 1) info.push_back(0);
     AppendBe32(f, uint32_t(info.size() + 8));
     AppendBe32(f, uint32_t(info.size()));
     f.insert(f.end(), info.begin(), info.end());
     AppendBe32(f, 0);  // global mask
     f.insert(f.end(), {0, 0});
-    f.resize(f.size() + 64 * 64 * 3, 0x80);
+    f.resize(f.size() + size_t(channels) * w * h, 0x80);
+}
+
+// A grey PSD file of 64 x 64 with one layer of side x side grey pixels lying wholly below and right
+// of the canvas, its data complete in PackBits: 14 MB for 30000 x 30000, a layer of 3.6 GB of
+// tiles.
+inline Bytes OffCanvasLayerPsd(int32_t side) {
+    Bytes f = PsdStart(1, 64, 64, 1);
+    const Bytes data = PackedChannelData(side, side, 0x60);
+    Bytes info;
+    AppendBe16(info, 1);
+    AppendLayerRecord(info, 64, 64, 64 + side, 64 + side, {0}, uint32_t(data.size()));
+    info.insert(info.end(), data.begin(), data.end());
+    AppendLayersAndMerged(f, std::move(info), 1, 64, 64);
+    return f;
+}
+
+// A 64 x 64 RGB PSD file whose `layers` layers are each one row of `width` transparent-less pixels
+// from the canvas's left edge (four channels of PackBits): 0.5 MB for 255 layers 30000 wide, each of
+// them making a tile row of 235 tiles.
+inline Bytes OneRowLayersPsd(int32_t layers, int32_t width) {
+    Bytes f = PsdStart(3, 64, 64, 3);
+    const std::vector<int16_t> ids = {-1, 0, 1, 2};
+    Bytes info;
+    AppendBe16(info, uint16_t(layers));
+    const uint32_t length = uint32_t(PackedChannelData(width, 1, 0).size());
+    for (int32_t i = 0; i < layers; ++i) AppendLayerRecord(info, i % 64, 0, i % 64 + 1, width, ids, length);
+    for (int32_t i = 0; i < layers; ++i)
+        for (size_t c = 0; c < ids.size(); ++c) {
+            const Bytes data = PackedChannelData(width, 1, c == 0 ? 255 : uint8_t(i * 16 + c));
+            info.insert(info.end(), data.begin(), data.end());
+        }
+    AppendLayersAndMerged(f, std::move(info), 3, 64, 64);
+    return f;
+}
+
+// A complete RGB PSD file of side x side whose merged image is PackBits and whose layer section is
+// empty: 42 MB for 30000 x 30000, one layer of 3.6 GB of tiles.
+inline Bytes PackBitsPagePsd(int32_t side) {
+    Bytes f = PsdStart(3, uint32_t(side), uint32_t(side), 3);
+    AppendBe32(f, 0);  // no layer section
+    f.insert(f.end(), {0, 1});
+    const Bytes row = PackedRun(side, 0x40);
+    const int64_t rows = 3 * int64_t(side);
+    f.reserve(f.size() + size_t(rows) * (2 + row.size()));
+    for (int64_t r = 0; r < rows; ++r) AppendBe16(f, uint16_t(row.size()));
+    for (int64_t r = 0; r < rows; ++r) f.insert(f.end(), row.begin(), row.end());
+    return f;
+}
+
+// An arithmetic-coded grey JPEG of w x h in 104 bytes: a quantisation table, the frame and scan
+// headers and a few bytes of data, which the decoder takes for a picture of one grey.
+inline Bytes ArithmeticJpegHeader(int32_t w, int32_t h) {
+    Bytes f = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    f.insert(f.end(), 64, 1);
+    f.insert(f.end(), {0xFF, 0xC9, 0, 11, 8});
+    AppendBe16(f, uint16_t(h));
+    AppendBe16(f, uint16_t(w));
+    f.insert(f.end(), {1, 1, 0x11, 0});
+    f.insert(f.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 63, 0});
+    f.insert(f.end(), 8, 0);
+    f.insert(f.end(), {0xFF, 0xD9});
+    return f;
+}
+
+// A 64 x 64 RGB PSD file (12 KB, its merged image raw) whose `layers` records each declare a layer
+// of 30000 x 30000 pixels and hold no channel data.
+inline Bytes HugeLayerPsd(int32_t layers) {
+    Bytes f = PsdStart(3, 64, 64, 3);
+    Bytes info;
+    AppendBe16(info, uint16_t(layers));
+    for (int32_t i = 0; i < layers; ++i) AppendLayerRecord(info, 0, 0, 30000, 30000, {}, 0);
+    AppendLayersAndMerged(f, std::move(info), 3, 64, 64);
     return f;
 }
 

@@ -109,6 +109,8 @@ int64_t CoefficientBytes(const jpeg_decompress_struct& cinfo) {
 // when it cannot, which ends the decoding). None of them throws: libjpeg's state is released only
 // on the way out of Decode.
 struct TJpegRows {
+    // The rows go into a tile grid rather than a plain image.
+    bool tiles = false;
     std::function<bool(int32_t w, int32_t h)> begin;
     std::function<uint32_t*(int32_t y)> row;
     std::function<bool(int32_t y)> store;
@@ -153,7 +155,8 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, const TJpegRows& 
         return Fail(PictureSizeRefusal(w, h));
     }
     // Every block costs a Huffman-coded file at least one bit: a header claiming more blocks than
-    // the data could hold is refused before the picture is allocated.
+    // the data could hold is refused before the picture is allocated. An arithmetic-coded one can
+    // code an empty block in a fraction of a bit: only the memory weighed below holds it.
     if (!cinfo.arith_code) {
         const int64_t blocks = (w + 7) / 8 * ((h + 7) / 8);
         const int64_t samplingArea = int64_t(cinfo.max_h_samp_factor) * cinfo.max_v_samp_factor;
@@ -162,12 +165,13 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, const TJpegRows& 
             return Fail("the image data is cut short");
         }
     }
-    // The picture and the coefficients a many-scan file keeps, within what the use may take; the
-    // library itself is held to the rest, so that nothing it asks for goes beyond.
+    // The picture, what the use makes of it and the coefficients a many-scan file keeps, within what
+    // the use may take and the program can still have; the library itself is held to the rest of
+    // the use's memory, so that nothing it asks for goes beyond.
     const int64_t pictureBytes = w * h * 4, coefficients = CoefficientBytes(cinfo);
-    if (!IsPictureMemoryAllowed(w, h, pictureBytes + coefficients)) {
+    if (!AllowPictureHold({w, h, 32, target.tiles, coefficients})) {
         jpeg_destroy_decompress(&cinfo);
-        return Fail(PictureMemoryRefusal(w, h));
+        return false;
     }
     // A file of many scans is held to its scans before any is read.
     if (jpeg_has_multiple_scans(&cinfo) && !Allowed(ListedJpegScansRefusal(cinfo, data, size, file))) {
@@ -250,6 +254,7 @@ bool ReadJpegTiles32(const std::string& path, CImageTile32* plane, const TTileRo
     // decoder is released, as the other readers throw it.
     std::exception_ptr failure;
     TJpegRows rows;
+    rows.tiles = true;
     rows.begin = [&](int32_t w, int32_t h) {
         try {
             if (!plane->Resize(w, h)) return false;

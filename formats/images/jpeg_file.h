@@ -17,9 +17,11 @@ namespace tavu {
 
 // The image is resized to the file's size and filled. False (with a reason,
 // formats/images/picture_failure.h) for a missing or damaged file, or one beyond the limit of the
-// use in force (image/picture_limits.h), the coefficients a progressive file keeps while it is read
-// counted with the picture; a picture that cannot be allocated also shows "Not enough memory" and
-// its size.
+// use in force (image/picture_limits.h) or whose reading would hold more than the use may take or
+// the program can still have (document/picture_weight.h), weighed from the header with the
+// coefficients a progressive file keeps while it is read, whatever the coding (an arithmetic-coded
+// file codes an empty block in a fraction of a bit); a picture that cannot be allocated also shows
+// "Not enough memory" and its size.
 bool LoadJpegFile(CImage32& image, const std::string& path);
 // The same into a tile grid, each pixel written into its tile once (image/tile_row_writer.h), every
 // tile row handed to `done`, when given, as soon as it is complete.

@@ -50,7 +50,7 @@ bool LoadByExtension(CImage32& image, const std::string& path, const std::string
         // The merged image, as it would be printed or shown by a viewer; layers are for documents.
         EPsdError error = EPsdError::kNone;
         if (LoadPsdComposite32(path, &image, &error)) return true;
-        SetPictureFailure(PsdErrorText(error));
+        SetPictureFailure(PsdRefusalText(error));
         return false;
     }
     if (extension == ".tga") return image.LoadTga(path);

@@ -21,7 +21,9 @@ bool LoadImageFile(CImage32& image, const std::string& path, const std::string& 
 
 // The same for a picture read for another use (a brush tip, a pattern, a picture object, the open
 // dialog's preview): every reader holds the use's limit (image/picture_limits.h), refusing a larger
-// picture from the size its file declares, before anything is allocated or decoded.
+// picture from the size its file declares, and one whose reading would hold more than the use may
+// take or the program can still have (document/picture_weight.h), before anything is allocated or
+// decoded.
 bool LoadImageFileFor(EPictureUse use, CImage32& image, const std::string& path, const std::string& extension,
                       int32_t* dpi);
 

@@ -47,17 +47,15 @@ bool DecodePictureBytes(const uint8_t* data, size_t size, const std::string& ext
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     CPictureUseScope scope(use);
-    // The readers give their reasons, but a picture inside a file is passed over without a word: a
-    // reason left behind would stand for whatever fails next.
-    const std::string earlier = TakePictureFailure();
+    // The readers give their reasons, but a picture inside a file is passed over without a word: its
+    // reason goes with it, and the file's own road keeps what it had noted.
+    CPictureFailureScope failure;
     bool ok = false;
     if (lower == "png")
         ok = DecodePng(data, size, budget, image);
     else if (lower == "jpg" || lower == "jpeg")
         ok = DecodeJpeg(data, size, budget, image);
     if (!ok) image->Resize(0, 0);
-    TakePictureFailure();
-    SetPictureFailure(earlier);
     return ok;
 }
 

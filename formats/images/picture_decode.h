@@ -34,7 +34,7 @@ private:
 // ext names the format without the dot, any case: "png", "jpg" or "jpeg". False for another
 // extension, damaged data, a picture beyond the limit of its use or beyond what is left of the
 // budget (null: the picture is a file of its own); the image is then left empty, and no reason is
-// given (formats/images/picture_failure.h keeps what it held). The budget is
+// given (the reason of formats/images/picture_failure.h keeps what it held). The budget is
 // charged for every picture whose header passed the reader's checks and whose declared size it
 // allowed, also when its data then turn out damaged.
 bool DecodePictureBytes(const uint8_t* data, size_t size, const std::string& ext, EPictureUse use,

@@ -7,9 +7,12 @@ namespace tavu {
 
 namespace {
 
+// Where the readers note their reasons: the innermost scope's, or this one outside any scope.
+std::string* gReason = nullptr;
+
 std::string& Reason() {
-    static std::string reason;
-    return reason;
+    static std::string outside;
+    return gReason ? *gReason : outside;
 }
 
 }  // namespace
@@ -24,6 +27,20 @@ void SetPictureFailureFromErrno(const std::string& what) {
 std::string TakePictureFailure() {
     std::string why;
     why.swap(Reason());
+    return why;
+}
+
+CPictureFailureScope::CPictureFailureScope() : outer_(gReason) {
+    gReason = &reason_;
+}
+
+CPictureFailureScope::~CPictureFailureScope() {
+    gReason = outer_;
+}
+
+std::string CPictureFailureScope::Take() {
+    std::string why;
+    why.swap(reason_);
     return why;
 }
 

@@ -8,6 +8,7 @@
 
 #include "formats/images/grid_rows.h"
 #include "formats/images/picture_failure.h"
+#include "formats/images/picture_memory.h"
 #include "formats/images/picture_save_file.h"
 #include "image/file_seek.h"
 #include "image/picture_limits.h"
@@ -113,6 +114,11 @@ bool Usable(const CPngDecoder& d, const void* target) {
     return false;
 }
 
+// The picture the transfer fills, weighed before any row is decoded.
+bool Allowed(const CPngDecoder& d, int bitsPerPixel, bool tiles) {
+    return AllowPictureHold({int64_t(d.width), int64_t(d.height), bitsPerPixel, tiles, 0});
+}
+
 }  // namespace
 
 CPngDecoder::~CPngDecoder() {
@@ -193,7 +199,7 @@ bool CPngDecoder::ReadHeader() {
 }
 
 bool ReadPngRows32(CPngDecoder& decoder, CImage32* image, TProgressCallback progress) {
-    if (!Usable(decoder, image)) return false;
+    if (!Usable(decoder, image) || !Allowed(decoder, 32, false)) return false;
     if (!image->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
     // The rows fill the whole picture at once: it is mapped in large pages where the system can.
     platform::AdviseLargeBlock(image->pixels, size_t(image->BlockBytes()));
@@ -219,7 +225,7 @@ bool AllTileRowsDone(bool read, const Grid& plane, const TTileRowDone& done) {
 
 bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback progress,
                     const TTileRowDone& done) {
-    if (!Usable(decoder, plane)) return false;
+    if (!Usable(decoder, plane) || !Allowed(decoder, 32, true)) return false;
     if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
     TRowTarget target;
     if (decoder.interlaceType == PNG_INTERLACE_NONE) {
@@ -259,6 +265,7 @@ bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback
 bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback progress, const TTileRowDone& done) {
     if (!Usable(decoder, plane)) return false;
     if (decoder.depth != 8) return Fail("the picture is not grey");
+    if (!Allowed(decoder, 8, true)) return false;
     // Palette entries past the file's palette are black.
     uint8_t ink[256];
     for (int i = 0; i < 256; ++i) ink[i] = decoder.colourType == PNG_COLOR_TYPE_GRAY ? uint8_t(255 - i) : 255;

@@ -5,7 +5,9 @@
 //
 // libpng's errors end the call with false through its jump buffer, releasing the file and the
 // library's structures; a picture beyond the limit of the use in force (image/picture_limits.h), or
-// larger than its compressed data can hold, is refused before anything is allocated. The library
+// larger than its compressed data can hold, is refused before anything is allocated, and one whose
+// transfer would hold more than the use may take or the program can still have
+// (document/picture_weight.h) before its first row is decoded. The library
 // allocates no chunk longer than the file and passes over the ancillary chunks the program does
 // not use, whatever length they declare. Rows go straight into their target, those of an
 // interlaced file pass by pass, so that no second copy of the picture is held.

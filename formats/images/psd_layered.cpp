@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "document/layer_band_build.h"
+#include "document/layer_memory.h"
 #include "document/layer_transform.h"
 #include "document/manga_engine.h"
+#include "document/picture_weight.h"
 #include "document/release_empty_tiles.h"
+#include "formats/images/picture_failure.h"
 #include "formats/images/psd_blend_mode.h"
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_merged.h"
-#include "image/picture_limits.h"
 #include "image/pixel_value.h"
 #include "image/tile_row_writer.h"
+#include "support/memory_budget.h"
 #include "support/textcode/sjis_utf16.h"
 #include "support/textcode/sjis_utf8.h"
 
@@ -163,11 +166,9 @@ bool IsUsedChannel(const TLayerRecord& record, const TChannelEntry& channel) {
 // channels can describe: each channel it is made of must be as long as the fewest bytes that hold
 // the rectangle (raw, or PackBits with its table of row lengths and at most 128 bytes from every
 // two), and a rectangle with pixels needs such a channel at all, since the layer is made as large
-// as its rectangle whatever the data hold. The rectangles together must then fit the document's
-// budget: the reader keeps the whole of every rectangle, the part past the canvas too (as far as
-// kLayerReach), so each counts whole.
+// as its rectangle whatever the data hold.
 bool CheckRecords(TReadState* s, const std::vector<TLayerRecord>& records, int64_t dataBytes) {
-    int64_t channelBytes = 0, pixels = 0;
+    int64_t channelBytes = 0;
     for (const TLayerRecord& record : records) {
         const int64_t h = record.Height(), area = int64_t(record.Width()) * h;
         const int64_t fewest = 2 + std::min(area, 2 * h + PackBitsMinimumInput(area));
@@ -179,10 +180,56 @@ bool CheckRecords(TReadState* s, const std::vector<TLayerRecord>& records, int64
             described = true;
         }
         if (!described) return s->Fail(EPsdError::kDamaged);
-        pixels += area;
     }
-    if (channelBytes > dataBytes) return s->Fail(EPsdError::kDamaged);
-    return pixels <= DocumentPixelBudget() || s->Fail(EPsdError::kLayersTooLarge);
+    return channelBytes <= dataBytes || s->Fail(EPsdError::kDamaged);
+}
+
+// Where a record's layer is read: a grid of the canvas, grown to reach the rectangle, which starts
+// at (x, y) of it. A layer reaching above or left of the canvas keeps that reach in its offsets,
+// its grid starting there; the part of the rectangle past the canvas is kept (as far as
+// kLayerReach).
+struct TLayerGrid {
+    int32_t x, y, width, height;
+};
+
+TLayerGrid GridOf(const TLayerRecord& record, int32_t canvasWidth, int32_t canvasHeight) {
+    const int32_t x = record.left - std::min(record.left, 0), y = record.top - std::min(record.top, 0);
+    return {x, y, std::max(canvasWidth, x + record.Width()), std::max(canvasHeight, y + record.Height())};
+}
+
+// The tiles of its grid that the rectangle touches: every one of them is made whole, however few
+// of its pixels the rectangle covers.
+int64_t TilesTouched(const TLayerRecord& record, const TLayerGrid& grid) {
+    if (int64_t(record.Width()) * record.Height() == 0) return 0;
+    const int64_t across = ((grid.x + record.Width() - 1) >> 7) - (grid.x >> 7) + 1;
+    const int64_t down = ((grid.y + record.Height() - 1) >> 7) - (grid.y >> 7) + 1;
+    return across * down;
+}
+
+// Refused for memory: the reason, with the need, noted for the open front end.
+bool FailForMemory(TReadState* s, const std::string& why) {
+    SetPictureFailure(why);
+    return s->Fail(EPsdError::kTooMuchMemory);
+}
+
+// What the document of the records will hold, weighed before the canvas is set: the canvas, every
+// record's layer as the 32-bit layer it is read into (whatever depth it takes afterwards) with the
+// tiles its rectangle touches and their reduced levels, the largest of them once more as the active
+// layer's copy, and the copy of one layer's tiles made while it is placed on the canvas.
+bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLayerRecord>& records) {
+    CMemoryCount count;
+    count.Keep(CanvasBytes(header.width, header.height));
+    int64_t activeCopy = 0;
+    for (const TLayerRecord& record : records) {
+        const TLayerGrid grid = GridOf(record, header.width, header.height);
+        const int64_t tiles = TilesTouched(record, grid);
+        count.Keep(RasterLayerBytes(CMangaLayer::kKind32, grid.width, grid.height, tiles));
+        activeCopy = std::max(activeCopy, ActiveLayerCopyBytes(CMangaLayer::kKind32, grid.width, grid.height, tiles));
+        count.Pass(TileGridBytes(32, record.Width(), record.Height(), tiles, false));
+    }
+    count.Keep(activeCopy);
+    const std::string why = OpenMemoryRefusal(count.Peak(), "the picture");
+    return why.empty() || FailForMemory(s, why);
 }
 
 // The layer a record stands for, added above the others with the record's fields.
@@ -272,17 +319,14 @@ bool ReadLayerPixels(TReadState* s, TLayerRecord& record, int64_t infoEnd, bool 
     CMangaLayer* layer = record.layer;
     const int32_t w = record.Width(), h = record.Height();
     const bool content = int64_t(w) * h > 0;
-    // A layer reaching above or left of the canvas keeps that reach in its offsets, its grid starting
-    // there.
-    const int32_t ofsx = std::min(record.left, 0), ofsy = std::min(record.top, 0);
-    const int32_t gx = record.left - ofsx, gy = record.top - ofsy;
+    const TLayerGrid grid = GridOf(record, document->width, document->height);
+    const int32_t gx = grid.x, gy = grid.y;
     if (content) {
-        const int32_t gridW = std::max(document->width, gx + w), gridH = std::max(document->height, gy + h);
-        if ((int32_t(layer->tiles32.width) != gridW || int32_t(layer->tiles32.height) != gridH) &&
-            !layer->tiles32.Resize(gridW, gridH))
+        if ((int32_t(layer->tiles32.width) != grid.width || int32_t(layer->tiles32.height) != grid.height) &&
+            !layer->tiles32.Resize(grid.width, grid.height))
             return s->Fail(EPsdError::kNoMemory);
-        layer->prop.ofsx = ofsx;
-        layer->prop.ofsy = ofsy;
+        layer->prop.ofsx = record.left - gx;
+        layer->prop.ofsy = record.top - gy;
     }
     for (const TChannelEntry& channel : record.channels) {
         ReportProgressStep(s->progress, (*channelStep)++, channelTotal);
@@ -395,6 +439,13 @@ EPsdError ReadMergedRows(TReadState* s, const TPsdHeader& header, const uint8_t*
     return read;
 }
 
+// The document of a file without layer records, weighed before the canvas is set: one layer of the
+// merged image's depth, read straight into its tiles.
+bool WeighMergedLayer(TReadState* s, const TPsdHeader& header) {
+    const std::string why = PictureHoldRefusal({header.width, header.height, PsdMergedDepth(header), true, 0});
+    return why.empty() || FailForMemory(s, why);
+}
+
 // A file without layer records: one layer of the merged image's depth.
 bool ReadMergedLayer(TReadState* s, const TPsdHeader& header, const uint8_t* palette) {
     CMangaEngine* document = s->document;
@@ -426,74 +477,91 @@ bool ReadMergedLayer(TReadState* s, const TPsdHeader& header, const uint8_t* pal
     return true;
 }
 
-bool ReadDocument(TReadState* s, bool reduceDepth, bool ignoreColour) {
-    CPsdInput* in = s->in;
-    CMangaEngine* document = s->document;
+// What the file gives before anything is made of it: its header and palette, its resolution and
+// target layer, where its layer data end and its layer records.
+struct TPsdPlan {
     TPsdHeader header;
     uint8_t palette[kPsdPaletteSize];
     int32_t dpi = 0;
     int32_t target = -1;
     bool targetRead = false;
-    // The canvas is set only for a file that passes the header's checks.
-    const EPsdError start = ReadPsdStart(in, &header, palette, [&](uint16_t id, uint32_t size) {
+    int64_t sectionEnd = 0;
+    int64_t infoEnd = 0;
+    int32_t channelTotal = 0;
+    std::vector<TLayerRecord> records;
+};
+
+// Reads and checks everything up to the layers' pixels, and weighs the document they make before
+// the canvas, whose own images grow with it, is set; nothing is made.
+bool PlanDocument(TReadState* s, TPsdPlan* plan) {
+    CPsdInput* in = s->in;
+    const TPsdHeader& header = plan->header;
+    const EPsdError start = ReadPsdStart(in, &plan->header, plan->palette, [&](uint16_t id, uint32_t size) {
         uint8_t data[16];
         if (id == kPsdResourceResolution && size >= 16 && in->Read(data, 16)) {
             const int64_t sum = int64_t(int32_t(LoadBe32(data))) + int32_t(LoadBe32(data + 8));
-            dpi = int32_t((sum / 2) >> 16);
+            plan->dpi = int32_t((sum / 2) >> 16);
         } else if (id == kPsdResourceTargetLayer && size == 2 && in->Read(data, 2)) {
-            target = int16_t(LoadBe16(data));
-            targetRead = true;
+            plan->target = int16_t(LoadBe16(data));
+            plan->targetRead = true;
         }
     });
     if (start != EPsdError::kNone) return s->Fail(start);
     uint32_t sectionLength;
-    int64_t sectionEnd;
-    if (!ReadLayerSectionLength(in, &sectionLength, &sectionEnd)) return s->Fail(EPsdError::kDamaged);
+    if (!ReadLayerSectionLength(in, &sectionLength, &plan->sectionEnd)) return s->Fail(EPsdError::kDamaged);
     // Every file ends with its merged image: one too short for it is damaged, and a few bytes
     // claiming a huge canvas make nothing of that size.
     const int64_t sectionStart = in->Position();
-    if (!in->Seek(sectionEnd) || !MergedImageFits(*in, header) || !in->Seek(sectionStart))
+    if (!in->Seek(plan->sectionEnd) || !MergedImageFits(*in, header) || !in->Seek(sectionStart))
         return s->Fail(EPsdError::kDamaged);
-    if (!document->InitCanvas(header.width, header.height)) return s->Fail(EPsdError::kNoMemory);
-    document->SetDpi(dpi);
-
-    std::vector<TLayerRecord> records;
     uint32_t infoLength = 0;
-    if (sectionLength != 0 && (!in->U32(&infoLength) || int64_t(infoLength) > sectionEnd - in->Position()))
+    if (sectionLength != 0 && (!in->U32(&infoLength) || int64_t(infoLength) > plan->sectionEnd - in->Position()))
         return s->Fail(EPsdError::kDamaged);
     // Bitmap and indexed images have no layers in Photoshop; records that other writers add there
     // hold 1-bit or palette data, and the merged image shows the same picture.
     const bool layersAllowed = header.mode == kPsdModeGrey || header.mode == kPsdModeRgb;
+    std::vector<TLayerRecord>& records = plan->records;
     if (sectionLength != 0 && infoLength != 0 && layersAllowed) {
-        const int64_t infoEnd = in->Position() + infoLength;
+        plan->infoEnd = in->Position() + infoLength;
         int16_t stored;
         if (!in->S16(&stored)) return s->Fail(EPsdError::kDamaged);
         // A negative count only says that the merged image's first extra channel is its transparency.
         const int32_t count = std::abs(int32_t(stored));
         if (count > CMangaEngine::kMaxLayers) return s->Fail(EPsdError::kTooManyLayers);
         records.resize(size_t(count));
-        int32_t channelTotal = 0;
         for (int32_t i = 0; i < count; ++i) {
             ReportProgressStep(s->progress, i, count);
-            if (!ReadRecord(s, infoEnd, &records[size_t(i)])) return false;
-            channelTotal += int32_t(records[size_t(i)].channels.size());
+            if (!ReadRecord(s, plan->infoEnd, &records[size_t(i)])) return false;
+            plan->channelTotal += int32_t(records[size_t(i)].channels.size());
         }
-        if (!CheckRecords(s, records, infoEnd - in->Position())) return false;
-        for (TLayerRecord& record : records)
+        if (!CheckRecords(s, records, plan->infoEnd - in->Position())) return false;
+    }
+    return records.empty() ? WeighMergedLayer(s, header) : WeighRecords(s, header, records);
+}
+
+bool ReadDocument(TReadState* s, bool reduceDepth, bool ignoreColour) {
+    CPsdInput* in = s->in;
+    CMangaEngine* document = s->document;
+    TPsdPlan plan;
+    if (!PlanDocument(s, &plan)) return false;
+    if (!document->InitCanvas(plan.header.width, plan.header.height)) return s->Fail(EPsdError::kNoMemory);
+    document->SetDpi(plan.dpi);
+    if (!plan.records.empty()) {
+        for (TLayerRecord& record : plan.records)
             if (!MakeLayer(s, &record)) return false;
         std::vector<uint8_t> values;
         int32_t channelStep = 0;
-        for (TLayerRecord& record : records) {
-            if (!ReadLayerPixels(s, record, infoEnd, reduceDepth, ignoreColour, &channelStep, channelTotal, &values))
+        for (TLayerRecord& record : plan.records) {
+            if (!ReadLayerPixels(s, record, plan.infoEnd, reduceDepth, ignoreColour, &channelStep, plan.channelTotal,
+                                 &values))
                 return false;
         }
-    }
-    if (records.empty()) {
-        if (!in->Seek(sectionEnd)) return s->Fail(EPsdError::kDamaged);
-        if (!ReadMergedLayer(s, header, palette)) return false;
+    } else {
+        if (!in->Seek(plan.sectionEnd)) return s->Fail(EPsdError::kDamaged);
+        if (!ReadMergedLayer(s, plan.header, plan.palette)) return false;
     }
     // The document is new: its active layer's copy is made at its first use.
-    document->SetActiveLayerCopyingLater(targetRead ? target : document->GetLayerCount() - 1);
+    document->SetActiveLayerCopyingLater(plan.targetRead ? plan.target : document->GetLayerCount() - 1);
     return true;
 }
 
@@ -530,6 +598,14 @@ bool LoadPsdLayered(const std::string& path, CMangaEngine* document, bool reduce
         return false;
     }
     return LoadPsdLayeredFrom(&in, document, reduceDepth, ignoreColour, progress, error);
+}
+
+EPsdError CheckPsdLayered(const std::string& path) {
+    CPsdInput in;
+    if (!in.Open(path)) return EPsdError::kCannotOpen;
+    TReadState state{&in, nullptr, nullptr};
+    TPsdPlan plan;
+    return PlanDocument(&state, &plan) ? EPsdError::kNone : state.error;
 }
 
 bool LoadPsdLayeredFrom(CPsdInput* in, CMangaEngine* document, bool reduceDepth, bool ignoreColour,

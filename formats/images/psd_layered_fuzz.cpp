@@ -15,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 22)) return 0;
-    // The layers' rectangles together are held to four times this.
+    // The document the layers make is held to 4 bytes for each of these pixels.
     tavu::SetPicturePixelBudget(int64_t(1) << 22);
     tavu::CPsdInput in;
     in.OpenMemory(data, size);

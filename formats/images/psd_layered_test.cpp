@@ -4,6 +4,7 @@
 
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
+#include "formats/images/picture_failure.h"
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_test_util.h"
 #include "formats/images/psd_write.h"
@@ -451,16 +452,21 @@ TEST(PsdLayeredReader, LayerRectanglesMustBeDescribedByTheirChannelsAndFitTheDoc
         EXPECT_EQ(l.doc->GetLayerCount(), 0) << c.what;
     }
 
-    // Four times a budget of 1000 pixels: two layers of 40 x 40 fit, three do not, wherever they lie.
+    // The document is weighed by the whole tiles its layers touch, wherever they lie: within 2 MB, a
+    // layer of 55 x 55 pixels off the canvas (one tile) opens, and one of fewer pixels in a row 3000
+    // wide (24 tiles, with their levels) is refused with what it needs.
     const int64_t saved = GetPicturePixelBudget();
-    SetPicturePixelBudget(1000);
-    LayerRecord inside = Rect(0, 0, 40, 40), outside = Rect(-60, -60, 40, 40);
-    inside.channels = outside.channels = {RawChannel(0, Bytes(1600, 5))};
-    EXPECT_TRUE(Load(psd_test::BuildPsd(RgbFile(10, 10, {inside, outside}))).ok);
-    const Loaded tooLarge = Load(psd_test::BuildPsd(RgbFile(10, 10, {inside, outside, outside})));
+    SetPicturePixelBudget(int64_t(1) << 19);
+    LayerRecord square = Rect(-60, -60, 55, 55), row = Rect(0, 3, 3000, 1);
+    square.channels = {RawChannel(0, Bytes(55 * 55, 5))};
+    row.channels = {RawChannel(0, Bytes(3000, 5))};
+    EXPECT_TRUE(Load(psd_test::BuildPsd(RgbFile(10, 10, {square}))).ok);
+    TakePictureFailure();
+    const Loaded tooLarge = Load(psd_test::BuildPsd(RgbFile(10, 10, {row})));
     EXPECT_FALSE(tooLarge.ok);
-    EXPECT_EQ(tooLarge.error, EPsdError::kLayersTooLarge);
+    EXPECT_EQ(tooLarge.error, EPsdError::kTooMuchMemory);
     EXPECT_EQ(tooLarge.doc->GetLayerCount(), 0);
+    EXPECT_EQ(TakePictureFailure().rfind("Not enough memory\n\n", 0), 0u);
     SetPicturePixelBudget(saved);
 }
 

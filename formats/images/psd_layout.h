@@ -43,7 +43,9 @@ enum class EPsdError : uint8_t {
     kCompression,
     kDamaged,
     kTooManyLayers,
-    kLayersTooLarge,
+    // Reading the file would hold more than a document may take or the program can still have: the
+    // reader notes the reason, with the memory needed (formats/images/picture_failure.h).
+    kTooMuchMemory,
     kNoMemory,
     kTooLarge,
     kCannotCreate,

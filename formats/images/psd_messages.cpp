@@ -1,5 +1,6 @@
 #include "formats/images/psd_messages.h"
 
+#include "formats/images/picture_failure.h"
 #include "image/runtime_info.h"
 #include "support/textcode/sjis_utf8.h"
 
@@ -29,8 +30,8 @@ const TPsdErrorText kPsdErrorTexts[] = {
      u8"ZIP-compressed image data is not supported."},
     {EPsdError::kDamaged, u8"ファイルが壊れているか、途中で切れています。", u8"The file is damaged or cut short."},
     {EPsdError::kTooManyLayers, u8"レイヤーが 256 枚を超えています。", u8"The file has more than 256 layers."},
-    {EPsdError::kLayersTooLarge, u8"レイヤーの大きさの合計が、ひとつのドキュメントで扱える上限を超えています。",
-     u8"The layers together are larger than one document may hold."},
+    {EPsdError::kTooMuchMemory, u8"ファイルを開くのに必要なメモリが、使える量を超えています。",
+     u8"Opening the file needs more memory than it may take."},
     {EPsdError::kNoMemory, u8"メモリが足りません。", u8"Not enough memory."},
     {EPsdError::kTooLarge, u8"PSD形式で保存できるのは幅と高さが 30000 pixel までの画像です。",
      u8"PSD files hold images of at most 30000 pixels in width and height."},
@@ -41,6 +42,14 @@ const TPsdErrorText kPsdErrorTexts[] = {
 // clang-format on
 
 }  // namespace
+
+std::string PsdRefusalText(EPsdError error) {
+    if (error == EPsdError::kTooMuchMemory) {
+        std::string why = TakePictureFailure();
+        if (!why.empty()) return why;
+    }
+    return PsdErrorText(error);
+}
 
 std::string PsdErrorText(EPsdError error) {
     for (const TPsdErrorText& row : kPsdErrorTexts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/images/picture_memory.h"
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_merged.h"
 #include "image/picture_limits.h"
@@ -20,21 +21,22 @@ bool ReadHeaderOf(const std::string& path, TPsdHeader* header) {
 }
 
 // Every reader of a plain image refuses, before allocating, what the use in force may not take
-// (image/picture_limits.h), and never more than a picture object may be.
-EPsdError CheckPictureSize(const TPsdHeader& header) {
-    CPictureUseScope largest(EPictureUse::kObjectImage);
-    return IsPictureSizeAllowed(header.width, header.height) ? EPsdError::kNone : EPsdError::kSize;
-}
-
-EPsdError OpenMergedImage(CPsdInput* in, TPsdHeader* header, uint8_t* palette) {
+// (image/picture_limits.h), never more than a picture object may be; and once the data are known to
+// be there, an image of bitsPerPixel (0: the file's own depth) whose reading would hold more than
+// such a picture may take or the program can still have, the reason noted
+// (document/picture_weight.h).
+EPsdError OpenMergedImage(CPsdInput* in, TPsdHeader* header, uint8_t* palette, int bitsPerPixel) {
     EPsdError error = ReadPsdStart(in, header, palette, [](uint16_t, uint32_t) {});
     if (error != EPsdError::kNone) return error;
-    error = CheckPictureSize(*header);
-    if (error != EPsdError::kNone) return error;
+    CPictureUseScope largest(EPictureUse::kObjectImage);
+    if (!IsPictureSizeAllowed(header->width, header->height)) return EPsdError::kSize;
     uint32_t length;
     int64_t end;
-    if (!ReadLayerSectionLength(in, &length, &end) || !in->Seek(end)) return EPsdError::kDamaged;
-    return MergedImageFits(*in, *header) ? EPsdError::kNone : EPsdError::kDamaged;
+    if (!ReadLayerSectionLength(in, &length, &end) || !in->Seek(end) || !MergedImageFits(*in, *header))
+        return EPsdError::kDamaged;
+    const int bits = bitsPerPixel ? bitsPerPixel : PsdMergedDepth(*header);
+    return AllowPictureHold({header->width, header->height, bits, false, 0}) ? EPsdError::kNone
+                                                                             : EPsdError::kTooMuchMemory;
 }
 
 bool Fail(EPsdError* error, EPsdError value) {
@@ -43,13 +45,6 @@ bool Fail(EPsdError* error, EPsdError value) {
 }
 
 }  // namespace
-
-EPsdError ProbePsdHeader(const std::string& path) {
-    CPsdInput in;
-    if (!in.Open(path)) return EPsdError::kCannotOpen;
-    TPsdHeader header;
-    return ReadCheckedPsdHeader(&in, &header);
-}
 
 bool IsPsdGreyscale(const std::string& path) {
     TPsdHeader header;
@@ -72,7 +67,7 @@ bool LoadPsdComposite32(const std::string& path, CImage32* image, EPsdError* err
 bool LoadPsdComposite32From(CPsdInput* in, CImage32* image, EPsdError* error) {
     TPsdHeader header;
     uint8_t palette[kPsdPaletteSize];
-    const EPsdError opened = OpenMergedImage(in, &header, palette);
+    const EPsdError opened = OpenMergedImage(in, &header, palette, 32);
     if (opened != EPsdError::kNone) return Fail(error, opened);
     const int32_t w = header.width;
     if (!image->Resize(w, header.height)) return Fail(error, EPsdError::kNoMemory);
@@ -125,7 +120,7 @@ bool LoadPsdMono(const std::string& path, CImage8* grey, CImage1* bits, EPsdErro
 bool LoadPsdMonoFrom(CPsdInput* in, CImage8* grey, CImage1* bits, EPsdError* error) {
     TPsdHeader header;
     uint8_t palette[kPsdPaletteSize];
-    const EPsdError opened = OpenMergedImage(in, &header, palette);
+    const EPsdError opened = OpenMergedImage(in, &header, palette, 0);
     if (opened != EPsdError::kNone) return Fail(error, opened);
     const bool bitmap = header.mode == kPsdModeBitmap;
     if (header.channels != 1 || (!bitmap && header.mode != kPsdModeGrey)) return Fail(error, EPsdError::kColourMode);
@@ -184,8 +179,11 @@ bool ReadPsdThumbnailFrom(CPsdInput* in, CImage32* image, int32_t* width, int32_
         const int64_t packed = LoadBe32(record + 20);
         const int64_t available = int64_t(size) - kThumbnailHeaderSize;
         if (format == 0) {
-            // Rows of blue, green, red; a block too short for the rows it declares is passed over.
+            // Rows of blue, green, red; a block too short for the rows it declares is passed over,
+            // and so is one whose picture a preview may not take beside its bytes.
             if (w < 1 || h < 1 || rowBytes < w * 3 || (h - 1) * rowBytes + w * 3 > available) return;
+            CPictureUseScope preview(EPictureUse::kPreview);
+            if (!IsPictureSizeAllowed(w, h) || !PictureHoldRefusal({w, h, 32, false, available}).empty()) return;
             data.resize(size_t(available));
             if (!in->Read(data.data(), available) || !image->Resize(int32_t(w), int32_t(h))) return;
             for (int64_t y = 0; y < h; ++y) {

@@ -15,9 +15,6 @@ namespace tavu {
 
 class CPsdInput;
 
-// What the readers make of the file's header: kNone when they can go on to read it, else why they
-// refuse it (kCannotOpen when there is no file to read).
-EPsdError ProbePsdHeader(const std::string& path);
 // The file starts with "8BPS" and its colour mode is greyscale, whatever its channel count.
 bool IsPsdGreyscale(const std::string& path);
 // False without "8BPS"; otherwise the depth a picture of the file would have: 8 for one channel in
@@ -28,7 +25,8 @@ bool ProbePsdDepth(const std::string& path, int32_t* depth);
 // fourth plane as alpha (the colours taken off the white they are matted on, see MatteOnWhite), indexed through the palette, a greyscale file's second plane as alpha.
 // The image is resized to the file's size. False for files the readers refuse (see CheckPsdHeader),
 // damaged data and pictures larger than the use in force, or a picture object, may be
-// (image/picture_limits.h).
+// (image/picture_limits.h), or whose image would take more than such a picture may take or the
+// program can still have (kTooMuchMemory, the reason noted, document/picture_weight.h).
 bool LoadPsdComposite32(const std::string& path, CImage32* image, EPsdError* error = nullptr);
 bool LoadPsdComposite32From(CPsdInput* in, CImage32* image, EPsdError* error = nullptr);
 
@@ -43,7 +41,7 @@ using TPsdThumbnailDecoder = bool (*)(CImage32* image, const uint8_t* bytes, int
 
 // The header's size goes to width and height whenever the file opens; true when the image could be
 // filled from a thumbnail resource (raw rows, or JPEG data through the decoder), the last one
-// counting.
+// counting. Raw rows are held to what a preview may be and take, as the JPEG reader holds its own.
 bool ReadPsdThumbnail(const std::string& path, CImage32* image, int32_t* width, int32_t* height,
                       TPsdThumbnailDecoder decoder);
 bool ReadPsdThumbnailFrom(CPsdInput* in, CImage32* image, int32_t* width, int32_t* height,

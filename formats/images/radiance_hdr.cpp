@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/images/picture_failure.h"
+#include "formats/images/picture_memory.h"
 #include "image/file_read.h"
 #include "image/image_f4.h"
 #include "image/picture_limits.h"
@@ -99,11 +100,10 @@ bool ReadRadianceHdrData(CImageF4* image, const uint8_t* data, size_t size, TPro
     const int64_t leastRowBytes = 4 + 8 * ((t.width + 126) / 127);
     if (t.height > int64_t(size - t.pixelsAt) / leastRowBytes) return Fail("the image data is cut short");
     // Runs let a valid file of 68 MB describe 32760 x 32760 pixels. The floating-point picture is
-    // held whole, and the 32-bit picture an exposure makes of it beside it: both count against
-    // what the use may take.
-    const int64_t workBytes = t.width * t.height * int64_t(sizeof(TPixelF4) + sizeof(uint32_t));
-    if (!IsPictureMemoryAllowed(t.width, t.height, workBytes))
-        return Fail(PictureMemoryRefusal(t.width, t.height));
+    // held whole, and the 32-bit picture an exposure makes of it beside it, and the document made of
+    // that: all count against what the use may take and the program can still have.
+    if (!AllowPictureHold({t.width, t.height, 32, false, t.width * t.height * int64_t(sizeof(TPixelF4))}))
+        return false;
     if (!image->Resize(int32_t(t.width), int32_t(t.height))) return Fail("Not enough memory");
     const int32_t w = int32_t(t.width), h = int32_t(t.height);
     std::vector<uint8_t> channels(size_t(w) * 4, 0);

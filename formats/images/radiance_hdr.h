@@ -6,9 +6,9 @@
 // or a carriage return and a line feed. The resolution line "-Y h +X w" gives rows top to bottom,
 // "+Y" bottom to top and "-X" right to left; transposed layouts, flat scanlines, scanlines of
 // another length than the width and data that end early are refused with a reason
-// (formats/images/picture_failure.h), as is a picture whose floating-point pixels (16 bytes each)
-// and the 32-bit picture made of them would take more than the use in force allows
-// (image/picture_limits.h).
+// (formats/images/picture_failure.h), as is a picture whose floating-point pixels (16 bytes each),
+// the 32-bit picture and the document made of them would take more than the use in force allows
+// or the program can still have (document/picture_weight.h).
 #pragma once
 
 #include <cstddef>

@@ -116,8 +116,7 @@ uint8_t TgaRead(TgaImage* record, std::FILE* stream) {
         const bool enough = TgaIsRle(record) ? data > 0 && pixelCount <= data * 128 : data >= pixelBytes;
         if (!enough) return Fail(record, kTgaEndOfFile);
     }
-    if (!IsPictureMemoryAllowed(r.width, r.height, TgaReadingBytes(record)))
-        return Fail(record, kTgaOutOfMemory);
+    if (!PictureHoldRefusal(TgaReadingHold(record)).empty()) return Fail(record, kTgaOutOfMemory);
     if (r.idLength != 0) {
         r.imageId = static_cast<uint8_t*>(std::malloc(r.idLength));
         if (!r.imageId) return Fail(record, kTgaOutOfMemory);
@@ -140,11 +139,11 @@ uint8_t TgaRead(TgaImage* record, std::FILE* stream) {
     return kTgaOk;
 }
 
-int64_t TgaReadingBytes(const TgaImage* record) {
+TPictureHold TgaReadingHold(const TgaImage* record) {
     const TgaImage& r = *record;
     const int64_t held =
         IsMappedType(r.imageType) ? std::max<int64_t>(r.colourMapEntrySize / 8, 1) : r.pixelDepth / 8;
-    return int64_t(r.width) * r.height * (held + 4);
+    return {r.width, r.height, 32, false, int64_t(r.width) * r.height * held};
 }
 
 uint8_t TgaReadRle(TgaImage* record, std::FILE* stream) {

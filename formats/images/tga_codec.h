@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string>
 
+#include "document/picture_weight.h"
+
 namespace tavu {
 
 // The header fields, in file order, and the three buffers.
@@ -62,12 +64,13 @@ enum : uint8_t {
 const char* TgaResultText(uint8_t code);
 
 // Reads and checks everything from a stream at the file's start; on any failure the record owns no
-// buffer. A picture whose reading would hold more than the use in force allows
-// (image/picture_limits.h) gives kTgaOutOfMemory from its header, before anything is allocated.
+// buffer. A picture larger than the use in force allows (image/picture_limits.h), or whose reading
+// would hold more than the use may take or the program can still have (document/picture_weight.h),
+// gives kTgaOutOfMemory from its header, before anything is allocated.
 uint8_t TgaRead(TgaImage* record, std::FILE* stream);
-// What reading the record's picture holds at once: its pixels, grown to the colour map's depth
-// when mapped, beside the 32-bit picture they become.
-int64_t TgaReadingBytes(const TgaImage* record);
+// What reading the record's picture holds at once: the 32-bit picture it becomes, and beside it the
+// record's pixels, grown to the colour map's depth when mapped.
+TPictureHold TgaReadingHold(const TgaImage* record);
 // The run-length packets of the pixel data into the record's pixel buffer.
 uint8_t TgaReadRle(TgaImage* record, std::FILE* stream);
 // Header, colour map, pixels (per-row run-length packets for types 9 to 11) and the footer.

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "formats/images/picture_failure.h"
+#include "formats/images/picture_memory.h"
 #include "formats/images/tga_codec.h"
 #include "image/image32.h"
 #include "image/picture_limits.h"
@@ -35,11 +36,12 @@ bool CImage32::LoadTga(const std::string& path) {
     TgaImage record;
     uint8_t code = TgaRead(&record, stream);
     std::fclose(stream);
-    if (code == kTgaOutOfMemory &&
-        !IsPictureMemoryAllowed(record.width, record.height, TgaReadingBytes(&record))) {
-        SetPictureFailure("TGA: " + PictureMemoryRefusal(record.width, record.height));
+    // Refused from the header: too large for the use, or too much to hold.
+    if (code == kTgaOutOfMemory && !IsPictureSizeAllowed(record.width, record.height)) {
+        SetPictureFailure("TGA: " + PictureSizeRefusal(record.width, record.height));
         return false;
     }
+    if (code == kTgaOutOfMemory && !AllowPictureHold(TgaReadingHold(&record))) return false;
     if (code != kTgaOk) return Fail(code);
     if (TgaIsColourMapped(&record) && (code = TgaExpandColourMap(&record)) != kTgaOk) {
         TgaFree(&record);

@@ -7,6 +7,7 @@
 
 #include "formats/images/grid_rows.h"
 #include "formats/images/picture_failure.h"
+#include "formats/images/picture_memory.h"
 #include "formats/images/picture_save_file.h"
 #include "image/bit_span.h"
 #include "image/blend_pixel.h"
@@ -351,6 +352,7 @@ struct TTileTargets {
 
     bool Begin(int32_t d, int32_t w, int32_t h) {
         if ((d == 24 && !plane32) || (d == 8 && !plane8) || (d == 1 && !plane1)) return MissingTarget();
+        if (!AllowPictureHold({w, h, d == 24 ? 32 : d, true, 0})) return false;
         const bool sized = d == 24 ? plane32->Resize(w, h) : d == 8 ? plane8->Resize(w, h) : plane1->Resize(w, h);
         return sized || NoMemory();
     }
@@ -371,6 +373,11 @@ struct TImageTargets {
 
     bool Begin(int32_t d, int32_t w, int32_t h) {
         if ((d == 24 && !image32) || (d == 8 && !image8) || (d == 1 && !image1)) return MissingTarget();
+        // A caller that gives the 32-bit image beside the grey or bit one turns the picture into
+        // 32-bit pixels (LoadImageFile), holding the picture of the file's depth beside them.
+        const bool converted = d != 24 && image32;
+        const int64_t read = d == 8 ? int64_t(w) * h : (int64_t(w) + 7) / 8 * h;
+        if (!AllowPictureHold({w, h, converted || d == 24 ? 32 : d, false, converted ? read : 0})) return false;
         const bool sized = d == 24 ? image32->Resize(w, h) : d == 8 ? image8->Resize(w, h) : image1->Resize(w, h);
         return sized || NoMemory();
     }

@@ -26,7 +26,8 @@ class CFileSeek;
 // plane1; *depth becomes 24, 8 or 1. *dpi changes only when the file gives a resolution (the later
 // of the X and Y resolutions, truncated). False, with the planes untouched, for a file that cannot be
 // read, is refused (a picture beyond the limit of the use in force among them,
-// image/picture_limits.h), or whose depth has no plane given.
+// image/picture_limits.h, and one whose reading would hold more than the use may take or the program
+// can still have, document/picture_weight.h), or whose depth has no plane given.
 // Each pixel is written into its tile once (image/tile_row_writer.h), and every tile row is handed
 // to `done`, when given, as soon as it is complete.
 bool ReadTiff(CImageTile32* plane32, CImageTile8* plane8, CImageTile1* plane1, int32_t* dpi, int32_t* depth,

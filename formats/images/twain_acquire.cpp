@@ -1,5 +1,6 @@
 #include "formats/images/twain_acquire.h"
 
+#include "document/picture_weight.h"
 #include "formats/images/twain32.h"
 #include "formats/images/twain_texts.h"
 #include "image/image1.h"
@@ -36,7 +37,12 @@ bool AcquireTwainImage(CImage32* image32, CImage8* image8, CImage1* image1, int3
     *dpi = scan.xResolution.whole < kLeastScanDpi ? kLeastScanDpi : scan.xResolution.whole;
     bool copied = false;
     const CDIB dib(scan.dib.data(), scan.dib.size());
-    if (dib.IsValid()) {
+    // The page becomes a document: it is weighed with it before it is copied.
+    const int bits = scan.bitsPerPixel == 24 ? 32 : scan.bitsPerPixel;
+    const std::string refusal =
+        dib.IsValid() ? PictureHoldRefusal({dib.width, dib.height, bits, false, 0}) : std::string();
+    if (!refusal.empty()) ShowMessageBox(nullptr, refusal, kMessageIconWarning, kMessageButtonsOk);
+    if (dib.IsValid() && refusal.empty()) {
         const int32_t cursor = BeginWaitCursor();
         switch (scan.bitsPerPixel) {
             case 1:

@@ -25,6 +25,11 @@ bool EndsWithLock(const std::string& name) {
 
 std::string ListPath(const std::string& settingsFolder) { return settingsFolder + "lock.xml"; }
 
+// One "File" element for each document this user holds locked; the list is emptied at every start
+// and close of the program.
+constexpr TXmlList kLockXmlLists[] = {{"Files", kXmlListByHand}};
+constexpr TXmlLimits kLockXmlLimits{kXmlFewChildren, kLockXmlLists};
+
 bool Locking(const TLockSettings& settings, const std::string& path) {
     return settings.fileLock && path != "Untitled" && !path.empty();
 }
@@ -46,7 +51,7 @@ void LoadLockList(const std::string& settingsFolder, std::vector<std::string>* l
     const std::string path = ListPath(settingsFolder);
     if (!PathExists(path)) return;
     TiXmlDocument xml;
-    if (!LoadXmlFile(&xml, path)) return;
+    if (!LoadXmlFile(&xml, path, kLockXmlLimits)) return;
     const TiXmlElement* files = xml.FirstChildElement("Files");
     if (!files) return;
     for (const TiXmlElement* e = files->FirstChildElement("File"); e; e = e->NextSiblingElement("File"))

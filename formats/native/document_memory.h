@@ -7,41 +7,13 @@
 // have.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "document/layer_memory.h"
+#include "support/memory_budget.h"
+
 namespace tavu {
-
-// Bytes an open will hold: what stays with the document, and the largest of the buffers held only
-// while one piece is read (a decoded chunk, a laid-out text) and freed before the next.
-class CMemoryCount {
-public:
-    void Keep(int64_t bytes) { kept_ += std::max<int64_t>(bytes, 0); }
-    void Pass(int64_t bytes) { passing_ = std::max(passing_, bytes); }
-    int64_t Peak() const { return kept_ + passing_; }
-
-private:
-    int64_t kept_ = 0;
-    int64_t passing_ = 0;
-};
-
-// A tile grid of 32, 8 or 1 bits per pixel, width x height pixels, holding `tiles` tiles: its tile
-// table, row buffer and tiles, and with levels its seven reduced levels, none of which holds more
-// tiles than the grid (a reduced tile stands for at least one tile below it) or than its own size.
-int64_t TileGridBytes(int bitsPerPixel, int64_t width, int64_t height, int64_t tiles, bool levels);
-// A raster layer of the kind (CMangaLayer::kKind1, kKind8, kKind32) holding `tiles` tiles: its
-// grid with reduced levels, an 8-bit layer's halftone tiles with theirs, previews and histograms.
-int64_t RasterLayerBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles);
-// What the document keeps beside its active layer of this kind and size holding `tiles` tiles: a
-// private copy of its pixels and the tables of its stroke buffers.
-int64_t ActiveLayerCopyBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles);
-// A vector layer without its objects on a canvas of this size: its drawing at the navigator's scale.
-int64_t VectorLayerBytes(int64_t canvasWidth, int64_t canvasHeight);
-// One vector object without its raster: the object and its thumbnails.
-int64_t VectorObjectBytes();
-// The canvas's own images and working grids.
-int64_t CanvasBytes(int64_t width, int64_t height);
 
 class CPackerDecode;
 

@@ -83,7 +83,7 @@ bool OpenNative(COpenHost* host, const std::string& path, const std::string& ext
 bool OpenVectorLayer(COpenHost* host, const std::string& path, const std::string& name, bool recent) {
     TiXmlDocument xml;
     if (!LoadNativeXmlFile(&xml, path)) return false;
-    const TiXmlElement* root = xml.FirstChildElement("VL");
+    const TiXmlElement* root = VectorLayerRoot(xml);
     if (!root) return false;
     std::unique_ptr<CMangaEngine> document = host->MakeDocument();
     if (!document) return false;
@@ -148,6 +148,9 @@ bool ReadInto(COpenHost* host, const std::string& path, const std::string& ext, 
 void NoteNoMemory() { SetPictureFailure(TakeNotEnoughMemoryText()); }
 
 bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTemplate) {
+    // The reason the message gives is the one this open's readers note, whatever another read or
+    // preview left before it.
+    CPictureFailureScope failure;
     if (!PathExists(path)) {
         Warn(host->GetForm(), path + "\n\n" + GetMessageText(kMsgFileMissing));
         return false;
@@ -178,8 +181,8 @@ bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTempla
         if (!asTemplate) LockDocument(host->GetLockSettings(), xmlPath);
         return true;
     }
-    // A picture reader that refused the file says why.
-    const std::string reason = TakePictureFailure();
+    // The reader that refused the file says why.
+    const std::string reason = failure.Take();
     Warn(host->GetForm(), GetMessageText(known ? kMsgOpenFailed : kMsgUnsupportedExt) + "\n\n" + path +
                               (known && !reason.empty() ? "\n\n" + reason : std::string()));
     return false;

@@ -36,11 +36,10 @@ void ShowWarning(CSaveWindow* window, const std::string& text) {
 }
 
 // Message 12, with the reason of the file step that failed first when it is known (in the
-// interface's words, with the folder whose disk is full or read-only), or else the reason a picture
-// writer gave.
-void ShowSaveFailed(CSaveWindow* window) {
+// interface's words, with the folder whose disk is full or read-only), or else the reason the writer
+// gave.
+void ShowSaveFailed(CSaveWindow* window, std::string reason) {
     std::string text = GetMessageText(kMsgSaveFailed);
-    std::string reason = TakePictureFailure();
     if (platform::LastSaveError() != 0)
         reason = SaveFailureReason(platform::LastSaveError(), platform::LastSaveErrorFolder());
     if (!reason.empty()) text += "\n\n" + reason;
@@ -168,9 +167,10 @@ bool SaveToFile(CSaveWindow* window, const std::string& path) {
         ShowWarning(window, GetMessageText(kMsgCantOverwrite));
         return false;
     }
+    CPictureFailureScope failure;
     bool cancelled = false;
     const bool saved = SaveDocumentAs(window, path, ext, &cancelled);
-    if (!saved && !cancelled) ShowSaveFailed(window);
+    if (!saved && !cancelled) ShowSaveFailed(window, failure.Take());
     return saved;
 }
 
@@ -194,10 +194,11 @@ bool SaveAsInFolder(CSaveWindow* window, const std::string& folder, std::string*
     dialog.initialDir = !folder.empty() ? folder : GetPathFolder(lastSaveFile ? *lastSaveFile : std::string());
     if (!dialog.Execute(window->GetForm())) return false;
     const std::string path = dialog.fileName;
+    CPictureFailureScope failure;
     bool cancelled = false;
     const bool saved = SaveDocumentAs(window, path, LowerExtension(path), &cancelled);
     if (saved && lastSaveFile) *lastSaveFile = path;
-    if (!saved && !cancelled) ShowSaveFailed(window);
+    if (!saved && !cancelled) ShowSaveFailed(window, failure.Take());
     return saved;
 }
 

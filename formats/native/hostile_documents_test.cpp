@@ -15,6 +15,7 @@
 #include "formats/native/document_memory.h"
 #include "formats/native/front_end_test_util.h"
 #include "formats/native/hostile_documents_test_util.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/pack_chunk.h"
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
@@ -25,8 +26,8 @@
 #include "platform/test_app.h"
 #include "platform/test_memory_limit.h"
 #include "support/base64.h"
-#include "vector/text_balloon.h"
 #include "support/xml_load_file.h"
+#include "vector/text_balloon.h"
 
 namespace tavu {
 namespace {
@@ -46,7 +47,8 @@ bool LoadNative(const std::string& path, CMangaEngine* document) {
 int64_t CountDocument(const TDocument& d) {
     TiXmlDocument xml;
     CPackerDecode chunks;
-    if (!ParseXmlText(&xml, reinterpret_cast<const uint8_t*>(d.xml.data()), d.xml.size())) return -1;
+    if (!ParseXmlText(&xml, reinterpret_cast<const uint8_t*>(d.xml.data()), d.xml.size(), kNativeXmlLimits))
+        return -1;
     chunks.LoadFromMemory(d.bin.data(), int64_t(d.bin.size()));
     return CountSvlDocumentBytes(xml, chunks);
 }
@@ -59,18 +61,23 @@ struct BudgetScope {
 };
 
 TEST(HostileDocuments, LayersThatAddUpBeyondTheBudgetAreRefusedFromTheirHeaders) {
+    const std::string memory = "Not enough memory\n\n";
     struct Case {
         const char* name;
         TDocument document;
         size_t largestFile;
+        // How the reason begins.
+        std::string reason;
     };
     const Case cases[] = {
-        {"ten_layers_one_chunk", TenLayersOnOneChunk(), 170000},
-        {"every_tile_a_tiny_stream", EveryTileATinyStream(), 1600000},
-        {"3000_layers_one_chunk", ThreeThousandLayersOnOneChunk(), 300000},
-        {"rows_in_one_zlib_chunk", RowsInOneZlibChunk(), 200000},
-        {"picture_objects_of_rows", PictureObjectsOfRows(), 200000},
-        {"misaligned_layers", MisalignedLayers(), 40000},
+        {"ten_layers_one_chunk", TenLayersOnOneChunk(), 170000, memory},
+        {"every_tile_a_tiny_stream", EveryTileATinyStream(), 1600000, memory},
+        // More layers than a document holds: refused by its XML before anything is counted.
+        {"3000_layers_one_chunk", ThreeThousandLayersOnOneChunk(), 300000,
+         "XML: an element <Layers> with more than 256 children"},
+        {"rows_in_one_zlib_chunk", RowsInOneZlibChunk(), 200000, memory},
+        {"picture_objects_of_rows", PictureObjectsOfRows(), 200000, memory},
+        {"misaligned_layers", MisalignedLayers(), 40000, memory},
     };
     ScratchFolder dir;
     for (const Case& c : cases) {
@@ -82,8 +89,8 @@ TEST(HostileDocuments, LayersThatAddUpBeyondTheBudgetAreRefusedFromTheirHeaders)
                 CMangaEngine document(nullptr, nullptr);
                 const bool loaded = LoadNative(path, &document);
                 const std::string why = TakePictureFailure();
-                return !loaded && document.GetLayerCount() == 0 && why.rfind("Not enough memory\n\n", 0) == 0 &&
-                       why.find(" MB\n\n") != std::string::npos;
+                return !loaded && document.GetLayerCount() == 0 && why.rfind(c.reason, 0) == 0 &&
+                       (c.reason != memory || why.find(" MB\n\n") != std::string::npos);
             });
             ASSERT_TRUE(run.ran) << path;
             EXPECT_TRUE(run.result) << path;
@@ -93,7 +100,7 @@ TEST(HostileDocuments, LayersThatAddUpBeyondTheBudgetAreRefusedFromTheirHeaders)
 }
 
 // The user sees "Open failed", the file, and the memory the document needs against what a
-// document may take; no window is made.
+// document may take; no window is made. A reason some other read left is neither shown nor taken.
 TEST(HostileDocuments, TheOpenSaysHowMuchMemoryTheDocumentNeeds) {
     ScratchFolder dir;
     const TDocument d = TenLayersOnOneChunk();
@@ -102,6 +109,7 @@ TEST(HostileDocuments, TheOpenSaysHowMuchMemoryTheDocumentNeeds) {
     native_test::FakeMainWindow host;
     platform::ClearShownMessageBoxes();
     platform::PushScriptedMessageBoxAnswer(1);
+    SetPictureFailure("another read's reason");
     EXPECT_FALSE(OpenDocument(&host, path, true));
     EXPECT_TRUE(host.windows.empty());
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
@@ -115,7 +123,8 @@ TEST(HostileDocuments, TheOpenSaysHowMuchMemoryTheDocumentNeeds) {
     EXPECT_NE(text.find("more than a document may take (" + std::to_string(budget / 1024 / 1024) + " MB)"),
               std::string::npos)
         << text;
-    EXPECT_TRUE(TakePictureFailure().empty());
+    EXPECT_EQ(text.find("another read's reason"), std::string::npos);
+    EXPECT_EQ(TakePictureFailure(), "another read's reason");
 }
 
 // A page of 8000 x 8000 pixels with every tile real opens whole, within what its count said.
@@ -177,17 +186,24 @@ TEST(HostileDocuments, ASharedChunkCountsOnceForEveryLayerThatNamesIt) {
     EXPECT_NE(document.GetLayerAt(0)->tiles32.GetTile(0, 0), document.GetLayerAt(1)->tiles32.GetTile(0, 0));
 }
 
-// Layer elements beyond the 256 a document holds are neither counted nor read.
-TEST(HostileDocuments, LayersBeyondWhatADocumentHoldsAreNotRead) {
+// As many layers as a document holds are counted and read, each with its tiles; a file of more
+// layers than any the program writes is refused before it is parsed.
+TEST(HostileDocuments, LayersBeyondWhatADocumentHoldsRefuseTheFile) {
     const Bytes stream = TileRecords(1, 1, RealTile32(), 0);
-    const TDocument many = SharedChunkDocument(128, 3000, 128, 128, stream);
-    EXPECT_EQ(CountDocument(many), CountDocument(SharedChunkDocument(128, 256, 128, 128, stream)));
     ScratchFolder dir;
-    const std::string path = WriteDocument(dir.Path(), "many", many, false);
+    const std::string path =
+        WriteDocument(dir.Path(), "full", SharedChunkDocument(128, 256, 128, 128, stream), false);
     CMangaEngine document(nullptr, nullptr);
     ASSERT_TRUE(LoadSvl(&document, path, nullptr, nullptr));
     EXPECT_EQ(document.GetLayerCount(), CMangaEngine::kMaxLayers);
     EXPECT_EQ(document.GetLayerAt(255)->tiles32.CountTiles(), 1);
+    const std::string many =
+        WriteDocument(dir.Path(), "many", SharedChunkDocument(128, 3000, 128, 128, stream), false);
+    CMangaEngine refused(nullptr, nullptr);
+    TakePictureFailure();
+    EXPECT_FALSE(LoadSvl(&refused, many, nullptr, nullptr));
+    EXPECT_EQ(refused.GetLayerCount(), 0);
+    EXPECT_EQ(TakePictureFailure(), "XML: an element <Layers> with more than 256 children");
 }
 
 // The open dialog's preview reads only the thumbnail; a thumbnail chunk that claims far more than
@@ -253,7 +269,8 @@ TEST(HostileDocuments, TextsAndPicturesOfAVectorLayerFileStayWithinTheBudget) {
     };
     for (const std::string& file : files) {
         TiXmlDocument xml;
-        ASSERT_TRUE(ParseXmlText(&xml, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+        ASSERT_TRUE(
+            ParseXmlText(&xml, reinterpret_cast<const uint8_t*>(file.data()), file.size(), kNativeXmlLimits));
         CMangaEngine document(nullptr, nullptr);
         document.NewDocument(100, 100, CMangaLayer::kKindVector);
         CMangaLayer* layer = document.GetActiveLayer();

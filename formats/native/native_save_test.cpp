@@ -212,7 +212,8 @@ TEST(NativeSave, OpenFrontEndChoosesReadersAndNeverRenamesOtherDocuments) {
     EXPECT_FALSE(OpenDocument(&main, folder + "none.svk", true));
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 3u);
     EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(6) + "\n\n" + folder + "pic.PNG");
-    EXPECT_EQ(platform::ShownMessageBoxes()[1].text, GetMessageText(88) + "\n\n" + folder + "bad.svk");
+    EXPECT_EQ(platform::ShownMessageBoxes()[1].text,
+              GetMessageText(88) + "\n\n" + folder + "bad.svk\n\nSVK: the file is not a Sorvel document");
     EXPECT_EQ(platform::ShownMessageBoxes()[2].text, folder + "none.svk\n\n" + GetMessageText(90));
     EXPECT_EQ(main.windows.size(), 1u);
     EXPECT_EQ(main.windows[0]->GetName(), folder + "two.svl");

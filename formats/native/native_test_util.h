@@ -34,6 +34,22 @@ void ExpectSameGrid(const Grid& a, const Grid& b, const std::string& what) {
             }
 }
 
+// A mesh object of the unit square's four corners and one quadrilateral, sized 50 on every axis.
+inline CObject3D* AddSquareMesh(CObjects3DList* list) {
+    int32_t o = 0;
+    CObject3D* mesh = list->AddObject(&o);
+    mesh->type = CObject3D::kMesh;
+    for (int i = 0; i < 4; ++i) {
+        CVertex3D vertex;
+        vertex.x = i & 1;
+        vertex.y = i >> 1;
+        mesh->vertices.AddCopy(vertex);
+    }
+    mesh->faces.AddCopy(CFace3D{4, 0, 1, 3, 2, {}});
+    mesh->mesh.sizeX = mesh->mesh.sizeY = mesh->mesh.sizeZ = 50;
+    return mesh;
+}
+
 inline CMangaVector* AddObject(CMangaLayer* layer) {
     int32_t index = 0;
     CMangaVector* v = layer->objects.AddNew(&index);
@@ -137,17 +153,7 @@ inline std::unique_ptr<CMangaEngine> MakeRichDocument() {
     CObject3D* camera = v->objects3D->AddObject(&o);
     camera->type = CObject3D::kCamera;
     camera->camera = {1, 2, 3, 400, 0.1, 0.2, 0.3, 60, true};
-    CObject3D* mesh = v->objects3D->AddObject(&o);
-    mesh->type = CObject3D::kMesh;
-    for (int i = 0; i < 4; ++i) {
-        CVertex3D vertex;
-        vertex.x = i & 1;
-        vertex.y = i >> 1;
-        mesh->vertices.AddCopy(vertex);
-    }
-    mesh->faces.AddCopy(CFace3D{4, 0, 1, 3, 2, {}});
-    mesh->faces.AddCopy(CFace3D{3, 0, 1, 2, 0, {}});
-    mesh->mesh.sizeX = mesh->mesh.sizeY = mesh->mesh.sizeZ = 50;
+    AddSquareMesh(v->objects3D.get())->faces.AddCopy(CFace3D{3, 0, 1, 2, 0, {}});
     v->objects3D->boxCount = 1;
     v->objects3D->objects.SetCurrent(0);
 

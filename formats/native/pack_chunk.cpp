@@ -119,8 +119,13 @@ bool CPackerDecode::LoadFromMemory(const void* data, int64_t size) {
     if (!data || size <= 0) return false;
     // Memory running out goes on to the open front end, which reports it as such rather than as a
     // damaged file.
-    std::vector<uint8_t> copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-    data_.swap(copy);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return LoadFromBlock(std::vector<uint8_t>(bytes, bytes + size));
+}
+
+bool CPackerDecode::LoadFromBlock(std::vector<uint8_t> data) {
+    if (data.empty()) return false;
+    data_.swap(data);
     damaged_ = false;
     // The chunks in file order, up to a header that is not "PAC ", that does not fit or whose sizes
     // contradict each other: those after it are not reachable.

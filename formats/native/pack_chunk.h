@@ -70,6 +70,8 @@ public:
     bool Load(const std::string& path);
     // The same from memory (copied); false for empty data.
     bool LoadFromMemory(const void* data, int64_t size);
+    // The same from a block of its own, which it keeps without a copy.
+    bool LoadFromBlock(std::vector<uint8_t> data);
     // The first chunk in file order with this exact name and method 0 or 1. The header is copied;
     // data receives the decoded payload of exactly the uncompressed size (empty when it is 0). A
     // zlib payload that does not decode fully leaves zeros after what did, and marks the decoder

@@ -18,6 +18,7 @@
 #include "image/picture_size_note.h"
 #include "image/progress.h"
 #include "support/bmp_file.h"
+#include "support/memory_budget.h"
 
 namespace tavu {
 
@@ -149,7 +150,6 @@ EImageOpen OpenHdr(COpenHost* host, const std::string& path, bool recent) {
 
 EImageOpen OpenPictureDocument(COpenHost* host, const std::string& path, const std::string& ext, bool recent) {
     if (!IsPictureExtension(ext)) return EImageOpen::kUnavailable;
-    TakePictureFailure();
     // Every reader holds a document's limit from the file's header.
     CPictureUseScope use(EPictureUse::kDocument);
     if (ext == ".hdr") return OpenHdr(host, path, recent);
@@ -162,8 +162,14 @@ EImageOpen OpenPictureDocument(COpenHost* host, const std::string& path, const s
     else if (ext == ".png") opened = OpenPng(host, path, recent);
     if (PictureReadAnswer(opened)) return EImageOpen::kOpened;
     // Every picture the readers above did not take goes through the loader by extension. Its reason
-    // stands when it also fails; the first reader's stands when the loader has none of its own.
+    // stands when it also fails; the first reader's stands when the loader has none of its own. A
+    // picture refused for the memory it needs is not read again: the loader's picture would need
+    // more.
     const std::string firstReason = TakePictureFailure();
+    if (IsNotEnoughMemoryText(firstReason)) {
+        SetPictureFailure(firstReason);
+        return EImageOpen::kFailed;
+    }
     CImage32 image(1, 1);
     int32_t dpi = kDefaultDpi;
     bool loaded;

@@ -10,14 +10,17 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/manga_layer.h"
+#include "document/picture_weight.h"
 #include "formats/images/bmp_tiles.h"
 #include "formats/images/form_open_radiance.h"
 #include "formats/images/hostile_pictures_test_util.h"
 #include "formats/images/jpeg_file.h"
 #include "formats/images/load_image_file.h"
+#include "formats/images/picture_failure.h"
 #include "formats/images/png_file.h"
 #include "formats/images/tiff_file.h"
 #include "formats/native/front_end_test_util.h"
@@ -28,6 +31,7 @@
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
 #include "platform/test_tools.h"
+#include "support/memory_budget.h"
 #include "support/message_catalogue.h"
 
 namespace tavu {
@@ -294,8 +298,39 @@ TEST(PictureOpen, FilesThatCannotBeOpenedSayWhy) {
     EXPECT_TRUE(host.windows.empty());
 }
 
+// File > Open of a picture whose document would hold more than a document may take says so with
+// the memory it needs, at once, and makes no window: a PSD file is refused before it is asked about,
+// and a JPEG file before its first row.
+TEST(PictureOpen, APictureBeyondWhatADocumentMayTakeSaysWhatItNeeds) {
+    EnsureTestApp();
+    ScratchFolder dir;
+    PictureHost host;
+    const std::string jpeg = dir.Path() + "/a.jpg", psd = dir.Path() + "/off.psd";
+    ASSERT_TRUE(WriteWholeFile(jpeg, hostile::ArithmeticJpegHeader(32760, 32760)));
+    ASSERT_TRUE(WriteWholeFile(psd, hostile::OffCanvasLayerPsd(30000)));
+    const std::string limit = " MB\n\nOpening the picture needs more than a document may take (" +
+                              std::to_string(PictureSizeLimit(EPictureUse::kDocument).pixels * 4 / 1024 / 1024) +
+                              " MB).";
+    const std::pair<std::string, std::string> cases[] = {
+        {jpeg, NotEnoughMemoryBytesText(PictureHoldBytes({32760, 32760, 32, true, 0}))},
+        {psd, "Not enough memory\n\n"},
+    };
+    for (const auto& [path, need] : cases) {
+        platform::ClearShownMessageBoxes();
+        platform::PushScriptedMessageBoxAnswer(1);
+        EXPECT_FALSE(OpenDocument(&host, path, true)) << path;
+        ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u) << path;
+        const std::string& text = platform::ShownMessageBoxes()[0].text;
+        EXPECT_EQ(text.rfind(GetMessageText(88) + "\n\n" + path + "\n\n" + need, 0), 0u) << text;
+        EXPECT_NE(text.find(limit), std::string::npos) << text;
+        EXPECT_TRUE(TakePictureFailure().empty());
+    }
+    EXPECT_TRUE(host.windows.empty());
+}
+
 // A picture that opens leaves no reason behind, though libpng gave one for the text after its pixels:
-// the next file that cannot be opened shows only its own.
+// the next file that cannot be opened shows only its own, and a file whose reader gives none shows
+// none.
 TEST(PictureOpen, TheNextFailureShowsOnlyItsOwnReason) {
     EnsureTestApp();
     ScratchFolder dir;
@@ -310,7 +345,20 @@ TEST(PictureOpen, TheNextFailureShowsOnlyItsOwnReason) {
     platform::PushScriptedMessageBoxAnswer(1);
     EXPECT_FALSE(OpenDocument(&host, damaged, false));
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(88) + "\n\n" + damaged);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text,
+              GetMessageText(88) + "\n\n" + damaged + "\n\nSVK: the file is not a Sorvel document");
+
+    // A reader that fails without a reason gives the message none, however a reason was left by a
+    // read of another road; that reason stays that road's.
+    native_test::FakeMainWindow silent;
+    silent.imageAnswer = EImageOpen::kFailed;
+    SetPictureFailure("BMP: the bitmap's rows are cut short");
+    platform::ClearShownMessageBoxes();
+    platform::PushScriptedMessageBoxAnswer(1);
+    EXPECT_FALSE(OpenDocument(&silent, lying, false));
+    ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(88) + "\n\n" + lying);
+    EXPECT_EQ(TakePictureFailure(), "BMP: the bitmap's rows are cut short");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/manga_engine.h"
+#include "formats/images/picture_failure.h"
 #include "formats/images/psd_layered.h"
 #include "formats/images/psd_messages.h"
 #include "formats/images/psd_probe.h"
@@ -36,7 +37,7 @@ bool Refuse(EPsdError* error, EPsdError value) {
 
 std::string PsdFailureText(uint8_t messageId, const std::string& path, EPsdError error) {
     std::string text = GetMessageText(messageId) + "\n\n" + path;
-    const std::string reason = PsdErrorText(error);
+    const std::string reason = PsdRefusalText(error);
     if (!reason.empty()) text += "\n\n" + reason;
     return text;
 }
@@ -111,8 +112,11 @@ bool OpenPsdDocument(COpenHost* host, const std::string& path, const std::string
                        kMessageButtonsOk);
         return false;
     };
-    // A file the reader refuses is refused before the colour question is asked about it.
-    if (const EPsdError header = ProbePsdHeader(path); header != EPsdError::kNone) return fail(header);
+    // The reason a refusal shows is this file's own.
+    TakePictureFailure();
+    // A file the reader refuses, for its header, its records or the memory it needs, is refused
+    // before the colour question is asked about it.
+    if (const EPsdError checked = CheckPsdLayered(path); checked != EPsdError::kNone) return fail(checked);
     bool ignoreColour = false;
     if (IsPsdGreyscale(path)) {
         ignoreColour = ShowMessageBox(host->GetForm(), GetMessageText(kMsgIgnoreColour), kMessageIconQuestion,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "formats/native/native_xml_read.h"
 #include "formats/native/vector_xml.h"
 #include "scene3d/objects3d_list.h"
 #include "scene3d/render_scene3d.h"
@@ -17,7 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 18)) return 0;
     TiXmlDocument document;
-    if (!tavu::ParseXmlText(&document, data, size)) return 0;
+    if (!tavu::ParseXmlText(&document, data, size, tavu::kNativeXmlLimits)) return 0;
     const TiXmlElement* root = document.RootElement();
     if (!root) return 0;
     tavu::CObjects3DList objects;

@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "formats/images/picture_failure.h"
 #include "formats/native/native_xml_read.h"
 #include "formats/native/pack_chunk.h"
 #include "formats/native/svl_document.h"
@@ -13,6 +18,7 @@
 #include "platform/fs_save_file.h"
 #include "support/file_services.h"
 #include "support/number_text.h"
+#include "support/xml_load_file.h"
 
 namespace tavu {
 
@@ -84,11 +90,19 @@ bool SaveSvk(CMangaEngine* document, const std::string& path, TProgressCallback 
 
 bool ParseSvkContainer(const uint8_t* data, int64_t size, int64_t* xmlOffset, int64_t* xmlSize,
                        int64_t* binOffset, int64_t* binSize) {
-    if (!data || size < kSvkHeaderSize) return false;
-    if (std::memcmp(data, kMagic, 8) != 0) return false;
-    if (ReadU32(data + 8) != 0) return false;
+    if (!data || size < kSvkHeaderSize || std::memcmp(data, kMagic, 8) != 0) {
+        SetPictureFailure("SVK: the file is not a Sorvel document");
+        return false;
+    }
+    if (ReadU32(data + 8) != 0) {
+        SetPictureFailure("SVK: the file's header is damaged");
+        return false;
+    }
     const int64_t x = ReadU32(data + 12), b = ReadU32(data + 16);
-    if (x > size - kSvkHeaderSize || b > size - kSvkHeaderSize - x) return false;
+    if (x > size - kSvkHeaderSize || b > size - kSvkHeaderSize - x) {
+        SetPictureFailure("SVK: the file is cut short");
+        return false;
+    }
     *xmlOffset = kSvkHeaderSize;
     *xmlSize = x;
     *binOffset = kSvkHeaderSize + x;
@@ -110,16 +124,37 @@ bool SplitSvk(const std::string& path, std::string* xmlName, std::string* binNam
 
 namespace {
 
-// The two parts of a container read into memory: the XML part parsed, the binary part loaded.
+bool CannotRead() {
+    SetPictureFailureFromErrno("Cannot read the file");
+    return false;
+}
+
+// The two parts of a container read from the file one after the other, each into a block of its
+// own: the XML part parsed where it lies, then the binary part loaded. An XML part refused for its
+// shape or the memory its tree needs costs no more than its own bytes, and the binary part is not
+// read at all.
 bool ReadContainer(const std::string& path, TiXmlDocument* xml, CPackerDecode* chunks) {
-    CFileRead file;
-    if (!file.Load(path)) return false;
+    // Only a plain file with contents is opened: opening a pipe or a device could wait forever.
+    platform::PathInfo info;
+    errno = 0;
+    if (!platform::StatPath(path, &info) || info.size == 0) return CannotRead();
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::OpenFile(path, "rb"), &std::fclose);
+    uint8_t header[kSvkHeaderSize] = {};
+    const int64_t size = int64_t(info.size);
+    if (!file ||
+        std::fread(header, 1, sizeof header, file.get()) != std::min<size_t>(sizeof header, size_t(size)))
+        return CannotRead();
     int64_t xo, xs, bo, bs;
-    if (!ParseSvkContainer(file.GetData(), file.GetSize(), &xo, &xs, &bo, &bs)) return false;
-    if (!ParseNativeXmlText(xml, file.GetData() + xo, size_t(xs))) return false;
+    if (!ParseSvkContainer(header, size, &xo, &xs, &bo, &bs)) return false;
+    std::unique_ptr<char[]> text(new char[size_t(xs) + kXmlTextPadding]);
+    if (xs > 0 && std::fread(text.get(), size_t(xs), 1, file.get()) != 1) return CannotRead();
+    if (!ParseNativeXmlBlock(xml, text.get(), size_t(xs))) return false;
+    text.reset();
     // An empty binary part holds no chunk; the reader then finds none.
-    if (bs > 0 && !chunks->LoadFromMemory(file.GetData() + bo, bs)) return false;
-    return true;
+    if (bs == 0) return true;
+    std::vector<uint8_t> bin(static_cast<size_t>(bs));
+    if (std::fread(bin.data(), bin.size(), 1, file.get()) != 1) return CannotRead();
+    return chunks->LoadFromBlock(std::move(bin));
 }
 
 }  // namespace

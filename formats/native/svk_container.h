@@ -23,8 +23,10 @@ constexpr int32_t kSvkHeaderSize = 20;
 // path.
 bool SaveSvk(CMangaEngine* document, const std::string& path, TProgressCallback progress);
 
-// Checks a container held in memory: the magic, the reserved word, and parts that lie inside the
-// data. On success the offsets and sizes of both parts.
+// Checks a container of size bytes from its header, the first 20 bytes at data (the only ones read):
+// the magic, the reserved word, and parts that lie inside the size. On success the offsets and sizes
+// of both parts; otherwise false with the reason noted for the open's message
+// (formats/images/picture_failure.h).
 bool ParseSvkContainer(const uint8_t* data, int64_t size, int64_t* xmlOffset, int64_t* xmlSize,
                        int64_t* binOffset, int64_t* binSize);
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "document/manga_engine.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/pack_chunk.h"
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!tavu::ParseSvkContainer(data, int64_t(size), &xo, &xs, &bo, &bs)) return 0;
     if (xo < 0 || bo < xo + xs || bo + bs > int64_t(size)) std::abort();
     TiXmlDocument document;
-    if (!tavu::ParseXmlText(&document, data + xo, size_t(xs))) return 0;
+    if (!tavu::ParseXmlText(&document, data + xo, size_t(xs), tavu::kNativeXmlLimits)) return 0;
     tavu::CPackerDecode chunks;
     chunks.LoadFromMemory(data + bo, bs);
     tavu::CMangaEngine engine(nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "document/manga_engine.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/pack_chunk.h"
 #include "formats/native/svl_document.h"
 #include "image/picture_limits.h"
@@ -19,7 +20,7 @@ namespace {
 
 void ReadParts(const uint8_t* xml, size_t xmlSize, const uint8_t* bin, size_t binSize) {
     TiXmlDocument document;
-    if (!tavu::ParseXmlText(&document, xml, xmlSize)) return;
+    if (!tavu::ParseXmlText(&document, xml, xmlSize, tavu::kNativeXmlLimits)) return;
     tavu::CPackerDecode chunks;
     chunks.LoadFromMemory(bin, int64_t(binSize));
     tavu::CMangaEngine engine(nullptr, nullptr);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "formats/native/native_test_util.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/pack_chunk.h"
 #include "image/file_read.h"
 #include "platform/services_message_box.h"
@@ -62,7 +63,7 @@ TEST(SvlDocument, XmlPartNamesChunksAndWritesItsAttributesInOrder) {
     const std::string path = TempPath("layout.svl");
     ASSERT_TRUE(SaveSvl(doc.get(), path, nullptr));
     TiXmlDocument xml;
-    ASSERT_TRUE(LoadXmlFile(&xml, path));
+    ASSERT_TRUE(LoadXmlFile(&xml, path, kNativeXmlLimits));
     const TiXmlElement* root = xml.FirstChildElement("Sorvel");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(GetXmlAttribute(root->FirstChildElement("Thumb"), "width"), "256");

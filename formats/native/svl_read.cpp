@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "document/manga_engine.h"
+#include "formats/images/picture_failure.h"
 #include "formats/native/document_memory.h"
 #include "formats/native/native_xml_read.h"
 #include "formats/native/pack_chunk.h"
@@ -181,7 +183,11 @@ bool LoadParts(const std::string& path, TiXmlDocument* xml, CPackerDecode* chunk
                        kMessageButtonsOk);
         return false;
     }
-    return parsed && chunks->Load(binPath);
+    if (!parsed) return false;
+    errno = 0;
+    if (chunks->Load(binPath)) return true;
+    SetPictureFailureFromErrno("Cannot read the binary part");
+    return false;
 }
 
 }  // namespace

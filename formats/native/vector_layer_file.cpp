@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/images/picture_failure.h"
 #include "formats/native/document_memory.h"
 #include "formats/native/native_xml_read.h"
 #include "formats/native/vector_xml.h"
@@ -38,6 +39,12 @@ int64_t VectorLayerPeakBytes(const TiXmlElement* root) {
 
 }  // namespace
 
+const TiXmlElement* VectorLayerRoot(const TiXmlDocument& xml) {
+    const TiXmlElement* root = xml.FirstChildElement("VL");
+    if (!root) SetPictureFailure("RVL: the file holds no vector layer");
+    return root;
+}
+
 bool VectorLayerXmlFits(const TiXmlDocument& xml) {
     const TiXmlElement* root = xml.FirstChildElement("VL");
     return !root || AllowDocumentMemory(VectorLayerPeakBytes(root));
@@ -45,7 +52,7 @@ bool VectorLayerXmlFits(const TiXmlDocument& xml) {
 
 bool ReadVectorLayerXml(CMangaLayer* layer, const TiXmlDocument& xml, const CFontList* fonts,
                         TProgressCallback progress, int32_t* canvasWidth, int32_t* canvasHeight) {
-    const TiXmlElement* root = xml.FirstChildElement("VL");
+    const TiXmlElement* root = VectorLayerRoot(xml);
     if (!root) return false;
     auto side = [](int32_t v) { return v <= 0 ? 0 : std::min(v, 32760); };
     if (canvasWidth) *canvasWidth = side(XmlInt(root, "w", 0));

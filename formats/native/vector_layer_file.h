@@ -21,14 +21,16 @@ bool WriteVectorLayerXml(int32_t canvasWidth, int32_t canvasHeight, const CManga
 bool ExportVectorLayerFile(int32_t canvasWidth, int32_t canvasHeight, const CMangaLayer& layer,
                            const std::string& path);
 
+// The root "VL" of a parsed file; null, with the reason noted for the open's message
+// (formats/images/picture_failure.h), when the file has none.
+const TiXmlElement* VectorLayerRoot(const TiXmlDocument& xml);
 // False, the reason noted (document_memory.h), when the objects of "VL" need more memory than a
 // document may take or the program can still have; true without a "VL" root.
 bool VectorLayerXmlFits(const TiXmlDocument& xml);
-// Appends the objects of "VL" to the vector layer; false without a "VL" root, and, the layer
-// unchanged and the reason noted (document_memory.h), when its objects need more memory than a
-// document may take or the program can still have. canvasWidth and
-// canvasHeight, when given, receive the exporting canvas size clamped to 1 .. 32760 (0 when the file
-// has none).
+// Appends the objects of "VL" to the vector layer; false without a "VL" root (the reason noted), and, the
+// layer unchanged and the reason noted (document_memory.h), when its objects need more memory than a document
+// may take or the program can still have. canvasWidth and canvasHeight, when given, receive the exporting
+// canvas size clamped to 1 .. 32760 (0 when the file has none).
 bool ReadVectorLayerXml(CMangaLayer* layer, const TiXmlDocument& xml, const CFontList* fonts,
                         TProgressCallback progress, int32_t* canvasWidth = nullptr, int32_t* canvasHeight = nullptr);
 // The same from the file; false, the layer unchanged, when it cannot be read or parsed.

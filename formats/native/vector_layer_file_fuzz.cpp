@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "document/manga_engine.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/vector_layer_file.h"
 #include "image/picture_limits.h"
 #include "support/xml_load_file.h"
@@ -15,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     TiXmlDocument document;
-    if (!tavu::ParseXmlText(&document, data, size)) return 0;
+    if (!tavu::ParseXmlText(&document, data, size, tavu::kNativeXmlLimits)) return 0;
     tavu::CMangaEngine engine(nullptr, nullptr);
     engine.NewDocument(100, 100, tavu::CMangaLayer::kKind32);
     int32_t index = 0;

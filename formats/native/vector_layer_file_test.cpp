@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "formats/native/native_test_util.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/png_write.h"
 #include "image/test_fixture_path.h"
 #include "support/base64.h"
@@ -78,7 +79,7 @@ TEST(VectorLayerFile, SourceBytesAreKeptAndUnknownExtensionsRefused) {
     // An extension that is not a picture's, or that names a path, leaves an empty object of kind 0.
     for (const char* ext : {"../../x", "exe", ""}) {
         TiXmlDocument xml;
-        ASSERT_TRUE(LoadXmlFile(&xml, path));
+        ASSERT_TRUE(LoadXmlFile(&xml, path, kNativeXmlLimits));
         xml.FirstChildElement("VL")->FirstChildElement("S")->SetAttribute("ext", ext);
         CMangaEngine other(nullptr, nullptr);
         other.NewDocument(100, 100, CMangaLayer::kKindVector);
@@ -109,7 +110,7 @@ TEST(VectorLayerFile, EmptyLayersAndForeignRootsAndUnwritablePaths) {
     const std::string path = TempPath("empty.rvl");
     ASSERT_TRUE(ExportVectorLayerFile(10, 20, *doc.GetActiveLayer(), path));
     TiXmlDocument xml;
-    ASSERT_TRUE(LoadXmlFile(&xml, path));
+    ASSERT_TRUE(LoadXmlFile(&xml, path, kNativeXmlLimits));
     EXPECT_EQ(GetXmlAttribute(xml.FirstChildElement("VL"), "h"), "20");
     EXPECT_TRUE(ImportVectorLayerFile(doc.GetActiveLayer(), path, nullptr, nullptr));
     EXPECT_EQ(doc.GetActiveLayer()->objects.Count(), 0);

@@ -9,13 +9,14 @@
 #include <cstdlib>
 
 #include "document/manga_engine.h"
+#include "formats/native/native_xml_read.h"
 #include "formats/native/vector_xml.h"
 #include "support/xml_load_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 18)) return 0;
     TiXmlDocument document;
-    if (!tavu::ParseXmlText(&document, data, size)) return 0;
+    if (!tavu::ParseXmlText(&document, data, size, tavu::kNativeXmlLimits)) return 0;
     const TiXmlElement* root = document.RootElement();
     if (!root) return 0;
     tavu::CMangaEngine engine(nullptr, nullptr);

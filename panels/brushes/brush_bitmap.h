@@ -10,7 +10,8 @@
 namespace tavu {
 
 // Reads a picture file of any kind the loader by extension takes into image; false when it cannot
-// be read or is larger than its use allows.
-bool LoadPictureFile(const std::string& path, EPictureUse use, CImage32* image);
+// be read or is larger than its use allows, with the reason its reader gave in *why (when given).
+// No reason is left behind for another message.
+bool LoadPictureFile(const std::string& path, EPictureUse use, CImage32* image, std::string* why = nullptr);
 
 }  // namespace tavu

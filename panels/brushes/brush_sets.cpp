@@ -18,9 +18,9 @@ bool CBrushSets::Load(const std::string& folder) {
     bool first = false;
     for (int32_t set = 0; set < kCount; ++set) {
         const std::string path = SetPath(folder, set);
-        EXmlRefusal refusal = EXmlRefusal::kNone;
+        TXmlRefusal refusal;
         const bool read = PathExists(path) && ReadBrushListXml(path, lists[set], &refusal);
-        if (refusal != EXmlRefusal::kNone) SetRefusedSettingsFileAside(path, refusal);
+        if (refusal.kind != EXmlRefusal::kNone) SetRefusedSettingsFileAside(path, refusal);
         // A file that is there but gives no brush is not ours to overwrite.
         damaged[set] = !read && PathExists(path);
         changed[set] = false;

@@ -507,10 +507,10 @@ void TFormBrush::SelectPreviousBrush() {
     RedrawView();
 }
 
-bool TFormBrush::LoadBrushBitmap(const std::string& path) {
+bool TFormBrush::LoadBrushBitmap(const std::string& path, std::string* why) {
     WaitCursor wait;
     CImage32 picture;
-    if (!LoadPictureFile(path, EPictureUse::kBrushTip, &picture)) return false;
+    if (!LoadPictureFile(path, EPictureUse::kBrushTip, &picture, why)) return false;
     brushBitmap.SetFromImage(picture);
     return true;
 }
@@ -527,10 +527,14 @@ void TFormBrush::ApplyCurrentBrush() {
         EvaluateScriptParams(&brush, false);
         paint->SetBrushInfo(&brush);
         if (brush.type == CBrushInfo::kBitmap) {
-            // A tip picture that does not load must not leave the previous brush's picture in use.
-            if (!LoadBrushBitmap(GetBrushBitmapFolder() + brush.bitmapFile)) {
+            // A tip picture that does not load must not leave the previous brush's picture in use; the
+            // status bar names it and its reader's reason, on one line.
+            std::string why;
+            if (!LoadBrushBitmap(GetBrushBitmapFolder() + brush.bitmapFile, &why)) {
                 brushBitmap.Clear();
-                brushNotice = brush.bitmapFile;
+                for (char& c : why)
+                    if (c == '\n') c = ' ';
+                brushNotice = brush.bitmapFile + (why.empty() ? std::string() : "  " + why);
             }
             brush.tipBitmap = &brushBitmap;
             FormResize(this);

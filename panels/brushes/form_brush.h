@@ -136,7 +136,7 @@ public:
     void ComboBoxTextureSelect(platform::TObject* sender);
     void TextureItemClick(platform::TObject* sender);
     void UpdatePatternMoveMenu();
-    bool LoadPatternImage(CImage32* image, const std::string& path);
+    bool LoadPatternImage(CImage32* image, const std::string& path, std::string* why = nullptr);
     void AddPatternImage(const CImage32& image, const std::string& path);
     void AddPatternFromFile();
     void TextureAddFileItemClick(platform::TObject*) { AddPatternFromFile(); }
@@ -160,8 +160,9 @@ public:
     void UpdatePatternPreviewCursor();
     void HandlePatternViewResult(const TViewAction& result);
     void DropPatternFiles(const std::vector<std::string>& files);
-    // The selected pattern made the paste source of the paste dialog; false when it cannot be read.
-    bool LoadPasteSource();
+    // The selected pattern made the paste source of the paste dialog; false when it cannot be read,
+    // with its reader's reason in *why (when given).
+    bool LoadPasteSource(std::string* why = nullptr);
 
     void RedrawView();
     void FollowCurrentTool();
@@ -187,7 +188,9 @@ public:
     void UpdatePreviewCursor();
     std::string GetBrushScriptFolder() const;
     std::string GetBrushBitmapFolder() const;
-    bool LoadBrushBitmap(const std::string& path);
+    // The tip picture of a bitmap brush; false, with the reason its reader gave in *why (when
+    // given), when it cannot be read.
+    bool LoadBrushBitmap(const std::string& path, std::string* why = nullptr);
     // The brush list of the set chosen in the combo box (set 0 when none is).
     CBrushList& CurrentList();
     int32_t CurrentSet() const;

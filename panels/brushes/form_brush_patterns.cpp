@@ -143,9 +143,9 @@ int32_t TFormBrush::CurrentPatternSet() const {
     return i >= 0 && i < 6 ? i : 0;
 }
 
-bool TFormBrush::LoadPatternImage(CImage32* image, const std::string& path) {
+bool TFormBrush::LoadPatternImage(CImage32* image, const std::string& path, std::string* why) {
     WaitCursor wait;
-    return ReadPatternPicture(path, image);
+    return ReadPatternPicture(path, image, why);
 }
 
 void TFormBrush::LoadPatternSet(int32_t set) {
@@ -229,10 +229,12 @@ void TFormBrush::TextureAddDocumentItemClick(TObject*) {
     if (!doc) return;
     const std::string path = doc->GetName();
     CImage32 image;
-    if (LoadPatternImage(&image, path))
+    std::string why;
+    if (LoadPatternImage(&image, path, &why))
         AddPatternImage(image, path);
     else
-        Report(this, GetMessageText(22) + "\n\n" + GetPathFileName(path), kMessageIconWarning);
+        Report(this, GetMessageText(22) + "\n\n" + GetPathFileName(path) + (why.empty() ? "" : "\n\n" + why),
+               kMessageIconWarning);
     if (patternView) patternView->UpdatePreview();
     FormResize(this);
     SavePatternListPosition();
@@ -346,19 +348,22 @@ void TFormBrush::DropPatternFiles(const std::vector<std::string>& files) {
     FormResize(this);
 }
 
-bool TFormBrush::LoadPasteSource() {
+bool TFormBrush::LoadPasteSource(std::string* why) {
     const int32_t s = patternView ? patternView->selected : -1;
     if (s < 0 || s >= int32_t(patterns.size()) || !FormTextureProperty) return false;
-    return FormTextureProperty->LoadPasteSource(patterns[size_t(s)].path, FormTextureProperty->PaintBox->Width(),
-                                                FormTextureProperty->PaintBox->Height());
+    return FormTextureProperty->LoadPasteSource(patterns[size_t(s)].path,
+                                                FormTextureProperty->PaintBox->Width(),
+                                                FormTextureProperty->PaintBox->Height(), why);
 }
 
 void PastePattern(TFormBrush* window) {
     if (!window || window->patterns.empty() || !window->patternView || window->patternView->selected < 0) return;
     if (!FormTextureProperty) return;
-    if (!window->LoadPasteSource()) {
+    std::string why;
+    if (!window->LoadPasteSource(&why)) {
         const std::string name = window->patterns[size_t(window->patternView->selected)].name;
-        ShowMessageBox(window, GetMessageText(22) + "\n\n" + name, kMessageIconWarning, kMessageButtonsOk);
+        ShowMessageBox(window, GetMessageText(22) + "\n\n" + name + (why.empty() ? "" : "\n\n" + why),
+                       kMessageIconWarning, kMessageButtonsOk);
         return;
     }
     FormTextureProperty->RunPaste(window);

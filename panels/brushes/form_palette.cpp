@@ -197,10 +197,10 @@ std::string TFormPalette::GetSetFilePath(int32_t set) {
 
 void TFormPalette::LoadSets() {
     for (int32_t i = 0; i < 6; ++i) {
-        EXmlRefusal refusal = EXmlRefusal::kNone;
+        TXmlRefusal refusal;
         const std::string path = GetSetFilePath(i);
         ReadPaletteFile(path, &sets[i], &setDamaged[i], &refusal);
-        if (refusal != EXmlRefusal::kNone) {
+        if (refusal.kind != EXmlRefusal::kNone) {
             SetRefusedSettingsFileAside(path, refusal);
             setDamaged[i] = PathExists(path);
         }

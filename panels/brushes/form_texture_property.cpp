@@ -465,7 +465,8 @@ void TFormTextureProperty::BuildFillSource(int32_t bits) {
     }
 }
 
-bool TFormTextureProperty::LoadPasteSource(const std::string& path, int32_t sampleWidth, int32_t sampleHeight) {
+bool TFormTextureProperty::LoadPasteSource(const std::string& path, int32_t sampleWidth, int32_t sampleHeight,
+                                           std::string* why) {
     if (path == patternPath) return true;
     WaitCursor wait;
     const int32_t bits = ReadPatternPlanes(path, &pattern1, &pattern8);
@@ -495,7 +496,7 @@ bool TFormTextureProperty::LoadPasteSource(const std::string& path, int32_t samp
         else
             TilePatternOver8(&sample, pattern8);
     } else {
-        if (!ReadPatternPicture(path, &pattern32)) {
+        if (!ReadPatternPicture(path, &pattern32, why)) {
             // Nothing of the old pattern may be pasted under the new name, and a retry reads again.
             ReleaseSource1Bit();
             ReleaseSource8Bit();

@@ -110,8 +110,10 @@ public:
     void ButtonResetClick(platform::TObject*);
 
     // Makes the pattern file the paste source at its own depth; false (source emptied, path
-    // forgotten so that a retry reads again) when it cannot be read.
-    bool LoadPasteSource(const std::string& path, int32_t sampleWidth, int32_t sampleHeight);
+    // forgotten so that a retry reads again) when it cannot be read, with its reader's reason in *why
+    // (when given).
+    bool LoadPasteSource(const std::string& path, int32_t sampleWidth, int32_t sampleHeight,
+                         std::string* why = nullptr);
     void ReleaseSource1Bit();
     void ReleaseSource8Bit();
     void ReleaseSource32Bit();

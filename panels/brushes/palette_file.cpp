@@ -24,12 +24,12 @@ bool ParseColorChannel(const std::string& text, uint8_t* out) {
     return true;
 }
 
-bool ReadPaletteFile(const std::string& path, CPaletteSet* set, bool* damaged, EXmlRefusal* refusal) {
+bool ReadPaletteFile(const std::string& path, CPaletteSet* set, bool* damaged, TXmlRefusal* refusal) {
     if (damaged) *damaged = false;
-    if (refusal) *refusal = EXmlRefusal::kNone;
+    if (refusal) *refusal = TXmlRefusal();
     if (!PathExists(path)) return false;
     TiXmlDocument document;
-    if (!LoadXmlFile(&document, path, refusal)) {
+    if (!LoadXmlFile(&document, path, kPaletteXmlLimits, refusal)) {
         if (damaged) *damaged = true;
         return false;
     }

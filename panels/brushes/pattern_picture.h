@@ -12,7 +12,9 @@
 
 namespace tavu {
 
-bool ReadPatternPicture(const std::string& path, CImage32* image);
+// False when the file cannot be read as a pattern, with the reason its reader gave in *why (when
+// given); no reason is left behind for another message.
+bool ReadPatternPicture(const std::string& path, CImage32* image, std::string* why = nullptr);
 // 1 or 8 when the picture was read into that plane (1-bit and grey BMP files, bitmap and one-channel
 // greyscale PSD files), 32 when the caller must read it as colour.
 int32_t ReadPatternPlanes(const std::string& path, CImage1* plane1, CImage8* plane8);

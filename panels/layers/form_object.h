@@ -175,6 +175,9 @@ public:
     // After an object was built or changed here: the layer's images, the canvas, the navigator, the
     // layer list and this window.
     void RefreshAfterObjectChange(TMDIChild* child, CMangaLayer* layer);
+    // A picture object of the file's picture on the active layer of the active window; a file that
+    // cannot be read says so with the reason its reader gave, and adds nothing.
+    bool AddImageObjectFromFile(const std::string& path);
 
     // --- layer files (form_object_layer_file.cpp)
     void ExportVectorLayer();

@@ -17,6 +17,7 @@
 #include "document_window/mdi_child.h"
 #include "formats/images/form_open_preview.h"
 #include "formats/images/load_image_file.h"
+#include "formats/images/picture_failure.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/form_object_texts.h"
 #include "panels/layers/object_panel_host.h"
@@ -197,20 +198,29 @@ void TFormObject::ObjectAddImageItemClick(TObject*) {
     if (!child) return;
     TFormOpenPreview dialog(this);
     dialog.filter = kImageOpenFilter;
-    if (!dialog.Execute(this)) return;
-    const std::string path = dialog.fileName;
+    if (dialog.Execute(this)) AddImageObjectFromFile(dialog.fileName);
+}
+
+bool TFormObject::AddImageObjectFromFile(const std::string& path) {
+    TMDIChild* child = ObjectPanelActiveChild();
+    if (!child) return false;
     CImage32 image;
     std::string ext = GetPathExtension(path);
     StringToLower(&ext);
     int32_t dpi = 0;
+    CPictureFailureScope failure;
     if (!LoadImageFileFor(EPictureUse::kObjectImage, image, path, ext, &dpi)) {
-        ShowMessageBox(child, InLanguage(kObjectImageNotRead) + "\n\n" + path, kMessageIconWarning,
-                       kMessageButtonsOk);
-        return;
+        const std::string why = failure.Take();
+        ShowMessageBox(child,
+                       InLanguage(kObjectImageNotRead) + "\n\n" + path + (why.empty() ? "" : "\n\n" + why),
+                       kMessageIconWarning, kMessageButtonsOk);
+        return false;
     }
     const size_t slash = path.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (AddImageObject32(child->event, image, name)) RefreshAfterObjectChange(child, ActiveLayerOf(child));
+    if (!AddImageObject32(child->event, image, name)) return false;
+    RefreshAfterObjectChange(child, ActiveLayerOf(child));
+    return true;
 }
 
 void TFormObject::ObjectAddComicItemClick(TObject*) {

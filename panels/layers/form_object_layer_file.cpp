@@ -62,11 +62,12 @@ bool TFormObject::ImportVectorLayer(const std::string& path) {
     if (!layer || !layer->IsVector() || layer->prop.locked) return false;
     TiXmlDocument xml;
     bool refused = false;
+    CPictureFailureScope failure;
     const bool parsed = LoadNativeXmlFile(&xml, path, &refused);
     // A file refused for its shape or for what it would take says why and changes nothing; any
     // other that cannot be read leaves the layer without objects, the former ones a step of undo away.
     if (refused || (parsed && !VectorLayerXmlFits(xml))) {
-        const std::string why = TakePictureFailure();
+        const std::string why = failure.Take();
         ShowMessageBox(this, GetMessageText(kMessageOpenFailed) + "\n\n" + path + "\n\n" + why, kMessageIconWarning,
                        kMessageButtonsOk);
         return false;

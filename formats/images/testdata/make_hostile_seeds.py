@@ -142,6 +142,49 @@ def huge_layer_psd(layers):
     return head + section + b"\x00\x00" + b"\x80" * (64 * 64 * 3)
 
 
+def packed_run(width, value):
+    """A row of width bytes of one value in PackBits: runs of 128 (and one shorter) in two bytes each."""
+    out = b""
+    while width > 0:
+        n = min(width, 128)
+        out += bytes([0 if n == 1 else 257 - n, value])
+        width -= n
+    return out
+
+
+def packed_channel(width, height, value):
+    row = packed_run(width, value)
+    return b"\x00\x01" + struct.pack(">H", len(row)) * height + row * height
+
+
+def layers_psd(mode, channels, layers):
+    """A 64 x 64 PSD of the mode whose layers are (top, left, bottom, right, ids, value), each channel
+    of one value in PackBits, with a raw merged image."""
+    records = b""
+    data = b""
+    for top, left, bottom, right, ids, value in layers:
+        channel = packed_channel(right - left, bottom - top, value)
+        records += struct.pack(">iiiiH", top, left, bottom, right, len(ids))
+        records += b"".join(struct.pack(">hI", i, len(channel)) for i in ids)
+        records += b"8BIMnorm" + bytes([255, 0, 8, 0]) + struct.pack(">I", 0)
+        data += channel * len(ids)
+    info = struct.pack(">H", len(layers)) + records + data
+    if len(info) % 2:
+        info += b"\x00"
+    head = b"8BPS" + struct.pack(">H6xHIIHH", 1, channels, 64, 64, 8, mode) + struct.pack(">II", 0, 0)
+    section = struct.pack(">II", len(info) + 8, len(info)) + info + struct.pack(">I", 0)
+    return head + section + b"\x00\x00" + b"\x80" * (64 * 64 * channels)
+
+
+def arithmetic_jpeg(width, height):
+    """An arithmetic-coded grey JPEG of width x height in 104 bytes: the decoder takes its few bytes of
+    data for a picture of one grey."""
+    out = b"\xff\xd8\xff\xdb" + struct.pack(">HB", 67, 0) + b"\x01" * 64
+    out += b"\xff\xc9" + struct.pack(">HBHHB", 11, 8, height, width, 1) + b"\x01\x11\x00"
+    out += b"\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00" + b"\x00" * 8
+    return out + b"\xff\xd9"
+
+
 def main():
     rle_bomb = rle8_dib(32760, 32760, 7)
     write("support/fuzz_seeds/bmp_file/rle8_declares_32760x32760", bmp_file(rle_bomb))
@@ -164,6 +207,17 @@ def main():
         write("formats/images/fuzz_seeds/picture_decode/refinement_scans_%d.jpg" % scans, jpeg)
     write("formats/images/fuzz_seeds/psd_layered/layer_30000_without_data.psd", huge_layer_psd(1))
     write("formats/images/fuzz_seeds/psd_layered/twenty_layers_30000_without_data.psd", huge_layer_psd(20))
+    # Within the fuzz targets' pixel budget, so that the memory the document needs is what refuses
+    # them: a grey layer of 3000 x 3000 off the canvas, twenty layers of one row 3000 wide, and an
+    # arithmetic-coded picture of 2000 x 2000.
+    write("formats/images/fuzz_seeds/psd_layered/grey_layer_3000_off_canvas.psd",
+          layers_psd(1, 1, [(64, 64, 3064, 3064, [0], 0x60)]))
+    write("formats/images/fuzz_seeds/psd_layered/twenty_one_row_layers_3000.psd",
+          layers_psd(3, 3, [(i, 0, i + 1, 3000, [-1, 0, 1, 2], 0x40) for i in range(20)]))
+    jpeg = arithmetic_jpeg(2000, 2000)
+    assert len(jpeg) == 104
+    write("formats/images/fuzz_seeds/jpeg_file/arithmetic_declares_2000x2000", jpeg)
+    write("formats/images/fuzz_seeds/picture_decode/arithmetic_declares_2000x2000.jpg", jpeg)
 
 
 if __name__ == "__main__":
