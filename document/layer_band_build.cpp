@@ -39,20 +39,22 @@ void CLayerBandBuild::Start() {
     pairsDone_ = std::make_unique<std::atomic<int32_t>[]>(pairs);
     for (size_t j = 0; j < pairs; ++j) pairsDone_[j] = 0;
     // The tiles to come take huge pages; the threads beside the reader make their memory ready while
-    // it reads.
+    // it reads. The tile row being stored or done already has its tiles: a reservation of more than
+    // the picture takes would make memory ready that no tile fills.
     const auto levelSlots = [](auto& mipmap) {
         int64_t n = 0;
         for (int i = 1; i <= 7; ++i) n += mipmap.levels[i]->tileSlots;
         return n;
     };
+    const int64_t coming = int64_t(tilesAcross_) * (tilesDown_ - 1);
     if (grid32_) {
-        ahead_.push_back(std::make_unique<CTileBlocksAhead>(CImageTile32::kTileBytes,
-                                                            grid32_->tileSlots + levelSlots(mipmap32_)));
+        ahead_.push_back(
+            std::make_unique<CTileBlocksAhead>(CImageTile32::kTileBytes, coming + levelSlots(mipmap32_)));
     } else if (grid8_) {
-        ahead_.push_back(std::make_unique<CTileBlocksAhead>(CImageTile8::kTileBytes,
-                                                            grid8_->tileSlots + levelSlots(mipmap8_)));
+        ahead_.push_back(
+            std::make_unique<CTileBlocksAhead>(CImageTile8::kTileBytes, coming + levelSlots(mipmap8_)));
     } else {
-        ahead_.push_back(std::make_unique<CTileBlocksAhead>(CImageTile1::kTileBytes, grid1_->tileSlots));
+        ahead_.push_back(std::make_unique<CTileBlocksAhead>(CImageTile1::kTileBytes, coming));
         ahead_.push_back(std::make_unique<CTileBlocksAhead>(CImageTile8::kTileBytes, levelSlots(mipmap1_)));
     }
     if (!beside_) return;
@@ -266,6 +268,9 @@ void CLayerBandBuild::HandTo(CMangaLayer* layer) {
     layer->UpdateThumbnail();
     layer->UpdateHalftoneTiles();
     layer->SetHistograms(counters_);
+    // The tables of pairs go before the window of the picture is made.
+    rowCounter_ = nullptr;
+    counters_.Clear();
     // Rows counted one by one hold only the pixels inside the picture: an 8-bit layer counts every
     // pixel of its tiles, and nothing outside them, where all is 0.
     if (byRows_ && rowsStored_ > 0 && layer->kind == CMangaLayer::kKind8) {

@@ -1,6 +1,7 @@
 // The size record at the start of every plain image, and the storage rules they share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tavu {

@@ -54,14 +54,18 @@ public:
         } else {
             const size_t at = size_t(large->carved++) * bytes_;
             block = large->base + at;
-            // A huge page is worth its whole mapping only to an arena that holds as much, or is about
-            // to: the few tiles of a small picture take small pages.
-            if (at % kHugeBytes == 0 && at >= large->ready && size_t(held_ + expected_) * bytes_ >= kHugeBytes)
+            // A huge page is worth its whole mapping only when its blocks will all be taken: while a
+            // picture is read, when the blocks still to come fill it (the last of its tiles take
+            // small pages); otherwise once the arena holds as much. The few tiles of a small picture
+            // take small pages.
+            const int64_t coming = left_ > 0 ? left_ : held_;
+            if (at % kHugeBytes == 0 && at >= large->ready && size_t(coming) * bytes_ >= kHugeBytes)
                 platform::AdviseLargeBlock(block, kHugeBytes);
         }
         if (++large->used == perLarge_) withRoom_.pop_back();
         ++taken_;
         ++held_;
+        if (left_ > 0) --left_;
         return block;
     }
 
@@ -93,15 +97,23 @@ public:
         return taken_;
     }
 
-    // Blocks that reservations expect to be taken (less, when they end).
+    // A reservation of `count` blocks begins: the blocks taken from now on are its own first.
     void Expect(int64_t count) {
         std::lock_guard<std::mutex> lock(lock_);
-        expected_ += count;
+        left_ += count;
+    }
+    // A reservation of `count` blocks that began when `takenBefore` blocks were taken ends: what it
+    // did not take is no longer expected.
+    void EndExpect(int64_t count, uint64_t takenBefore) {
+        std::lock_guard<std::mutex> lock(lock_);
+        const int64_t untaken = std::max<int64_t>(0, count - int64_t(taken_ - takenBefore));
+        left_ = std::max<int64_t>(0, left_ - untaken);
     }
 
     // One more huge page of a large block written once, when `wanted` blocks need more room than
-    // the memory at hand that is written or being written has; a new large block, behind those at
-    // hand, when theirs are all ready.
+    // the memory at hand that is written or being written has, by a whole huge page at least (the
+    // last blocks take small pages as they are carved); a new large block, behind those at hand,
+    // when theirs are all ready.
     bool Prepare(int64_t wanted) {
         std::unique_lock<std::mutex> lock(lock_);
         int64_t room = 0;
@@ -110,7 +122,7 @@ public:
             room += large->givenCount + std::max<int64_t>(0, int64_t(large->ready / bytes_) - large->carved);
             if (large->ready < kLargeBytes) next = large;
         }
-        if (room >= wanted) return false;
+        if (room + int64_t(kHugeBytes / bytes_) > wanted) return false;
         if (!next) {
             lock.unlock();
             next = NewLarge();
@@ -183,8 +195,8 @@ private:
     std::unordered_map<uint8_t*, TLargeBlock*> byBase_;
     std::vector<TLargeBlock*> withRoom_;  // those with room; the last is carved first
     uint64_t taken_ = 0;
-    int64_t held_ = 0;      // blocks handed out and not given back
-    int64_t expected_ = 0;  // blocks the reservations under way expect
+    int64_t held_ = 0;  // blocks handed out and not given back
+    int64_t left_ = 0;  // blocks the reservations under way still expect
 };
 
 // The arena of each size, never destroyed: tiles may be given back at exit. Sizes that are not
@@ -224,7 +236,7 @@ CTileBlocksAhead::CTileBlocksAhead(size_t bytes, int64_t count) : bytes_(bytes),
 
 CTileBlocksAhead::~CTileBlocksAhead() {
     if (CTileArena* arena = ArenaOf(bytes_)) {
-        arena->Expect(-count_);
+        arena->EndExpect(count_, takenBefore_);
         arena->ReleaseEmpty();
     }
 }

@@ -37,4 +37,14 @@ void PrepareBlock(void* block, size_t bytes) {
 #endif
 }
 
+void* AllocateZeroedBlock(size_t bytes) {
+    if (bytes == 0) return nullptr;
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void FreeZeroedBlock(void* block, size_t bytes) {
+    if (block) munmap(block, bytes);
+}
+
 }  // namespace platform
