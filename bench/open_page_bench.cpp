@@ -147,9 +147,12 @@ struct TPageFiles {
         if (page == kPhoto) {
             const std::string script = stem + ".py";
             std::ofstream(script) << kPhotoScript;
-            const std::string size = " " + std::to_string(width) + " " + std::to_string(height) + " '";
-            made = testtools::CommandWorks(PythonWithPillow() + " '" + script + "'" + size + stem + "'") &&
-                   testtools::CommandWorks("/usr/bin/convert '" + path[kPng] + "' -depth 8 -compress RLE '" + path[kPsd] + "'");
+            std::string command = PythonWithPillow();
+            command.append(" '").append(script).append("' ").append(std::to_string(width));
+            command.append(" ").append(std::to_string(height)).append(" '").append(stem).append("'");
+            made = testtools::CommandWorks(command) &&
+                   testtools::CommandWorks("/usr/bin/convert '" + path[kPng] + "' -depth 8 -compress RLE '" +
+                                           path[kPsd] + "'");
             return;
         }
         const bench::TPageWaves waves(width, height);
