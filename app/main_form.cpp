@@ -420,6 +420,8 @@ void TMainForm::SyncDocumentWindowHost() {
     host.childTop = childTop;
     host.childWidth = childWidth;
     host.childHeight = childHeight;
+    // Every window made here is given its document and drawn once fitted (PrepareDocumentWindow).
+    host.drawnOnceReady = true;
     host.saveSettings.autoBackup = autoBackup;
     host.saveSettings.autoBackupFolderName = autoBackupFolderName;
     host.saveSettings.textSave = textSave;

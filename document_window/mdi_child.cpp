@@ -272,6 +272,11 @@ void TMDIChild::FormPaint(TObject*) {
 void TMDIChild::FormResize(TObject*) {
     if (!document || IsBusy()) return;
     ResizeView();
+    if (!viewReady && DocumentWindowHost().drawnOnceReady) {
+        // Not drawn yet; its status bar speaks of what it holds already.
+        UpdateCaptionAndStatus();
+        return;
+    }
     RedrawCanvas();
     ApplyFlags(kEventNaviRedraw);
 }
