@@ -1,10 +1,8 @@
 // Program start. One instance runs per user and display: a second start hands its document path to
 // the first and ends. The first creates every form in order, runs the message loop until the main
 // window closes, and releases the instance lock.
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "app/command_line.h"
 #include "app/main_form.h"
@@ -53,9 +51,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    // Whole-page work (compositing, mipmaps, page scaling) spreads over the processor's cores; more
-    // than eight gain little, as that work is bound by memory.
-    tavu::SetWorkerThreadCount(std::clamp(int32_t(std::thread::hardware_concurrency()), 1, 8));
+    // Whole-page work (compositing, mipmaps, page scaling) spreads over the processors the program
+    // may run on.
+    tavu::SetWorkerThreadCount(tavu::ProgramWorkerThreadCount());
     tavu::InstallProgressWindow();
     tavu::InstallEngineHooks();
     app.SetTitle("Sorvel");

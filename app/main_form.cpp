@@ -365,7 +365,8 @@ void TMainForm::ApplyEventFlags(uint32_t flags) {
 
 void TMainForm::PrepareDocumentWindow(TMDIChild* window) {
     if (!window || !window->document) return;
-    window->FormResize(nullptr);
+    // The fit takes the size of the view; the window is drawn once it is fitted.
+    window->ResizeView();
     FitViewAfterOpen(&window->view, system.fitZoom != 0);
     window->view.RefreshViewCaches(true, 0, -1);
     window->viewReady = true;
@@ -375,7 +376,8 @@ void TMainForm::PrepareDocumentWindow(TMDIChild* window) {
 void TMainForm::AttachOpenedDocument(TMDIChild* window, const std::string& path, bool addToRecent) {
     if (!window) return;
     PrepareDocumentWindow(window);
-    ResizeCanvasWindows();
+    // The window in front follows its size; the new one just did.
+    if (GetActiveChild() != window) ResizeCanvasWindows();
     if (addToRecent) {
         mruFiles.AddItem(path);
         const size_t slash = path.find_last_of(kPathSeparator);
@@ -418,6 +420,8 @@ void TMainForm::SyncDocumentWindowHost() {
     host.childTop = childTop;
     host.childWidth = childWidth;
     host.childHeight = childHeight;
+    // Every window made here is given its document and drawn once fitted (PrepareDocumentWindow).
+    host.drawnOnceReady = true;
     host.saveSettings.autoBackup = autoBackup;
     host.saveSettings.autoBackupFolderName = autoBackupFolderName;
     host.saveSettings.textSave = textSave;

@@ -3,6 +3,8 @@
 //                            (bench/speed_table.cpp) and prints the table at the end: each row's
 //                            ratio of ours to its peer beside the aim.
 //   --memory-side=<side>     the child process of the memory benchmark (memory_bench.cpp).
+//   --open-side=<spec>       the child process of the first-open benchmark (open_page_bench.cpp),
+//                            which keeps the memory settings the program runs with.
 // Before anything starts ImageMagick, it gets a policy with the limits a page needs
 // (magick_policy.h). Memory freed by either side is kept by the process for the next run rather
 // than given back to the system: on these machines mapping fresh pages costs more than most of the
@@ -20,12 +22,12 @@
 
 #include "bench/magick_policy.h"
 #include "bench/memory_side.h"
+#include "bench/open_side.h"
 #include "bench/speed_table.h"
 
 namespace {
 
-using tavu::bench::kTableRowCount;
-using tavu::bench::kTableRows;
+using tavu::bench::TableRows;
 
 // Prints as the console does and keeps the counters of every run for the table.
 class CTableReporter : public benchmark::ConsoleReporter {
@@ -37,29 +39,40 @@ public:
     }
 
     void PrintTable() const {
-        std::printf("\n%-58s %-30s %9s  %-12s %s\n", "path", "peer", "ours/peer", "aim", "the peer's work");
-        for (size_t i = 0; i < kTableRowCount; ++i) {
-            const auto& row = kTableRows[i];
-            double value = -1;
-            for (const auto& entry : values_) {
-                const std::string& name = entry.first;
-                const size_t n = std::strlen(row.run);
-                if (name.compare(0, n, row.run) != 0 || (name.size() > n && name[n] != '/')) continue;
-                const auto found = entry.second.find(row.counter);
-                if (found != entry.second.end()) value = double(found->second);
-            }
+        std::printf("\n%-66s %-30s %9s  %-12s %-15s %s\n", "path", "peer", "ours/peer", "aim", "ours / peer",
+                    "the peer's work");
+        for (const auto& row : TableRows()) {
+            const double value = Counter(row.run, row.counter);
             const bool met = value >= 0 && (row.atLeast ? value >= row.aim : value <= row.aim);
             char shown[32] = "not run";
             if (value >= 0) std::snprintf(shown, sizeof shown, "%.2f", value);
             char aim[40];
             std::snprintf(aim, sizeof aim, "%s %.2f%s", row.atLeast ? ">=" : "<=", row.aim,
                           value < 0 ? "" : met ? "" : " (not met)");
-            std::printf("%-58s %-30s %9s  %-12s %s\n", row.path, row.peer, shown, aim,
+            char figures[40] = "";
+            const double ours = row.ours ? Counter(row.run, row.ours) : -1;
+            const double theirs = row.theirs ? Counter(row.run, row.theirs) : -1;
+            if (ours >= 0 && theirs >= 0) std::snprintf(figures, sizeof figures, "%.0f / %.0f", ours, theirs);
+            else if (ours >= 0) std::snprintf(figures, sizeof figures, "%.0f", ours);
+            std::printf("%-66s %-30s %9s  %-12s %-15s %s\n", row.path, row.peer, shown, aim, figures,
                         row.peerWork ? row.peerWork : "the same");
         }
     }
 
 private:
+    // The counter of the run, given by its name up to its fixed iteration count; -1 when absent.
+    double Counter(const char* run, const char* counter) const {
+        double value = -1;
+        const size_t n = std::strlen(run);
+        for (const auto& entry : values_) {
+            const std::string& name = entry.first;
+            if (name.compare(0, n, run) != 0 || (name.size() > n && name[n] != '/')) continue;
+            const auto found = entry.second.find(counter);
+            if (found != entry.second.end()) value = double(found->second);
+        }
+        return value;
+    }
+
     std::map<std::string, std::map<std::string, double>> values_;
 };
 
@@ -71,6 +84,11 @@ int main(int argc, char** argv) {
         return tavu::bench::RunMemorySide(argv[1] + std::strlen(kSide));
 
     tavu::bench::InstallMagickPolicy();
+#ifdef SORVEL_HAVE_VIPS
+    const char* kOpenSide = "--open-side=";
+    if (argc >= 2 && std::strncmp(argv[1], kOpenSide, std::strlen(kOpenSide)) == 0)
+        return tavu::bench::RunOpenSide(argv[1] + std::strlen(kOpenSide));
+#endif
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
     std::vector<char*> args(argv, argv + argc);
@@ -86,7 +104,7 @@ int main(int argc, char** argv) {
     }
     if (table) {
         filter = "--benchmark_filter=";
-        for (size_t i = 0; i < kTableRowCount; ++i) filter += std::string(i ? "|" : "") + "^" + kTableRows[i].run + "(/|$)";
+        for (const auto& row : TableRows()) filter += std::string(filter.back() == '=' ? "" : "|") + "^" + row.run + "(/|$)";
         args.push_back(filter.data());
     }
     int count = int(args.size());

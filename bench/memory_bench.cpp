@@ -9,15 +9,15 @@
 // painted (the document as the program keeps it), 1 the tiles alone (levels and copy left out).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "bench/memory_side.h"
+#include "bench/self_process.h"
 #include "document/manga_engine.h"
 #include "image/child_memory_test_util.h"
 
@@ -71,28 +71,8 @@ void PixmanPage() {
 
 // The growth of a fresh process running one side, in megabytes; -1 when it could not be measured.
 double SidePeakMb(const std::string& side) {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return -1;
-    self[n] = 0;
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        const std::string arg = "--memory-side=" + side;
-        execl(self, self, arg.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char out[64] = {};
-    const ssize_t got = read(fds[0], out, sizeof out - 1);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::atof(out) / 1024.0;
+    const std::string out = bench::RunSelfWith("--memory-side=" + side);
+    return out.empty() ? -1 : std::atof(out.c_str()) / 1024.0;
 }
 
 void BM_PeakMemoryTenLayersVersusPixman(benchmark::State& state) {

@@ -1,8 +1,15 @@
 #include "bench/speed_table.h"
 
+#include <deque>
+#include <iterator>
+#include <string>
+
 namespace tavu::bench {
 
-const TTableRow kTableRows[] = {
+namespace {
+
+// The rows printed before those of opening a page, and after.
+const TTableRow kRowsBefore[] = {
     {"redraw 1920 x 1080, 10 layers, zoom 1, vector-priority", "memcpy of the window",
      "BM_ViewFullRedraw/bitmap:0/zoom%:100/deg:0/threads:0", "ratio", 15, false},
     {"redraw 1920 x 1080, 10 layers, zoom 1, bitmap-priority", "memcpy of the window",
@@ -36,54 +43,9 @@ const TTableRow kTableRows[] = {
      1.0, false},
     {"motion blur 50, 8-bit page, three threads", "libvips conv, 3 threads", "BM_Motion50/bits:8/threads:3",
      "ratio", 1.0, false},
-    {"open an A4 PNG comic page, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPagePng/page:0/threads:1", "ratio", 1.2, false},
-    {"open an A4 PNG comic page, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPagePng/page:0/threads:0", "ratio", 1.2, false},
-    {"open an A4 PNG pencil scan, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPagePng/page:1/threads:1", "ratio", 1.2, false},
-    {"open an A4 PNG pencil scan, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPagePng/page:1/threads:0", "ratio", 1.2, false},
-    {"open an A4 PNG painted page, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPagePng/page:2/threads:1", "ratio", 1.2, false},
-    {"open an A4 PNG painted page, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPagePng/page:2/threads:0", "ratio", 1.2, false},
-    {"open an A4 JPEG comic page, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPageJpeg/page:0/threads:1", "ratio", 1.2, false},
-    {"open an A4 JPEG comic page, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPageJpeg/page:0/threads:0", "ratio", 1.2, false},
-    {"open an A4 JPEG pencil scan, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPageJpeg/page:1/threads:1", "ratio", 1.2, false},
-    {"open an A4 JPEG pencil scan, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPageJpeg/page:1/threads:0", "ratio", 1.2, false},
-    {"open an A4 JPEG painted page, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPageJpeg/page:2/threads:1", "ratio", 1.2, false},
-    {"open an A4 JPEG painted page, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPageJpeg/page:2/threads:0", "ratio", 1.2, false},
-    {"open an A4 TIFF comic page, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPageTiff/page:0/threads:1", "ratio", 1.2, false},
-    {"open an A4 TIFF comic page, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPageTiff/page:0/threads:0", "ratio", 1.2, false},
-    {"open an A4 TIFF pencil scan, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPageTiff/page:1/threads:1", "ratio", 1.2, false},
-    {"open an A4 TIFF pencil scan, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPageTiff/page:1/threads:0", "ratio", 1.2, false},
-    {"open an A4 TIFF painted page, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPageTiff/page:2/threads:1", "ratio", 1.2, false},
-    {"open an A4 TIFF painted page, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPageTiff/page:2/threads:0", "ratio", 1.2, false},
-    {"open an A4 PSD comic page, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPagePsd/page:0/threads:1", "ratio", 1.2, false, "its ImageMagick loader"},
-    {"open an A4 PSD comic page, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPagePsd/page:0/threads:0", "ratio", 1.2, false, "its ImageMagick loader"},
-    {"open an A4 PSD pencil scan, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPagePsd/page:1/threads:1", "ratio", 1.2, false, "its ImageMagick loader"},
-    {"open an A4 PSD pencil scan, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPagePsd/page:1/threads:0", "ratio", 1.2, false, "its ImageMagick loader"},
-    {"open an A4 PSD painted page, page shown, one thread", "libvips decode, one thread",
-     "BM_OpenPagePsd/page:2/threads:1", "ratio", 1.2, false, "its ImageMagick loader"},
-    {"open an A4 PSD painted page, page shown, default threads", "libvips decode, its threads",
-     "BM_OpenPagePsd/page:2/threads:0", "ratio", 1.2, false, "its ImageMagick loader"},
+};
+
+const TTableRow kRowsAfter[] = {
     {"airbrush radius 50, dabs per second", "libmypaint, one thread", "BM_StrokeVersusLibMyPaint/Airbrush50",
      "dab_rate_ratio", 1.0, true, "plain round dabs"},
     {"peak memory, 10 half-painted page layers", "10 pixman images of the page",
@@ -91,6 +53,56 @@ const TTableRow kTableRows[] = {
      "no reduced levels, no undo copy"},
 };
 
-const size_t kTableRowCount = sizeof(kTableRows) / sizeof(kTableRows[0]);
+// The rows of opening a page (bench/open_page_bench.cpp): for each format and page, the first open
+// of a fresh process on one thread and on the default threads, the peak memory of the latter, and
+// the warm opens of one process; then the fixed cost of an open.
+void AddOpenRows(std::vector<TTableRow>* rows) {
+    static std::deque<std::string> texts;
+    auto keep = [](std::string text) { return texts.emplace_back(std::move(text)).c_str(); };
+    const char* formats[] = {"Png", "Jpeg", "Tiff", "Psd"};
+    const char* pages[] = {"comic page", "pencil scan", "painted page", "photo-like page"};
+    for (int f = 0; f < 4; ++f) {
+        const std::string format = f == 0 ? "PNG" : f == 1 ? "JPEG" : f == 2 ? "TIFF" : "PSD";
+        const char* peerWork = f == 3 ? "its ImageMagick loader" : nullptr;
+        for (int p = 0; p < 4; ++p) {
+            const std::string what = "A4 " + format + " " + pages[p];
+            const std::string args = std::string("/page:") + char('0' + p);
+            const char* first = keep(std::string("BM_FirstOpenPage") + formats[f] + args);
+            const char* warm = keep(std::string("BM_WarmOpenPage") + formats[f] + args);
+            rows->push_back({keep("first open of an " + what + ", shown, one thread"), "libvips decode, one thread",
+                             keep(std::string(first) + "/threads:1"), "ratio", 1.5, false, peerWork, "our_ms",
+                             "vips_ms"});
+            rows->push_back({keep("first open of an " + what + ", shown, default threads"),
+                             "libvips decode, its threads", keep(std::string(first) + "/threads:0"), "ratio", 1.2,
+                             false, peerWork, "our_ms", "vips_ms"});
+            rows->push_back({keep("peak memory of that open"), "the page's raw pixels",
+                             keep(std::string(first) + "/threads:0"), "peak_ratio", 1.4, false,
+                             "4 bytes a pixel, 1 for a grey layer", "peak_MB", nullptr});
+            rows->push_back({keep("warm open of an " + what + ", one thread"), "libvips decode, one thread",
+                             keep(std::string(warm) + "/threads:1"), "ratio", 1.2, false, peerWork, "our_ms",
+                             "vips_ms"});
+            rows->push_back({keep("warm open of an " + what + ", default threads"), "libvips decode, its threads",
+                             keep(std::string(warm) + "/threads:0"), "ratio", 1.2, false, peerWork, "our_ms",
+                             "vips_ms"});
+        }
+    }
+    for (int t = 1; t >= 0; --t)
+        rows->push_back({t ? "first open of a 256 x 256 PNG, shown, one thread: milliseconds"
+                           : "first open of a 256 x 256 PNG, shown, default threads: milliseconds",
+                         "none: the fixed cost of an open", t ? "BM_FirstOpenSmall/threads:1" : "BM_FirstOpenSmall/threads:0",
+                         "our_ms", 50, false, nullptr, "our_ms", "vips_ms"});
+}
+
+}  // namespace
+
+const std::vector<TTableRow>& TableRows() {
+    static const std::vector<TTableRow> rows = [] {
+        std::vector<TTableRow> all(std::begin(kRowsBefore), std::end(kRowsBefore));
+        AddOpenRows(&all);
+        all.insert(all.end(), std::begin(kRowsAfter), std::end(kRowsAfter));
+        return all;
+    }();
+    return rows;
+}
 
 }  // namespace tavu::bench

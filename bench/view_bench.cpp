@@ -7,15 +7,14 @@
 // pixels (1920 x 1080 x 4 bytes). "ratio" is the view's best time over the best memcpy time, as
 // other processes on the machine only ever add time. The view presents into a real window of the
 // platform layer (under Qt's offscreen platform), so the blit to the window is part of its time.
-// The full redraws run on one thread and on the worker threads the program starts (as many as
-// the processor has, at most eight), at the processor level the program detects.
+// The full redraws run on one thread and on the worker threads the program starts (one for each
+// processor it may run on, at most eight), at the processor level the program detects.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "document/document_test_util.h"
@@ -161,17 +160,12 @@ void MeasureAgainstMemcpy(benchmark::State& state, TWork work) {
     state.counters["ratio"] = oursBest / copyBest;
 }
 
-// The program's worker threads: as many as the processor has, at most eight.
-int32_t ProgramThreads() {
-    return std::clamp(int32_t(std::thread::hardware_concurrency()), 1, 8);
-}
-
 // Arguments: display mode (0 vector-priority, 1 bitmap-priority), zoom x 100, turn in degrees,
 // threads (0: the program's count).
 void BM_ViewFullRedraw(benchmark::State& state) {
     const uint8_t mode = uint8_t(state.range(0));
     auto view = MakeView(mode, state.range(1) / 100.0, double(state.range(2)));
-    SetWorkerThreadCount(state.range(3) > 0 ? int32_t(state.range(3)) : ProgramThreads());
+    SetWorkerThreadCount(state.range(3) > 0 ? int32_t(state.range(3)) : ProgramWorkerThreadCount());
     MeasureAgainstMemcpy(state, [&] { view->Redraw(Window(), true, false, false); });
     SetWorkerThreadCount(1);
     Book().settings.newView = 0;

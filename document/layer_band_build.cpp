@@ -38,6 +38,29 @@ void CLayerBandBuild::Start() {
     const size_t pairs = size_t((tilesDown_ + 1) / 2);
     pairsDone_ = std::make_unique<std::atomic<int32_t>[]>(pairs);
     for (size_t j = 0; j < pairs; ++j) pairsDone_[j] = 0;
+    // The tiles to come take huge pages; the threads beside the reader make their memory ready while
+    // it reads. The tile row being stored or done already has its tiles: a reservation of more than
+    // the picture takes would make memory ready that no tile fills.
+    const auto levelSlots = [](auto& mipmap) {
+        int64_t n = 0;
+        for (int i = 1; i <= 7; ++i) n += mipmap.levels[i]->tileSlots;
+        return n;
+    };
+    const int64_t coming = int64_t(tilesAcross_) * (tilesDown_ - 1);
+    if (grid32_) {
+        ahead_.push_back(
+            std::make_unique<CTileBlocksAhead>(CImageTile32::kTileBytes, coming + levelSlots(mipmap32_)));
+    } else if (grid8_) {
+        ahead_.push_back(
+            std::make_unique<CTileBlocksAhead>(CImageTile8::kTileBytes, coming + levelSlots(mipmap8_)));
+    } else {
+        ahead_.push_back(std::make_unique<CTileBlocksAhead>(CImageTile1::kTileBytes, coming));
+        ahead_.push_back(std::make_unique<CTileBlocksAhead>(CImageTile8::kTileBytes, levelSlots(mipmap1_)));
+    }
+    if (!beside_) return;
+    std::lock_guard<std::mutex> hold(pairsLock_);
+    preparing_ = true;
+    pairsReady_.notify_all();
 }
 
 bool CLayerBandBuild::Read(const std::function<bool()>& read) {
@@ -70,13 +93,26 @@ void CLayerBandBuild::BuildPairsAsRead() {
         int32_t first;
         {
             std::unique_lock<std::mutex> hold(pairsLock_);
-            pairsReady_.wait(hold, [this] { return !readyPairs_.empty() || readEnded_; });
-            if (readyPairs_.empty()) return;
+            pairsReady_.wait(hold, [this] { return !readyPairs_.empty() || readEnded_ || preparing_; });
+            if (readyPairs_.empty()) {
+                if (readEnded_) return;
+                hold.unlock();
+                if (PrepareAhead()) continue;
+                hold.lock();
+                preparing_ = false;
+                continue;
+            }
             first = readyPairs_.front();
             readyPairs_.pop_front();
         }
         BuildRows(first, std::min(first + 1, tilesDown_ - 1));
     }
+}
+
+bool CLayerBandBuild::PrepareAhead() {
+    for (const auto& ahead : ahead_)
+        if (ahead->Prepare()) return true;
+    return false;
 }
 
 void CLayerBandBuild::TileRowDone(int32_t row) {
@@ -226,11 +262,15 @@ void CLayerBandBuild::HandTo(CMangaLayer* layer) {
     }
     CImageTile32::EndTileReserve();
     CImageTile8::EndTileReserve();
+    ahead_.clear();
     // What UpdatePreviews makes besides the levels, then the histograms from the counts.
     layer->ResizeThumbnail();
     layer->UpdateThumbnail();
     layer->UpdateHalftoneTiles();
     layer->SetHistograms(counters_);
+    // The tables of pairs go before the window of the picture is made.
+    rowCounter_ = nullptr;
+    counters_.Clear();
     // Rows counted one by one hold only the pixels inside the picture: an 8-bit layer counts every
     // pixel of its tiles, and nothing outside them, where all is 0.
     if (byRows_ && rowsStored_ > 0 && layer->kind == CMangaLayer::kKind8) {

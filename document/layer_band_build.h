@@ -25,6 +25,7 @@
 #include "image/histogram_count.h"
 #include "image/image_tile.h"
 #include "image/mipmap_tile.h"
+#include "image/tile_memory.h"
 #include "image/tile_row_writer.h"
 
 namespace tavu {
@@ -81,8 +82,12 @@ private:
     // of level 1 with that colour, which no mean of its pixels gives, so its level-1 tile is made
     // again from the tiles.
     void FinishRowsOfPair(int32_t first, int32_t last);
-    // Inside Read, on a worker thread: the pairs as the reader completes them, until it has ended.
+    // Inside Read, on a worker thread: the pairs as the reader completes them, until it has ended;
+    // while none is ready, the memory of the tiles still to come made ready ahead.
     void BuildPairsAsRead();
+    // Memory for one more huge page of the tiles to come (image/tile_memory.h); false when no more
+    // is wanted.
+    bool PrepareAhead();
     // As many level-1 tiles as a tile row of level 1 holds made ready on the calling thread, when
     // the pool does not hold them already: a tile made on a worker thread would come from that
     // thread's own memory (image/image_tile.h).
@@ -114,6 +119,10 @@ private:
     std::condition_variable pairsReady_;
     std::deque<int32_t> readyPairs_;
     bool readEnded_ = false;
+    // The tiles of the picture and of its levels, reserved once its size is known (the threads beside
+    // the reader make their memory ready); kept until the levels are all made.
+    std::vector<std::unique_ptr<CTileBlocksAhead>> ahead_;
+    bool preparing_ = false;
 };
 
 }  // namespace tavu

@@ -134,8 +134,9 @@ void ExpectBuildGivesTheCopy(int32_t kW, int32_t kH) {
         EXPECT_TRUE(SameImage(got.thumb8, got.thumb8.pixels, want.thumb8, want.thumb8.pixels,
                               size_t(want.thumb8.BlockBytes())));
         // (A picture of a few pixels weighs too little to tell.)
-        if (int64_t(kW) * kH > 16384)
+        if (int64_t(kW) * kH > 16384) {
             EXPECT_LT(built.GetMemoryUsage(), copied.GetMemoryUsage()) << "the copy waits for its first use";
+        }
         EXPECT_TRUE(SameTiles(CopyOf<Grid>(built), GridOf<Grid>(want))) << threads;
         EXPECT_EQ(built.GetMemoryUsage(), copied.GetMemoryUsage());
     }

@@ -21,7 +21,7 @@ typename TGrid::Image* NewTile() {
     using Tile = typename TGrid::Image;
     Tile* tile = new (std::nothrow) Tile();
     if (!tile) return nullptr;
-    if (!tile->Resize(TGrid::kTileSize, TGrid::kTileSize) || !tile->pixels) {
+    if (!tile->ResizeAsTile(TGrid::kTileSize) || !tile->pixels) {
         delete tile;
         return nullptr;
     }

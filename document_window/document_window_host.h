@@ -33,6 +33,9 @@ struct TDocumentWindowHost {
     int32_t childTop = 0;
     int32_t childWidth = 550;
     int32_t childHeight = 550;
+    // A new window is drawn once it holds its document, fitted (viewReady), rather than at its
+    // creation, when it holds only an empty one: for hosts that give every new window its document.
+    bool drawnOnceReady = false;
 
     // The fan-out of the event flags that the controller and the commands answer.
     std::function<void(uint32_t flags)> applyEventFlags;

@@ -271,12 +271,22 @@ void TMDIChild::FormPaint(TObject*) {
 
 void TMDIChild::FormResize(TObject*) {
     if (!document || IsBusy()) return;
+    ResizeView();
+    if (!viewReady && DocumentWindowHost().drawnOnceReady) {
+        // Not drawn yet; its status bar speaks of what it holds already.
+        UpdateCaptionAndStatus();
+        return;
+    }
+    RedrawCanvas();
+    ApplyFlags(kEventNaviRedraw);
+}
+
+void TMDIChild::ResizeView() {
+    if (!document || IsBusy()) return;
     const int w = ClientWidth() - (ScrollBarY->Visible() ? ScrollBarY->Width() : 0);
     int h = ClientHeight() - (ScrollBarX->Visible() ? ScrollBarX->Height() : 0) - StatusBar->Height();
     if (PanelTransform->Visible()) h -= PanelTransform->Height();
     view.SetViewSize(std::max(1, w), std::max(1, h));
-    RedrawCanvas();
-    ApplyFlags(kEventNaviRedraw);
 }
 
 void TMDIChild::RemakeStatusTexts() {

@@ -88,6 +88,9 @@ public:
     void FormDestroy(platform::TObject* sender);
     void FormPaint(platform::TObject* sender);
     void FormResize(platform::TObject* sender);
+    // The view takes the size the window leaves it, as FormResize gives it, without drawing: for a
+    // window laid out in steps, drawn once at the end.
+    void ResizeView();
     void FormMouseDown(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
                        int x, int y);
     void FormMouseMove(platform::TObject* sender, platform::TShiftState shift, int x, int y);

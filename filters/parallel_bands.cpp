@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "image/parallel_for.h"
+
 namespace tavu {
 
 namespace {
@@ -20,7 +22,7 @@ void SetFilterThreadCount(int32_t count) { g_threadCount = std::max(0, count); }
 int32_t FilterThreadCount() {
     const int32_t chosen = g_threadCount;
     if (chosen > 0) return chosen;
-    return std::clamp(int32_t(std::thread::hardware_concurrency()), 1, 8);
+    return ProgramWorkerThreadCount();
 }
 
 void ParallelItems(int32_t count, const std::function<void(int32_t)>& fn) {

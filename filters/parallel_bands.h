@@ -46,7 +46,8 @@ private:
     std::atomic<bool> stopped_{false};
 };
 
-// 0 (the default) uses the processor's threads, at most 8; 1 runs everything on the caller's thread.
+// 0 (the default) uses the program's count of worker threads (ProgramWorkerThreadCount); 1 runs
+// everything on the caller's thread.
 void SetFilterThreadCount(int32_t count);
 int32_t FilterThreadCount();
 

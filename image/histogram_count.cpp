@@ -4,6 +4,7 @@
 
 #include "image/simd_level.h"
 #include "image/simd_target.h"
+#include "platform/memory_advice.h"
 
 namespace tavu {
 
@@ -159,10 +160,19 @@ void Histogram8(uint32_t* bins, const CImage8& image) {
 
 CHistogramCounter::CHistogramCounter(bool rgb) : rgb_(rgb), singles_(rgb ? 3 * 256 : 256, 0) {}
 
+void CHistogramCounter::TFreeTables::operator()(uint32_t* tables) const {
+    platform::FreeZeroedBlock(tables, bytes);
+}
+
 bool CHistogramCounter::UsePairs(int64_t n) {
     counted_ += n;
-    if (pairs_.empty() && counted_ >= kPairsFrom) pairs_.assign(rgb_ ? 4 * kPairs : kPairs, 0);
-    return !pairs_.empty();
+    if (!pairs_ && counted_ >= kPairsFrom) {
+        // Without the memory for them, the pixels go on being counted one at a time.
+        const size_t bytes = (rgb_ ? 4 : 1) * kPairs * sizeof(uint32_t);
+        pairs_ = std::unique_ptr<uint32_t, TFreeTables>(
+            static_cast<uint32_t*>(platform::AllocateZeroedBlock(bytes)), TFreeTables{bytes});
+    }
+    return pairs_ != nullptr;
 }
 
 void CHistogramCounter::CountOne(uint32_t pixel) {
@@ -177,7 +187,7 @@ void CHistogramCounter::CountRGB(const uint32_t* pixels, int64_t n) {
         for (int64_t i = 0; i < n; ++i) CountOne(pixels[i]);
         return;
     }
-    uint32_t* pairs = pairs_.data();
+    uint32_t* pairs = pairs_.get();
     int64_t i = 0;
     if (GetSimdLevel() == TSimdLevel::Avx2) {
         i = n / kRun * kRun;
@@ -203,7 +213,7 @@ void CHistogramCounter::Count8(const uint8_t* values, int64_t n) {
         for (int64_t i = 0; i < n; ++i) CountOne(values[i]);
         return;
     }
-    uint32_t* pairs = pairs_.data();
+    uint32_t* pairs = pairs_.get();
     int64_t i = 0;
     for (; i + kRun <= n; i += kRun) {
         const uint8_t* p = values + i;
@@ -219,16 +229,16 @@ void CHistogramCounter::Count8(const uint8_t* values, int64_t n) {
 void CHistogramCounter::AddTo(uint32_t* red, uint32_t* green, uint32_t* blue) const {
     uint32_t* bins[3] = {red, green, blue};
     for (size_t c = 0; c < 3; ++c) {
-        if (!pairs_.empty()) {
-            AddPairs(pairs_.data() + c * kPairs, bins[c]);
-            AddPairs(pairs_.data() + 3 * kPairs, bins[c]);
+        if (pairs_) {
+            AddPairs(pairs_.get() + c * kPairs, bins[c]);
+            AddPairs(pairs_.get() + 3 * kPairs, bins[c]);
         }
         for (size_t v = 0; v < 256; ++v) bins[c][v] += singles_[c * 256 + v];
     }
 }
 
 void CHistogramCounter::AddTo(uint32_t* bins) const {
-    if (!pairs_.empty()) AddPairs(pairs_.data(), bins);
+    if (pairs_) AddPairs(pairs_.get(), bins);
     for (size_t v = 0; v < 256; ++v) bins[v] += singles_[v];
 }
 
@@ -250,6 +260,12 @@ CHistogramCounter* CHistogramCounters::Take() {
 void CHistogramCounters::Give(CHistogramCounter* counter) {
     std::lock_guard<std::mutex> hold(lock_);
     free_.push_back(counter);
+}
+
+void CHistogramCounters::Clear() {
+    std::lock_guard<std::mutex> hold(lock_);
+    free_.clear();
+    all_.clear();
 }
 
 void CHistogramCounters::AddTo(uint32_t* bins) const {

@@ -51,9 +51,16 @@ private:
     // few tiles; false while a pixel at a time is still the cheaper.
     bool UsePairs(int64_t n);
 
+    // The tables of pairs, zeros until counted into, taken from the system and given back to it
+    // whole with the counter: only the pages of the pairs a picture holds take memory.
+    struct TFreeTables {
+        size_t bytes;
+        void operator()(uint32_t* tables) const;
+    };
+
     bool rgb_;
     int64_t counted_ = 0;
-    std::vector<uint32_t> pairs_;
+    std::unique_ptr<uint32_t, TFreeTables> pairs_;
     // Counts of single values, 256 per table.
     std::vector<uint32_t> singles_;
 };
@@ -78,6 +85,9 @@ public:
     // The counts of every counter added to bins, 4 x 256 in the order of a layer's histograms:
     // red, green and blue into the last three, 8-bit values into the first.
     void AddTo(uint32_t* bins) const;
+    // Gives back the memory of every counter once the counts were taken: what remains counts from
+    // nothing again.
+    void Clear();
 
 private:
     CHistogramCounter* Take();

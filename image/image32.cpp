@@ -51,6 +51,12 @@ bool CImage32::Resize(int32_t w, int32_t h) {
     return pixels != nullptr;
 }
 
+bool CImage32::ResizeAsTile(int32_t side) {
+    Free();
+    pixels = static_cast<uint32_t*>(AllocateTileBlock(side, kBytesPerPixel));
+    return pixels != nullptr;
+}
+
 bool CImage32::Copy(const CImage32& source) {
     if (&source == this) return pixels != nullptr;
     if (!Resize(source.width, source.height) || !pixels || !source.pixels) return false;

@@ -36,6 +36,8 @@ public:
     // The same size keeps the pixels. Otherwise the block is replaced by one of at least 1 x 1
     // whose pixels are undefined; false (and an empty 0 x 0 image) when it cannot be obtained.
     virtual bool Resize(int32_t w, int32_t h);
+    // Resize to a square tile of a grid, its block from the tile memory (image/tile_memory.h).
+    bool ResizeAsTile(int32_t side);
     // Resize to the source's size and copy its pixels; false when either has no pixels.
     bool Copy(const CImage32& source);
     bool operator=(const CImage32& source) { return Copy(source); }

@@ -47,6 +47,12 @@ bool CImage8::Resize(int32_t w, int32_t h) {
     return pixels != nullptr;
 }
 
+bool CImage8::ResizeAsTile(int32_t side) {
+    Free();
+    pixels = static_cast<uint8_t*>(AllocateTileBlock(side, kBytesPerPixel));
+    return pixels != nullptr;
+}
+
 bool CImage8::Copy(const CImage8& source) {
     if (&source == this) return pixels != nullptr;
     if (!Resize(source.width, source.height) || !source.pixels) return false;

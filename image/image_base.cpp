@@ -1,11 +1,13 @@
 #include "image/image_base.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 
 #include "image/blit_clip.h"
 #include "image/safe_math.h"
+#include "image/tile_memory.h"
 
 namespace tavu {
 
@@ -38,11 +40,23 @@ void* CImageBase::AllocateBlock(int32_t w, int32_t h, double bytesPerPixel) {
         block = ::operator new(size_t(bytes), std::nothrow);
     }
     SetSize(block ? w : 0, block ? h : 0, bytesPerPixel);
+    tileBlockBytes_ = 0;
+    return block;
+}
+
+void* CImageBase::AllocateTileBlock(int32_t side, double bytesPerPixel) {
+    side = std::max(side, 1);
+    const size_t bytes = size_t(side) * size_t(std::ceil(side * bytesPerPixel));
+    void* block = TakeTileBlock(bytes);
+    SetSize(block ? side : 0, block ? side : 0, bytesPerPixel);
+    tileBlockBytes_ = block ? bytes : 0;
     return block;
 }
 
 void CImageBase::FreeBlock(void* block) {
-    ::operator delete(block);
+    if (tileBlockBytes_) GiveTileBlock(block, tileBlockBytes_);
+    else ::operator delete(block);
+    tileBlockBytes_ = 0;
 }
 
 }  // namespace tavu

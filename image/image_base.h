@@ -1,6 +1,7 @@
 // The size record at the start of every plain image, and the storage rules they share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tavu {
@@ -35,7 +36,15 @@ protected:
     // block cannot be obtained, or its row would not fit the 32-bit stride, the size record is
     // cleared to 0 x 0 and the answer is null: never a size without pixels.
     void* AllocateBlock(int32_t w, int32_t h, double bytesPerPixel);
-    static void FreeBlock(void* block);
+    // The same for the square block of a grid's tile, taken from the tile memory
+    // (image/tile_memory.h).
+    void* AllocateTileBlock(int32_t side, double bytesPerPixel);
+    // Gives back a block either of them allocated.
+    void FreeBlock(void* block);
+
+private:
+    // The bytes of a block from the tile memory; 0 for one from operator new.
+    size_t tileBlockBytes_ = 0;
 };
 
 }  // namespace tavu

@@ -56,7 +56,7 @@ bool ValueRowExtent(const T* row, int valid, int* first, int* last) {
 template <class TImage>
 TImage* NewTile(int32_t size) {
     TImage* tile = new TImage();
-    if (!tile->Resize(size, size) || !tile->pixels) {
+    if (!tile->ResizeAsTile(size) || !tile->pixels) {
         delete tile;
         throw std::bad_alloc();
     }

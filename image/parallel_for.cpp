@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/processor_count.h"
+
 namespace tavu {
 
 namespace {
@@ -166,6 +168,8 @@ void SetWorkerThreadCount(int32_t count) {
 int32_t GetWorkerThreadCount() {
     return Pool().Count();
 }
+
+int32_t ProgramWorkerThreadCount() { return std::clamp(platform::UsableProcessorCount(), 1, 8); }
 
 void ParallelFor(int32_t count, const std::function<void(int32_t)>& body) {
     Pool().Run(count, body, nullptr);

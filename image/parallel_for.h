@@ -14,6 +14,11 @@ namespace tavu {
 void SetWorkerThreadCount(int32_t count);
 int32_t GetWorkerThreadCount();
 
+// The count the program runs with: one thread for each processor it may keep busy (its affinity and
+// its control group's CPU limit, platform/processor_count.h), at most eight, as whole-page work is
+// bound by memory and more gain little.
+int32_t ProgramWorkerThreadCount();
+
 // Runs body(i) once for every i in [0, count), spread over the worker threads, and returns when
 // every call has returned. The calling thread takes part. Calls made from inside a body run
 // serially on that thread. When a body throws, the pieces not yet started are skipped and the first

@@ -554,7 +554,9 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
 void SurfaceWidget::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     needsPaint_ = true;
-    Surface();
+    // What was drawn follows the new size at once; a surface not made yet is made at its first use,
+    // as it would be made now: a window resized a few times while it is built takes memory once.
+    if (!surface_.isNull()) Surface();
     if (owner_) {
         owner_->AlignControls();
         owner_->DoResize();

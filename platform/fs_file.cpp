@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/fs_fault.h"
@@ -18,7 +19,12 @@ std::FILE* OpenFile(const std::string& sjisPath, const char* mode) {
 
 void ReadInLargeBlocks(std::FILE* file, std::vector<char>* block) {
     if (!file) return;
-    block->resize(size_t(1) << 20);
+    // A quarter of a megabyte makes the calls few enough; a smaller file takes no more than itself.
+    size_t bytes = size_t(256) << 10;
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0)
+        bytes = std::min(bytes, std::max(size_t(st.st_size) + 1, size_t(4096)));
+    block->resize(bytes);
     std::setvbuf(file, block->data(), _IOFBF, block->size());
 }
 

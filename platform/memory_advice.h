@@ -1,4 +1,4 @@
-// Hints to the system about large memory blocks.
+// Large memory blocks: hints to the system about them, and blocks taken straight from it.
 #pragma once
 
 #include <cstddef>
@@ -10,5 +10,17 @@ namespace platform {
 // few hundred steps instead of tens of thousands. The whole huge pages inside the block are advised;
 // nothing happens for small blocks or where the system has no such pages.
 void AdviseLargeBlock(void* block, size_t bytes);
+
+// Maps the pages of a freshly allocated block that is about to be written at once, in one call to
+// the system rather than one fault for each page at its first write: where each fault is costly (a
+// virtual machine's), a page's memory is then ready many times sooner. The pixels are left as the
+// system maps them (zeros); nothing happens where the system cannot do it.
+void PrepareBlock(void* block, size_t bytes);
+
+// A block of `bytes` taken straight from the system, zeros until written: only the pages written
+// take memory, and all of it goes back to the system with FreeZeroedBlock rather than staying with
+// the heap for later blocks. Null when the system has none left.
+void* AllocateZeroedBlock(size_t bytes);
+void FreeZeroedBlock(void* block, size_t bytes);
 
 }  // namespace platform

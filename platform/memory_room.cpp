@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
+
+#include "platform/control_group.h"
 
 namespace platform {
 
@@ -38,36 +39,10 @@ int64_t LimitRoom(int resource, const char* usedKey) {
     return std::max<int64_t>(0, int64_t(r.rlim_cur) - used);
 }
 
-// The first number in a file; -1 when it holds none ("max" included).
-int64_t FileNumber(const std::string& path) {
-    std::ifstream in(path);
-    long long v = -1;
-    if (!(in >> v)) return -1;
-    return v;
-}
-
-// The memory controller's path of this process: "0::/a/b" (version 2) or "4:memory:/a/b" (version 1).
-bool CgroupPath(bool* version2, std::string* path) {
-    std::ifstream in("/proc/self/cgroup");
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t first = line.find(':'), second = line.find(':', first + 1);
-        if (first == std::string::npos || second == std::string::npos) continue;
-        const std::string controllers = line.substr(first + 1, second - first - 1);
-        if (controllers == "memory" || (controllers.empty() && line.compare(0, first, "0") == 0)) {
-            *version2 = controllers.empty();
-            *path = line.substr(second + 1);
-            if (!*version2) return true;
-        }
-    }
-    return !path->empty();
-}
-
 int64_t CgroupRoom() {
     bool version2 = false;
-    std::string path;
-    if (!CgroupPath(&version2, &path)) return kUnknown;
-    const std::string base = version2 ? "/sys/fs/cgroup" + path : "/sys/fs/cgroup/memory" + path;
+    std::string base;
+    if (!ControlGroupFolder("memory", &version2, &base)) return kUnknown;
     const int64_t limit = FileNumber(base + (version2 ? "/memory.max" : "/memory.limit_in_bytes"));
     const int64_t used = FileNumber(base + (version2 ? "/memory.current" : "/memory.usage_in_bytes"));
     // Version 1 reports "no limit" as a number near the largest page-aligned 64-bit value.

@@ -103,23 +103,26 @@ bool OpenBmp(COpenHost* host, const std::string& path, bool recent) {
 }
 
 bool OpenPng(COpenHost* host, const std::string& path, bool recent) {
-    CPngDecoder decoder;
-    if (!decoder.Open(path)) return false;
-    const CPictureSizeNote note(decoder.width, decoder.height);
-    const bool grey = decoder.depth == 8 && decoder.colourType != 3;
+    // The decoder, with its file and its buffers, is closed before the window is made.
+    auto decoder = std::make_unique<CPngDecoder>();
+    if (!decoder->Open(path)) return false;
+    const CPictureSizeNote note(decoder->width, decoder->height);
+    const bool grey = decoder->depth == 8 && decoder->colourType != 3;
     CImageTile32 plane32;
     CImageTile8 plane8;
     CLayerBandBuild build32(&plane32), build8(&plane8);
     {
         CReading reading(host);
-        const bool read = grey ? build8.Read([&] {
-            return ReadPngTiles8(decoder, &plane8, GetProgramProgress(), build8.Callback());
-        })
-                               : build32.Read([&] {
-                                     return ReadPngTiles32(decoder, &plane32, GetProgramProgress(), build32.Callback());
-                                 });
+        const auto readGrey = [&] {
+            return ReadPngTiles8(*decoder, &plane8, GetProgramProgress(), build8.Callback());
+        };
+        const auto readColour = [&] {
+            return ReadPngTiles32(*decoder, &plane32, GetProgramProgress(), build32.Callback());
+        };
+        const bool read = grey ? build8.Read(readGrey) : build32.Read(readColour);
         if (!read) return false;
     }
+    decoder.reset();
     return ShowBuilt(host, path, recent, kDefaultDpi, grey ? build8 : build32);
 }
 

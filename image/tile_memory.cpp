@@ -1,0 +1,257 @@
+#include "image/tile_memory.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/memory_advice.h"
+
+namespace tavu {
+
+namespace {
+
+// Large blocks of four huge pages (the unit the system backs at once), advised and made ready one
+// at a time.
+constexpr size_t kLargeBytes = size_t(8) << 20;
+constexpr size_t kHugeBytes = size_t(2) << 20;
+constexpr size_t kSmallest = 64, kLargest = size_t(64) << 10;
+constexpr size_t kSizes = 11;  // 64 bytes to 64 KB
+
+struct TLargeBlock {
+    uint8_t* base = nullptr;
+    uint32_t used = 0;        // blocks handed out
+    uint32_t carved = 0;      // blocks ever handed out; those past them were never written
+    void* given = nullptr;    // blocks given back, each holding the address of the next
+    uint32_t givenCount = 0;
+    size_t ready = 0;         // bytes from the base made ready (or being made ready) ahead
+};
+
+// The large blocks of one tile size. A block is carved from the end of what was never handed out
+// only once the blocks given back are used again, so that the memory written grows with the tiles.
+class CTileArena {
+public:
+    explicit CTileArena(size_t bytes) : bytes_(bytes), perLarge_(uint32_t(kLargeBytes / bytes)) {}
+
+    void* Take() {
+        std::unique_lock<std::mutex> lock(lock_);
+        if (withRoom_.empty()) {
+            // The system's work for a new block is done outside the lock.
+            lock.unlock();
+            TLargeBlock* large = NewLarge();
+            lock.lock();
+            if (!large) return nullptr;
+            byBase_[large->base] = large;
+            withRoom_.push_back(large);
+        }
+        TLargeBlock* large = withRoom_.back();
+        void* block;
+        if (large->given) {
+            block = large->given;
+            large->given = *static_cast<void**>(block);
+            --large->givenCount;
+        } else {
+            const size_t at = size_t(large->carved++) * bytes_;
+            block = large->base + at;
+            // A huge page is worth its whole mapping only when its blocks will all be taken: while a
+            // picture is read, when the blocks still to come fill it (the last of its tiles take
+            // small pages); otherwise once the arena holds as much. The few tiles of a small picture
+            // take small pages.
+            const int64_t coming = left_ > 0 ? left_ : held_;
+            if (at % kHugeBytes == 0 && at >= large->ready && size_t(coming) * bytes_ >= kHugeBytes)
+                platform::AdviseLargeBlock(block, kHugeBytes);
+        }
+        if (++large->used == perLarge_) withRoom_.pop_back();
+        ++taken_;
+        ++held_;
+        if (left_ > 0) --left_;
+        return block;
+    }
+
+    // False when the block is not one of this arena's.
+    bool Give(void* block) {
+        uint8_t* base = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(block) & ~(kLargeBytes - 1));
+        TLargeBlock* freed = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            const auto found = byBase_.find(base);
+            if (found == byBase_.end()) return false;
+            TLargeBlock* large = found->second;
+            *static_cast<void**>(block) = large->given;
+            large->given = block;
+            ++large->givenCount;
+            --held_;
+            if (large->used-- == perLarge_) withRoom_.push_back(large);
+            if (large->used > 0) return true;
+            withRoom_.erase(std::find(withRoom_.begin(), withRoom_.end(), large));
+            byBase_.erase(found);
+            freed = large;
+        }
+        DeleteLarge(freed);
+        return true;
+    }
+
+    uint64_t Taken() {
+        std::lock_guard<std::mutex> lock(lock_);
+        return taken_;
+    }
+
+    // A reservation of `count` blocks begins: the blocks taken from now on are its own first.
+    void Expect(int64_t count) {
+        std::lock_guard<std::mutex> lock(lock_);
+        left_ += count;
+    }
+    // A reservation of `count` blocks that began when `takenBefore` blocks were taken ends: what it
+    // did not take is no longer expected.
+    void EndExpect(int64_t count, uint64_t takenBefore) {
+        std::lock_guard<std::mutex> lock(lock_);
+        const int64_t untaken = std::max<int64_t>(0, count - int64_t(taken_ - takenBefore));
+        left_ = std::max<int64_t>(0, left_ - untaken);
+    }
+
+    // One more huge page of a large block written once, when `wanted` blocks need more room than
+    // the memory at hand that is written or being written has, by a whole huge page at least (the
+    // last blocks take small pages as they are carved); a new large block, behind those at hand,
+    // when theirs are all ready.
+    bool Prepare(int64_t wanted) {
+        std::unique_lock<std::mutex> lock(lock_);
+        int64_t room = 0;
+        TLargeBlock* next = nullptr;
+        for (TLargeBlock* large : withRoom_) {
+            room += large->givenCount + std::max<int64_t>(0, int64_t(large->ready / bytes_) - large->carved);
+            if (large->ready < kLargeBytes) next = large;
+        }
+        if (room + int64_t(kHugeBytes / bytes_) > wanted) return false;
+        if (!next) {
+            lock.unlock();
+            next = NewLarge();
+            lock.lock();
+            if (!next) return false;
+            byBase_[next->base] = next;
+            // Taken last: the blocks already begun are filled first.
+            withRoom_.insert(withRoom_.begin(), next);
+        }
+        // The huge page past the blocks carved and those already ready.
+        const size_t from = std::max(next->ready, (size_t(next->carved) * bytes_ + kHugeBytes - 1) & ~(kHugeBytes - 1));
+        if (from >= kLargeBytes) {
+            next->ready = kLargeBytes;
+            return true;
+        }
+        next->ready = from + kHugeBytes;
+        uint8_t* page = next->base + from;
+        lock.unlock();
+        // Given back only with the tiles carved from it, which happens after they are written.
+        platform::AdviseLargeBlock(page, kHugeBytes);
+        platform::PrepareBlock(page, kHugeBytes);
+        return true;
+    }
+
+    // Frees the large blocks that hold no tile (prepared and never used).
+    void ReleaseEmpty() {
+        std::vector<TLargeBlock*> empty;
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            for (TLargeBlock* large : withRoom_) {
+                if (large->used > 0) continue;
+                empty.push_back(large);
+                byBase_.erase(large->base);
+            }
+            withRoom_.erase(std::remove_if(withRoom_.begin(), withRoom_.end(),
+                                           [](const TLargeBlock* large) { return large->used == 0; }),
+                            withRoom_.end());
+        }
+        for (TLargeBlock* large : empty) DeleteLarge(large);
+    }
+
+    size_t Count() {
+        std::lock_guard<std::mutex> lock(lock_);
+        return byBase_.size();
+    }
+
+private:
+    // A new large block, its memory left to be mapped as it is written; null when memory has run
+    // out.
+    static TLargeBlock* NewLarge() {
+        void* base = ::operator new(kLargeBytes, std::align_val_t(kLargeBytes), std::nothrow);
+        if (!base) return nullptr;
+        TLargeBlock* large = new (std::nothrow) TLargeBlock;
+        if (!large) {
+            ::operator delete(base, std::align_val_t(kLargeBytes));
+            return nullptr;
+        }
+        large->base = static_cast<uint8_t*>(base);
+        return large;
+    }
+
+    static void DeleteLarge(TLargeBlock* large) {
+        ::operator delete(large->base, std::align_val_t(kLargeBytes));
+        delete large;
+    }
+
+    const size_t bytes_;
+    const uint32_t perLarge_;
+    std::mutex lock_;
+    std::unordered_map<uint8_t*, TLargeBlock*> byBase_;
+    std::vector<TLargeBlock*> withRoom_;  // those with room; the last is carved first
+    uint64_t taken_ = 0;
+    int64_t held_ = 0;  // blocks handed out and not given back
+    int64_t left_ = 0;  // blocks the reservations under way still expect
+};
+
+// The arena of each size, never destroyed: tiles may be given back at exit. Sizes that are not
+// powers of two from 64 bytes to 64 KB have none.
+CTileArena* ArenaOf(size_t bytes) {
+    static CTileArena* const* arenas = [] {
+        static CTileArena* made[kSizes];
+        for (size_t k = 0; k < kSizes; ++k) made[k] = new CTileArena(kSmallest << k);
+        return made;
+    }();
+    if (bytes < kSmallest || bytes > kLargest || (bytes & (bytes - 1))) return nullptr;
+    size_t k = 0;
+    while ((kSmallest << k) < bytes) ++k;
+    return arenas[k];
+}
+
+}  // namespace
+
+void* TakeTileBlock(size_t bytes) {
+    if (CTileArena* arena = ArenaOf(bytes))
+        if (void* block = arena->Take()) return block;
+    // Without room for a large block, the tile alone, as any other block.
+    return ::operator new(bytes, std::nothrow);
+}
+
+void GiveTileBlock(void* block, size_t bytes) {
+    if (!block) return;
+    CTileArena* arena = ArenaOf(bytes);
+    if (!arena || !arena->Give(block)) ::operator delete(block);
+}
+
+CTileBlocksAhead::CTileBlocksAhead(size_t bytes, int64_t count) : bytes_(bytes), count_(count) {
+    CTileArena* arena = ArenaOf(bytes);
+    takenBefore_ = arena ? arena->Taken() : 0;
+    if (arena) arena->Expect(count);
+}
+
+CTileBlocksAhead::~CTileBlocksAhead() {
+    if (CTileArena* arena = ArenaOf(bytes_)) {
+        arena->EndExpect(count_, takenBefore_);
+        arena->ReleaseEmpty();
+    }
+}
+
+bool CTileBlocksAhead::Prepare() {
+    CTileArena* arena = ArenaOf(bytes_);
+    if (!arena) return false;
+    const int64_t wanted = count_ - int64_t(arena->Taken() - takenBefore_);
+    return wanted > 0 && arena->Prepare(wanted);
+}
+
+size_t TileMemoryBlockCount() {
+    size_t n = 0;
+    for (size_t k = 0; k < kSizes; ++k) n += ArenaOf(kSmallest << k)->Count();
+    return n;
+}
+
+}  // namespace tavu

@@ -1,0 +1,47 @@
+// The pixel blocks of tiles, carved from large blocks whose memory the system backs with huge pages
+// where it offers them on request. A page opened or painted makes thousands of tiles at once: taken
+// one by one from the heap, every 4 KB of them costs the system a fault the first time it is
+// written, which on some machines costs more than writing the pixels; in a large block it costs one
+// for every 2 MB. Tiles are carved in order, so that only the huge pages that hold tiles are ever
+// mapped, and a large block goes back to the system as soon as its last tile is given back: nothing
+// is kept between documents. Tiles of several threads may be taken and given at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tavu {
+
+// A block of `bytes` (a power of two, at most 64 KB, as the tiles of the grids are), aligned as
+// operator new aligns, its contents undefined; null when memory has run out.
+void* TakeTileBlock(size_t bytes);
+// A block TakeTileBlock gave, with the same size.
+void GiveTileBlock(void* block, size_t bytes);
+
+// The next `count` blocks of `bytes` that the threads of a piece of work will take (a picture
+// being read): their memory takes huge pages from the first, and other threads may make it ready
+// while the work goes on. Each Prepare maps one more huge page, written once, when the blocks still
+// to come need more room than the memory at hand that is ready, so that the thread that carves it
+// later does not wait for the system. Only what the work takes is prepared; a large block left
+// empty at the end goes back to the system with the reservation.
+class CTileBlocksAhead {
+public:
+    CTileBlocksAhead(size_t bytes, int64_t count);
+    ~CTileBlocksAhead();
+    CTileBlocksAhead(const CTileBlocksAhead&) = delete;
+    CTileBlocksAhead& operator=(const CTileBlocksAhead&) = delete;
+
+    // Prepares one huge page when one is wanted; false when none is (the room at hand is enough, or
+    // memory has run out). Any thread may call it, several at once.
+    bool Prepare();
+
+private:
+    size_t bytes_;
+    int64_t count_;
+    uint64_t takenBefore_;
+};
+
+// Large blocks held, for tests: how many hold tiles or are ready for them.
+size_t TileMemoryBlockCount();
+
+}  // namespace tavu

@@ -1,0 +1,70 @@
+#include "image/tile_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "image/image_tile.h"
+
+using namespace tavu;
+
+namespace {
+
+// Tiles carved from large blocks hold their pixels apart, and the large blocks go back to the
+// system once their last tile does: nothing is kept after a grid is gone.
+TEST(TileMemory, TilesKeepTheirPixelsAndTheMemoryGoesBackWithTheLastTile) {
+    const size_t before = TileMemoryBlockCount();
+    {
+        CImageTile32 grid;
+        ASSERT_TRUE(grid.Resize(2000, 1500));
+        for (int32_t y = 0; y < 1500; y += 7)
+            for (int32_t x = 0; x < 2000; x += 5) grid.SetPixel(x, y, 0xFF000000u | uint32_t(x * 1500 + y));
+        EXPECT_GT(TileMemoryBlockCount(), before);
+        for (int32_t y = 0; y < 1500; y += 7)
+            for (int32_t x = 0; x < 2000; x += 5) ASSERT_EQ(grid.GetPixel(x, y), 0xFF000000u | uint32_t(x * 1500 + y));
+        // A copy's tiles are its own.
+        CImageTile32 copy;
+        ASSERT_TRUE(copy.Copy(grid));
+        grid.SetPixel(0, 0, 1);
+        EXPECT_EQ(copy.GetPixel(0, 0), 0xFF000000u);
+    }
+    // The pool of given-up tiles keeps a few megabytes of each depth; emptied of the rest, every
+    // large block holding tiles of the grids above is gone.
+    CImageTile32::EndTileReserve();
+    EXPECT_LE(TileMemoryBlockCount(), before + 1);
+}
+
+// Memory made ready ahead on other threads: blocks of every size are carved from it as the threads
+// that take them want, and a reservation that was not used up leaves nothing behind.
+TEST(TileMemory, BlocksMadeReadyAheadAreTakenByAnyThreadAndTheRestGoesBack) {
+    constexpr size_t kBytes = 16384;
+    const size_t before = TileMemoryBlockCount();
+    std::vector<void*> blocks(3000, nullptr);
+    {
+        CTileBlocksAhead ahead(kBytes, int64_t(blocks.size()) + 2000);
+        std::thread helper([&] {
+            for (int i = 0; i < 200 && ahead.Prepare(); ++i) {
+            }
+        });
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            blocks[i] = TakeTileBlock(kBytes);
+            ASSERT_NE(blocks[i], nullptr);
+            std::memset(blocks[i], int(i & 0xFF), kBytes);
+        }
+        helper.join();
+        for (size_t i = 0; i < blocks.size(); i += 97)
+            EXPECT_EQ(static_cast<uint8_t*>(blocks[i])[kBytes - 1], uint8_t(i & 0xFF));
+    }
+    for (void* block : blocks) GiveTileBlock(block, kBytes);
+    EXPECT_EQ(TileMemoryBlockCount(), before);
+    // Sizes without an arena come from the heap and go back to it.
+    void* odd = TakeTileBlock(3000);
+    ASSERT_NE(odd, nullptr);
+    GiveTileBlock(odd, 3000);
+    EXPECT_EQ(TileMemoryBlockCount(), before);
+}
+
+}  // namespace
