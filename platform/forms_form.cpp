@@ -432,9 +432,6 @@ void TForm::UpdateOwnCaption() {
     const bool want = b.OwnCaption();
     if (window && window->caption) window->caption->SetButtons(b);
     if (!window || want == (window->caption != nullptr)) return;
-    // The client area keeps its size.
-    const int clientWidth = std::max(0, window->width() - window->ExtraWidth());
-    const int clientHeight = std::max(0, window->height() - window->ExtraHeight());
     if (want) {
         // The window manager draws no frame around it.
         frame_ = {};
@@ -446,7 +443,16 @@ void TForm::UpdateOwnCaption() {
         delete window->caption;
         window->caption = nullptr;
     }
-    ResizeWindow(clientWidth + window->ExtraWidth(), clientHeight + window->ExtraHeight());
+}
+
+QSize TForm::WindowClientSize() const {
+    auto* window = static_cast<FormWindow*>(widget_);
+    return QSize(std::max(1, window->width() - window->ExtraWidth()), std::max(1, window->height() - window->ExtraHeight()));
+}
+
+void TForm::KeepClientSize(const QSize& client) {
+    auto* window = static_cast<FormWindow*>(widget_);
+    ResizeWindow(client.width() + window->ExtraWidth(), client.height() + window->ExtraHeight());
     LayoutWindow();
 }
 
@@ -473,9 +479,11 @@ void TForm::ApplyDecorations() {
 
 void TForm::SetBorderStyle(TBorderStyle border) {
     if (border_ == border) return;
+    // The client area keeps its size whatever the window draws around it.
+    const QSize client = WindowClientSize();
     border_ = border;
     if (style_ != TFormStyle::MDIChild) ApplyWindowFlags();
-    ResizeWindow(widget_->width(), widget_->height());
+    KeepClientSize(client);
 }
 
 bool TForm::UserSizable() const {
@@ -493,8 +501,11 @@ void TForm::ResizeWindow(int w, int h) {
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
+    const QSize client = WindowClientSize();
     icons_ = icons;
-    if (style_ != TFormStyle::MDIChild) ApplyWindowFlags();
+    if (style_ == TFormStyle::MDIChild) return;
+    ApplyWindowFlags();
+    KeepClientSize(client);
 }
 
 void TForm::ApplyCaption() {
@@ -548,7 +559,7 @@ void TForm::FollowFrame() const {
 }
 
 void TForm::WatchFrame() {
-    if (subWindow_ || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    if (subWindow_ || Frameless() || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     const bool running = frameWatchTicks_ > 0;
     frameWatchTicks_ = kFrameWatchTicks;
     if (running) return;

@@ -12,6 +12,7 @@
 
 class QWidget;
 class QMdiArea;
+class QSize;
 
 namespace platform {
 
@@ -181,12 +182,16 @@ private:
     void FollowFrame() const;
     // Watches a shown window until its frame comes.
     void WatchFrame();
-    // The frame and its buttons as the border style and border icons give them, told to the window
-    // manager.
+    // The frame and its buttons as the border style and border icons give them.
     detail::TFrameButtons FrameButtons() const;
+    // Tells the window manager of a window with the close button alone that it is a toolbar.
     void ApplyDecorations();
     // Gives the form a caption of its own, or takes it away, as its frame asks (see FrameButtons).
     void UpdateOwnCaption();
+    // The client area's size as the window's size gives it, and the window sized to give the client
+    // area that size again (after what the window draws around it changed).
+    QSize WindowClientSize() const;
+    void KeepClientSize(const QSize& client);
 
     std::string className_;
     uint64_t serial_ = 0;
