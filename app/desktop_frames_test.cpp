@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -23,7 +24,8 @@
 
 #include "platform/temp_folder.h"
 
-namespace {
+// A namespace of its own: the tests of the folder are compiled together.
+namespace desktop_frames_test {
 
 using Clock = std::chrono::steady_clock;
 
@@ -33,31 +35,13 @@ const std::vector<std::string> kCloseOnlyTitles = {"ナビゲーター", "レイ
                                                    "パレット", "ブラシ", "ブラシコントロール"};
 const std::vector<std::string> kNoButtonTitles = {"ツール", "スナップ: off", "ツールオプション"};
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         size_t n;
         while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
         pclose(pipe);
-    }
-    return out;
-}
-
-// A text as xprop prints it in the C locale: quoted, bytes beyond ASCII as octal escapes.
-std::string Unquote(const std::string& text) {
-    const size_t open = text.find('"'), close = text.rfind('"');
-    if (open == std::string::npos || close <= open) return std::string();
-    std::string out;
-    for (size_t i = open + 1; i < close; ++i) {
-        if (text[i] == '\\' && i + 3 < close + 1 && isdigit(static_cast<unsigned char>(text[i + 1]))) {
-            out += char(std::stoi(text.substr(i + 1, 3), nullptr, 8));
-            i += 3;
-        } else if (text[i] == '\\' && i + 1 < close) {
-            out += text[++i];
-        } else {
-            out += text[i];
-        }
     }
     return out;
 }
@@ -121,10 +105,10 @@ std::ostream& operator<<(std::ostream& s, const TRect& r) {
 
 // A managed window as the window manager shows it.
 struct TWindow {
+    std::string id;
     std::string title;
     TRect frame;  // the outer rectangle, the window manager's frame included
     int titleHeight = 0;  // of the window manager's title bar; 0 when it draws none
-    std::set<std::string> actions;
 };
 
 // A virtual X server on one of the displays :70 to :79 (:77 stays free: a start test expects no
@@ -151,6 +135,8 @@ public:
             }
         }
         if (display_.empty()) return;
+        // The socket comes a moment before the server answers.
+        if (!WaitUntil([&] { return X("xwininfo -root").find("the root window") != std::string::npos; }, 20)) return;
         wm_ = Spawn({"openbox"}, {{"DISPLAY", display_}});
         managed_ = WaitUntil([&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
                              20);
@@ -164,54 +150,57 @@ public:
 
     // Runs an X tool on this display; a tool that waits for something that does not come is stopped.
     std::string X(const std::string& command) const {
-        return Run("DISPLAY=" + display_ + " LC_ALL=C timeout 20 " + command + " 2>/dev/null");
+        return Shell("DISPLAY=" + display_ + " LC_ALL=C.UTF-8 timeout 20 " + command + " 2>/dev/null");
     }
 
-    // The windows the window manager manages now, by window id.
+    // The program's windows that the window manager shows now, by window id, from one listing of the
+    // window tree: the window manager puts each one it shows into a frame window of its own.
     std::map<std::string, TWindow> Windows() const {
+        struct TNode {
+            size_t indent;
+            TRect rect;  // in screen pixels
+        };
         std::map<std::string, TWindow> out;
-        const std::string list = X("xprop -root _NET_CLIENT_LIST");
-        std::vector<std::string> ids;
-        for (size_t at = list.find("0x"); at != std::string::npos; at = list.find("0x", at + 2))
-            ids.push_back(list.substr(at, list.find_first_of(", \n", at) - at));
-        // Where each client window stands, from one listing of the whole tree.
-        std::map<std::string, std::pair<int, int>> origins;
-        std::map<std::string, std::pair<int, int>> sizes;
+        std::vector<TNode> parents;
         std::istringstream tree(X("xwininfo -root -tree"));
         for (std::string line; std::getline(tree, line);) {
-            // ... 0x200009 "name": ("class" "class")  228x175+1+20  +1369+75
+            // <indent>0x200009 "name": ("class" "class")  228x175+1+20  +1369+75
+            const size_t indent = line.find_first_not_of(' ');
+            if (indent == std::string::npos || line.compare(indent, 2, "0x") != 0) continue;
             std::istringstream tokens(line);
             std::vector<std::string> t;
             for (std::string token; tokens >> token;) t.push_back(token);
             int w = 0, h = 0, rx = 0, ry = 0, ax = 0, ay = 0;
-            if (t.size() < 3 || t[0].rfind("0x", 0) != 0) continue;
-            if (sscanf(t[t.size() - 2].c_str(), "%dx%d%d%d", &w, &h, &rx, &ry) != 4) continue;
-            if (sscanf(t.back().c_str(), "%d%d", &ax, &ay) != 2) continue;
-            origins[t[0]] = {ax, ay};
-            sizes[t[0]] = {w, h};
-        }
-        for (const std::string& id : ids) {
-            TWindow w;
-            std::istringstream props(X("xprop -id " + id + " _NET_WM_NAME _NET_FRAME_EXTENTS _NET_WM_ALLOWED_ACTIONS"));
-            int left = 0, right = 0, top = 0, bottom = 0;
-            for (std::string line; std::getline(props, line);) {
-                if (line.rfind("_NET_WM_NAME", 0) == 0) w.title = Unquote(line);
-                else if (line.rfind("_NET_FRAME_EXTENTS", 0) == 0)
-                    sscanf(line.c_str() + line.find('=') + 1, "%d, %d, %d, %d", &left, &right, &top, &bottom);
-                else if (line.rfind("_NET_WM_ALLOWED_ACTIONS", 0) == 0) {
-                    std::istringstream atoms(line.substr(line.find('=') + 1));
-                    for (std::string a; std::getline(atoms, a, ',');) {
-                        a.erase(0, a.find_first_not_of(' '));
-                        w.actions.insert(a);
-                    }
-                }
+            if (t.size() < 3 || sscanf(t[t.size() - 2].c_str(), "%dx%d%d%d", &w, &h, &rx, &ry) != 4 ||
+                sscanf(t.back().c_str(), "%d%d", &ax, &ay) != 2)
+                continue;
+            while (!parents.empty() && parents.back().indent >= indent) parents.pop_back();
+            const TRect rect{ax, ay, w, h};
+            // A window of the program inside a frame (a child of a child of the root window).
+            const size_t nameEnd = line.rfind("\": (\"sorvel\" \"sorvel\")");
+            if (nameEnd != std::string::npos && parents.size() == 1) {
+                TWindow win;
+                win.id = t[0];
+                const size_t nameStart = line.find('"', indent) + 1;
+                win.title = line.substr(nameStart, nameEnd - nameStart);
+                win.frame = parents.back().rect;
+                win.titleHeight = ry > win.frame.h - h - ry ? ry : 0;
+                out[t[0]] = win;
             }
-            if (!origins.count(id)) continue;
-            const auto [ax, ay] = origins[id];
-            const auto [cw, ch] = sizes[id];
-            w.frame = {ax - left, ay - top, cw + left + right, ch + top + bottom};
-            w.titleHeight = top > bottom ? top : 0;
-            out[id] = w;
+            parents.push_back({indent, rect});
+        }
+        return out;
+    }
+
+    // What the window manager lets the user do with a window.
+    std::set<std::string> Actions(const std::string& id) const {
+        std::set<std::string> out;
+        const std::string line = X("xprop -id " + id + " _NET_WM_ALLOWED_ACTIONS");
+        std::istringstream atoms(line.substr(line.find('=') + 1));
+        for (std::string a; std::getline(atoms, a, ',');) {
+            a.erase(0, a.find_first_not_of(' '));
+            a.erase(a.find_last_not_of(" \n") + 1);
+            out.insert(a);
         }
         return out;
     }
@@ -238,12 +227,15 @@ class DesktopFrames : public testing::Test {
 protected:
     void SetUp() override {
         folder_ = platform::GetPrivateTempFolder() + "desktop_" + std::to_string(getpid());
-        Run("rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "/config' '" + folder_ + "/runtime' && chmod 700 '" +
+        Shell("rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "/config' '" + folder_ + "/runtime' && chmod 700 '" +
             folder_ + "/runtime'");
+        // The caches the system's font and message-bus libraries keep for the life of a process are
+        // no leaks of the program's (the sanitizer build checks them as it ends).
+        std::ofstream(folder_ + "/leaks") << "leak:libfontconfig\nleak:libfreetype\nleak:libdbus-1\n";
     }
     void TearDown() override {
         Stop(program_);
-        Run("rm -rf '" + folder_ + "'");
+        Shell("rm -rf '" + folder_ + "'");
     }
 
     // Starts the program and waits until its main window and tool windows are shown and have kept
@@ -253,25 +245,30 @@ protected:
         program_ = Spawn({SORVEL_PROGRAM}, {{"DISPLAY", desktop.Display()},
                                             {"XDG_CONFIG_HOME", folder_ + "/config"},
                                             {"XDG_RUNTIME_DIR", folder_ + "/runtime"},
+                                            {"LSAN_OPTIONS", "suppressions=" + folder_ + "/leaks"},
                                             {"QT_QPA_PLATFORM", ""},
                                             {"WAYLAND_DISPLAY", ""}});
         std::map<std::string, TWindow> windows;
+        bool ended = false;
         EXPECT_TRUE(WaitUntil(
             [&] {
+                if (waitpid(program_, nullptr, WNOHANG) == program_) ended = true;
+                if (ended) return true;
                 windows = ByTitle(desktop.Windows());
                 if (!windows.count(kMainTitle)) return false;
                 for (const std::string& t : ToolTitles())
                     if (!windows.count(t)) return false;
                 return true;
             },
-            90))
+            90) && !ended)
             << "the program's windows did not all come";
+        if (ended) program_ = -1;
         mainId_.clear();
         for (const auto& [id, w] : desktop.Windows())
             if (w.title == kMainTitle) mainId_ = id;
         return Settled(desktop);
     }
-    // The windows once they have stood still for more than half a second.
+    // The windows once they have stood still for about a second.
     std::map<std::string, TWindow> Settled(const TDesktop& desktop) {
         auto Frames = [](const std::map<std::string, TWindow>& windows) {
             std::map<std::string, TRect> out;
@@ -330,6 +327,7 @@ protected:
                 const std::string shown = desktop.X("xdotool search --onlyvisible --classname sorvel");
                 std::istringstream ids(shown);
                 for (std::string line; std::getline(ids, line);) {
+                    if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos) continue;
                     char hex[32];
                     snprintf(hex, sizeof hex, "0x%lx", std::stoul(line));
                     if (!before.count(hex) && desktop.X("xprop -id " + std::string(hex) + " _NET_WM_WINDOW_TYPE")
@@ -344,7 +342,7 @@ protected:
         const std::string question = WaitForNewWindow(desktop, before, kMainTitle);
         ASSERT_FALSE(question.empty()) << "no question before the reset";
         // A question has the close button alone.
-        const std::set<std::string> actions = desktop.Windows()[question].actions;
+        const std::set<std::string> actions = desktop.Actions(question);
         EXPECT_TRUE(actions.count("_NET_WM_ACTION_CLOSE"));
         EXPECT_FALSE(actions.count("_NET_WM_ACTION_MINIMIZE"));
         desktop.X("xdotool windowactivate --sync " + question + " key Return");
@@ -354,11 +352,15 @@ protected:
     // Every tool window lies inside the screen, and none stands over another's title bar.
     static void ExpectOnScreenAndApart(const std::map<std::string, TWindow>& windows, int width, int height) {
         for (const std::string& t : ToolTitles()) {
+            if (!windows.count(t)) {
+                ADD_FAILURE() << t << " is not shown";
+                continue;
+            }
             const TRect& r = windows.at(t).frame;
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= width && r.y + r.h <= height)
                 << t << " at " << r << " is not inside the " << width << "x" << height << " screen";
             for (const std::string& other : ToolTitles()) {
-                if (other == t) continue;
+                if (other == t || !windows.count(other)) continue;
                 const TWindow& o = windows.at(other);
                 // A window without the window manager's title bar draws its caption itself, at its top.
                 const TRect titleBar = {o.frame.x, o.frame.y, o.frame.w, o.titleHeight > 0 ? o.titleHeight : 20};
@@ -383,12 +385,14 @@ TEST_F(DesktopFrames, PlacesComeBackAtEachStartAndTheResetKeepsTheWindowsOnTheSc
 
         // The titles are the captions, nothing added; the buttons are the windows' own.
         for (const auto& [title, w] : first) EXPECT_EQ(title.find(" — "), std::string::npos) << title;
-        EXPECT_TRUE(first[kMainTitle].actions.count("_NET_WM_ACTION_MINIMIZE"));
-        EXPECT_TRUE(first[kMainTitle].actions.count("_NET_WM_ACTION_MAXIMIZE_VERT"));
+        const std::set<std::string> mainActions = desktop.Actions(first[kMainTitle].id);
+        EXPECT_TRUE(mainActions.count("_NET_WM_ACTION_MINIMIZE"));
+        EXPECT_TRUE(mainActions.count("_NET_WM_ACTION_MAXIMIZE_VERT"));
         for (const std::string& t : kCloseOnlyTitles) {
-            EXPECT_TRUE(first[t].actions.count("_NET_WM_ACTION_CLOSE")) << t;
-            EXPECT_FALSE(first[t].actions.count("_NET_WM_ACTION_MINIMIZE")) << t;
-            EXPECT_FALSE(first[t].actions.count("_NET_WM_ACTION_MAXIMIZE_VERT")) << t;
+            const std::set<std::string> actions = desktop.Actions(first[t].id);
+            EXPECT_TRUE(actions.count("_NET_WM_ACTION_CLOSE")) << t;
+            EXPECT_FALSE(actions.count("_NET_WM_ACTION_MINIMIZE")) << t;
+            EXPECT_FALSE(actions.count("_NET_WM_ACTION_MAXIMIZE_VERT")) << t;
             EXPECT_GT(first[t].titleHeight, 0) << t;
         }
         // These have no buttons at all: the window manager draws no title bar for them.
@@ -399,8 +403,14 @@ TEST_F(DesktopFrames, PlacesComeBackAtEachStartAndTheResetKeepsTheWindowsOnTheSc
         // Each start finds every window where the last one left it.
         for (int start = 2; start <= 3 && !HasFailure(); ++start) {
             const std::map<std::string, TWindow> again = Start(desktop);
-            for (const auto& [title, w] : first)
-                EXPECT_EQ(again.count(title) ? again.at(title).frame : TRect{}, w.frame) << title << ", start " << start;
+            for (const auto& [title, w] : first) {
+                const TRect frame = again.count(title) ? again.at(title).frame : TRect{};
+                // What the window asked of the window manager, to tell a wrong place from a wrong frame.
+                EXPECT_EQ(frame, w.frame) << title << ", start " << start << "\n"
+                                          << (again.count(title) ? desktop.X("xprop -id " + again.at(title).id +
+                                                                             " WM_NORMAL_HINTS _NET_FRAME_EXTENTS")
+                                                                 : std::string());
+            }
             if (start == 3) {
                 ResetPositions(desktop);
                 ExpectOnScreenAndApart(Settled(desktop), 1600, 1000);
@@ -409,7 +419,7 @@ TEST_F(DesktopFrames, PlacesComeBackAtEachStartAndTheResetKeepsTheWindowsOnTheSc
                 Keys(desktop, "ctrl+o");
                 const std::string open = WaitForNewWindow(desktop, before, "開く");
                 ASSERT_FALSE(open.empty()) << "File > Open showed no dialog";
-                EXPECT_FALSE(desktop.Windows()[open].actions.count("_NET_WM_ACTION_MINIMIZE"));
+                EXPECT_FALSE(desktop.Actions(open).count("_NET_WM_ACTION_MINIMIZE"));
                 desktop.X("xdotool windowactivate --sync " + open + " key Escape");
                 EXPECT_TRUE(WaitUntil([&] { return !desktop.Windows().count(open); }, 30));
             }
@@ -428,9 +438,9 @@ TEST_F(DesktopFrames, PlacesComeBackAtEachStartAndTheResetKeepsTheWindowsOnTheSc
     Quit(small);
 
     // And a first start there lays them out on it.
-    Run("rm -rf '" + folder_ + "/config/Sorvel'");
+    Shell("rm -rf '" + folder_ + "/config/Sorvel'");
     ExpectOnScreenAndApart(Start(small), 1366, 768);
     Quit(small);
 }
 
-}  // namespace
+}  // namespace desktop_frames_test

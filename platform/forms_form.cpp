@@ -491,11 +491,22 @@ bool TForm::UserSizable() const {
     return border_ == TBorderStyle::Sizeable || border_ == TBorderStyle::SizeToolWin;
 }
 
+namespace {
+
+// Lets a window take the size w x h. A form with a fixed border keeps the size the program gives it:
+// the user cannot drag its edges, while the program itself may still size it. Its limits are let go
+// only when its size changes: a window manager that saw them let go for a moment may keep the sizing
+// handle of a window it took for one that can be sized.
+void FreeSizeLimits(QWidget* window, bool fixed, int w, int h) {
+    if (fixed && window->minimumSize() == QSize(w, h) && window->maximumSize() == QSize(w, h)) return;
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+}  // namespace
+
 void TForm::ResizeWindow(int w, int h) {
-    // A form with a fixed border keeps the size the program gives it: the user cannot drag its edges,
-    // while the program itself may still size it.
-    widget_->setMinimumSize(0, 0);
-    widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    FreeSizeLimits(widget_, !UserSizable(), w, h);
     widget_->resize(w, h);
     if (!UserSizable()) widget_->setFixedSize(w, h);
 }
@@ -603,8 +614,7 @@ int TForm::ClientHeight() const {
 }
 
 void TForm::PlaceWindow(int left, int top, int w, int h) {
-    widget_->setMinimumSize(0, 0);
-    widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    FreeSizeLimits(widget_, !UserSizable(), w, h);
     widget_->setGeometry(left, top, w, h);
     if (!UserSizable()) widget_->setFixedSize(w, h);
     LayoutWindow();
