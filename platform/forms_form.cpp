@@ -551,7 +551,12 @@ TWindowFrame TForm::FrameNow() const {
 
 void TForm::FollowFrame() const {
     const TWindowFrame now = FrameNow();
-    if (now == TWindowFrame{}) return;
+    if (now == TWindowFrame{}) {
+        // Neither framed nor placed yet: its outer size is the one it will have once framed as the
+        // windows of its kind are.
+        if (!framed_ && !placed_ && !Frameless()) frame_ = KnownFrame(border_);
+        return;
+    }
     KnownFrame(border_) = now;
     if (framed_ && now == frame_) return;
     const TWindowFrame was = frame_;
@@ -622,21 +627,27 @@ void TForm::PlaceWindow(int left, int top, int w, int h) {
 
 void TForm::MoveWindow(int left, int top) {
     if (!framed_ && !Frameless()) frame_ = KnownFrame(border_);
+    placed_ = true;
     PlaceWindow(left + frame_.left, top + frame_.top, widget_->width(), widget_->height());
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
+    // At the size it has already, a move: the client area keeps its size, as when Left or Top is set.
+    if (!subWindow_ && width == Width() && height == Height()) {
+        MoveWindow(left, top);
+        return;
+    }
+    SetFrameBounds(left, top, width, height);
+}
+
+void TForm::SetFrameBounds(int left, int top, int width, int height) {
     if (subWindow_) {
         subWindow_->setGeometry(left, top, std::max(width, 1), std::max(height, 1));
         return;
     }
-    // A fixed window that is only moved keeps its client area; any other has the size it is given.
-    if (width == Width() && height == Height() && !UserSizable()) {
-        MoveWindow(left, top);
-        return;
-    }
     // Not framed yet: placed as if it had the frame its kind has had.
     if (!framed_ && !Frameless()) frame_ = KnownFrame(border_);
+    placed_ = true;
     const TWindowFrame f = frame_;
     outerSize_ = true;
     PlaceWindow(left + f.left, top + f.top, std::max(1, width - f.left - f.right),

@@ -84,7 +84,10 @@ public:
     int Top() const override;
     int Width() const override;
     int Height() const override;
+    // At the size the form has already, a move that keeps the client area's size.
     void SetBounds(int left, int top, int width, int height) override;
+    // The outer rectangle given exactly, whatever the form's size now (a placement read back).
+    void SetFrameBounds(int left, int top, int width, int height);
     int ClientWidth() const override;
     int ClientHeight() const override;
     void SetClientWidth(int w) { SetClientSize(w, ClientHeight()); }
@@ -198,10 +201,12 @@ private:
     TFormStyle style_;
     TBorderStyle border_;
     TBorderIcons icons_ = biSystemMenu | biMinimize | biMaximize;
-    // The frame the window's place was worked out with, whether it has been seen on this window, and
-    // whether the size last given was the outer one (SetBounds) rather than the client area's.
+    // The frame the window's place was worked out with, whether it has been seen on this window,
+    // whether the window has been placed, and whether the size last given was the outer one
+    // (SetBounds) rather than the client area's.
     mutable TWindowFrame frame_;
     mutable bool framed_ = false;
+    bool placed_ = false;
     bool outerSize_ = false;
     int frameWatchTicks_ = 0;
     TPosition position_ = TPosition::Designed;
