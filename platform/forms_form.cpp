@@ -85,8 +85,8 @@ protected:
         QPainter p(this);
         const bool active = window()->isActiveWindow();
         const QPalette& pal = palette();
-        const QColor back = active ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid);
-        const QColor fore = active ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Window);
+        const QColor back = active ? pal.color(QPalette::Highlight) : pal.color(QPalette::Button).darker(112);
+        const QColor fore = active ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Dark).darker(160);
         p.fillRect(rect(), back);
         p.setPen(fore);
         int right = width() - 4;
