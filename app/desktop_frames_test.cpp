@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,26 +111,34 @@ struct TWindow {
 };
 
 // A virtual X server on one of the displays :70 to :79 (:77 stays free: a start test expects no
-// server there) with openbox, for the life of the object.
+// server there) with openbox, for the life of the object. Test runs side by side take different
+// displays: the server that holds a display's lock file holds the display.
 class TDesktop {
 public:
     TDesktop(int width, int height) {
         for (int n = 70; n <= 79 && display_.empty(); ++n) {
             if (n == 77) continue;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            struct stat st;
-            if (stat(socket.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
             const std::string name = ":" + std::to_string(n);
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             server_ = Spawn({"Xvfb", name, "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
                              "-nolisten", "tcp"},
                             {});
-            const bool up = WaitUntil(
-                [&] { return stat(socket.c_str(), &st) == 0 || waitpid(server_, nullptr, WNOHANG) == server_; }, 20);
-            if (up && waitpid(server_, nullptr, WNOHANG) == 0) {
+            // Ours once the lock names this server; a server that finds the display taken ends.
+            bool ended = false;
+            const bool ours = WaitUntil(
+                [&] {
+                    if (waitpid(server_, nullptr, WNOHANG) == server_) ended = true;
+                    if (ended) return true;
+                    std::ifstream in(lock);
+                    long pid = 0;
+                    return in >> pid && pid == server_;
+                },
+                20) && !ended;
+            if (ours) {
                 display_ = name;
             } else {
-                server_ = -1;  // another one took the display meanwhile: the next
+                if (!ended) Stop(server_);
+                server_ = -1;
             }
         }
         if (display_.empty()) return;
