@@ -11,6 +11,7 @@
 #include "platform/forms_paint_box.h"
 #include "platform/forms_edit.h"
 #include "platform/services_message_box.h"
+#include "platform/test_app.h"
 #include "platform/test_driver.h"
 
 using namespace tavu;
@@ -262,6 +263,7 @@ TEST(CanvasDialogs, CanvasSizeDialogKeepsTheAspectAndPicksTheAnchor) {
 // that document has closed (as the check of every window's captions shows each form), it paints an
 // empty preview and reads nothing of the closed document.
 TEST(CanvasDialogs, CanvasSizeDialogKeepsNothingOfAClosedDocument) {
+    platform::EnsureTestApp();
     TFormResize2& form = Resize2Form();
     {
         TCommandBench b(400, 300, CMangaLayer::kKind32);
