@@ -58,7 +58,10 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::pair<st
         // The tools' own messages would only clutter the test's output.
         if (args[0] != SORVEL_PROGRAM) {
             const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) dup2(null, 2);
+            if (null >= 0) {
+                dup2(null, 1);
+                dup2(null, 2);
+            }
         }
         execvp(argv[0], argv.data());
         _exit(127);
@@ -121,9 +124,11 @@ public:
             const std::string name = ":" + std::to_string(n);
             const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             server_ = Spawn({"Xvfb", name, "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
-                             "-nolisten", "tcp"},
+                             "-nolisten", "tcp", "-noreset"},
                             {});
-            // Ours once the lock names this server; a server that finds the display taken ends.
+            // Ours once the lock names this server; a server that finds the display taken ends. The
+            // server stays up as its last client leaves: one that reset then would refuse the
+            // window manager connecting at that moment.
             bool ended = false;
             const bool ours = WaitUntil(
                 [&] {
@@ -144,9 +149,20 @@ public:
         if (display_.empty()) return;
         // The socket comes a moment before the server answers.
         if (!WaitUntil([&] { return X("xwininfo -root").find("the root window") != std::string::npos; }, 20)) return;
-        wm_ = Spawn({"openbox"}, {{"DISPLAY", display_}});
-        managed_ = WaitUntil([&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
-                             20);
+        // A window manager that could not start is started again.
+        for (int attempt = 0; attempt < 3 && !managed_; ++attempt) {
+            wm_ = Spawn({"openbox"}, {{"DISPLAY", display_}});
+            bool ended = false;
+            managed_ = WaitUntil(
+                [&] {
+                    if (waitpid(wm_, nullptr, WNOHANG) == wm_) ended = true;
+                    return ended ||
+                           X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+                },
+                20) && !ended;
+            if (ended) wm_ = -1;
+            else if (!managed_) Stop(wm_);
+        }
     }
     ~TDesktop() {
         Stop(wm_);
