@@ -3,13 +3,23 @@
 // hidden windows and windows made later included, no window shows Japanese, and Help > Japanese puts
 // every text back. The texts the program makes as it works (status lines, questions, reports, the
 // layer rows) follow the language in force when they are made, and those on screen at the switch are
-// made again.
+// made again; so do the toolkit's own texts (the file dialog, a question's buttons, a text field's
+// menu).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -35,6 +45,7 @@
 #include "platform/forms_status_bar.h"
 #include "platform/services_file_dialog.h"
 #include "platform/shell_open.h"
+#include "platform/test_driver.h"
 #include "script/script_windows.h"
 #include "shortcuts/form_env.h"
 #include "support/message_catalogue.h"
@@ -462,6 +473,53 @@ TEST_F(EnglishWindowsTest, EveryWindowOpenedAfterTheSwitchShowsNoJapanese) {
     EXPECT_TRUE(ShownMessageBoxes().empty());
     for (TForm* form : made) Application().ReleaseForm(form);
     test::Pump();
+}
+
+// The texts the toolkit's own dialogs show: the file dialog's labels and buttons (File > Open), the
+// buttons of a Yes/No/Cancel question, and the context menu of a text field.
+std::set<std::string> ToolkitTexts(TMainForm* main) {
+    std::set<std::string> texts;
+    auto take = [&texts](QWidget* window) {
+        for (QLabel* label : window->findChildren<QLabel*>()) texts.insert(label->text().toStdString());
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            texts.insert(button->text().toStdString());
+    };
+    test::RunSoon([&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        take(dialog);
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    main->ChooseMenuItem("FileOpenItem");
+    test::RunSoon([&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        take(box);
+        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Cancel)->click();
+    });
+    ShowMessageBox(main, "?", kMessageIconInformation, kMessageButtonsYesNoCancel);
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    for (QAction* action : menu->actions()) texts.insert(action->text().toStdString());
+    return texts;
+}
+
+TEST_F(EnglishWindowsTest, TheToolkitsOwnDialogsSpeakTheInterfaceLanguage) {
+    const std::vector<std::string> japanese = {"ファイル名(&N):", "ファイルの種類:", "キャンセル", "はい(&Y)",
+                                               "いいえ(&N)"};
+    const std::vector<std::string> english = {"File &name:", "Files of type:", "Cancel", "&Yes", "&No"};
+    auto expectShown = [](const std::set<std::string>& texts, const std::vector<std::string>& shown,
+                          const std::vector<std::string>& notShown, const char* undo) {
+        for (const std::string& t : shown) EXPECT_TRUE(texts.count(t)) << t;
+        for (const std::string& t : notShown) EXPECT_FALSE(texts.count(t)) << t;
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [undo](const std::string& t) { return t.find(undo) == 0; }))
+            << undo;
+    };
+    expectShown(ToolkitTexts(main_), japanese, english, "元に戻す");
+    ASSERT_TRUE(main_->ChooseMenuItem("HelpEnglishItem"));
+    expectShown(ToolkitTexts(main_), english, japanese, "&Undo");
+    main_->SelectJapanese();
+    expectShown(ToolkitTexts(main_), japanese, english, "元に戻す");
 }
 
 }  // namespace

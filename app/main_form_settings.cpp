@@ -106,7 +106,7 @@ void TMainForm::LoadMainSettings() {
             SetWindowState(TWindowState::Normal);
             const bool hasW = c.GetNum(kSection, "Width", width);
             const bool hasH = c.GetNum(kSection, "Height", height);
-            if (hasW || hasH) SetBounds(Left(), Top(), std::max(width, 100), std::max(height, 100));
+            if (hasW || hasH) SetFrameBounds(Left(), Top(), std::max(width, 100), std::max(height, 100));
         } else if (state == 1) {
             SetWindowState(TWindowState::Maximized);
         }

@@ -3,6 +3,7 @@
 // the about box, the settings folder and the switch of the interface language.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/form_analyze.h"
 #include "app/main_form.h"
@@ -235,26 +236,42 @@ void TMainForm::ResetToolWindowPositions() {
     ArrangeToolWindows();
 }
 
-void TMainForm::ArrangeToolWindows() {
-    // The columns stand below the menu bar and above the status bar, against the right edge.
-    const int32_t top = ClampBelowMenuBar(Top());
-    const int32_t bottom = Top() + Height() - StatusBar->Height() - 4;
-    const NRECT area(Left(), top, std::max(0, Width() - 2), std::max(0, bottom - top));
-    // A window manager frames a window only once it is shown, and a little later: a window whose
-    // frame has not come yet is given the frame of one that has, so that its title bar will not
-    // stand over the window above it.
-    int32_t frameW = 0, frameH = 0;
-    for (const TToolWindowEntry& w : toolHooks.windows) {
-        if (!w.form) continue;
-        frameW = std::max(frameW, w.form->Width() - w.form->ClientWidth());
-        frameH = std::max(frameH, w.form->Height() - w.form->ClientHeight());
+namespace {
+
+// The screen that shows most of the window at left, top, width, height (the first screen when none
+// does).
+TRect ScreenOfWindow(int32_t left, int32_t top, int32_t width, int32_t height) {
+    const std::vector<TMonitor> monitors = EnumMonitors();
+    if (monitors.empty()) return TRect{left, top, left + width, top + height};
+    TRect best = monitors.front().rect;
+    int64_t bestArea = -1;
+    for (const TMonitor& m : monitors) {
+        const int64_t w = std::min(m.rect.right, left + width) - std::max(m.rect.left, left);
+        const int64_t h = std::min(m.rect.bottom, top + height) - std::max(m.rect.top, top);
+        const int64_t area = w > 0 && h > 0 ? w * h : 0;
+        if (area > bestArea) {
+            best = m.rect;
+            bestArea = area;
+        }
     }
+    return best;
+}
+
+}  // namespace
+
+void TMainForm::ArrangeToolWindows() {
+    // The columns stand below the menu bar and above the status bar, against the right edge, and on
+    // the screen: a main window larger than the screen or partly off it keeps them where they can
+    // be seen.
+    const TRect screen = ScreenOfWindow(Left(), Top(), Width(), Height());
+    const int32_t left = std::max<int32_t>(Left(), screen.left);
+    const int32_t right = std::min<int32_t>(Left() + Width() - 2, screen.right);
+    const int32_t top = std::max<int32_t>(ClampBelowMenuBar(Top()), screen.top);
+    const int32_t bottom = std::min<int32_t>(Top() + Height() - StatusBar->Height() - 4, screen.bottom);
+    const NRECT area(left, top, std::max(0, right - left), std::max(0, bottom - top));
     NRECT sizes[kToolWindowCount];
     for (int i = 0; i < kToolWindowCount; ++i) {
-        TForm* form = toolHooks.windows[i].form;
-        if (!form) continue;
-        const bool framed = form->Width() > form->ClientWidth() || form->Height() > form->ClientHeight();
-        sizes[i] = NRECT(0, 0, form->Width() + (framed ? 0 : frameW), form->Height() + (framed ? 0 : frameH));
+        if (TForm* form = toolHooks.windows[i].form) sizes[i] = NRECT(0, 0, form->Width(), form->Height());
     }
     const TToolWindowLayout layout = LayOutToolWindows(area, sizes);
     for (int i = 0; i < kToolWindowCount; ++i) {
@@ -263,18 +280,19 @@ void TMainForm::ArrangeToolWindows() {
             form->SetBounds(r.x, r.y, form->Width(), form->Height());
     }
     // New document windows take the free area left of the columns, the whole height of the
-    // workspace.
+    // workspace as far as the screen shows it.
     const TPoint client = ClientToScreen(TPoint{0, 0});
+    const int32_t workspace = ClientHeight() - StatusBar->Height();
     childLeft = 0;
     childTop = 0;
     childWidth = std::max<int32_t>(100, int32_t(layout.free.Right()) - client.x - 4);
-    childHeight = std::max<int32_t>(100, ClientHeight() - StatusBar->Height());
+    childHeight = std::max<int32_t>(100, std::min<int32_t>(workspace, screen.bottom - client.y));
     SyncDocumentWindowHost();
 }
 
 bool TMainForm::ToolWindowsFramed() const {
     for (const TToolWindowEntry& w : toolHooks.windows) {
-        if (w.form && w.form->Visible() && w.form->Height() <= w.form->ClientHeight()) return false;
+        if (w.form && w.form->Visible() && !w.form->FrameSeen()) return false;
     }
     return true;
 }

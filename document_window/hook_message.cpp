@@ -4,7 +4,12 @@
 #include "platform/forms_form.h"
 
 CHookMessage::~CHookMessage() {
+    Release();
+}
+
+void CHookMessage::Release() {
     if (control_ && control_->HookTarget() == target_) control_->SetMessageHook(nullptr, 0);
+    control_ = nullptr;
 }
 
 void CHookMessage::Hook(platform::TForm* form, platform::TControl* control, int32_t flags) {

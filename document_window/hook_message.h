@@ -21,6 +21,9 @@ public:
 
     // Redirects the flagged messages of control to form. Called once per hook.
     void Hook(platform::TForm* form, platform::TControl* control, int32_t flags);
+    // Puts the control's own handling back and forgets the control (for an owner that destroys its
+    // controls before its hooks).
+    void Release();
 
     platform::TForm* Target() const { return target_; }
     int32_t Flags() const { return flags_; }

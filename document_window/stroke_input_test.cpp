@@ -27,6 +27,7 @@
 #include "document_window/mdi_child.h"
 #include "document/document_test_state.h"
 #include "platform/app_application.h"
+#include "platform/temp_folder.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
 #include "platform/test_memory_limit.h"
@@ -190,7 +191,8 @@ TEST_F(DocumentWindowStroke, FinishedStrokesReachTheWindowsAnalyser) {
 }
 
 TEST_F(DocumentWindowStroke, AScriptBrushPaintsAndLeavesItsDebugText) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorvel_stroke_script";
+    // A folder of this run's own: the same test may run in another process at the same time.
+    const std::filesystem::path folder = std::filesystem::path(platform::GetPrivateTempFolder()) / "stroke_script";
     std::filesystem::create_directories(folder);
     const std::string settings = folder.string() + "/";
     std::ofstream(settings + "dot.bs") << "function main(x, y, p)\n"
@@ -237,7 +239,7 @@ protected:
         child_->FormResize(nullptr);
         tip_.SetFromImage(Solid(9, 9, 0xff000000u));
         texture_ = Solid(16, 16, 0xff0000ffu);
-        folder_ = std::filesystem::temp_directory_path() / "sorvel_stroke_end";
+        folder_ = std::filesystem::path(platform::GetPrivateTempFolder()) / "stroke_end";
         std::filesystem::create_directories(folder_);
         std::ofstream(folder_ / "dab.bs") << "function main(x, y, p)\n  bs_ellipse(x, y, 4, 4, 0, 0, 0, 0, 255)\nend\n";
         child_->event.SetSettingsFolder(folder_.string() + "/");

@@ -17,6 +17,8 @@ TFilterDialog::TFilterDialog(std::string className, std::string undoCaption, TFi
     : TForm(std::move(className), TFormStyle::Normal, TBorderStyle::Dialog),
       undoCaption_(std::move(undoCaption)),
       mode_(mode) {
+    // Most filter dialogs have no buttons in their title bar.
+    SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
     OnActivate = [this](TObject*) { FocusOnActivate(); };
 }

@@ -37,6 +37,7 @@ bool ParseLines(const std::string& text, int32_t* value) {
 
 TFormDither::TFormDither() : TForm("TFormDither", TFormStyle::Normal, TBorderStyle::Dialog) {
     FormDither = this;
+    SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
     SetClientSize(228, 122);
     LabelStyle = new TLabel(this, "LabelStyle");

@@ -21,6 +21,7 @@ TFormFilterBalance* FormFilterBalance = nullptr;
 TFormFilterBalance::TFormFilterBalance()
     : TFilterDialog("TFormFilterBalance", "Filter (Balance)", TFilterPreviewMode::Canvas) {
     FormFilterBalance = this;
+    SetBorderIcons(biSystemMenu);
     SetClientSize(376, 172);
     const auto label = [this](const char* name, int x, int y) {
         TLabel* l = new TLabel(this, name);

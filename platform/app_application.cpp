@@ -11,6 +11,7 @@
 #include "platform/qt_application.h"
 #include "platform/qt_text.h"
 #include "platform/services_message_box.h"
+#include "platform/toolkit_language.h"
 
 namespace platform {
 
@@ -24,7 +25,11 @@ TApplication& Application() {
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
-    if (!QCoreApplication::instance()) g_qtApp = new detail::SorvelApplication(argc, argv);
+    if (!QCoreApplication::instance()) {
+        g_qtApp = new detail::SorvelApplication(argc, argv);
+        // The interface starts in Japanese.
+        SetToolkitLanguage(TToolkitLanguage::Japanese);
+    }
     exeName_ = FromQString(QCoreApplication::applicationFilePath());
     params_.clear();
     refusedParam_.clear();
@@ -45,8 +50,8 @@ bool TApplication::Initialized() const {
 }
 
 void TApplication::SetTitle(const std::string& title) {
+    // Not the toolkit's display name: on X it would be appended to every window's caption.
     title_ = title;
-    QGuiApplication::setApplicationDisplayName(ToQString(title));
 }
 
 void TApplication::Adopt(TForm* form) {

@@ -220,14 +220,27 @@ void TControl::SendToBack() {
     }
 }
 
+namespace {
+
+// The widget of the control's client area: a form's lies below its menu bar and its own caption.
+const QWidget* ClientArea(const TControl* c) {
+    auto* w = dynamic_cast<const TWinControl*>(c);
+    const QWidget* area = w ? w->ContainerWidget() : nullptr;
+    return area ? area : c->Widget();
+}
+
+}  // namespace
+
 TPoint TControl::ClientToScreen(TPoint p) const {
-    if (!widget_) return p;
-    return detail::ToPoint(widget_->mapToGlobal(QPoint(p.x, p.y)));
+    const QWidget* area = ClientArea(this);
+    if (!area) return p;
+    return detail::ToPoint(area->mapToGlobal(QPoint(p.x, p.y)));
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const {
-    if (!widget_) return p;
-    return detail::ToPoint(widget_->mapFromGlobal(QPoint(p.x, p.y)));
+    const QWidget* area = ClientArea(this);
+    if (!area) return p;
+    return detail::ToPoint(area->mapFromGlobal(QPoint(p.x, p.y)));
 }
 
 void TControl::SetMessageHook(TForm* form, int flags) {

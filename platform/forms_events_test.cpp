@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 #include "platform/forms_edit.h"
 #include "platform/forms_form.h"
 #include "platform/forms_label.h"
+#include "platform/forms_menus.h"
 #include "platform/forms_paint_box.h"
 #include "platform/input_virtual_keys.h"
 #include "platform/test_app.h"
@@ -135,6 +137,25 @@ TEST_F(EventsTest, WheelNotchesCarryTheScreenPositionAndGoToTheFormUnlessHandled
     EXPECT_EQ(combo->ItemIndex(), 0);
     EXPECT_EQ(wheel, (std::vector<std::string>{"down at pointer", "down at pointer", "up shift",
                                                "down at pointer"}));
+}
+
+// A form's client coordinates start below its menu bar, where its mouse events are measured from:
+// a point taken from the screen and back lands where the pointer is.
+TEST_F(EventsTest, ClientPointsOfAFormWithAMenuStartBelowTheMenuBar) {
+    auto* menu = new TMainMenu(form.get(), "MainMenu");
+    new TMenuItem(menu->Items(), "FileItem", "ファイル(&F)");
+    form->SetClientSize(200, 150);
+    test::Pump();
+    TPoint at;
+    form->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint pos, bool& handled) {
+        at = pos;
+        handled = true;
+    };
+    test::Wheel(form.get(), 60, 70, -120);
+    EXPECT_EQ(at, form->ClientToScreen(TPoint{60, 70}));
+    EXPECT_EQ(form->ScreenToClient(at), (TPoint{60, 70}));
+    EXPECT_GE(form->ClientToScreen(TPoint{0, 0}).y, form->WindowWidget()->mapToGlobal(QPoint(0, 0)).y() +
+                                                         menu->MenuBar()->height());
 }
 
 TEST_F(EventsTest, KeysCarryVirtualKeysAndReachAFormOnlyWhenAimedAtIt) {

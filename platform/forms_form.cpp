@@ -8,11 +8,16 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/app_application.h"
 #include "platform/forms_button.h"
@@ -20,6 +25,7 @@
 #include "platform/gdi_canvas.h"
 #include "platform/qt_hosts.h"
 #include "platform/qt_text.h"
+#include "platform/qt_window_frame.h"
 #include "platform/services_drop_files.h"
 
 namespace platform {
@@ -34,30 +40,194 @@ std::vector<TForm*>& Registry() {
     return forms;
 }
 
-// The top-level window of a form: the menu bar on top, the client area below.
+// The caption a form draws itself where the window manager's title bar would not bring the buttons
+// the form has (the window manager then draws only a border): its text and those buttons. Dragging it
+// moves the window.
+class CaptionStrip : public QWidget {
+public:
+    CaptionStrip(QWidget* window, TForm* form) : QWidget(window), form_(form) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        QFont f = font();
+        f.setBold(true);
+        setFont(f);
+    }
+    void SetText(const QString& text) {
+        text_ = text;
+        update();
+    }
+    void SetButtons(const detail::TFrameButtons& buttons) {
+        buttons_ = buttons;
+        update();
+    }
+    int HeightForFont() const { return fontMetrics().height() + 6; }
+
+protected:
+    enum Button { None, Close, Maximize, Minimize };
+    // The buttons from the right edge leftwards.
+    std::vector<std::pair<Button, QRect>> Buttons() const {
+        std::vector<std::pair<Button, QRect>> out;
+        const int side = height() - 4;
+        int right = width() - 2;
+        for (Button b : {Close, Maximize, Minimize}) {
+            const bool shown = b == Close ? buttons_.close : b == Maximize ? buttons_.maximize : buttons_.minimize;
+            if (!shown) continue;
+            out.push_back({b, QRect(right - side, 2, side, side)});
+            right -= side + 2;
+        }
+        return out;
+    }
+    Button ButtonAt(const QPoint& p) const {
+        for (const auto& [b, r] : Buttons())
+            if (r.contains(p)) return b;
+        return None;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const bool active = window()->isActiveWindow();
+        const QPalette& pal = palette();
+        const QColor back = active ? pal.color(QPalette::Highlight) : pal.color(QPalette::Button).darker(112);
+        const QColor fore = active ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Dark).darker(160);
+        p.fillRect(rect(), back);
+        p.setPen(fore);
+        int right = width() - 4;
+        for (const auto& [b, r] : Buttons()) {
+            right = r.left() - 4;
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            const QRect g = r.adjusted(4, 4, -5, -5);
+            if (b == Close) {
+                p.drawLine(g.topLeft(), g.bottomRight());
+                p.drawLine(g.topRight(), g.bottomLeft());
+            } else if (b == Maximize) {
+                p.drawRect(g);
+            } else {
+                p.drawLine(g.bottomLeft(), g.bottomRight());
+            }
+        }
+        const QRect t(4, 0, std::max(0, right - 4), height());
+        p.drawText(t, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text_, Qt::ElideRight, t.width()));
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return;
+        pressed_ = ButtonAt(e->position().toPoint());
+        if (pressed_ != None) return;
+        QWindow* handle = window()->windowHandle();
+        dragging_ = !(handle && handle->startSystemMove());
+        grab_ = e->globalPosition().toPoint() - window()->geometry().topLeft();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
+        window()->setGeometry(QRect(e->globalPosition().toPoint() - grab_, window()->size()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        dragging_ = false;
+        const Button pressed = pressed_;
+        pressed_ = None;
+        if (e->button() != Qt::LeftButton || pressed == None || ButtonAt(e->position().toPoint()) != pressed) return;
+        QWidget* w = window();
+        if (pressed == Close) form_->HandleCloseRequest();
+        else if (pressed == Minimize) w->showMinimized();
+        else w->isMaximized() ? w->showNormal() : w->showMaximized();
+    }
+
+private:
+    TForm* form_;
+    QString text_;
+    detail::TFrameButtons buttons_;
+    QPoint grab_;
+    Button pressed_ = None;
+    bool dragging_ = false;
+};
+
+// The top-level window of a form: its own caption where it draws one, the menu bar, the client area
+// below.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TForm* form) : form_(form) {}
+    // The border a window with its own caption draws around itself, wide enough to be dragged where
+    // the window can be sized.
+    int Border() const { return caption ? (form_->UserSizable() ? 4 : 1) : 0; }
     void Layout() {
-        QMenuBar* bar = form_->Menu() ? form_->Menu()->MenuBar() : nullptr;
-        int top = 0;
-        if (bar) {
+        const int b = Border();
+        const int inner = std::max(0, width() - 2 * b);
+        int top = b;
+        if (caption) {
+            const int h = caption->HeightForFont();
+            caption->setGeometry(b, top, inner, h);
+            top += h;
+        }
+        if (QMenuBar* bar = form_->Menu() ? form_->Menu()->MenuBar() : nullptr) {
             const int h = bar->sizeHint().height();
-            bar->setGeometry(0, 0, width(), h);
-            top = h;
+            bar->setGeometry(b, top, inner, h);
+            top += h;
         }
         if (QWidget* client = form_->ContainerWidget())
-            client->setGeometry(0, top, width(), std::max(0, height() - top));
+            client->setGeometry(b, top, inner, std::max(0, height() - top - b));
     }
-    int MenuHeight() const {
+    // What the window has beside its client area, across and down.
+    int ExtraWidth() const { return 2 * Border(); }
+    int ExtraHeight() const {
         QMenuBar* bar = form_->Menu() ? form_->Menu()->MenuBar() : nullptr;
-        return bar ? bar->sizeHint().height() : 0;
+        return (bar ? bar->sizeHint().height() : 0) + (caption ? caption->HeightForFont() : 0) + 2 * Border();
     }
+    CaptionStrip* caption = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         Layout();
+        form_->HandleMoved();
+    }
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        form_->HandleMoved();
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QWidget::paintEvent(e);
+        const int b = Border();
+        if (b == 0) return;
+        QPainter p(this);
+        const QPalette& pal = palette();
+        p.fillRect(rect(), pal.color(QPalette::Window));
+        p.setPen(pal.color(QPalette::Shadow));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    // The edges of the border under p, where the window can be sized.
+    Qt::Edges EdgesAt(const QPoint& p) const {
+        const int b = Border();
+        if (b <= 1) return {};
+        const int corner = 16;
+        Qt::Edges edges;
+        if (p.x() < corner) edges |= Qt::LeftEdge;
+        if (p.x() >= width() - corner) edges |= Qt::RightEdge;
+        if (p.y() < corner) edges |= Qt::TopEdge;
+        if (p.y() >= height() - corner) edges |= Qt::BottomEdge;
+        // Along an edge, only the edge itself.
+        if (p.x() >= b && p.x() < width() - b) edges &= ~(Qt::LeftEdge | Qt::RightEdge);
+        if (p.y() >= b && p.y() < height() - b) edges &= ~(Qt::TopEdge | Qt::BottomEdge);
+        if ((edges & (Qt::LeftEdge | Qt::RightEdge)) && (edges & (Qt::TopEdge | Qt::BottomEdge))) return edges;
+        if (p.x() < b) return Qt::LeftEdge;
+        if (p.x() >= width() - b) return Qt::RightEdge;
+        if (p.y() < b) return Qt::TopEdge;
+        if (p.y() >= height() - b) return Qt::BottomEdge;
+        return {};
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        const Qt::Edges edges = EdgesAt(e->position().toPoint());
+        if (edges && e->button() == Qt::LeftButton && windowHandle()) {
+            windowHandle()->startSystemResize(edges);
+            return;
+        }
+        QWidget::mousePressEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        const Qt::Edges edges = EdgesAt(e->position().toPoint());
+        if (!edges) unsetCursor();
+        else if (edges == Qt::LeftEdge || edges == Qt::RightEdge) setCursor(Qt::SizeHorCursor);
+        else if (edges == Qt::TopEdge || edges == Qt::BottomEdge) setCursor(Qt::SizeVerCursor);
+        else if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
+            setCursor(Qt::SizeFDiagCursor);
+        else setCursor(Qt::SizeBDiagCursor);
+        QWidget::mouseMoveEvent(e);
     }
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
@@ -72,6 +242,8 @@ protected:
         form_->HandleShown(false);
     }
     bool event(QEvent* e) override {
+        if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) && caption)
+            caption->update();
         if (e->type() == QEvent::WindowActivate && form_->FormStyle() != TFormStyle::MDIChild)
             form_->HandleActivation(true);
         else if (e->type() == QEvent::WindowDeactivate && form_->FormStyle() != TFormStyle::MDIChild)
@@ -233,7 +405,15 @@ void TForm::ApplyWindowFlags() {
             break;
     }
     if (style_ == TFormStyle::StayOnTop) flags |= Qt::WindowStaysOnTopHint;
-    if (icons_ == 0) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    const detail::TFrameButtons b = FrameButtons();
+    if (b.OwnCaption()) {
+        flags |= Qt::FramelessWindowHint;
+    } else if (b.titled) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (b.close) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (b.minimize) flags |= Qt::WindowMinimizeButtonHint;
+        if (b.maximize) flags |= Qt::WindowMaximizeButtonHint;
+    }
     if (!isMain && main &&
         (border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin ||
          border_ == TBorderStyle::Dialog))
@@ -243,13 +423,67 @@ void TForm::ApplyWindowFlags() {
     w->setParent(owner, flags);
     w->setGeometry(g);
     if (wasVisible) w->show();
+    UpdateOwnCaption();
+}
+
+void TForm::UpdateOwnCaption() {
+    auto* window = static_cast<FormWindow*>(widget_);
+    const detail::TFrameButtons b = FrameButtons();
+    const bool want = b.OwnCaption();
+    if (window && window->caption) window->caption->SetButtons(b);
+    if (!window || want == (window->caption != nullptr)) return;
+    if (want) {
+        // The window manager draws no frame around it.
+        frame_ = {};
+        window->caption = new CaptionStrip(window, this);
+        window->caption->SetText(ToQString(TControl::Caption()));
+        window->caption->SetButtons(b);
+        window->caption->show();
+    } else {
+        delete window->caption;
+        window->caption = nullptr;
+    }
+}
+
+QSize TForm::WindowClientSize() const {
+    auto* window = static_cast<FormWindow*>(widget_);
+    return QSize(std::max(1, window->width() - window->ExtraWidth()), std::max(1, window->height() - window->ExtraHeight()));
+}
+
+void TForm::KeepClientSize(const QSize& client) {
+    auto* window = static_cast<FormWindow*>(widget_);
+    ResizeWindow(client.width() + window->ExtraWidth(), client.height() + window->ExtraHeight());
+    LayoutWindow();
+}
+
+detail::TFrameButtons TForm::FrameButtons() const {
+    // The buttons come with the system menu; a dialog or tool window has none but the close box.
+    detail::TFrameButtons b;
+    b.titled = border_ != TBorderStyle::None;
+    b.sizable = UserSizable();
+    b.close = (icons_ & biSystemMenu) != 0;
+    const bool minMax = b.close && (border_ == TBorderStyle::Single || border_ == TBorderStyle::Sizeable ||
+                                    border_ == TBorderStyle::None);
+    b.minimize = minMax && (icons_ & biMinimize);
+    b.maximize = minMax && (icons_ & biMaximize);
+    return b;
+}
+
+bool TForm::Frameless() const {
+    return subWindow_ == nullptr && (border_ == TBorderStyle::None || FrameButtons().OwnCaption());
+}
+
+void TForm::ApplyDecorations() {
+    if (style_ != TFormStyle::MDIChild && widget_ && FrameButtons().CloseOnly()) detail::MarkAsToolbar(widget_);
 }
 
 void TForm::SetBorderStyle(TBorderStyle border) {
     if (border_ == border) return;
+    // The client area keeps its size whatever the window draws around it.
+    const QSize client = WindowClientSize();
     border_ = border;
     if (style_ != TFormStyle::MDIChild) ApplyWindowFlags();
-    ResizeWindow(widget_->width(), widget_->height());
+    KeepClientSize(client);
 }
 
 bool TForm::UserSizable() const {
@@ -257,72 +491,125 @@ bool TForm::UserSizable() const {
     return border_ == TBorderStyle::Sizeable || border_ == TBorderStyle::SizeToolWin;
 }
 
+namespace {
+
+// Lets a window take the size w x h. A form with a fixed border keeps the size the program gives it:
+// the user cannot drag its edges, while the program itself may still size it. Its limits are let go
+// only when its size changes: a window manager that saw them let go for a moment may keep the sizing
+// handle of a window it took for one that can be sized.
+void FreeSizeLimits(QWidget* window, bool fixed, int w, int h) {
+    if (fixed && window->minimumSize() == QSize(w, h) && window->maximumSize() == QSize(w, h)) return;
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+}  // namespace
+
 void TForm::ResizeWindow(int w, int h) {
-    // A form with a fixed border keeps the size the program gives it: the user cannot drag its edges,
-    // while the program itself may still size it.
-    widget_->setMinimumSize(0, 0);
-    widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    FreeSizeLimits(widget_, !UserSizable(), w, h);
     widget_->resize(w, h);
     if (!UserSizable()) widget_->setFixedSize(w, h);
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
+    const QSize client = WindowClientSize();
     icons_ = icons;
-    if (style_ != TFormStyle::MDIChild) ApplyWindowFlags();
+    if (style_ == TFormStyle::MDIChild) return;
+    ApplyWindowFlags();
+    KeepClientSize(client);
 }
 
 void TForm::ApplyCaption() {
     const QString title = ToQString(TControl::Caption());
     if (widget_) widget_->setWindowTitle(title);
+    if (auto* window = static_cast<FormWindow*>(widget_); window && window->caption) window->caption->SetText(title);
     if (subWindow_) subWindow_->setWindowTitle(title);
 }
 
 namespace {
 
-// Frame sizes seen on shown windows, per kind of border, for windows not shown yet (the window
-// manager adds the frame only when a window is mapped; without this, sizes saved with the frame would
-// grow by it at each start).
-struct FrameExtras {
-    int w = 0;
-    int h = 0;
-};
-
-FrameExtras& KnownFrame(bool tool) {
-    static FrameExtras normal, toolFrame;
-    return tool ? toolFrame : normal;
+// The frame last seen on a shown window, by kind of border: a window that the window manager has not
+// framed yet is placed as if it had it (the window manager frames a window only once it is mapped,
+// and a little later).
+TWindowFrame& KnownFrame(TBorderStyle border) {
+    static TWindowFrame frames[6];
+    return frames[std::min<size_t>(size_t(border), 5)];
 }
+
+// How long a shown window is watched for its frame: 20 ms ticks.
+constexpr int kFrameWatchTicks = 100;
 
 }  // namespace
 
-int TForm::FrameExtraW() const {
-    if (subWindow_) return subWindow_->width() - (widget_ ? widget_->width() : 0);
-    const bool tool = border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin;
-    if (!widget_->isVisible()) return KnownFrame(tool).w;
-    const int extra = widget_->frameGeometry().width() - widget_->width();
-    if (extra > 0) KnownFrame(tool).w = extra;
-    return extra;
+TWindowFrame TForm::FrameNow() const {
+    if (subWindow_ || !widget_ || !widget_->isVisible()) return {};
+    const QRect f = widget_->frameGeometry(), g = widget_->geometry();
+    TWindowFrame m{g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+    if (m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0) return {};
+    return m;
 }
 
-int TForm::FrameExtraH() const {
-    if (subWindow_) return subWindow_->height() - (widget_ ? widget_->height() : 0);
-    const bool tool = border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin;
-    if (!widget_->isVisible()) return KnownFrame(tool).h;
-    const int extra = widget_->frameGeometry().height() - widget_->height();
-    if (extra > 0) KnownFrame(tool).h = extra;
-    return extra;
+void TForm::FollowFrame() const {
+    const TWindowFrame now = FrameNow();
+    if (now == TWindowFrame{}) {
+        // Neither framed nor placed yet: its outer size is the one it will have once framed as the
+        // windows of its kind are.
+        if (!framed_ && !placed_ && !Frameless()) frame_ = KnownFrame(border_);
+        return;
+    }
+    KnownFrame(border_) = now;
+    if (framed_ && now == frame_) return;
+    const TWindowFrame was = frame_;
+    frame_ = now;
+    framed_ = true;
+    if (now == was) return;
+    // The window was placed with another frame: the outer rectangle stays where it was put, and so
+    // does its size unless the program gave the client area's.
+    const QRect g = widget_->geometry();
+    int w = g.width(), h = g.height();
+    if (outerSize_) {
+        w = std::max(1, w + was.left + was.right - now.left - now.right);
+        h = std::max(1, h + was.top + was.bottom - now.top - now.bottom);
+    }
+    const_cast<TForm*>(this)->PlaceWindow(g.x() - was.left + now.left, g.y() - was.top + now.top, w, h);
+}
+
+void TForm::WatchFrame() {
+    if (subWindow_ || Frameless() || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    const bool running = frameWatchTicks_ > 0;
+    frameWatchTicks_ = kFrameWatchTicks;
+    if (running) return;
+    auto* timer = new QTimer(widget_);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
+        FollowFrame();
+        if (--frameWatchTicks_ <= 0 || !(FrameNow() == TWindowFrame{}) || !widget_->isVisible()) {
+            frameWatchTicks_ = 0;
+            timer->deleteLater();
+        }
+    });
+    timer->start();
 }
 
 int TForm::Left() const {
-    return subWindow_ ? subWindow_->x() : widget_->frameGeometry().x();
+    if (subWindow_) return subWindow_->x();
+    FollowFrame();
+    return widget_->geometry().x() - frame_.left;
 }
 int TForm::Top() const {
-    return subWindow_ ? subWindow_->y() : widget_->frameGeometry().y();
+    if (subWindow_) return subWindow_->y();
+    FollowFrame();
+    return widget_->geometry().y() - frame_.top;
 }
 int TForm::Width() const {
-    return subWindow_ ? subWindow_->width() : widget_->width() + FrameExtraW();
+    if (subWindow_) return subWindow_->width();
+    FollowFrame();
+    return widget_->width() + frame_.left + frame_.right;
 }
 int TForm::Height() const {
-    return subWindow_ ? subWindow_->height() : widget_->height() + FrameExtraH();
+    if (subWindow_) return subWindow_->height();
+    FollowFrame();
+    return widget_->height() + frame_.top + frame_.bottom;
 }
 int TForm::ClientWidth() const {
     return client_ ? client_->width() : 0;
@@ -331,23 +618,50 @@ int TForm::ClientHeight() const {
     return client_ ? client_->height() : 0;
 }
 
+void TForm::PlaceWindow(int left, int top, int w, int h) {
+    FreeSizeLimits(widget_, !UserSizable(), w, h);
+    widget_->setGeometry(left, top, w, h);
+    if (!UserSizable()) widget_->setFixedSize(w, h);
+    LayoutWindow();
+}
+
+void TForm::MoveWindow(int left, int top) {
+    if (!framed_ && !Frameless()) frame_ = KnownFrame(border_);
+    placed_ = true;
+    PlaceWindow(left + frame_.left, top + frame_.top, widget_->width(), widget_->height());
+}
+
 void TForm::SetBounds(int left, int top, int width, int height) {
+    // At the size it has already, a move: the client area keeps its size, as when Left or Top is set.
+    if (!subWindow_ && width == Width() && height == Height()) {
+        MoveWindow(left, top);
+        return;
+    }
+    SetFrameBounds(left, top, width, height);
+}
+
+void TForm::SetFrameBounds(int left, int top, int width, int height) {
     if (subWindow_) {
         subWindow_->setGeometry(left, top, std::max(width, 1), std::max(height, 1));
         return;
     }
-    widget_->move(left, top);
-    ResizeWindow(std::max(1, width - FrameExtraW()), std::max(1, height - FrameExtraH()));
-    LayoutWindow();
+    // Not framed yet: placed as if it had the frame its kind has had.
+    if (!framed_ && !Frameless()) frame_ = KnownFrame(border_);
+    placed_ = true;
+    const TWindowFrame f = frame_;
+    outerSize_ = true;
+    PlaceWindow(left + f.left, top + f.top, std::max(1, width - f.left - f.right),
+                std::max(1, height - f.top - f.bottom));
 }
 
 void TForm::SetClientSize(int w, int h) {
     auto* window = static_cast<FormWindow*>(widget_);
+    outerSize_ = false;
     if (subWindow_) {
         const int dw = w - ClientWidth(), dh = h - ClientHeight();
         subWindow_->resize(subWindow_->width() + dw, subWindow_->height() + dh);
     }
-    ResizeWindow(std::max(1, w), std::max(1, h + window->MenuHeight()));
+    ResizeWindow(std::max(1, w + window->ExtraWidth()), std::max(1, h + window->ExtraHeight()));
     LayoutWindow();
 }
 
@@ -365,7 +679,7 @@ void TForm::SetMenu(TMainMenu* menu) {
         menu->MenuBar()->setParent(widget_);
         menu->MenuBar()->show();
         auto* window = static_cast<FormWindow*>(widget_);
-        ResizeWindow(window->width(), ch + window->MenuHeight());
+        ResizeWindow(window->width(), ch + window->ExtraHeight());
     }
     LayoutWindow();
 }
@@ -394,7 +708,7 @@ void TForm::PlaceAtShow() {
         TForm* main = Application().MainForm();
         if (position_ == TPosition::MainFormCenter && main && main != this && main->Visible())
             area = main->WindowWidget()->frameGeometry();
-        widget_->move(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2);
+        MoveWindow(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2);
     }
 }
 
@@ -482,6 +796,9 @@ void TForm::Close() {
 }
 
 void TForm::HandleCloseRequest() {
+    // A window without a close button cannot be closed from its frame either (the window manager may
+    // still offer it a way).
+    if (style_ != TFormStyle::MDIChild && !FrameButtons().close) return;
     Close();
 }
 
@@ -528,6 +845,8 @@ int TForm::ShowModal() {
 
 void TForm::HandleShown(bool shown) {
     if (shown) {
+        ApplyDecorations();
+        WatchFrame();
         SetVisibleState(true);
         LayoutWindow();
         Fire(OnShow, this);

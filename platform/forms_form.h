@@ -12,8 +12,13 @@
 
 class QWidget;
 class QMdiArea;
+class QSize;
 
 namespace platform {
+
+namespace detail {
+struct TFrameButtons;
+}
 
 class TMainMenu;
 class TMenuItem;
@@ -46,6 +51,12 @@ constexpr TBorderIcons biSystemMenu = 1;
 constexpr TBorderIcons biMinimize = 2;
 constexpr TBorderIcons biMaximize = 4;
 
+// The width of a window manager's frame on each side of a window.
+struct TWindowFrame {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const TWindowFrame&) const = default;
+};
+
 class TForm : public TWinControl {
 public:
     // className is the form's class name ("TFormLayer"), the key of the registry of live forms.
@@ -64,12 +75,19 @@ public:
 
     std::string Caption() const override { return TControl::Caption(); }
 
-    // Outer frame in screen pixels (a document window: relative to the frame's workspace).
+    // Outer frame in screen pixels (a document window: relative to the frame's workspace), the window
+    // manager's frame included, in every read and write and whether or not the window has been shown:
+    // a window placed before the window manager has framed it is placed as if it had the frame last
+    // seen on a window of its kind, and placed again when its own frame comes, so that its outer
+    // rectangle stays where it was put (or, after SetClientSize, its client area keeps its size).
     int Left() const override;
     int Top() const override;
     int Width() const override;
     int Height() const override;
+    // At the size the form has already, a move that keeps the client area's size.
     void SetBounds(int left, int top, int width, int height) override;
+    // The outer rectangle given exactly, whatever the form's size now (a placement read back).
+    void SetFrameBounds(int left, int top, int width, int height);
     int ClientWidth() const override;
     int ClientHeight() const override;
     void SetClientWidth(int w) { SetClientSize(w, ClientHeight()); }
@@ -83,6 +101,11 @@ public:
     void SetBorderStyle(TBorderStyle border);
     void SetBorderIcons(TBorderIcons icons);
     void SetFormPosition(TPosition position) { position_ = position; }
+    // Whether the window manager's frame of this window has been seen (a shown window, on a desktop
+    // whose window manager draws frames), or the window has none.
+    bool FrameSeen() const { return framed_ || Frameless(); }
+    // Whether the window manager draws no frame around the window (see FrameButtons).
+    bool Frameless() const;
     TWindowState WindowState() const;
     void SetWindowState(TWindowState state);
 
@@ -134,6 +157,7 @@ public:
     // Platform side: the close box, activation, showing.
     void HandleCloseRequest();
     void HandleShown(bool shown);
+    void HandleMoved() const { FollowFrame(); }
     void HandleActivation(bool active);
     // Enter and Escape in a form: the focused or default button, or the cancel button. Answers whether
     // a button took the key.
@@ -149,14 +173,42 @@ private:
     void PlaceAtShow();
     // Sizes the toolkit window, keeping a fixed-border form at that size for the user.
     void ResizeWindow(int w, int h);
-    int FrameExtraW() const;
-    int FrameExtraH() const;
+    // Moves the outer frame, the client area keeping its size.
+    void MoveWindow(int left, int top);
+    // Puts the toolkit window's client rectangle (the window without the window manager's frame).
+    void PlaceWindow(int left, int top, int w, int h);
+    // The frame the window manager draws around the window now: none while it draws none (a hidden
+    // window, one not mapped yet, a desktop without frames).
+    TWindowFrame FrameNow() const;
+    // Takes the window's frame once the window manager has drawn it, placing the window again when
+    // it differs from the frame assumed so far.
+    void FollowFrame() const;
+    // Watches a shown window until its frame comes.
+    void WatchFrame();
+    // The frame and its buttons as the border style and border icons give them.
+    detail::TFrameButtons FrameButtons() const;
+    // Tells the window manager of a window with the close button alone that it is a toolbar.
+    void ApplyDecorations();
+    // Gives the form a caption of its own, or takes it away, as its frame asks (see FrameButtons).
+    void UpdateOwnCaption();
+    // The client area's size as the window's size gives it, and the window sized to give the client
+    // area that size again (after what the window draws around it changed).
+    QSize WindowClientSize() const;
+    void KeepClientSize(const QSize& client);
 
     std::string className_;
     uint64_t serial_ = 0;
     TFormStyle style_;
     TBorderStyle border_;
     TBorderIcons icons_ = biSystemMenu | biMinimize | biMaximize;
+    // The frame the window's place was worked out with, whether it has been seen on this window,
+    // whether the window has been placed, and whether the size last given was the outer one
+    // (SetBounds) rather than the client area's.
+    mutable TWindowFrame frame_;
+    mutable bool framed_ = false;
+    bool placed_ = false;
+    bool outerSize_ = false;
+    int frameWatchTicks_ = 0;
     TPosition position_ = TPosition::Designed;
     QWidget* client_ = nullptr;
     QWidget* subWindow_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/qt_application.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -18,6 +19,7 @@
 #include "platform/input_text_field.h"
 #include "platform/input_virtual_keys.h"
 #include "platform/qt_hosts.h"
+#include "platform/qt_window_frame.h"
 
 namespace platform::detail {
 
@@ -228,7 +230,13 @@ bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
                 ReseedModifiers();
                 break;
             case QEvent::Show:
-                if (receiver->isWidgetType()) WindowShowing(static_cast<QWidget*>(receiver));
+                if (receiver->isWidgetType()) {
+                    auto* w = static_cast<QWidget*>(receiver);
+                    WindowShowing(w);
+                    // The toolkit's own dialogs (message boxes, file, colour and print dialogs) have
+                    // the close button alone in their title bar, as the forms' dialogs do.
+                    if (w->isWindow() && qobject_cast<QDialog*>(w) && !ControlOf(w)) MarkAsToolbar(w);
+                }
                 break;
             case QEvent::WindowActivate:
             case QEvent::Hide:

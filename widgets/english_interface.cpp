@@ -10,6 +10,7 @@
 #include "platform/forms_form.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_status_bar.h"
+#include "platform/toolkit_language.h"
 #include "widgets/wait_cursor.h"
 
 namespace tavu {
@@ -269,6 +270,7 @@ void ApplyEnglishInterface() {
     ForgetClosedWindows();
     ApplyEnglishItemLists();
     for (TForm* form : FormsInOrder()) SwitchToEnglish(form);
+    SetToolkitLanguage(TToolkitLanguage::English);
 }
 
 void ApplyJapaneseInterface() {
@@ -278,6 +280,7 @@ void ApplyJapaneseInterface() {
         auto it = Registry().kept.find(form->Serial());
         if (it != Registry().kept.end()) RestoreWindow(form, it->second);
     }
+    SetToolkitLanguage(TToolkitLanguage::Japanese);
 }
 
 void ApplyInterfaceLanguage(TForm* form) {

@@ -15,11 +15,16 @@ bool LoadToolWindowPlacement(const CConfigFile* config, const std::string& secti
     *visibleFlag = true;
     int32_t top = form->Top(), width = form->Width(), height = form->Height();
     config->GetNum(section, "Top", top);
+    // The stored size is the outer one, frame included; a window whose size is not kept is moved.
+    bool hasSize = false;
     if (sized) {
-        config->GetNum(section, "Width", width);
-        config->GetNum(section, "Height", height);
+        hasSize = config->GetNum(section, "Width", width);
+        hasSize = config->GetNum(section, "Height", height) || hasSize;
     }
-    form->SetBounds(left, top, width, height);
+    if (hasSize)
+        form->SetFrameBounds(left, top, width, height);
+    else
+        form->SetBounds(left, top, form->Width(), form->Height());
     bool visible = true;
     if (config->GetBool(section, "Visible", visible)) *visibleFlag = visible;
     if (*visibleFlag) form->Show();

@@ -168,6 +168,8 @@ TFormLayer::~TFormLayer() {
     OnResize = nullptr;
     OnPaint = nullptr;
     list.reset();
+    // The hooks let go of their controls before the controls go.
+    for (CHookMessage& hook : hooks) hook.Release();
     DestroyComponents();
 }
 
