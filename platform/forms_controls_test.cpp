@@ -287,8 +287,6 @@ TEST_F(ControlsTest, MemoScrollBarsShowAsAskedWhateverTheText) {
     EXPECT_EQ(shown(), std::make_pair(false, false));
 }
 
-}  // namespace
-
 // Six tabs in a narrow page control fitted to its width: each tab lies whole inside the bar, with room
 // for its whole caption, and no scroll arrows appear.
 TEST_F(ControlsTest, TabsFittedToTheWidthShowEveryCaptionWhole) {
@@ -319,3 +317,5 @@ TEST_F(ControlsTest, TabsFittedToTheWidthShowEveryCaptionWhole) {
         }
     }
 }
+
+}  // namespace
