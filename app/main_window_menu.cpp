@@ -101,8 +101,11 @@ void TMainForm::WindowItemClick(TObject*) {
         if (active && i < MDIChildCount()) {
             auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
             Item("MDIChildSepalate")->SetVisible(true);
-            item->SetCaption("&" + std::to_string(i + 1) + " " +
-                             (child && child->document ? child->document->GetName() : std::string()));
+            std::string caption = "&";
+            caption += std::to_string(i + 1);
+            caption += ' ';
+            if (child && child->document) caption += child->document->GetName();
+            item->SetCaption(caption);
             item->SetChecked(child == active);
             item->SetVisible(true);
         }
