@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace platform {
@@ -29,7 +30,12 @@ QTranslator* JapaneseTexts() {
 
 void SetToolkitLanguage(TToolkitLanguage language) {
     if (!QCoreApplication::instance() || language == gLanguage) return;
+    // Dates, sizes and file kinds in the toolkit's dialogs follow the language too; English gives
+    // back the locale the program started with.
+    static const QLocale startLocale;
     gLanguage = language;
+    QLocale::setDefault(language == TToolkitLanguage::Japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
+                                                               : startLocale);
     QTranslator* japanese = JapaneseTexts();
     if (!japanese) return;
     if (language == TToolkitLanguage::Japanese)
