@@ -3,7 +3,7 @@
 //                            (bench/speed_table.cpp) and prints the table at the end: each row's
 //                            ratio of ours to its peer beside the aim.
 //   --memory-side=<side>     the child process of the memory benchmark (memory_bench.cpp).
-//   --open-side=<spec>       the child process of the first-open benchmark (open_page_bench.cpp),
+//   --open-side=<order>      the child process of the first-open benchmark (open_page_bench.cpp),
 //                            which keeps the memory settings the program runs with.
 // Before anything starts ImageMagick, it gets a policy with the limits a page needs
 // (magick_policy.h). Memory freed by either side is kept by the process for the next run rather

@@ -394,8 +394,8 @@ BENCHMARK(BM_WarmOpenPagePsd)->Apply(WarmOpenArgs);
 
 namespace tavu::bench {
 
-int RunOpenSide(const std::string& spec) {
-    std::istringstream in(spec);
+int RunOpenSide(const std::string& order) {
+    std::istringstream in(order);
     std::string side, threads, grey, path;
     if (!std::getline(in, side, ',') || !std::getline(in, threads, ',') || !std::getline(in, grey, ',') ||
         !std::getline(in, path))

@@ -11,7 +11,7 @@ namespace tavu::bench {
 // <side> is "ours" (the open front end, to the first paint of the new window) or "vips" (libvips
 // decoding the file into memory); <threads> is 1 for one thread, 0 for the side's default; <grey> is
 // 1 for a PSD that asks whether to drop the colours of its grey layer (the answer keeps them). Answers
-// the process's exit code (2 for a spec it cannot read, 1 for an open that failed).
-int RunOpenSide(const std::string& spec);
+// the process's exit code (2 for an order it cannot read, 1 for an open that failed).
+int RunOpenSide(const std::string& order);
 
 }  // namespace tavu::bench
