@@ -169,7 +169,11 @@ int32_t GetWorkerThreadCount() {
     return Pool().Count();
 }
 
-int32_t ProgramWorkerThreadCount() { return std::clamp(platform::UsableProcessorCount(), 1, 8); }
+int32_t ProgramWorkerThreadCount() {
+    // Read once: the filters ask at every pass, and the processors a run may use stay as they are.
+    static const int32_t count = std::clamp(platform::UsableProcessorCount(), 1, 8);
+    return count;
+}
 
 void ParallelFor(int32_t count, const std::function<void(int32_t)>& body) {
     Pool().Run(count, body, nullptr);
