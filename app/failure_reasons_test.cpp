@@ -21,6 +21,7 @@
 #include "formats/native/vector_layer_file.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/layers/form_object.h"
+#include "platform/forms_list_box.h"
 #include "platform/services_drop_files.h"
 #include "platform/test_tools.h"
 #include "scene3d/mqo_mesh_reader.h"

@@ -24,7 +24,6 @@
 #include "formats/native/svk_test_util.h"
 #include "formats/native/svl_document.h"
 #include "formats/native/vector_layer_file.h"
-#include "image/child_memory_test_util.h"
 #include "panels/brushes/palette_file.h"
 #include "panels/layers/form_object.h"
 #include "platform/clipboard.h"
@@ -32,6 +31,7 @@
 #include "platform/test_tools.h"
 #include "shortcuts/shortcut_file.h"
 #include "shortcuts/shortcut_table.h"
+#include "support/child_room_test_util.h"
 #include "support/clipboard_xml.h"
 #include "support/config_file.h"
 #include "support/manga_styles.h"
@@ -211,7 +211,7 @@ TEST(HostileXml, EveryReaderRefusesFilesNestedAttributedOrListedBeyondItsLimits)
     for (const THostileBody& hostile : HostileBodies()) {
         for (const TReader& reader : Readers()) {
             const std::string what = std::string(reader.name) + " with " + hostile.what;
-            const TChildRun run = RunInChildMeasured([&] { return reader.run(dir.Path(), hostile); });
+            const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] { return reader.run(dir.Path(), hostile); });
             ASSERT_TRUE(run.ran) << what;
             EXPECT_TRUE(run.result) << what;
             EXPECT_LT(run.peakGrowthMb, kHostileXmlMb) << what;

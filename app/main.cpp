@@ -13,6 +13,7 @@
 #include "platform/app_application.h"
 #include "platform/app_single_instance.h"
 #include "platform/display_probe.h"
+#include "platform/memory_room.h"
 #include "widgets/engine_hooks.h"
 #include "widgets/message_box.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
                      reason.c_str());
         return 1;
     }
+    platform::KeepHeapWithinAddressLimit();
     tavu::DetectCpuLevel(&tavu::GetRuntimeInfo().cpuLevel);
     platform::TApplication& app = platform::Application();
     app.Initialize(argc, argv);

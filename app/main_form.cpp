@@ -8,6 +8,7 @@
 #include "panels/layers/layer_panels.h"
 #include "panels/layers/object_panel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/default_cursor_picture.h"
@@ -494,6 +495,12 @@ void TMainForm::ProgressBegin() {
 
 void TMainForm::ProgressEnd() {
     tavu::ProgressEnd();
+}
+
+int64_t TMainForm::DocumentWindowBytes() {
+    // A document window draws its view into a picture of its own, at most as large as the main
+    // window's client area.
+    return int64_t(std::max(ClientWidth(), 1)) * std::max(ClientHeight(), 1) * 4;
 }
 
 void TMainForm::RefreshStatusTexts() {

@@ -217,6 +217,7 @@ public:
     void SetLastOpenFile(const std::string& path) override { lastOpenFile = path; }
     void ProgressBegin() override;
     void ProgressEnd() override;
+    int64_t DocumentWindowBytes() override;
     void RefreshAfterCommand();
     bool ReinitTablet();
 

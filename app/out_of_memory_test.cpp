@@ -313,10 +313,9 @@ std::vector<uint8_t> GreyDib(int32_t w, int32_t h) {
     return block;
 }
 
-// A picture whose document would take more than the program can still have (here 1.5 GB) is
-// refused from its header, with the memory it needs; one within that, but beyond what operator new
-// hands out, runs out on its way, and the size of the picture that could not be made comes with the
-// message. Neither leaves a window behind.
+// A picture whose document, with the window it opens in, would take more than the program can
+// still have (here 1.5 GB, and 93 MB) is refused from its header with the memory it needs, before
+// any of it is made; no window is left behind.
 TEST_F(OutOfMemory, OpeningAHugePicture) {
     RunInChild([this] {
         OpenWork();
@@ -332,11 +331,13 @@ TEST_F(OutOfMemory, OpeningAHugePicture) {
                 main_->ChooseMenuItem("FileOpenItem");
             };
         };
-        return FailsWhole("File > Open of 32760 x 32760", {16 * kMB, 64 * kMB}, open(huge),
-                          NotEnoughMemoryBytesText(PictureHoldBytes({32760, 32760, 8, true, 0})) +
-                              "\n\nOpening the picture needs more than the program can still have") +
-               FailsWhole("File > Open of 8192 x 8192", {16 * kMB, 64 * kMB}, open(large),
-                          "Not enough memory\n\n256 MB");
+        const int64_t window = main_->DocumentWindowBytes();
+        auto refusal = [window](int32_t side) {
+            return NotEnoughMemoryBytesText(PictureHoldBytes({side, side, 8, true, 0}) + window) +
+                   "\n\nOpening the picture needs more than the program can still have";
+        };
+        return FailsWhole("File > Open of 32760 x 32760", {16 * kMB, 64 * kMB}, open(huge), refusal(32760)) +
+               FailsWhole("File > Open of 8192 x 8192", {16 * kMB, 64 * kMB}, open(large), refusal(8192));
     });
 }
 

@@ -3,6 +3,8 @@
 //                            (bench/speed_table.cpp) and prints the table at the end: each row's
 //                            ratio of ours to its peer beside the aim.
 //   --memory-side=<side>     the child process of the memory benchmark (memory_bench.cpp).
+//   --weigh-side=<path>      the child process of the open weighing benchmark
+//                            (document_weight_bench.cpp).
 //   --open-side=<order>      the child process of the first-open benchmark (open_page_bench.cpp),
 //                            which keeps the memory settings the program runs with.
 // Before anything starts ImageMagick, it gets a policy with the limits a page needs
@@ -24,6 +26,7 @@
 #include "bench/memory_side.h"
 #include "bench/open_side.h"
 #include "bench/speed_table.h"
+#include "bench/weigh_side.h"
 
 namespace {
 
@@ -82,6 +85,10 @@ int main(int argc, char** argv) {
     const char* kSide = "--memory-side=";
     if (argc >= 2 && std::strncmp(argv[1], kSide, std::strlen(kSide)) == 0)
         return tavu::bench::RunMemorySide(argv[1] + std::strlen(kSide));
+
+    const char* kWeighSide = "--weigh-side=";
+    if (argc >= 2 && std::strncmp(argv[1], kWeighSide, std::strlen(kWeighSide)) == 0)
+        return tavu::bench::RunWeighSide(argv[1] + std::strlen(kWeighSide));
 
     tavu::bench::InstallMagickPolicy();
 #ifdef SORVEL_HAVE_VIPS

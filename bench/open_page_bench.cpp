@@ -47,6 +47,7 @@
 #include "app/main_form.h"
 #include "app/progress_window.h"
 #include "app/start_forms.h"
+#include "bench/bench_main_window.h"
 #include "bench/comic_page.h"
 #include "bench/dense_pages.h"
 #include "bench/open_side.h"
@@ -87,20 +88,7 @@ enum EFormat { kPng = 0, kJpeg = 1, kTiff = 2, kPsd = 3 };
 
 // The main window with its tool windows, made once, its settings in a folder of its own.
 TMainForm* MainWindow() {
-    static TMainForm* main = [] {
-        platform::EnsureTestApp();
-        const std::string folder = platform::GetPrivateTempFolder() + "open_bench_settings/";
-        std::system(("mkdir -p '" + folder + "'").c_str());
-        std::ofstream(folder + "config.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Sorvel/>";
-        TMainForm::SetProgramFolderForTesting(folder);
-        InstallProgressWindow();
-        InstallEngineHooks();
-        TMainForm* form = CreateStartForms();
-        form->SetBounds(0, 0, 1600, 1000);
-        form->Show();
-        platform::test::Pump();
-        return form;
-    }();
+    static TMainForm* main = tavu::bench::MakeBenchMainWindow("open_bench_settings");
     return main;
 }
 

@@ -9,8 +9,8 @@
 
 #include "brush/default_patterns.h"
 #include "image/bmp24_writer.h"
-#include "image/child_memory_test_util.h"
 #include "platform/test_memory_limit.h"
+#include "support/child_room_test_util.h"
 #include "support/textcode/sjis_utf8.h"
 
 using namespace tavu;
@@ -275,7 +275,7 @@ TEST(PatternLibrary, PatternsLargerThanTheLimitAreRefusedFromTheHeader) {
     Put32(bomb, 30, 1);  // run-length 8 bits
     ASSERT_EQ(bomb.size(), 1094u);
     WriteBytes(lib.root + "bomb.bmp", bomb);
-    const TChildRun run = RunInChildMeasured([&] {
+    const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
         CImage32 colour;
         CImage1 p1;
         CImage8 p8;
@@ -303,7 +303,7 @@ TEST(PatternLibrary, PatternsLargerThanTheLimitAreRefusedFromTheHeader) {
     // pattern of 4096 x 4096 is read as ink (16 MB), and not as colour (64 MB).
     const std::vector<uint8_t> row(4096, 0x80);
     WriteBytes(lib.root + "large.bmp", Bmp(4096, 4096, 8, grey, std::vector<std::vector<uint8_t>>(4096, row)));
-    const TChildRun room = RunInChildMeasured([&] {
+    const TChildRun room = RunInChildWithRoom(kChildTestRoom, [&] {
         if (!platform::test::LimitAddressSpace(int64_t(72) << 20)) return false;
         CImage32 colour;
         CImage8 p8;

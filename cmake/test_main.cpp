@@ -10,6 +10,8 @@
 #include <new>
 
 #include "cmake/test_setup.h"
+#include "platform/memory_advice.h"
+#include "platform/memory_room.h"
 #include "platform/test_memory_limit.h"
 
 extern "C" {
@@ -24,24 +26,67 @@ const char* __lsan_default_suppressions() {
 }
 }
 
+// The test programs of the folders below platform/ link none of it; where the program's memory
+// services are linked, the counts reach them.
+namespace platform {
+__attribute__((weak)) void SetSystemBlockCount(TSystemBlockCount count);
+__attribute__((weak)) void SetProcessRoomLimit(int64_t (*room)());
+}  // namespace platform
+
 namespace {
 
 std::atomic<int64_t> gAllocated{0};
+// The most gAllocated came to since the peak was last reset.
+std::atomic<int64_t> gPeak{0};
 // The most operator new may hold; 0 is no limit.
 std::atomic<int64_t> gCeiling{0};
+
+void Count(int64_t bytes) {
+    const int64_t now = gAllocated.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    int64_t peak = gPeak.load(std::memory_order_relaxed);
+    while (now > peak && !gPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+bool Fits(int64_t bytes) {
+    const int64_t ceiling = gCeiling.load(std::memory_order_relaxed);
+    return ceiling <= 0 || gAllocated.load(std::memory_order_relaxed) + bytes <= ceiling;
+}
+
+// Blocks the program maps straight from the system (the large blocks tiles are carved from) count
+// as operator new's do.
+bool TakeSystemBlock(size_t bytes) {
+    if (!Fits(int64_t(bytes))) return false;
+    Count(int64_t(bytes));
+    return true;
+}
+
+void GiveSystemBlock(size_t bytes) { gAllocated.fetch_sub(int64_t(bytes), std::memory_order_relaxed); }
+
+// Under a ceiling the program weighs its work against what the ceiling leaves, as against a
+// machine of that size.
+int64_t RoomUnderCeiling() {
+    const int64_t ceiling = gCeiling.load(std::memory_order_relaxed);
+    return ceiling > 0 ? ceiling - gAllocated.load(std::memory_order_relaxed) : INT64_MAX;
+}
+
+[[maybe_unused]] const bool gHooked = [] {
+    if (platform::SetSystemBlockCount) platform::SetSystemBlockCount({&TakeSystemBlock, &GiveSystemBlock});
+    if (platform::SetProcessRoomLimit) platform::SetProcessRoomLimit(&RoomUnderCeiling);
+    return true;
+}();
 
 // Null when the request would go beyond the limit.
 void* Allocate(std::size_t size, std::size_t alignment) {
     if (size == 0) size = 1;
-    const int64_t ceiling = gCeiling.load(std::memory_order_relaxed);
-    if (ceiling > 0 && gAllocated.load(std::memory_order_relaxed) + int64_t(size) > ceiling) return nullptr;
+    if (!Fits(int64_t(size))) return nullptr;
     void* p = nullptr;
     if (alignment <= alignof(std::max_align_t)) {
         p = std::malloc(size);
     } else if (posix_memalign(&p, alignment, size) != 0) {
         p = nullptr;
     }
-    if (p) gAllocated.fetch_add(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+    if (p) Count(int64_t(malloc_usable_size(p)));
     return p;
 }
 
@@ -107,6 +152,10 @@ void LimitAllocations(int64_t more) {
 }
 
 int64_t AllocatedBytes() { return gAllocated.load(); }
+
+void ResetPeakAllocated() { gPeak.store(gAllocated.load()); }
+
+int64_t PeakAllocatedBytes() { return gPeak.load(); }
 
 bool LimitAddressSpace(int64_t more) {
     // The first figure of statm is the size of the address space in pages.

@@ -8,6 +8,8 @@
 #include "commands/canvas_dialogs.h"
 #include "commands/command_context.h"
 #include "commands/command_host.h"
+#include "document/document_growth.h"
+#include "document/manga_engine_packed.h"
 #include "document/manga_undo.h"
 #include "image/blt_info.h"
 #include "image/progress_display.h"
@@ -40,6 +42,20 @@ bool ConfirmEnlargement(CCommandHost& host, const CMangaEngine* doc, int32_t w, 
 // The switch that lets the canvas draw the selection's outline.
 void SetAnts(CMangaEngine* doc, bool on) {
     if (doc->system) doc->system->selectOutline = on ? 1 : 0;
+}
+
+// The undo step of a change of the canvas to w x h, recorded only when the document will fit the
+// memory the program can still have as it becomes, the step's snapshot taken; otherwise false, the
+// user told, nothing changed.
+bool AllowCanvasChange(CMangaEvent& controller, CMangaEngine* doc, int32_t w, int32_t h, double areaScale,
+                       const char* caption) {
+    std::unique_ptr<CMangaEnginePacked> snapshot;
+    if (controller.undo) snapshot = CMangaUndo::PackDocument(*doc);
+    int64_t largest = 0;
+    const int64_t after = DocumentHeldBytesAt(*doc, w, h, areaScale, &largest);
+    if (!AllowDocumentGrowth(*doc, after - DocumentHeldBytes(*doc), largest, w, h)) return false;
+    if (controller.undo) controller.undo->PushDocument(std::move(snapshot), caption);
+    return true;
 }
 
 }  // namespace
@@ -76,7 +92,8 @@ void ApplyResolution(CCommandHost& host, CMangaEvent& controller, double width, 
     if ((w != doc->width || h != doc->height) && !declined) {
         {
             CWaitCursorScope wait;
-            if (controller.undo) controller.undo->PushDocument(doc, "Resolution");
+            const double scale = double(w) * double(h) / (double(doc->width) * double(doc->height));
+            if (!AllowCanvasChange(controller, doc, w, h, scale, "Resolution")) return;
             doc->SetDpi(dpi);
         }
         {
@@ -114,7 +131,7 @@ void ApplyCanvasSize(CCommandHost& host, CMangaEvent& controller, double width, 
     if (!ConfirmEnlargement(host, doc, w, h)) return;
     {
         CWaitCursorScope wait;
-        if (controller.undo) controller.undo->PushDocument(doc, "Resize");
+        if (!AllowCanvasChange(controller, doc, w, h, 1.0, "Resize")) return;
     }
     {
         CProgressScope progress(false);

@@ -4,11 +4,11 @@
 #include "commands/command_test_util.h"
 #include "document/event_flags.h"
 #include "document/picture_weight.h"
-#include "image/child_memory_test_util.h"
 #include "image/picture_limits.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
 #include "platform/services_message_box.h"
+#include "support/child_room_test_util.h"
 #include "support/manga_system.h"
 #include "support/memory_budget.h"
 
@@ -236,7 +236,7 @@ TEST(Clipboard, RunLengthBitmapsFarLargerThanTheirStreamAreRefused) {
         return dib;
     };
     const std::vector<uint8_t> bomb = runLength(32760, {255, 1, 255, 1, 0, 1});
-    const TChildRun run = RunInChildMeasured([&] {
+    const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
         CImage32 image32;
         CImage8 image8;
         CImage1 image1;

@@ -1,5 +1,6 @@
 #include "commands/layer_commands.h"
 
+#include "document/document_growth.h"
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
@@ -47,6 +48,8 @@ CMangaLayer* EditableActiveLayer(const CMangaEngine* doc) {
 
 uint32_t AddLayerCommand(CMangaEngine* doc, CMangaUndo* undo, CMangaView* view, uint8_t kind) {
     if (!doc || kind > CMangaLayer::kKindVector) return 0;
+    // A new layer is made to be painted: there must be room for it painted whole.
+    if (!AllowDocumentGrowth(*doc, FullLayerBytes(kind, doc->width, doc->height), 0)) return 0;
     int32_t index = 0;
     CMangaLayer* layer = nullptr;
     switch (kind) {
@@ -70,6 +73,7 @@ uint32_t AddLayerCommand(CMangaEngine* doc, CMangaUndo* undo, CMangaView* view, 
 
 uint32_t CopyLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
     if (!ActiveLayerOf(doc)) return 0;
+    if (!AllowDocumentGrowth(*doc, LayerHeldBytes(*doc->GetActiveLayer()), 0)) return 0;
     CWaitCursorScope wait;
     int32_t index = 0;
     if (!doc->CopyLayer(&index)) return 0;
@@ -83,6 +87,9 @@ uint32_t CopyLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
 uint32_t RasterizeLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
     CMangaLayer* source = ActiveLayerOf(doc);
     if (!source || !source->IsVector()) return 0;
+    // The objects are drawn into a grid of their own first, then copied into the new layer.
+    const int64_t full = FullLayerBytes(CMangaLayer::kKind32, doc->width, doc->height);
+    if (!AllowDocumentGrowth(*doc, full, DocumentPassingBytes(doc->width, doc->height))) return 0;
     CImageTile32 grid;
     {
         CWaitCursorScope wait;

@@ -6,7 +6,9 @@
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
 #include "commands/command_texts.h"
+#include "document/document_growth.h"
 #include "document/event_flags.h"
+#include "document/layer_memory.h"
 #include "document/manga_undo.h"
 #include "formats/images/picture_failure.h"
 #include "image/blt_info.h"
@@ -91,8 +93,18 @@ uint32_t PasteInto(CMangaEvent& controller, const TPicture& picture, const std::
         NotifyVectorLayerChanged(&controller, layer, object);
         return 0;
     }
+    const int64_t gridWidth = std::max(picture.width + x, doc->width);
+    const int64_t gridHeight = std::max(picture.height + y, doc->height);
+    // The new layer holds the tiles the picture touches, with their levels.
+    const uint8_t kind = TGrid::kBitsPerPixel == 32  ? CMangaLayer::kKind32
+                         : TGrid::kBitsPerPixel == 8 ? CMangaLayer::kKind8
+                                                     : CMangaLayer::kKind1;
+    const int64_t across = ((x + picture.width - 1) >> 7) - (x >> 7) + 1;
+    const int64_t down = ((y + picture.height - 1) >> 7) - (y >> 7) + 1;
+    if (!AllowDocumentGrowth(*doc, RasterLayerBytes(kind, gridWidth, gridHeight, across * down), 0))
+        return 0;
     TGrid pixels;
-    pixels.Resize(std::max(picture.width + x, doc->width), std::max(picture.height + y, doc->height));
+    pixels.Resize(int32_t(gridWidth), int32_t(gridHeight));
     TInfo copy;
     copy.mode = 0;
     depth.blit(copy, &pixels, x, y, &picture);

@@ -133,11 +133,13 @@ void ExpectBuildGivesTheCopy(int32_t kW, int32_t kH) {
                               size_t(want.thumb32.BlockBytes())));
         EXPECT_TRUE(SameImage(got.thumb8, got.thumb8.pixels, want.thumb8, want.thumb8.pixels,
                               size_t(want.thumb8.BlockBytes())));
+        const int64_t waiting = built.GetMemoryUsage();
+        EXPECT_TRUE(SameTiles(CopyOf<Grid>(built), GridOf<Grid>(want))) << threads;
         // (A picture of a few pixels weighs too little to tell.)
         if (int64_t(kW) * kH > 16384) {
-            EXPECT_LT(built.GetMemoryUsage(), copied.GetMemoryUsage()) << "the copy waits for its first use";
+            EXPECT_LT(waiting, built.GetMemoryUsage()) << "the copy waits for its first use";
         }
-        EXPECT_TRUE(SameTiles(CopyOf<Grid>(built), GridOf<Grid>(want))) << threads;
+        CopyOf<Grid>(copied);
         EXPECT_EQ(built.GetMemoryUsage(), copied.GetMemoryUsage());
     }
     SetWorkerThreadCount(1);

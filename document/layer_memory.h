@@ -5,29 +5,69 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tavu {
+
+// The tiles a grid holds at level 0 and at each of its seven reduced levels. A reduced tile is made
+// only over tiles the level below holds, so the count follows where the tiles lie: a sparse layer's
+// levels hold far fewer tiles than a full one's.
+struct TTileCounts {
+    int64_t level[8] = {};
+};
+
+// The counts of a grid of across x down tiles, from the positions of the tiles it holds.
+class CTileLayout {
+public:
+    CTileLayout(int64_t across, int64_t down);
+    // Out-of-grid positions are passed over.
+    void Mark(int64_t column, int64_t row);
+    TTileCounts Counts() const;
+
+private:
+    int64_t across_, down_;
+    std::vector<uint8_t> marks_;
+};
+
+// What a count of tiles alone tells: that many at level 0, and each reduced level as full as that
+// many tiles can make it within its own size.
+TTileCounts TileCountsUpTo(int64_t width, int64_t height, int64_t tiles);
+
+// The scale of a document's reduced image: the smallest of 1/32 .. 1 at which it is at least as
+// wide as the navigator.
+double ReducedImageScale(int64_t canvasWidth, int64_t navigatorWidth);
+// The navigator's picture as a document last fitted into it (CMangaEngine::SetNavigatorSize): the
+// reduced images of documents still to come are counted for a navigator of that size.
+void CountNavigatorBox(int64_t width, int64_t height);
 
 // A tile grid of 32, 8 or 1 bits per pixel, width x height pixels, holding `tiles` tiles: its tile
 // table, row buffer and tiles, and with levels its seven reduced levels, none of which holds more
 // tiles than the grid (a reduced tile stands for at least one tile below it) or than its own size.
 int64_t TileGridBytes(int bitsPerPixel, int64_t width, int64_t height, int64_t tiles, bool levels);
+// The same, the tiles of every level counted.
+int64_t TileGridBytes(int bitsPerPixel, int64_t width, int64_t height, const TTileCounts& tiles, bool levels);
 // The tiles of a grid of this size: every one it can hold.
 int64_t TileGridSlots(int64_t width, int64_t height);
 // A raster layer of the kind (CMangaLayer::kKind1, kKind8, kKind32) holding `tiles` tiles: its
-// grid with reduced levels, an 8-bit layer's halftone tiles with theirs, previews and histograms.
-int64_t RasterLayerBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles);
+// grid with reduced levels, with `halftone` an 8-bit layer's halftone dots with theirs (only a layer
+// whose screen is on has them), previews and histograms.
+int64_t RasterLayerBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles, bool halftone = false);
+int64_t RasterLayerBytes(uint8_t kind, int64_t width, int64_t height, const TTileCounts& tiles, bool halftone = false);
 // What the document keeps beside its active layer of this kind and size holding `tiles` tiles: a
 // private copy of its pixels and the tables of its stroke buffers.
 int64_t ActiveLayerCopyBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles);
-// A vector layer without its objects on a canvas of this size: its drawing at the navigator's scale.
+// A vector layer without its objects on a canvas of this size: its drawing at the scale of the
+// document's reduced image.
 int64_t VectorLayerBytes(int64_t canvasWidth, int64_t canvasHeight);
 // One vector object without its raster: the object and its thumbnails.
 int64_t VectorObjectBytes();
 // The canvas's own images and working grids.
 int64_t CanvasBytes(int64_t width, int64_t height);
+// The bits a pixel of a raster layer of the kind takes: 32, 8 or 1.
+int BitsOfLayerKind(uint8_t kind);
 // A new document of one raster layer of the kind holding a picture of width x height whole, every
-// tile of it made: the canvas, the layer with its levels and the active layer's copy.
+// tile of it made: the canvas and the layer with its levels (the active layer's copy is made at its
+// first use, after the open).
 int64_t PictureDocumentBytes(uint8_t kind, int64_t width, int64_t height);
 
 }  // namespace tavu

@@ -119,6 +119,12 @@ public:
     void EnsureActiveCopy() {
         if (activeCopyPending_) MakeActiveCopy();
     }
+    // The tiles the copies hold now: none while the copy is still to be made.
+    int64_t ActiveCopyTiles() const {
+        return activeCopyPending_ ? 0
+                                  : int64_t(activeCopy32_.CountTiles()) + activeCopy8_.CountTiles() +
+                                        activeCopy1_.CountTiles();
+    }
     // A rectangle of the active layer (layer coordinates) into its copy; both stroke buffers are
     // emptied. The layer's full grid replaces the copy.
     void UpdateActiveCopyRect(int32_t x, int32_t y, int32_t w, int32_t h);

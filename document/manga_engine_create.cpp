@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "document/layer_memory.h"
 #include "image/blend_pixel.h"
 #include "image/picture_size_note.h"
 #include "image/tile_blit.h"
@@ -82,7 +83,9 @@ void FinishNewFrom(CMangaEngine* document, CMangaLayer* layer) {
     layer->ResizeThumbnail();
     layer->UpdatePreviews();
     layer->ComputeHistograms();
-    document->SetActiveLayer(document->GetActiveLayerIndex());
+    // The layer's working copy waits for its first use: a document made only to be saved never
+    // holds the picture twice.
+    document->SetActiveLayerCopyingLater(document->GetActiveLayerIndex());
 }
 
 }  // namespace
@@ -179,12 +182,8 @@ bool CMangaEngine::NewFromImage1(const CImage1& image) {
 
 void CMangaEngine::SetNavigatorSize(int32_t w, int32_t h) {
     naviImage.Resize(w, h);
-    // The smallest of 1/32 .. 1 at which the reduced rendering is at least as wide as the
-    // navigator.
-    double s = 1.0 / 32;
-    for (int i = 0; i < 5; ++i) {
-        if (w > width * s) s *= 2;
-    }
+    CountNavigatorBox(w, h);
+    const double s = ReducedImageScale(width, w);
     const int32_t rw = int32_t(width * s), rh = int32_t(height * s);
     reducedImage.Resize(rw > 0 ? rw : 1, rh > 0 ? rh : 1);
     reducedScale = s;

@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,10 @@ public:
     bool PushSimple(uint8_t kind, uint8_t param, std::string caption);
     // Kind 27: the whole document, every layer and every selection.
     bool PushDocument(const CMangaEngine* document, std::string caption);
+    // The same in two halves, for a command that weighs what it will add to the document with the
+    // snapshot already made: the snapshot (std::bad_alloc when memory runs out), then its record.
+    static std::unique_ptr<CMangaEnginePacked> PackDocument(const CMangaEngine& document);
+    bool PushDocument(std::unique_ptr<CMangaEnginePacked> snapshot, std::string caption);
     // Kind 28: the resolution before and after.
     bool PushDpi(int32_t oldDpi, int32_t newDpi, std::string caption);
 

@@ -299,12 +299,22 @@ bool CMangaUndo::PushSimple(uint8_t kind, uint8_t param, std::string caption) {
     return Record(std::move(r));
 }
 
+std::unique_ptr<CMangaEnginePacked> CMangaUndo::PackDocument(const CMangaEngine& document) {
+    auto packed = std::make_unique<CMangaEnginePacked>();
+    if (!packed->Pack(document)) NoSnapshot();
+    return packed;
+}
+
+bool CMangaUndo::PushDocument(std::unique_ptr<CMangaEnginePacked> snapshot, std::string caption) {
+    if (!snapshot) return Refuse();
+    TUndoData r = NewRecord(kUndoDocument, std::move(caption));
+    r.packedDocument = std::move(snapshot);
+    return Record(std::move(r));
+}
+
 bool CMangaUndo::PushDocument(const CMangaEngine* document, std::string caption) {
     if (!document) return Refuse();
-    TUndoData r = NewRecord(kUndoDocument, std::move(caption));
-    r.packedDocument = std::make_unique<CMangaEnginePacked>();
-    if (!r.packedDocument->Pack(*document)) NoSnapshot();
-    return Record(std::move(r));
+    return PushDocument(PackDocument(*document), std::move(caption));
 }
 
 bool CMangaUndo::PushDpi(int32_t oldDpi, int32_t newDpi, std::string caption) {

@@ -15,19 +15,24 @@ CFileRead::~CFileRead() {
     std::free(data_);
 }
 
-bool CFileRead::Load(const std::string& path, int64_t spare) {
-    // Only a plain file with contents is opened: opening a pipe or a device could wait forever.
+std::FILE* OpenPlainFile(const std::string& path, int64_t* size) {
     platform::PathInfo info;
-    if (!platform::StatPath(path, &info) || info.size == 0) return false;
+    if (!platform::StatPath(path, &info) || info.size == 0) return nullptr;
     std::FILE* f = platform::OpenFile(path, "rb");
-    if (!f) return false;
-    // The size is taken from the open file, so that a file replaced meanwhile is read as one.
+    if (!f) return nullptr;
     struct stat st;
     if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
         std::fclose(f);
-        return false;
+        return nullptr;
     }
-    const int64_t size = int64_t(st.st_size);
+    *size = int64_t(st.st_size);
+    return f;
+}
+
+bool CFileRead::Load(const std::string& path, int64_t spare) {
+    int64_t size = 0;
+    std::FILE* f = OpenPlainFile(path, &size);
+    if (!f) return false;
     spare = std::max<int64_t>(spare, 0);
     uint8_t* block = static_cast<uint8_t*>(std::malloc(size_t(size + spare)));
     const bool ok = block && std::fread(block, size_t(size), 1, f) == 1;

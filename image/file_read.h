@@ -2,9 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace tavu {
+
+// Opens the file at the Shift-JIS path for reading when it is a plain file with contents (opening a
+// pipe or a device could wait forever), its size taken from the open file, so that a file replaced
+// meanwhile is read as one; null otherwise.
+std::FILE* OpenPlainFile(const std::string& path, int64_t* size);
 
 class CFileRead {
 public:

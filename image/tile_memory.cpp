@@ -12,9 +12,10 @@ namespace tavu {
 
 namespace {
 
-// Large blocks of four huge pages (the unit the system backs at once), advised and made ready one
-// at a time.
-constexpr size_t kLargeBytes = size_t(8) << 20;
+// Large blocks of one huge page (the unit the system backs at once), advised and made ready one at
+// a time: the last block of each tile size is partly carved, so a larger block would hold that
+// much more memory, and address space, than the tiles need.
+constexpr size_t kLargeBytes = size_t(2) << 20;
 constexpr size_t kHugeBytes = size_t(2) << 20;
 constexpr size_t kSmallest = 64, kLargest = size_t(64) << 10;
 constexpr size_t kSizes = 11;  // 64 bytes to 64 KB
@@ -172,12 +173,15 @@ public:
 private:
     // A new large block, its memory left to be mapped as it is written; null when memory has run
     // out.
+    // Aligned to its own size, so that a tile finds its block from its address, and mapped
+    // straight from the system: aligned by the heap, each would keep twice its size of address
+    // space.
     static TLargeBlock* NewLarge() {
-        void* base = ::operator new(kLargeBytes, std::align_val_t(kLargeBytes), std::nothrow);
+        void* base = platform::AllocateAlignedBlock(kLargeBytes, kLargeBytes);
         if (!base) return nullptr;
         TLargeBlock* large = new (std::nothrow) TLargeBlock;
         if (!large) {
-            ::operator delete(base, std::align_val_t(kLargeBytes));
+            platform::FreeAlignedBlock(base, kLargeBytes);
             return nullptr;
         }
         large->base = static_cast<uint8_t*>(base);
@@ -185,7 +189,7 @@ private:
     }
 
     static void DeleteLarge(TLargeBlock* large) {
-        ::operator delete(large->base, std::align_val_t(kLargeBytes));
+        platform::FreeAlignedBlock(large->base, kLargeBytes);
         delete large;
     }
 

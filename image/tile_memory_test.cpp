@@ -31,10 +31,10 @@ TEST(TileMemory, TilesKeepTheirPixelsAndTheMemoryGoesBackWithTheLastTile) {
         grid.SetPixel(0, 0, 1);
         EXPECT_EQ(copy.GetPixel(0, 0), 0xFF000000u);
     }
-    // The pool of given-up tiles keeps a few megabytes of each depth; emptied of the rest, every
-    // large block holding tiles of the grids above is gone.
+    // The pool of given-up tiles keeps a few megabytes of each depth, in a few large blocks of 2 MB;
+    // emptied of the rest, every other large block holding tiles of the grids above is gone.
     CImageTile32::EndTileReserve();
-    EXPECT_LE(TileMemoryBlockCount(), before + 1);
+    EXPECT_LE(TileMemoryBlockCount(), before + 3);
 }
 
 // Memory made ready ahead on other threads: blocks of every size are carved from it as the threads

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -11,7 +12,24 @@ namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
 
+std::atomic<bool (*)(size_t)> gTake{nullptr};
+std::atomic<void (*)(size_t)> gGive{nullptr};
+
+bool Counted(size_t bytes) {
+    bool (*take)(size_t) = gTake.load();
+    return !take || take(bytes);
+}
+
+void Uncount(size_t bytes) {
+    if (void (*give)(size_t) = gGive.load()) give(bytes);
+}
+
 }  // namespace
+
+void SetSystemBlockCount(TSystemBlockCount count) {
+    gTake.store(count.take);
+    gGive.store(count.give);
+}
 
 void AdviseLargeBlock(void* block, size_t bytes) {
 #ifdef MADV_HUGEPAGE
@@ -38,13 +56,39 @@ void PrepareBlock(void* block, size_t bytes) {
 }
 
 void* AllocateZeroedBlock(size_t bytes) {
-    if (bytes == 0) return nullptr;
+    if (bytes == 0 || !Counted(bytes)) return nullptr;
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
+    if (block != MAP_FAILED) return block;
+    Uncount(bytes);
+    return nullptr;
 }
 
 void FreeZeroedBlock(void* block, size_t bytes) {
-    if (block) munmap(block, bytes);
+    if (!block) return;
+    munmap(block, bytes);
+    Uncount(bytes);
 }
+
+void* AllocateAlignedBlock(size_t bytes, size_t alignment) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    if (bytes == 0 || bytes % page != 0 || alignment < page || (alignment & (alignment - 1)) != 0) return nullptr;
+    if (bytes > SIZE_MAX - alignment || !Counted(bytes)) return nullptr;
+    // Mapped with room to slide to the alignment; the head and tail beyond the block go back at
+    // once.
+    const size_t mapped = bytes + alignment - page;
+    void* region = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region == MAP_FAILED) {
+        Uncount(bytes);
+        return nullptr;
+    }
+    const uintptr_t start = reinterpret_cast<uintptr_t>(region);
+    const uintptr_t aligned = (start + alignment - 1) & ~uintptr_t(alignment - 1);
+    if (aligned > start) munmap(region, aligned - start);
+    const uintptr_t end = start + mapped, blockEnd = aligned + bytes;
+    if (end > blockEnd) munmap(reinterpret_cast<void*>(blockEnd), end - blockEnd);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void FreeAlignedBlock(void* block, size_t bytes) { FreeZeroedBlock(block, bytes); }
 
 }  // namespace platform

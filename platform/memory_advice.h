@@ -23,4 +23,19 @@ void PrepareBlock(void* block, size_t bytes);
 void* AllocateZeroedBlock(size_t bytes);
 void FreeZeroedBlock(void* block, size_t bytes);
 
+// The same, its address a multiple of `alignment` (a power of two of whole pages). It takes exactly
+// `bytes` of the address space: a block aligned by the heap keeps up to twice its size mapped,
+// which under an address-space limit (ulimit -v) refuses work that has the memory.
+void* AllocateAlignedBlock(size_t bytes, size_t alignment);
+void FreeAlignedBlock(void* block, size_t bytes);
+
+// The test programs count every block the program takes and refuse those beyond a ceiling
+// (platform/test_memory_limit.h); blocks taken straight from the system are counted through these,
+// when they are set: `take` answers false when the block must not be taken.
+struct TSystemBlockCount {
+    bool (*take)(size_t bytes) = nullptr;
+    void (*give)(size_t bytes) = nullptr;
+};
+void SetSystemBlockCount(TSystemBlockCount count);
+
 }  // namespace platform

@@ -1,6 +1,6 @@
 // How much more memory this process can come to hold, so that work whose size is known before it
 // starts (a document whose layers add up to gigabytes) can be refused at once instead of running
-// until an allocation fails.
+// until an allocation fails, or until the system swaps or ends a program to find the memory.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,24 @@
 namespace platform {
 
 // Bytes the process may still take: the least of what its address-space and data limits leave
-// (ulimit -v and -d, which hold for root too), what its control group leaves, and the machine's
-// memory less what the process holds now. INT64_MAX when none of them can be read.
+// (ulimit -v and -d, which hold for root too), what its control group leaves, and what the machine
+// can give without swapping (the memory the system reports available, every other program's use
+// counted, less a margin kept for the rest of the desktop, plus what this process freed and keeps
+// for its own reuse). INT64_MAX when none of them can be read.
 int64_t MemoryRoom();
+
+// The margin MemoryRoom keeps free for the rest of the desktop on a machine of this much memory.
+int64_t DesktopMargin(int64_t machineBytes);
+
+// A further limit the process holds itself to: the function answers the bytes it still allows. The
+// test programs hold what operator new hands out to a ceiling (platform/test_memory_limit.h) and
+// set it here, so that the program weighs its work against that ceiling as against a machine that
+// small. Null removes it.
+void SetProcessRoomLimit(int64_t (*room)());
+
+// Under a limit on the address space (ulimit -v), the heap keeps to two arenas: each further arena
+// of the threads reserves 64 MB of address space it may never use, and the room is reckoned against
+// what the process has mapped. Without such a limit nothing changes. Called once, at start.
+void KeepHeapWithinAddressLimit();
 
 }  // namespace platform

@@ -17,8 +17,13 @@ namespace platform::test {
 // it back, telling the user) has memory again, as when a large request of a real program failed;
 // requests that may come back empty (new (std::nothrow)) leave it. 0 lifts the limit.
 void LimitAllocations(int64_t more);
-// Bytes handed out by operator new and not yet given back.
+// Bytes handed out by operator new (and blocks mapped straight from the system,
+// platform/memory_advice.h) and not yet given back. While a limit is set, the program's memory room
+// (platform/memory_room.h) is what it leaves.
 int64_t AllocatedBytes();
+// The most AllocatedBytes came to since the last reset: what a piece of work held at its peak.
+void ResetPeakAllocated();
+int64_t PeakAllocatedBytes();
 // The process may map `more` bytes beyond what it maps now (RLIMIT_AS, which holds for root too).
 // False when the limit could not be set.
 bool LimitAddressSpace(int64_t more);

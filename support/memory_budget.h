@@ -11,18 +11,19 @@
 
 namespace tavu {
 
-// Bytes an open will hold: what stays with it, and the largest of the buffers held only while one
-// piece is read (a decoded chunk, a laid-out text, a layer's copy while it is placed) and freed
-// before the next.
+// Bytes an open will hold at its peak, counted in the order the open makes them: what stays with it
+// (Keep), and the buffers held only for a while beside what was kept so far (Pass: a decoded chunk, a
+// laid-out text, a layer's pixels while they are converted), freed before the next piece is read.
 class CMemoryCount {
 public:
     void Keep(int64_t bytes) { kept_ += std::max<int64_t>(bytes, 0); }
-    void Pass(int64_t bytes) { passing_ = std::max(passing_, bytes); }
-    int64_t Peak() const { return kept_ + passing_; }
+    void Pass(int64_t bytes) { peak_ = std::max(peak_, kept_ + std::max<int64_t>(bytes, 0)); }
+    int64_t Kept() const { return kept_; }
+    int64_t Peak() const { return std::max(peak_, kept_); }
 
 private:
     int64_t kept_ = 0;
-    int64_t passing_ = 0;
+    int64_t peak_ = 0;
 };
 
 // "Not enough memory", a blank line and the need in MB (bytes / 1024 / 1024, truncated).
@@ -30,14 +31,34 @@ std::string NotEnoughMemoryBytesText(int64_t bytes);
 // The reason is a memory message: memory ran out, or the open was refused for what it needs.
 bool IsNotEnoughMemoryText(const std::string& why);
 
-// What an open may take: 4 bytes for each pixel of the picture limit in force (a document's unless a
-// scope names a smaller use, image/picture_limits.h), and never more than the program can still
-// have (platform/memory_room.h).
+// What an open may take: what the program can still have (platform/memory_room.h), and for a use
+// other than a document (image/picture_limits.h: a brush tip, a pattern, a preview) never more than
+// 4 bytes for each pixel of its largest picture. A document has no cap of its own: whatever the
+// program made and saved on this machine opens again while the machine has the room.
 int64_t OpenMemoryLimit();
 
 // Empty when the bytes fit OpenMemoryLimit; otherwise NotEnoughMemoryBytesText, a blank line and the
 // limit they pass: "Opening the picture needs more than a brush tip may take (64 MB)." or "...
 // needs more than the program can still have (310 MB).", `what` naming what is opened.
 std::string OpenMemoryRefusal(int64_t bytes, const std::string& what);
+
+// While one lives, an open for a document (image/picture_limits.h) counts the window it will be
+// shown in: its drawing surfaces, which grow with the screen. The open front end sets it from the
+// program's main window; an open without a window (a test's) counts none.
+class COpenWindowScope {
+public:
+    explicit COpenWindowScope(int64_t bytes);
+    ~COpenWindowScope();
+    COpenWindowScope(const COpenWindowScope&) = delete;
+    COpenWindowScope& operator=(const COpenWindowScope&) = delete;
+
+private:
+    int64_t previous_;
+};
+
+// The most an open weighed since the last reset, refused or not: what the tests set beside the
+// memory the open then held.
+void ResetOpenWeighing();
+int64_t LargestOpenWeighing();
 
 }  // namespace tavu

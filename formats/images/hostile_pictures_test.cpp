@@ -24,13 +24,13 @@
 #include "formats/images/psd_layered.h"
 #include "formats/images/radiance_hdr.h"
 #include "formats/images/tiff_file.h"
-#include "image/child_memory_test_util.h"
 #include "image/image32.h"
 #include "image/image_f4.h"
 #include "image/image_tile.h"
 #include "image/picture_limits.h"
 #include "platform/test_memory_limit.h"
 #include "platform/test_tools.h"
+#include "support/child_room_test_util.h"
 #include "support/memory_budget.h"
 
 namespace tavu {
@@ -79,7 +79,7 @@ TEST_F(HostilePictures, EveryUseRefusesFilesThatCannotHoldTheirPicture) {
         const std::string ext = path.substr(path.rfind('.'));
         for (EPictureUse use : kEveryUse) {
             const std::string what = std::string(c.file) + " as " + PictureSizeLimit(use).name;
-            const TChildRun run = RunInChildMeasured([&] {
+            const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
                 CImage32 image;
                 int32_t dpi = 0;
                 const bool loaded = LoadImageFileFor(use, image, path, ext, &dpi);
@@ -129,7 +129,7 @@ TEST_F(HostilePictures, EveryFormatHoldsTheUseFromItsHeader) {
 // File > Open reads TIFF files into tiles: the aliased strips are refused there too, and strips that
 // share a single byte as well; distinct strips in any order are read.
 TEST_F(HostilePictures, TiffStripsMustNotShareBytes) {
-    const TChildRun bomb = RunInChildMeasured([&] {
+    const TChildRun bomb = RunInChildWithRoom(kChildTestRoom, [&] {
         const Bytes f = AliasedTiffBomb();
         CImageTile32 p32;
         CImageTile8 p8;
@@ -170,7 +170,7 @@ TEST_F(HostilePictures, PngChunksThatLieAboutTheirLengthCostNothing) {
     const Bytes after = LyingChunkPng(false), before = LyingChunkPng(true);
     EXPECT_LE(after.size(), 80u);
     const std::string afterPath = Write("after.png", after), beforePath = Write("before.png", before);
-    const TChildRun read = RunInChildMeasured([&] {
+    const TChildRun read = RunInChildWithRoom(kChildTestRoom, [&] {
         for (int i = 0; i < 3; ++i) {
             CPngDecoder decoder;
             CImage32 image;
@@ -182,7 +182,7 @@ TEST_F(HostilePictures, PngChunksThatLieAboutTheirLengthCostNothing) {
     ASSERT_TRUE(read.ran);
     EXPECT_TRUE(read.result);
     EXPECT_LT(read.peakGrowthMb, kRefusalMb);
-    const TChildRun refused = RunInChildMeasured([&] {
+    const TChildRun refused = RunInChildWithRoom(kChildTestRoom, [&] {
         CPngDecoder decoder;
         CImage32 image;
         return decoder.Open(beforePath) && ReadPngRows32(decoder, &image, nullptr);
@@ -198,10 +198,10 @@ TEST_F(HostilePictures, PngChunksThatLieAboutTheirLengthCostNothing) {
 }
 
 // A valid Radiance file of 68 MB holds a picture of 32760 x 32760 whose floating-point pixels would
-// take 17 GB: refused from its header. With a smaller budget the same rule shows at a small size:
+// take 17 GB: refused from its header on a desktop with a gigabyte free. With a smaller budget the same rule shows at a small size:
 // the floating-point picture counts beside the 32-bit one and the document made of it.
 TEST_F(HostilePictures, RadiancePicturesCountTheirFloatingPointPixels) {
-    const TChildRun run = RunInChildMeasured([] {
+    const TChildRun run = RunInChildWithRoom(kChildTestRoom, [] {
         const Bytes f = FlatHdr(32760, 32760);
         const long before = ResidentKilobytes("VmRSS");
         CImageF4 picture;
@@ -209,7 +209,7 @@ TEST_F(HostilePictures, RadiancePicturesCountTheirFloatingPointPixels) {
         const std::string why = TakePictureFailure();
         // Report only what reading took, not the file made here.
         return !read && why.rfind("Not enough memory\n\n", 0) == 0 &&
-               why.find("more than a document may take") != std::string::npos &&
+               why.find("more than the program can still have") != std::string::npos &&
                ResidentKilobytes("VmHWM") - before < long(kRefusalMb) * 1024;
     });
     ASSERT_TRUE(run.ran);
@@ -232,7 +232,7 @@ TEST_F(HostilePictures, RadiancePicturesCountTheirFloatingPointPixels) {
 // progressive file counts the coefficients it keeps until its last scan.
 TEST_F(HostilePictures, JpegFilesAreHeldToOneRuleForEveryUse) {
     const Bytes bomb = TruncatedJpegBomb();
-    const TChildRun object = RunInChildMeasured([&] {
+    const TChildRun object = RunInChildWithRoom(kChildTestRoom, [&] {
         CImage32 image;
         CPictureBudget budget;
         return DecodePictureBytes(bomb.data(), bomb.size(), "jpg", EPictureUse::kObjectImage, &budget,
@@ -302,7 +302,7 @@ TEST_F(HostilePictures, ProgressiveJpegOfThousandsOfScansIsRefusedBeforeAnyIsRea
         const std::string path = Write(c.file, c.bytes);
         for (EPictureUse use : kEveryUse) {
             const std::string what = std::string(c.file) + " as " + PictureSizeLimit(use).name;
-            const TChildRun run = RunInChildMeasured([&] {
+            const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
                 CImage32 image;
                 int32_t dpi = 0;
                 TakePictureFailure();
@@ -314,7 +314,7 @@ TEST_F(HostilePictures, ProgressiveJpegOfThousandsOfScansIsRefusedBeforeAnyIsRea
             EXPECT_LT(run.peakGrowthMb, kRefusalMb) << what;
         }
         // Opened as a page, decoded straight into the tiles of its layer.
-        const TChildRun tiled = RunInChildMeasured([&] {
+        const TChildRun tiled = RunInChildWithRoom(kChildTestRoom, [&] {
             CPictureUseScope scope(EPictureUse::kDocument);
             CImageTile32 plane;
             TakePictureFailure();
@@ -324,7 +324,7 @@ TEST_F(HostilePictures, ProgressiveJpegOfThousandsOfScansIsRefusedBeforeAnyIsRea
         EXPECT_FALSE(tiled.result) << c.file;
         EXPECT_LT(tiled.peakGrowthMb, kRefusalMb) << c.file;
         // Embedded in a document, and as a PSD file's thumbnail in the open dialog.
-        const TChildRun embedded = RunInChildMeasured([&] {
+        const TChildRun embedded = RunInChildWithRoom(kChildTestRoom, [&] {
             CImage32 image;
             CPictureBudget budget;
             return DecodePictureBytes(c.bytes.data(), c.bytes.size(), "jpg", EPictureUse::kObjectImage,
@@ -425,12 +425,10 @@ TEST_F(HostilePictures, PicturesBeyondWhatADocumentMayTakeAreRefusedFromTheirHea
         {"arithmetic-coded 32760", Write("a32760.jpg", ArithmeticJpegHeader(32760, 32760)), 104, jpeg},
         {"arithmetic-coded 23168", Write("a23168.jpg", ArithmeticJpegHeader(23168, 23168)), 104, jpeg},
     };
-    const std::string limit = " MB\n\nOpening the picture needs more than a document may take (" +
-                              std::to_string(PictureSizeLimit(EPictureUse::kDocument).pixels * 4 / 1024 / 1024) +
-                              " MB).";
+    const std::string limit = " MB\n\nOpening the picture needs more than the program can still have (";
     for (const Case& c : cases) {
         EXPECT_LE(std::filesystem::file_size(c.path), c.largestFile) << c.what;
-        const TChildRun run = RunInChildMeasured([&] {
+        const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
             TakePictureFailure();
             const bool refused = c.refuses(c.path);
             const std::string why = TakePictureFailure();
@@ -550,7 +548,7 @@ TEST_F(HostilePictures, WhatTheProgramCanHaveBoundsAPictureTheUseAllows) {
         CImageTile32 plane;
         return decoder.Open(page) && ReadPngTiles32(decoder, &plane, nullptr);
     };
-    const TChildRun run = RunInChildMeasured([&] {
+    const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
         if (!platform::test::LimitAddressSpace(int64_t(160) << 20)) return false;
         auto refusedForRoom = [] {
             const std::string why = TakePictureFailure();
@@ -574,7 +572,7 @@ TEST_F(HostilePictures, PsdLayersLargerThanTheirDataAreRefusedFromTheRecords) {
     for (const int32_t layers : {1, 20}) {
         const Bytes file = HugeLayerPsd(layers);
         EXPECT_LT(file.size(), 13100u);
-        const TChildRun run = RunInChildMeasured([&] {
+        const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
             CPsdInput in;
             in.OpenMemory(file.data(), file.size());
             CMangaEngine document(nullptr, nullptr);

@@ -16,6 +16,7 @@
 #include "formats/images/picture_failure.h"
 #include "formats/images/psd_blend_mode.h"
 #include "formats/images/psd_input.h"
+#include "formats/images/psd_layer_scan.h"
 #include "formats/images/psd_merged.h"
 #include "image/pixel_value.h"
 #include "image/tile_row_writer.h"
@@ -33,10 +34,7 @@ constexpr int64_t kLayerReach = 2 * int64_t(kPsdMaxSide);
 // No layer name is longer than this many UTF-16 units; a longer Unicode name is passed over.
 constexpr uint32_t kMaxUnicodeName = 65536;
 
-struct TChannelEntry {
-    int16_t id = 0;
-    uint32_t length = 0;
-};
+using TChannelEntry = TPsdChannel;
 
 struct TLayerRecord {
     int32_t top = 0, left = 0, bottom = 0, right = 0;
@@ -212,22 +210,40 @@ bool FailForMemory(TReadState* s, const std::string& why) {
     return s->Fail(EPsdError::kTooMuchMemory);
 }
 
-// What the document of the records will hold, weighed before the canvas is set: the canvas, every
-// record's layer as the 32-bit layer it is read into (whatever depth it takes afterwards) with the
-// tiles its rectangle touches and their reduced levels, the largest of them once more as the active
-// layer's copy, and the copy of one layer's tiles made while it is placed on the canvas.
-bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLayerRecord>& records) {
+// What the document of the records will hold, weighed before the canvas is set, in the order the
+// reader makes it: the canvas, every record's layer made empty at 32 bits, then layer by layer the
+// tiles its rectangle touches at 32 bits while its pixels are read (and once more while a layer
+// reaching past the canvas is put in place), and what stays of it: the tiles that show something, at
+// the depth it is kept at (an 8-bit or 1-bit layer of one colour, found by scanning its channels),
+// with their reduced levels. The active layer's copy is made at its first use, after the open. The
+// input is left where it was.
+bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLayerRecord>& records, bool reduceDepth,
+                  bool ignoreColour) {
+    CPsdInput* in = s->in;
+    const int64_t channelsStart = in->Position();
     CMemoryCount count;
     count.Keep(CanvasBytes(header.width, header.height));
-    int64_t activeCopy = 0;
+    const int64_t emptyLayer = RasterLayerBytes(CMangaLayer::kKind32, header.width, header.height, 0);
+    for (size_t i = 0; i < records.size(); ++i) count.Keep(emptyLayer);
     for (const TLayerRecord& record : records) {
         const TLayerGrid grid = GridOf(record, header.width, header.height);
-        const int64_t tiles = TilesTouched(record, grid);
-        count.Keep(RasterLayerBytes(CMangaLayer::kKind32, grid.width, grid.height, tiles));
-        activeCopy = std::max(activeCopy, ActiveLayerCopyBytes(CMangaLayer::kKind32, grid.width, grid.height, tiles));
-        count.Pass(TileGridBytes(32, record.Width(), record.Height(), tiles, false));
+        const int64_t touched = TilesTouched(record, grid);
+        TPsdLayerScan scan;
+        ScanPsdLayer(in, record.channels, record.Width(), record.Height(), grid.x, grid.y, grid.width, grid.height,
+                     IsGreyLayer(record), ignoreColour, &scan);
+        // Read at 32 bits first: with a transparency channel only in the tiles it shows in (it is
+        // read first), else in every tile the rectangle touches.
+        count.Pass(scan.transparency ? TileGridBytes(32, grid.width, grid.height, scan.tiles, false)
+                                     : TileGridBytes(32, grid.width, grid.height, touched, false));
+        if (record.left != grid.x || record.top != grid.y || grid.width != header.width ||
+            grid.height != header.height)
+            count.Pass(2 * TileGridBytes(32, grid.width, grid.height, scan.tiles, false));
+        const uint8_t kind = !reduceDepth || scan.bits == 32 ? CMangaLayer::kKind32
+                             : scan.bits == 8                  ? CMangaLayer::kKind8
+                                                               : CMangaLayer::kKind1;
+        count.Keep(RasterLayerBytes(kind, grid.width, grid.height, scan.tiles) - emptyLayer);
     }
-    count.Keep(activeCopy);
+    if (!in->Seek(channelsStart)) return s->Fail(EPsdError::kDamaged);
     const std::string why = OpenMemoryRefusal(count.Peak(), "the picture");
     return why.empty() || FailForMemory(s, why);
 }
@@ -263,10 +279,29 @@ void ChangeRows(CImageTile32* grid, int32_t x, int32_t y, int32_t w, int32_t h, 
     }
 }
 
+// As ChangeRows, for a layer whose transparency is already in its grid: the tiles it does not hold
+// are transparent throughout, and no pixel is written into them.
+template <class TChange>
+void ChangeRowsOfTiles(CImageTile32* grid, int32_t x, int32_t y, int32_t w, int32_t h, TChange&& change) {
+    uint32_t* buffer = grid->GetRowBuffer();
+    for (int32_t r = 0; r < h; ++r) {
+        grid->ReadRowSpan(buffer, x, y + r, w);
+        change(r, buffer + x);
+        const int32_t row = (y + r) >> 7;
+        for (int32_t c = x >> 7; c <= (x + w - 1) >> 7; ++c) {
+            if (grid->GetTile(c, row)) continue;
+            const int32_t from = std::max(x, c * 128), to = std::min(x + w, (c + 1) * 128);
+            std::fill(buffer + from, buffer + to, 0u);
+        }
+        grid->WriteRowSpan(buffer, x, y + r, w);
+    }
+}
+
 // Decodes one channel into the layer's grid at (gx, gy), or passes over it when it is not one the
-// layer uses (layer masks among them). The input is left at the channel's end.
+// layer uses (layer masks among them). The input is left at the channel's end. With alphaRead the
+// layer's transparency is in the grid already.
 bool ReadChannel(TReadState* s, const TLayerRecord& record, const TChannelEntry& channel, int64_t infoEnd,
-                 int32_t gx, int32_t gy, std::vector<uint8_t>* values) {
+                 int32_t gx, int32_t gy, bool alphaRead, std::vector<uint8_t>* values) {
     CPsdInput* in = s->in;
     const int64_t start = in->Position();
     const int32_t w = record.Width(), h = record.Height();
@@ -289,14 +324,16 @@ bool ReadChannel(TReadState* s, const TLayerRecord& record, const TChannelEntry&
         uint8_t* row = values->data();
         const bool opaqueGrey = grey && !HasTransparency(record);
         bool ok = true;
-        ChangeRows(&record.layer->tiles32, gx, gy, w, h, [&](int32_t, uint32_t* pixels) {
+        auto put = [&](int32_t, uint32_t* pixels) {
             if (!ok) return;
             ok = packBits ? packets.Decode(row, w) : in->Read(row, w);
             if (!ok) return;
             if (!grey) PutChannelRgba(pixels, row, w, channel.id);
             else if (opaqueGrey) PutChannelGreyOpaque(pixels, row, w);
             else PutChannelGreyAlpha(pixels, row, w, channel.id);
-        });
+        };
+        if (alphaRead) ChangeRowsOfTiles(&record.layer->tiles32, gx, gy, w, h, put);
+        else ChangeRows(&record.layer->tiles32, gx, gy, w, h, put);
         if (!ok) return s->Fail(EPsdError::kDamaged);
     }
     return in->Seek(end) || s->Fail(EPsdError::kDamaged);
@@ -328,10 +365,33 @@ bool ReadLayerPixels(TReadState* s, TLayerRecord& record, int64_t infoEnd, bool 
         layer->prop.ofsx = record.left - gx;
         layer->prop.ofsy = record.top - gy;
     }
+    // The transparency is read first, wherever the file puts it: the colours then go only into the
+    // tiles it shows in, and a page of mostly transparent layers is never held whole at 32 bits.
+    CPsdInput* in = s->in;
+    const int64_t start = in->Position();
+    std::vector<int64_t> offsets;
+    int64_t at = start, transparencyAt = -1;
     for (const TChannelEntry& channel : record.channels) {
-        ReportProgressStep(s->progress, (*channelStep)++, channelTotal);
-        if (!ReadChannel(s, record, channel, infoEnd, gx, gy, values)) return false;
+        if (channel.id == kTransparencyId && transparencyAt < 0 && IsUsedChannel(record, channel)) transparencyAt = at;
+        offsets.push_back(at);
+        at += channel.length;
     }
+    if (transparencyAt >= 0) {
+        for (size_t i = 0; i < record.channels.size(); ++i) {
+            if (offsets[i] != transparencyAt) continue;
+            ReportProgressStep(s->progress, (*channelStep)++, channelTotal);
+            if (!in->Seek(offsets[i]) || !ReadChannel(s, record, record.channels[i], infoEnd, gx, gy, false, values))
+                return s->error == EPsdError::kNone ? s->Fail(EPsdError::kDamaged) : false;
+        }
+    }
+    for (size_t i = 0; i < record.channels.size(); ++i) {
+        if (offsets[i] == transparencyAt) continue;
+        ReportProgressStep(s->progress, (*channelStep)++, channelTotal);
+        if (!in->Seek(offsets[i]) ||
+            !ReadChannel(s, record, record.channels[i], infoEnd, gx, gy, transparencyAt >= 0, values))
+            return s->error == EPsdError::kNone ? s->Fail(EPsdError::kDamaged) : false;
+    }
+    if (!in->Seek(at)) return s->Fail(EPsdError::kDamaged);
     if (content && !HasTransparency(record) && !IsGreyLayer(record)) {
         ChangeRows(&layer->tiles32, gx, gy, w, h, [&](int32_t, uint32_t* pixels) {
             for (int32_t i = 0; i < w; ++i) pixels[i] |= 0xFF000000u;
@@ -493,7 +553,7 @@ struct TPsdPlan {
 
 // Reads and checks everything up to the layers' pixels, and weighs the document they make before
 // the canvas, whose own images grow with it, is set; nothing is made.
-bool PlanDocument(TReadState* s, TPsdPlan* plan) {
+bool PlanDocument(TReadState* s, TPsdPlan* plan, bool reduceDepth, bool ignoreColour) {
     CPsdInput* in = s->in;
     const TPsdHeader& header = plan->header;
     const EPsdError start = ReadPsdStart(in, &plan->header, plan->palette, [&](uint16_t id, uint32_t size) {
@@ -536,14 +596,14 @@ bool PlanDocument(TReadState* s, TPsdPlan* plan) {
         }
         if (!CheckRecords(s, records, plan->infoEnd - in->Position())) return false;
     }
-    return records.empty() ? WeighMergedLayer(s, header) : WeighRecords(s, header, records);
+    return records.empty() ? WeighMergedLayer(s, header) : WeighRecords(s, header, records, reduceDepth, ignoreColour);
 }
 
 bool ReadDocument(TReadState* s, bool reduceDepth, bool ignoreColour) {
     CPsdInput* in = s->in;
     CMangaEngine* document = s->document;
     TPsdPlan plan;
-    if (!PlanDocument(s, &plan)) return false;
+    if (!PlanDocument(s, &plan, reduceDepth, ignoreColour)) return false;
     if (!document->InitCanvas(plan.header.width, plan.header.height)) return s->Fail(EPsdError::kNoMemory);
     document->SetDpi(plan.dpi);
     if (!plan.records.empty()) {
@@ -600,12 +660,12 @@ bool LoadPsdLayered(const std::string& path, CMangaEngine* document, bool reduce
     return LoadPsdLayeredFrom(&in, document, reduceDepth, ignoreColour, progress, error);
 }
 
-EPsdError CheckPsdLayered(const std::string& path) {
+EPsdError CheckPsdLayered(const std::string& path, bool reduceDepth, bool ignoreColour) {
     CPsdInput in;
     if (!in.Open(path)) return EPsdError::kCannotOpen;
     TReadState state{&in, nullptr, nullptr};
     TPsdPlan plan;
-    return PlanDocument(&state, &plan) ? EPsdError::kNone : state.error;
+    return PlanDocument(&state, &plan, reduceDepth, ignoreColour) ? EPsdError::kNone : state.error;
 }
 
 bool LoadPsdLayeredFrom(CPsdInput* in, CMangaEngine* document, bool reduceDepth, bool ignoreColour,

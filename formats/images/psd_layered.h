@@ -20,16 +20,18 @@ class CPsdInput;
 // strong as the pixel is dark (white becomes transparent). False, with the reason in *error when
 // given, for files the readers refuse (see CheckPsdHeader), ZIP-compressed layer data, more than 256
 // layers, damaged data, a document that would hold more than a document may take or the program can
-// still have (kTooMuchMemory, weighed from the header and the layer records before the canvas is
-// set: every layer's tiles, whole, with their levels, document/picture_weight.h) or a failed
-// allocation; the document is then to be discarded. Shows no message; progress cannot stop it.
+// still have (kTooMuchMemory, weighed from the header, the layer records and a scan of their
+// channels before the canvas is set: every layer's tiles at the depth it is kept at, with their
+// levels, formats/images/psd_layer_scan.h) or a failed allocation; the document is then to be
+// discarded. Shows no message; progress cannot stop it.
 bool LoadPsdLayered(const std::string& path, CMangaEngine* document, bool reduceDepth, bool ignoreColour,
                     TProgressCallback progress, EPsdError* error = nullptr);
 bool LoadPsdLayeredFrom(CPsdInput* in, CMangaEngine* document, bool reduceDepth, bool ignoreColour,
                         TProgressCallback progress, EPsdError* error = nullptr);
-// What LoadPsdLayered checks before it makes anything (the header, the layer records and the memory
-// the document will hold, the reason noted for kTooMuchMemory): kNone when it would go on to read.
-EPsdError CheckPsdLayered(const std::string& path);
+// What LoadPsdLayered with these choices checks before it makes anything (the header, the layer
+// records and the memory the document will hold, the reason noted for kTooMuchMemory): kNone when it
+// would go on to read.
+EPsdError CheckPsdLayered(const std::string& path, bool reduceDepth, bool ignoreColour);
 
 // One decoded channel row stored into a row of 0xAARRGGBB pixels by the channel's ID (-1 is the
 // transparency): RGB layers put IDs 0, 1 and 2 into red, green and blue; grey layers put ID 0 into

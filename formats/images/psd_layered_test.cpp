@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/document_test_util.h"
+#include "document/layer_memory.h"
 #include "document/manga_engine.h"
 #include "formats/images/picture_failure.h"
 #include "formats/images/psd_input.h"
@@ -452,11 +453,11 @@ TEST(PsdLayeredReader, LayerRectanglesMustBeDescribedByTheirChannelsAndFitTheDoc
         EXPECT_EQ(l.doc->GetLayerCount(), 0) << c.what;
     }
 
-    // The document is weighed by the whole tiles its layers touch, wherever they lie: within 2 MB, a
-    // layer of 55 x 55 pixels off the canvas (one tile) opens, and one of fewer pixels in a row 3000
-    // wide (24 tiles, with their levels) is refused with what it needs.
+    // The document is weighed by the whole tiles its layers touch, wherever they lie: within 1 MB
+    // beside the canvas, a layer of 55 x 55 pixels off the canvas (one tile) opens, and one of fewer
+    // pixels in a row 3000 wide (24 tiles, with their levels) is refused with what it needs.
     const int64_t saved = GetPicturePixelBudget();
-    SetPicturePixelBudget(int64_t(1) << 19);
+    SetPicturePixelBudget((CanvasBytes(10, 10) + (int64_t(1) << 20)) / 4);
     LayerRecord square = Rect(-60, -60, 55, 55), row = Rect(0, 3, 3000, 1);
     square.channels = {RawChannel(0, Bytes(55 * 55, 5))};
     row.channels = {RawChannel(0, Bytes(3000, 5))};

@@ -13,19 +13,30 @@ TChunkTiles CountChunkTiles(const CPackerDecode& chunks, const std::string& name
                             int64_t height, bool tileStream) {
     TChunkTiles count;
     TPackChunkHeader header;
-    const uint8_t* payload = nullptr;
-    if (width <= 0 || height <= 0 || !chunks.LocateChunk(name, &header, &payload)) return count;
+    if (width <= 0 || height <= 0 || !chunks.LocateChunk(name, &header)) return count;
     const int64_t size = header.uncompressedSize;
     const int64_t across = (width + 127) / 128, down = (height + 127) / 128;
     count.decoded = size;
+    count.held = header.method == kChunkStored ? size : size + int64_t(header.storedSize);
+    bool laidOut = false;
     if (tileStream) {
-        count.tiles = header.method == kChunkStored ? CountTileStreamTiles(payload, size, int32_t(across), int32_t(down))
-                                                    : (size - 8) / 16;
+        CChunkReader reader;
+        if (header.method == kChunkStored && chunks.OpenStoredChunk(name, &header, &reader)) {
+            // Counted from the records' headers; read as its records come, a block at a time.
+            CTileLayout layout(across, down);
+            count.tiles = CountTileStreamTiles(&reader, int32_t(across), int32_t(down), &layout);
+            count.counts = layout.Counts();
+            count.held = std::min<int64_t>(size, CChunkReader::kMaxTake);
+            laidOut = true;
+        } else {
+            count.tiles = (size - 8) / 16;
+        }
     } else {
         const int64_t rowBytes = RowStreamRowBytes(width, bitsPerPixel);
         count.tiles = rowBytes > 0 ? std::min(down, size / (4 + rowBytes)) * across : 0;
     }
     count.tiles = std::clamp<int64_t>(count.tiles, 0, across * down);
+    if (!laidOut) count.counts = TileCountsUpTo(width, height, count.tiles);
     return count;
 }
 

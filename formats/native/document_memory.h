@@ -18,12 +18,16 @@ namespace tavu {
 class CPackerDecode;
 
 // What reading the chunk of this name as a row or tile stream into a grid of the depth and size
-// costs: the tiles it can make and the bytes of its decoded data. A stored tile stream's records
-// are counted; for a zlib one every record takes at least 16 bytes, and a row stream makes at most
-// a tile row per row record. Nothing is decoded.
+// costs: the tiles it can make, the bytes of its decoded data, and what reading it holds at once (the
+// decoded data, and a compressed chunk's stored bytes beside them). A stored tile stream's records
+// are counted; for a zlib one every record takes at least 16 bytes, and a row stream makes at most a
+// tile row per row record. Nothing is decoded.
 struct TChunkTiles {
     int64_t tiles = 0;
+    // The tiles at every level of the grid they fill, from where they lie when the records say.
+    TTileCounts counts;
     int64_t decoded = 0;
+    int64_t held = 0;
 };
 TChunkTiles CountChunkTiles(const CPackerDecode& chunks, const std::string& name, int bitsPerPixel, int64_t width,
                             int64_t height, bool tileStream);

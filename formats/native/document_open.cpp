@@ -19,6 +19,7 @@
 #include "formats/native/xml_values.h"
 #include "image/progress.h"
 #include "support/file_services.h"
+#include "support/memory_budget.h"
 #include "support/message_catalogue.h"
 #include "support/path_text.h"
 #include "vector/font_list.h"
@@ -151,6 +152,7 @@ bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTempla
     // The reason the message gives is the one this open's readers note, whatever another read or
     // preview left before it.
     CPictureFailureScope failure;
+    const COpenWindowScope window(host->DocumentWindowBytes());
     if (!PathExists(path)) {
         Warn(host->GetForm(), path + "\n\n" + GetMessageText(kMsgFileMissing));
         return false;
@@ -243,6 +245,7 @@ bool OpenTemplateDocument(COpenHost* host, const std::string& path) {
         }
         void ProgressBegin() override { inner->ProgressBegin(); }
         void ProgressEnd() override { inner->ProgressEnd(); }
+        int64_t DocumentWindowBytes() override { return inner->DocumentWindowBytes(); }
     } wrapped(host);
     return OpenAs(&wrapped, path, false, true);
 }

@@ -46,6 +46,8 @@ public:
     virtual EImageOpen OpenImageFile(const std::string& path, const std::string& ext, bool recent);
     virtual void ProgressBegin() {}
     virtual void ProgressEnd() {}
+    // What the window a document is shown in draws with: an open weighs it with the document.
+    virtual int64_t DocumentWindowBytes() { return 0; }
 };
 
 // The progress window and the hourglass around one reader, put away however the reader ends.

@@ -20,12 +20,12 @@
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
 #include "formats/native/vector_layer_file.h"
-#include "image/child_memory_test_util.h"
 #include "image/picture_limits.h"
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
 #include "platform/test_memory_limit.h"
 #include "support/base64.h"
+#include "support/child_room_test_util.h"
 #include "support/xml_load_file.h"
 #include "vector/text_balloon.h"
 
@@ -85,7 +85,7 @@ TEST(HostileDocuments, LayersThatAddUpBeyondTheBudgetAreRefusedFromTheirHeaders)
         for (bool single : {true, false}) {
             const std::string path = WriteDocument(dir.Path(), c.name, c.document, single);
             ASSERT_FALSE(path.empty());
-            const TChildRun run = RunInChildMeasured([&] {
+            const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
                 CMangaEngine document(nullptr, nullptr);
                 const bool loaded = LoadNative(path, &document);
                 const std::string why = TakePictureFailure();
@@ -99,8 +99,8 @@ TEST(HostileDocuments, LayersThatAddUpBeyondTheBudgetAreRefusedFromTheirHeaders)
     }
 }
 
-// The user sees "Open failed", the file, and the memory the document needs against what a
-// document may take; no window is made. A reason some other read left is neither shown nor taken.
+// The user sees "Open failed", the file, and the memory the document needs against what the
+// program can still have; no window is made. A reason some other read left is neither shown nor taken.
 TEST(HostileDocuments, TheOpenSaysHowMuchMemoryTheDocumentNeeds) {
     ScratchFolder dir;
     const TDocument d = TenLayersOnOneChunk();
@@ -110,7 +110,9 @@ TEST(HostileDocuments, TheOpenSaysHowMuchMemoryTheDocumentNeeds) {
     platform::ClearShownMessageBoxes();
     platform::PushScriptedMessageBoxAnswer(1);
     SetPictureFailure("another read's reason");
+    platform::test::LimitAllocations(kChildTestRoom);
     EXPECT_FALSE(OpenDocument(&host, path, true));
+    platform::test::LimitAllocations(0);
     EXPECT_TRUE(host.windows.empty());
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
     const std::string& text = platform::ShownMessageBoxes()[0].text;
@@ -119,10 +121,7 @@ TEST(HostileDocuments, TheOpenSaysHowMuchMemoryTheDocumentNeeds) {
     EXPECT_NE(text.find(path), std::string::npos) << text;
     EXPECT_NE(text.find("Not enough memory\n\n" + std::to_string(need / 1024 / 1024) + " MB\n\n"), std::string::npos)
         << text;
-    const int64_t budget = PictureSizeLimit(EPictureUse::kDocument).pixels * 4;
-    EXPECT_NE(text.find("more than a document may take (" + std::to_string(budget / 1024 / 1024) + " MB)"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("more than the program can still have ("), std::string::npos) << text;
     EXPECT_EQ(text.find("another read's reason"), std::string::npos);
     EXPECT_EQ(TakePictureFailure(), "another read's reason");
 }
@@ -141,9 +140,10 @@ TEST(HostileDocuments, ALargeDocumentThatFitsOpensWhole) {
     EXPECT_EQ(layer->tiles32.GetPixel(7999, 7999), layer->tiles32.GetPixel(63, 63));
     EXPECT_EQ(layer->tiles32.GetPixel(5 * 128 + 1, 9 * 128), layer->tiles32.GetPixel(1, 0));
     EXPECT_EQ(layer->tiles32.GetPixel(1, 0) >> 24, 0xffu);
-    // The count holds the layer, its reduced levels and the document's copy of the active layer,
-    // with little to spare.
-    const int64_t made = layer->GetMemoryUsage() + int64_t(document.ActiveCopy32().CountTiles()) * 65536;
+    // The count holds the layer and its reduced levels, with little to spare; the document's copy
+    // of the active layer is made only when it is first drawn on, after the open.
+    EXPECT_EQ(document.ActiveCopyTiles(), 0);
+    const int64_t made = layer->GetMemoryUsage();
     EXPECT_EQ(document.ActiveCopy32().CountTiles(), tiles);
     const int64_t counted = CountDocument(d);
     EXPECT_GE(counted, made);
@@ -157,7 +157,7 @@ TEST(HostileDocuments, WhatTheProgramCanHaveBoundsADocumentTheBudgetAllows) {
     ScratchFolder dir;
     const TDocument d = SharedChunkDocument(8000, 1, 8000, 8000, TileRecords(63 * 63, 63, RealTile32(), 0));
     const std::string path = WriteDocument(dir.Path(), "page", d, false);
-    const TChildRun run = RunInChildMeasured([&] {
+    const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
         if (!platform::test::LimitAddressSpace(int64_t(160) << 20)) return false;
         CMangaEngine document(nullptr, nullptr);
         const bool loaded = LoadNative(path, &document);
@@ -214,13 +214,12 @@ TEST(HostileDocuments, ThePreviewDoesNotInflateAThumbnailLargerThanItsPicture) {
     CPackerDecode chunks;
     chunks.LoadFromMemory(d.bin.data(), int64_t(d.bin.size()));
     TPackChunkHeader header;
-    const uint8_t* payload = nullptr;
-    ASSERT_TRUE(chunks.LocateChunk("thumb", &header, &payload));
+    ASSERT_TRUE(chunks.LocateChunk("thumb", &header));
     ASSERT_EQ(header.uncompressedSize, 100u << 20);
     ScratchFolder dir;
     for (bool single : {true, false}) {
         const std::string path = WriteDocument(dir.Path(), "thumb", d, single);
-        const TChildRun run = RunInChildMeasured([&] {
+        const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
             CImage32 image;
             int32_t w = 0, h = 0;
             const bool read = single ? LoadSvkThumbnail(&image, path, &w, &h) : LoadSvlThumbnail(&image, path, &w, &h);

@@ -16,10 +16,10 @@
 #include "formats/native/svk_container.h"
 #include "formats/native/svk_test_util.h"
 #include "formats/native/vector_layer_file.h"
-#include "image/child_memory_test_util.h"
 #include "platform/test_memory_limit.h"
 #include "platform/test_tools.h"
 #include "scene3d/objects3d_list.h"
+#include "support/child_room_test_util.h"
 #include "support/xml_load_file.h"
 #include "support/xml_test_util.h"
 #include "vector/text_balloon.h"
@@ -160,7 +160,7 @@ TEST(NativeXmlLimits, ATreeBeyondWhatTheProgramCanHaveIsRefused) {
     ScratchFolder dir;
     const std::string path = dir.Path() + "/wide.svk";
     ASSERT_TRUE(testtools::WriteWholeFile(path, native_test::SvkBytes(xml)));
-    const TChildRun run = RunInChildMeasured([&] {
+    const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
         if (!platform::test::LimitAddressSpace(int64_t(40) << 20)) return false;
         CMangaEngine document(nullptr, nullptr);
         const bool loaded = LoadSvk(&document, path, nullptr, nullptr);

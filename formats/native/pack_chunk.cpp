@@ -1,12 +1,15 @@
 #include "formats/native/pack_chunk.h"
 
-#include <cerrno>
-
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "image/file_read.h"
+#include "platform/fs_file.h"
 #include "support/buffer_compress.h"
 
 namespace tavu {
@@ -97,6 +100,50 @@ bool CPackerEncode::WriteChunk(const void* data, int64_t length, const std::stri
     return true;
 }
 
+bool CPackerEncode::BeginChunk(const std::string& name) {
+    if (name.size() >= size_t(TPackChunkHeader::kNameBytes) || chunkStart_ >= 0) return false;
+    if (!file_.IsOpen()) {
+        writeError_ = true;
+        return false;
+    }
+    chunk_ = TPackChunkHeader();
+    std::memcpy(chunk_.name, name.data(), name.size());
+    chunk_.method = kChunkStored;
+    chunkStart_ = int64_t(std::ftell(file_.Stream()));
+    chunkBytes_ = 0;
+    uint8_t raw[TPackChunkHeader::kSize];
+    EncodeHeader(chunk_, raw);
+    return chunkStart_ >= 0 && Write(raw, sizeof raw);
+}
+
+bool CPackerEncode::Append(const void* data, int64_t length) {
+    if (chunkStart_ < 0) return false;
+    chunkBytes_ += length;
+    return Write(data, length);
+}
+
+bool CPackerEncode::EndChunk() {
+    if (chunkStart_ < 0) return false;
+    const int64_t start = chunkStart_;
+    chunkStart_ = -1;
+    if (chunkBytes_ > int64_t(UINT32_MAX) - TPackChunkHeader::kSize) {
+        writeError_ = true;
+        return false;
+    }
+    chunk_.storedSize = chunk_.uncompressedSize = uint32_t(chunkBytes_);
+    chunk_.chunkSize = uint32_t(chunkBytes_) + TPackChunkHeader::kSize;
+    uint8_t raw[TPackChunkHeader::kSize];
+    EncodeHeader(chunk_, raw);
+    std::FILE* out = file_.Stream();
+    const int64_t end = int64_t(std::ftell(out));
+    if (end < 0 || std::fseek(out, long(start), SEEK_SET) != 0 || !Write(raw, sizeof raw) ||
+        std::fseek(out, long(end), SEEK_SET) != 0) {
+        writeError_ = true;
+        return false;
+    }
+    return !writeError_;
+}
+
 bool CPackerEncode::Close() {
     if (!file_.IsOpen()) return false;
     if (writeError_) {
@@ -109,10 +156,44 @@ bool CPackerEncode::Close() {
 
 void CPackerEncode::Discard() { file_.Discard(); }
 
+CPackerDecode::CPackerDecode() = default;
+
+CPackerDecode::~CPackerDecode() { Reset(); }
+
+void CPackerDecode::Reset() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    std::vector<uint8_t>().swap(data_);
+    base_ = size_ = 0;
+    index_.clear();
+    damaged_ = false;
+}
+
 bool CPackerDecode::Load(const std::string& path) {
-    CFileRead file;
-    if (!file.Load(path)) return false;
-    return LoadFromMemory(file.GetData(), file.GetSize());
+    int64_t size = 0;
+    std::FILE* f = OpenPlainFile(path, &size);
+    if (!f) return false;
+    Reset();
+    file_ = f;
+    size_ = size;
+    return Index();
+}
+
+bool CPackerDecode::LoadPart(const std::string& path, int64_t offset, int64_t size) {
+    if (offset < 0 || size <= 0) return false;
+    std::FILE* f = platform::OpenFile(path, "rb");
+    if (!f) return false;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || offset > int64_t(st.st_size) ||
+        size > int64_t(st.st_size) - offset) {
+        std::fclose(f);
+        return false;
+    }
+    Reset();
+    file_ = f;
+    base_ = offset;
+    size_ = size;
+    return Index();
 }
 
 bool CPackerDecode::LoadFromMemory(const void* data, int64_t size) {
@@ -125,20 +206,52 @@ bool CPackerDecode::LoadFromMemory(const void* data, int64_t size) {
 
 bool CPackerDecode::LoadFromBlock(std::vector<uint8_t> data) {
     if (data.empty()) return false;
+    Reset();
     data_.swap(data);
+    size_ = int64_t(data_.size());
+    return Index();
+}
+
+bool CPackerDecode::ReadAt(int64_t pos, void* out, int64_t n) const {
+    if (pos < 0 || n < 0 || n > size_ - pos) return false;
+    if (n == 0) return true;
+    if (!file_) {
+        std::memcpy(out, data_.data() + pos, size_t(n));
+        return true;
+    }
+    // pread leaves the stream's own position alone, so that the reader stays const.
+    auto* to = static_cast<uint8_t*>(out);
+    int64_t at = base_ + pos;
+    while (n > 0) {
+        const ssize_t got = pread(fileno(file_), to, size_t(std::min<int64_t>(n, int64_t(1) << 30)), off_t(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        to += got;
+        at += got;
+        n -= got;
+    }
+    return true;
+}
+
+// The chunks in file order, up to a header that is not "PAC ", that does not fit or whose sizes
+// contradict each other: those after it are not reachable.
+bool CPackerDecode::Index() {
     damaged_ = false;
-    // The chunks in file order, up to a header that is not "PAC ", that does not fit or whose sizes
-    // contradict each other: those after it are not reachable.
     index_.clear();
-    const int64_t total = int64_t(data_.size());
     int64_t pos = 0;
-    while (total - pos >= TPackChunkHeader::kSize) {
-        const uint8_t* p = data_.data() + pos;
-        if (std::memcmp(p, "PAC ", 4) != 0) break;
+    uint8_t raw[TPackChunkHeader::kSize];
+    while (size_ - pos >= TPackChunkHeader::kSize) {
+        if (!ReadAt(pos, raw, sizeof raw)) {
+            if (!file_) break;
+            // A file that cannot be read where its own size says it has bytes.
+            Reset();
+            return false;
+        }
+        if (std::memcmp(raw, "PAC ", 4) != 0) break;
         TPackChunkHeader h;
-        ReadPackChunkHeader(p, &h);
+        ReadPackChunkHeader(raw, &h);
         const int64_t chunkSize = h.chunkSize;
-        if (chunkSize < TPackChunkHeader::kSize || chunkSize > total - pos) break;
+        if (chunkSize < TPackChunkHeader::kSize || chunkSize > size_ - pos) break;
         if (int64_t(h.storedSize) > chunkSize - TPackChunkHeader::kSize) break;
         if (h.method == kChunkStored || h.method == kChunkZlib)
             index_.emplace(std::string(h.name, strnlen(h.name, TPackChunkHeader::kNameBytes)), pos);
@@ -147,12 +260,13 @@ bool CPackerDecode::LoadFromBlock(std::vector<uint8_t> data) {
     return true;
 }
 
-bool CPackerDecode::LocateChunk(const std::string& name, TPackChunkHeader* header, const uint8_t** payload) const {
+bool CPackerDecode::LocateChunk(const std::string& name, TPackChunkHeader* header) const {
     const auto found = index_.find(name);
     if (found == index_.end()) return false;
-    const uint8_t* p = data_.data() + found->second;
+    uint8_t raw[TPackChunkHeader::kSize];
+    if (!ReadAt(found->second, raw, sizeof raw)) return false;
     TPackChunkHeader h;
-    ReadPackChunkHeader(p, &h);
+    ReadPackChunkHeader(raw, &h);
     if (h.method == kChunkStored) {
         if (h.uncompressedSize > h.storedSize) return false;
     } else {
@@ -161,7 +275,58 @@ bool CPackerDecode::LocateChunk(const std::string& name, TPackChunkHeader* heade
         if (int64_t(h.uncompressedSize) > bound || int64_t(h.uncompressedSize) > kMaxInflatedChunk) return false;
     }
     *header = h;
-    *payload = p + TPackChunkHeader::kSize;
+    return true;
+}
+
+bool CPackerDecode::ReadStored(const std::string& name, TPackChunkHeader* header, std::vector<uint8_t>* buffer,
+                               const uint8_t** payload) const {
+    TPackChunkHeader h;
+    if (!LocateChunk(name, &h)) return false;
+    const int64_t at = index_.at(name) + TPackChunkHeader::kSize;
+    if (!file_) {
+        *payload = data_.data() + at;
+    } else {
+        buffer->resize(h.storedSize);
+        if (!ReadAt(at, buffer->data(), h.storedSize)) return false;
+        *payload = buffer->data();
+    }
+    *header = h;
+    return true;
+}
+
+bool CPackerDecode::OpenStoredChunk(const std::string& name, TPackChunkHeader* header, CChunkReader* reader) const {
+    TPackChunkHeader h;
+    if (!LocateChunk(name, &h) || h.method != kChunkStored) return false;
+    *header = h;
+    reader->source_ = this;
+    reader->pos_ = index_.at(name) + TPackChunkHeader::kSize;
+    reader->end_ = reader->pos_ + h.uncompressedSize;
+    reader->blockStart_ = reader->blockLength_ = 0;
+    return true;
+}
+
+const uint8_t* CChunkReader::Take(int64_t n) {
+    if (n < 0 || n > Left() || n > kMaxTake || !source_) return nullptr;
+    if (!source_->file_) {
+        const uint8_t* p = source_->data_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
+    if (pos_ < blockStart_ || pos_ + n > blockStart_ + blockLength_) {
+        const int64_t length = std::min(std::max(readAhead_, n), Left());
+        if (int64_t(block_.size()) < length) block_.resize(size_t(length));
+        if (!source_->ReadAt(pos_, block_.data(), length)) return nullptr;
+        blockStart_ = pos_;
+        blockLength_ = length;
+    }
+    const uint8_t* p = block_.data() + (pos_ - blockStart_);
+    pos_ += n;
+    return p;
+}
+
+bool CChunkReader::Skip(int64_t n) {
+    if (n < 0 || n > Left()) return false;
+    pos_ += n;
     return true;
 }
 
@@ -169,12 +334,24 @@ bool CPackerDecode::FindChunk(const std::string& name, TPackChunkHeader* header,
                               int64_t maxBytes) {
     data->clear();
     TPackChunkHeader h;
-    const uint8_t* payload = nullptr;
-    if (!LocateChunk(name, &h, &payload) || int64_t(h.uncompressedSize) > maxBytes) return false;
+    if (!LocateChunk(name, &h) || int64_t(h.uncompressedSize) > maxBytes) return false;
+    const int64_t at = index_.at(name) + TPackChunkHeader::kSize;
     *header = h;
     if (h.method == kChunkStored) {
-        data->assign(payload, payload + h.uncompressedSize);
+        // Read straight into the caller's block: the layer's bytes are held once.
+        data->resize(h.uncompressedSize);
+        if (!ReadAt(at, data->data(), h.uncompressedSize)) {
+            data->clear();
+            damaged_ = true;
+            return false;
+        }
         return true;
+    }
+    std::vector<uint8_t> buffer;
+    const uint8_t* payload = nullptr;
+    if (!ReadStored(name, &h, &buffer, &payload)) {
+        damaged_ = true;
+        return false;
     }
     if (h.uncompressedSize == 0) return true;
     data->assign(h.uncompressedSize, 0);

@@ -30,6 +30,7 @@
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
+#include "platform/test_memory_limit.h"
 #include "platform/test_tools.h"
 #include "support/memory_budget.h"
 #include "support/message_catalogue.h"
@@ -298,23 +299,22 @@ TEST(PictureOpen, FilesThatCannotBeOpenedSayWhy) {
     EXPECT_TRUE(host.windows.empty());
 }
 
-// File > Open of a picture whose document would hold more than a document may take says so with
-// the memory it needs, at once, and makes no window: a PSD file is refused before it is asked about,
-// and a JPEG file before its first row.
-TEST(PictureOpen, APictureBeyondWhatADocumentMayTakeSaysWhatItNeeds) {
+// File > Open of a picture whose document would hold more than the machine can give (here a room of
+// 1 GB) says so with the memory it needs and the room there is, at once, and makes no window: a PSD
+// file is refused before it is asked about, and a JPEG file before its first row.
+TEST(PictureOpen, APictureBeyondWhatTheMachineCanGiveSaysWhatItNeeds) {
     EnsureTestApp();
     ScratchFolder dir;
     PictureHost host;
     const std::string jpeg = dir.Path() + "/a.jpg", psd = dir.Path() + "/off.psd";
     ASSERT_TRUE(WriteWholeFile(jpeg, hostile::ArithmeticJpegHeader(32760, 32760)));
     ASSERT_TRUE(WriteWholeFile(psd, hostile::OffCanvasLayerPsd(30000)));
-    const std::string limit = " MB\n\nOpening the picture needs more than a document may take (" +
-                              std::to_string(PictureSizeLimit(EPictureUse::kDocument).pixels * 4 / 1024 / 1024) +
-                              " MB).";
+    const std::string room = " MB\n\nOpening the picture needs more than the program can still have (";
     const std::pair<std::string, std::string> cases[] = {
         {jpeg, NotEnoughMemoryBytesText(PictureHoldBytes({32760, 32760, 32, true, 0}))},
         {psd, "Not enough memory\n\n"},
     };
+    platform::test::LimitAllocations(int64_t(1) << 30);
     for (const auto& [path, need] : cases) {
         platform::ClearShownMessageBoxes();
         platform::PushScriptedMessageBoxAnswer(1);
@@ -322,9 +322,11 @@ TEST(PictureOpen, APictureBeyondWhatADocumentMayTakeSaysWhatItNeeds) {
         ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u) << path;
         const std::string& text = platform::ShownMessageBoxes()[0].text;
         EXPECT_EQ(text.rfind(GetMessageText(88) + "\n\n" + path + "\n\n" + need, 0), 0u) << text;
-        EXPECT_NE(text.find(limit), std::string::npos) << text;
+        EXPECT_NE(text.find(room), std::string::npos) << text;
         EXPECT_TRUE(TakePictureFailure().empty());
     }
+    platform::test::LimitAllocations(0);
+    platform::ClearScriptedMessageBoxAnswers();
     EXPECT_TRUE(host.windows.empty());
 }
 

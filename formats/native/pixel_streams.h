@@ -19,6 +19,10 @@
 
 namespace tavu {
 
+class CChunkReader;
+class CPackerEncode;
+class CTileLayout;
+
 // Bytes of one row record's pixels for a grid of this width.
 int64_t RowStreamRowBytes(int64_t width, int bitsPerPixel);
 
@@ -30,6 +34,11 @@ bool WriteRowStream(const CImageTile1& grid, CBitStream* out);
 bool WriteTileStream(const CImageTile32& grid, CBitStream* out);
 bool WriteTileStream(const CImageTile8& grid, CBitStream* out);
 bool WriteTileStream(const CImageTile1& grid, CBitStream* out);
+// The same into the open chunk of a binary part (CPackerEncode::BeginChunk), as the tiles are
+// compressed: a layer's stream is never held whole.
+bool WriteTileStream(const CImageTile32& grid, CPackerEncode* out);
+bool WriteTileStream(const CImageTile8& grid, CPackerEncode* out);
+bool WriteTileStream(const CImageTile1& grid, CPackerEncode* out);
 
 // True when the data was consumed to its end without fault. A row stream that ends cleanly frees
 // the tiles left empty (32 bits: every alpha 0). False for a record cut short, a row outside the
@@ -45,5 +54,14 @@ bool ReadTileStream(CImageTile1* grid, const uint8_t* data, int64_t length);
 // The tiles ReadTileStream would make in a grid of tilesAcross x tilesDown tiles, from the records'
 // headers alone (no payload is inflated): what reading the stream will cost, known before it starts.
 int64_t CountTileStreamTiles(const uint8_t* data, int64_t length, int32_t tilesAcross, int32_t tilesDown);
+
+// The same for a stored chunk read in order (formats/native/pack_chunk.h): the stream is never held
+// whole. A record whose payload is larger than CChunkReader::kMaxTake is damaged (a tile's zlib
+// stream is never near that size).
+bool ReadTileStream(CImageTile32* grid, CChunkReader* in);
+bool ReadTileStream(CImageTile8* grid, CChunkReader* in);
+bool ReadTileStream(CImageTile1* grid, CChunkReader* in);
+// With a layout, the position of every tile is marked in it.
+int64_t CountTileStreamTiles(CChunkReader* in, int32_t tilesAcross, int32_t tilesDown, CTileLayout* layout = nullptr);
 
 }  // namespace tavu

@@ -1,6 +1,7 @@
 #include "formats/native/psd_document.h"
 
 #include <memory>
+#include <utility>
 
 #include "document/manga_engine.h"
 #include "formats/images/picture_failure.h"
@@ -69,11 +70,11 @@ bool ExportPsd(CMangaEngine* document, const std::string& path, const TPsdOption
     if (choices.depthIndex == 1) {
         CImageTile8 grid;
         made = grid.Resize(w, h) && document->FlattenToTiles8(&grid, flatten, 0, h, progress) &&
-               flat.NewFromTiles8(grid);
+               flat.NewFromTiles8(std::move(grid));
     } else {
         CImageTile32 grid;
         made = grid.Resize(w, h) && document->FlattenToTiles32(&grid, flatten, 0, h, progress) &&
-               flat.NewFromTiles32(grid);
+               flat.NewFromTiles32(std::move(grid));
     }
     if (!made) return Refuse(error, EPsdError::kNoMemory);
     flat.SetDpi(document->GetDpi());
@@ -114,11 +115,12 @@ bool OpenPsdDocument(COpenHost* host, const std::string& path, const std::string
     };
     // The reason a refusal shows is this file's own.
     TakePictureFailure();
-    // A file the reader refuses, for its header, its records or the memory it needs, is refused
-    // before the colour question is asked about it.
-    if (const EPsdError checked = CheckPsdLayered(path); checked != EPsdError::kNone) return fail(checked);
     bool ignoreColour = false;
     if (IsPsdGreyscale(path)) {
+        // A file the reader refuses, for its header, its records or the memory it needs even with
+        // its colours gone, is refused before the colour question is asked about it.
+        if (const EPsdError checked = CheckPsdLayered(path, true, true); checked != EPsdError::kNone)
+            return fail(checked);
         ignoreColour = ShowMessageBox(host->GetForm(), GetMessageText(kMsgIgnoreColour), kMessageIconQuestion,
                                       kMessageButtonsYesNo) == kMessageAnswerYes;
     }

@@ -41,6 +41,19 @@ bool WritePlainFile(const std::string& path, const uint8_t* data, int64_t size) 
     return std::fclose(file) == 0 && ok;
 }
 
+// Appends the file's `size` bytes to out; false when it holds fewer or a write fails.
+bool CopyFileInto(const std::string& path, int64_t size, std::FILE* out) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(platform::OpenFile(path, "rb"), &std::fclose);
+    if (!in) return false;
+    std::vector<uint8_t> block(size_t(1) << 20);
+    while (size > 0) {
+        const size_t n = size_t(std::min<int64_t>(size, int64_t(block.size())));
+        if (std::fread(block.data(), 1, n, in.get()) != n || std::fwrite(block.data(), 1, n, out) != n) return false;
+        size -= int64_t(n);
+    }
+    return true;
+}
+
 // The part files of a container operation, with a companion the save left under its own name.
 void RemoveParts(const std::string& xmlName, const std::string& binName) {
     const std::string pending = SvlCompanionPath(xmlName);
@@ -66,24 +79,26 @@ bool SaveSvk(CMangaEngine* document, const std::string& path, TProgressCallback 
         RemoveParts(xmlName, binName);
         return false;
     }
-    CFileRead xml, bin;
-    const bool read = xml.Load(xmlName);
-    // An empty binary part cannot occur (the thumbnail chunk is always there) but is valid.
+    // The parts are copied into the container a block at a time: a save holds no more of a large
+    // document's bytes than one layer's at once.
     const std::string companion = SvlCompanionPath(xmlName);
-    const bool binRead = bin.Load(companion) || GetFileSizeByName(companion) == 0;
-    RemoveParts(xmlName, binName);
-    if (!read || !binRead || xml.GetSize() > UINT32_MAX || bin.GetSize() > UINT32_MAX) return false;
-    uint8_t header[kSvkHeaderSize] = {};
-    std::memcpy(header, kMagic, 8);
-    PutU32(header + 12, uint32_t(xml.GetSize()));
-    PutU32(header + 16, uint32_t(bin.GetSize()));
+    platform::PathInfo xmlInfo, binInfo;
+    const bool xmlThere = platform::StatPath(xmlName, &xmlInfo) && xmlInfo.size > 0;
+    // An empty binary part cannot occur (the thumbnail chunk is always there) but is valid.
+    if (!platform::StatPath(companion, &binInfo)) binInfo.size = 0;
+    bool ok = xmlThere && xmlInfo.size <= UINT32_MAX && binInfo.size <= UINT32_MAX;
     platform::SaveFile file;
-    if (!file.Open(path)) return false;
-    std::FILE* out = file.Stream();
-    const bool ok = std::fwrite(header, 1, sizeof header, out) == sizeof header &&
-                    std::fwrite(xml.GetData(), 1, size_t(xml.GetSize()), out) == size_t(xml.GetSize()) &&
-                    (bin.GetSize() == 0 ||
-                     std::fwrite(bin.GetData(), 1, size_t(bin.GetSize()), out) == size_t(bin.GetSize()));
+    if (ok) ok = file.Open(path);
+    if (ok) {
+        uint8_t header[kSvkHeaderSize] = {};
+        std::memcpy(header, kMagic, 8);
+        PutU32(header + 12, uint32_t(xmlInfo.size));
+        PutU32(header + 16, uint32_t(binInfo.size));
+        std::FILE* out = file.Stream();
+        ok = std::fwrite(header, 1, sizeof header, out) == sizeof header && CopyFileInto(xmlName, xmlInfo.size, out) &&
+             (binInfo.size == 0 || CopyFileInto(companion, binInfo.size, out));
+    }
+    RemoveParts(xmlName, binName);
     if (!ok) return false;
     return file.Commit();
 }
@@ -129,10 +144,10 @@ bool CannotRead() {
     return false;
 }
 
-// The two parts of a container read from the file one after the other, each into a block of its
-// own: the XML part parsed where it lies, then the binary part loaded. An XML part refused for its
-// shape or the memory its tree needs costs no more than its own bytes, and the binary part is not
-// read at all.
+// The XML part of a container read into a block of its own and parsed where it lies, then its
+// binary part indexed in the file, its chunks read as they are asked for. An XML part refused for
+// its shape or the memory its tree needs costs no more than its own bytes, and the binary part is
+// not read at all.
 bool ReadContainer(const std::string& path, TiXmlDocument* xml, CPackerDecode* chunks) {
     // Only a plain file with contents is opened: opening a pipe or a device could wait forever.
     platform::PathInfo info;
@@ -152,15 +167,14 @@ bool ReadContainer(const std::string& path, TiXmlDocument* xml, CPackerDecode* c
     text.reset();
     // An empty binary part holds no chunk; the reader then finds none.
     if (bs == 0) return true;
-    std::vector<uint8_t> bin(static_cast<size_t>(bs));
-    if (std::fread(bin.data(), bin.size(), 1, file.get()) != 1) return CannotRead();
-    return chunks->LoadFromBlock(std::move(bin));
+    // The binary part is read from the file as its chunks are asked for.
+    return chunks->LoadPart(path, bo, bs) || CannotRead();
 }
 
 }  // namespace
 
-// The parts are read straight from the container in memory: the temporary files of SplitSvk are not
-// needed for reading.
+// The parts are read straight from the container: the temporary files of SplitSvk are not needed
+// for reading.
 bool LoadSvk(CMangaEngine* document, const std::string& path, const CFontList* fonts, TProgressCallback progress) {
     TiXmlDocument xml;
     CPackerDecode chunks;

@@ -2,7 +2,7 @@
 // sizes X and B of the two parts, unsigned 32-bit little-endian), then the XML part and the binary part
 // of a two-file document. Saving passes the parts through temporary files of the program's private
 // temporary folder, named for each operation so that two operations or two running copies never share
-// them; reading takes them from the container in memory.
+// them; reading takes them from the container itself.
 #pragma once
 
 #include <cstdint>

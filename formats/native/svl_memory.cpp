@@ -18,14 +18,6 @@
 
 namespace tavu {
 
-namespace {
-
-int BitsOfKind(uint8_t kind) {
-    return kind == CMangaLayer::kKind32 ? 32 : kind == CMangaLayer::kKind8 ? 8 : 1;
-}
-
-}  // namespace
-
 int64_t CountSvlDocumentBytes(const TiXmlDocument& xml, const CPackerDecode& chunks) {
     const TiXmlElement* root = xml.FirstChildElement("Sorvel");
     // Without a root the document keeps its canvas and gets at most one empty layer.
@@ -35,8 +27,6 @@ int64_t CountSvlDocumentBytes(const TiXmlDocument& xml, const CPackerDecode& chu
     const int64_t height = std::clamp(XmlInt(root, "height", 0), 1, kMaxCanvasSide);
     count.Keep(CanvasBytes(width, height));
     int32_t made = 0;
-    // Whichever layer ends up active, the document keeps a copy of it.
-    int64_t activeCopy = ActiveLayerCopyBytes(CMangaLayer::kKind32, width, height, 0);
     if (const TiXmlElement* layers = root->FirstChildElement("Layers")) {
         // A chunk named by many layers is weighed once for each grid it fills.
         std::map<std::tuple<std::string, int, int32_t, int32_t, bool>, TChunkTiles> weighed;
@@ -57,31 +47,38 @@ int64_t CountSvlDocumentBytes(const TiXmlDocument& xml, const CPackerDecode& chu
             } else {
                 const std::string bin = GetXmlAttribute(e, "bin");
                 const bool tiles = GetXmlAttribute(e, "binType") == "2";
-                const auto key = std::make_tuple(bin, BitsOfKind(kind), w, h, tiles);
+                const auto key = std::make_tuple(bin, BitsOfLayerKind(kind), w, h, tiles);
                 auto found = weighed.find(key);
                 if (found == weighed.end())
-                    found = weighed.emplace(key, CountChunkTiles(chunks, bin, BitsOfKind(kind), w, h, tiles)).first;
+                    found = weighed.emplace(key, CountChunkTiles(chunks, bin, BitsOfLayerKind(kind), w, h, tiles)).first;
                 const int64_t layerTiles = found->second.tiles;
-                count.Pass(found->second.decoded);
+                const int bits = BitsOfLayerKind(kind);
+                // The chunk's bytes are held while its tiles are made.
+                count.Pass(found->second.held + TileGridBytes(bits, w, h, found->second.counts, false));
                 const int32_t ofsx = std::clamp(XmlInt(e, "ofsx", 0), -kMaxLayerOffset, kMaxLayerOffset);
                 const int32_t ofsy = std::clamp(XmlInt(e, "ofsy", 0), -kMaxLayerOffset, kMaxLayerOffset);
-                int64_t gridWidth = w, gridHeight = h, gridTiles = layerTiles;
+                int64_t gridWidth = w, gridHeight = h;
+                TTileCounts gridTiles = found->second.counts;
                 if ((ofsx & 127) != 0 || (ofsy & 127) != 0) {
-                    // Moved onto the tile grid as it is read: its pixels are copied aside, its grid
-                    // grows to hold the canvas and the offset, and each tile lands on up to four.
-                    count.Pass(RasterLayerBytes(kind, w, h, layerTiles));
+                    // Moved onto the tile grid as it is read (the program itself writes its layers
+                    // there): its grid grows to hold the canvas and the offset, each tile lands on up
+                    // to four, and its pixels are held twice meanwhile.
                     gridWidth = width + std::abs(ofsx) + 2 * int64_t(w) + 256;
                     gridHeight = height + std::abs(ofsy) + 2 * int64_t(h) + 256;
-                    gridTiles = 4 * layerTiles;
+                    gridTiles = TileCountsUpTo(gridWidth, gridHeight, 4 * layerTiles);
+                    count.Pass(TileGridBytes(bits, w, h, found->second.counts, false) +
+                               TileGridBytes(bits, gridWidth, gridHeight, gridTiles, false));
                 }
-                count.Keep(RasterLayerBytes(kind, gridWidth, gridHeight, gridTiles));
-                activeCopy = std::max(activeCopy, ActiveLayerCopyBytes(kind, gridWidth, gridHeight, gridTiles));
+                const std::string screen = GetXmlAttribute(e, "halftoneType");
+                const bool halftone =
+                    kind == CMangaLayer::kKind8 && (screen == "circle" || screen == "xline" || screen == "yline");
+                count.Keep(RasterLayerBytes(kind, gridWidth, gridHeight, gridTiles, halftone));
             }
             ++made;
         }
     }
     if (made == 0) count.Keep(RasterLayerBytes(CMangaLayer::kKind32, width, height, 0));
-    count.Keep(activeCopy);
+    // The active layer's copy is made at its first use, after the open.
     return count.Peak();
 }
 

@@ -56,6 +56,12 @@ void ReadSnaps(const TiXmlElement* snaps, CMangaEngine* document) {
 template <class Grid>
 void ReadPixels(Grid* grid, CPackerDecode* chunks, const std::string& bin, bool tiles) {
     TPackChunkHeader header;
+    // A stored tile stream, as the program writes its layers, is read as its records come.
+    CChunkReader reader;
+    if (tiles && chunks->OpenStoredChunk(bin, &header, &reader)) {
+        ReadTileStream(grid, &reader);
+        return;
+    }
     std::vector<uint8_t> data;
     if (!chunks->FindChunk(bin, &header, &data) || data.empty()) return;
     if (tiles) ReadTileStream(grid, data.data(), int64_t(data.size()));
@@ -163,7 +169,8 @@ bool ReadSvlDocument(CMangaEngine* document, const TiXmlDocument& xml, CPackerDe
         int32_t index = 0;
         document->AddLayer32(&index);
     }
-    document->SetActiveLayer(std::max(active, 0));
+    // The document is new: its active layer's copy is made at its first use.
+    document->SetActiveLayerCopyingLater(std::max(active, 0));
     return true;
 }
 

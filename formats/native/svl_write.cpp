@@ -91,11 +91,11 @@ void WriteSnaps(const CMangaEngine& document, TiXmlElement* root) {
     root->InsertEndChild(snaps);
 }
 
+// The layer's tiles go into the file as each is compressed.
 template <class Grid>
 void WriteLayerPixels(const Grid& grid, CPackerEncode* chunks, const std::string& name) {
-    CBitStream stream(1 << 20);
-    WriteTileStream(grid, &stream);
-    chunks->WriteChunk(stream.GetBuffer(), stream.GetLength(), name, kChunkStored);
+    if (chunks->BeginChunk(name)) WriteTileStream(grid, chunks);
+    chunks->EndChunk();
 }
 
 void WriteLayer(const CMangaLayer& layer, int32_t index, CPackerEncode* chunks, TiXmlElement* layers) {

@@ -67,8 +67,7 @@ bool FillGrid(Grid* grid, int32_t w, int32_t h, const std::vector<uint8_t>& data
 bool ReadRasterChunk(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, const std::string& name,
                      int8_t kind) {
     TPackChunkHeader header;
-    const uint8_t* stored = nullptr;
-    if (!chunks->LocateChunk(name, &header, &stored)) return false;
+    if (!chunks->LocateChunk(name, &header)) return false;
     const int bits = RasterChunkBits(s);
     const int32_t w = XmlInt(s, "width", 0), h = XmlInt(s, "height", 0);
     if (bits == 0 || w < 1 || h < 1 || w > kMaxObjectRasterSide || h > kMaxObjectRasterSide) return true;

@@ -1,0 +1,174 @@
+// What an open weighs beside what it then holds: pages of every kind of layer, saved in every form the
+// program writes, each opened again in a fresh process through the open front end. The weighing must
+// never be below what the open held at its peak (an open that passed its weighing does not run out of
+// memory) and not more than 15 % above it (a document the machine can hold is not refused). What the
+// open held is counted by the test programs' operator new, with the large blocks tiles are carved
+// from.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/document_test_util.h"
+#include "document/manga_engine.h"
+#include "formats/images/psd_write.h"
+#include "formats/native/document_open.h"
+#include "formats/native/front_end_test_util.h"
+#include "formats/native/svk_container.h"
+#include "formats/native/svl_document.h"
+#include "platform/services_message_box.h"
+#include "platform/test_app.h"
+#include "platform/test_memory_limit.h"
+#include "platform/test_tools.h"
+#include "support/memory_budget.h"
+#include "vector/manga_vector.h"
+
+namespace tavu {
+namespace {
+
+using testing_util::AddLayer;
+
+// The main window's part in an open: pictures read by the picture readers, and each document given
+// its navigator picture, as its window gives it.
+struct PicturesToo : native_test::FakeMainWindow {
+    EImageOpen OpenImageFile(const std::string& path, const std::string& ext, bool recent) override {
+        return COpenHost::OpenImageFile(path, ext, recent);
+    }
+    bool ShowDocument(std::unique_ptr<CMangaEngine> document, const std::string& name, bool addRecent) override {
+        document->SetNavigatorSize(220, std::max(1, int(int64_t(220) * document->height / document->width)));
+        return FakeMainWindow::ShowDocument(std::move(document), name, addRecent);
+    }
+};
+
+// The rows [0, rows) of a layer painted with a smooth ramp, in the layer's colour for 8 and 1 bits.
+void Paint(CMangaLayer* layer, int32_t rows) {
+    const int32_t w = layer->GetWidth();
+    // Rows as the grids take them: whole tiles wide.
+    const size_t tiles = size_t(w + 127) / 128;
+    std::vector<uint32_t> row32(tiles * 128, 0);
+    std::vector<uint8_t> row8(tiles * 128, 0);
+    std::vector<uint8_t> row1(tiles * 16, 0);
+    for (int32_t y = 0; y < rows && y < layer->GetHeight(); ++y) {
+        std::fill(row1.begin(), row1.end(), 0);
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t v = uint32_t((x + y) >> 4) & 0xff;
+            row32[size_t(x)] = 0xff000000u | (v << 16) | ((v ^ 0x55) << 8) | (v / 2);
+            row8[size_t(x)] = uint8_t(v | 1);
+            if (v & 0x20) row1[size_t(x) >> 3] |= uint8_t(1u << (x & 7));
+        }
+        if (layer->kind == CMangaLayer::kKind32) layer->tiles32.WriteRowSpan(row32.data(), 0, y, w);
+        else if (layer->kind == CMangaLayer::kKind8) layer->tiles8.WriteRowSpan(row8.data(), 0, y, w);
+        else layer->tiles1.WriteRowSpan(row1.data(), 0, y, w);
+    }
+    layer->UpdatePreviews();
+}
+
+struct TOpenRun {
+    bool opened = false;
+    int64_t weighed = 0;
+    int64_t peak = 0;
+};
+
+// Opens the file in a child process: what the open weighed and the most it held.
+TOpenRun OpenInChild(const std::string& path) {
+    TOpenRun run;
+    int fds[2];
+    if (pipe(fds) != 0) return run;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        PicturesToo main;
+        platform::PushScriptedMessageBoxAnswer(1);
+        ResetOpenWeighing();
+        platform::test::ResetPeakAllocated();
+        const int64_t base = platform::test::AllocatedBytes();
+        TOpenRun r;
+        r.opened = OpenDocument(&main, path, false);
+        r.peak = platform::test::PeakAllocatedBytes() - base;
+        r.weighed = LargestOpenWeighing();
+        const bool sent = write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    if (pid < 0 || read(fds[0], &run, sizeof run) != ssize_t(sizeof run)) run = TOpenRun();
+    close(fds[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return run;
+}
+
+enum EForm { kSvk = 1, kSvl = 2, kPsd = 4 };
+
+struct TPage {
+    const char* name;
+    int32_t width, height;
+    uint8_t kind;
+    int32_t layers;
+    // Rows painted of each layer's height: 1 whole, 4 the top quarter.
+    int32_t part = 1;
+    bool halftone = false;
+    bool frames = false;
+    // The forms it is saved in and opened from: .svl reads as .svk does, from its own file.
+    int forms = kSvk | kPsd;
+};
+
+std::unique_ptr<CMangaEngine> MakePage(const TPage& page) {
+    auto doc = testing_util::MakeDocument(page.width, page.height, page.kind);
+    for (int32_t i = 0; i < page.layers; ++i) {
+        CMangaLayer* layer = i == 0 ? doc->GetActiveLayer() : AddLayer(doc.get(), page.kind);
+        if (page.halftone) layer->SetHalftone(1, 60, true);
+        Paint(layer, page.height / page.part);
+    }
+    if (page.frames) {
+        CMangaLayer* panels = AddLayer(doc.get(), CMangaLayer::kKindVector);
+        for (int32_t i = 0; i < 6; ++i) {
+            CMangaVector* frame = doc->InsertVectorObject(panels, panels->objects.Count());
+            if (!frame) break;
+            frame->SetFrameRect(100.0, 100.0 + i * 600.0, page.width - 200.0, 500.0, 8.0);
+        }
+        panels->UpdatePreviews();
+    }
+    return doc;
+}
+
+TEST(OpenWeight, EveryFormOfEveryKindOfPageIsWeighedAtWhatItsOpenHolds) {
+    platform::EnsureTestApp();
+    testtools::ScratchFolder dir;
+    const TPage pages[] = {
+        {"32-bit", 3000, 4000, CMangaLayer::kKind32, 3, 1, false, false, kSvk | kSvl | kPsd},
+        {"32-bit, a quarter painted", 3000, 4000, CMangaLayer::kKind32, 6, 4},
+        {"32-bit with panels", 3000, 4000, CMangaLayer::kKind32, 2, 1, false, true},
+        {"8-bit", 3000, 4000, CMangaLayer::kKind8, 6},
+        // Exported, the dots of a screen come back as 1-bit layers.
+        {"8-bit screened", 3000, 4000, CMangaLayer::kKind8, 4, 1, true, false, kSvk},
+        {"1-bit", 6000, 8000, CMangaLayer::kKind1, 4},
+    };
+    for (const TPage& page : pages) {
+        auto doc = MakePage(page);
+        const std::string stem = dir.Path() + "/page";
+        std::vector<std::string> forms;
+        if (page.forms & kSvk) forms.push_back(".svk");
+        if (page.forms & kSvl) forms.push_back(".svl");
+        if (page.forms & kPsd) forms.push_back(".psd");
+        ASSERT_TRUE(!(page.forms & kSvk) || SaveSvk(doc.get(), stem + ".svk", nullptr));
+        ASSERT_TRUE(!(page.forms & kSvl) || SaveSvl(doc.get(), stem + ".svl", nullptr));
+        ASSERT_TRUE(!(page.forms & kPsd) || SavePsdFile(stem + ".psd", doc.get(), {}, nullptr, nullptr, nullptr));
+        doc.reset();
+        for (const std::string& ext : forms) {
+            const TOpenRun run = OpenInChild(stem + ext);
+            const double ratio = run.peak > 0 ? double(run.weighed) / double(run.peak) : 0.0;
+            std::printf("%-26s %-5s weighed %7.1f MB, held at most %7.1f MB, ratio %.3f\n", page.name, ext.c_str(),
+                        double(run.weighed) / 1048576.0, double(run.peak) / 1048576.0, ratio);
+            EXPECT_TRUE(run.opened) << page.name << ext;
+            EXPECT_GE(ratio, 1.0) << page.name << ext << ": the open held more than it weighed";
+            EXPECT_LE(ratio, 1.15) << page.name << ext << ": weighed far more than the open held";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavu
