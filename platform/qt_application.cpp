@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTabletEvent>
@@ -70,6 +72,18 @@ int TranslateKey(const QKeyEvent* ke) {
     return vk;
 }
 
+// A menu's own widgets: an open menu, and the menu bar, to which an open menu hands the keys it has
+// no item for.
+bool IsMenuWidget(const QObject* receiver) {
+    if (qobject_cast<const QMenu*>(receiver) || qobject_cast<const QMenuBar*>(receiver)) return true;
+    const QWidget* w = receiver->isWidgetType() ? static_cast<const QWidget*>(receiver)->window() : nullptr;
+    return w && qobject_cast<const QMenu*>(w);
+}
+
+bool IsModifierKey(int vk) {
+    return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || (vk >= VK_LSHIFT && vk <= VK_RMENU);
+}
+
 void ReseedModifiers() {
     const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
     SetVirtualKeyDown(VK_SHIFT, m & Qt::ShiftModifier);
@@ -111,11 +125,18 @@ bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
     const TShiftState shift = ShiftFromQt(ke->modifiers(), QGuiApplication::mouseButtons());
     // A press repeats the key when the window system repeats a held key; the key table alone could
     // still hold a key whose release went to a window that was hidden meanwhile.
-    const bool repeat = press && vk && IsVirtualKeyDown(vk) && ke->isAutoRepeat();
+    const bool repeat = press && vk && IsVirtualKeyHeld(vk) && ke->isAutoRepeat();
+    // What a menu takes (a letter choosing an item, an arrow moving through it) is the menu's alone,
+    // as when the system runs a menu's own loop: neither the message hook nor a window sees it, and
+    // the key reads as up for whatever polls the keys until it is released. The modifiers stay what
+    // they are: a Shift held across a menu is still held when the menu has gone.
+    const bool toMenu = IsMenuWidget(receiver);
     if (vk) {
         SetVirtualKeyDown(vk, press);
         if (int sided = SidedKey(vk, scan)) SetVirtualKeyDown(sided, press);
+        if (press && toMenu && !IsModifierKey(vk)) SetVirtualKeyTakenByMenu(vk);
     }
+    if (toMenu) return QApplication::notify(receiver, event);
     TControl* control = ControlAt(receiver);
     const bool alt = vk == VK_MENU || (ke->modifiers() & Qt::AltModifier);
     TMsg msg;
