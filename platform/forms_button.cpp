@@ -5,10 +5,14 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
+#include <vector>
 
 #include "platform/forms_form.h"
 #include "platform/qt_hosts.h"
 #include "platform/qt_text.h"
+#include "platform/toolkit_language.h"
+#include "support/textcode/sjis_utf8.h"
 
 namespace platform {
 
@@ -36,8 +40,41 @@ void TButton::Click() {
     DoClick();
 }
 
+namespace {
+
+// The live OK and Cancel buttons, which follow the language.
+std::vector<TBitBtn*>& LiveBitBtns() {
+    static std::vector<TBitBtn*> buttons;
+    return buttons;
+}
+
+// The words of the kinds in Shift-JIS, as the toolkit's own dialogs say them.
+const std::string& KindWord(TBitBtnKind kind, TToolkitLanguage language) {
+    static const std::string ok = "OK";
+    static const std::string cancelJapanese = tavu::Utf8ToSjis(reinterpret_cast<const char*>(u8"キャンセル"));
+    static const std::string cancelEnglish = "Cancel";
+    static const std::string none;
+    if (kind == TBitBtnKind::OK) return ok;
+    if (kind == TBitBtnKind::Cancel)
+        return language == TToolkitLanguage::Japanese ? cancelJapanese : cancelEnglish;
+    return none;
+}
+
+bool IsKindWord(TBitBtnKind kind, const std::string& text) {
+    return kind != TBitBtnKind::Custom &&
+           (text == KindWord(kind, TToolkitLanguage::Japanese) || text == KindWord(kind, TToolkitLanguage::English));
+}
+
+}  // namespace
+
 TBitBtn::TBitBtn(TWinControl* parent, std::string name, TBitBtnKind kind) : TButton(parent, std::move(name)) {
+    LiveBitBtns().push_back(this);
     SetKind(kind);
+}
+
+TBitBtn::~TBitBtn() {
+    auto& live = LiveBitBtns();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void TBitBtn::SetKind(TBitBtnKind kind) {
@@ -46,14 +83,26 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
     if (kind == TBitBtnKind::OK) {
         SetModalResult(mrOk);
         SetDefault(true);
-        if (Caption().empty()) SetCaption("OK");
         w->setIcon(w->style()->standardIcon(QStyle::SP_DialogOkButton));
     } else if (kind == TBitBtnKind::Cancel) {
         SetModalResult(mrCancel);
         SetCancel(true);
-        if (Caption().empty()) SetCaption("Cancel");
         w->setIcon(w->style()->standardIcon(QStyle::SP_DialogCancelButton));
     }
+    if (kind != TBitBtnKind::Custom && Caption().empty()) SetCaption(KindWord(kind, ToolkitLanguage()));
+}
+
+bool TBitBtn::ShowsKindWord() const {
+    return IsKindWord(kind_, Caption());
+}
+
+void TBitBtn::SetCaption(const std::string& caption) {
+    TButton::SetCaption(IsKindWord(kind_, caption) ? KindWord(kind_, ToolkitLanguage()) : caption);
+}
+
+void TBitBtn::FollowToolkitLanguage() {
+    for (TBitBtn* button : LiveBitBtns())
+        if (button->ShowsKindWord()) button->SetCaption(button->Caption());
 }
 
 TSpeedButton::TSpeedButton(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {
