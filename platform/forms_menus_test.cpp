@@ -162,6 +162,11 @@ TEST_F(MenusTest, KeysAnOpenMenuTakesStayWithTheMenu) {
     EXPECT_EQ(GetKeyState('C') & 0x8000, 0);
     EXPECT_TRUE(IsVirtualKeyHeld('C'));
     EXPECT_TRUE(hooked.empty()) << hooked.front();
+    // Held on, it stays the menu's through a window activated meanwhile (which clears the table) and
+    // through the presses the keyboard repeats into the window.
+    ClearKeyStates();
+    test::KeyDown(&form, 'C', 0, true);
+    EXPECT_FALSE(IsVirtualKeyDown('C'));
     // Its release goes to the window, and the next press is the window's own again.
     Type(window->windowHandle(), QEvent::KeyRelease, Qt::Key_C, Qt::NoModifier, "c");
     EXPECT_FALSE(IsVirtualKeyHeld('C'));

@@ -42,14 +42,13 @@ void SetVirtualKeyDown(int vk, bool down) {
     if (!down) t.takenByMenu[std::size_t(vk)] = false;
 }
 
-void SetVirtualKeyTakenByMenu(int vk) {
-    if (vk < 0 || vk >= 256 || !Table().down[std::size_t(vk)]) return;
-    Table().takenByMenu[std::size_t(vk)] = true;
+void SetVirtualKeyTakenByMenu(int vk, bool taken) {
+    if (vk < 0 || vk >= 256) return;
+    Table().takenByMenu[std::size_t(vk)] = taken;
 }
 
 void ClearKeyStates() {
     Table().down.fill(false);
-    Table().takenByMenu.fill(false);
 }
 
 }  // namespace platform

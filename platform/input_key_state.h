@@ -5,7 +5,9 @@
 // A key whose press went to a menu (a letter that chooses an item, an arrow that moves through the
 // items) is the menu's: until it is released the table answers it as up, so that nothing that polls
 // the keys (the tools' shortcuts, the held-key questions of the canvas) takes it for a press of its
-// own while the menu, or what the menu's item opened, still has it.
+// own while the menu, or what the menu's item opened, still has it. The key held on stays the menu's
+// through the presses the keyboard repeats and through a clearing of the table (a window of the
+// program activated meanwhile); a new press of it outside a menu is the program's again.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +22,9 @@ bool IsVirtualKeyHeld(int vk);
 int16_t GetKeyState(int vk);
 // A release also ends what a menu took of the key.
 void SetVirtualKeyDown(int vk, bool down);
-// The key, down now, went to a menu: it reads as up until its release.
-void SetVirtualKeyTakenByMenu(int vk);
+// Whether the key, pressed now, went to a menu (see above).
+void SetVirtualKeyTakenByMenu(int vk, bool taken);
+// Every key up; what menus took stays theirs until released or pressed anew.
 void ClearKeyStates();
 
 }  // namespace platform

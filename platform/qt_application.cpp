@@ -128,13 +128,13 @@ bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
     const bool repeat = press && vk && IsVirtualKeyHeld(vk) && ke->isAutoRepeat();
     // What a menu takes (a letter choosing an item, an arrow moving through it) is the menu's alone,
     // as when the system runs a menu's own loop: neither the message hook nor a window sees it, and
-    // the key reads as up for whatever polls the keys until it is released. The modifiers stay what
-    // they are: a Shift held across a menu is still held when the menu has gone.
+    // the key reads as up for whatever polls the keys until it is released, its repeats included. The
+    // modifiers stay what they are: a Shift held across a menu is still held when the menu has gone.
     const bool toMenu = IsMenuWidget(receiver);
     if (vk) {
         SetVirtualKeyDown(vk, press);
         if (int sided = SidedKey(vk, scan)) SetVirtualKeyDown(sided, press);
-        if (press && toMenu && !IsModifierKey(vk)) SetVirtualKeyTakenByMenu(vk);
+        if (press && !IsModifierKey(vk) && (toMenu || !ke->isAutoRepeat())) SetVirtualKeyTakenByMenu(vk, toMenu);
     }
     if (toMenu) return QApplication::notify(receiver, event);
     TControl* control = ControlAt(receiver);
