@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
@@ -167,6 +168,15 @@ TEST_F(MenusTest, KeysAnOpenMenuTakesStayWithTheMenu) {
     ClearKeyStates();
     test::KeyDown(&form, 'C', 0, true);
     EXPECT_FALSE(IsVirtualKeyDown('C'));
+    // The window system repeats it as a release and a press of one moment, which the toolkit does
+    // not always mark as a repeat.
+    for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+        QKeyEvent repeat(type, Qt::Key_C, Qt::NoModifier, 0, 'C', 0, QStringLiteral("c"));
+        repeat.setTimestamp(5000);
+        QApplication::sendEvent(form.ContainerWidget(), &repeat);
+    }
+    EXPECT_FALSE(IsVirtualKeyDown('C'));
+    EXPECT_TRUE(IsVirtualKeyHeld('C'));
     // Its release goes to the window, and the next press is the window's own again.
     Type(window->windowHandle(), QEvent::KeyRelease, Qt::Key_C, Qt::NoModifier, "c");
     EXPECT_FALSE(IsVirtualKeyHeld('C'));

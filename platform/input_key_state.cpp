@@ -47,6 +47,10 @@ void SetVirtualKeyTakenByMenu(int vk, bool taken) {
     Table().takenByMenu[std::size_t(vk)] = taken;
 }
 
+bool IsVirtualKeyTakenByMenu(int vk) {
+    return vk >= 0 && vk < 256 && Table().takenByMenu[std::size_t(vk)];
+}
+
 void ClearKeyStates() {
     Table().down.fill(false);
 }

@@ -24,6 +24,7 @@ int16_t GetKeyState(int vk);
 void SetVirtualKeyDown(int vk, bool down);
 // Whether the key, pressed now, went to a menu (see above).
 void SetVirtualKeyTakenByMenu(int vk, bool taken);
+bool IsVirtualKeyTakenByMenu(int vk);
 // Every key up; what menus took stays theirs until released or pressed anew.
 void ClearKeyStates();
 

@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 #include <QTabletEvent>
 #include <QWindowStateChangeEvent>
+#include <array>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -80,6 +81,19 @@ bool IsMenuWidget(const QObject* receiver) {
     return w && qobject_cast<const QMenu*>(w);
 }
 
+// The last release of each key: its moment, and whether a menu had the key. The window system
+// repeats a held key as a release and a press of the same moment, which the toolkit does not always
+// tell from a release and a new press.
+struct TLastRelease {
+    quint64 time = 0;
+    bool taken = false;
+};
+
+TLastRelease& LastRelease(int vk) {
+    static std::array<TLastRelease, 256> releases;
+    return releases[size_t(vk & 0xFF)];
+}
+
 bool IsModifierKey(int vk) {
     return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || (vk >= VK_LSHIFT && vk <= VK_RMENU);
 }
@@ -125,16 +139,23 @@ bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
     const TShiftState shift = ShiftFromQt(ke->modifiers(), QGuiApplication::mouseButtons());
     // A press repeats the key when the window system repeats a held key; the key table alone could
     // still hold a key whose release went to a window that was hidden meanwhile.
-    const bool repeat = press && vk && IsVirtualKeyHeld(vk) && ke->isAutoRepeat();
+    const bool sameMomentAsRelease = press && vk > 0 && vk < 256 && ke->timestamp() != 0 &&
+                                     LastRelease(vk).time == ke->timestamp();
+    const bool repeat = press && vk && ((IsVirtualKeyHeld(vk) && ke->isAutoRepeat()) || sameMomentAsRelease);
     // What a menu takes (a letter choosing an item, an arrow moving through it) is the menu's alone,
     // as when the system runs a menu's own loop: neither the message hook nor a window sees it, and
     // the key reads as up for whatever polls the keys until it is released, its repeats included. The
     // modifiers stay what they are: a Shift held across a menu is still held when the menu has gone.
     const bool toMenu = IsMenuWidget(receiver);
+    if (vk > 0 && vk < 256 && !press) LastRelease(vk) = {ke->timestamp(), IsVirtualKeyTakenByMenu(vk)};
     if (vk) {
         SetVirtualKeyDown(vk, press);
         if (int sided = SidedKey(vk, scan)) SetVirtualKeyDown(sided, press);
-        if (press && !IsModifierKey(vk) && (toMenu || !ke->isAutoRepeat())) SetVirtualKeyTakenByMenu(vk, toMenu);
+        if (press && !IsModifierKey(vk)) {
+            if (toMenu) SetVirtualKeyTakenByMenu(vk, true);
+            else if (sameMomentAsRelease) SetVirtualKeyTakenByMenu(vk, LastRelease(vk).taken);
+            else if (!ke->isAutoRepeat()) SetVirtualKeyTakenByMenu(vk, false);
+        }
     }
     if (toMenu) return QApplication::notify(receiver, event);
     TControl* control = ControlAt(receiver);
