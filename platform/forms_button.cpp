@@ -42,10 +42,11 @@ void TButton::Click() {
 
 namespace {
 
-// The live OK and Cancel buttons, which follow the language.
+// The live OK and Cancel buttons, which follow the language. The list outlives every button, those
+// of forms that go only as the program ends included.
 std::vector<TBitBtn*>& LiveBitBtns() {
-    static std::vector<TBitBtn*> buttons;
-    return buttons;
+    static auto* buttons = new std::vector<TBitBtn*>;
+    return *buttons;
 }
 
 // The words of the kinds in Shift-JIS, as the toolkit's own dialogs say them.
