@@ -1,5 +1,8 @@
 #include "platform/forms_button.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
@@ -61,6 +64,36 @@ const std::string& KindWord(TBitBtnKind kind, TToolkitLanguage language) {
     return none;
 }
 
+// The kind's picture beside the caption, shown only where both fit the button's width: the word of
+// the interface language may leave it no room.
+class KindPictureFit : public QObject {
+public:
+    KindPictureFit(QPushButton* button, QIcon picture)
+        : QObject(button), button_(button), picture_(std::move(picture)) {
+        button->installEventFilter(this);
+        Refit();
+    }
+    void Refit() {
+        const QFontMetrics fm = button_->fontMetrics();
+        const int margin = button_->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button_);
+        const int need = fm.horizontalAdvance(QString(button_->text()).remove(QLatin1Char('&'))) +
+                         button_->iconSize().width() + 4 + 2 * margin;
+        const bool fits = need <= button_->width();
+        if (fits == button_->icon().isNull()) button_->setIcon(fits ? picture_ : QIcon());
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            Refit();
+        return false;
+    }
+
+private:
+    QPushButton* button_;
+    QIcon picture_;
+};
+
 bool IsKindWord(TBitBtnKind kind, const std::string& text) {
     return kind != TBitBtnKind::Custom &&
            (text == KindWord(kind, TToolkitLanguage::Japanese) || text == KindWord(kind, TToolkitLanguage::English));
@@ -81,16 +114,19 @@ TBitBtn::~TBitBtn() {
 void TBitBtn::SetKind(TBitBtnKind kind) {
     kind_ = kind;
     auto* w = static_cast<QPushButton*>(widget_);
+    if (kind == TBitBtnKind::Custom) return;
     if (kind == TBitBtnKind::OK) {
         SetModalResult(mrOk);
         SetDefault(true);
-        w->setIcon(w->style()->standardIcon(QStyle::SP_DialogOkButton));
-    } else if (kind == TBitBtnKind::Cancel) {
+    } else {
         SetModalResult(mrCancel);
         SetCancel(true);
-        w->setIcon(w->style()->standardIcon(QStyle::SP_DialogCancelButton));
     }
-    if (kind != TBitBtnKind::Custom && Caption().empty()) SetCaption(KindWord(kind, ToolkitLanguage()));
+    if (Caption().empty()) SetCaption(KindWord(kind, ToolkitLanguage()));
+    const QStyle::StandardPixmap picture =
+        kind == TBitBtnKind::OK ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton;
+    delete pictureFit_;
+    pictureFit_ = new KindPictureFit(w, w->style()->standardIcon(picture));
 }
 
 bool TBitBtn::ShowsKindWord() const {
@@ -99,6 +135,7 @@ bool TBitBtn::ShowsKindWord() const {
 
 void TBitBtn::SetCaption(const std::string& caption) {
     TButton::SetCaption(IsKindWord(kind_, caption) ? KindWord(kind_, ToolkitLanguage()) : caption);
+    if (pictureFit_) static_cast<KindPictureFit*>(pictureFit_)->Refit();
 }
 
 void TBitBtn::FollowToolkitLanguage() {

@@ -83,7 +83,7 @@ bool IsMenuWidget(const QObject* receiver) {
 
 // The last release of each key: its moment, and whether a menu had the key. The window system
 // repeats a held key as a release and a press of the same moment, which the toolkit does not always
-// tell from a release and a new press.
+// tell from a release and a new press; a key a menu had stays the menu's through them.
 struct TLastRelease {
     quint64 time = 0;
     bool taken = false;
@@ -139,14 +139,14 @@ bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
     const TShiftState shift = ShiftFromQt(ke->modifiers(), QGuiApplication::mouseButtons());
     // A press repeats the key when the window system repeats a held key; the key table alone could
     // still hold a key whose release went to a window that was hidden meanwhile.
-    const bool sameMomentAsRelease = press && vk > 0 && vk < 256 && ke->timestamp() != 0 &&
-                                     LastRelease(vk).time == ke->timestamp();
-    const bool repeat = press && vk && ((IsVirtualKeyHeld(vk) && ke->isAutoRepeat()) || sameMomentAsRelease);
+    const bool repeat = press && vk && IsVirtualKeyHeld(vk) && ke->isAutoRepeat();
     // What a menu takes (a letter choosing an item, an arrow moving through it) is the menu's alone,
     // as when the system runs a menu's own loop: neither the message hook nor a window sees it, and
     // the key reads as up for whatever polls the keys until it is released, its repeats included. The
     // modifiers stay what they are: a Shift held across a menu is still held when the menu has gone.
     const bool toMenu = IsMenuWidget(receiver);
+    const bool sameMomentAsRelease = press && vk > 0 && vk < 256 && ke->timestamp() != 0 &&
+                                     LastRelease(vk).time == ke->timestamp();
     if (vk > 0 && vk < 256 && !press) LastRelease(vk) = {ke->timestamp(), IsVirtualKeyTakenByMenu(vk)};
     if (vk) {
         SetVirtualKeyDown(vk, press);
