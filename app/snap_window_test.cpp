@@ -54,7 +54,8 @@ protected:
         std::string shown;
         if (FormAlign->offImage.GetPixel(1, 1) == FormAlign->buttonImages[first].GetPixel(1, 1)) shown += '0';
         for (int i = 1; i <= count; ++i)
-            if (FormAlign->stripImage.GetPixel((i - 1) * 18 + 1, 1) == FormAlign->buttonImages[first + i].GetPixel(1, 1))
+            if (FormAlign->stripImage.GetPixel((i - 1) * 18 + 1, 1) ==
+                FormAlign->buttonImages[first + i].GetPixel(1, 1))
                 shown += char('0' + i);
         return shown;
     }
