@@ -466,4 +466,192 @@ TEST_F(DesktopFrames, PlacesComeBackAtEachStartAndTheResetKeepsTheWindowsOnTheSc
     Quit(small);
 }
 
+// The keys a menu takes stay with the menu. With the main window in front, Alt and a menu's letter
+// open the menu, and each letter of its items that is also the key of a tool (B E G H I M N O R S T
+// V W) is pressed into it, held as long as a quick tap: it chooses its item, opens its submenu or is
+// passed over with its disabled item, and what it opens is closed again. The tool chosen before, one
+// without a key, stays chosen, with and without a document. The tool palette shows which tool is
+// chosen: its icons are compared.
+class DesktopMenuKeys : public DesktopFrames {
+protected:
+    // A letter whose item opens a window, and the key that closes that window.
+    struct TOpening {
+        char letter;
+        const char* close;
+    };
+    // The letters of one menu: those whose items open no window, typed in one go, each after Alt and
+    // the menu's letter; those whose items open a window, one by one; and the one that hides the tool
+    // windows and shows them at its next press.
+    struct TMenuLetters {
+        char menu;
+        const char* inARow;
+        std::vector<TOpening> opening = {};
+        char hidingTheToolWindows = 0;
+    };
+    // What stands on the screen: the program's open menus (windows outside the window manager's
+    // frames) and the windows the window manager shows.
+    struct TShown {
+        std::set<std::string> menus;
+        std::set<std::string> windows;
+        bool operator==(const TShown&) const = default;
+    };
+    static TShown Shown(const TDesktop& desktop) {
+        TShown s;
+        std::istringstream out(desktop.X(
+            "sh -c 'xdotool search --onlyvisible --maxdepth 1 --class sorvel; echo =; xprop -root _NET_CLIENT_LIST'"));
+        std::string token;
+        while (out >> token && token != "=") s.menus.insert(token);
+        while (out >> token)
+            if (token.compare(0, 2, "0x") == 0) s.windows.insert(token.substr(0, token.find(',')));
+        return s;
+    }
+    // The windows shown that the program did not show at its start.
+    std::set<std::string> NewWindows(const TShown& shown) const {
+        std::set<std::string> out;
+        for (const std::string& id : shown.windows)
+            if (!startWindows_.count(id)) out.insert(id);
+        return out;
+    }
+    // Closes the open menus and the new windows as a user does: with the key given, then Escape, the
+    // window manager's close key or Return. Answers whether the screen was clear at last.
+    bool CloseWhatOpened(const TDesktop& desktop, const char* first = "Escape") const {
+        const char* const keys[] = {first, "Escape", "alt+F4", "Return"};
+        int window = 0;
+        for (int round = 0; round < 8; ++round) {
+            const TShown now = Shown(desktop);
+            const std::set<std::string> opened = NewWindows(now);
+            if (now.menus.empty() && opened.empty()) return true;
+            if (!now.menus.empty()) desktop.X("xdotool key Escape");
+            else desktop.X("xdotool windowactivate --sync " + *opened.begin() + " key " + keys[window++ % 4]);
+            WaitUntil([&] { return !(Shown(desktop) == now); }, 3);
+        }
+        return false;
+    }
+    // The icons of the tool palette, the chosen one drawn plain and the others dimmed (its caption
+    // above them, which follows the interface language, left out).
+    std::string PaletteIcons(const TDesktop& desktop) const {
+        return desktop.X("import -window " + paletteId_ + " -crop 48x310+0+24 rgb:- | md5sum");
+    }
+    // The main window to the front (hiding the tool windows may leave the keyboard's focus nowhere),
+    // Alt and the menu's letter, and the letter, held as long as a quick tap; with the two Escapes
+    // that close the menu or the submenu it opened typed before the letter is let go, as a quick
+    // hand does (the window that the keys reach then sees the letter still down).
+    std::string InMenu(char menu, char letter, const char* escapes = " key Escape Escape") const {
+        return std::string(" windowactivate --sync ") + mainId_ + " key --clearmodifiers alt+" + menu +
+               " keydown --delay 80 " + letter + escapes + " keyup " + letter;
+    }
+    void PressEveryLetter(const TDesktop& desktop, const std::vector<TMenuLetters>& menus, const char* when) {
+        for (const TMenuLetters& m : menus) {
+            SCOPED_TRACE(std::string(when) + ", menu " + m.menu);
+            if (*m.inARow) {
+                std::string typed = "xdotool";
+                for (const char* letter = m.inARow; *letter; ++letter) typed += InMenu(m.menu, *letter);
+                desktop.X(typed);
+                const TShown after = Shown(desktop);
+                EXPECT_TRUE(after.menus.empty() && NewWindows(after).empty())
+                    << "a letter of " << m.inARow << " opened something";
+                ASSERT_TRUE(CloseWhatOpened(desktop));
+            }
+            for (const TOpening& o : m.opening) {
+                desktop.X("xdotool" + InMenu(m.menu, o.letter, ""));
+                EXPECT_TRUE(WaitUntil([&] { return !NewWindows(Shown(desktop)).empty(); }, 30))
+                    << o.letter << " opened no window";
+                ASSERT_TRUE(CloseWhatOpened(desktop, o.close)) << "what " << o.letter << " opened did not close";
+            }
+            if (m.hidingTheToolWindows) {
+                const auto paletteShown = [&] { return Shown(desktop).windows.count(paletteId_) > 0; };
+                desktop.X("xdotool" + InMenu(m.menu, m.hidingTheToolWindows));
+                EXPECT_TRUE(WaitUntil([&] { return !paletteShown(); }, 30)) << "the tool windows stayed";
+                // A second press right after the first is taken for a bounce of the key and ignored.
+                EXPECT_TRUE(WaitUntil(
+                    [&] {
+                        desktop.X("xdotool" + InMenu(m.menu, m.hidingTheToolWindows));
+                        return WaitUntil(paletteShown, 1);
+                    },
+                    30))
+                    << "the tool windows did not come back";
+            }
+            if (PaletteIcons(desktop) != chosen_) {
+                ADD_FAILURE() << "a letter reached the tools";
+                ChooseTheDotBrush(desktop);
+            }
+        }
+    }
+    // The dot brush, a tool without a key, chosen on the palette; the pointer then rests on the
+    // main window, away from the palette's icons.
+    void ChooseTheDotBrush(const TDesktop& desktop) {
+        const std::string before = PaletteIcons(desktop);
+        desktop.X("xdotool mousemove --window " + paletteId_ + " 12 51 click 1 mousemove --window " + mainId_ +
+                  " 300 600");
+        if (chosen_.empty()) {
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    chosen_ = PaletteIcons(desktop);
+                    return chosen_ != before;
+                },
+                30))
+                << "the palette did not show the dot brush chosen";
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return PaletteIcons(desktop) == chosen_; }, 30));
+        }
+    }
+    std::string paletteId_;
+    std::string chosen_;
+    std::set<std::string> startWindows_;
+};
+
+TEST_F(DesktopMenuKeys, LettersAMenuTakesLeaveTheChosenToolAsItWas) {
+    TDesktop desktop(1600, 1000);
+    ASSERT_TRUE(desktop.Ready()) << "no X server with a window manager could be started";
+    const std::map<std::string, TWindow> windows = Start(desktop);
+    if (HasFailure()) return;
+    paletteId_ = windows.at("ツール").id;
+    startWindows_ = Shown(desktop).windows;
+    ChooseTheDotBrush(desktop);
+    if (HasFatalFailure()) return;
+
+    // Without a document most items are disabled. Of the letters whose items open a window, which
+    // take the same road into the menu, three are pressed: File > New (a dialog with a text field
+    // that the letter must not reach), Window > reset positions (a question) and Help > version (a
+    // window with OK alone); the others would only make the test longer. The TWAIN item (File, T) is
+    // left out too: it asks the scanner drivers for their devices, which takes as long as they please.
+    PressEveryLetter(desktop,
+                     {{'f', "bsvimw", {{'n', "Escape"}}},
+                      {'e', "bvrs"},
+                      {'s', "iesgrmtbn"},
+                      {'t', "b"},
+                      {'v', "iowmenvbrgt"},
+                      {'n', "s"},
+                      {'c', "eri"},
+                      {'w', "nobv", {{'i', "Escape"}}, 't'},
+                      {'h', "", {{'v', "Return"}}}},
+                     "without a document");
+    if (HasFatalFailure()) return;
+
+    // File > New, answered with its OK: the main window then shows the page.
+    const auto page = [&] { return desktop.X("import -window " + mainId_ + " -crop 300x300+100+150 rgb:- | md5sum"); };
+    const std::string empty = page();
+    const auto shown = desktop.Windows();
+    Keys(desktop, "ctrl+n");
+    const std::string dialog = WaitForNewWindow(desktop, shown, "画像の新規作成");
+    ASSERT_FALSE(dialog.empty()) << "File > New showed no dialog";
+    desktop.X("xdotool windowactivate --sync " + dialog + " key Return");
+    ASSERT_TRUE(WaitUntil([&] { return !desktop.Windows().count(dialog) && page() != empty; }, 30))
+        << "no document came";
+
+    // With the page the letters of the items that open no window: Window > N, O, B and V show again
+    // the windows they hid before. Help > E switches the language for good: it comes last.
+    PressEveryLetter(desktop,
+                     {{'f', "bvimw"},
+                      {'e', "bv"},
+                      {'s', "iesgrmtbn"},
+                      {'t', "b"},
+                      {'v', "iowmenvbrgt"},
+                      {'n', "s"},
+                      {'c', "eri"},
+                      {'w', "nobv", {}, 't'},
+                      {'h', "e"}},
+                     "with a document");
+}
+
 }  // namespace desktop_frames_test

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -471,6 +472,61 @@ TEST_F(EnglishWindowsTest, EveryWindowOpenedAfterTheSwitchShowsNoJapanese) {
             EXPECT_TRUE(Ascii(text)) << form->ClassName() << " " << key << ": " << SjisToUtf8(text);
     });
     EXPECT_TRUE(ShownMessageBoxes().empty());
+    for (TForm* form : made) Application().ReleaseForm(form);
+    test::Pump();
+}
+
+// The OK and Cancel buttons of every live window by "window.button", with what they show.
+std::map<std::string, std::string> KindButtons(TBitBtnKind kind) {
+    std::map<std::string, std::string> out;
+    for (TForm* form : LiveForms()) {
+        std::function<void(TComponent*)> visit = [&](TComponent* c) {
+            for (int i = 0; i < c->ComponentCount(); ++i) {
+                TComponent* child = c->Components(i);
+                if (auto* button = dynamic_cast<TBitBtn*>(child); button && button->Kind() == kind) {
+                    // What the toolkit draws is what the button says it shows.
+                    EXPECT_EQ(static_cast<QAbstractButton*>(button->Widget())->text().toStdString(),
+                              SjisToUtf8(button->Caption()));
+                    out[form->ClassName() + "." + button->Name()] = SjisToUtf8(button->Caption());
+                }
+                visit(child);
+            }
+        };
+        visit(form);
+    }
+    return out;
+}
+
+TEST_F(EnglishWindowsTest, OkAndCancelButtonsWithoutCaptionsOfTheirOwnFollowTheLanguage) {
+    TForm* property = FindFormByClass("TFormObject3DProperty");
+    ASSERT_NE(property, nullptr);
+    const auto shown = [property](const char* name) {
+        return SjisToUtf8(dynamic_cast<TControl*>(property->FindComponent(name))->Caption());
+    };
+    EXPECT_EQ(shown("BitBtnOk"), "OK");
+    EXPECT_EQ(shown("BitBtnCancel"), "キャンセル");
+    // No window says Cancel in English; those with words of their own keep them.
+    const std::map<std::string, std::string> japanese = KindButtons(TBitBtnKind::Cancel);
+    EXPECT_GT(japanese.size(), 20u);
+    for (const auto& [button, text] : japanese) EXPECT_NE(text, "Cancel") << button;
+    EXPECT_EQ(japanese.at("TFormScriptManage.BitBtnCancel"), "閉じる");
+    for (const auto& [button, text] : KindButtons(TBitBtnKind::OK)) EXPECT_EQ(Ascii(text), text == "OK") << button;
+
+    ASSERT_TRUE(main_->ChooseMenuItem("HelpEnglishItem"));
+    EXPECT_EQ(shown("BitBtnOk"), "OK");
+    EXPECT_EQ(shown("BitBtnCancel"), "Cancel");
+    // The dialogs made while English is in force, then every one of them back in Japanese.
+    std::vector<TForm*> made;
+    for (const TEnglishWindowLine& line : EnglishWindowLines())
+        if (line.make && !FindFormByClass(line.windowClass)) made.push_back(line.make());
+    for (const auto& [button, text] : KindButtons(TBitBtnKind::Cancel))
+        EXPECT_TRUE(text == "Cancel" || text == "Close") << button << ": " << text;
+    main_->SelectJapanese();
+    EXPECT_EQ(shown("BitBtnCancel"), "キャンセル");
+    for (const auto& [button, text] : KindButtons(TBitBtnKind::Cancel)) {
+        if (japanese.count(button)) EXPECT_EQ(text, japanese.at(button)) << button;
+        else EXPECT_EQ(text, "キャンセル") << button;
+    }
     for (TForm* form : made) Application().ReleaseForm(form);
     test::Pump();
 }

@@ -33,6 +33,7 @@
 #include "platform/services_color_dialog.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
+#include "platform/toolkit_language.h"
 #include "support/config_file.h"
 #include "support/textcode/sjis_utf8.h"
 #include "vector/font_list.h"
@@ -166,7 +167,7 @@ TEST_F(ObjectTextDialogTest, CaptionsInJapaneseAndEnglish) {
         {"LabelRot", "回転", "Rotate"},
         {"LabelDeg", "度", "deg"},
         {"BitBtnOk", "OK", "OK"},
-        {"BitBtnCancel", "Cancel", "Cancel"},
+        {"BitBtnCancel", "キャンセル", "Cancel"},
         {"CheckBoxPreview", "プレビュー", "Preview"},
         {"LabelEdgeColor", "ふち色", "B-Color"},
         {"LabelEdgeWidth", "ふち幅", "B-Width"},
@@ -191,7 +192,12 @@ TEST_F(ObjectTextDialogTest, CaptionsInJapaneseAndEnglish) {
     EXPECT_EQ(f.EditEdge->Text(), "1");
 
     test::ChooseComboItem(f.ComboBoxAlign, 1);
+    // The toolkit's words (the Cancel button's) switch with the texts, as Help > English switches them.
     ApplyFormObjectTextEnglish(&f);
+    SetToolkitLanguage(TToolkitLanguage::English);
+    struct BackToJapanese {
+        ~BackToJapanese() { SetToolkitLanguage(TToolkitLanguage::Japanese); }
+    } back;
     EXPECT_EQ(f.Caption(), "Text Object");
     for (const auto& row : rows)
         EXPECT_EQ(caption(row.name), row.english ? row.english : J(row.japanese)) << row.name;

@@ -133,11 +133,14 @@ void TMDIChild::PopRedoItemClick(TObject*) {
 void TMDIChild::SetSnapMode(int8_t mode) {
     if (CMangaAlign* align = DocumentWindowHost().align) align->SetSnapMode(mode);
     RedrawCanvas();
+    // The snap window names the mode now in force and presses its button.
+    ApplyFlags(kEventSnapPanel);
 }
 
 void TMDIChild::SetShapeMode(int8_t mode) {
     if (CMangaAlign* align = DocumentWindowHost().align) align->SetShapeMode(mode);
     RedrawCanvas();
+    ApplyFlags(kEventSnapPanel);
 }
 
 void TMDIChild::ItemSnapNoneClick(TObject*) { SetSnapMode(0); }

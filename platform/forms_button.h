@@ -7,6 +7,8 @@
 
 #include "platform/forms_control.h"
 
+class QObject;
+
 namespace platform {
 
 class TButton : public TControl {
@@ -36,12 +38,26 @@ enum class TBitBtnKind : uint8_t { Custom, OK, Cancel };
 class TBitBtn : public TButton {
 public:
     TBitBtn(TWinControl* parent, std::string name, TBitBtnKind kind = TBitBtnKind::Custom);
+    ~TBitBtn() override;
     TBitBtnKind Kind() const { return kind_; }
-    // OK: result 1, default button, caption "OK"; Cancel: result 2, cancel button, caption "Cancel".
+    // OK: result 1, default button; Cancel: result 2, cancel button. A button without a caption of its
+    // own shows the word of its kind in the toolkit's language, "OK" and "キャンセル" in Japanese, "OK"
+    // and "Cancel" in English, and takes the other word when the language switches. The kind's
+    // picture stands beside the caption where both fit the button's width.
     void SetKind(TBitBtnKind kind);
+    // The word of the button's kind, in either language, is no caption of its own: the button shows
+    // it in the language of the moment.
+    void SetCaption(const std::string& caption) override;
+
+    // Every OK and Cancel button without a caption of its own takes the word of the toolkit's
+    // language (called as the language switches).
+    static void FollowToolkitLanguage();
 
 private:
+    bool ShowsKindWord() const;
     TBitBtnKind kind_ = TBitBtnKind::Custom;
+    // Shows or hides the kind's picture as the caption, the font and the width change.
+    QObject* pictureFit_ = nullptr;
 };
 
 class TSpeedButton : public TControl {

@@ -2,10 +2,13 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTabletEvent>
 #include <QWindowStateChangeEvent>
+#include <array>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -70,6 +73,31 @@ int TranslateKey(const QKeyEvent* ke) {
     return vk;
 }
 
+// A menu's own widgets: an open menu, and the menu bar, to which an open menu hands the keys it has
+// no item for.
+bool IsMenuWidget(const QObject* receiver) {
+    if (qobject_cast<const QMenu*>(receiver) || qobject_cast<const QMenuBar*>(receiver)) return true;
+    const QWidget* w = receiver->isWidgetType() ? static_cast<const QWidget*>(receiver)->window() : nullptr;
+    return w && qobject_cast<const QMenu*>(w);
+}
+
+// The last release of each key: its moment, and whether a menu had the key. The window system
+// repeats a held key as a release and a press of the same moment, which the toolkit does not always
+// tell from a release and a new press; a key a menu had stays the menu's through them.
+struct TLastRelease {
+    quint64 time = 0;
+    bool taken = false;
+};
+
+TLastRelease& LastRelease(int vk) {
+    static std::array<TLastRelease, 256> releases;
+    return releases[size_t(vk & 0xFF)];
+}
+
+bool IsModifierKey(int vk) {
+    return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || (vk >= VK_LSHIFT && vk <= VK_RMENU);
+}
+
 void ReseedModifiers() {
     const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
     SetVirtualKeyDown(VK_SHIFT, m & Qt::ShiftModifier);
@@ -111,11 +139,25 @@ bool SorvelApplication::HandleKey(QObject* receiver, QEvent* event) {
     const TShiftState shift = ShiftFromQt(ke->modifiers(), QGuiApplication::mouseButtons());
     // A press repeats the key when the window system repeats a held key; the key table alone could
     // still hold a key whose release went to a window that was hidden meanwhile.
-    const bool repeat = press && vk && IsVirtualKeyDown(vk) && ke->isAutoRepeat();
+    const bool repeat = press && vk && IsVirtualKeyHeld(vk) && ke->isAutoRepeat();
+    // What a menu takes (a letter choosing an item, an arrow moving through it) is the menu's alone,
+    // as when the system runs a menu's own loop: neither the message hook nor a window sees it, and
+    // the key reads as up for whatever polls the keys until it is released, its repeats included. The
+    // modifiers stay what they are: a Shift held across a menu is still held when the menu has gone.
+    const bool toMenu = IsMenuWidget(receiver);
+    const bool sameMomentAsRelease = press && vk > 0 && vk < 256 && ke->timestamp() != 0 &&
+                                     LastRelease(vk).time == ke->timestamp();
+    if (vk > 0 && vk < 256 && !press) LastRelease(vk) = {ke->timestamp(), IsVirtualKeyTakenByMenu(vk)};
     if (vk) {
         SetVirtualKeyDown(vk, press);
         if (int sided = SidedKey(vk, scan)) SetVirtualKeyDown(sided, press);
+        if (press && !IsModifierKey(vk)) {
+            if (toMenu) SetVirtualKeyTakenByMenu(vk, true);
+            else if (sameMomentAsRelease) SetVirtualKeyTakenByMenu(vk, LastRelease(vk).taken);
+            else if (!ke->isAutoRepeat()) SetVirtualKeyTakenByMenu(vk, false);
+        }
     }
+    if (toMenu) return QApplication::notify(receiver, event);
     TControl* control = ControlAt(receiver);
     const bool alt = vk == VK_MENU || (ke->modifiers() & Qt::AltModifier);
     TMsg msg;

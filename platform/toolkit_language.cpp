@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "platform/forms_button.h"
+
 namespace platform {
 
 namespace {
@@ -34,6 +36,7 @@ void SetToolkitLanguage(TToolkitLanguage language) {
     // back the locale the program started with.
     static const QLocale startLocale;
     gLanguage = language;
+    TBitBtn::FollowToolkitLanguage();
     QLocale::setDefault(language == TToolkitLanguage::Japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
                                                                : startLocale);
     QTranslator* japanese = JapaneseTexts();
