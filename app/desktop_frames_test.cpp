@@ -484,9 +484,11 @@ protected:
     }
 
     // Starts the program six times with the settings each start leaves, quitting it with Ctrl+Q
-    // after each: every window comes back where the last start left it.
+    // after each: every window comes back where the last start left it. The windows without buttons
+    // stay on the desktop when asked to minimise.
     void SixStarts(const TDesktop& desktop, const std::string& manager) {
         std::map<std::string, TWindow> left = Start(desktop);
+        MinimiseTheWindowsWithoutButtons(desktop, left);
         Quit(desktop);
         for (int start = 2; start <= 6 && !HasFailure(); ++start) {
             const std::map<std::string, TWindow> again = Start(desktop);
