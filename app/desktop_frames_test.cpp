@@ -1,18 +1,25 @@
-// The program on an X desktop whose window manager draws frames (a virtual X server with openbox),
-// started, used and quit as a user does, with the keyboard: the windows come back at the next start
-// exactly where they were left, Window > reset positions keeps every tool window on the screen and
-// clear of the others' title bars on a large and on a small screen, the titles are the windows' own
-// captions, and no frame has buttons its window does not have. Only a real window manager shows
-// these: the frames it adds are what placements used to lose or gain at each start.
+// The program on an X desktop whose window manager draws frames (a virtual X server with openbox,
+// icewm or mutter), started, used and quit as a user does, with the keyboard and the mouse: the
+// windows come back at each start exactly where they were left, under each of the three window
+// managers, which frame and place a window each in their own way; a stack of tool windows comes back
+// as it was left whatever the tool options show at the start; Window > reset positions keeps every
+// tool window on the screen and clear of the others' title bars on a large and on a small screen;
+// the titles are the windows' own captions; no frame has buttons its window does not have, and a
+// window without buttons stays on the desktop when the window manager is asked to minimise it. Only
+// a real window manager shows these: the frames it adds are what placements used to lose or gain at
+// each start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -33,6 +40,8 @@ const char* const kMainTitle = "Sorvel";
 const std::vector<std::string> kCloseOnlyTitles = {"ナビゲーター", "レイヤー", "レイヤー情報", "カラー",
                                                    "パレット", "ブラシ", "ブラシコントロール"};
 const std::vector<std::string> kNoButtonTitles = {"ツール", "スナップ: off", "ツールオプション"};
+const char* const kSnapTitle = "スナップ: off";
+const char* const kOptionsTitle = "ツールオプション";
 
 std::string Shell(const std::string& command) {
     std::string out;
@@ -99,6 +108,7 @@ struct TRect {
     int x = 0, y = 0, w = 0, h = 0;
     bool operator==(const TRect&) const = default;
     bool Meets(const TRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool SideBySide(const TRect& o) const { return x < o.x + o.w && o.x < x + w; }
 };
 
 std::ostream& operator<<(std::ostream& s, const TRect& r) {
@@ -113,13 +123,21 @@ struct TWindow {
     int titleHeight = 0;  // of the window manager's title bar; 0 when it draws none
 };
 
+// The window managers the program is tried under: openbox, and two that frame and place windows in
+// ways of their own (icewm puts a window it frames lower than asked by part of its title bar, mutter
+// frames the main window only after a while and maximises a window that fills the screen).
+enum class TManager { Openbox, Icewm, Mutter };
+
 // A virtual X server on one of the displays :70 to :79 (:77 stays free: a start test expects no
-// server there) with openbox, for the life of the object. Test runs side by side take different
-// displays: the server that holds a display's lock file holds the display.
+// server there) with a window manager, for the life of the object. Test runs side by side take
+// different displays: the server that holds a display's lock file holds the display.
 class TDesktop {
 public:
-    TDesktop(int width, int height) {
-        for (int n = 70; n <= 79 && display_.empty(); ++n) {
+    TDesktop(int width, int height, TManager manager = TManager::Openbox) {
+        // SORVEL_TEST_DISPLAYS (first-last) keeps the runs on a machine that others share apart.
+        int first = 70, last = 79;
+        if (const char* range = getenv("SORVEL_TEST_DISPLAYS")) sscanf(range, "%d-%d", &first, &last);
+        for (int n = first; n <= last && display_.empty(); ++n) {
             if (n == 77) continue;
             const std::string name = ":" + std::to_string(n);
             const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
@@ -148,24 +166,49 @@ public:
         }
         if (display_.empty()) return;
         // The socket comes a moment before the server answers.
-        if (!WaitUntil([&] { return X("xwininfo -root").find("the root window") != std::string::npos; }, 20)) return;
+        if (!WaitUntil(
+                [&] {
+                    x_ = xcb_connect(display_.c_str(), nullptr);
+                    if (xcb_connection_has_error(x_) == 0) return true;
+                    xcb_disconnect(x_);
+                    x_ = nullptr;
+                    return false;
+                },
+                20))
+            return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
         // A window manager that could not start is started again.
         for (int attempt = 0; attempt < 3 && !managed_; ++attempt) {
-            wm_ = Spawn({"openbox"}, {{"DISPLAY", display_}});
+            switch (manager) {
+                case TManager::Openbox:
+                    wm_ = Spawn({"openbox"}, {{"DISPLAY", display_}});
+                    break;
+                case TManager::Icewm:
+                    wm_ = Spawn({"icewm"}, {{"DISPLAY", display_}});
+                    break;
+                case TManager::Mutter:
+                    // As the window manager of an X session, without a message bus to join: the one
+                    // of the session it runs in (if any) is not its own.
+                    wm_ = Spawn(
+                        {"mutter", "--x11", "--replace"},
+                        {{"DISPLAY", display_}, {"DBUS_SESSION_BUS_ADDRESS", "unix:abstract=sorvel-no-bus"}});
+                    break;
+            }
             bool ended = false;
             managed_ = WaitUntil(
-                [&] {
-                    if (waitpid(wm_, nullptr, WNOHANG) == wm_) ended = true;
-                    return ended ||
-                           X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-                },
-                20) && !ended;
+                           [&] {
+                               if (waitpid(wm_, nullptr, WNOHANG) == wm_) ended = true;
+                               return ended || !Cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty();
+                           },
+                           30) &&
+                       !ended;
             if (ended) wm_ = -1;
             else if (!managed_) Stop(wm_);
         }
     }
     ~TDesktop() {
         Stop(wm_);
+        if (x_) xcb_disconnect(x_);
         Stop(server_);
     }
     bool Ready() const { return managed_; }
@@ -176,41 +219,35 @@ public:
         return Shell("DISPLAY=" + display_ + " LC_ALL=C.UTF-8 timeout 20 " + command + " 2>/dev/null");
     }
 
-    // The program's windows that the window manager shows now, by window id, from one listing of the
-    // window tree: the window manager puts each one it shows into a frame window of its own.
+    // The program's windows that the window manager shows now, by window id: the windows it manages
+    // (whether it puts them into frame windows of its own or not) in their normal state, each with
+    // the frame the window manager says it draws around it.
     std::map<std::string, TWindow> Windows() const {
-        struct TNode {
-            size_t indent;
-            TRect rect;  // in screen pixels
-        };
         std::map<std::string, TWindow> out;
-        std::vector<TNode> parents;
-        std::istringstream tree(X("xwininfo -root -tree"));
-        for (std::string line; std::getline(tree, line);) {
-            // <indent>0x200009 "name": ("class" "class")  228x175+1+20  +1369+75
-            const size_t indent = line.find_first_not_of(' ');
-            if (indent == std::string::npos || line.compare(indent, 2, "0x") != 0) continue;
-            std::istringstream tokens(line);
-            std::vector<std::string> t;
-            for (std::string token; tokens >> token;) t.push_back(token);
-            int w = 0, h = 0, rx = 0, ry = 0, ax = 0, ay = 0;
-            if (t.size() < 3 || sscanf(t[t.size() - 2].c_str(), "%dx%d%d%d", &w, &h, &rx, &ry) != 4 ||
-                sscanf(t.back().c_str(), "%d%d", &ax, &ay) != 2)
+        for (const uint32_t window : Cardinals(root_, "_NET_CLIENT_LIST")) {
+            const std::string wmClass = Text(window, "WM_CLASS");
+            const std::vector<uint32_t> state = Cardinals(window, "WM_STATE");
+            if (wmClass.compare(0, 7, std::string("sorvel\0", 7)) != 0 || state.empty() || state[0] != 1)
                 continue;
-            while (!parents.empty() && parents.back().indent >= indent) parents.pop_back();
-            const TRect rect{ax, ay, w, h};
-            // A window of the program inside a frame (a child of a child of the root window).
-            const size_t nameEnd = line.rfind("\": (\"sorvel\" \"sorvel\")");
-            if (nameEnd != std::string::npos && parents.size() == 1) {
-                TWindow win;
-                win.id = t[0];
-                const size_t nameStart = line.find('"', indent) + 1;
-                win.title = line.substr(nameStart, nameEnd - nameStart);
-                win.frame = parents.back().rect;
-                win.titleHeight = ry > win.frame.h - h - ry ? ry : 0;
-                out[t[0]] = win;
+            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x_, xcb_get_geometry(x_, window), nullptr);
+            xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+                x_, xcb_translate_coordinates(x_, window, root_, 0, 0), nullptr);
+            if (g && at) {
+                // Left, right, top, bottom.
+                std::vector<uint32_t> e = Cardinals(window, "_NET_FRAME_EXTENTS");
+                e.resize(4, 0);
+                TWindow w;
+                char id[32];
+                snprintf(id, sizeof id, "0x%x", window);
+                w.id = id;
+                w.title = Text(window, "_NET_WM_NAME");
+                w.frame = {at->dst_x - int(e[0]), at->dst_y - int(e[2]), g->width + int(e[0] + e[1]),
+                           g->height + int(e[2] + e[3])};
+                w.titleHeight = int(e[2]);
+                out[id] = w;
             }
-            parents.push_back({indent, rect});
+            free(g);
+            free(at);
         }
         return out;
     }
@@ -229,8 +266,47 @@ public:
     }
 
 private:
+    xcb_atom_t Atom(const char* name) const {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return atom;
+    }
+    // A property's value: its bytes, and its 32-bit items.
+    std::string Bytes(uint32_t window, const char* name, int* format) const {
+        std::string out;
+        *format = 0;
+        if (!x_) return out;
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            x_, xcb_get_property(x_, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+        if (r) {
+            *format = r->format;
+            // The length is in bytes.
+            out.assign(static_cast<const char*>(xcb_get_property_value(r)),
+                       size_t(std::max(0, xcb_get_property_value_length(r))));
+        }
+        free(r);
+        return out;
+    }
+    std::string Text(uint32_t window, const char* name) const {
+        int format = 0;
+        return Bytes(window, name, &format);
+    }
+    std::vector<uint32_t> Cardinals(uint32_t window, const char* name) const {
+        int format = 0;
+        const std::string bytes = Bytes(window, name, &format);
+        std::vector<uint32_t> out;
+        if (format != 32 || bytes.empty()) return out;
+        out.resize(bytes.size() / 4);
+        memcpy(out.data(), bytes.data(), out.size() * 4);
+        return out;
+    }
+
     std::string display_;
     pid_t server_ = -1, wm_ = -1;
+    xcb_connection_t* x_ = nullptr;
+    uint32_t root_ = 0;
     bool managed_ = false;
 };
 
@@ -393,48 +469,163 @@ protected:
         }
     }
 
+    // Every window stands where it stood before, to the pixel.
+    static void ExpectSamePlaces(const TDesktop& desktop, const std::map<std::string, TWindow>& before,
+                                 const std::map<std::string, TWindow>& now, const std::string& when) {
+        for (const auto& [title, w] : before) {
+            const TRect frame = now.count(title) ? now.at(title).frame : TRect{};
+            // What the window asked of the window manager, to tell a wrong place from a wrong frame.
+            EXPECT_EQ(frame, w.frame)
+                << title << ", " << when << "\n"
+                << (now.count(title)
+                        ? desktop.X("xprop -id " + now.at(title).id + " WM_NORMAL_HINTS _NET_FRAME_EXTENTS")
+                        : std::string());
+        }
+    }
+
+    // Starts the program six times with the settings each start leaves, quitting it with Ctrl+Q
+    // after each: every window comes back where the last start left it. The windows without buttons
+    // stay on the desktop when asked to minimise.
+    void SixStarts(const TDesktop& desktop, const std::string& manager) {
+        std::map<std::string, TWindow> left = Start(desktop);
+        MinimiseTheWindowsWithoutButtons(desktop, left);
+        Quit(desktop);
+        for (int start = 2; start <= 6 && !HasFailure(); ++start) {
+            const std::map<std::string, TWindow> again = Start(desktop);
+            ExpectSamePlaces(desktop, left, again, manager + ", start " + std::to_string(start));
+            left = again;
+            Quit(desktop);
+        }
+    }
+
+    // A minimise request for each window without buttons (as a key of the window manager or its
+    // task bar would make it): they stay on the desktop, or come back at once. Then the main window
+    // goes to the task bar and comes back: every window comes back with it, where it stood.
+    void MinimiseTheWindowsWithoutButtons(const TDesktop& desktop,
+                                          const std::map<std::string, TWindow>& shown) {
+        const auto allShown = [&] {
+            const std::map<std::string, TWindow> now = ByTitle(desktop.Windows());
+            for (const auto& [title, w] : shown)
+                if (!now.count(title)) return false;
+            return true;
+        };
+        // The window manager takes the requests in order: once it has made the main window active
+        // again, it has taken the minimise requests sent while another window was.
+        desktop.X("xdotool windowactivate --sync " + shown.at("カラー").id);
+        for (const std::string& t : kNoButtonTitles) desktop.X("xdotool windowminimize " + shown.at(t).id);
+        desktop.X("xdotool windowactivate --sync " + mainId_);
+        EXPECT_TRUE(WaitUntil(allShown, 10)) << "a window without buttons stayed minimised";
+        desktop.X("xdotool windowminimize " + mainId_);
+        ASSERT_TRUE(WaitUntil([&] { return !desktop.Windows().count(mainId_); }, 30))
+            << "the main window was not minimised";
+        desktop.X("xdotool windowactivate --sync " + mainId_);
+        EXPECT_TRUE(WaitUntil(allShown, 10)) << "a window did not come back with the main window";
+        ExpectSamePlaces(desktop, shown, Settled(desktop), "after the minimise requests");
+    }
+
+    // Drags a window by its caption so that its outer rectangle's corner ends at x, y.
+    void Drag(const TDesktop& desktop, const TWindow& window, int x, int y) {
+        // Into the caption, which the window draws itself at its top.
+        const int grabX = 30, grabY = 8;
+        desktop.X("xdotool mousemove " + std::to_string(window.frame.x + grabX) + " " +
+                  std::to_string(window.frame.y + grabY) + " mousedown 1");
+        // The window manager moves the window once it has taken the drag over: the pointer goes on
+        // moving until the window follows it.
+        int step = 0;
+        const bool moved = WaitUntil(
+            [&] {
+                const int jiggle = ++step % 2;
+                desktop.X("xdotool mousemove " + std::to_string(x + grabX + jiggle) + " " +
+                          std::to_string(y + grabY));
+                const auto now = desktop.Windows();
+                return now.count(window.id) && now.at(window.id).frame.y == y;
+            },
+            30);
+        desktop.X("xdotool mousemove " + std::to_string(x + grabX) + " " + std::to_string(y + grabY) +
+                  " mouseup 1");
+        ASSERT_TRUE(moved) << window.title << " did not follow the pointer";
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto now = desktop.Windows();
+                return now.count(window.id) && now.at(window.id).frame.x == x &&
+                       now.at(window.id).frame.y == y;
+            },
+            30));
+    }
+
+    // Picks a tool with its key, held until the tool options show the tool (the keys of the tools are
+    // read while they are down).
+    void ChooseTool(const TDesktop& desktop, const std::string& key) {
+        const int height = ByTitle(desktop.Windows())[kOptionsTitle].frame.h;
+        desktop.X("xdotool windowactivate --sync " + mainId_ + " keydown " + key);
+        const bool chosen =
+            WaitUntil([&] { return ByTitle(desktop.Windows())[kOptionsTitle].frame.h != height; }, 30);
+        desktop.X("xdotool keyup " + key);
+        ASSERT_TRUE(chosen) << "the tool options did not change with the key " << key;
+    }
+
+    // The windows standing directly under another (the top at the other's bottom with the gap the
+    // layout leaves, the columns overlapping), as pairs of titles.
+    static std::set<std::pair<std::string, std::string>> Stacks(
+        const std::map<std::string, TWindow>& windows) {
+        std::set<std::pair<std::string, std::string>> out;
+        for (const std::string& upper : ToolTitles())
+            for (const std::string& lower : ToolTitles()) {
+                if (upper == lower || !windows.count(upper) || !windows.count(lower)) continue;
+                const TRect& u = windows.at(upper).frame;
+                const TRect& l = windows.at(lower).frame;
+                if (u.SideBySide(l) && l.y == u.y + u.h + 2) out.insert({upper, lower});
+            }
+        return out;
+    }
+
     std::string folder_;
     std::string mainId_;
     pid_t program_ = -1;
 };
 
 TEST_F(DesktopFrames, PlacesComeBackAtEachStartAndTheResetKeepsTheWindowsOnTheScreen) {
-    std::map<std::string, TWindow> first;
     {
         TDesktop desktop(1600, 1000);
         ASSERT_TRUE(desktop.Ready()) << "no X server with a window manager could be started";
-        first = Start(desktop);
+        std::map<std::string, TWindow> left = Start(desktop);
         if (HasFailure()) return;
 
         // The titles are the captions, nothing added; the buttons are the windows' own.
-        for (const auto& [title, w] : first) EXPECT_EQ(title.find(" — "), std::string::npos) << title;
-        const std::set<std::string> mainActions = desktop.Actions(first[kMainTitle].id);
+        for (const auto& [title, w] : left) EXPECT_EQ(title.find(" — "), std::string::npos) << title;
+        const std::set<std::string> mainActions = desktop.Actions(left[kMainTitle].id);
         EXPECT_TRUE(mainActions.count("_NET_WM_ACTION_MINIMIZE"));
         EXPECT_TRUE(mainActions.count("_NET_WM_ACTION_MAXIMIZE_VERT"));
         for (const std::string& t : kCloseOnlyTitles) {
-            const std::set<std::string> actions = desktop.Actions(first[t].id);
+            const std::set<std::string> actions = desktop.Actions(left[t].id);
             EXPECT_TRUE(actions.count("_NET_WM_ACTION_CLOSE")) << t;
             EXPECT_FALSE(actions.count("_NET_WM_ACTION_MINIMIZE")) << t;
             EXPECT_FALSE(actions.count("_NET_WM_ACTION_MAXIMIZE_VERT")) << t;
-            EXPECT_GT(first[t].titleHeight, 0) << t;
+            EXPECT_GT(left[t].titleHeight, 0) << t;
         }
-        // These have no buttons at all: the window manager draws no title bar for them.
-        for (const std::string& t : kNoButtonTitles) EXPECT_EQ(first[t].titleHeight, 0) << t;
-        ExpectOnScreenAndApart(first, 1600, 1000);
+        // These have no buttons at all: the window manager draws no title bar for them, and offers
+        // no way to minimise them (openbox offers to close any window; these ignore the request).
+        for (const std::string& t : kNoButtonTitles) {
+            EXPECT_EQ(left[t].titleHeight, 0) << t;
+            EXPECT_FALSE(desktop.Actions(left[t].id).count("_NET_WM_ACTION_MINIMIZE")) << t;
+        }
+        MinimiseTheWindowsWithoutButtons(desktop, left);
+        ExpectOnScreenAndApart(left, 1600, 1000);
         Quit(desktop);
 
-        // Each start finds every window where the last one left it.
-        for (int start = 2; start <= 3 && !HasFailure(); ++start) {
+        // Each start finds every window where the last one left it, the snap window too when the user
+        // has dragged it over the tool options.
+        for (int start = 2; start <= 6 && !HasFailure(); ++start) {
             const std::map<std::string, TWindow> again = Start(desktop);
-            for (const auto& [title, w] : first) {
-                const TRect frame = again.count(title) ? again.at(title).frame : TRect{};
-                // What the window asked of the window manager, to tell a wrong place from a wrong frame.
-                EXPECT_EQ(frame, w.frame) << title << ", start " << start << "\n"
-                                          << (again.count(title) ? desktop.X("xprop -id " + again.at(title).id +
-                                                                             " WM_NORMAL_HINTS _NET_FRAME_EXTENTS")
-                                                                 : std::string());
+            ExpectSamePlaces(desktop, left, again, "start " + std::to_string(start));
+            left = again;
+            if (start == 2) {
+                // Over the tool options' left part, a little lower than their top.
+                const TRect options = left[kOptionsTitle].frame;
+                Drag(desktop, left[kSnapTitle], options.x - 100, options.y + 5);
+                left = Settled(desktop);
             }
-            if (start == 3) {
+            if (start == 6) {
                 ResetPositions(desktop);
                 ExpectOnScreenAndApart(Settled(desktop), 1600, 1000);
                 // The file dialog too has the close button alone.
@@ -458,6 +649,16 @@ TEST_F(DesktopFrames, PlacesComeBackAtEachStartAndTheResetKeepsTheWindowsOnTheSc
     Start(small);
     ResetPositions(small);
     ExpectOnScreenAndApart(Settled(small), 1366, 768);
+    // The hand tool has no options: the tool options grow lower, and the windows stacked under them
+    // follow them up. The next start shows the brush's options again, and the stacks come back as
+    // they were left, the windows under the tool options following them down.
+    ChooseTool(small, "h");
+    const std::map<std::string, TWindow> left = Settled(small);
+    Quit(small);
+    const std::map<std::string, TWindow> again = Start(small);
+    EXPECT_GT(again.at(kOptionsTitle).frame.h, left.at(kOptionsTitle).frame.h);
+    EXPECT_EQ(Stacks(again), Stacks(left));
+    ExpectOnScreenAndApart(again, 1366, 768);
     Quit(small);
 
     // And a first start there lays them out on it.
@@ -652,6 +853,19 @@ TEST_F(DesktopMenuKeys, LettersAMenuTakesLeaveTheChosenToolAsItWas) {
                       {'w', "nobv", {}, 't'},
                       {'h', "e"}},
                      "with a document");
+}
+
+// icewm and mutter frame and place a window each in their own way; the places come back all the same.
+TEST_F(DesktopFrames, PlacesComeBackUnderIcewm) {
+    TDesktop desktop(1600, 1000, TManager::Icewm);
+    ASSERT_TRUE(desktop.Ready()) << "no X server with icewm could be started";
+    SixStarts(desktop, "icewm");
+}
+
+TEST_F(DesktopFrames, PlacesComeBackUnderMutter) {
+    TDesktop desktop(1600, 1000, TManager::Mutter);
+    ASSERT_TRUE(desktop.Ready()) << "no X server with mutter could be started";
+    SixStarts(desktop, "mutter");
 }
 
 }  // namespace desktop_frames_test

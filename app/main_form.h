@@ -88,6 +88,10 @@ public:
     // Watch ticks left to wait for the window manager's frames of the tool windows laid out at a
     // first start (it adds them a little after the windows are shown).
     int32_t frameLayoutTicks = 0;
+    // Watch ticks left to wait for the frames of the tool windows put at their stored places before
+    // the windows that size themselves to what they show take the windows stacked under them along
+    // (FollowStoredToolWindowSizes): the stacks were stored with the frames' sizes.
+    int32_t stackFollowTicks = 0;
     bool toolWindowsShown = true;
     uint32_t lastToolToggle = 0;
     uint32_t lastShortcutTime = 0;

@@ -24,6 +24,7 @@
 #include "support/key_down.h"
 #include "support/message_catalogue.h"
 #include "support/tablet.h"
+#include "widgets/tool_window.h"
 #include "widgets/wait_cursor.h"
 
 namespace tavu {
@@ -42,6 +43,13 @@ void TMainForm::TimerWatchTimer(TObject*) {
         if (ToolWindowsFramed()) {
             frameLayoutTicks = 0;
             ArrangeToolWindows();
+        }
+    }
+    if (stackFollowTicks > 0) {
+        --stackFollowTicks;
+        if (ToolWindowsFramed() || stackFollowTicks == 0) {
+            stackFollowTicks = 0;
+            FollowStoredToolWindowSizes();
         }
     }
     RecordingTick();

@@ -61,6 +61,7 @@
 #include "support/tablet.h"
 #include "view/render_document.h"
 #include "widgets/message_box.h"
+#include "widgets/tool_window.h"
 
 namespace tavu {
 
@@ -246,7 +247,16 @@ TFormLast::TFormLast() : TForm("TFormLast") {
 
 void TFormLast::FormCreate(TObject*) {
     TMainForm* main = MainForm();
-    if (!main) return;
+    if (!main) {
+        FollowStoredToolWindowSizes();
+        return;
+    }
+    // Every tool window stands at its stored place by now; the stacks follow once the window
+    // manager has framed them.
+    if (main->ToolWindowsFramed())
+        FollowStoredToolWindowSizes();
+    else
+        main->stackFollowTicks = 60;
     CDisplayList displays;
     displays.Refresh();
     const int32_t cx = main->Left() + main->Width() / 2;

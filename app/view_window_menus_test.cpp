@@ -15,6 +15,7 @@
 #include "document/manga_undo.h"
 #include "image/progress_display.h"
 #include "image/runtime_info.h"
+#include "panels/brushes/form_align.h"
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_control.h"
 #include "panels/brushes/form_color.h"
@@ -352,27 +353,15 @@ TEST_F(MenuStates, AToolWindowGrowingWithWhatItShowsKeepsTheWindowUnderItClear) 
     const struct {
         TForm* window;
         std::function<void()> grow, shrink;
-        // The user's arrangement of the windows, if not the first-start layout's.
-        std::function<void()> arrange;
     } cases[] = {
         // The rectangle frame's options are taller than the pen's.
-        {FormControl, [&] { chooseTool(cmdToolFillRectFrame); }, [&] { chooseTool(cmdToolBrush); }, nullptr},
-        // The watercolour has two options, the pen none; the user has put the two windows one under the
-        // other, below the others.
-        {FormBrushControl, [&] { chooseBrush(3); }, [&] { chooseBrush(0); },
-         [this] {
-             int32_t top = 0;
-             for (const TForm* form : ShownToolWindows())
-                 top = std::max(top, form->Top() + form->Height() + 10);
-             FormBrushControl->SetBounds(0, top, FormBrushControl->Width(), FormBrushControl->Height());
-             FormBrush->SetBounds(0, top + FormBrushControl->Height() + kToolWindowGap, FormBrush->Width(),
-                                  FormBrush->Height());
-         }},
+        {FormControl, [&] { chooseTool(cmdToolFillRectFrame); }, [&] { chooseTool(cmdToolBrush); }},
+        // The watercolour has two options, the pen none.
+        {FormBrushControl, [&] { chooseBrush(3); }, [&] { chooseBrush(0); }},
     };
     for (const auto& c : cases) {
         const TForm* window = c.window;
         SCOPED_TRACE(window->ClassName());
-        if (c.arrange) c.arrange();
         const TForm* under = stackedUnder(window);
         ASSERT_NE(under, nullptr) << "no window stacked under it";
         const int32_t height = window->Height(), underTop = under->Top();
@@ -388,6 +377,33 @@ TEST_F(MenuStates, AToolWindowGrowingWithWhatItShowsKeepsTheWindowUnderItClear) 
         ExpectToolWindowsApart();
     }
     // The windows back in their columns for the tests that follow.
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    ASSERT_TRUE(main_->ChooseMenuItem("WindowInitItem"));
+    test::Pump();
+}
+
+// A window the user put over the tool options, not directly under them, stays where the user left
+// it as they grow and shrink with the chosen tool.
+TEST_F(MenuStates, AWindowTheUserPutOverTheToolOptionsStaysWhenTheyGrow) {
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    ASSERT_TRUE(main_->ChooseMenuItem("WindowInitItem"));
+    test::Pump();
+    TFormToolbar* tools = FormToolbar;
+    const auto chooseTool = [tools](int32_t tool) {
+        test::Click(tools, (tool % tools->columns) * TFormToolbar::kIconWidth + TFormToolbar::kIconWidth / 2,
+                    (tool / tools->columns) * TFormToolbar::kIconHeight + TFormToolbar::kIconHeight / 2);
+        test::Pump();
+    };
+    chooseTool(cmdToolBrush);
+    FormAlign->SetBounds(FormControl->Left() - 100, FormControl->Top() + 5, FormAlign->Width(),
+                         FormAlign->Height());
+    const int32_t left = FormAlign->Left(), top = FormAlign->Top(), height = FormControl->Height();
+    chooseTool(cmdToolFillRectFrame);
+    EXPECT_GT(FormControl->Height(), height);
+    EXPECT_EQ(FormAlign->Left(), left);
+    EXPECT_EQ(FormAlign->Top(), top);
+    chooseTool(cmdToolBrush);
+    EXPECT_EQ(FormAlign->Top(), top);
     PushScriptedMessageBoxAnswer(kMessageAnswerOk);
     ASSERT_TRUE(main_->ChooseMenuItem("WindowInitItem"));
     test::Pump();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/display_probe.h"
 #include "platform/qt_application.h"
 #include "platform/qt_text.h"
 #include "platform/services_message_box.h"
@@ -26,7 +27,11 @@ TApplication& Application() {
 
 void TApplication::Initialize(int& argc, char** argv) {
     if (!QCoreApplication::instance()) {
+        // Asked of the toolkit for its start only: programs this one starts choose for themselves.
+        const std::string platformName = PreferredToolkitPlatform(argc, argv);
+        if (!platformName.empty()) qputenv("QT_QPA_PLATFORM", QByteArray(platformName.c_str()));
         g_qtApp = new detail::SorvelApplication(argc, argv);
+        if (!platformName.empty()) qunsetenv("QT_QPA_PLATFORM");
         // The interface starts in Japanese.
         SetToolkitLanguage(TToolkitLanguage::Japanese);
     }

@@ -58,6 +58,19 @@ bool WaylandAnswers(const std::string& name) {
 
 }  // namespace
 
+std::string PreferredToolkitPlatform(int argc, const char* const* argv) {
+    if (!Env("QT_QPA_PLATFORM").empty()) return std::string();
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (!a) continue;
+        const std::string arg(a[0] == '-' && a[1] == '-' ? a + 1 : a);
+        if (arg == "-platform" || arg.rfind("-platform=", 0) == 0) return std::string();
+    }
+    const bool wayland = !Env("WAYLAND_DISPLAY").empty() || Env("XDG_SESSION_TYPE") == "wayland";
+    if (!wayland || Env("DISPLAY").empty()) return std::string();
+    return "xcb;wayland";
+}
+
 bool ProbeDisplay(std::string* reason) {
     const std::string platformName = Env("QT_QPA_PLATFORM");
     if (!platformName.empty() && platformName.rfind("xcb", 0) != 0 && platformName.rfind("wayland", 0) != 0) {

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -232,6 +233,10 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
         form_->HandleCloseRequest();
+    }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange) form_->HandleWindowState();
     }
     void showEvent(QShowEvent* e) override {
         QWidget::showEvent(e);
@@ -474,7 +479,13 @@ bool TForm::Frameless() const {
 }
 
 void TForm::ApplyDecorations() {
-    if (style_ != TFormStyle::MDIChild && widget_ && FrameButtons().CloseOnly()) detail::MarkAsToolbar(widget_);
+    if (style_ == TFormStyle::MDIChild || !widget_) return;
+    const detail::TFrameButtons b = FrameButtons();
+    // A tool window without a minimise button is a toolbar as well: window managers that read the
+    // functions of a window from its type alone offer a toolbar no way to minimise it.
+    const bool tool = border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin;
+    if (b.CloseOnly() || (b.OwnCaption() && tool && !b.minimize)) detail::MarkAsToolbar(widget_);
+    if (b.OwnCaption()) detail::LimitWindowFunctions(widget_, b);
 }
 
 void TForm::SetBorderStyle(TBorderStyle border) {
@@ -538,6 +549,12 @@ TWindowFrame& KnownFrame(TBorderStyle border) {
 
 // How long a shown window is watched for its frame: 20 ms ticks.
 constexpr int kFrameWatchTicks = 100;
+// How long a framed window is still watched: a window manager may move a window it has framed once
+// more (after placing it by its own rules, or keeping it on the screen).
+constexpr int kFramedWatchTicks = 15;
+// How often a window is put again at its held place: a window manager that keeps moving it away has
+// its reasons (a place off the screen), and the window is then left where it is.
+constexpr int kHeldPlacings = 3;
 
 }  // namespace
 
@@ -558,10 +575,13 @@ void TForm::FollowFrame() const {
         return;
     }
     KnownFrame(border_) = now;
-    if (framed_ && now == frame_) return;
     const TWindowFrame was = frame_;
     frame_ = now;
     framed_ = true;
+    if (holding_) {
+        const_cast<TForm*>(this)->KeepHeldPlace();
+        return;
+    }
     if (now == was) return;
     // The window was placed with another frame: the outer rectangle stays where it was put, and so
     // does its size unless the program gave the client area's.
@@ -574,17 +594,56 @@ void TForm::FollowFrame() const {
     const_cast<TForm*>(this)->PlaceWindow(g.x() - was.left + now.left, g.y() - was.top + now.top, w, h);
 }
 
+void TForm::KeepHeldPlace() {
+    // A maximised or minimised window stands where the window manager keeps it.
+    if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    // The client area inside the held outer rectangle, with the frame the window has now.
+    const QRect g = widget_->geometry();
+    int w = g.width(), h = g.height();
+    if (outerSize_) {
+        w = std::max(1, heldWidth_ - frame_.left - frame_.right);
+        h = std::max(1, heldHeight_ - frame_.top - frame_.bottom);
+    }
+    const QRect want(heldLeft_ + frame_.left, heldTop_ + frame_.top, w, h);
+    if (g == want || heldPlacings_ >= kHeldPlacings) return;
+    ++heldPlacings_;
+    PlaceWindow(want.x(), want.y(), want.width(), want.height());
+}
+
+bool TForm::Watched() const {
+    return !subWindow_ && widget_ && !Frameless() &&
+           QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+void TForm::HoldPlace(int left, int top, int width, int height) {
+    if (!Watched()) return;
+    holding_ = true;
+    heldLeft_ = left;
+    heldTop_ = top;
+    heldWidth_ = width;
+    heldHeight_ = height;
+    heldPlacings_ = 0;
+    // A shown window is watched until it stands there; a hidden one from when it is shown.
+    if (widget_->isVisible()) WatchFrame();
+}
+
 void TForm::WatchFrame() {
-    if (subWindow_ || Frameless() || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    if (!Watched()) return;
     const bool running = frameWatchTicks_ > 0;
     frameWatchTicks_ = kFrameWatchTicks;
+    framedTicks_ = 0;
     if (running) return;
     auto* timer = new QTimer(widget_);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
         FollowFrame();
-        if (--frameWatchTicks_ <= 0 || !(FrameNow() == TWindowFrame{}) || !widget_->isVisible()) {
+        const bool framedNow = !(FrameNow() == TWindowFrame{});
+        if (framedNow) ++framedTicks_;
+        const bool shown = widget_->isVisible();
+        if (--frameWatchTicks_ <= 0 || framedTicks_ >= kFramedWatchTicks || !shown) {
             frameWatchTicks_ = 0;
+            // A window hidden before it was framed keeps its place held for the next show.
+            if (shown) holding_ = false;
             timer->deleteLater();
         }
     });
@@ -594,11 +653,13 @@ void TForm::WatchFrame() {
 int TForm::Left() const {
     if (subWindow_) return subWindow_->x();
     FollowFrame();
+    if (holding_) return heldLeft_;
     return widget_->geometry().x() - frame_.left;
 }
 int TForm::Top() const {
     if (subWindow_) return subWindow_->y();
     FollowFrame();
+    if (holding_) return heldTop_;
     return widget_->geometry().y() - frame_.top;
 }
 int TForm::Width() const {
@@ -628,6 +689,7 @@ void TForm::PlaceWindow(int left, int top, int w, int h) {
 void TForm::MoveWindow(int left, int top) {
     if (!framed_ && !Frameless()) frame_ = KnownFrame(border_);
     placed_ = true;
+    HoldPlace(left, top, Width(), Height());
     PlaceWindow(left + frame_.left, top + frame_.top, widget_->width(), widget_->height());
 }
 
@@ -650,6 +712,7 @@ void TForm::SetFrameBounds(int left, int top, int width, int height) {
     placed_ = true;
     const TWindowFrame f = frame_;
     outerSize_ = true;
+    HoldPlace(left, top, width, height);
     PlaceWindow(left + f.left, top + f.top, std::max(1, width - f.left - f.right),
                 std::max(1, height - f.top - f.bottom));
 }
@@ -846,6 +909,8 @@ int TForm::ShowModal() {
 void TForm::HandleShown(bool shown) {
     if (shown) {
         ApplyDecorations();
+        // A window shown again holds the place it had: the window manager frames it anew.
+        if (!holding_ && (placed_ || framed_)) HoldPlace(Left(), Top(), Width(), Height());
         WatchFrame();
         SetVisibleState(true);
         LayoutWindow();
@@ -853,6 +918,40 @@ void TForm::HandleShown(bool shown) {
     } else {
         Fire(OnHide, this);
     }
+}
+
+void TForm::HandleWindowState() {
+    if (style_ == TFormStyle::MDIChild || !widget_) return;
+    if (Application().MainForm() == this) {
+        // Back from the task bar: the windows without a minimise button come back with it (a
+        // window manager minimises the windows a window owns along with it).
+        if (!widget_->isMinimized())
+            for (TForm* form : Registry())
+                if (form != this) form->LeaveMinimized();
+        return;
+    }
+    LeaveMinimized();
+}
+
+namespace {
+
+// How long a minimised window without a minimise button waits before it comes back: a window
+// manager that minimises the main window minimises the windows it owns along with it, in an order of
+// its own, and they stay with it until it comes back.
+constexpr int kUnminimizeDelayMs = 200;
+
+}  // namespace
+
+void TForm::LeaveMinimized() {
+    if (style_ == TFormStyle::MDIChild || !widget_ || FrameButtons().minimize || !widget_->isMinimized())
+        return;
+    QPointer<QWidget> window = widget_;
+    QTimer::singleShot(kUnminimizeDelayMs, widget_, [window] {
+        TForm* main = Application().MainForm();
+        QWidget* mainWindow = main ? main->WindowWidget() : nullptr;
+        if (mainWindow && mainWindow != window && mainWindow->isMinimized()) return;
+        if (window && window->isVisible() && window->isMinimized()) detail::Unminimize(window);
+    });
 }
 
 void TForm::HandleActivation(bool active) {

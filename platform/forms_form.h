@@ -80,6 +80,11 @@ public:
     // a window placed before the window manager has framed it is placed as if it had the frame last
     // seen on a window of its kind, and placed again when its own frame comes, so that its outer
     // rectangle stays where it was put (or, after SetClientSize, its client area keeps its size).
+    // Window managers differ in where they put a window they frame (some keep its client area where
+    // it was, some its frame, some move it by a part of the frame): until the frame has come and the
+    // window stands where it was put, the place it was put at is held, put again when the window
+    // manager moved the window elsewhere, and answered by Left and Top. A window shown again holds
+    // the place it had.
     int Left() const override;
     int Top() const override;
     int Width() const override;
@@ -102,8 +107,9 @@ public:
     void SetBorderIcons(TBorderIcons icons);
     void SetFormPosition(TPosition position) { position_ = position; }
     // Whether the window manager's frame of this window has been seen (a shown window, on a desktop
-    // whose window manager draws frames), or the window has none.
-    bool FrameSeen() const { return framed_ || Frameless(); }
+    // whose window manager draws frames), or the window has none (it draws its own caption, or the
+    // platform shows no windows).
+    bool FrameSeen() const { return framed_ || !Watched(); }
     // Whether the window manager draws no frame around the window (see FrameButtons).
     bool Frameless() const;
     TWindowState WindowState() const;
@@ -158,6 +164,8 @@ public:
     void HandleCloseRequest();
     void HandleShown(bool shown);
     void HandleMoved() const { FollowFrame(); }
+    // The window was minimised or restored, by the program or the window manager.
+    void HandleWindowState();
     void HandleActivation(bool active);
     // Enter and Escape in a form: the focused or default button, or the cancel button. Answers whether
     // a button took the key.
@@ -183,12 +191,25 @@ private:
     // Takes the window's frame once the window manager has drawn it, placing the window again when
     // it differs from the frame assumed so far.
     void FollowFrame() const;
-    // Watches a shown window until its frame comes.
+    // Watches a shown window until its frame comes and it stands at the place held for it.
     void WatchFrame();
+    // Whether a shown window is watched for its frame: a top-level window that the window manager
+    // frames, on a platform that shows windows.
+    bool Watched() const;
+    // Holds the outer place left, top (and, with the outer size given, width, height) until the
+    // window manager has framed the window there.
+    void HoldPlace(int left, int top, int width, int height);
+    // Puts the window again at the place held once the window manager has framed it elsewhere.
+    void KeepHeldPlace();
     // The frame and its buttons as the border style and border icons give them.
     detail::TFrameButtons FrameButtons() const;
-    // Tells the window manager of a window with the close button alone that it is a toolbar.
+    // Tells the window manager of a window with the close button alone, or of a tool window without
+    // buttons, that it is a toolbar, and of a window with its own caption what it may do with it.
     void ApplyDecorations();
+    // Brings the window back from the task bar when it has no minimise button: the window manager
+    // may still offer to minimise it (a key of its own, the task bar), and the program offers no
+    // way back for every such window.
+    void LeaveMinimized();
     // Gives the form a caption of its own, or takes it away, as its frame asks (see FrameButtons).
     void UpdateOwnCaption();
     // The client area's size as the window's size gives it, and the window sized to give the client
@@ -208,7 +229,14 @@ private:
     mutable bool framed_ = false;
     bool placed_ = false;
     bool outerSize_ = false;
+    // The outer rectangle held for the window while it waits for its frame (see Left), and how
+    // often the window has been put there again.
+    bool holding_ = false;
+    int heldLeft_ = 0, heldTop_ = 0, heldWidth_ = 0, heldHeight_ = 0;
+    int heldPlacings_ = 0;
     int frameWatchTicks_ = 0;
+    // Ticks since the frame was seen, while the window is watched.
+    int framedTicks_ = 0;
     TPosition position_ = TPosition::Designed;
     QWidget* client_ = nullptr;
     QWidget* subWindow_ = nullptr;

@@ -26,4 +26,16 @@ struct TFrameButtons {
 // platforms.
 void MarkAsToolbar(QWidget* window);
 
+// Tells an X window manager what it may do with a window that draws its own caption (OwnCaption):
+// move it, size it where the border allows, and close, minimise or maximise it only where the
+// caption has that button, so that neither a key of the window manager nor its task bar hides a
+// window that has no way back. The toolkit leaves every function to such a window, and writes that
+// again whenever it makes the native window anew, so this is done each time the window is shown.
+// Nothing on other platforms.
+void LimitWindowFunctions(QWidget* window, const TFrameButtons& buttons);
+
+// Brings a minimised top-level window back onto the desktop without activating it: an X client
+// does it by mapping its window again, which window managers honour whatever their own state of it.
+void Unminimize(QWidget* window);
+
 }  // namespace platform::detail

@@ -48,16 +48,31 @@ protected:
     // The end of every default placement: the window is shown, moved inside the screens.
     void ShowPlaced();
     // Sizes the window to what it shows now, keeping the shown tool windows under it clear as the
-    // first-start layout stacks a column: a window that stood just under this one's bottom edge
-    // follows that edge, up or down, by as much as it moved (unless going up would put it over
-    // another window), and a window the grown one would now cover moves down to just under it; the
-    // windows under a moved one follow it in turn. Like the layout, this keeps the windows apart
-    // rather than inside the screen's bottom edge.
+    // first-start layout stacks a column: a window standing directly under this one (its top at this
+    // one's bottom edge, their columns overlapping) follows that edge, up or down, by as much as it
+    // moved (unless going up would put it over another window), and a window that the grown one
+    // would now cover, and did not cover before, moves down to just under it; the windows under a
+    // moved one follow it in turn. A window that overlaps this one where the user put it stays. A
+    // window going down stops short of the title of any window that does not move and of the
+    // screen's bottom edge. While the program starts, the window is only sized (see
+    // FollowStoredToolWindowSizes).
     void SetContentSize(int clientWidth, int clientHeight);
 
 private:
+    friend void FollowStoredToolWindowSizes();
     std::string section_;
     bool sized_;
+    // The window sizes itself to what it shows (SetContentSize), and the client height stored with
+    // its place, which it had when it was left there (-1: none stored).
+    bool contentSized_ = false;
+    int storedClientHeight_ = -1;
 };
+
+// Ends the start of the tool windows. Until then a window that sizes itself to what it shows moves
+// no other window: the others may not stand at their stored places yet. Now each such window whose
+// height differs from the one stored with its place takes the windows stacked under it along, as if
+// it had just grown or shrunk from that height, so that a stack comes back as it was left whatever
+// the window shows at this start.
+void FollowStoredToolWindowSizes();
 
 }  // namespace tavu
