@@ -8,6 +8,8 @@
 // window without buttons stays on the desktop when the window manager is asked to minimise it. Only
 // a real window manager shows these: the frames it adds are what placements used to lose or gain at
 // each start.
+// A document named on the command line opens as the program starts, on a desktop without a window
+// manager too.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -28,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "formats/native/png_write.h"
+#include "image/image32.h"
 #include "platform/temp_folder.h"
 
 // A namespace of its own: the tests of the folder are compiled together.
@@ -126,10 +130,10 @@ struct TWindow {
 // The window managers the program is tried under: openbox, and two that frame and place windows in
 // ways of their own (icewm puts a window it frames lower than asked by part of its title bar, mutter
 // frames the main window only after a while and maximises a window that fills the screen).
-enum class TManager { Openbox, Icewm, Mutter };
+enum class TManager { Openbox, Icewm, Mutter, None };
 
 // A virtual X server on one of the displays :70 to :79 (:77 stays free: a start test expects no
-// server there) with a window manager, for the life of the object. Test runs side by side take
+// server there) with a window manager, or bare, for the life of the object. Test runs side by side take
 // different displays: the server that holds a display's lock file holds the display.
 class TDesktop {
 public:
@@ -177,6 +181,8 @@ public:
                 20))
             return;
         root_ = xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
+        bare_ = manager == TManager::None;
+        if (bare_) return;
         // A window manager that could not start is started again.
         for (int attempt = 0; attempt < 3 && !managed_; ++attempt) {
             switch (manager) {
@@ -211,7 +217,7 @@ public:
         if (x_) xcb_disconnect(x_);
         Stop(server_);
     }
-    bool Ready() const { return managed_; }
+    bool Ready() const { return managed_ || bare_; }
     const std::string& Display() const { return display_; }
 
     // Runs an X tool on this display; a tool that waits for something that does not come is stopped.
@@ -308,6 +314,7 @@ private:
     xcb_connection_t* x_ = nullptr;
     uint32_t root_ = 0;
     bool managed_ = false;
+    bool bare_ = false;  // a server that answers, without a window manager
 };
 
 std::map<std::string, TWindow> ByTitle(const std::map<std::string, TWindow>& windows) {
@@ -341,12 +348,7 @@ protected:
     // their places for a while (the window manager frames them, and the first start lays them out
     // again once the frames have come). Answers the windows by title.
     std::map<std::string, TWindow> Start(const TDesktop& desktop) {
-        program_ = Spawn({SORVEL_PROGRAM}, {{"DISPLAY", desktop.Display()},
-                                            {"XDG_CONFIG_HOME", folder_ + "/config"},
-                                            {"XDG_RUNTIME_DIR", folder_ + "/runtime"},
-                                            {"LSAN_OPTIONS", "suppressions=" + folder_ + "/leaks"},
-                                            {"QT_QPA_PLATFORM", ""},
-                                            {"WAYLAND_DISPLAY", ""}});
+        program_ = Spawn({SORVEL_PROGRAM}, Environment(desktop));
         std::map<std::string, TWindow> windows;
         bool ended = false;
         EXPECT_TRUE(WaitUntil(
@@ -366,6 +368,15 @@ protected:
         for (const auto& [id, w] : desktop.Windows())
             if (w.title == kMainTitle) mainId_ = id;
         return Settled(desktop);
+    }
+    // What the program runs with: the desktop's display, the test's own settings and runtime folders.
+    std::vector<std::pair<std::string, std::string>> Environment(const TDesktop& desktop) const {
+        return {{"DISPLAY", desktop.Display()},
+                {"XDG_CONFIG_HOME", folder_ + "/config"},
+                {"XDG_RUNTIME_DIR", folder_ + "/runtime"},
+                {"LSAN_OPTIONS", "suppressions=" + folder_ + "/leaks"},
+                {"QT_QPA_PLATFORM", ""},
+                {"WAYLAND_DISPLAY", ""}};
     }
     // The windows once they have stood still for about a second.
     std::map<std::string, TWindow> Settled(const TDesktop& desktop) {
@@ -866,6 +877,44 @@ TEST_F(DesktopFrames, PlacesComeBackUnderMutter) {
     TDesktop desktop(1600, 1000, TManager::Mutter);
     ASSERT_TRUE(desktop.Ready()) << "no X server with mutter could be started";
     SixStarts(desktop, "mutter");
+}
+
+// A document named on the command line opens as the program starts, with a window manager and
+// without one (then nothing ever activates the main window), and a second start hands its document
+// to the running program, which opens it too. With locking on, the program writes a lock file beside
+// each document it has opened: that file is what the test waits for.
+TEST_F(DesktopFrames, ADocumentNamedAtStartOpensWithAndWithoutAWindowManager) {
+    Shell("mkdir -p '" + folder_ + "/config/Sorvel'");
+    std::ofstream(folder_ + "/config/Sorvel/config.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+           "<Config><MainWindow><FileLock type=\"bool\" value=\"true\" /></MainWindow></Config>\n";
+    const std::string first = folder_ + "/first.png", second = folder_ + "/second.png";
+    tavu::CImage32 page(64, 48);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x) *page.GetPixelPtr(x, y) = 0xFF000000u | uint32_t(x) << 18 | uint32_t(y * 5);
+    ASSERT_TRUE(tavu::WritePngRgba(first, page, nullptr));
+    ASSERT_TRUE(tavu::WritePngRgba(second, page, nullptr));
+    auto Exists = [](const std::string& path) { return std::ifstream(path).good(); };
+
+    for (const bool windowManager : {true, false}) {
+        SCOPED_TRACE(windowManager ? "with openbox" : "without a window manager");
+        TDesktop desktop(1024, 768, windowManager ? TManager::Openbox : TManager::None);
+        ASSERT_TRUE(desktop.Ready()) << "no X server could be started";
+        Shell("rm -f '" + first + ".lock' '" + second + ".lock'");
+        program_ = Spawn({SORVEL_PROGRAM, first}, Environment(desktop));
+        EXPECT_TRUE(WaitUntil([&] { return Exists(first + ".lock"); }, 90))
+            << "the document named at start did not open";
+
+        pid_t again = Spawn({SORVEL_PROGRAM, second}, Environment(desktop));
+        int status = -1;
+        const bool ended = WaitUntil([&] { return waitpid(again, &status, WNOHANG) == again; }, 60);
+        if (!ended) Stop(again);
+        EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the second start did not end well";
+        EXPECT_TRUE(WaitUntil([&] { return Exists(second + ".lock"); }, 60))
+            << "the document handed over did not open";
+        Stop(program_);
+    }
 }
 
 }  // namespace desktop_frames_test

@@ -263,8 +263,17 @@ void TMDIChild::RedrawCanvas() {
     ApplyFlags(0);
 }
 
+bool TMDIChild::WaitsForDocument() const {
+    return !viewReady && DocumentWindowHost().drawnOnceReady;
+}
+
+bool TMDIChild::DrawsWhenPainted() const {
+    return !WaitsForDocument() && TForm::DrawsWhenPainted();
+}
+
 void TMDIChild::FormPaint(TObject*) {
-    if (!document) return;
+    // The empty document it was made with is never shown.
+    if (!document || WaitsForDocument()) return;
     view.PresentWithoutComposite(this);
     UpdateCaptionAndStatus();
 }
@@ -272,7 +281,7 @@ void TMDIChild::FormPaint(TObject*) {
 void TMDIChild::FormResize(TObject*) {
     if (!document || IsBusy()) return;
     ResizeView();
-    if (!viewReady && DocumentWindowHost().drawnOnceReady) {
+    if (WaitsForDocument()) {
         // Not drawn yet; its status bar speaks of what it holds already.
         UpdateCaptionAndStatus();
         return;

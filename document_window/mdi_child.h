@@ -87,6 +87,10 @@ public:
     void FormCloseQuery(platform::TObject* sender, bool& canClose);
     void FormDestroy(platform::TObject* sender);
     void FormPaint(platform::TObject* sender);
+    // A window waiting for its document (DocumentWindowHost().drawnOnceReady) shows its colour,
+    // without a picture of its own, until the document is in and fitted.
+    bool DrawsWhenPainted() const override;
+    bool WaitsForDocument() const;
     void FormResize(platform::TObject* sender);
     // The view takes the size the window leaves it, as FormResize gives it, without drawing: for a
     // window laid out in steps, drawn once at the end.

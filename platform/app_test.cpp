@@ -1,14 +1,17 @@
-// The application: the single-instance hand-off to the main window, timers, exceptions escaping a
-// handler, and Japanese captions crossing the Shift-JIS edge.
+// The application: the single-instance hand-off to the main window, timers, work that waits for a
+// window to be on the screen, exceptions escaping a handler, and Japanese captions crossing the
+// Shift-JIS edge.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "platform/app_application.h"
+#include "platform/app_post.h"
 #include "platform/app_single_instance.h"
 #include "platform/display_probe.h"
 #include "platform/forms_label.h"
@@ -133,6 +137,39 @@ TEST_F(AppTest, TheIdleHandlerRunsWhileItAsksForMoreAndNotOnceRemoved) {
         test::Pump();
     }
     EXPECT_EQ(calls, before);
+}
+
+TEST_F(AppTest, WorkWaitingForAWindowRunsOnceItIsOnTheScreenAndNotForAWindowThatIsGone) {
+    int runs = 0;
+    bool onScreen = false;
+    auto form = std::make_unique<TForm>("TFormOnScreenTest");
+    TForm* shown = form.get();
+    form->OnShow = [&](TObject*) {
+        PostWhenOnScreen(shown, [&] {
+            ++runs;
+            onScreen = shown->WindowWidget()->windowHandle()->isExposed();
+        });
+    };
+    form->Show();
+    EXPECT_EQ(runs, 0);  // from the loop, not from inside Show
+    test::Pump();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(onScreen);
+    test::Pump();
+    EXPECT_EQ(runs, 1);
+
+    // Shown again, already on the screen: once more, from the loop.
+    form->Hide();
+    form->Show();
+    test::Pump();
+    EXPECT_EQ(runs, 2);
+
+    // A window that is gone before the loop comes round takes its work with it.
+    form->Hide();
+    form->Show();
+    form.reset();
+    test::Pump();
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(AppTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {

@@ -305,7 +305,7 @@ void TWinControl::SetColor(int32_t colorref) {
     color_ = colorref;
     if (auto* s = detail::SurfaceOf(this)) {
         s->RequestPaint();
-        s->Surface().fill(s->Background());
+        if (s->HasSurface()) s->Surface().fill(s->Background());
         s->update();
     }
 }
@@ -408,6 +408,13 @@ void TWinControl::DoPaint() {
     Fire(OnPaint, this);
     for (TControl* c : children_)
         if (c->Visible()) c->PaintWindowless();
+}
+
+bool TWinControl::DrawsWhenPainted() const {
+    if (OnPaint) return true;
+    for (const TControl* c : children_)
+        if (c->Visible() && c->DrawsOnParent()) return true;
+    return false;
 }
 
 void TWinControl::Invalidate() {
@@ -553,6 +560,13 @@ void SurfaceWidget::Touch(const QRect& r) {
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* e) {
+    // Nothing drawn here and nothing to draw: the colour is all there is. A picture of it would cost
+    // a window's size in fresh memory, made again at every change of size (the main window's, all
+    // under its workspace, at each placement while the program starts).
+    if (!HasSurface() && owner_ && !owner_->DrawsWhenPainted()) {
+        QPainter(this).fillRect(e->rect(), Background());
+        return;
+    }
     QImage& img = Surface();
     if (needsPaint_ && owner_) {
         needsPaint_ = false;

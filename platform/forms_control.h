@@ -145,6 +145,8 @@ public:
     virtual void DoKeyPress(char& key);
     // Paints a control that has no window of its own (a paint box) during its parent's paint.
     virtual void PaintWindowless() {}
+    // Whether PaintWindowless draws anything.
+    virtual bool DrawsOnParent() const { return false; }
 
 protected:
     TControl(TWinControl* parent, std::string name);
@@ -196,6 +198,9 @@ public:
 
     // Runs OnPaint and the paint events of the paint boxes on it (when the system asks).
     virtual void DoPaint();
+    // Whether DoPaint draws anything: a control that draws nothing, and that nothing has drawn on,
+    // shows its background colour without a picture of its own.
+    virtual bool DrawsWhenPainted() const;
     void Invalidate() override;
     void Repaint() override;
     void DoResize();

@@ -17,6 +17,7 @@ public:
     void Invalidate() override;
     void Repaint() override;
     void PaintWindowless() override;
+    bool DrawsOnParent() const override { return true; }
 
     TNotifyEvent OnPaint;
 

@@ -14,6 +14,8 @@ public:
     void SetBevelOuter(TBevelCut cut);
     void SetBevelInner(TBevelCut cut);
     void DoPaint() override;
+    // The bevels and the caption.
+    bool DrawsWhenPainted() const override { return true; }
     QWidget* ContainerWidget() const override { return widget_; }
 
 protected:

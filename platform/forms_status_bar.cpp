@@ -59,7 +59,10 @@ void TStatusBar::SetSimplePanel(bool simple) {
 void TStatusBar::SetSimpleText(const std::string& text) {
     if (simpleText_ == text) return;
     simpleText_ = text;
-    widget_->repaint();
+    // Shown at the next paint, as a status bar's new text is everywhere: painting at once would
+    // paint everything else waiting in the window too, a new document window half set up among it,
+    // and wait for the display at each text. Work that runs long without the loop repaints itself.
+    widget_->update();
 }
 
 int TStatusBar::AddPanel(int width) {
@@ -76,7 +79,7 @@ std::string TStatusBar::PanelText(int index) const {
 void TStatusBar::SetPanelText(int index, const std::string& text) {
     if (index < 0 || index >= PanelCount() || panels_[size_t(index)].text == text) return;
     panels_[size_t(index)].text = text;
-    widget_->repaint();
+    widget_->update();
 }
 
 int TStatusBar::PanelWidth(int index) const {

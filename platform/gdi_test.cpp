@@ -1,4 +1,5 @@
-// Painting: what is drawn into a window stays in its retained picture and reads back exactly; memory
+// Painting: what is drawn into a window stays in its retained picture and reads back exactly; a
+// window nothing draws on shows its colour without a picture of its own; memory
 // DCs work on our own pixel block; lines stop before their end point; paint boxes draw at their place
 // in the parent; OnPaint runs when the system asks, not after the program's own drawing; text
 // rasters come out as 1-bit DIB rows; fonts of the program and of documents map to installed
@@ -17,6 +18,7 @@
 #include "platform/gdi_font.h"
 #include "platform/gdi_font_enum.h"
 #include "platform/gdi_mono_dib_section.h"
+#include "platform/qt_hosts.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
 #include "support/textcode/sjis_utf8.h"
@@ -60,6 +62,33 @@ TEST_F(GdiTest, PictureBlittedIntoAWindowReadsBackExactlyWithAlphaIgnored) {
     uint32_t corner = 0;
     ASSERT_TRUE(ReadWindowPixels(form.get(), 62, 46, 1, 1, &corner));
     EXPECT_EQ(corner, 0xFFFF0000u);
+}
+
+TEST_F(GdiTest, AWindowThatDrawsNothingShowsItsColourAndKeepsWhatIsDrawnOnItLater) {
+    auto* client = detail::SurfaceOf(form.get());
+    ASSERT_NE(client, nullptr);
+    // What the screen shows of the client area, as 0xRRGGBB.
+    auto shown = [&](int x, int y) { return client->grab().toImage().pixel(x, y) & 0xFFFFFFu; };
+    form->SetColor(0x0000FF);  // red, as 0x00BBGGRR
+    test::Pump();
+    EXPECT_EQ(shown(5, 5), 0xFF0000u);
+    form->SetClientSize(96, 64);
+    test::Pump();
+    EXPECT_EQ(shown(90, 60), 0xFF0000u);
+    EXPECT_FALSE(client->HasSurface());  // nothing to keep: no window-sized picture
+
+    // Drawn on from outside a paint: what was drawn stays through repaints and changes of size.
+    GetWindowDC(form.get())->FillRect(TRect{2, 2, 10, 10}, 0x00FF00);
+    test::Pump();
+    EXPECT_EQ(shown(5, 5), 0x00FF00u);
+    EXPECT_EQ(shown(20, 20), 0xFF0000u);
+    form->SetClientSize(120, 80);
+    test::Pump();
+    EXPECT_EQ(shown(5, 5), 0x00FF00u);
+    EXPECT_EQ(shown(110, 70), 0xFF0000u);
+    form->SetColor(0xFF0000);  // blue covers all
+    test::Pump();
+    EXPECT_EQ(shown(5, 5), 0x0000FFu);
 }
 
 TEST_F(GdiTest, LinesOmitTheirEndPointAndPolylinesAndEllipsesStayInTheirBox) {

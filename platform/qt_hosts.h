@@ -91,8 +91,9 @@ protected:
 class SurfaceWidget : public Host<QWidget> {
 public:
     SurfaceWidget(TWinControl* control, QWidget* parent);
-    // The picture, at least the widget's size.
+    // The picture, at least the widget's size; made at its first use.
     QImage& Surface();
+    bool HasSurface() const { return !surface_.isNull(); }
     // Marks a rectangle of the picture as changed; shown at the next paint.
     void Touch(const QRect& r);
     void RequestPaint() { needsPaint_ = true; }

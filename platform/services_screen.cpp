@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
@@ -101,8 +102,18 @@ uint32_t GetSysColor(int index) {
 
 TPoint GetCursorPos() {
     if (CursorOverride()) return *CursorOverride();
-    const QPoint p = QCursor::pos();
-    return TPoint{p.x(), p.y()};
+    // Under X11 each question is a round trip to the display server, which answers only once it has
+    // done everything asked of it before (at start, drawing every window), and the tool windows
+    // that follow the pointer ask one after another at each tick. An answer a few milliseconds old,
+    // well inside one frame of the screen, stands for all of them.
+    constexpr qint64 kFreshNs = 4'000'000;
+    static QElapsedTimer age;
+    static QPoint last;
+    if (!age.isValid() || age.nsecsElapsed() >= kFreshNs) {
+        last = QCursor::pos();
+        age.start();
+    }
+    return TPoint{last.x(), last.y()};
 }
 
 void SetCursorPosForTesting(const TPoint* pos) {
