@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/paint_retry.h"
 #include "platform/qt_hosts.h"
 #include "platform/qt_text.h"
 
@@ -59,7 +60,7 @@ void TStatusBar::SetSimplePanel(bool simple) {
 void TStatusBar::SetSimpleText(const std::string& text) {
     if (simpleText_ == text) return;
     simpleText_ = text;
-    widget_->repaint();
+    detail::PaintNow(widget_, [this] { widget_->repaint(); });
 }
 
 int TStatusBar::AddPanel(int width) {
@@ -76,7 +77,7 @@ std::string TStatusBar::PanelText(int index) const {
 void TStatusBar::SetPanelText(int index, const std::string& text) {
     if (index < 0 || index >= PanelCount() || panels_[size_t(index)].text == text) return;
     panels_[size_t(index)].text = text;
-    widget_->repaint();
+    detail::PaintNow(widget_, [this] { widget_->repaint(); });
 }
 
 int TStatusBar::PanelWidth(int index) const {
