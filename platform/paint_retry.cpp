@@ -26,8 +26,10 @@ QWidget* WidgetOf(QObject* target) {
 }  // namespace
 
 void PaintAgainLater(QObject* target) {
-    QWidget* widget = WidgetOf(target);
-    if (!widget) return;
+    if (QWidget* widget = WidgetOf(target)) PaintAgainLater(widget);
+}
+
+void PaintAgainLater(QWidget* widget) {
     try {
         // The timer belongs to the widget: it goes with it.
         QTimer::singleShot(kPaintAgainMs, widget, [widget] {

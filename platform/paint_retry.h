@@ -14,8 +14,9 @@ class QWidget;
 
 namespace platform::detail {
 
-// The widget, or the top-level widget of a window, painted again after a short pause (nothing when
-// it has gone by then).
+// The widget painted again after a short pause (nothing when it has gone by then).
+void PaintAgainLater(QWidget* widget);
+// The same for the widget, or the top-level widget of the window, that an event went to.
 void PaintAgainLater(QObject* target);
 
 // Runs paint, which paints the widget at once (QWidget::repaint and the setters that call it), as a
