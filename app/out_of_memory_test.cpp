@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/progress_window.h"
 #include "app/shell_fixture.h"
 #include "document/document_test_state.h"
 #include "document/picture_weight.h"
@@ -29,6 +30,7 @@
 #include "platform/dib_header.h"
 #include "platform/forms_menus.h"
 #include "platform/handler_guard.h"
+#include "platform/paint_scope.h"
 #include "platform/services_file_dialog.h"
 #include "platform/test_memory_limit.h"
 #include "support/memory_budget.h"
@@ -371,6 +373,51 @@ TEST_F(OutOfMemory, ApplyingAFilter) {
             });
             main_->ChooseMenuItem("FilterBlurGaussItem");
         });
+    });
+}
+
+// The progress window's paint runs out of memory while the filter works: the frame is dropped
+// without a word and the filter lands, its one step in the history. Both ways a paint meets it: in
+// the window's own drawing (its paint handler), and in the toolkit's drawing after it.
+TEST_F(OutOfMemory, AProgressPaintThatRunsOutIsNoFailedCommand) {
+    RunInChild([this] {
+        OpenWork(1500, 1500);
+        TMDIChild* child = main_->GetActiveChild();
+        testing_util::FillSparseRandom(&child->document->GetActiveLayer()->tiles32, 5);
+        std::string problems;
+        for (const bool inHandler : {true, false}) {
+            const std::string at = inHandler ? "in the paint handler: " : "after the paint handler: ";
+            bool armed = true;
+            FormProgress()->OnPaint = [&](TObject*) {
+                if (!armed) return;
+                armed = false;
+                // The next request goes beyond the limit.
+                test::LimitAllocations(1);
+                if (inHandler) {
+                    static std::vector<std::string> kept;
+                    kept.emplace_back(4096, 'x');
+                }
+            };
+            test::Pump();
+            const int dropped = DroppedPaintFrames();
+            const int32_t steps = child->undo.count;
+            const std::string before = testing_util::DocumentState(*child->document);
+            ClearShownMessageBoxes();
+            for (int i = 0; i < 16; ++i) PushScriptedMessageBoxAnswer(1);
+            test::RunSoon([] { FormFilterGauss->BitBtnOk->Click(); });
+            main_->ChooseMenuItem("FilterBlurGaussItem");
+            test::LimitAllocations(0);
+            test::Pump();
+            ClearScriptedMessageBoxAnswers();
+            FormProgress()->OnPaint = nullptr;
+            if (armed) problems += at + "the progress window was not painted\n";
+            if (DroppedPaintFrames() != dropped + 1)
+                problems += at + std::to_string(DroppedPaintFrames() - dropped) + " frames dropped\n";
+            if (!ShownMessageBoxes().empty()) problems += at + "shown: " + ShownTexts() + '\n';
+            if (child->undo.count != steps + 1 || testing_util::DocumentState(*child->document) == before)
+                problems += at + "the filter did not land\n";
+        }
+        return problems;
     });
 }
 
