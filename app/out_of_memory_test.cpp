@@ -376,28 +376,27 @@ TEST_F(OutOfMemory, ApplyingAFilter) {
     });
 }
 
-// The progress window's paint runs out of memory while the filter works: within the paint's
-// reserve the paint completes, beyond it the frame is dropped; either way without a word, and the
-// filter lands, its one step in the history.
+// The progress window's paint runs out of memory while the filter works: the frame is dropped
+// without a word and the filter lands, its one step in the history. Both ways a paint meets it: in
+// the window's own drawing (its paint handler), and in the toolkit's drawing after it.
 TEST_F(OutOfMemory, AProgressPaintThatRunsOutIsNoFailedCommand) {
     RunInChild([this] {
         OpenWork(1500, 1500);
         TMDIChild* child = main_->GetActiveChild();
         testing_util::FillSparseRandom(&child->document->GetActiveLayer()->tiles32, 5);
         std::string problems;
-        for (const bool beyond : {false, true}) {
-            const std::string at = beyond ? "beyond the reserve: " : "within the reserve: ";
-            bool armed = true, reserveUsed = false;
+        for (const bool inHandler : {true, false}) {
+            const std::string at = inHandler ? "in the paint handler: " : "after the paint handler: ";
+            bool armed = true;
             FormProgress()->OnPaint = [&](TObject*) {
                 if (!armed) return;
                 armed = false;
                 // The next request goes beyond the limit.
                 test::LimitAllocations(1);
-                static std::vector<std::string> kept;
-                kept.emplace_back(beyond ? size_t(kPaintReserveBytes) * 2 : 4096, 'x');
-                reserveUsed = !HoldsPaintReserve();
-                // The work that ran out gave its memory back.
-                test::LimitAllocations(0);
+                if (inHandler) {
+                    static std::vector<std::string> kept;
+                    kept.emplace_back(4096, 'x');
+                }
             };
             test::Pump();
             const int dropped = DroppedPaintFrames();
@@ -412,8 +411,7 @@ TEST_F(OutOfMemory, AProgressPaintThatRunsOutIsNoFailedCommand) {
             ClearScriptedMessageBoxAnswers();
             FormProgress()->OnPaint = nullptr;
             if (armed) problems += at + "the progress window was not painted\n";
-            if (!beyond && !reserveUsed) problems += at + "the paint did not draw on its reserve\n";
-            if (DroppedPaintFrames() != dropped + (beyond ? 1 : 0))
+            if (DroppedPaintFrames() != dropped + 1)
                 problems += at + std::to_string(DroppedPaintFrames() - dropped) + " frames dropped\n";
             if (!ShownMessageBoxes().empty()) problems += at + "shown: " + ShownTexts() + '\n';
             if (child->undo.count != steps + 1 || testing_util::DocumentState(*child->document) == before)

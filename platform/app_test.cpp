@@ -192,42 +192,27 @@ TEST_F(AppTest, MemoryRunningOutInAHandlerIsToldAsSuchInsideTheHandlersScope) {
     EXPECT_EQ(std::count(HookCalls().begin(), HookCalls().end(), 'm'), 2) << HookCalls();
 }
 
-// A paint that runs out of memory is no failed command, whether the system asked for it or a
-// command painted at once (a progress bar moved by the work it shows). A paint draws on its reserve
-// first, so that the toolkit's drawing, which does not let exceptions through, completes; a paint
-// that needs more than the reserve drops its frame without a word and is painted again a little
-// later. Either way the command goes on, and its own failure is still told.
-TEST_F(AppTest, APaintThatRunsOutOfMemoryIsNoFailedCommand) {
+// A paint that runs out of memory is no failed command, whether its own drawing or the toolkit's
+// after it runs out, and whether the system asked for it or a command painted at once (a progress
+// bar moved by the work it shows): the frame is dropped without a word, the command goes on, and the
+// control is painted again a little later. The command's own failure is still told.
+TEST_F(AppTest, APaintThatRunsOutOfMemoryDropsItsFrameAndTheCommandGoesOn) {
     TForm form("TFormPaintNoMemory");
     form.SetBounds(0, 0, 200, 100);
     auto* panel = new TPanel(&form, "PanelPainted");
     panel->SetBounds(0, 30, 200, 70);
-    struct TCase {
-        const char* what;
-        // Allocated by the paint handler once the limit is set; 0: the toolkit's drawing after the
-        // handler meets the limit.
-        size_t handlerBytes;
-        bool dropped;
-    };
-    const TCase cases[] = {
-        {"the handler, within the reserve", 4096, false},
-        {"the toolkit, within the reserve", 0, false},
-        {"the handler, beyond the reserve", size_t(kPaintReserveBytes) * 2, true},
-    };
     int paints = 0;
-    const TCase* failing = nullptr;
-    bool reserveUsed = false;
+    enum { kNone, kInHandler, kAfterHandler } failure = kNone;
     panel->OnPaint = [&](TObject*) {
         ++paints;
-        const TCase* c = failing;
-        failing = nullptr;
-        if (!c) return;
-        // The next request goes beyond the limit.
+        const auto how = failure;
+        failure = kNone;
+        if (how == kNone) return;
+        // The next request goes beyond the limit: the handler's own, or the toolkit's after it.
         test::LimitAllocations(1);
-        if (c->handlerBytes > 0) {
+        if (how == kInHandler) {
             static std::vector<std::string> kept;
-            kept.emplace_back(c->handlerBytes, 'x');
-            reserveUsed = !HoldsPaintReserve();
+            kept.emplace_back(4096, 'x');
         }
     };
     auto* label = new TLabel(&form, "LabelRepaint");
@@ -255,46 +240,32 @@ TEST_F(AppTest, APaintThatRunsOutOfMemoryIsNoFailedCommand) {
     // The hooks note into room they have: a paint's scope ends while memory is short.
     HookCalls().reserve(4096);
     SetHandlerHooks(hooks);
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const auto how : {kInHandler, kAfterHandler}) {
+        SCOPED_TRACE(how == kInHandler ? "in the paint handler" : "after it");
         ClearShownMessageBoxes();
         HookCalls().clear();
-        for (const bool inCommand : {false, true}) {
-            SCOPED_TRACE(inCommand ? "painted at once in a command" : "asked for by the system");
-            // The reserve is taken again at a paint once there is memory.
-            panel->Invalidate();
-            ASSERT_TRUE(waitForPaint(paints));
-            ASSERT_TRUE(HoldsPaintReserve());
-            const int dropped = DroppedPaintFrames();
-            const int before = paints;
-            reserveUsed = false;
-            failing = &c;
-            if (inCommand) {
-                test::Click(&form, 5, 5);
-                EXPECT_GT(paints, before);
-            } else {
-                panel->Invalidate();
-                EXPECT_TRUE(waitForPaint(before));
-            }
-            // The paint met the limit and gave its reserve back.
-            EXPECT_FALSE(HoldsPaintReserve());
-            test::LimitAllocations(0);
-            EXPECT_EQ(DroppedPaintFrames(), dropped + (c.dropped ? 1 : 0));
-            if (c.handlerBytes > 0 && !c.dropped) {
-                EXPECT_TRUE(reserveUsed);
-            }
-            // A dropped frame is painted again.
-            if (c.dropped) {
-                EXPECT_TRUE(waitForPaint(paints));
-            }
-        }
+        const int dropped = DroppedPaintFrames();
+        // Asked for by the system.
+        failure = how;
+        panel->Invalidate();
+        ASSERT_TRUE(waitForPaint(paints));
+        EXPECT_EQ(DroppedPaintFrames(), dropped + 1);
+        ASSERT_TRUE(waitForPaint(paints)) << "painted again";
+        // At once, inside a command: the command goes on to its end, and nothing fails.
+        failure = how;
+        const int before = paints;
+        test::Click(&form, 5, 5);
+        EXPECT_GT(paints, before);
+        EXPECT_EQ(DroppedPaintFrames(), dropped + 2);
+        ASSERT_TRUE(waitForPaint(paints)) << "painted again";
+        test::LimitAllocations(0);
         EXPECT_NE(HookCalls().find("r"), std::string::npos) << HookCalls();
         EXPECT_EQ(HookCalls().find("m"), std::string::npos) << HookCalls();
         EXPECT_TRUE(ShownMessageBoxes().empty());
     }
     // The command's own failure, after a paint that ran out, is the command's.
     HookCalls().clear();
-    failing = &cases[2];
+    failure = kInHandler;
     commandFails = true;
     test::Click(&form, 5, 5);
     SetHandlerHooks(THandlerHooks());

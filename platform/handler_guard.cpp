@@ -11,6 +11,8 @@ namespace platform {
 namespace {
 
 THandlerHooks gHooks;
+CPaintScope* gPaint = nullptr;
+int gDroppedFrames = 0;
 
 THandlerFailure Classify(const std::exception& e) {
     return dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e)
@@ -52,6 +54,19 @@ void HandlerFailed(const std::exception& e) {
     const THandlerFailure failure = Classify(e);
     HandlerFailed(failure, failure == THandlerFailure::kNoMemory ? nullptr : e.what());
 }
+
+CPaintScope::CPaintScope(bool painting) : outer_(gPaint), painting_(painting) { gPaint = this; }
+
+CPaintScope::~CPaintScope() { gPaint = outer_; }
+
+bool CPaintScope::DropFrame() {
+    if (!gPaint || !gPaint->painting_) return false;
+    gPaint->dropped_ = true;
+    ++gDroppedFrames;
+    return true;
+}
+
+int DroppedPaintFrames() { return gDroppedFrames; }
 
 CHandlerScope::CHandlerScope() {
     if (gHooks.enter) gHooks.enter();
