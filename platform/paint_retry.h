@@ -1,6 +1,6 @@
-// Paints that run out of memory (platform/paint_scope.h): the frame is dropped and
-// the widget painted again a little later, when memory may be there again, rather than the command
-// that asked for the paint reported as failed. Platform code only.
+// Paints that run out of memory (platform/paint_scope.h): the frame is dropped and the widget
+// painted again a little later, when memory may be there again, rather than the command that asked
+// for the paint reported as failed. Platform code only.
 #pragma once
 
 #include <exception>
