@@ -55,12 +55,16 @@ void HandlerFailed(const std::exception& e) {
     HandlerFailed(failure, failure == THandlerFailure::kNoMemory ? nullptr : e.what());
 }
 
-CPaintScope::CPaintScope(bool painting) : outer_(gPaint), painting_(painting) { gPaint = this; }
+CPaintScope::CPaintScope(bool open) : outer_(gPaint), open_(open) {
+    if (open_) gPaint = this;
+}
 
-CPaintScope::~CPaintScope() { gPaint = outer_; }
+CPaintScope::~CPaintScope() {
+    if (open_) gPaint = outer_;
+}
 
 bool CPaintScope::DropFrame() {
-    if (!gPaint || !gPaint->painting_) return false;
+    if (!gPaint) return false;
     gPaint->dropped_ = true;
     ++gDroppedFrames;
     return true;

@@ -3,10 +3,6 @@
 // for the paint reported as failed. Platform code only.
 #pragma once
 
-#include <exception>
-#include <new>
-#include <stdexcept>
-
 #include "platform/paint_scope.h"
 
 class QObject;
@@ -24,15 +20,7 @@ void PaintAgainLater(QObject* target);
 // Any other failure goes on to the caller.
 template <class F>
 void PaintNow(QWidget* widget, F&& paint) {
-    CPaintScope scope;
-    try {
-        paint();
-    } catch (const std::bad_alloc&) {
-        CPaintScope::DropFrame();
-    } catch (const std::length_error&) {
-        CPaintScope::DropFrame();
-    }
-    if (scope.Dropped()) PaintAgainLater(widget);
+    if (!ShowOnly(paint)) PaintAgainLater(widget);
 }
 
 }  // namespace platform::detail

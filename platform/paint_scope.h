@@ -1,17 +1,20 @@
-// A paint: the toolkit drawing a window or control, when the system asks or at once inside a command
-// (a progress bar moved by the work it shows). What a paint draws changes nothing of any document,
-// so a paint that runs out of memory is not a failed command: HandlerFailed (platform/
-// handler_guard.h) drops its frame quietly, to be painted again later, and takes nothing back; the
-// command it ran inside goes on, and what the user is told is that command's own outcome. An event
-// that is not a paint, dispatched while one lives (the system's messages pumped by a paint), opens a
-// scope with painting false: a command it runs fails as a command.
+// A paint, or other work that only shows something (the progress window appearing, moving its bar,
+// going away): the toolkit drawing a window or control, when the system asks or at once inside a
+// command. It changes nothing of any document, so when it runs out of memory no command failed:
+// HandlerFailed (platform/handler_guard.h) drops its frame quietly, to be painted again later, and
+// takes nothing back; the command it ran inside goes on, and what the user is told is that
+// command's own outcome. The events it sends on its way (a window shown or hidden) belong to it.
 #pragma once
+
+#include <new>
+#include <stdexcept>
 
 namespace platform {
 
 class CPaintScope {
 public:
-    explicit CPaintScope(bool painting = true);
+    // open false: a scope that changes nothing (an event that is no paint keeps the scope it came in).
+    explicit CPaintScope(bool open = true);
     ~CPaintScope();
     CPaintScope(const CPaintScope&) = delete;
     CPaintScope& operator=(const CPaintScope&) = delete;
@@ -23,9 +26,24 @@ public:
 
 private:
     CPaintScope* outer_;
-    bool painting_;
+    bool open_;
     bool dropped_ = false;
 };
+
+// Runs work that only shows something as a paint of its own: memory that runs out in it, or in the
+// events it sends, drops it quietly. False when it was dropped.
+template <class F>
+bool ShowOnly(F&& work) {
+    CPaintScope scope;
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        CPaintScope::DropFrame();
+    } catch (const std::length_error&) {
+        CPaintScope::DropFrame();
+    }
+    return !scope.Dropped();
+}
 
 // The frames dropped for memory since the program started.
 int DroppedPaintFrames();

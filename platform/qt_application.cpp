@@ -214,7 +214,8 @@ void SorvelApplication::HandleTablet(QEvent* event) {
 bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
     // Every event is one command at least: what runs outside the handlers (a file handed over by a
     // second start, a drop, work posted to the loop) fails as a command too. A paint is no command:
-    // one that runs out of memory drops its frame and is painted again later.
+    // one that runs out of memory drops its frame and is painted again later; so is an event that a
+    // paint, or other work that only shows something, sends on its way.
     CHandlerScope scope;
     CPaintScope paint(IsPaintEvent(event->type()));
     bool taken = true;
