@@ -376,28 +376,33 @@ TEST_F(OutOfMemory, ApplyingAFilter) {
     });
 }
 
-// The progress window's paint runs out of memory while the filter works: the frame is dropped
-// without a word and the filter lands, its one step in the history. Both ways a paint meets it: in
-// the window's own drawing (its paint handler), and in the toolkit's drawing after it.
-TEST_F(OutOfMemory, AProgressPaintThatRunsOutIsNoFailedCommand) {
+// The progress window runs out of memory while the filter works, as it paints or as it goes away:
+// it only shows the work, so nothing is said, and the filter lands, its one step in the history.
+// A paint meets it in the window's own drawing (its paint handler) or in the toolkit's after it.
+TEST_F(OutOfMemory, AProgressWindowThatRunsOutIsNoFailedCommand) {
     RunInChild([this] {
         OpenWork(1500, 1500);
         TMDIChild* child = main_->GetActiveChild();
         testing_util::FillSparseRandom(&child->document->GetActiveLayer()->tiles32, 5);
         std::string problems;
-        for (const bool inHandler : {true, false}) {
-            const std::string at = inHandler ? "in the paint handler: " : "after the paint handler: ";
+        enum { kPaintHandler, kPaintAfterHandler, kHide };
+        for (const int where : {kPaintHandler, kPaintAfterHandler, kHide}) {
+            const std::string at = where == kPaintHandler        ? "in the paint handler: "
+                                   : where == kPaintAfterHandler ? "after the paint handler: "
+                                                                 : "as the window goes away: ";
             bool armed = true;
-            FormProgress()->OnPaint = [&](TObject*) {
+            auto runOut = [&](TObject*) {
                 if (!armed) return;
                 armed = false;
                 // The next request goes beyond the limit.
                 test::LimitAllocations(1);
-                if (inHandler) {
+                if (where != kPaintAfterHandler) {
                     static std::vector<std::string> kept;
                     kept.emplace_back(4096, 'x');
                 }
             };
+            if (where == kHide) FormProgress()->OnHide = runOut;
+            else FormProgress()->OnPaint = runOut;
             test::Pump();
             const int dropped = DroppedPaintFrames();
             const int32_t steps = child->undo.count;
@@ -410,7 +415,8 @@ TEST_F(OutOfMemory, AProgressPaintThatRunsOutIsNoFailedCommand) {
             test::Pump();
             ClearScriptedMessageBoxAnswers();
             FormProgress()->OnPaint = nullptr;
-            if (armed) problems += at + "the progress window was not painted\n";
+            FormProgress()->OnHide = nullptr;
+            if (armed) problems += at + "the progress window never ran out\n";
             if (DroppedPaintFrames() != dropped + 1)
                 problems += at + std::to_string(DroppedPaintFrames() - dropped) + " frames dropped\n";
             if (!ShownMessageBoxes().empty()) problems += at + "shown: " + ShownTexts() + '\n';
