@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -378,30 +379,23 @@ TEST_F(OutOfMemory, ApplyingAFilter) {
 
 // The progress window runs out of memory while the filter works, as it paints or as it goes away:
 // it only shows the work, so nothing is said, and the filter lands, its one step in the history.
-// A paint meets it in the window's own drawing (its paint handler) or in the toolkit's after it.
+// The window's own handler meets it, thrown there: a limit on what operator new hands out would
+// reach the filter's bands as well, which run meanwhile on other threads.
 TEST_F(OutOfMemory, AProgressWindowThatRunsOutIsNoFailedCommand) {
     RunInChild([this] {
         OpenWork(1500, 1500);
         TMDIChild* child = main_->GetActiveChild();
         testing_util::FillSparseRandom(&child->document->GetActiveLayer()->tiles32, 5);
         std::string problems;
-        enum { kPaintHandler, kPaintAfterHandler, kHide };
-        for (const int where : {kPaintHandler, kPaintAfterHandler, kHide}) {
-            const std::string at = where == kPaintHandler        ? "in the paint handler: "
-                                   : where == kPaintAfterHandler ? "after the paint handler: "
-                                                                 : "as the window goes away: ";
+        for (const bool hide : {false, true}) {
+            const std::string at = hide ? "as the window goes away: " : "as the window paints: ";
             bool armed = true;
             auto runOut = [&](TObject*) {
                 if (!armed) return;
                 armed = false;
-                // The next request goes beyond the limit.
-                test::LimitAllocations(1);
-                if (where != kPaintAfterHandler) {
-                    static std::vector<std::string> kept;
-                    kept.emplace_back(4096, 'x');
-                }
+                throw std::bad_alloc();
             };
-            if (where == kHide) FormProgress()->OnHide = runOut;
+            if (hide) FormProgress()->OnHide = runOut;
             else FormProgress()->OnPaint = runOut;
             test::Pump();
             const int dropped = DroppedPaintFrames();
@@ -411,7 +405,6 @@ TEST_F(OutOfMemory, AProgressWindowThatRunsOutIsNoFailedCommand) {
             for (int i = 0; i < 16; ++i) PushScriptedMessageBoxAnswer(1);
             test::RunSoon([] { FormFilterGauss->BitBtnOk->Click(); });
             main_->ChooseMenuItem("FilterBlurGaussItem");
-            test::LimitAllocations(0);
             test::Pump();
             ClearScriptedMessageBoxAnswers();
             FormProgress()->OnPaint = nullptr;

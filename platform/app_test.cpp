@@ -192,28 +192,26 @@ TEST_F(AppTest, MemoryRunningOutInAHandlerIsToldAsSuchInsideTheHandlersScope) {
     EXPECT_EQ(std::count(HookCalls().begin(), HookCalls().end(), 'm'), 2) << HookCalls();
 }
 
-// A paint that runs out of memory is no failed command, whether its own drawing or the toolkit's
-// after it runs out, and whether the system asked for it or a command painted at once (a progress
-// bar moved by the work it shows): the frame is dropped without a word, the command goes on, and the
-// control is painted again a little later. The command's own failure is still told.
+// A paint that runs out of memory is no failed command, whether the system asked for it or a
+// command painted at once (a progress bar moved by the work it shows): the frame is dropped without
+// a word, the command goes on, and the control is painted again a little later. The command's own
+// failure is still told. (Memory is refused in the paint handler: the toolkit's own drawing lets no
+// exception through, and the test programs never make it run out.)
 TEST_F(AppTest, APaintThatRunsOutOfMemoryDropsItsFrameAndTheCommandGoesOn) {
     TForm form("TFormPaintNoMemory");
     form.SetBounds(0, 0, 200, 100);
     auto* panel = new TPanel(&form, "PanelPainted");
     panel->SetBounds(0, 30, 200, 70);
     int paints = 0;
-    enum { kNone, kInHandler, kAfterHandler } failure = kNone;
+    bool failure = false;
     panel->OnPaint = [&](TObject*) {
         ++paints;
-        const auto how = failure;
-        failure = kNone;
-        if (how == kNone) return;
-        // The next request goes beyond the limit: the handler's own, or the toolkit's after it.
+        if (!failure) return;
+        failure = false;
+        // The next request goes beyond the limit.
         test::LimitAllocations(1);
-        if (how == kInHandler) {
-            static std::vector<std::string> kept;
-            kept.emplace_back(4096, 'x');
-        }
+        static std::vector<std::string> kept;
+        kept.emplace_back(4096, 'x');
     };
     auto* label = new TLabel(&form, "LabelRepaint");
     label->SetBounds(0, 0, 40, 20);
@@ -240,32 +238,29 @@ TEST_F(AppTest, APaintThatRunsOutOfMemoryDropsItsFrameAndTheCommandGoesOn) {
     // The hooks note into room they have: a paint's scope ends while memory is short.
     HookCalls().reserve(4096);
     SetHandlerHooks(hooks);
-    for (const auto how : {kInHandler, kAfterHandler}) {
-        SCOPED_TRACE(how == kInHandler ? "in the paint handler" : "after it");
-        ClearShownMessageBoxes();
-        HookCalls().clear();
-        const int dropped = DroppedPaintFrames();
-        // Asked for by the system.
-        failure = how;
-        panel->Invalidate();
-        ASSERT_TRUE(waitForPaint(paints));
-        EXPECT_EQ(DroppedPaintFrames(), dropped + 1);
-        ASSERT_TRUE(waitForPaint(paints)) << "painted again";
-        // At once, inside a command: the command goes on to its end, and nothing fails.
-        failure = how;
-        const int before = paints;
-        test::Click(&form, 5, 5);
-        EXPECT_GT(paints, before);
-        EXPECT_EQ(DroppedPaintFrames(), dropped + 2);
-        ASSERT_TRUE(waitForPaint(paints)) << "painted again";
-        test::LimitAllocations(0);
-        EXPECT_NE(HookCalls().find("r"), std::string::npos) << HookCalls();
-        EXPECT_EQ(HookCalls().find("m"), std::string::npos) << HookCalls();
-        EXPECT_TRUE(ShownMessageBoxes().empty());
-    }
+    ClearShownMessageBoxes();
+    HookCalls().clear();
+    const int dropped = DroppedPaintFrames();
+    // Asked for by the system.
+    failure = true;
+    panel->Invalidate();
+    ASSERT_TRUE(waitForPaint(paints));
+    EXPECT_EQ(DroppedPaintFrames(), dropped + 1);
+    ASSERT_TRUE(waitForPaint(paints)) << "painted again";
+    // At once, inside a command: the command goes on to its end, and nothing fails.
+    failure = true;
+    const int before = paints;
+    test::Click(&form, 5, 5);
+    EXPECT_GT(paints, before);
+    EXPECT_EQ(DroppedPaintFrames(), dropped + 2);
+    ASSERT_TRUE(waitForPaint(paints)) << "painted again";
+    test::LimitAllocations(0);
+    EXPECT_NE(HookCalls().find("r"), std::string::npos) << HookCalls();
+    EXPECT_EQ(HookCalls().find("m"), std::string::npos) << HookCalls();
+    EXPECT_TRUE(ShownMessageBoxes().empty());
     // The command's own failure, after a paint that ran out, is the command's.
     HookCalls().clear();
-    failure = kInHandler;
+    failure = true;
     commandFails = true;
     test::Click(&form, 5, 5);
     SetHandlerHooks(THandlerHooks());

@@ -11,8 +11,6 @@ namespace platform {
 namespace {
 
 THandlerHooks gHooks;
-CPaintScope* gPaint = nullptr;
-int gDroppedFrames = 0;
 
 THandlerFailure Classify(const std::exception& e) {
     return dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e)
@@ -54,23 +52,6 @@ void HandlerFailed(const std::exception& e) {
     const THandlerFailure failure = Classify(e);
     HandlerFailed(failure, failure == THandlerFailure::kNoMemory ? nullptr : e.what());
 }
-
-CPaintScope::CPaintScope(bool open) : outer_(gPaint), open_(open) {
-    if (open_) gPaint = this;
-}
-
-CPaintScope::~CPaintScope() {
-    if (open_) gPaint = outer_;
-}
-
-bool CPaintScope::DropFrame() {
-    if (!gPaint) return false;
-    gPaint->dropped_ = true;
-    ++gDroppedFrames;
-    return true;
-}
-
-int DroppedPaintFrames() { return gDroppedFrames; }
 
 CHandlerScope::CHandlerScope() {
     if (gHooks.enter) gHooks.enter();

@@ -6,6 +6,7 @@
 // command's own outcome. The events it sends on its way (a window shown or hidden) belong to it.
 #pragma once
 
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 
@@ -28,6 +29,8 @@ private:
     CPaintScope* outer_;
     bool open_;
     bool dropped_ = false;
+    // The limit set aside while the paint runs (TPaintMemoryHooks).
+    int64_t limit_ = 0;
 };
 
 // Runs work that only shows something as a paint of its own: memory that runs out in it, or in the
@@ -47,5 +50,19 @@ bool ShowOnly(F&& work) {
 
 // The frames dropped for memory since the program started.
 int DroppedPaintFrames();
+
+// The test programs make commands run out of memory by limiting what operator new hands out
+// (platform/test_memory_limit.h). A paint sets that limit aside while it runs and puts it back at
+// its end: the toolkit's drawing is built without exception handling, so memory refused inside it
+// would leave its painters and locks half way, and what only shows something is no part of the
+// command under test, which must meet the limit itself. A limit set inside the paint holds there.
+// The program limits nothing and sets no hooks.
+struct TPaintMemoryHooks {
+    // Sets the limit aside; answers it, for restore.
+    int64_t (*setAside)() = nullptr;
+    void (*restore)(int64_t limit) = nullptr;
+};
+
+void SetPaintMemoryHooks(const TPaintMemoryHooks& hooks);
 
 }  // namespace platform
