@@ -8,9 +8,12 @@
 #include <QWindowStateChangeEvent>
 #include <cmath>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/app_application.h"
+#include "platform/forms_form.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_stacking.h"
 #include "platform/handler_guard.h"
@@ -84,6 +87,10 @@ void ReseedModifiers() {
 bool IsPaintEvent(QEvent::Type type) {
     return type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::UpdateLater ||
            type == QEvent::Expose;
+}
+
+bool RanOutOfMemory(const std::exception& e) {
+    return dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e);
 }
 
 }  // namespace
@@ -218,11 +225,15 @@ bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
     // paint, or other work that only shows something, sends on its way.
     CHandlerScope scope;
     CPaintScope paint(IsPaintEvent(event->type()));
+    const bool modalEnding = ModalLoopEnding();
     bool taken = true;
     try {
         taken = Deliver(receiver, event);
     } catch (const std::exception& e) {
-        HandlerFailed(e);
+        // A click that set a modal dialog's result has done its command, and its handlers have
+        // answered for themselves: memory that runs out in what follows it in this event (the
+        // toolkit finishing the click, the button drawn released) fails nothing that is told.
+        if (!(RanOutOfMemory(e) && !modalEnding && ModalLoopEnding())) HandlerFailed(e);
     }
     if (paint.Dropped()) PaintAgainLater(receiver);
     return taken;
