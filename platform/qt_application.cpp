@@ -225,7 +225,9 @@ bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
     // paint, or other work that only shows something, sends on its way.
     CHandlerScope scope;
     CPaintScope paint(IsPaintEvent(event->type()));
-    const bool modalEnding = ModalLoopEnding();
+    // The events a modal dialog's loop still delivers once its result is set come after the
+    // command that closed it.
+    CAfterModalResultScope afterModalResult(ModalLoopEnding());
     bool taken = true;
     try {
         taken = Deliver(receiver, event);
@@ -233,7 +235,7 @@ bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
         // A click that set a modal dialog's result has done its command, and its handlers have
         // answered for themselves: memory that runs out in what follows it in this event (the
         // toolkit finishing the click, the button drawn released) fails nothing that is told.
-        if (!(RanOutOfMemory(e) && !modalEnding && ModalLoopEnding())) HandlerFailed(e);
+        if (!(RanOutOfMemory(e) && ModalLoopEnding())) HandlerFailed(e);
     }
     if (paint.Dropped()) PaintAgainLater(receiver);
     return taken;
