@@ -369,6 +369,9 @@ TEST_F(OutOfMemory, ApplyingAFilter) {
         limitLater_ = true;
         return FailsWholeUntilItFits("Filter > Blur > Gauss", 64 << 10, [&] {
             test::RunSoon([this] {
+                // The dialog is up, as when the user presses OK: what its showing sends on its way
+                // has been delivered.
+                test::Pump();
                 LimitNow();
                 FormFilterGauss->BitBtnOk->Click();
             });
