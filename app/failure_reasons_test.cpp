@@ -237,8 +237,7 @@ TEST_F(FailureReasons, EveryMessageNamesOnlyItsOwnFilesReason) {
              CImage32 image;
              std::string why;
              EXPECT_FALSE(FormBrush->LoadPatternImage(&image, folder + f.name, &why));
-             // BMP patterns have a reader of their own, which gives no reason.
-             expectOwn("pattern", f, why, picture(f) && f.name != "damaged.bmp");
+             expectOwn("pattern", f, why, picture(f));
          }},
     };
 

@@ -20,6 +20,7 @@
 #include "panels/layers/form_object.h"
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
+#include "platform/paint_scope.h"
 #include "platform/services_screen.h"
 #include "support/key_down.h"
 #include "support/message_catalogue.h"
@@ -81,26 +82,31 @@ void TMainForm::TimerWatchTimer(TObject*) {
     const uint32_t now = GetTimeMs();
     const bool quiet = !IsDocumentBusy() && !controller::ButtonDown(child->event);
     // Histograms of a layer are counted again once it has been left alone for 5 seconds, so that
-    // painting is never slowed by them.
+    // painting is never slowed by them. They and the panels that show them are only shown: should
+    // memory run out on the way, the tick is dropped without a word (a command the user gave may
+    // be running, or about to, and its own outcome is what the user is told); a layer whose
+    // histograms were not set is counted again at a later tick.
     if (now - layer->GetChangeTime() > 5000 && layer->IsChanged() && quiet) {
         const int32_t cursor = BeginWaitCursor();
-        const uint32_t start = GetTimeMs();
-        layer->ComputeHistograms();
-        const uint32_t took = GetTimeMs() - start;
-        // The layer list's thumbnail and memory line and the object window's histograms follow.
-        if (FormLayer) {
-            FormLayer->UpdateStatusLine();
-            FormLayer->DrawList();
-        }
-        if (FormObject) {
-            FormObject->UpdateView();
-            if (layer->kind == CMangaLayer::kKind32 || layer->kind == CMangaLayer::kKind8)
-                FormObject->StatusBar->SetSimpleText("Histogram updated (" + std::to_string(took) + " [ms])");
-        }
+        ShowOnly([&] {
+            const uint32_t start = GetTimeMs();
+            layer->ComputeHistograms();
+            const uint32_t took = GetTimeMs() - start;
+            // The layer list's thumbnail and memory line and the object window's histograms follow.
+            if (FormLayer) {
+                FormLayer->UpdateStatusLine();
+                FormLayer->DrawList();
+            }
+            if (FormObject) {
+                FormObject->UpdateView();
+                if (layer->kind == CMangaLayer::kKind32 || layer->kind == CMangaLayer::kKind8)
+                    FormObject->StatusBar->SetSimpleText("Histogram updated (" + std::to_string(took) + " [ms])");
+            }
+        });
         RestoreCursor(cursor);
     } else if (now - layer->GetChangeTime() > 10000 && !layer->IsChanged() &&
                !controller::ButtonDown(child->event) && FormObject && !FormObject->StatusBar->SimpleText().empty()) {
-        FormObject->StatusBar->SetSimpleText(std::string());
+        ShowOnly([] { FormObject->StatusBar->SetSimpleText(std::string()); });
     }
     CMangaSelect* select = doc->GetActiveSelect();
     if (select && now - select->GetChangeTime() > 5000 && select->IsChanged() && quiet) select->SetChanged(0);
@@ -134,7 +140,8 @@ void TMainForm::TimerAntTimer(TObject*) {
         return;
     }
     const uint32_t start = GetTimeMs();
-    child->view.DrawSelectionOutline(child, antPhase_, 0, 0, false, false);
+    // The outline is only shown: a tick that runs out of memory is dropped without a word.
+    ShowOnly([&] { child->view.DrawSelectionOutline(child, antPhase_, 0, 0, false, false); });
     ++antPhase_;
     const uint32_t took = GetTimeMs() - start;
     const int interval = took <= 100 ? 200 : took <= 200 ? 500 : took <= 300 ? 1000 : 1500;

@@ -16,9 +16,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "app/progress_window.h"
 #include "app/shell_fixture.h"
 #include "document/document_test_state.h"
 #include "document/picture_weight.h"
@@ -29,6 +31,7 @@
 #include "platform/dib_header.h"
 #include "platform/forms_menus.h"
 #include "platform/handler_guard.h"
+#include "platform/paint_scope.h"
 #include "platform/services_file_dialog.h"
 #include "platform/test_memory_limit.h"
 #include "support/memory_budget.h"
@@ -367,11 +370,57 @@ TEST_F(OutOfMemory, ApplyingAFilter) {
         limitLater_ = true;
         return FailsWholeUntilItFits("Filter > Blur > Gauss", 64 << 10, [&] {
             test::RunSoon([this] {
+                // The dialog is up, as when the user presses OK: what its showing sends on its way
+                // has been delivered.
+                test::Pump();
                 LimitNow();
                 FormFilterGauss->BitBtnOk->Click();
             });
             main_->ChooseMenuItem("FilterBlurGaussItem");
         });
+    });
+}
+
+// The progress window runs out of memory while the filter works, as it paints or as it goes away:
+// it only shows the work, so nothing is said, and the filter lands, its one step in the history.
+// The window's own handler meets it, thrown there: a limit on what operator new hands out would
+// reach the filter's bands as well, which run meanwhile on other threads.
+TEST_F(OutOfMemory, AProgressWindowThatRunsOutIsNoFailedCommand) {
+    RunInChild([this] {
+        OpenWork(1500, 1500);
+        TMDIChild* child = main_->GetActiveChild();
+        testing_util::FillSparseRandom(&child->document->GetActiveLayer()->tiles32, 5);
+        std::string problems;
+        for (const bool hide : {false, true}) {
+            const std::string at = hide ? "as the window goes away: " : "as the window paints: ";
+            bool armed = true;
+            auto runOut = [&](TObject*) {
+                if (!armed) return;
+                armed = false;
+                throw std::bad_alloc();
+            };
+            if (hide) FormProgress()->OnHide = runOut;
+            else FormProgress()->OnPaint = runOut;
+            test::Pump();
+            const int dropped = DroppedPaintFrames();
+            const int32_t steps = child->undo.count;
+            const std::string before = testing_util::DocumentState(*child->document);
+            ClearShownMessageBoxes();
+            for (int i = 0; i < 16; ++i) PushScriptedMessageBoxAnswer(1);
+            test::RunSoon([] { FormFilterGauss->BitBtnOk->Click(); });
+            main_->ChooseMenuItem("FilterBlurGaussItem");
+            test::Pump();
+            ClearScriptedMessageBoxAnswers();
+            FormProgress()->OnPaint = nullptr;
+            FormProgress()->OnHide = nullptr;
+            if (armed) problems += at + "the progress window never ran out\n";
+            if (DroppedPaintFrames() != dropped + 1)
+                problems += at + std::to_string(DroppedPaintFrames() - dropped) + " frames dropped\n";
+            if (!ShownMessageBoxes().empty()) problems += at + "shown: " + ShownTexts() + '\n';
+            if (child->undo.count != steps + 1 || testing_util::DocumentState(*child->document) == before)
+                problems += at + "the filter did not land\n";
+        }
+        return problems;
     });
 }
 

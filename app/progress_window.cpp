@@ -10,6 +10,7 @@
 #include "platform/forms_button.h"
 #include "platform/forms_progress_bar.h"
 #include "platform/forms_status_bar.h"
+#include "platform/paint_scope.h"
 #include "support/key_down.h"
 #include "support/message_catalogue.h"
 #include "support/message_pump.h"
@@ -40,16 +41,22 @@ void Begin(bool cancellable) {
     TFormProgress* w = g_window;
     if (!w) return;
     w->Restart();
-    w->BitBtnCancel->SetEnabled(cancellable);
-    if (!cancellable && !g_suppressed) w->Show();
+    // The window only shows the work: should it run out of memory on its way, the work goes on.
+    platform::ShowOnly([&] {
+        w->BitBtnCancel->SetEnabled(cancellable);
+        if (!cancellable && !g_suppressed) w->Show();
+    });
 }
 
 void End() {
     if (g_begun > 0) --g_begun;
     if (g_window) {
-        g_window->Hide();
-        // The line told of the work just ended: the next one, maybe in another language, makes its own.
-        g_window->StatusBar->SetSimpleText(std::string());
+        platform::ShowOnly([] {
+            g_window->Hide();
+            // The line told of the work just ended: the next one, maybe in another language, makes
+            // its own.
+            g_window->StatusBar->SetSimpleText(std::string());
+        });
     }
     tavu::RestoreCursor(g_savedCursor);
 }
@@ -126,13 +133,13 @@ bool ProgressCallback(TProgressInfo info) {
     if (!w || g_begun == 0) return true;
     if (w->cancelled) return false;
     uint32_t now = Now();
-    if (!w->Visible() && now - w->startTime > 1000 && !g_suppressed) w->Show();
+    if (!w->Visible() && now - w->startTime > 1000 && !g_suppressed) platform::ShowOnly([w] { w->Show(); });
     std::string text;
     if (info.kind == 0) {
         const double p = info.percent;
         if (p < w->lastPercent) w->startTime = now;
         w->lastPercent = p;
-        w->ProgressBar->SetPosition(int(p));
+        platform::ShowOnly([&] { w->ProgressBar->SetPosition(int(p)); });
         if (p != 0) {
             const uint32_t elapsed = now - w->startTime;
             const double total = (100.0 / p) * elapsed;
@@ -146,18 +153,21 @@ bool ProgressCallback(TProgressInfo info) {
             text = std::string(buf) + " % (" + GetMessageText(234) + " )";
         }
     } else if (info.kind == 2) {
-        w->ProgressBar->SetPosition(info.tick % 100 < 0 ? 0 : info.tick % 100);
+        platform::ShowOnly([&] { w->ProgressBar->SetPosition(info.tick % 100 < 0 ? 0 : info.tick % 100); });
         SetMessageArg(0, std::to_string((now - w->startTime) / 1000));
         text = GetMessageText(235);
     } else if (info.kind == 1) {
         const int32_t n = info.total == 0 ? 1 : info.total;
-        w->ProgressBar->SetPosition(int(double(info.step) / n * 100.0));
+        platform::ShowOnly([&] { w->ProgressBar->SetPosition(int(double(info.step) / n * 100.0)); });
         SetMessageArg(0, std::to_string((now - w->startTime) / 1000));
         text = std::to_string(info.step) + "/" + std::to_string(n) + " : " + GetMessageText(235);
     }
     if (w->Visible()) {
-        if (w->StatusBar->SimpleText() != text) w->StatusBar->SetSimpleText(text);
-        w->Repaint();
+        platform::ShowOnly([&] {
+            if (w->StatusBar->SimpleText() != text) w->StatusBar->SetSimpleText(text);
+            w->Repaint();
+        });
+        // What the user does meanwhile runs as commands of its own.
         Application().ProcessMessages();
     }
     return true;

@@ -62,14 +62,20 @@ bool LoadBmp8BitGrey(CImage8* plane, const std::string& path, int32_t* dpi) {
     return true;
 }
 
-bool LoadBmpColour(CImage32* image, const std::string& path) {
+bool LoadBmpColour(CImage32* image, const std::string& path, std::string* why) {
     // The reader holds no more than the file; the colour image can take 32 times that (1-bit rows),
     // so its size is held to the pattern limit from the header, before it is made.
     CPictureUseScope use(EPictureUse::kPattern);
+    auto refuse = [why](const std::string& reason) {
+        if (why) *why = "BMP: " + reason;
+        return false;
+    };
     CBmpFile file;
-    if (!file.Load(path) || !Fits(file.Dib(), 32)) return false;
+    if (!file.Load(path)) return refuse(file.Failure());
     const CDIB& dib = file.Dib();
-    if (!image->Resize(dib.width, dib.height)) return false;
+    const std::string tooMuch = PictureHoldRefusal({dib.width, dib.height, 32, false, 0});
+    if (!tooMuch.empty()) return refuse(tooMuch);
+    if (!image->Resize(dib.width, dib.height)) return refuse("Not enough memory");
     dib.ToImage32(*image);
     image->PixelOp(1, 0xFF000000u);
     return true;

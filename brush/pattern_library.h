@@ -86,8 +86,10 @@ bool MoveFileChecked(const std::string& from, const std::string& to);
 // (image/picture_limits.h): a larger picture is refused from its header, before anything is made.
 bool LoadBmp1Bit(CImage1* plane, const std::string& path, int32_t* dpi);
 bool LoadBmp8BitGrey(CImage8* plane, const std::string& path, int32_t* dpi);
-// Any BMP the reader takes, as opaque colour (the cache files among them).
-bool LoadBmpColour(CImage32* image, const std::string& path);
+// Any BMP the reader takes, as opaque colour (the cache files among them). A file refused gives
+// its reason through why when asked ("BMP: the picture (9000 x 10 pixels) is larger than a pattern
+// may be").
+bool LoadBmpColour(CImage32* image, const std::string& path, std::string* why = nullptr);
 // 1 or 8 when the file was read into that plane, 32 when the caller must read it as colour.
 int32_t LoadPatternPlanes(const std::string& path, CImage1* plane1, CImage8* plane8);
 

@@ -292,7 +292,9 @@ TEST(PatternLibrary, PatternsLargerThanTheLimitAreRefusedFromTheHeader) {
         const std::vector<uint8_t> row(size_t(width + 3) / 4 * 4, 0x80);
         WriteBytes(lib.root + "wide.bmp", Bmp(width, 1, 8, grey, {row}));
         CImage32 colour;
-        EXPECT_EQ(LoadBmpColour(&colour, lib.root + "wide.bmp"), read) << width;
+        std::string why;
+        EXPECT_EQ(LoadBmpColour(&colour, lib.root + "wide.bmp", &why), read) << width;
+        EXPECT_EQ(why, read ? "" : "BMP: the picture (8193 x 1 pixels) is larger than a pattern may be");
         CImage1 p1;
         CImage8 p8;
         EXPECT_EQ(LoadPatternPlanes(lib.root + "wide.bmp", &p1, &p8), read ? 8 : 32) << width;

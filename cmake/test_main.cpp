@@ -151,6 +151,10 @@ void LimitAllocations(int64_t more) {
     gCeiling.store(more > 0 ? gAllocated.load() + more : 0);
 }
 
+int64_t SetAsideAllocationLimit() { return gCeiling.exchange(0); }
+
+void RestoreAllocationLimit(int64_t limit) { gCeiling.store(limit); }
+
 int64_t AllocatedBytes() { return gAllocated.load(); }
 
 void ResetPeakAllocated() { gPeak.store(gAllocated.load()); }

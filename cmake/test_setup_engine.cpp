@@ -1,6 +1,8 @@
 #include "cmake/test_setup.h"
 
 #include "image/progress.h"
+#include "platform/paint_scope.h"
+#include "platform/test_memory_limit.h"
 #include "widgets/engine_hooks.h"
 
 namespace tavu {
@@ -18,6 +20,11 @@ bool GoOn(TProgressInfo) {
 void SetUpTestProgram() {
     SetProgramProgress(&GoOn);
     InstallEngineHooks();
+    // Paints set the limit on what operator new hands out aside (platform/paint_scope.h).
+    platform::TPaintMemoryHooks paintMemory;
+    paintMemory.setAside = &platform::test::SetAsideAllocationLimit;
+    paintMemory.restore = &platform::test::RestoreAllocationLimit;
+    platform::SetPaintMemoryHooks(paintMemory);
 }
 
 }  // namespace tavu

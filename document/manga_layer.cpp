@@ -174,13 +174,14 @@ void CMangaLayer::CountTileHistograms(const CImage8& tile, CHistogramCounter& co
 }
 
 void CMangaLayer::SetHistograms(const CHistogramCounters& counters) {
-    changed = false;
     std::vector<uint32_t> bins(4 * 256, 0);
     counters.AddTo(bins.data());
     for (size_t h = 0; h < 4; ++h) histograms[h].assign(bins.begin() + h * 256, bins.begin() + h * 256 + 256);
     // Red, green and blue together: each pixel counts once in each of its three channels' bins.
     if (kind == kKind32)
         for (size_t i = 0; i < 256; ++i) histograms[0][i] = histograms[1][i] + histograms[2][i] + histograms[3][i];
+    // Only histograms that were set are current: those that ran out of memory are counted again.
+    changed = false;
 }
 
 void CMangaLayer::ComputeHistograms() {

@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -24,11 +25,14 @@
 #include "platform/display_probe.h"
 #include "platform/forms_label.h"
 #include "platform/forms_page_control.h"
+#include "platform/forms_panel.h"
 #include "platform/forms_timer.h"
 #include "platform/handler_guard.h"
+#include "platform/paint_scope.h"
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
 #include "platform/test_driver.h"
+#include "platform/test_memory_limit.h"
 #include "support/textcode/sjis_utf8.h"
 
 using namespace platform;
@@ -226,6 +230,82 @@ TEST_F(AppTest, MemoryRunningOutInAHandlerIsToldAsSuchInsideTheHandlersScope) {
     EXPECT_NE(HookCalls().find("(m)"), std::string::npos) << HookCalls();
     EXPECT_EQ(HookCalls().find("e"), std::string::npos) << HookCalls();
     EXPECT_EQ(std::count(HookCalls().begin(), HookCalls().end(), 'm'), 2) << HookCalls();
+}
+
+// A paint that runs out of memory is no failed command, whether the system asked for it or a
+// command painted at once (a progress bar moved by the work it shows): the frame is dropped without
+// a word, the command goes on, and the control is painted again a little later. The command's own
+// failure is still told. (Memory is refused in the paint handler: the toolkit's own drawing lets no
+// exception through, and the test programs never make it run out.)
+TEST_F(AppTest, APaintThatRunsOutOfMemoryDropsItsFrameAndTheCommandGoesOn) {
+    TForm form("TFormPaintNoMemory");
+    form.SetBounds(0, 0, 200, 100);
+    auto* panel = new TPanel(&form, "PanelPainted");
+    panel->SetBounds(0, 30, 200, 70);
+    int paints = 0;
+    bool failure = false;
+    panel->OnPaint = [&](TObject*) {
+        ++paints;
+        if (!failure) return;
+        failure = false;
+        // The next request goes beyond the limit.
+        test::LimitAllocations(1);
+        static std::vector<std::string> kept;
+        kept.emplace_back(4096, 'x');
+    };
+    auto* label = new TLabel(&form, "LabelRepaint");
+    label->SetBounds(0, 0, 40, 20);
+    bool commandFails = false;
+    label->OnClick = [&](TObject*) {
+        panel->Repaint();
+        HookCalls() += "r";
+        if (commandFails) throw std::bad_alloc();
+    };
+    form.Show();
+    auto waitForPaint = [&](int after) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (paints <= after && std::chrono::steady_clock::now() < deadline) test::Pump();
+        return paints > after;
+    };
+    ASSERT_TRUE(waitForPaint(0));
+
+    THandlerHooks hooks;
+    hooks.enter = [] { HookCalls() += "("; };
+    hooks.leave = [] { HookCalls() += ")"; };
+    hooks.failed = [](THandlerFailure failure, const char*) {
+        HookCalls() += failure == THandlerFailure::kNoMemory ? "m" : "e";
+    };
+    // The hooks note into room they have: a paint's scope ends while memory is short.
+    HookCalls().reserve(4096);
+    SetHandlerHooks(hooks);
+    ClearShownMessageBoxes();
+    HookCalls().clear();
+    const int dropped = DroppedPaintFrames();
+    // Asked for by the system.
+    failure = true;
+    panel->Invalidate();
+    ASSERT_TRUE(waitForPaint(paints));
+    EXPECT_EQ(DroppedPaintFrames(), dropped + 1);
+    ASSERT_TRUE(waitForPaint(paints)) << "painted again";
+    // At once, inside a command: the command goes on to its end, and nothing fails.
+    failure = true;
+    const int before = paints;
+    test::Click(&form, 5, 5);
+    EXPECT_GT(paints, before);
+    EXPECT_EQ(DroppedPaintFrames(), dropped + 2);
+    ASSERT_TRUE(waitForPaint(paints)) << "painted again";
+    test::LimitAllocations(0);
+    EXPECT_NE(HookCalls().find("r"), std::string::npos) << HookCalls();
+    EXPECT_EQ(HookCalls().find("m"), std::string::npos) << HookCalls();
+    EXPECT_TRUE(ShownMessageBoxes().empty());
+    // The command's own failure, after a paint that ran out, is the command's.
+    HookCalls().clear();
+    failure = true;
+    commandFails = true;
+    test::Click(&form, 5, 5);
+    SetHandlerHooks(THandlerHooks());
+    test::LimitAllocations(0);
+    EXPECT_NE(HookCalls().find("rm"), std::string::npos) << HookCalls();
 }
 
 TEST_F(AppTest, JapaneseCaptionsCrossTheShiftJisEdge) {

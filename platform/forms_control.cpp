@@ -7,6 +7,7 @@
 #include "platform/forms_form.h"
 #include "platform/gdi_font_vertical.h"
 #include "platform/input_cursors.h"
+#include "platform/paint_retry.h"
 #include "platform/qt_hosts.h"
 #include "platform/qt_text.h"
 #include "platform/services_message_box.h"
@@ -199,7 +200,7 @@ void TControl::Invalidate() {
 }
 
 void TControl::Repaint() {
-    if (widget_) widget_->repaint();
+    if (widget_) detail::PaintNow(widget_, [this] { widget_->repaint(); });
 }
 
 void TControl::BringToFront() {
@@ -571,8 +572,18 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
     if (needsPaint_ && owner_) {
         needsPaint_ = false;
         painting_ = true;
+        // A drawing that runs out of memory part way is drawn whole at the next paint, and the
+        // picture takes the device contexts' changes again.
+        struct Drawing {
+            SurfaceWidget* widget;
+            bool done = false;
+            ~Drawing() {
+                widget->painting_ = false;
+                if (!done) widget->needsPaint_ = true;
+            }
+        } drawing{this};
         owner_->DoPaint();
-        painting_ = false;
+        drawing.done = true;
     }
     QPainter p(this);
     p.drawImage(e->rect().topLeft(), img, e->rect());

@@ -35,6 +35,8 @@ namespace {
 
 TFormShowHook gShowHook = nullptr;
 uint64_t gNextSerial = 0;
+// Modal loops whose result is set and which have not ended yet.
+int gModalLoopsEnding = 0;
 
 std::vector<TForm*>& Registry() {
     static std::vector<TForm*> forms;
@@ -867,8 +869,14 @@ void TForm::HandleCloseRequest() {
 
 void TForm::SetModalResult(int result) {
     modalResult_ = result;
-    if (result != 0 && modalLoop_) static_cast<QEventLoop*>(modalLoop_)->quit();
+    if (result != 0 && modalLoop_) {
+        if (!modalEnding_) ++gModalLoopsEnding;
+        modalEnding_ = true;
+        static_cast<QEventLoop*>(modalLoop_)->quit();
+    }
 }
+
+bool ModalLoopEnding() { return gModalLoopsEnding > 0; }
 
 int TForm::ShowModal() {
     if (modal_) return mrNone;
@@ -884,6 +892,8 @@ int TForm::ShowModal() {
     modalLoop_ = &loop;
     for (;;) {
         if (modalResult_ == mrNone && !Application().Terminated()) loop.exec();
+        if (modalEnding_) --gModalLoopsEnding;
+        modalEnding_ = false;
         if (Application().Terminated()) {
             if (modalResult_ == mrNone) modalResult_ = mrCancel;
             break;

@@ -246,7 +246,13 @@ private:
     int modalResult_ = 0;
     bool modal_ = false;
     void* modalLoop_ = nullptr;
+    // Its result is set and its modal loop told to end, which it has not yet.
+    bool modalEnding_ = false;
 };
+
+// A modal form's result is set and its loop has not ended yet: the events the loop still has in
+// hand come after the command that closed it (platform/forms_timer.cpp).
+bool ModalLoopEnding();
 
 // Runs once a form made by the application is complete, and before any form goes from hidden to shown
 // (modal or not), so that a form made after a change of the interface language shows that language;

@@ -1,9 +1,11 @@
-// Forms: modal results and the dialog keys, closing (tool windows hide, the frame asks every document
-// window first), which windows stand above the others while a modal window is up, alignment of child
-// controls, finding components by name and forms by class name, fixed borders and form fonts.
+// Forms: modal results and the dialog keys (no timer ticks once a result is set), closing (tool
+// windows hide, the frame asks every document window first), which windows stand above the others
+// while a modal window is up, alignment of child controls, finding components by name and forms by
+// class name, fixed borders and form fonts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QFont>
 #include <QWidget>
 #include <QWindow>
@@ -20,6 +22,7 @@
 #include "platform/forms_panel.h"
 #include "platform/forms_stacking.h"
 #include "platform/forms_status_bar.h"
+#include "platform/forms_timer.h"
 #include "platform/gdi_font.h"
 #include "platform/input_virtual_keys.h"
 #include "platform/services_file_dialog.h"
@@ -118,6 +121,34 @@ TEST_F(FormTest, DialogStaysOpenWhileItRefusesOrHasNoButtonForTheKey) {
     });
     EXPECT_EQ(plain.ShowModal(), mrOk);
     EXPECT_EQ(steps.back(), "open after Escape");
+}
+
+// Once a click has set the dialog's result, the dialog ends before any timer ticks again: a tick
+// that comes due meanwhile (a preview, a readout) would run after the command that closed it. The
+// timer ticks again once the dialog has ended.
+TEST_F(FormTest, NoTimerTicksInADialogWhoseResultIsSet) {
+    TForm dialog("TFormTimerDialog");
+    auto* ok = new TButton(&dialog, "ButtonOk");
+    ok->SetModalResult(mrOk);
+    ok->SetBounds(0, 0, 75, 25);
+    TTimer timer(nullptr, "TimerTicking", 1);
+    int ticks = 0;
+    timer.OnTimer = [&](TObject*) { ++ticks; };
+    int ticksWhileEnding = -1;
+    ok->OnClick = [&](TObject*) {
+        // Its result is set: the timer comes due, and a later one with it.
+        ticks = 0;
+        timer.SetEnabled(true);
+        bool later = false;
+        QTimer::singleShot(20, [&] { later = true; });
+        while (!later) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ticksWhileEnding = ticks;
+    };
+    test::RunSoon([&] { test::Click(&dialog, 10, 10); });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(ticksWhileEnding, 0);
+    while (ticks == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    timer.SetEnabled(false);
 }
 
 TEST_F(FormTest, ClosingAToolWindowDoesWhatItsOnCloseSays) {

@@ -1,6 +1,7 @@
 #include "platform/forms_paint_box.h"
 
 #include "platform/gdi_canvas.h"
+#include "platform/paint_retry.h"
 #include "platform/qt_hosts.h"
 
 namespace platform {
@@ -51,7 +52,7 @@ void TPaintBox::Invalidate() {
 void TPaintBox::Repaint() {
     if (auto* s = detail::SurfaceOf(parent_)) {
         s->RequestPaint();
-        s->repaint(widget_->geometry());
+        detail::PaintNow(s, [&] { s->repaint(widget_->geometry()); });
     }
 }
 

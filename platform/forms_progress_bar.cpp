@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
+#include "platform/paint_retry.h"
 #include "platform/qt_hosts.h"
 
 namespace platform {
@@ -18,9 +19,12 @@ TProgressBar::TProgressBar(TWinControl* parent, std::string name)
 
 void TProgressBar::Show() {
     auto* w = static_cast<QProgressBar*>(widget_);
-    w->setRange(min_, std::max(min_, max_));
-    w->setValue(std::clamp(position_, min_, std::max(min_, max_)));
-    if (w->isVisible()) w->repaint();
+    // The toolkit's bar repaints itself at once when its value changes.
+    detail::PaintNow(w, [&] {
+        w->setRange(min_, std::max(min_, max_));
+        w->setValue(std::clamp(position_, min_, std::max(min_, max_)));
+        if (w->isVisible()) w->repaint();
+    });
 }
 
 void TProgressBar::SetMin(int v) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/paint_retry.h"
 #include "platform/qt_hosts.h"
 #include "platform/qt_text.h"
 

@@ -1,6 +1,6 @@
 // A timer component. It is created stopped; Enabled starts it, and setting Interval restarts the period.
 // An interval of 0 never ticks; late ticks do not pile up; ticks go on inside modal dialogs, menus and
-// message pumps.
+// message pumps, but not in a modal dialog's loop once its result is set.
 #pragma once
 
 #include "platform/forms_component.h"

@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/paint_scope.h"
 #include "platform/services_message_box.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ namespace platform {
 namespace {
 
 THandlerHooks gHooks;
+bool gAfterModalResult = false;
 
 THandlerFailure Classify(const std::exception& e) {
     return dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e)
@@ -34,6 +36,10 @@ void SetHandlerHooks(const THandlerHooks& hooks) { gHooks = hooks; }
 const THandlerHooks& GetHandlerHooks() { return gHooks; }
 
 void HandlerFailed(THandlerFailure failure, const char* what) {
+    // A paint that ran out of memory drops its frame: no command failed.
+    if (failure == THandlerFailure::kNoMemory && CPaintScope::DropFrame()) return;
+    // Nor did one after a modal dialog's result was set.
+    if (failure == THandlerFailure::kNoMemory && gAfterModalResult) return;
     if (!gHooks.failed) {
         ShowPlainly(failure, what);
         return;
@@ -49,6 +55,12 @@ void HandlerFailed(const std::exception& e) {
     const THandlerFailure failure = Classify(e);
     HandlerFailed(failure, failure == THandlerFailure::kNoMemory ? nullptr : e.what());
 }
+
+CAfterModalResultScope::CAfterModalResultScope(bool after) : outer_(gAfterModalResult) {
+    gAfterModalResult = after;
+}
+
+CAfterModalResultScope::~CAfterModalResultScope() { gAfterModalResult = outer_; }
 
 CHandlerScope::CHandlerScope() {
     if (gHooks.enter) gHooks.enter();

@@ -48,6 +48,21 @@ public:
     CHandlerScope& operator=(const CHandlerScope&) = delete;
 };
 
+// An event that the toolkit delivers after a modal dialog's result was set, before the dialog's
+// loop has ended, comes after the command that closed the dialog: memory that runs out in it (a
+// window activated or laid out on the dialog's way out) fails nothing that is told, and HandlerFailed
+// drops it. Scopes nest; the innermost holds.
+class CAfterModalResultScope {
+public:
+    explicit CAfterModalResultScope(bool after);
+    ~CAfterModalResultScope();
+    CAfterModalResultScope(const CAfterModalResultScope&) = delete;
+    CAfterModalResultScope& operator=(const CAfterModalResultScope&) = delete;
+
+private:
+    bool outer_;
+};
+
 // Runs the handler in a scope of its own; what it throws is reported, never propagated.
 template <class F>
 void GuardHandler(F&& handler) {

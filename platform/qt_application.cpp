@@ -11,9 +11,12 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/app_application.h"
+#include "platform/forms_form.h"
 #include "platform/forms_menus.h"
 #include "platform/forms_stacking.h"
 #include "platform/handler_guard.h"
@@ -21,6 +24,8 @@
 #include "platform/input_tablet.h"
 #include "platform/input_text_field.h"
 #include "platform/input_virtual_keys.h"
+#include "platform/paint_retry.h"
+#include "platform/paint_scope.h"
 #include "platform/qt_hosts.h"
 #include "platform/qt_window_frame.h"
 
@@ -103,6 +108,17 @@ void ReseedModifiers() {
     SetVirtualKeyDown(VK_SHIFT, m & Qt::ShiftModifier);
     SetVirtualKeyDown(VK_CONTROL, m & Qt::ControlModifier);
     SetVirtualKeyDown(VK_MENU, m & Qt::AltModifier);
+}
+
+// The events that draw: a widget's paint, and the window's update and exposure, which paint
+// the widgets whose parts changed or came into view.
+bool IsPaintEvent(QEvent::Type type) {
+    return type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::UpdateLater ||
+           type == QEvent::Expose;
+}
+
+bool RanOutOfMemory(const std::exception& e) {
+    return dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e);
 }
 
 }  // namespace
@@ -246,84 +262,99 @@ void SorvelApplication::HandleTablet(QEvent* event) {
 
 bool SorvelApplication::notify(QObject* receiver, QEvent* event) {
     // Every event is one command at least: what runs outside the handlers (a file handed over by a
-    // second start, a drop, work posted to the loop) fails as a command too.
+    // second start, a drop, work posted to the loop) fails as a command too. A paint is no command:
+    // one that runs out of memory drops its frame and is painted again later; so is an event that a
+    // paint, or other work that only shows something, sends on its way.
     CHandlerScope scope;
+    CPaintScope paint(IsPaintEvent(event->type()));
+    // The events a modal dialog's loop still delivers once its result is set come after the
+    // command that closed it.
+    CAfterModalResultScope afterModalResult(ModalLoopEnding());
+    bool taken = true;
     try {
-        switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-                if (receiver->isWidgetType()) return HandleKey(receiver, event);
-                break;
-            case QEvent::TabletPress:
-            case QEvent::TabletMove:
-            case QEvent::TabletRelease:
-                HandleTablet(event);
-                event->ignore();
-                return QApplication::notify(receiver, event);
-            case QEvent::TabletEnterProximity:
-            case QEvent::TabletLeaveProximity:
-                HandleTablet(event);
-                break;
-            case QEvent::ApplicationDeactivate:
-                ClearKeyStates();
-                break;
-            case QEvent::ApplicationActivate:
+        taken = Deliver(receiver, event);
+    } catch (const std::exception& e) {
+        // A click that set a modal dialog's result has done its command, and its handlers have
+        // answered for themselves: memory that runs out in what follows it in this event (the
+        // toolkit finishing the click, the button drawn released) fails nothing that is told.
+        if (!(RanOutOfMemory(e) && ModalLoopEnding())) HandlerFailed(e);
+    }
+    if (paint.Dropped()) PaintAgainLater(receiver);
+    return taken;
+}
+
+bool SorvelApplication::Deliver(QObject* receiver, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (receiver->isWidgetType()) return HandleKey(receiver, event);
+            break;
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            HandleTablet(event);
+            event->ignore();
+            return QApplication::notify(receiver, event);
+        case QEvent::TabletEnterProximity:
+        case QEvent::TabletLeaveProximity:
+            HandleTablet(event);
+            break;
+        case QEvent::ApplicationDeactivate:
+            ClearKeyStates();
+            break;
+        case QEvent::ApplicationActivate:
+            ClearKeyStates();
+            ReseedModifiers();
+            break;
+        case QEvent::Show:
+            if (receiver->isWidgetType()) {
+                auto* w = static_cast<QWidget*>(receiver);
+                WindowShowing(w);
+                // The toolkit's own dialogs (message boxes, file, colour and print dialogs) have
+                // the close button alone in their title bar, as the forms' dialogs do.
+                if (w->isWindow() && qobject_cast<QDialog*>(w) && !ControlOf(w)) MarkAsToolbar(w);
+            }
+            break;
+        case QEvent::WindowActivate:
+        case QEvent::Hide:
+            if (event->type() == QEvent::Hide && receiver->isWidgetType())
+                WindowHidden(static_cast<QWidget*>(receiver));
+            if (event->type() == QEvent::WindowActivate && receiver->isWidgetType())
+                WindowActivated(static_cast<QWidget*>(receiver));
+            // A window that gets the focus back, or that a modal window no longer blocks, starts
+            // from the keyboard as it is: releases that went to a window that has gone since (a
+            // dialog opened by the key) or that the toolkit dropped while the modal window
+            // blocked this one must not leave keys held.
+            if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow() &&
+                (event->type() == QEvent::WindowActivate || static_cast<QWidget*>(receiver)->isModal())) {
                 ClearKeyStates();
                 ReseedModifiers();
-                break;
-            case QEvent::Show:
-                if (receiver->isWidgetType()) {
-                    auto* w = static_cast<QWidget*>(receiver);
-                    WindowShowing(w);
-                    // The toolkit's own dialogs (message boxes, file, colour and print dialogs) have
-                    // the close button alone in their title bar, as the forms' dialogs do.
-                    if (w->isWindow() && qobject_cast<QDialog*>(w) && !ControlOf(w)) MarkAsToolbar(w);
-                }
-                break;
-            case QEvent::WindowActivate:
-            case QEvent::Hide:
-                if (event->type() == QEvent::Hide && receiver->isWidgetType())
-                    WindowHidden(static_cast<QWidget*>(receiver));
-                if (event->type() == QEvent::WindowActivate && receiver->isWidgetType())
-                    WindowActivated(static_cast<QWidget*>(receiver));
-                // A window that gets the focus back, or that a modal window no longer blocks, starts
-                // from the keyboard as it is: releases that went to a window that has gone since (a
-                // dialog opened by the key) or that the toolkit dropped while the modal window
-                // blocked this one must not leave keys held.
-                if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow() &&
-                    (event->type() == QEvent::WindowActivate || static_cast<QWidget*>(receiver)->isModal())) {
-                    ClearKeyStates();
-                    ReseedModifiers();
-                }
-                break;
-            case QEvent::Wheel:
-                if (TControl* c = ControlOf(receiver);
-                    c && (c->HookFlags() & kHookWheel) && c->HookTarget()) {
-                    auto* we = static_cast<QWheelEvent*>(event);
-                    const int notches = we->angleDelta().y() / 120;
-                    const TShiftState shift = ShiftFromQt(we->modifiers(), we->buttons());
-                    const TPoint pos = ToPoint(we->globalPosition().toPoint());
-                    for (int i = 0; i < std::abs(notches); ++i)
-                        c->HookTarget()->DoMouseWheel(shift, notches > 0 ? 120 : -120, pos);
-                    return true;
-                }
-                break;
-            case QEvent::WindowStateChange: {
-                TForm* main = Application().MainForm();
-                auto* se = static_cast<QWindowStateChangeEvent*>(event);
-                if (main && receiver == main->WindowWidget() && (se->oldState() & Qt::WindowMinimized) &&
-                    !(main->WindowWidget()->windowState() & Qt::WindowMinimized))
-                    Fire(Application().OnRestore, main);
-                break;
             }
-            default:
-                break;
+            break;
+        case QEvent::Wheel:
+            if (TControl* c = ControlOf(receiver);
+                c && (c->HookFlags() & kHookWheel) && c->HookTarget()) {
+                auto* we = static_cast<QWheelEvent*>(event);
+                const int notches = we->angleDelta().y() / 120;
+                const TShiftState shift = ShiftFromQt(we->modifiers(), we->buttons());
+                const TPoint pos = ToPoint(we->globalPosition().toPoint());
+                for (int i = 0; i < std::abs(notches); ++i)
+                    c->HookTarget()->DoMouseWheel(shift, notches > 0 ? 120 : -120, pos);
+                return true;
+            }
+            break;
+        case QEvent::WindowStateChange: {
+            TForm* main = Application().MainForm();
+            auto* se = static_cast<QWindowStateChangeEvent*>(event);
+            if (main && receiver == main->WindowWidget() && (se->oldState() & Qt::WindowMinimized) &&
+                !(main->WindowWidget()->windowState() & Qt::WindowMinimized))
+                Fire(Application().OnRestore, main);
+            break;
         }
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        HandlerFailed(e);
+        default:
+            break;
     }
-    return true;
+    return QApplication::notify(receiver, event);
 }
 
 }  // namespace platform::detail

@@ -14,6 +14,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    // The event's dispatch, with what the program does before the toolkit's own.
+    bool Deliver(QObject* receiver, QEvent* event);
     bool HandleKey(QObject* receiver, QEvent* event);
     void HandleTablet(QEvent* event);
 };

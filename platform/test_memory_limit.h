@@ -17,6 +17,10 @@ namespace platform::test {
 // it back, telling the user) has memory again, as when a large request of a real program failed;
 // requests that may come back empty (new (std::nothrow)) leave it. 0 lifts the limit.
 void LimitAllocations(int64_t more);
+// The limit set aside: operator new hands out what is asked, or keeps to a limit set meanwhile, until
+// RestoreAllocationLimit puts back what this answers (paints set it aside, platform/paint_scope.h).
+int64_t SetAsideAllocationLimit();
+void RestoreAllocationLimit(int64_t limit);
 // Bytes handed out by operator new (and blocks mapped straight from the system,
 // platform/memory_advice.h) and not yet given back. While a limit is set, the program's memory room
 // (platform/memory_room.h) is what it leaves.

@@ -3,6 +3,7 @@
 #include "formats/images/bmp_tiles.h"
 #include "formats/images/jpeg_file.h"
 #include "formats/images/picture_failure.h"
+#include "formats/images/picture_memory.h"
 #include "formats/images/png_file.h"
 #include "formats/images/psd_messages.h"
 #include "formats/images/psd_probe.h"
@@ -25,7 +26,7 @@ bool LoadTiff(CImage32& image, const std::string& path, int32_t* dpi) {
     if (depth == 24) return true;
     const int32_t w = depth == 8 ? grey.width : bits.width, h = depth == 8 ? grey.height : bits.height;
     if (!image.Resize(w, h)) {
-        SetPictureFailure("Not enough memory");
+        SetPictureFailure(NotEnoughMemoryText(w, h));
         return false;
     }
     for (int32_t y = 0; y < h; ++y) {

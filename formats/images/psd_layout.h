@@ -39,7 +39,11 @@ enum class EPsdError : uint8_t {
     kVersion,
     kColourMode,
     kDepth,
+    // Width or height outside 1 .. kPsdMaxSide, what the format allows.
     kSize,
+    // Within what the format allows, but larger than the use in force may take (a brush tip, a
+    // pattern ...): the reader notes the reason, naming the use (image/picture_limits.h).
+    kTooLargeForUse,
     kCompression,
     kDamaged,
     kTooManyLayers,

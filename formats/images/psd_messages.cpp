@@ -26,6 +26,7 @@ const TPsdErrorText kPsdErrorTexts[] = {
      u8"Only 8 bits per channel (1 bit in bitmap mode) are supported."},
     {EPsdError::kSize, u8"画像の幅と高さは 1 から 30000 pixel でなければなりません。",
      u8"The image width and height must be 1 to 30000 pixels."},
+    {EPsdError::kTooLargeForUse, u8"画像がこの用途には大きすぎます。", u8"The picture is too large for this use."},
     {EPsdError::kCompression, u8"ZIP 圧縮の画像データには対応していません。",
      u8"ZIP-compressed image data is not supported."},
     {EPsdError::kDamaged, u8"ファイルが壊れているか、途中で切れています。", u8"The file is damaged or cut short."},
@@ -44,7 +45,7 @@ const TPsdErrorText kPsdErrorTexts[] = {
 }  // namespace
 
 std::string PsdRefusalText(EPsdError error) {
-    if (error == EPsdError::kTooMuchMemory) {
+    if (error == EPsdError::kTooMuchMemory || error == EPsdError::kTooLargeForUse) {
         std::string why = TakePictureFailure();
         if (!why.empty()) return why;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/images/picture_failure.h"
 #include "formats/images/picture_memory.h"
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_merged.h"
@@ -21,15 +22,19 @@ bool ReadHeaderOf(const std::string& path, TPsdHeader* header) {
 }
 
 // Every reader of a plain image refuses, before allocating, what the use in force may not take
-// (image/picture_limits.h), never more than a picture object may be; and once the data are known to
-// be there, an image of bitsPerPixel (0: the file's own depth) whose reading would hold more than
-// such a picture may take or the program can still have, the reason noted
-// (document/picture_weight.h).
+// (image/picture_limits.h), never more than a picture object may be, the reason naming the use; and
+// once the data are known to be there, an image of bitsPerPixel (0: the file's own depth) whose
+// reading would hold more than such a picture may take or the program can still have, the reason
+// noted (document/picture_weight.h). A size outside what the format allows was refused with the
+// header.
 EPsdError OpenMergedImage(CPsdInput* in, TPsdHeader* header, uint8_t* palette, int bitsPerPixel) {
     EPsdError error = ReadPsdStart(in, header, palette, [](uint16_t, uint32_t) {});
     if (error != EPsdError::kNone) return error;
     CPictureUseScope largest(EPictureUse::kObjectImage);
-    if (!IsPictureSizeAllowed(header->width, header->height)) return EPsdError::kSize;
+    if (!IsPictureSizeAllowed(header->width, header->height)) {
+        SetPictureFailure("PSD: " + PictureSizeRefusal(header->width, header->height));
+        return EPsdError::kTooLargeForUse;
+    }
     uint32_t length;
     int64_t end;
     if (!ReadLayerSectionLength(in, &length, &end) || !in->Seek(end) || !MergedImageFits(*in, *header))

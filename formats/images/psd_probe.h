@@ -25,8 +25,9 @@ bool ProbePsdDepth(const std::string& path, int32_t* depth);
 // fourth plane as alpha (the colours taken off the white they are matted on, see MatteOnWhite), indexed through the palette, a greyscale file's second plane as alpha.
 // The image is resized to the file's size. False for files the readers refuse (see CheckPsdHeader),
 // damaged data and pictures larger than the use in force, or a picture object, may be
-// (image/picture_limits.h), or whose image would take more than such a picture may take or the
-// program can still have (kTooMuchMemory, the reason noted, document/picture_weight.h).
+// (kTooLargeForUse, the reason naming the use noted, image/picture_limits.h), or whose image would
+// take more than such a picture may take or the program can still have (kTooMuchMemory, the reason
+// noted, document/picture_weight.h).
 bool LoadPsdComposite32(const std::string& path, CImage32* image, EPsdError* error = nullptr);
 bool LoadPsdComposite32From(CPsdInput* in, CImage32* image, EPsdError* error = nullptr);
 

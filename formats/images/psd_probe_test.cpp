@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
+#include "formats/images/load_image_file.h"
+#include "formats/images/picture_failure.h"
+#include "formats/images/psd_messages.h"
 #include "formats/images/psd_test_util.h"
 #include "formats/images/psd_write.h"
+#include "image/picture_limits.h"
 #include "platform/test_tools.h"
 
 namespace tavu {
@@ -205,6 +211,61 @@ TEST_F(PsdProbeTest, ThumbnailResourceRawOrThroughTheDecoder) {
     EXPECT_EQ(w, 50) << "the size is reported without a thumbnail";
 }
 
+// Read for a use, a PSD file larger than the use may take is refused with a reason that names the
+// use, as every other reader's does, however far it is within what the format allows; only a size
+// the format cannot hold gets the format's own text. A picture as wide as the use allows is read.
+TEST_F(PsdProbeTest, ARefusalNamesTheUseThePictureIsTooLargeFor) {
+    const struct {
+        EPictureUse use;
+        int32_t width, height;
+    } cases[] = {
+        {EPictureUse::kBrushTip, 8000, 8000},   {EPictureUse::kBrushTip, 4097, 1},
+        {EPictureUse::kPattern, 8000, 8000},    {EPictureUse::kPattern, 1, 8193},
+        {EPictureUse::kPreview, 9000, 9000},    {EPictureUse::kObjectImage, 12000, 12000},
+        {EPictureUse::kObjectImage, 30000, 30000},
+    };
+    const std::string formatText = PsdErrorText(EPsdError::kSize);
+    auto read = [&](EPictureUse use, const std::string& path, std::string* why) {
+        CImage32 image;
+        int32_t dpi = 0;
+        CPictureFailureScope failure;
+        const bool loaded = LoadImageFileFor(use, image, path, ".psd", &dpi);
+        *why = failure.Take();
+        return loaded;
+    };
+    for (const auto& c : cases) {
+        const TPictureSizeLimit limit = PictureSizeLimit(c.use);
+        SCOPED_TRACE(std::string(limit.name) + ", " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        // The header says the size; the refusal comes before the pixels would be read.
+        FileLayout over = Flat(kPsdModeRgb, 3, c.width, {});
+        over.height = c.height;
+        std::string why;
+        EXPECT_FALSE(read(c.use, Write("over.psd", psd_test::BuildPsd(over)), &why));
+        EXPECT_EQ(why, "PSD: the picture (" + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                           " pixels) is larger than " + limit.name + " may be");
+
+        FileLayout format = Flat(kPsdModeRgb, 3, kPsdMaxSide + 1, {});
+        EXPECT_FALSE(read(c.use, Write("format.psd", psd_test::BuildPsd(format)), &why));
+        EXPECT_EQ(why, formatText);
+
+        const int32_t side = std::min(limit.side, kPsdMaxSide);
+        EXPECT_TRUE(read(c.use, Write("fits.psd", psd_test::BuildPsd(Flat(kPsdModeRgb, 3, side, Bytes(3 * side, 9)))),
+                         &why))
+            << why;
+    }
+
+    // The grey and bilevel reader of patterns gives the same reason.
+    CPictureUseScope pattern(EPictureUse::kPattern);
+    FileLayout grey = Flat(kPsdModeGrey, 1, 8000, {});
+    grey.height = 8000;
+    CImage8 plane;
+    EPsdError error = EPsdError::kNone;
+    CPictureFailureScope failure;
+    EXPECT_FALSE(LoadPsdMono(Write("grey.psd", psd_test::BuildPsd(grey)), &plane, nullptr, &error));
+    EXPECT_EQ(error, EPsdError::kTooLargeForUse);
+    EXPECT_EQ(PsdRefusalText(error), "PSD: the picture (8000 x 8000 pixels) is larger than a pattern may be");
+}
+
 TEST_F(PsdProbeTest, ReadersRefuseDamageAndOversizeWithoutAllocatingForIt) {
     CImage32 image;
     EPsdError error = EPsdError::kNone;
@@ -212,7 +273,7 @@ TEST_F(PsdProbeTest, ReadersRefuseDamageAndOversizeWithoutAllocatingForIt) {
     huge.height = 30000;
     huge.merged = {0, 1};
     EXPECT_FALSE(LoadPsdComposite32(Write("huge.psd", psd_test::BuildPsd(huge)), &image, &error));
-    EXPECT_EQ(error, EPsdError::kSize);
+    EXPECT_EQ(error, EPsdError::kTooLargeForUse);
     FileLayout tall = Flat(kPsdModeGrey, 1, 8000, {});
     tall.height = 4000;
     tall.merged = {0, 1};

@@ -15,6 +15,7 @@
 #include "platform/forms_check_box.h"
 #include "platform/forms_label.h"
 #include "platform/forms_timer.h"
+#include "platform/paint_scope.h"
 #include "widgets/wait_cursor.h"
 
 namespace tavu {
@@ -163,10 +164,12 @@ void ApplyBrushPanelFlags(uint32_t flags) {
 }
 
 void TrackBrushPanelPointers() {
-    if (FormBrush) FormBrush->TrackPointerLeave();
-    if (FormToolbar) FormToolbar->TrackPointerLeave();
-    if (FormPalette) FormPalette->TrackHover();
-    if (FormBrushControl) FormBrushControl->TrackPointerLeave();
+    platform::ShowOnly([] {
+        if (FormBrush) FormBrush->TrackPointerLeave();
+        if (FormToolbar) FormToolbar->TrackPointerLeave();
+        if (FormPalette) FormPalette->TrackHover();
+        if (FormBrushControl) FormBrushControl->TrackPointerLeave();
+    });
 }
 
 void BrushPanelsFollowActiveDocument() {

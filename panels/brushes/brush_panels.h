@@ -18,7 +18,8 @@ void FinishBrushPanels(bool tabletPresent);
 // kEventColorRedraw, kEventBrushWindow, kEventForeColor, kEventToolPalette, kEventCurrentTool,
 // kEventToolOptions and kEventStrokeAnalyzer (when that window is shown).
 void ApplyBrushPanelFlags(uint32_t flags);
-// Every 100 ms: hover marks go when the pointer has left a window.
+// Every 100 ms: hover marks go when the pointer has left a window. Only shown: a tick that runs out of
+// memory is dropped without a word (platform/paint_scope.h).
 void TrackBrushPanelPointers();
 // Another document window became active: previews and sizes follow its zoom and resolution.
 void BrushPanelsFollowActiveDocument();

@@ -13,7 +13,7 @@ bool ReadPatternPicture(const std::string& path, CImage32* image, std::string* w
     std::string ext = GetPathExtension(path);
     StringToLower(&ext);
     if (why) why->clear();
-    if (ext == ".bmp") return LoadBmpColour(image, path);
+    if (ext == ".bmp") return LoadBmpColour(image, path, why);
     return LoadPictureFile(path, EPictureUse::kPattern, image, why);
 }
 

@@ -6,6 +6,7 @@
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_navi.h"
 #include "panels/layers/layer_panel_host.h"
+#include "platform/paint_scope.h"
 
 namespace tavu {
 
@@ -64,12 +65,14 @@ void LayerPanelsFollowActiveDocument() {
 }
 
 void LayerPanelsWatch() {
-    if (FormNavi) FormNavi->RefreshImage();
-    if (FormLayer) FormLayer->UpdateStatusLine();
+    platform::ShowOnly([] {
+        if (FormNavi) FormNavi->RefreshImage();
+        if (FormLayer) FormLayer->UpdateStatusLine();
+    });
 }
 
 void TrackLayerPanelPointers() {
-    if (FormLayer) FormLayer->TrackPointer();
+    if (FormLayer) platform::ShowOnly([] { FormLayer->TrackPointer(); });
 }
 
 bool IsLayerHighlighted() { return FormLayer && FormLayer->IsLayerHighlighted(); }

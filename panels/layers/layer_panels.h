@@ -15,9 +15,10 @@ void ApplyLayerPanelFlags(uint32_t flags);
 void RefreshLayerPanels(uint32_t panels);
 // Another document window became active (or the last one closed): both windows show its document.
 void LayerPanelsFollowActiveDocument();
-// Every 50 ms: the navigator picture follows edits; the memory readout.
+// Every 50 ms: the navigator picture follows edits; the memory readout. Only shown: a tick that runs
+// out of memory is dropped without a word (platform/paint_scope.h).
 void LayerPanelsWatch();
-// Every 100 ms: the layer window's cursor and hover.
+// Every 100 ms: the layer window's cursor and hover. Only shown, as LayerPanelsWatch.
 void TrackLayerPanelPointers();
 // The layer window previews a layer over the canvas (keys in the canvas are ignored meanwhile).
 bool IsLayerHighlighted();

@@ -3,6 +3,7 @@
 #include "document/event_flags.h"
 #include "panels/layers/form_object.h"
 #include "panels/layers/form_object_filler.h"
+#include "platform/paint_scope.h"
 
 namespace tavu {
 
@@ -22,7 +23,7 @@ void ApplyObjectPanelFlags(uint32_t flags) {
 }
 
 void TrackObjectPanelPointer() {
-    if (FormObject) FormObject->TrackPointerLeave();
+    if (FormObject) platform::ShowOnly([] { FormObject->TrackPointerLeave(); });
 }
 
 void ResetObjectPanelPosition() {

@@ -10,7 +10,8 @@ namespace tavu {
 // kEventObjectList: the list is drawn again; kEventObjectLayout: it is laid out again (after any
 // change of the layers or objects); kEventFillerList, kEventFillerLayout: the same for the fill list.
 void ApplyObjectPanelFlags(uint32_t flags);
-// Every 100 ms: the hover mark goes when the pointer has left the list.
+// Every 100 ms: the hover mark goes when the pointer has left the list. Only shown: a tick that runs
+// out of memory is dropped without a word (platform/paint_scope.h).
 void TrackObjectPanelPointer();
 void ResetObjectPanelPosition();
 // At close: the windows' placements.
