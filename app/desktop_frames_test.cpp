@@ -199,6 +199,8 @@ public:
                         {"mutter", "--x11", "--replace"},
                         {{"DISPLAY", display_}, {"DBUS_SESSION_BUS_ADDRESS", "unix:abstract=sorvel-no-bus"}});
                     break;
+                case TManager::None:  // returned above
+                    return;
             }
             bool ended = false;
             managed_ = WaitUntil(
