@@ -9,7 +9,9 @@
 //
 // BM_GrowB4Page grows a B4 page as a person does, a new layer and Edit > Fill at a time, until the
 // program refuses the next layer for the memory the machine has: "layers" is how many the page then
-// holds, "held_MB" what they hold.
+// holds, "held_MB" what they hold. BM_LargestB4PageReopens then saves that page in one form, lets it
+// go and opens the file as the first thing of a fresh process: "reopened" is 1 when it opened, with
+// what that open weighed and how far it rose.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -168,6 +170,47 @@ void BM_GrowB4Page(benchmark::State& state) {
     state.counters["held_MB"] = held;
 }
 BENCHMARK(BM_GrowB4Page)->Arg(32)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LargestB4PageReopens(benchmark::State& state) {
+    const uint8_t kind = state.range(0) == 32 ? CMangaLayer::kKind32 : CMangaLayer::kKind8;
+    const char* form = kForms[state.range(1)];
+    state.SetLabel(std::string(state.range(0) == 32 ? "32-bit" : "8-bit") + " " + form);
+    const std::string path = platform::GetPrivateTempFolder() + "largest_b4_page" + form;
+    int32_t layers = 0;
+    double held = 0, weighed = 0, peak = 0;
+    bool saved = false, reopened = false;
+    for (auto _ : state) {
+        {
+            CMangaEngine doc(nullptr, nullptr);
+            doc.NewDocument(kB4Width, kB4Height, kind);
+            Paint(doc.GetActiveLayer(), 1);
+            while (AddLayerCommand(&doc, nullptr, nullptr, kind) != 0) Paint(doc.GetActiveLayer(), 7);
+            layers = doc.GetLayerCount();
+            held = double(DocumentHeldBytes(doc)) / 1048576.0;
+            saved = form == std::string(".svk")   ? SaveSvk(&doc, path, nullptr)
+                    : form == std::string(".svl") ? SaveSvl(&doc, path, nullptr)
+                                                  : SavePsdFile(path, &doc, {}, nullptr, nullptr, nullptr);
+        }
+        const std::string out = saved ? RunSelfWith("--weigh-side=" + path) : std::string();
+        long long weighedBytes = 0;
+        long peakKb = 0;
+        reopened = std::sscanf(out.c_str(), "%lld %ld", &weighedBytes, &peakKb) == 2;
+        weighed = double(weighedBytes) / 1048576.0;
+        peak = double(peakKb) / 1024.0;
+        std::remove(path.c_str());
+        std::remove((path + "bin").c_str());
+    }
+    state.counters["layers"] = layers;
+    state.counters["held_MB"] = held;
+    state.counters["saved"] = saved;
+    state.counters["reopened"] = reopened;
+    state.counters["weighed_MB"] = weighed;
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_LargestB4PageReopens)
+    ->ArgsProduct({{32, 8}, {0, 1, 2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -22,12 +22,67 @@ constexpr size_t kSizes = 11;  // 64 bytes to 64 KB
 
 struct TLargeBlock {
     uint8_t* base = nullptr;
+    bool advised = false;     // backed by huge pages already (its region was advised whole)
     uint32_t used = 0;        // blocks handed out
     uint32_t carved = 0;      // blocks ever handed out; those past them were never written
     void* given = nullptr;    // blocks given back, each holding the address of the next
     uint32_t givenCount = 0;
     size_t ready = 0;         // bytes from the base made ready (or being made ready) ahead
 };
+
+// Large blocks are cut from regions mapped several at a time while a picture is read. The process
+// has one map of its memory, and every request that changes it (a mapping, an unmapping, advice on
+// a range) waits for every thread using it and holds up every other, the window system's buffers on
+// the main thread too: asked for 2 MB at a time by the threads that read a picture, it made them
+// and the main thread wait in turn. A region holds no more blocks than a reservation still expects;
+// what is left of it goes back when the reservation ends.
+class CLargeBlockSource {
+public:
+    // A large block from the region at hand, or from a new region of `blocks` blocks, advised
+    // whole for huge pages when `advise` (its blocks will all be filled); null when memory has run
+    // out. `advised` tells whether the block's region was advised.
+    uint8_t* Take(size_t blocks, bool advise, bool* advised) {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (left_ == 0) {
+            blocks = std::max<size_t>(1, std::min(blocks, kRegionBlocks));
+            auto* region = static_cast<uint8_t*>(platform::AllocateAlignedBlock(blocks * kLargeBytes, kLargeBytes));
+            if (!region && blocks > 1) {
+                blocks = 1;
+                region = static_cast<uint8_t*>(platform::AllocateAlignedBlock(kLargeBytes, kLargeBytes));
+            }
+            if (!region) return nullptr;
+            if (advise) platform::AdviseLargeBlock(region, blocks * kLargeBytes);
+            next_ = region;
+            left_ = blocks;
+            advised_ = advise;
+        }
+        uint8_t* block = next_;
+        next_ += kLargeBytes;
+        --left_;
+        *advised = advised_;
+        return block;
+    }
+
+    // What is left of the region at hand goes back to the system.
+    void ReleaseRest() {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (left_ > 0) platform::FreeAlignedBlock(next_, left_ * kLargeBytes);
+        next_ = nullptr;
+        left_ = 0;
+    }
+
+private:
+    static constexpr size_t kRegionBlocks = 16;
+    std::mutex lock_;
+    uint8_t* next_ = nullptr;
+    size_t left_ = 0;
+    bool advised_ = false;
+};
+
+CLargeBlockSource& LargeBlockSource() {
+    static CLargeBlockSource* const source = new CLargeBlockSource;
+    return *source;
+}
 
 // The large blocks of one tile size. A block is carved from the end of what was never handed out
 // only once the blocks given back are used again, so that the memory written grows with the tiles.
@@ -40,7 +95,7 @@ public:
         if (withRoom_.empty()) {
             // The system's work for a new block is done outside the lock.
             lock.unlock();
-            TLargeBlock* large = NewLarge();
+            TLargeBlock* large = NewLarge(1, false);
             lock.lock();
             if (!large) return nullptr;
             byBase_[large->base] = large;
@@ -60,7 +115,8 @@ public:
             // small pages); otherwise once the arena holds as much. The few tiles of a small picture
             // take small pages.
             const int64_t coming = left_ > 0 ? left_ : held_;
-            if (at % kHugeBytes == 0 && at >= large->ready && size_t(coming) * bytes_ >= kHugeBytes)
+            if (!large->advised && at % kHugeBytes == 0 && at >= large->ready &&
+                size_t(coming) * bytes_ >= kHugeBytes)
                 platform::AdviseLargeBlock(block, kHugeBytes);
         }
         if (++large->used == perLarge_) withRoom_.pop_back();
@@ -125,8 +181,10 @@ public:
         }
         if (room + int64_t(kHugeBytes / bytes_) > wanted) return false;
         if (!next) {
+            // A region for the large blocks still wanted, each filled whole.
+            const size_t blocks = (size_t(wanted - room) * bytes_ + kLargeBytes - 1) / kLargeBytes;
             lock.unlock();
-            next = NewLarge();
+            next = NewLarge(blocks, true);
             lock.lock();
             if (!next) return false;
             byBase_[next->base] = next;
@@ -143,7 +201,7 @@ public:
         uint8_t* page = next->base + from;
         lock.unlock();
         // Given back only with the tiles carved from it, which happens after they are written.
-        platform::AdviseLargeBlock(page, kHugeBytes);
+        if (!next->advised) platform::AdviseLargeBlock(page, kHugeBytes);
         platform::PrepareBlock(page, kHugeBytes);
         return true;
     }
@@ -172,19 +230,21 @@ public:
 
 private:
     // A new large block, its memory left to be mapped as it is written; null when memory has run
-    // out.
+    // out. `blocks` and `advise` are for the region it opens when there is none at hand.
     // Aligned to its own size, so that a tile finds its block from its address, and mapped
     // straight from the system: aligned by the heap, each would keep twice its size of address
     // space.
-    static TLargeBlock* NewLarge() {
-        void* base = platform::AllocateAlignedBlock(kLargeBytes, kLargeBytes);
+    static TLargeBlock* NewLarge(size_t blocks, bool advise) {
+        bool advised = false;
+        uint8_t* base = LargeBlockSource().Take(blocks, advise, &advised);
         if (!base) return nullptr;
         TLargeBlock* large = new (std::nothrow) TLargeBlock;
         if (!large) {
             platform::FreeAlignedBlock(base, kLargeBytes);
             return nullptr;
         }
-        large->base = static_cast<uint8_t*>(base);
+        large->base = base;
+        large->advised = advised;
         return large;
     }
 
@@ -243,6 +303,7 @@ CTileBlocksAhead::~CTileBlocksAhead() {
         arena->EndExpect(count_, takenBefore_);
         arena->ReleaseEmpty();
     }
+    LargeBlockSource().ReleaseRest();
 }
 
 bool CTileBlocksAhead::Prepare() {

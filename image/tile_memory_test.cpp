@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/image_tile.h"
+#include "platform/test_memory_limit.h"
 
 using namespace tavu;
 
@@ -65,6 +66,33 @@ TEST(TileMemory, BlocksMadeReadyAheadAreTakenByAnyThreadAndTheRestGoesBack) {
     ASSERT_NE(odd, nullptr);
     GiveTileBlock(odd, 3000);
     EXPECT_EQ(TileMemoryBlockCount(), before);
+}
+
+// While a picture is read, large blocks come from regions mapped several at a time; what a
+// reservation did not use of its region goes back with it, and the blocks it did use go back with
+// their tiles.
+TEST(TileMemory, TheRegionOfAReservationGoesBackWhenItEnds) {
+    constexpr size_t kBytes = 16384;
+    const int64_t before = platform::test::AllocatedBytes();
+    std::vector<void*> blocks;
+    blocks.reserve(200);
+    const int64_t withVector = platform::test::AllocatedBytes();
+    {
+        // Room for 16 large blocks, made ready one at a time; the reader takes only a few.
+        CTileBlocksAhead ahead(kBytes, 16 * (int64_t(2) << 20) / int64_t(kBytes));
+        ASSERT_TRUE(ahead.Prepare());
+        for (int i = 0; i < 200; ++i) {
+            blocks.push_back(TakeTileBlock(kBytes));
+            ASSERT_NE(blocks.back(), nullptr);
+            std::memset(blocks.back(), i, kBytes);
+        }
+        EXPECT_GT(platform::test::AllocatedBytes(), withVector);
+    }
+    for (void* block : blocks) GiveTileBlock(block, kBytes);
+    EXPECT_EQ(platform::test::AllocatedBytes(), withVector);
+    blocks = {};
+    blocks.shrink_to_fit();
+    EXPECT_EQ(platform::test::AllocatedBytes(), before);
 }
 
 }  // namespace
