@@ -501,6 +501,12 @@ protected:
     // stay on the desktop when asked to minimise.
     void SixStarts(const TDesktop& desktop, const std::string& manager) {
         std::map<std::string, TWindow> left = Start(desktop);
+        // The window manager frames the close-only windows with a title bar, by which they are
+        // moved, and offers no way to minimise them.
+        for (const std::string& t : kCloseOnlyTitles) {
+            EXPECT_GT(left[t].titleHeight, 0) << t << " has no title bar under " << manager;
+            EXPECT_FALSE(desktop.Actions(left[t].id).count("_NET_WM_ACTION_MINIMIZE")) << t;
+        }
         MinimiseTheWindowsWithoutButtons(desktop, left);
         Quit(desktop);
         for (int start = 2; start <= 6 && !HasFailure(); ++start) {

@@ -483,11 +483,9 @@ bool TForm::Frameless() const {
 void TForm::ApplyDecorations() {
     if (style_ == TFormStyle::MDIChild || !widget_) return;
     const detail::TFrameButtons b = FrameButtons();
-    // A tool window without a minimise button is a toolbar as well: window managers that read the
-    // functions of a window from its type alone offer a toolbar no way to minimise it.
     const bool tool = border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin;
     if (b.CloseOnly() || (b.OwnCaption() && tool && !b.minimize)) detail::MarkAsToolbar(widget_);
-    if (b.OwnCaption()) detail::LimitWindowFunctions(widget_, b);
+    if (b.CloseOnly() || b.OwnCaption()) detail::LimitWindowFunctions(widget_, b);
 }
 
 void TForm::SetBorderStyle(TBorderStyle border) {
