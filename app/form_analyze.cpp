@@ -10,6 +10,7 @@
 #include "platform/forms_status_bar.h"
 #include "platform/forms_string_grid.h"
 #include "platform/forms_timer.h"
+#include "platform/paint_scope.h"
 #include "platform/services_screen.h"
 #include "support/config_file.h"
 #include "support/textcode/sjis_utf8.h"
@@ -70,12 +71,17 @@ void TFormAnalyze::TimerTimer(TObject*) {
     TProfileCountersMA& ma = GetProfileCountersMA();
     TProfileCountersLA& la = GetProfileCountersLA();
     const uint32_t now = clock();
-    const std::vector<TProfileRow> rows = ProfileRows(ma, la, now);
-    for (const TProfileRow& r : rows) StringGrid->SetCell(0, r.row, r.name);
-    StringGrid->SetColWidth(0, 120);
-    StringGrid->SetCell(2, 1, "[ms]");
-    StringGrid->SetCell(2, 8, "[clock]");
-    for (const TProfileRow& r : rows) StringGrid->SetCell(1, r.row, std::to_string(r.value));
+    // The list only shows the counters, and its timer ticks while commands run (a filter's progress
+    // lets events through): should memory run out on the way, the tick is dropped without a word,
+    // the command's own outcome being what the user is told. The period starts anew all the same.
+    ShowOnly([&] {
+        const std::vector<TProfileRow> rows = ProfileRows(ma, la, now);
+        for (const TProfileRow& r : rows) StringGrid->SetCell(0, r.row, r.name);
+        StringGrid->SetColWidth(0, 120);
+        StringGrid->SetCell(2, 1, "[ms]");
+        StringGrid->SetCell(2, 8, "[clock]");
+        for (const TProfileRow& r : rows) StringGrid->SetCell(1, r.row, std::to_string(r.value));
+    });
     ResetProfileCounters(&ma, now);
     ResetProfileCounters(&la, now);
 }

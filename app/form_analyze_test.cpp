@@ -10,8 +10,10 @@
 #include "image/profile_counters.h"
 #include "platform/forms_string_grid.h"
 #include "platform/forms_timer.h"
+#include "platform/services_message_box.h"
 #include "platform/services_screen.h"
 #include "platform/test_app.h"
+#include "platform/test_memory_limit.h"
 #include "support/config_file.h"
 
 namespace tavu {
@@ -50,6 +52,24 @@ TEST_F(FormAnalyzeTest, TickListsTheCountersAndStartsANewPeriod) {
         }
     }
     EXPECT_FALSE(form.Visible());
+}
+
+// The timer ticks while commands run (a filter's progress lets events through), as memory runs out
+// for the command: the list, which only shows the counters, is no failed command and tells nothing.
+TEST_F(FormAnalyzeTest, ATickWhileMemoryRunsOutTellsNothing) {
+    TFormAnalyze form(&config_);
+    form.DoCreate();
+    form.clock = [] { return uint32_t(7000); };
+    GetProfileCountersMA().totalTime[10] = 17;
+    ClearShownMessageBoxes();
+    // A box, were one shown, is answered rather than waited for.
+    PushScriptedMessageBoxAnswer(1);
+    test::LimitAllocations(1);
+    form.Timer->Tick();
+    test::LimitAllocations(0);
+    ClearScriptedMessageBoxAnswers();
+    EXPECT_TRUE(ShownMessageBoxes().empty());
+    EXPECT_EQ(GetProfileCountersLA().baseTime, 7000u);
 }
 
 TEST_F(FormAnalyzeTest, PlacementIsRestoredKeyByKeyAndDefaultsWithoutLeft) {

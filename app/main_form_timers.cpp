@@ -115,7 +115,10 @@ void TMainForm::TimerWatchTimer(TObject*) {
 void TMainForm::TimerTabletTimer(TObject*) {
     TMDIChild* child = GetActiveChild();
     if (!child || !child->document || !child->view.info) return;
-    child->TrackPointer();
+    // Following the pointer only redraws the cursor, and the timer ticks while commands run (a
+    // filter's progress lets events through): a tick that runs out of memory is dropped without a
+    // word, and the next one follows the pointer again.
+    ShowOnly([child] { child->TrackPointer(); });
     // While a rectangle, ruler or gradation drag holds the pointer at the canvas's edge, the view
     // scrolls 40 pixels toward it every tick.
     const TToolState& tool = GetCurrentTool();

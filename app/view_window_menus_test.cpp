@@ -42,6 +42,13 @@ constexpr int kVkTab = 0x09;
 
 class MenuStates : public ShellFixture {
 protected:
+    // Clicks the tool's icon in the tool palette.
+    static void ChooseTool(int32_t tool) {
+        TFormToolbar* tools = FormToolbar;
+        test::Click(tools, (tool % tools->columns) * TFormToolbar::kIconWidth + TFormToolbar::kIconWidth / 2,
+                    (tool / tools->columns) * TFormToolbar::kIconHeight + TFormToolbar::kIconHeight / 2);
+        test::Pump();
+    }
     bool Enabled(const char* menu, const char* item) {
         test::OpenMenu(main_->Item(menu));
         return main_->Item(item)->Enabled();
@@ -328,12 +335,9 @@ TEST_F(MenuStates, AToolWindowGrowingWithWhatItShowsKeepsTheWindowUnderItClear) 
     PushScriptedMessageBoxAnswer(kMessageAnswerOk);
     ASSERT_TRUE(main_->ChooseMenuItem("WindowInitItem"));
     test::Pump();
-    TFormToolbar* tools = FormToolbar;
-    const auto chooseTool = [tools](int32_t tool) {
-        test::Click(tools, (tool % tools->columns) * TFormToolbar::kIconWidth + TFormToolbar::kIconWidth / 2,
-                    (tool / tools->columns) * TFormToolbar::kIconHeight + TFormToolbar::kIconHeight / 2);
-        test::Pump();
-        EXPECT_EQ(tools->CurrentToolIndex(), tool);
+    const auto chooseTool = [this](int32_t tool) {
+        ChooseTool(tool);
+        EXPECT_EQ(FormToolbar->CurrentToolIndex(), tool);
     };
     // The brush list's 20-pixel rows under its panel; the factory set's first row is the pen.
     const auto chooseBrush = [](int row) {
@@ -388,21 +392,15 @@ TEST_F(MenuStates, AWindowTheUserPutOverTheToolOptionsStaysWhenTheyGrow) {
     PushScriptedMessageBoxAnswer(kMessageAnswerOk);
     ASSERT_TRUE(main_->ChooseMenuItem("WindowInitItem"));
     test::Pump();
-    TFormToolbar* tools = FormToolbar;
-    const auto chooseTool = [tools](int32_t tool) {
-        test::Click(tools, (tool % tools->columns) * TFormToolbar::kIconWidth + TFormToolbar::kIconWidth / 2,
-                    (tool / tools->columns) * TFormToolbar::kIconHeight + TFormToolbar::kIconHeight / 2);
-        test::Pump();
-    };
-    chooseTool(cmdToolBrush);
+    ChooseTool(cmdToolBrush);
     FormAlign->SetBounds(FormControl->Left() - 100, FormControl->Top() + 5, FormAlign->Width(),
                          FormAlign->Height());
     const int32_t left = FormAlign->Left(), top = FormAlign->Top(), height = FormControl->Height();
-    chooseTool(cmdToolFillRectFrame);
+    ChooseTool(cmdToolFillRectFrame);
     EXPECT_GT(FormControl->Height(), height);
     EXPECT_EQ(FormAlign->Left(), left);
     EXPECT_EQ(FormAlign->Top(), top);
-    chooseTool(cmdToolBrush);
+    ChooseTool(cmdToolBrush);
     EXPECT_EQ(FormAlign->Top(), top);
     PushScriptedMessageBoxAnswer(kMessageAnswerOk);
     ASSERT_TRUE(main_->ChooseMenuItem("WindowInitItem"));

@@ -25,8 +25,9 @@ constexpr int64_t kObjectPreviews = 128 * 128 * 5;
 std::atomic<int64_t> gNavigatorSide{256};
 // Tiles are carved from large blocks, one size of tile to a block (image/tile_memory.h): the last
 // block of each size a document uses is partly carved, and a document uses a few sizes (32-bit
-// tiles and their levels, 8-bit ones, 1-bit tiles with their 8-bit levels), a block of 2 MB each.
-constexpr int64_t kTileBlockSlack = int64_t(4) << 20;
+// tiles and their levels, 8-bit ones, 1-bit tiles with their 8-bit levels), a block of 2 MB each,
+// half of it on the mean.
+constexpr int64_t kTileBlockSlack = int64_t(2) << 20;
 
 template <class Grid>
 int64_t GridTables(int64_t width, int64_t height) {

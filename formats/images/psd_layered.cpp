@@ -268,27 +268,18 @@ bool HasTransparency(const TLayerRecord& record) {
 }
 
 // Walks the rows of a rectangle of the layer's grid: each row is read into the grid's row buffer,
-// handed to change as the pixels of the rectangle, and written back.
+// handed to change as the pixels of the rectangle, and written back. With heldOnly the layer's
+// transparency is already in its grid: the tiles it does not hold are transparent throughout, and no
+// pixel is written into them.
 template <class TChange>
-void ChangeRows(CImageTile32* grid, int32_t x, int32_t y, int32_t w, int32_t h, TChange&& change) {
-    uint32_t* buffer = grid->GetRowBuffer();
-    for (int32_t r = 0; r < h; ++r) {
-        grid->ReadRowSpan(buffer, x, y + r, w);
-        change(r, buffer + x);
-        grid->WriteRowSpan(buffer, x, y + r, w);
-    }
-}
-
-// As ChangeRows, for a layer whose transparency is already in its grid: the tiles it does not hold
-// are transparent throughout, and no pixel is written into them.
-template <class TChange>
-void ChangeRowsOfTiles(CImageTile32* grid, int32_t x, int32_t y, int32_t w, int32_t h, TChange&& change) {
+void ChangeRows(CImageTile32* grid, int32_t x, int32_t y, int32_t w, int32_t h, TChange&& change,
+                bool heldOnly = false) {
     uint32_t* buffer = grid->GetRowBuffer();
     for (int32_t r = 0; r < h; ++r) {
         grid->ReadRowSpan(buffer, x, y + r, w);
         change(r, buffer + x);
         const int32_t row = (y + r) >> 7;
-        for (int32_t c = x >> 7; c <= (x + w - 1) >> 7; ++c) {
+        for (int32_t c = x >> 7; heldOnly && c <= (x + w - 1) >> 7; ++c) {
             if (grid->GetTile(c, row)) continue;
             const int32_t from = std::max(x, c * 128), to = std::min(x + w, (c + 1) * 128);
             std::fill(buffer + from, buffer + to, 0u);
@@ -332,8 +323,7 @@ bool ReadChannel(TReadState* s, const TLayerRecord& record, const TChannelEntry&
             else if (opaqueGrey) PutChannelGreyOpaque(pixels, row, w);
             else PutChannelGreyAlpha(pixels, row, w, channel.id);
         };
-        if (alphaRead) ChangeRowsOfTiles(&record.layer->tiles32, gx, gy, w, h, put);
-        else ChangeRows(&record.layer->tiles32, gx, gy, w, h, put);
+        ChangeRows(&record.layer->tiles32, gx, gy, w, h, put, alphaRead);
         if (!ok) return s->Fail(EPsdError::kDamaged);
     }
     return in->Seek(end) || s->Fail(EPsdError::kDamaged);
