@@ -789,6 +789,11 @@ void TForm::SetVisible(bool visible) {
             subWindow_->show();
         } else {
             widget_->show();
+            // A window the program placed in its normal state stays so as the window manager
+            // first shows it (see RequestPlaceAfterMap).
+            if (placed_ && Watched() &&
+                !(widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+                detail::RequestPlaceAfterMap(widget_);
         }
         LayoutWindow();
     } else {

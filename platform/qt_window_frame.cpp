@@ -108,6 +108,19 @@ void LimitWindowFunctions(QWidget* window, const TFrameButtons& buttons) {
     xcb_flush(connection);
 }
 
+void RequestPlaceAfterMap(QWidget* window) {
+    if (!window || !window->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    // The toolkit gives such a window the static gravity: the position is the client area's.
+    const QPoint at = window->geometry().topLeft();
+    const uint32_t values[2] = {uint32_t(int32_t(at.x())), uint32_t(int32_t(at.y()))};
+    xcb_configure_window(connection, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         values);
+    xcb_flush(connection);
+}
+
 void Unminimize(QWidget* window) {
     if (!window || !window->isWindow()) return;
     auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")

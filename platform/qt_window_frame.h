@@ -1,5 +1,6 @@
 // What the window manager draws around a form's window and lets the user do with it: the title bar,
-// the border that sizes it, and the close, minimise and maximise buttons (platform/ only).
+// the border that sizes it, and the close, minimise and maximise buttons; and the state it shows the
+// window in as it first maps it (platform/ only).
 #pragma once
 
 class QWidget;
@@ -38,6 +39,15 @@ void MarkAsToolbar(QWidget* window);
 // again whenever it makes the native window anew, so this is done each time the window is shown.
 // Nothing on other platforms.
 void LimitWindowFunctions(QWidget* window, const TFrameButtons& buttons);
+
+// Asks an X window manager, right after a top-level window is mapped, to move it where it stands
+// (its client area's corner, as the toolkit gives it for a window it was told where to put). Mutter
+// maximises a window that covers most of the screen as it first shows it, unless the program has
+// moved the window by then, and it takes the requests in the order they were sent: a window shown
+// in its normal state at a place of the program's comes up in that state, there, wherever the race
+// between the window manager showing it and the program following its frame goes. Other window
+// managers move the window where it is already. Nothing on other platforms.
+void RequestPlaceAfterMap(QWidget* window);
 
 // Brings a minimised top-level window back onto the desktop without activating it: an X client
 // does it by mapping its window again, which window managers honour whatever their own state of it.
