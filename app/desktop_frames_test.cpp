@@ -260,6 +260,11 @@ public:
         return out;
     }
 
+    // Whether the window manager shows a window maximised.
+    bool Maximised(const std::string& id) const {
+        return X("xprop -id " + id + " _NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos;
+    }
+
     // What the window manager lets the user do with a window.
     std::set<std::string> Actions(const std::string& id) const {
         std::set<std::string> out;
@@ -497,16 +502,33 @@ protected:
     }
 
     // Starts the program six times with the settings each start leaves, quitting it with Ctrl+Q
-    // after each: every window comes back where the last start left it. The windows without buttons
-    // stay on the desktop when asked to minimise.
+    // after each: every window comes back where the last start left it. The main window comes up
+    // in its normal state until the user maximises it, at the fourth start (with a double click on
+    // its title bar), and maximised after that. The windows without buttons stay on the desktop
+    // when asked to minimise.
     void SixStarts(const TDesktop& desktop, const std::string& manager) {
         std::map<std::string, TWindow> left = Start(desktop);
+        // The window manager frames the close-only windows with a title bar, by which they are
+        // moved, and offers no way to minimise them.
+        for (const std::string& t : kCloseOnlyTitles) {
+            EXPECT_GT(left[t].titleHeight, 0) << t << " has no title bar under " << manager;
+            EXPECT_FALSE(desktop.Actions(left[t].id).count("_NET_WM_ACTION_MINIMIZE")) << t;
+        }
         MinimiseTheWindowsWithoutButtons(desktop, left);
         Quit(desktop);
         for (int start = 2; start <= 6 && !HasFailure(); ++start) {
             const std::map<std::string, TWindow> again = Start(desktop);
             ExpectSamePlaces(desktop, left, again, manager + ", start " + std::to_string(start));
+            EXPECT_EQ(desktop.Maximised(mainId_), start > 4) << manager << ", start " << start;
             left = again;
+            if (start == 4) {
+                const TWindow& main = left[kMainTitle];
+                desktop.X("xdotool mousemove " + std::to_string(main.frame.x + main.frame.w / 2) + " " +
+                          std::to_string(main.frame.y + main.titleHeight / 2) + " click --repeat 2 --delay 100 1");
+                ASSERT_TRUE(WaitUntil([&] { return desktop.Maximised(mainId_); }, 30))
+                    << "a double click on the title bar did not maximise the main window";
+                left = Settled(desktop);
+            }
             Quit(desktop);
         }
     }

@@ -483,11 +483,9 @@ bool TForm::Frameless() const {
 void TForm::ApplyDecorations() {
     if (style_ == TFormStyle::MDIChild || !widget_) return;
     const detail::TFrameButtons b = FrameButtons();
-    // A tool window without a minimise button is a toolbar as well: window managers that read the
-    // functions of a window from its type alone offer a toolbar no way to minimise it.
     const bool tool = border_ == TBorderStyle::ToolWindow || border_ == TBorderStyle::SizeToolWin;
     if (b.CloseOnly() || (b.OwnCaption() && tool && !b.minimize)) detail::MarkAsToolbar(widget_);
-    if (b.OwnCaption()) detail::LimitWindowFunctions(widget_, b);
+    if (b.CloseOnly() || b.OwnCaption()) detail::LimitWindowFunctions(widget_, b);
 }
 
 void TForm::SetBorderStyle(TBorderStyle border) {
@@ -791,6 +789,11 @@ void TForm::SetVisible(bool visible) {
             subWindow_->show();
         } else {
             widget_->show();
+            // A window the program placed in its normal state stays so as the window manager
+            // first shows it (see RequestPlaceAfterMap).
+            if (placed_ && Watched() &&
+                !(widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+                detail::RequestPlaceAfterMap(widget_);
         }
         LayoutWindow();
     } else {

@@ -312,7 +312,13 @@ bool SorvelApplication::Deliver(QObject* receiver, QEvent* event) {
                 WindowShowing(w);
                 // The toolkit's own dialogs (message boxes, file, colour and print dialogs) have
                 // the close button alone in their title bar, as the forms' dialogs do.
-                if (w->isWindow() && qobject_cast<QDialog*>(w) && !ControlOf(w)) MarkAsToolbar(w);
+                if (w->isWindow() && qobject_cast<QDialog*>(w) && !ControlOf(w)) {
+                    TFrameButtons closeOnly;
+                    closeOnly.close = true;
+                    closeOnly.sizable = w->minimumSize() != w->maximumSize();
+                    LimitWindowFunctions(w, closeOnly);
+                    MarkAsToolbar(w);
+                }
             }
             break;
         case QEvent::WindowActivate:

@@ -8,19 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform::detail {
-
-void MarkAsToolbar(QWidget* window) {
-    if (!window || !window->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    // The attribute writes the window type of the native window there is now (made here if there is
-    // none yet: the window manager reads the type as the window is mapped); the toolkit writes the
-    // types of its window's property each time it makes the native window anew (as it does when a
-    // modal window is kept above the others). 0x8 is the toolbar type there.
-    window->winId();
-    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
-    if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_xcb_wm_window_type", 0x8);
-}
 
 namespace {
 
@@ -45,6 +35,58 @@ xcb_atom_t MotifHintsAtom(xcb_connection_t* connection) {
 
 }  // namespace
 
+namespace {
+
+xcb_atom_t AtomNamed(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The value of a window's property, at most 256 bytes of it.
+std::string PropertyBytes(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+    std::string out;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+    if (reply) {
+        const int length = xcb_get_property_value_length(reply);
+        if (length > 0) out.assign(static_cast<const char*>(xcb_get_property_value(reply)), size_t(length));
+        std::free(reply);
+    }
+    return out;
+}
+
+// Openbox offers to minimise any window but a toolbar or a menu whatever the window's Motif
+// functions say (it keeps every button a window manager of its own would give it), while the
+// others take the functions: mutter, for one, draws no title bar for a toolbar at all.
+bool ManagerTakesMinimiseFromTypeAlone(xcb_connection_t* connection) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::string check =
+        PropertyBytes(connection, root, AtomNamed(connection, "_NET_SUPPORTING_WM_CHECK"));
+    if (check.size() != 4) return false;
+    xcb_window_t manager = 0;
+    std::memcpy(&manager, check.data(), 4);
+    return PropertyBytes(connection, manager, AtomNamed(connection, "_NET_WM_NAME")) == "Openbox";
+}
+
+}  // namespace
+
+void MarkAsToolbar(QWidget* window) {
+    if (!window || !window->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !ManagerTakesMinimiseFromTypeAlone(connection)) return;
+    // The attribute writes the window type of the native window there is now (made here if there is
+    // none yet: the window manager reads the type as the window is mapped); the toolkit writes the
+    // types of its window's property each time it makes the native window anew (as it does when a
+    // modal window is kept above the others). 0x8 is the toolbar type there.
+    window->winId();
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+    if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_xcb_wm_window_type", 0x8);
+}
+
 void LimitWindowFunctions(QWidget* window, const TFrameButtons& buttons) {
     if (!window || !window->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -57,10 +99,25 @@ void LimitWindowFunctions(QWidget* window, const TFrameButtons& buttons) {
     if (buttons.close) functions |= kMwmFuncClose;
     if (buttons.minimize) functions |= kMwmFuncMinimize;
     if (buttons.maximize) functions |= kMwmFuncMaximize;
-    // No decorations: the window draws its caption and border itself.
-    const uint32_t hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, 0, 0, 0};
+    // A window that draws its caption and border itself asks for no decorations; any other leaves
+    // them to the window manager, which draws the title bar with the buttons of the functions given.
+    const uint32_t flags = buttons.OwnCaption() ? kMwmHintsFunctions | kMwmHintsDecorations : kMwmHintsFunctions;
+    const uint32_t hints[5] = {flags, functions, 0, 0, 0};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, atom, 32, 5,
                         hints);
+    xcb_flush(connection);
+}
+
+void RequestPlaceAfterMap(QWidget* window) {
+    if (!window || !window->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    // The toolkit gives such a window the static gravity: the position is the client area's.
+    const QPoint at = window->geometry().topLeft();
+    const uint32_t values[2] = {uint32_t(int32_t(at.x())), uint32_t(int32_t(at.y()))};
+    xcb_configure_window(connection, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         values);
     xcb_flush(connection);
 }
 

@@ -1,5 +1,6 @@
 // What the window manager draws around a form's window and lets the user do with it: the title bar,
-// the border that sizes it, and the close, minimise and maximise buttons (platform/ only).
+// the border that sizes it, and the close, minimise and maximise buttons; and the state it shows the
+// window in as it first maps it (platform/ only).
 #pragma once
 
 class QWidget;
@@ -21,18 +22,32 @@ struct TFrameButtons {
     bool CloseOnly() const { return titled && close && !minimize && !maximize; }
 };
 
-// Makes a top-level window a toolbar for an X window manager, so that its title bar has no minimise
-// or maximise button; it stays one when the toolkit makes its native window anew. Nothing on other
-// platforms.
+// Makes a top-level window without a minimise button a toolbar for an X window manager that decides
+// from the type alone whether a window can be minimised (openbox), so that its title bar has no
+// minimise or maximise button; it stays one when the toolkit makes its native window anew. Nothing
+// under other window managers, which take the functions LimitWindowFunctions gives (and may draw no
+// title bar for a toolbar), nor on other platforms.
 void MarkAsToolbar(QWidget* window);
 
-// Tells an X window manager what it may do with a window that draws its own caption (OwnCaption):
-// move it, size it where the border allows, and close, minimise or maximise it only where the
-// caption has that button, so that neither a key of the window manager nor its task bar hides a
-// window that has no way back. The toolkit leaves every function to such a window, and writes that
+// Tells an X window manager what it may do with a window that draws its own caption (OwnCaption)
+// or has the close button alone (CloseOnly): move it, size it where the border allows, and close,
+// minimise or maximise it only where the caption has that button, so that neither a key of the
+// window manager nor its task bar hides a window that has no way back. Window managers draw the
+// buttons of a framed window from these functions (a close-only window keeps the type the toolkit
+// gives it, a utility window or a dialog, which every window manager frames with a title bar). The
+// toolkit leaves every function to a window that draws its own caption, and writes its own functions
 // again whenever it makes the native window anew, so this is done each time the window is shown.
 // Nothing on other platforms.
 void LimitWindowFunctions(QWidget* window, const TFrameButtons& buttons);
+
+// Asks an X window manager, right after a top-level window is mapped, to move it where it stands
+// (its client area's corner, as the toolkit gives it for a window it was told where to put). Mutter
+// maximises a window that covers most of the screen as it first shows it, unless the program has
+// moved the window by then, and it takes the requests in the order they were sent: a window shown
+// in its normal state at a place of the program's comes up in that state, there, wherever the race
+// between the window manager showing it and the program following its frame goes. Other window
+// managers move the window where it is already. Nothing on other platforms.
+void RequestPlaceAfterMap(QWidget* window);
 
 // Brings a minimised top-level window back onto the desktop without activating it: an X client
 // does it by mapping its window again, which window managers honour whatever their own state of it.
