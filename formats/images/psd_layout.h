@@ -52,6 +52,8 @@ enum class EPsdError : uint8_t {
     kTooMuchMemory,
     kNoMemory,
     kTooLarge,
+    // The layers written take more than the 4 GB a PSD file keeps them in.
+    kLayersTooLarge,
     kCannotCreate,
     kWriteFailed,
 };

@@ -1,6 +1,8 @@
 #include "formats/images/psd_write.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -178,8 +180,14 @@ int64_t WritePlanChannel(CFileSeek* file, const TLayerPlan& plan, int32_t channe
     return WritePsdChannel1(file, &layer->tiles1, colour, channel, packBits, r.x, r.y, r.width, r.height);
 }
 
+// The most the layer and mask section may hold after its own length field.
+std::atomic<int64_t> gLayerSectionMost{int64_t(UINT32_MAX) + 4};
+
 // The layer and mask section: the records, then every channel, with the lengths filled in after.
-void WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOptions& options,
+// False, the section left unfinished, when it grows past what its 32-bit length can say: a PSD file
+// keeps its layers in at most 4 GB, and a length cut to 32 bits would leave a file no program can
+// read.
+bool WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOptions& options,
                        TProgressCallback progress) {
     const int32_t count = document->GetLayerCount();
     std::vector<std::unique_ptr<CImageTile32>> rendered(static_cast<size_t>(count));
@@ -246,6 +254,7 @@ void WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOp
             WriteBe16(file, options.packBits ? kPsdCompressionPackBits : kPsdCompressionRaw);
             const int64_t bytes = WritePlanChannel(file, plans[size_t(i)], c, options);
             StoreBe32(records.data() + lengthFields[size_t(i) * 4 + size_t(c)], uint32_t(bytes + 2));
+            if (file->GetPosition() - sectionAt > gLayerSectionMost) return false;
         }
     }
     if (file->GetPosition() & 1) file->PadToAlign(2);
@@ -254,11 +263,13 @@ void WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOp
     // The channel lengths and the section lengths, now that they are known.
     const int64_t end = file->GetPosition();
     const int64_t total = end - sectionAt;
+    if (total > gLayerSectionMost) return false;
     file->Skip(sectionAt - end);
     WriteBe32(file, uint32_t(total - 4));
     WriteBe32(file, uint32_t(total - 12));
     file->Write(records.data(), int64_t(records.size()));
     file->Skip(end - file->GetPosition());
+    return true;
 }
 
 // A plane of the merged image: rows from the source, raw or PackBits. With PackBits all planes share
@@ -510,6 +521,8 @@ int64_t WritePsdChannel1(CFileSeek* file, CImageTile1* grid, uint32_t colour, in
     });
 }
 
+void SetPsdLayerSectionMostForTesting(int64_t bytes) { gLayerSectionMost = bytes > 0 ? bytes : int64_t(UINT32_MAX) + 4; }
+
 bool SavePsdFile(const std::string& path, CMangaEngine* document, const TPsdSaveOptions& options,
                  const CImage32* thumbnail, TPsdThumbnailEncoder encoder, TProgressCallback progress,
                  EPsdError* error) {
@@ -559,7 +572,12 @@ bool SavePsdFile(const std::string& path, CMangaEngine* document, const TPsdSave
         WriteBe32(&file, 0);
         WriteFlatMerged(&file, only, w, h, packBits, progress);
     } else {
-        WriteLayerSection(&file, document, options, progress);
+        if (!WriteLayerSection(&file, document, options, progress)) {
+            document->ReleaseCaches();
+            file.Discard();
+            result = EPsdError::kLayersTooLarge;
+            return false;
+        }
         WriteLayeredMerged(&file, document, packBits, progress);
     }
     document->ReleaseCaches();

@@ -33,8 +33,12 @@ using TPsdThumbnailEncoder = bool (*)(const CImage32& image, uint8_t** block, in
 
 // Writes the document into a temporary file beside path and puts it in path's place only when every
 // write succeeded, so a failed save leaves the former file whole. False, with the reason in *error
-// when given, for a canvas above 30000 pixels on a side (nothing is written), a file that cannot be
-// created, or a failed write. Shows no message; progress is reported but cannot stop it.
+// when given, for a canvas above 30000 pixels on a side (nothing is written), layers that take more
+// than the 4 GB a PSD file keeps them in (kLayersTooLarge), a file that cannot be created, or a
+// failed write. Shows no message; progress is reported but cannot stop it.
+// Tests lower the most the layers may take, to meet the limit with a small document; 0 puts it back.
+void SetPsdLayerSectionMostForTesting(int64_t bytes);
+
 bool SavePsdFile(const std::string& path, CMangaEngine* document, const TPsdSaveOptions& options,
                  const CImage32* thumbnail, TPsdThumbnailEncoder encoder, TProgressCallback progress,
                  EPsdError* error = nullptr);

@@ -10,6 +10,7 @@
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "formats/images/psd_layered.h"
+#include "formats/images/psd_messages.h"
 #include "formats/images/psd_test_util.h"
 #include "image/image32.h"
 #include "image/thumbnail_jpeg.h"
@@ -346,6 +347,18 @@ TEST_F(PsdWriterTest, RefusesCanvasesBeyondTheFormatAndKeepsTheOldFileOnFailure)
     EXPECT_FALSE(saved);
     EXPECT_EQ(error, EPsdError::kWriteFailed);
     EXPECT_EQ(psd_test::ReadBytes(path), (Bytes{1, 2, 3}));
+
+    // Layers beyond the 4 GB a PSD file keeps them in (the limit lowered to 20 KB here, against two
+    // raw layers of 16 KB): refused with their own reason rather than written with lengths no
+    // reader can follow. Packed, the same layers fit and are saved.
+    AddLayer(doc.get(), CMangaLayer::kKind32)->tiles32.Fill(0x87654321u);
+    SetPsdLayerSectionMostForTesting(20000);
+    EXPECT_FALSE(SavePsdFile(path, doc.get(), raw, nullptr, nullptr, nullptr, &error));
+    EXPECT_EQ(error, EPsdError::kLayersTooLarge);
+    EXPECT_EQ(psd_test::ReadBytes(path), (Bytes{1, 2, 3}));
+    EXPECT_NE(PsdErrorText(EPsdError::kLayersTooLarge).find("4 GB"), std::string::npos);
+    EXPECT_TRUE(SavePsdFile(path, doc.get(), {}, nullptr, nullptr, nullptr, &error));
+    SetPsdLayerSectionMostForTesting(0);
 }
 
 }  // namespace
