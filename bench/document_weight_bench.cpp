@@ -103,6 +103,33 @@ const TPage kPages[] = {
 
 const char* const kForms[] = {".svk", ".svl", ".psd"};
 
+// The document saved at path in the form its extension names.
+bool SaveInForm(CMangaEngine* doc, const std::string& path, const std::string& form) {
+    return form == ".svk"   ? SaveSvk(doc, path, nullptr)
+           : form == ".svl" ? SaveSvl(doc, path, nullptr)
+                            : SavePsdFile(path, doc, {}, nullptr, nullptr, nullptr);
+}
+
+// The file opened as the first thing of a fresh process: what the open weighed and how far the
+// resident memory rose, in MB; false when it did not open.
+bool OpenInFreshProcess(const std::string& path, double* weighed, double* peak) {
+    const std::string out = RunSelfWith("--weigh-side=" + path);
+    long long weighedBytes = 0;
+    long peakKb = 0;
+    if (std::sscanf(out.c_str(), "%lld %ld", &weighedBytes, &peakKb) != 2) return false;
+    *weighed = double(weighedBytes) / 1048576.0;
+    *peak = double(peakKb) / 1024.0;
+    return true;
+}
+
+// A B4 page grown as a person does, a new layer at a time, each painted, until the program refuses
+// the next one for the memory the machine has.
+void GrowB4PageToTheRoom(CMangaEngine* doc, uint8_t kind) {
+    doc->NewDocument(kB4Width, kB4Height, kind);
+    Paint(doc->GetActiveLayer(), 1);
+    while (AddLayerCommand(doc, nullptr, nullptr, kind) != 0) Paint(doc->GetActiveLayer(), 7);
+}
+
 // The page, saved in the three forms; answers the stem, empty when a save failed.
 std::string SavePage(const TPage& page) {
     const std::string stem = platform::GetPrivateTempFolder() + "weigh_bench_page";
@@ -119,9 +146,9 @@ std::string SavePage(const TPage& page) {
         if (page.halftone) layer->SetHalftone(1, 60, true);
         Paint(layer, uint32_t(i + 1));
     }
-    const bool saved = SaveSvk(&doc, stem + ".svk", nullptr) && SaveSvl(&doc, stem + ".svl", nullptr) &&
-                       SavePsdFile(stem + ".psd", &doc, {}, nullptr, nullptr, nullptr);
-    return saved ? stem : std::string();
+    for (const char* form : kForms)
+        if (!SaveInForm(&doc, stem + form, form)) return std::string();
+    return stem;
 }
 
 void BM_OpenWeighing(benchmark::State& state) {
@@ -135,15 +162,10 @@ void BM_OpenWeighing(benchmark::State& state) {
     }
     double weighed = 0, peak = 0;
     for (auto _ : state) {
-        const std::string out = RunSelfWith("--weigh-side=" + stem + form);
-        long long weighedBytes = 0;
-        long peakKb = 0;
-        if (std::sscanf(out.c_str(), "%lld %ld", &weighedBytes, &peakKb) != 2) {
+        if (!OpenInFreshProcess(stem + form, &weighed, &peak)) {
             state.SkipWithError("the page did not open");
             return;
         }
-        weighed = double(weighedBytes) / 1048576.0;
-        peak = double(peakKb) / 1024.0;
     }
     state.counters["weighed_MB"] = weighed;
     state.counters["peak_MB"] = peak;
@@ -160,9 +182,7 @@ void BM_GrowB4Page(benchmark::State& state) {
     double held = 0;
     for (auto _ : state) {
         CMangaEngine doc(nullptr, nullptr);
-        doc.NewDocument(kB4Width, kB4Height, kind);
-        Paint(doc.GetActiveLayer(), 1);
-        while (AddLayerCommand(&doc, nullptr, nullptr, kind) != 0) Paint(doc.GetActiveLayer(), 7);
+        GrowB4PageToTheRoom(&doc, kind);
         layers = doc.GetLayerCount();
         held = double(DocumentHeldBytes(doc)) / 1048576.0;
     }
@@ -182,21 +202,12 @@ void BM_LargestB4PageReopens(benchmark::State& state) {
     for (auto _ : state) {
         {
             CMangaEngine doc(nullptr, nullptr);
-            doc.NewDocument(kB4Width, kB4Height, kind);
-            Paint(doc.GetActiveLayer(), 1);
-            while (AddLayerCommand(&doc, nullptr, nullptr, kind) != 0) Paint(doc.GetActiveLayer(), 7);
+            GrowB4PageToTheRoom(&doc, kind);
             layers = doc.GetLayerCount();
             held = double(DocumentHeldBytes(doc)) / 1048576.0;
-            saved = form == std::string(".svk")   ? SaveSvk(&doc, path, nullptr)
-                    : form == std::string(".svl") ? SaveSvl(&doc, path, nullptr)
-                                                  : SavePsdFile(path, &doc, {}, nullptr, nullptr, nullptr);
+            saved = SaveInForm(&doc, path, form);
         }
-        const std::string out = saved ? RunSelfWith("--weigh-side=" + path) : std::string();
-        long long weighedBytes = 0;
-        long peakKb = 0;
-        reopened = std::sscanf(out.c_str(), "%lld %ld", &weighedBytes, &peakKb) == 2;
-        weighed = double(weighedBytes) / 1048576.0;
-        peak = double(peakKb) / 1024.0;
+        reopened = saved && OpenInFreshProcess(path, &weighed, &peak);
         std::remove(path.c_str());
         std::remove((path + "bin").c_str());
     }

@@ -20,29 +20,19 @@ constexpr uint32_t kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
 constexpr uint32_t kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncMaximize = 16,
                    kMwmFuncClose = 32;
 
-xcb_atom_t MotifHintsAtom(xcb_connection_t* connection) {
-    static xcb_atom_t atom = XCB_ATOM_NONE;
-    if (atom != XCB_ATOM_NONE) return atom;
-    const char* name = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    if (reply) {
-        atom = reply->atom;
-        std::free(reply);
-    }
-    return atom;
-}
-
-}  // namespace
-
-namespace {
-
 xcb_atom_t AtomNamed(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
+}
+
+// The program's connection to the X server, for a top-level window; null on other platforms.
+xcb_connection_t* X11ConnectionFor(const QWidget* window) {
+    if (!window || !window->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
 }
 
 // The value of a window's property, at most 256 bytes of it.
@@ -62,21 +52,21 @@ std::string PropertyBytes(xcb_connection_t* connection, xcb_window_t window, xcb
 // functions say (it keeps every button a window manager of its own would give it), while the
 // others take the functions: mutter, for one, draws no title bar for a toolbar at all.
 bool ManagerTakesMinimiseFromTypeAlone(xcb_connection_t* connection) {
+    // The atoms stay for the life of the server; the window manager may be another by now.
+    static const xcb_atom_t checkAtom = AtomNamed(connection, "_NET_SUPPORTING_WM_CHECK");
+    static const xcb_atom_t nameAtom = AtomNamed(connection, "_NET_WM_NAME");
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::string check =
-        PropertyBytes(connection, root, AtomNamed(connection, "_NET_SUPPORTING_WM_CHECK"));
+    const std::string check = PropertyBytes(connection, root, checkAtom);
     if (check.size() != 4) return false;
     xcb_window_t manager = 0;
     std::memcpy(&manager, check.data(), 4);
-    return PropertyBytes(connection, manager, AtomNamed(connection, "_NET_WM_NAME")) == "Openbox";
+    return PropertyBytes(connection, manager, nameAtom) == "Openbox";
 }
 
 }  // namespace
 
 void MarkAsToolbar(QWidget* window) {
-    if (!window || !window->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11ConnectionFor(window);
     if (!connection || !ManagerTakesMinimiseFromTypeAlone(connection)) return;
     // The attribute writes the window type of the native window there is now (made here if there is
     // none yet: the window manager reads the type as the window is mapped); the toolkit writes the
@@ -88,11 +78,9 @@ void MarkAsToolbar(QWidget* window) {
 }
 
 void LimitWindowFunctions(QWidget* window, const TFrameButtons& buttons) {
-    if (!window || !window->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11ConnectionFor(window);
     if (!connection) return;
-    const xcb_atom_t atom = MotifHintsAtom(connection);
+    static const xcb_atom_t atom = AtomNamed(connection, "_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE) return;
     uint32_t functions = kMwmFuncMove;
     if (buttons.sizable) functions |= kMwmFuncResize;
@@ -109,9 +97,7 @@ void LimitWindowFunctions(QWidget* window, const TFrameButtons& buttons) {
 }
 
 void RequestPlaceAfterMap(QWidget* window) {
-    if (!window || !window->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11ConnectionFor(window);
     if (!connection) return;
     // The toolkit gives such a window the static gravity: the position is the client area's.
     const QPoint at = window->geometry().topLeft();
@@ -123,10 +109,7 @@ void RequestPlaceAfterMap(QWidget* window) {
 
 void Unminimize(QWidget* window) {
     if (!window || !window->isWindow()) return;
-    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
-                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                    : nullptr;
-    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
+    if (xcb_connection_t* connection = X11ConnectionFor(window)) {
         xcb_map_window(connection, xcb_window_t(window->winId()));
         xcb_flush(connection);
         return;
