@@ -904,9 +904,9 @@ TEST_F(DesktopFrames, PlacesComeBackUnderMutter) {
 }
 
 // A document named on the command line opens as the program starts, with a window manager and
-// without one (then nothing ever activates the main window), and a second start hands its document
-// to the running program, which opens it too. With locking on, the program writes a lock file beside
-// each document it has opened: that file is what the test waits for.
+// without one (then nothing ever activates the main window), before the main window shows; and a
+// second start hands its document to the running program, which opens it too. With locking on, the
+// program writes a lock file beside each document it has opened: that file is what the test waits for.
 TEST_F(DesktopFrames, ADocumentNamedAtStartOpensWithAndWithoutAWindowManager) {
     Shell("mkdir -p '" + folder_ + "/config/Sorvel'");
     std::ofstream(folder_ + "/config/Sorvel/config.xml")
@@ -926,6 +926,19 @@ TEST_F(DesktopFrames, ADocumentNamedAtStartOpensWithAndWithoutAWindowManager) {
         ASSERT_TRUE(desktop.Ready()) << "no X server could be started";
         Shell("rm -f '" + first + ".lock' '" + second + ".lock'");
         program_ = Spawn({SORVEL_PROGRAM, first}, Environment(desktop));
+        // The main window comes up with its document: once the window manager shows it, the document
+        // is open already (the window is looked for before the lock, which comes first).
+        bool mainBeforeDocument = false;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const bool mainShown = windowManager && ByTitle(desktop.Windows()).count(kMainTitle);
+                if (Exists(first + ".lock")) return true;
+                mainBeforeDocument = mainShown;
+                return mainShown;
+            },
+            90))
+            << "the document named at start did not open";
+        EXPECT_FALSE(mainBeforeDocument) << "the main window came up before the document named at start";
         EXPECT_TRUE(WaitUntil([&] { return Exists(first + ".lock"); }, 90))
             << "the document named at start did not open";
 

@@ -11,6 +11,7 @@
 #include "image/parallel_for.h"
 #include "image/runtime_info.h"
 #include "platform/app_application.h"
+#include "platform/app_post.h"
 #include "platform/app_single_instance.h"
 #include "platform/display_probe.h"
 #include "platform/memory_room.h"
@@ -21,6 +22,9 @@ namespace {
 
 // A second start that could not pass its path waits no longer than this for the first instance.
 constexpr int kHandOffTimeoutMs = 5000;
+// How long the start waits for its tool windows to come onto the screen before it reads the document
+// it was given; a window manager that keeps one off the screen does not hold the start longer.
+constexpr int kShownWindowsWaitMs = 1000;
 
 }  // namespace
 
@@ -62,6 +66,12 @@ int main(int argc, char** argv) {
     tavu::SetMessageBoxCaption("Sorvel");
     tavu::TMainForm* main = tavu::CreateStartForms();
     main->commandLinePath = path;
+    // The document named at start is read before the main window shows, so that the window comes up
+    // with its page whether a window manager runs or not. The tool windows shown so far get their
+    // first paint before the read takes the thread; the read then has the processor to itself rather
+    // than sharing it with the main window's first paint and the window manager's framing.
+    if (!path.empty()) platform::WaitForShownWindows(kShownWindowsWaitMs);
+    main->OpenCommandLineDocument();
     const int code = app.Run();
     app.DestroyForms();
     instance.Release();

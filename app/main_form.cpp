@@ -114,7 +114,6 @@ TMainForm::TMainForm() : TForm("TMainForm", TFormStyle::MDIForm) {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnActivate = [this](TObject* s) { FormActivate(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
     OnDblClick = [this](TObject* s) { FormDblClick(s); };
     OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
     OnKeyUp = [this](TObject* s, uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
@@ -249,13 +248,6 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
 
 void TMainForm::FormActivate(TObject*) {
     OpenCommandLineDocument();
-}
-
-void TMainForm::FormShow(TObject*) {
-    // A window manager activates the main window only once it has framed it, some time after it is
-    // on the screen, and without a window manager nothing activates it at all: the document waits
-    // for the window to be there, not for its activation.
-    if (firstActivation) PostWhenOnScreen(this, [this] { OpenCommandLineDocument(); });
 }
 
 void TMainForm::OpenCommandLineDocument() {

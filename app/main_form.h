@@ -122,8 +122,8 @@ public:
     std::string brushSetLabels[6];
     std::string patternSetLabels[6];
     std::string paletteSetLabels[6];
-    // The document named on the command line, made whole; opened at the first activation, or once
-    // the main window is first on the screen when that comes first (OpenCommandLineDocument).
+    // The document named on the command line, made whole; the program start opens it before the main
+    // window shows (OpenCommandLineDocument), and a first activation that comes before finds it open.
     std::string commandLinePath;
     // The tool windows that are part of the program, and what they do for the main window.
     TToolWindowHooks toolHooks;
@@ -161,7 +161,6 @@ public:
     void FormCreate(platform::TObject* sender);
     void FormClose(platform::TObject* sender, platform::TCloseAction& action);
     void FormActivate(platform::TObject* sender);
-    void FormShow(platform::TObject* sender);
     // Opens the command-line document, once: at the first activation or at the first appearance on
     // the screen, whichever comes first.
     void OpenCommandLineDocument();

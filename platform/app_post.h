@@ -6,16 +6,13 @@
 
 namespace platform {
 
-class TForm;
-
 void PostToLoop(std::function<void()> work);
 
-// Hands work to the loop once the form's window is first on the screen: the toolkit paints the
-// window as that news comes, and the work runs after it. A window manager may take its time to
-// show a window and may never activate it (none does when none runs), so work that waits for the
-// window to be there waits for this rather than for its activation. Call it when the form is shown
-// (its OnShow); a window already on the screen, or one inside another window, hands the work to the
-// loop at once.
-void PostWhenOnScreen(TForm* form, std::function<void()> work);
+// Lets the windows shown so far come onto the screen: handles events until every shown top-level
+// window has been exposed and painted, or until maxMs have passed (a window manager may never show
+// a window, one on another desktop for instance). Work that would take the thread for a while waits
+// for this so that the windows are not left blank meanwhile, and so that their first paints and the
+// window manager's framing do not run beside it. Without a toolkit, returns at once.
+void WaitForShownWindows(int maxMs);
 
 }  // namespace platform

@@ -25,6 +25,7 @@
 #include "platform/display_probe.h"
 #include "platform/forms_label.h"
 #include "platform/forms_page_control.h"
+#include "platform/forms_paint_box.h"
 #include "platform/forms_panel.h"
 #include "platform/forms_timer.h"
 #include "platform/handler_guard.h"
@@ -143,37 +144,17 @@ TEST_F(AppTest, TheIdleHandlerRunsWhileItAsksForMoreAndNotOnceRemoved) {
     EXPECT_EQ(calls, before);
 }
 
-TEST_F(AppTest, WorkWaitingForAWindowRunsOnceItIsOnTheScreenAndNotForAWindowThatIsGone) {
-    int runs = 0;
-    bool onScreen = false;
-    auto form = std::make_unique<TForm>("TFormOnScreenTest");
-    TForm* shown = form.get();
-    form->OnShow = [&](TObject*) {
-        PostWhenOnScreen(shown, [&] {
-            ++runs;
-            onScreen = shown->WindowWidget()->windowHandle()->isExposed();
-        });
-    };
-    form->Show();
-    EXPECT_EQ(runs, 0);  // from the loop, not from inside Show
-    test::Pump();
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(onScreen);
-    test::Pump();
-    EXPECT_EQ(runs, 1);
-
-    // Shown again, already on the screen: once more, from the loop.
-    form->Hide();
-    form->Show();
-    test::Pump();
-    EXPECT_EQ(runs, 2);
-
-    // A window that is gone before the loop comes round takes its work with it.
-    form->Hide();
-    form->Show();
-    form.reset();
-    test::Pump();
-    EXPECT_EQ(runs, 2);
+TEST_F(AppTest, WaitingForTheShownWindowsReturnsOnceEachIsOnTheScreenAndPainted) {
+    int paints = 0;
+    TForm shown("TFormShownTest");
+    auto* box = new TPaintBox(&shown, "PaintBoxShown");
+    box->SetBounds(0, 0, 40, 30);
+    box->OnPaint = [&](TObject*) { ++paints; };
+    TForm hidden("TFormHiddenTest");  // never shown: nothing waits for it
+    shown.Show();
+    WaitForShownWindows(5000);
+    EXPECT_TRUE(shown.WindowWidget()->windowHandle()->isExposed());
+    EXPECT_GE(paints, 1);
 }
 
 TEST_F(AppTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
