@@ -234,6 +234,44 @@ void RotateLayer(CMangaLayer* layer, double angle, bool antialias, TProgressCall
     layer->UpdatePreviews();
 }
 
+namespace {
+
+bool HasCoverage(const uint32_t* pixels) {
+    for (int32_t i = 0; i < 128 * 128; ++i)
+        if (pixels[i] >> 24) return true;
+    return false;
+}
+
+// The transparency of a 32-bit tile as the 8-bit tile of the same place; a tile with nothing in it
+// makes none. Every pixel of the new tile is written.
+void PutTileAlpha(const uint32_t* pixels, CImageTile8* grid, int32_t column, int32_t row) {
+    if (!HasCoverage(pixels)) return;
+    CImage8* tile = grid->CreateUnclearedTile(column, row);
+    for (int32_t j = 0; j < 128; ++j) {
+        uint8_t* out = CImageTile8::TileRow(tile, j);
+        const uint32_t* in = pixels + j * 128;
+        for (int32_t i = 0; i < 128; ++i) out[i] = uint8_t(in[i] >> 24);
+    }
+}
+
+// The covered pixels of a 32-bit tile as the 1-bit tile of the same place (bit i & 7 of byte i / 8
+// of a row); a tile with nothing in it makes none.
+void PutTileCoverage(const uint32_t* pixels, CImageTile1* grid, int32_t column, int32_t row) {
+    if (!HasCoverage(pixels)) return;
+    CImage1* tile = grid->CreateUnclearedTile(column, row);
+    for (int32_t j = 0; j < 128; ++j) {
+        uint8_t* out = CImageTile1::TileRow(tile, j);
+        const uint32_t* in = pixels + j * 128;
+        for (int32_t b = 0; b < 16; ++b) {
+            uint8_t byte = 0;
+            for (int32_t k = 0; k < 8; ++k) byte |= uint8_t((in[b * 8 + k] >> 24) != 0) << k;
+            out[b] = byte;
+        }
+    }
+}
+
+}  // namespace
+
 bool ReduceLayerDepth(CMangaLayer* layer) {
     if (!layer) return false;
     if (layer->kind == CMangaLayer::kKind32) {
@@ -244,17 +282,24 @@ bool ReduceLayerDepth(CMangaLayer* layer) {
             for (int32_t c = 0; c < tiles.tilesAcross && (oneColour || opaque); ++c) {
                 const CImage32* tile = tiles.GetTile(c, r);
                 if (!tile) continue;
-                for (int32_t i = 0; i < 128 * 128; ++i) {
-                    const uint32_t p = tile->pixels[i];
-                    if ((p >> 24) == 0) continue;
-                    if (!seen) {
-                        rgb = p & 0xffffff;
-                        seen = true;
-                    }
-                    if ((p & 0xffffff) != rgb) oneColour = opaque = false;
-                    if ((p >> 24) != 255) opaque = false;
-                    if (!oneColour && !opaque) break;
+                const uint32_t* pixels = tile->pixels;
+                if (!seen) {
+                    const uint32_t* first = std::find_if(pixels, pixels + 128 * 128, [](uint32_t p) { return p >> 24; });
+                    if (first == pixels + 128 * 128) continue;
+                    rgb = *first & 0xffffff;
+                    seen = true;
                 }
+                // Without a branch per pixel, so that the loop runs on whole vectors: the colour bits
+                // that differ from the first covered pixel's, and whether any covered pixel is partly
+                // transparent.
+                uint32_t differ = 0, partial = 0;
+                for (int32_t i = 0; i < 128 * 128; ++i) {
+                    const uint32_t p = pixels[i], a = p >> 24;
+                    differ |= (p ^ rgb) & (a ? 0xffffffu : 0u);
+                    partial |= uint32_t(a - 1u < 254u);
+                }
+                if (differ) oneColour = opaque = false;
+                if (partial) opaque = false;
             }
         // Both results need one colour; opaque pixels as well make the layer 1-bit.
         if (!oneColour) return false;
@@ -270,15 +315,10 @@ bool ReduceLayerDepth(CMangaLayer* layer) {
             for (int32_t c = 0; c < tiles.tilesAcross; ++c) {
                 const CImage32* tile = tiles.GetTile(c, r);
                 if (!tile) continue;
-                for (int32_t j = 0; j < 128; ++j)
-                    for (int32_t i = 0; i < 128; ++i) {
-                        const uint32_t a = tile->pixels[j * 128 + i] >> 24;
-                        if (a == 0) continue;
-                        if (opaque)
-                            layer->tiles1.SetPixel(c * 128 + i, r * 128 + j, 1);
-                        else
-                            layer->tiles8.SetPixel(c * 128 + i, r * 128 + j, uint8_t(a));
-                    }
+                if (opaque)
+                    PutTileCoverage(tile->pixels, &layer->tiles1, c, r);
+                else
+                    PutTileAlpha(tile->pixels, &layer->tiles8, c, r);
                 // Each converted tile is freed at once, so the two depths never both hold the page.
                 tiles.DeleteTile(c, r);
             }

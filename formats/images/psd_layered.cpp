@@ -267,24 +267,36 @@ bool HasTransparency(const TLayerRecord& record) {
     return false;
 }
 
-// Walks the rows of a rectangle of the layer's grid: each row is read into the grid's row buffer,
-// handed to change as the pixels of the rectangle, and written back. With heldOnly the layer's
-// transparency is already in its grid: the tiles it does not hold are transparent throughout, and no
-// pixel is written into them.
-template <class TChange>
-void ChangeRows(CImageTile32* grid, int32_t x, int32_t y, int32_t w, int32_t h, TChange&& change,
+// Walks the rows of a rectangle of the layer's grid on the tiles' own rows, without copying them:
+// row(r) is called once for each row r of the rectangle, then change(r, from, pixels, n) for each
+// tile's part of it, with the n pixels of the rectangle's columns from `from` on. A part with no tile
+// is handed over as transparent pixels, and a tile is made for it only when change leaves something
+// there. With heldOnly the layer's transparency is already in its grid: the tiles it does not hold
+// are transparent throughout, and their parts are passed over.
+template <class TRow, class TChange>
+void ChangeRows(CImageTile32* grid, int32_t x, int32_t y, int32_t w, int32_t h, TRow&& row, TChange&& change,
                 bool heldOnly = false) {
-    uint32_t* buffer = grid->GetRowBuffer();
+    uint32_t absent[128];
+    // The reader sizes the grid to hold the rectangle; whatever would lie outside it is passed over.
+    const int32_t left = std::max(x, 0);
+    const int32_t right = int32_t(std::min<int64_t>(int64_t(x) + w, int64_t(grid->width)));
     for (int32_t r = 0; r < h; ++r) {
-        grid->ReadRowSpan(buffer, x, y + r, w);
-        change(r, buffer + x);
-        const int32_t row = (y + r) >> 7;
-        for (int32_t c = x >> 7; heldOnly && c <= (x + w - 1) >> 7; ++c) {
-            if (grid->GetTile(c, row)) continue;
-            const int32_t from = std::max(x, c * 128), to = std::min(x + w, (c + 1) * 128);
-            std::fill(buffer + from, buffer + to, 0u);
+        const int32_t gy = y + r;
+        row(r);
+        if (gy < 0 || int64_t(gy) >= int64_t(grid->height)) continue;
+        for (int32_t from = left; from < right;) {
+            const int32_t column = from >> 7, to = std::min(right, (column + 1) * 128), n = to - from;
+            if (CImage32* tile = grid->GetTile(column, gy >> 7)) {
+                change(r, from - x, CImageTile32::TileRow(tile, gy) + (from & 127), n);
+            } else if (!heldOnly) {
+                std::fill(absent, absent + n, 0u);
+                change(r, from - x, absent, n);
+                if (std::any_of(absent, absent + n, [](uint32_t p) { return p != 0; }))
+                    std::copy(absent, absent + n,
+                              CImageTile32::TileRow(grid->GetOrCreateTileFast(column, gy >> 7), gy) + (from & 127));
+            }
+            from = to;
         }
-        grid->WriteRowSpan(buffer, x, y + r, w);
     }
 }
 
@@ -315,15 +327,16 @@ bool ReadChannel(TReadState* s, const TLayerRecord& record, const TChannelEntry&
         uint8_t* row = values->data();
         const bool opaqueGrey = grey && !HasTransparency(record);
         bool ok = true;
-        auto put = [&](int32_t, uint32_t* pixels) {
-            if (!ok) return;
-            ok = packBits ? packets.Decode(row, w) : in->Read(row, w);
-            if (!ok) return;
-            if (!grey) PutChannelRgba(pixels, row, w, channel.id);
-            else if (opaqueGrey) PutChannelGreyOpaque(pixels, row, w);
-            else PutChannelGreyAlpha(pixels, row, w, channel.id);
+        auto decode = [&](int32_t) {
+            if (ok) ok = packBits ? packets.Decode(row, w) : in->Read(row, w);
         };
-        ChangeRows(&record.layer->tiles32, gx, gy, w, h, put, alphaRead);
+        auto put = [&](int32_t, int32_t from, uint32_t* pixels, int32_t n) {
+            if (!ok) return;
+            if (!grey) PutChannelRgba(pixels, row + from, n, channel.id);
+            else if (opaqueGrey) PutChannelGreyOpaque(pixels, row + from, n);
+            else PutChannelGreyAlpha(pixels, row + from, n, channel.id);
+        };
+        ChangeRows(&record.layer->tiles32, gx, gy, w, h, decode, put, alphaRead);
         if (!ok) return s->Fail(EPsdError::kDamaged);
     }
     return in->Seek(end) || s->Fail(EPsdError::kDamaged);
@@ -331,8 +344,8 @@ bool ReadChannel(TReadState* s, const TLayerRecord& record, const TChannelEntry&
 
 // White becomes transparent and every colour black ink as strong as it is dark.
 void IgnoreColour(CImageTile32* grid, int32_t x, int32_t y, int32_t w, int32_t h) {
-    ChangeRows(grid, x, y, w, h, [&](int32_t, uint32_t* pixels) {
-        for (int32_t i = 0; i < w; ++i) {
+    ChangeRows(grid, x, y, w, h, [](int32_t) {}, [](int32_t, int32_t, uint32_t* pixels, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
             const uint32_t a = pixels[i] >> 24;
             if (a == 0) continue;
             pixels[i] = (a * (255 - PixelLuminance(pixels[i])) / 255) << 24;
@@ -383,8 +396,8 @@ bool ReadLayerPixels(TReadState* s, TLayerRecord& record, int64_t infoEnd, bool 
     }
     if (!in->Seek(at)) return s->Fail(EPsdError::kDamaged);
     if (content && !HasTransparency(record) && !IsGreyLayer(record)) {
-        ChangeRows(&layer->tiles32, gx, gy, w, h, [&](int32_t, uint32_t* pixels) {
-            for (int32_t i = 0; i < w; ++i) pixels[i] |= 0xFF000000u;
+        ChangeRows(&layer->tiles32, gx, gy, w, h, [](int32_t) {}, [](int32_t, int32_t, uint32_t* pixels, int32_t n) {
+            for (int32_t i = 0; i < n; ++i) pixels[i] |= 0xFF000000u;
         });
     }
     if (content && ignoreColour) IgnoreColour(&layer->tiles32, gx, gy, w, h);
