@@ -16,6 +16,7 @@
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "formats/images/psd_write.h"
+#include "image/image_tile.h"
 #include "formats/native/document_open.h"
 #include "formats/native/front_end_test_util.h"
 #include "formats/native/svk_container.h"
@@ -85,6 +86,9 @@ TOpenRun OpenInChild(const std::string& path) {
         PicturesToo main;
         platform::PushScriptedMessageBoxAnswer(1);
         ResetOpenWeighing();
+        // What the parent's pages left for later is not the open's: the child starts as a fresh
+        // program does.
+        FreeSpareTiles();
         platform::test::ResetPeakAllocated();
         const int64_t base = platform::test::AllocatedBytes();
         TOpenRun r;
@@ -144,7 +148,8 @@ TEST(OpenWeight, EveryFormOfEveryKindOfPageIsWeighedAtWhatItsOpenHolds) {
         {"32-bit with panels", 3000, 4000, CMangaLayer::kKind32, 2, 1, false, true},
         {"8-bit", 3000, 4000, CMangaLayer::kKind8, 6},
         // Exported, the dots of a screen come back as 1-bit layers.
-        {"8-bit screened", 3000, 4000, CMangaLayer::kKind8, 4, 1, true, false, kSvk},
+        {"8-bit screened", 3000, 4000, CMangaLayer::kKind8, 4, 1, true, false, kSvk | kPsd},
+        {"8-bit screened, A6 300 dpi", 1240, 1748, CMangaLayer::kKind8, 4, 1, true, false, kSvk | kPsd},
         {"1-bit", 6000, 8000, CMangaLayer::kKind1, 4},
     };
     for (const TPage& page : pages) {
