@@ -279,8 +279,9 @@ bool ReduceLayerDepth(CMangaLayer* layer) {
                         else
                             layer->tiles8.SetPixel(c * 128 + i, r * 128 + j, uint8_t(a));
                     }
-                // Each converted tile is freed at once, so the two depths never both hold the page.
-                tiles.DeleteTile(c, r);
+                // Each converted tile is freed at once, so the two depths never both hold the page:
+                // kept for later, the first megabytes of them would stay beside the new tiles.
+                tiles.FreeTile(c, r);
             }
         if (opaque)
             layer->mipmap1.ResizeLevels();

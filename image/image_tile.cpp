@@ -223,6 +223,14 @@ void TILE_CLASS::DeleteTile(int32_t column, int32_t row) {
 }
 
 TILE_TEMPLATE
+void TILE_CLASS::FreeTile(int32_t column, int32_t row) {
+    if (uint32_t(column) >= uint32_t(tilesAcross) || uint32_t(row) >= uint32_t(tilesDown)) return;
+    TImage*& tile = tiles[int64_t(row) * tilesAcross + column];
+    delete tile;
+    tile = nullptr;
+}
+
+TILE_TEMPLATE
 TImage* TILE_CLASS::CreateTile(int64_t index, bool clear) {
     TImage* tile = PoolOf(this).Take();
     if (!tile) tile = NewTile<TImage>(TileSize);

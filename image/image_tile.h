@@ -99,6 +99,9 @@ public:
     bool Resize(int32_t w, int32_t h);
     void DeleteTiles();
     void DeleteTile(int32_t column, int32_t row);
+    // Deletes the tile with its memory at once, keeping none of it for later: for work that empties
+    // a grid tile by tile as it fills another, so that the two never both hold the picture.
+    void FreeTile(int32_t column, int32_t row);
 
     // The tile, created cleared when absent; null outside the grid. A tile that cannot be made
     // throws std::bad_alloc: the command in progress fails and is taken back whole.
