@@ -111,8 +111,9 @@ int64_t FullLayerBytes(uint8_t kind, int64_t canvasWidth, int64_t canvasHeight) 
 int64_t DocumentPassingBytes(int64_t canvasWidth, int64_t canvasHeight) {
     // The most a save holds beside the document: a PSD export of the page flattened, the document
     // of one 32-bit layer made of it.
-    return CanvasBytes(canvasWidth, canvasHeight) +
-           RasterLayerBytes(CMangaLayer::kKind32, canvasWidth, canvasHeight, TileGridSlots(canvasWidth, canvasHeight));
+    const int64_t slots = TileGridSlots(canvasWidth, canvasHeight);
+    return HeldBytes(TMemoryUse{CanvasBytes(canvasWidth, canvasHeight)} +
+                     RasterLayerUse(CMangaLayer::kKind32, canvasWidth, canvasHeight, slots));
 }
 
 std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth,

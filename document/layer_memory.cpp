@@ -5,8 +5,11 @@
 
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
+#include "image/histogram_count.h"
 #include "image/image_tile.h"
 #include "image/mipmap_tile.h"
+#include "image/parallel_for.h"
+#include "image/tile_memory.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {
@@ -23,11 +26,6 @@ constexpr int64_t kObjectPreviews = 128 * 128 * 5;
 // The side of the box the navigator fits a document into: the last a document was given, and
 // until then one as wide as the navigator window is made.
 std::atomic<int64_t> gNavigatorSide{256};
-// Tiles are carved from large blocks, one size of tile to a block (image/tile_memory.h): the last
-// block of each size a document uses is partly carved, and a document uses a few sizes (32-bit
-// tiles and their levels, 8-bit ones, 1-bit tiles with their 8-bit levels), a block of 2 MB each,
-// half of it on the mean.
-constexpr int64_t kTileBlockSlack = int64_t(2) << 20;
 
 template <class Grid>
 int64_t GridTables(int64_t width, int64_t height) {
@@ -46,16 +44,27 @@ constexpr int64_t TileCost() {
     return int64_t(Grid::kTileBytes) + int64_t(sizeof(typename Grid::Image)) + 2 * kAllocation;
 }
 
+// `count` tiles of the grid's class, counted among the tiles of their depth.
+template <class Grid>
+TMemoryUse Tiles(int64_t count) {
+    TMemoryUse use{count * TileCost<Grid>()};
+    if constexpr (Grid::kIs32) use.tiles32 = count;
+    else if constexpr (Grid::kIs8) use.tiles8 = count;
+    else use.tiles1 = count;
+    return use;
+}
+
 template <class Grid, class Level>
-int64_t GridBytes(int64_t width, int64_t height, const TTileCounts& tiles, bool levels) {
-    int64_t sum = GridTables<Grid>(width, height) +
-                  std::clamp<int64_t>(tiles.level[0], 0, GridSlots<Grid>(width, height)) * TileCost<Grid>();
-    if (!levels) return sum;
+TMemoryUse GridUse(int64_t width, int64_t height, const TTileCounts& tiles, bool levels) {
+    TMemoryUse use = Tiles<Grid>(std::clamp<int64_t>(tiles.level[0], 0, GridSlots<Grid>(width, height)));
+    use.bytes += GridTables<Grid>(width, height);
+    if (!levels) return use;
     for (int k = 1; k <= kLevels; ++k) {
         const int64_t w = MipLevelExtent(uint32_t(width), k), h = MipLevelExtent(uint32_t(height), k);
-        sum += GridTables<Level>(w, h) + std::clamp<int64_t>(tiles.level[k], 0, GridSlots<Level>(w, h)) * TileCost<Level>();
+        use += Tiles<Level>(std::clamp<int64_t>(tiles.level[k], 0, GridSlots<Level>(w, h)));
+        use.bytes += GridTables<Level>(w, h);
     }
-    return sum;
+    return use;
 }
 
 }  // namespace
@@ -67,12 +76,29 @@ void CTileLayout::Mark(int64_t column, int64_t row) {
     if (column >= 0 && row >= 0 && column < across_ && row < down_) marks_[size_t(row * across_ + column)] = 1;
 }
 
-TTileCounts CTileLayout::Counts() const {
+TTileCounts CTileLayout::Counts() const { return CountLevels(false); }
+
+TTileCounts CTileLayout::MovedCounts() const { return CountLevels(true); }
+
+TTileCounts CTileLayout::CountLevels(bool moved) const {
     TTileCounts counts;
     std::vector<uint8_t> level = marks_;
     int64_t across = across_, down = down_;
     for (int k = 0; k <= kLevels; ++k) {
-        counts.level[k] = std::count(level.begin(), level.end(), uint8_t(1));
+        if (moved) {
+            // Moved by part of a tile, each tile's pixels overlap it and the tiles right and below
+            // it (whole tiles of the move only shift where they land).
+            int64_t n = 0;
+            auto at = [&](int64_t c, int64_t r) {
+                return c >= 0 && r >= 0 && c < across && r < down && level[size_t(r * across + c)];
+            };
+            for (int64_t r = 0; r <= down; ++r)
+                for (int64_t c = 0; c <= across; ++c)
+                    n += at(c, r) || at(c - 1, r) || at(c, r - 1) || at(c - 1, r - 1);
+            counts.level[k] = n;
+        } else {
+            counts.level[k] = std::count(level.begin(), level.end(), uint8_t(1));
+        }
         if (k == kLevels) break;
         // A reduced tile stands over the two by two tiles below it.
         const int64_t upAcross = (across + 1) / 2, upDown = (down + 1) / 2;
@@ -98,16 +124,24 @@ TTileCounts TileCountsUpTo(int64_t width, int64_t height, int64_t tiles) {
     return counts;
 }
 
-int64_t TileGridBytes(int bitsPerPixel, int64_t width, int64_t height, const TTileCounts& tiles, bool levels) {
-    if (width <= 0 || height <= 0) return 0;
-    if (bitsPerPixel == 32) return GridBytes<CImageTile32, CImageTile32>(width, height, tiles, levels);
-    if (bitsPerPixel == 8) return GridBytes<CImageTile8, CImageTile8>(width, height, tiles, levels);
+TMemoryUse TileGridUse(int bitsPerPixel, int64_t width, int64_t height, const TTileCounts& tiles, bool levels) {
+    if (width <= 0 || height <= 0) return {};
+    if (bitsPerPixel == 32) return GridUse<CImageTile32, CImageTile32>(width, height, tiles, levels);
+    if (bitsPerPixel == 8) return GridUse<CImageTile8, CImageTile8>(width, height, tiles, levels);
     // The reduced levels of a 1-bit grid are 8-bit coverage.
-    return GridBytes<CImageTile1, CImageTile8>(width, height, tiles, levels);
+    return GridUse<CImageTile1, CImageTile8>(width, height, tiles, levels);
+}
+
+TMemoryUse TileGridUse(int bitsPerPixel, int64_t width, int64_t height, int64_t tiles, bool levels) {
+    return TileGridUse(bitsPerPixel, width, height, TileCountsUpTo(width, height, tiles), levels);
+}
+
+int64_t TileGridBytes(int bitsPerPixel, int64_t width, int64_t height, const TTileCounts& tiles, bool levels) {
+    return TileGridUse(bitsPerPixel, width, height, tiles, levels).bytes;
 }
 
 int64_t TileGridBytes(int bitsPerPixel, int64_t width, int64_t height, int64_t tiles, bool levels) {
-    return TileGridBytes(bitsPerPixel, width, height, TileCountsUpTo(width, height, tiles), levels);
+    return TileGridUse(bitsPerPixel, width, height, tiles, levels).bytes;
 }
 
 int64_t TileGridSlots(int64_t width, int64_t height) {
@@ -118,17 +152,41 @@ int BitsOfLayerKind(uint8_t kind) {
     return kind == CMangaLayer::kKind32 ? 32 : kind == CMangaLayer::kKind8 ? 8 : 1;
 }
 
-int64_t RasterLayerBytes(uint8_t kind, int64_t width, int64_t height, const TTileCounts& tiles, bool halftone) {
-    int64_t sum = int64_t(sizeof(CMangaLayer)) + kLayerPreviews;
-    if (kind == CMangaLayer::kKind32) return sum + TileGridBytes(32, width, height, tiles, true);
-    if (kind == CMangaLayer::kKind1) return sum + TileGridBytes(1, width, height, tiles, true);
-    sum += TileGridBytes(8, width, height, tiles, true);
+TMemoryUse RasterLayerUse(uint8_t kind, int64_t width, int64_t height, const TTileCounts& tiles, bool halftone) {
+    TMemoryUse use{int64_t(sizeof(CMangaLayer)) + kLayerPreviews};
+    use += TileGridUse(BitsOfLayerKind(kind), width, height, tiles, true);
     // Halftone dots only where the 8-bit grid has tiles.
-    return halftone ? sum + TileGridBytes(1, width, height, tiles, true) : sum;
+    if (halftone && kind == CMangaLayer::kKind8) use += TileGridUse(1, width, height, tiles, true);
+    return use;
+}
+
+TMemoryUse RasterLayerUse(uint8_t kind, int64_t width, int64_t height, int64_t tiles, bool halftone) {
+    return RasterLayerUse(kind, width, height, TileCountsUpTo(width, height, tiles), halftone);
+}
+
+int64_t RasterLayerBytes(uint8_t kind, int64_t width, int64_t height, const TTileCounts& tiles, bool halftone) {
+    return RasterLayerUse(kind, width, height, tiles, halftone).bytes;
 }
 
 int64_t RasterLayerBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles, bool halftone) {
-    return RasterLayerBytes(kind, width, height, TileCountsUpTo(width, height, tiles), halftone);
+    return RasterLayerUse(kind, width, height, tiles, halftone).bytes;
+}
+
+TMemoryUse DepthReductionUse(int bits, int64_t width, int64_t height, const TTileCounts& tiles) {
+    // The converted tiles are freed at once, and a large block of them goes back with the last of
+    // its tiles. The tiles of a tile row are made in the order their first rows show something and
+    // converted from left to right: before one tile row is done, up to a tile row's tiles and the
+    // rest of a large block may be held beside the new tiles.
+    const int64_t across = (std::max<int64_t>(width, 0) + CImageTile32::kTileMask) >> CImageTile32::kTileShift;
+    const int64_t perLarge = int64_t(kLargeTileBlockBytes / CImageTile32::kTileBytes);
+    return TileGridUse(32, width, height, tiles, false) +
+           TileGridUse(bits, width, height, std::min(tiles.level[0], across + perLarge), false);
+}
+
+int64_t LayerHistogramBytes(uint8_t kind, int64_t tiles) {
+    if (kind != CMangaLayer::kKind32 && kind != CMangaLayer::kKind8) return 0;
+    const int64_t pixels = std::max<int64_t>(tiles, 0) * 128 * 128;
+    return GetWorkerThreadCount() * HistogramCounterBytes(kind == CMangaLayer::kKind32, pixels);
 }
 
 int64_t ActiveLayerCopyBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles) {
@@ -146,34 +204,65 @@ double ReducedImageScale(int64_t canvasWidth, int64_t navigatorWidth) {
 
 void CountNavigatorBox(int64_t width, int64_t height) { gNavigatorSide = std::max<int64_t>({width, height, 1}); }
 
-// The document's reduced image, made for the navigator as it fits the canvas into its box.
-int64_t ReducedImageBytes(int64_t canvasWidth, int64_t canvasHeight) {
+namespace {
+
+// The canvas fitted into the navigator's box: the navigator's picture of the document.
+struct TNavigatorFit {
+    int64_t width, height;
+};
+
+TNavigatorFit NavigatorFit(int64_t canvasWidth, int64_t canvasHeight) {
     const int64_t w = std::max<int64_t>(canvasWidth, 1), h = std::max<int64_t>(canvasHeight, 1);
     const int64_t side = gNavigatorSide;
-    const int64_t fit = std::max<int64_t>(1, std::min(side, side * w / h));
-    const double s = ReducedImageScale(w, fit);
+    return {std::max<int64_t>(1, std::min(side, side * w / h)), std::max<int64_t>(1, std::min(side, side * h / w))};
+}
+
+// The document's reduced image as the navigator makes it, at the scale that fits the canvas into its
+// box.
+int64_t NavigatorReducedImageBytes(int64_t canvasWidth, int64_t canvasHeight) {
+    const int64_t w = std::max<int64_t>(canvasWidth, 1), h = std::max<int64_t>(canvasHeight, 1);
+    const double s = ReducedImageScale(w, NavigatorFit(w, h).width);
     return std::max<int64_t>(int64_t(double(w) * s), 1) * std::max<int64_t>(int64_t(double(h) * s), 1) * 4;
 }
 
+// The reduced image and the navigator's picture. Setting the canvas makes a reduced image of a
+// quarter of its size each way, held while the document is read; when the document is shown the
+// navigator makes its picture first, then replaces that image with one at its own scale: a page
+// much larger than the navigator holds its quarter-size image until then.
+int64_t ReducedImagesBytes(int64_t canvasWidth, int64_t canvasHeight) {
+    const int64_t w = std::max<int64_t>(canvasWidth, 1), h = std::max<int64_t>(canvasHeight, 1);
+    const int64_t quarter = std::max<int64_t>(w / 4, 1) * std::max<int64_t>(h / 4, 1) * 4;
+    const TNavigatorFit fit = NavigatorFit(w, h);
+    return std::max(quarter, NavigatorReducedImageBytes(w, h)) + fit.width * fit.height * 4;
+}
+
+}  // namespace
+
 int64_t VectorLayerBytes(int64_t canvasWidth, int64_t canvasHeight) {
-    return int64_t(sizeof(CMangaLayer)) + kLayerPreviews + ReducedImageBytes(canvasWidth, canvasHeight);
+    // Its drawing has the size of the document's reduced image.
+    return int64_t(sizeof(CMangaLayer)) + kLayerPreviews + NavigatorReducedImageBytes(canvasWidth, canvasHeight);
 }
 
 int64_t VectorObjectBytes() { return int64_t(sizeof(CMangaVector)) + kObjectPreviews; }
 
 int64_t CanvasBytes(int64_t width, int64_t height) {
     // The composite cache and the working copies at full size (their tables; tiles come and go
-    // with editing), the selection with its levels, the row cache and the reduced image, and the large
-    // blocks of the tiles.
+    // with editing), the selection with its levels, the row cache, the reduced image and the
+    // navigator's picture.
     const int64_t grids = 3 * TileGridBytes(32, width, height, 0, false) + 5 * TileGridBytes(8, width, height, 0, false) +
                           TileGridBytes(1, width, height, 0, false) + TileGridBytes(8, width, height, 0, true);
-    return grids + int64_t(sizeof(CMangaSelect)) + height * int64_t(sizeof(void*)) +
-           ReducedImageBytes(width, height) + kTileBlockSlack;
+    return grids + int64_t(sizeof(CMangaSelect)) + height * int64_t(sizeof(void*)) + ReducedImagesBytes(width, height);
 }
 
 int64_t PictureDocumentBytes(uint8_t kind, int64_t width, int64_t height) {
-    // The active layer's copy is made at its first use, after the open.
-    return CanvasBytes(width, height) + RasterLayerBytes(kind, width, height, TileGridSlots(width, height));
+    // The active layer's copy is made at its first use, after the open. The histograms are counted
+    // as the rows come, by the reader and by each worker thread.
+    const int64_t counting =
+        kind == CMangaLayer::kKind1
+            ? 0
+            : (GetWorkerThreadCount() + 1) * HistogramCounterBytes(kind == CMangaLayer::kKind32, width * height);
+    return HeldBytes(TMemoryUse{CanvasBytes(width, height) + counting} +
+                     RasterLayerUse(kind, width, height, TileGridSlots(width, height)));
 }
 
 }  // namespace tavu

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/memory_budget.h"
+
 namespace tavu {
 
 // The tiles a grid holds at level 0 and at each of its seven reduced levels. A reduced tile is made
@@ -23,8 +25,13 @@ public:
     // Out-of-grid positions are passed over.
     void Mark(int64_t column, int64_t row);
     TTileCounts Counts() const;
+    // The counts once the pixels are moved by any distance: at every level a tile lands on the
+    // tiles it overlaps, itself and its neighbours to the right and below.
+    TTileCounts MovedCounts() const;
 
 private:
+    TTileCounts CountLevels(bool moved) const;
+
     int64_t across_, down_;
     std::vector<uint8_t> marks_;
 };
@@ -43,16 +50,29 @@ void CountNavigatorBox(int64_t width, int64_t height);
 // A tile grid of 32, 8 or 1 bits per pixel, width x height pixels, holding `tiles` tiles: its tile
 // table, row buffer and tiles, and with levels its seven reduced levels, none of which holds more
 // tiles than the grid (a reduced tile stands for at least one tile below it) or than its own size.
+// The use names its tiles by depth, for the large blocks they take (support/memory_budget.h); the
+// bytes leave those out.
+TMemoryUse TileGridUse(int bitsPerPixel, int64_t width, int64_t height, int64_t tiles, bool levels);
 int64_t TileGridBytes(int bitsPerPixel, int64_t width, int64_t height, int64_t tiles, bool levels);
 // The same, the tiles of every level counted.
+TMemoryUse TileGridUse(int bitsPerPixel, int64_t width, int64_t height, const TTileCounts& tiles, bool levels);
 int64_t TileGridBytes(int bitsPerPixel, int64_t width, int64_t height, const TTileCounts& tiles, bool levels);
 // The tiles of a grid of this size: every one it can hold.
 int64_t TileGridSlots(int64_t width, int64_t height);
 // A raster layer of the kind (CMangaLayer::kKind1, kKind8, kKind32) holding `tiles` tiles: its
 // grid with reduced levels, with `halftone` an 8-bit layer's halftone dots with theirs (only a layer
 // whose screen is on has them), previews and histograms.
+TMemoryUse RasterLayerUse(uint8_t kind, int64_t width, int64_t height, int64_t tiles, bool halftone = false);
+TMemoryUse RasterLayerUse(uint8_t kind, int64_t width, int64_t height, const TTileCounts& tiles, bool halftone = false);
 int64_t RasterLayerBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles, bool halftone = false);
 int64_t RasterLayerBytes(uint8_t kind, int64_t width, int64_t height, const TTileCounts& tiles, bool halftone = false);
+// What making a grid of `bits` (8 or 1) from a 32-bit one of width x height holding `tiles` tiles,
+// tile by tile, holds at its most (ReduceLayerDepth, document/layer_transform.h): the 32-bit grid,
+// and the new tiles made before the memory of the converted ones goes back.
+TMemoryUse DepthReductionUse(int bits, int64_t width, int64_t height, const TTileCounts& tiles);
+// What counting the histograms of a raster layer of the kind holding `tiles` tiles holds for a while:
+// a counter for each worker thread (a 1-bit layer has none).
+int64_t LayerHistogramBytes(uint8_t kind, int64_t tiles);
 // What the document keeps beside its active layer of this kind and size holding `tiles` tiles: a
 // private copy of its pixels and the tables of its stroke buffers.
 int64_t ActiveLayerCopyBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles);
@@ -61,13 +81,13 @@ int64_t ActiveLayerCopyBytes(uint8_t kind, int64_t width, int64_t height, int64_
 int64_t VectorLayerBytes(int64_t canvasWidth, int64_t canvasHeight);
 // One vector object without its raster: the object and its thumbnails.
 int64_t VectorObjectBytes();
-// The canvas's own images and working grids.
+// The canvas's own images and working grids, which hold no tiles when it is set.
 int64_t CanvasBytes(int64_t width, int64_t height);
 // The bits a pixel of a raster layer of the kind takes: 32, 8 or 1.
 int BitsOfLayerKind(uint8_t kind);
 // A new document of one raster layer of the kind holding a picture of width x height whole, every
-// tile of it made: the canvas and the layer with its levels (the active layer's copy is made at its
-// first use, after the open).
+// tile of it made: the canvas and the layer with its levels, with the large blocks of its tiles (the
+// active layer's copy is made at its first use, after the open).
 int64_t PictureDocumentBytes(uint8_t kind, int64_t width, int64_t height);
 
 }  // namespace tavu

@@ -319,8 +319,9 @@ bool ReduceLayerDepth(CMangaLayer* layer) {
                     PutTileCoverage(tile->pixels, &layer->tiles1, c, r);
                 else
                     PutTileAlpha(tile->pixels, &layer->tiles8, c, r);
-                // Each converted tile is freed at once, so the two depths never both hold the page.
-                tiles.DeleteTile(c, r);
+                // Each converted tile is freed at once, so the two depths never both hold the page:
+                // kept for later, the first megabytes of them would stay beside the new tiles.
+                tiles.FreeTile(c, r);
             }
         if (opaque)
             layer->mipmap1.ResizeLevels();

@@ -28,7 +28,7 @@ int64_t PictureHoldBytes(const TPictureHold& hold) {
     int64_t bytes = std::max<int64_t>(hold.decoderBytes, 0);
     if (!hold.tiles) bytes += PlainImageBytes(hold.bitsPerPixel, w, h);
     if (CurrentPictureLimit().document) return bytes + PictureDocumentBytes(LayerKind(hold.bitsPerPixel), w, h);
-    if (hold.tiles) bytes += TileGridBytes(hold.bitsPerPixel, w, h, TileGridSlots(w, h), false);
+    if (hold.tiles) bytes += HeldBytes(TileGridUse(hold.bitsPerPixel, w, h, TileGridSlots(w, h), false));
     return bytes;
 }
 

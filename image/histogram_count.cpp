@@ -242,6 +242,11 @@ void CHistogramCounter::AddTo(uint32_t* bins) const {
     for (size_t v = 0; v < 256; ++v) bins[v] += singles_[v];
 }
 
+int64_t HistogramCounterBytes(bool rgb, int64_t pixels) {
+    const int64_t singles = int64_t(sizeof(CHistogramCounter)) + (rgb ? 3 : 1) * 256 * int64_t(sizeof(uint32_t));
+    return pixels < kPairsFrom ? singles : singles + (rgb ? 4 : 1) * int64_t(kPairs * sizeof(uint32_t));
+}
+
 CHistogramCounter* CHistogramCounters::Take() {
     {
         std::lock_guard<std::mutex> hold(lock_);

@@ -65,6 +65,10 @@ private:
     std::vector<uint32_t> singles_;
 };
 
+// What a counter holds once it has counted `pixels` pixels: its counts of single values, and from a
+// few tiles on its tables of pairs.
+int64_t HistogramCounterBytes(bool rgb, int64_t pixels);
+
 // Counters for pieces of a picture counted on several threads at once: each piece counts into a
 // counter no other running piece holds, and the sums of all of them are the picture's counts.
 // Only as many counters are made as pieces run at the same time.

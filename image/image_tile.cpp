@@ -1,6 +1,7 @@
 #include "image/image_tile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -96,12 +97,13 @@ public:
         }
     }
 
-    // Frees the free tiles beyond the limit.
-    void Trim() {
+    // Frees the free tiles beyond `keep` (the limit when none is given).
+    void Trim(size_t keep = SIZE_MAX) {
+        keep = std::min(keep, limit_);
         std::vector<TImage*> surplus;
         {
             std::lock_guard<std::mutex> lock(lock_);
-            while (free_.size() > limit_) {
+            while (free_.size() > keep) {
                 surplus.push_back(free_.back());
                 free_.pop_back();
             }
@@ -160,6 +162,11 @@ void TILE_CLASS::EndTileReserve() {
 }
 
 TILE_TEMPLATE
+void TILE_CLASS::FreeSpareTiles() {
+    PoolOf(static_cast<const TILE_CLASS*>(nullptr)).Trim(0);
+}
+
+TILE_TEMPLATE
 void TILE_CLASS::Release() {
     DeleteTiles();
     delete[] tiles;
@@ -212,6 +219,14 @@ void TILE_CLASS::DeleteTile(int32_t column, int32_t row) {
     if (uint32_t(column) >= uint32_t(tilesAcross) || uint32_t(row) >= uint32_t(tilesDown)) return;
     TImage*& tile = tiles[int64_t(row) * tilesAcross + column];
     PoolOf(this).Give(tile, TileSize);
+    tile = nullptr;
+}
+
+TILE_TEMPLATE
+void TILE_CLASS::FreeTile(int32_t column, int32_t row) {
+    if (uint32_t(column) >= uint32_t(tilesAcross) || uint32_t(row) >= uint32_t(tilesDown)) return;
+    TImage*& tile = tiles[int64_t(row) * tilesAcross + column];
+    delete tile;
     tile = nullptr;
 }
 
@@ -514,5 +529,11 @@ typename TILE_CLASS::Value TILE_CLASS::BilinearAt(int32_t x, int32_t y) const {
 template class CImageTile<CImage32, 128, TBpp32, TBpp32>;
 template class CImageTile<CImage8, 128, TBpp8, TBpp8>;
 template class CImageTile<CImage1, 128, TBpp1, TBpp8>;
+
+void FreeSpareTiles() {
+    CImageTile<CImage32, 128, TBpp32, TBpp32>::FreeSpareTiles();
+    CImageTile<CImage8, 128, TBpp8, TBpp8>::FreeSpareTiles();
+    CImageTile<CImage1, 128, TBpp1, TBpp8>::FreeSpareTiles();
+}
 
 }  // namespace tavu

@@ -99,6 +99,9 @@ public:
     bool Resize(int32_t w, int32_t h);
     void DeleteTiles();
     void DeleteTile(int32_t column, int32_t row);
+    // Deletes the tile with its memory at once, keeping none of it for later: for work that empties
+    // a grid tile by tile as it fills another, so that the two never both hold the picture.
+    void FreeTile(int32_t column, int32_t row);
 
     // The tile, created cleared when absent; null outside the grid. A tile that cannot be made
     // throws std::bad_alloc: the command in progress fails and is taken back whole.
@@ -124,6 +127,8 @@ public:
     // next time.
     static void ReserveTiles(int64_t count);
     static void EndTileReserve();
+    // Frees every tile this class keeps for later (see FreeSpareTiles below).
+    static void FreeSpareTiles();
     // The tile, or null when absent or outside the grid; never creates.
     TImage* GetTile(int32_t column, int32_t row) const {
         if (uint32_t(column) >= uint32_t(tilesAcross) || uint32_t(row) >= uint32_t(tilesDown)) return nullptr;
@@ -326,5 +331,10 @@ using CImageTile1 = CImageTile<CImage1, 128, TBpp1, TBpp8>;
 extern template class CImageTile<CImage32, 128, TBpp32, TBpp32>;
 extern template class CImageTile<CImage8, 128, TBpp8, TBpp8>;
 extern template class CImageTile<CImage1, 128, TBpp1, TBpp8>;
+
+// Frees the tiles that every grid class keeps for later: a document opened next is weighed against
+// the memory the machine can give, and an open then holds exactly what it makes. A piece of work
+// that takes and gives tiles keeps a few again.
+void FreeSpareTiles();
 
 }  // namespace tavu

@@ -15,7 +15,7 @@ namespace {
 // Large blocks of one huge page (the unit the system backs at once), advised and made ready one at
 // a time: the last block of each tile size is partly carved, so a larger block would hold that
 // much more memory, and address space, than the tiles need.
-constexpr size_t kLargeBytes = size_t(2) << 20;
+constexpr size_t kLargeBytes = kLargeTileBlockBytes;
 constexpr size_t kHugeBytes = size_t(2) << 20;
 constexpr size_t kSmallest = 64, kLargest = size_t(64) << 10;
 constexpr size_t kSizes = 11;  // 64 bytes to 64 KB
@@ -311,6 +311,14 @@ bool CTileBlocksAhead::Prepare() {
     if (!arena) return false;
     const int64_t wanted = count_ - int64_t(arena->Taken() - takenBefore_);
     return wanted > 0 && arena->Prepare(wanted);
+}
+
+int64_t LargeBlocksSpanned(size_t bytes, int64_t count) {
+    if (count <= 0) return 0;
+    // Sizes without an arena come from the heap one by one.
+    if (bytes < kSmallest || bytes > kLargest || (bytes & (bytes - 1))) return int64_t(bytes) * count;
+    const int64_t perLarge = int64_t(kLargeBytes / bytes);
+    return (count + perLarge - 1) / perLarge * int64_t(kLargeBytes);
 }
 
 size_t TileMemoryBlockCount() {

@@ -12,6 +12,9 @@
 
 namespace tavu {
 
+// The size of the large blocks the tiles are carved from: one huge page.
+constexpr size_t kLargeTileBlockBytes = size_t(2) << 20;
+
 // A block of `bytes` (a power of two, at most 64 KB, as the tiles of the grids are), aligned as
 // operator new aligns, its contents undefined; null when memory has run out.
 void* TakeTileBlock(size_t bytes);
@@ -40,6 +43,11 @@ private:
     int64_t count_;
     uint64_t takenBefore_;
 };
+
+// The bytes of the large blocks that `count` blocks of `bytes` take when carved one after another:
+// each size is carved from large blocks of its own, so the last of them is partly empty. What a
+// number of tiles holds at least.
+int64_t LargeBlocksSpanned(size_t bytes, int64_t count);
 
 // Large blocks held, for tests: how many hold tiles or are ready for them.
 size_t TileMemoryBlockCount();

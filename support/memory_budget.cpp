@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "image/image_tile.h"
 #include "image/picture_limits.h"
+#include "image/tile_memory.h"
 #include "platform/memory_room.h"
 
 namespace tavu {
@@ -18,6 +20,16 @@ int64_t gWindowBytes = 0;
 int64_t Megabytes(int64_t bytes) { return bytes / 1024 / 1024; }
 
 }  // namespace
+
+int64_t HeldBytes(const TMemoryUse& use) {
+    // What the tiles of a depth leave empty of the large blocks they are carved from.
+    auto rest = [](size_t tileBytes, int64_t tiles) {
+        tiles = std::max<int64_t>(tiles, 0);
+        return LargeBlocksSpanned(tileBytes, tiles) - int64_t(tileBytes) * tiles;
+    };
+    return use.bytes + rest(CImageTile32::kTileBytes, use.tiles32) + rest(CImageTile8::kTileBytes, use.tiles8) +
+           rest(CImageTile1::kTileBytes, use.tiles1);
+}
 
 std::string NotEnoughMemoryBytesText(int64_t bytes) {
     return std::string(kNotEnoughMemory) + "\n\n" + std::to_string(Megabytes(bytes)) + " MB";

@@ -11,18 +11,44 @@
 
 namespace tavu {
 
+// Bytes an open holds, and the tiles of each depth among them. The pixels of tiles are carved from
+// large blocks of memory, each size of tile from blocks of its own (image/tile_memory.h), so the
+// tiles of every depth in use hold the rest of their last block too.
+struct TMemoryUse {
+    int64_t bytes = 0;
+    int64_t tiles32 = 0, tiles8 = 0, tiles1 = 0;
+
+    TMemoryUse& operator+=(const TMemoryUse& other) {
+        bytes += other.bytes;
+        tiles32 += other.tiles32;
+        tiles8 += other.tiles8;
+        tiles1 += other.tiles1;
+        return *this;
+    }
+    friend TMemoryUse operator+(TMemoryUse a, const TMemoryUse& b) { return a += b; }
+};
+
+// The bytes of the use with the large blocks its tiles take, whole.
+int64_t HeldBytes(const TMemoryUse& use);
+
 // Bytes an open will hold at its peak, counted in the order the open makes them: what stays with it
 // (Keep), and the buffers held only for a while beside what was kept so far (Pass: a decoded chunk, a
 // laid-out text, a layer's pixels while they are converted), freed before the next piece is read.
+// Tiles are counted with the large blocks they take at that moment.
 class CMemoryCount {
 public:
-    void Keep(int64_t bytes) { kept_ += std::max<int64_t>(bytes, 0); }
-    void Pass(int64_t bytes) { peak_ = std::max(peak_, kept_ + std::max<int64_t>(bytes, 0)); }
-    int64_t Kept() const { return kept_; }
-    int64_t Peak() const { return std::max(peak_, kept_); }
+    void Keep(int64_t bytes) { kept_.bytes += std::max<int64_t>(bytes, 0); }
+    void Pass(int64_t bytes) { Pass(TMemoryUse{std::max<int64_t>(bytes, 0)}); }
+    void Keep(TMemoryUse use) {
+        use.bytes = std::max<int64_t>(use.bytes, 0);
+        kept_ += use;
+    }
+    void Pass(const TMemoryUse& use) { peak_ = std::max(peak_, HeldBytes(kept_ + use)); }
+    int64_t Kept() const { return HeldBytes(kept_); }
+    int64_t Peak() const { return std::max(peak_, Kept()); }
 
 private:
-    int64_t kept_ = 0;
+    TMemoryUse kept_;
     int64_t peak_ = 0;
 };
 

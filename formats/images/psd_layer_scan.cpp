@@ -39,15 +39,13 @@ bool ScanPsdLayer(CPsdInput* in, const std::vector<TPsdChannel>& channels, int32
                   int32_t gridWidth, int32_t gridHeight, bool grey, bool ignoreColour, TPsdLayerScan* scan) {
     CTileLayout layout((int64_t(gridWidth) + 127) >> 7, (int64_t(gridHeight) + 127) >> 7);
     // Until the channels say otherwise: every tile the rectangle touches, at 32 bits.
-    const auto touched = [&] {
-        CTileLayout all((int64_t(gridWidth) + 127) >> 7, (int64_t(gridHeight) + 127) >> 7);
-        if (w > 0 && h > 0)
-            for (int64_t r = y >> 7; r <= (int64_t(y) + h - 1) >> 7; ++r)
-                for (int64_t c = x >> 7; c <= (int64_t(x) + w - 1) >> 7; ++c) all.Mark(c, r);
-        return all.Counts();
-    };
+    CTileLayout touched((int64_t(gridWidth) + 127) >> 7, (int64_t(gridHeight) + 127) >> 7);
+    if (w > 0 && h > 0)
+        for (int64_t r = y >> 7; r <= (int64_t(y) + h - 1) >> 7; ++r)
+            for (int64_t c = x >> 7; c <= (int64_t(x) + w - 1) >> 7; ++c) touched.Mark(c, r);
     scan->bits = 32;
-    scan->tiles = touched();
+    scan->tiles = touched.Counts();
+    scan->moved = touched.MovedCounts();
     scan->transparency = false;
     int64_t end = in->Position();
     for (const TPsdChannel& c : channels) end += c.length;
@@ -92,7 +90,10 @@ bool ScanPsdLayer(CPsdInput* in, const std::vector<TPsdChannel>& channels, int32
             return false;
         }
     }
-    if (scan->transparency) scan->tiles = layout.Counts();
+    if (scan->transparency) {
+        scan->tiles = layout.Counts();
+        scan->moved = layout.MovedCounts();
+    }
     if (oneColour || ignoreColour) scan->bits = binary ? 1 : 8;
     return in->Seek(end);
 }

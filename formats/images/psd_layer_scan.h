@@ -24,6 +24,8 @@ struct TPsdLayerScan {
     int bits = 32;
     // Tiles of the layer's grid whose pixels are not all transparent, at every level of the grid.
     TTileCounts tiles;
+    // The same once the layer's pixels are moved onto another grid (CTileLayout::MovedCounts).
+    TTileCounts moved;
     // The layer has a transparency channel: its pixels are made only in those tiles.
     bool transparency = false;
 };

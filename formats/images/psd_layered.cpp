@@ -18,6 +18,7 @@
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_layer_scan.h"
 #include "formats/images/psd_merged.h"
+#include "image/image_tile.h"
 #include "image/pixel_value.h"
 #include "image/tile_row_writer.h"
 #include "support/memory_budget.h"
@@ -233,15 +234,31 @@ bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLa
                      IsGreyLayer(record), ignoreColour, &scan);
         // Read at 32 bits first: with a transparency channel only in the tiles it shows in (it is
         // read first), else in every tile the rectangle touches.
-        count.Pass(scan.transparency ? TileGridBytes(32, grid.width, grid.height, scan.tiles, false)
-                                     : TileGridBytes(32, grid.width, grid.height, touched, false));
-        if (record.left != grid.x || record.top != grid.y || grid.width != header.width ||
-            grid.height != header.height)
-            count.Pass(2 * TileGridBytes(32, grid.width, grid.height, scan.tiles, false));
+        count.Pass(scan.transparency ? TileGridUse(32, grid.width, grid.height, scan.tiles, false)
+                                     : TileGridUse(32, grid.width, grid.height, touched, false));
+        // What the layer keeps, and the grid it keeps it in.
+        TTileCounts tiles = scan.tiles;
+        int64_t width = grid.width, height = grid.height;
+        const int32_t ofsx = record.left - grid.x, ofsy = record.top - grid.y;
+        if (ofsx != 0 || ofsy != 0 || grid.width != header.width || grid.height != header.height) {
+            // Put onto the canvas's tile grid once read (CMangaLayer::Offset): its pixels are
+            // copied out, the grid is made again as far as they reach, and they are put back, each
+            // tile over up to four unless the move is by whole tiles.
+            if (ofsx % 128 != 0 || ofsy % 128 != 0) tiles = scan.moved;
+            width += std::abs(ofsx) + 128;
+            height += std::abs(ofsy) + 128;
+            const TMemoryUse copy = TileGridUse(32, grid.width, grid.height, tiles, false);
+            count.Pass(TileGridUse(32, grid.width, grid.height, scan.tiles, false) + copy);
+            count.Pass(copy + TileGridUse(32, width, height, tiles, false));
+        }
         const uint8_t kind = !reduceDepth || scan.bits == 32 ? CMangaLayer::kKind32
                              : scan.bits == 8                  ? CMangaLayer::kKind8
                                                                : CMangaLayer::kKind1;
-        count.Keep(RasterLayerBytes(kind, grid.width, grid.height, scan.tiles) - emptyLayer);
+        if (kind != CMangaLayer::kKind32) count.Pass(DepthReductionUse(BitsOfLayerKind(kind), width, height, tiles));
+        TMemoryUse kept = RasterLayerUse(kind, width, height, tiles);
+        kept.bytes -= emptyLayer;
+        count.Keep(kept);
+        count.Pass(LayerHistogramBytes(kind, tiles.level[0]));
     }
     if (!in->Seek(channelsStart)) return s->Fail(EPsdError::kDamaged);
     const std::string why = OpenMemoryRefusal(count.Peak(), "the picture");
@@ -405,8 +422,11 @@ bool ReadLayerPixels(TReadState* s, TLayerRecord& record, int64_t infoEnd, bool 
     layer->prop.clipping = record.clipping;
     ReleaseEmptyTiles32(&layer->tiles32);
     if (layer->prop.ofsx != 0 || layer->prop.ofsy != 0 || int32_t(layer->tiles32.width) != document->width ||
-        int32_t(layer->tiles32.height) != document->height)
+        int32_t(layer->tiles32.height) != document->height) {
         layer->Offset(0, 0);
+        // The tiles the move gave up are not kept for later: the open holds what it makes.
+        FreeSpareTiles();
+    }
     if (!(reduceDepth && ReduceLayerDepth(layer))) {
         layer->UpdatePreviews();
         layer->ComputeHistograms();

@@ -17,6 +17,7 @@
 #include "formats/native/svl_document.h"
 #include "formats/native/vector_layer_file.h"
 #include "formats/native/xml_values.h"
+#include "image/image_tile.h"
 #include "image/progress.h"
 #include "support/file_services.h"
 #include "support/memory_budget.h"
@@ -152,6 +153,9 @@ bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTempla
     // The reason the message gives is the one this open's readers note, whatever another read or
     // preview left before it.
     CPictureFailureScope failure;
+    // The tiles kept for later go back first: the open is weighed against what the machine can
+    // give, and then makes every tile it holds.
+    FreeSpareTiles();
     const COpenWindowScope window(host->DocumentWindowBytes());
     if (!PathExists(path)) {
         Warn(host->GetForm(), path + "\n\n" + GetMessageText(kMsgFileMissing));

@@ -20,6 +20,7 @@
 #include "formats/native/front_end_test_util.h"
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
+#include "image/image_tile.h"
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
 #include "platform/test_memory_limit.h"
@@ -85,6 +86,9 @@ TOpenRun OpenInChild(const std::string& path) {
         PicturesToo main;
         platform::PushScriptedMessageBoxAnswer(1);
         ResetOpenWeighing();
+        // What the parent's pages left for later is not the open's: the child starts as a fresh
+        // program does.
+        FreeSpareTiles();
         platform::test::ResetPeakAllocated();
         const int64_t base = platform::test::AllocatedBytes();
         TOpenRun r;
@@ -114,6 +118,8 @@ struct TPage {
     bool frames = false;
     // The forms it is saved in and opened from: .svl reads as .svk does, from its own file.
     int forms = kSvk | kPsd;
+    // Every layer moved this far up and left, past the canvas.
+    int32_t moved = 0;
 };
 
 std::unique_ptr<CMangaEngine> MakePage(const TPage& page) {
@@ -122,6 +128,10 @@ std::unique_ptr<CMangaEngine> MakePage(const TPage& page) {
         CMangaLayer* layer = i == 0 ? doc->GetActiveLayer() : AddLayer(doc.get(), page.kind);
         if (page.halftone) layer->SetHalftone(1, 60, true);
         Paint(layer, page.height / page.part);
+        if (page.moved != 0) {
+            layer->Offset(-page.moved, -page.moved);
+            layer->UpdatePreviews();
+        }
     }
     if (page.frames) {
         CMangaLayer* panels = AddLayer(doc.get(), CMangaLayer::kKindVector);
@@ -141,11 +151,17 @@ TEST(OpenWeight, EveryFormOfEveryKindOfPageIsWeighedAtWhatItsOpenHolds) {
     const TPage pages[] = {
         {"32-bit", 3000, 4000, CMangaLayer::kKind32, 3, 1, false, false, kSvk | kSvl | kPsd},
         {"32-bit, a quarter painted", 3000, 4000, CMangaLayer::kKind32, 6, 4},
+        // A layer past the canvas is put onto the canvas's tile grid as it is read.
+        {"32-bit, moved past the canvas", 3000, 4000, CMangaLayer::kKind32, 3, 4, false, false, kSvk | kPsd, 200},
         {"32-bit with panels", 3000, 4000, CMangaLayer::kKind32, 2, 1, false, true},
         {"8-bit", 3000, 4000, CMangaLayer::kKind8, 6},
         // Exported, the dots of a screen come back as 1-bit layers.
-        {"8-bit screened", 3000, 4000, CMangaLayer::kKind8, 4, 1, true, false, kSvk},
+        {"8-bit screened", 3000, 4000, CMangaLayer::kKind8, 4, 1, true, false, kSvk | kPsd},
+        {"8-bit screened, A6 300 dpi", 1240, 1748, CMangaLayer::kKind8, 4, 1, true, false, kSvk | kPsd},
         {"1-bit", 6000, 8000, CMangaLayer::kKind1, 4},
+        // Tiles of two sizes, few of each: the part of their last large blocks they leave empty
+        // weighs as much as a third of the open.
+        {"1-bit, A6 300 dpi", 1240, 1748, CMangaLayer::kKind1, 4},
     };
     for (const TPage& page : pages) {
         auto doc = MakePage(page);
@@ -161,7 +177,7 @@ TEST(OpenWeight, EveryFormOfEveryKindOfPageIsWeighedAtWhatItsOpenHolds) {
         for (const std::string& ext : forms) {
             const TOpenRun run = OpenInChild(stem + ext);
             const double ratio = run.peak > 0 ? double(run.weighed) / double(run.peak) : 0.0;
-            std::printf("%-26s %-5s weighed %7.1f MB, held at most %7.1f MB, ratio %.3f\n", page.name, ext.c_str(),
+            std::printf("%-30s %-5s weighed %7.1f MB, held at most %7.1f MB, ratio %.3f\n", page.name, ext.c_str(),
                         double(run.weighed) / 1048576.0, double(run.peak) / 1048576.0, ratio);
             EXPECT_TRUE(run.opened) << page.name << ext;
             EXPECT_GE(ratio, 1.0) << page.name << ext << ": the open held more than it weighed";

@@ -54,7 +54,7 @@ int64_t CountSvlDocumentBytes(const TiXmlDocument& xml, const CPackerDecode& chu
                 const int64_t layerTiles = found->second.tiles;
                 const int bits = BitsOfLayerKind(kind);
                 // The chunk's bytes are held while its tiles are made.
-                count.Pass(found->second.held + TileGridBytes(bits, w, h, found->second.counts, false));
+                count.Pass(TMemoryUse{found->second.held} + TileGridUse(bits, w, h, found->second.counts, false));
                 const int32_t ofsx = std::clamp(XmlInt(e, "ofsx", 0), -kMaxLayerOffset, kMaxLayerOffset);
                 const int32_t ofsy = std::clamp(XmlInt(e, "ofsy", 0), -kMaxLayerOffset, kMaxLayerOffset);
                 int64_t gridWidth = w, gridHeight = h;
@@ -66,18 +66,19 @@ int64_t CountSvlDocumentBytes(const TiXmlDocument& xml, const CPackerDecode& chu
                     gridWidth = width + std::abs(ofsx) + 2 * int64_t(w) + 256;
                     gridHeight = height + std::abs(ofsy) + 2 * int64_t(h) + 256;
                     gridTiles = TileCountsUpTo(gridWidth, gridHeight, 4 * layerTiles);
-                    count.Pass(TileGridBytes(bits, w, h, found->second.counts, false) +
-                               TileGridBytes(bits, gridWidth, gridHeight, gridTiles, false));
+                    count.Pass(TileGridUse(bits, w, h, found->second.counts, false) +
+                               TileGridUse(bits, gridWidth, gridHeight, gridTiles, false));
                 }
                 const std::string screen = GetXmlAttribute(e, "halftoneType");
                 const bool halftone =
                     kind == CMangaLayer::kKind8 && (screen == "circle" || screen == "xline" || screen == "yline");
-                count.Keep(RasterLayerBytes(kind, gridWidth, gridHeight, gridTiles, halftone));
+                count.Keep(RasterLayerUse(kind, gridWidth, gridHeight, gridTiles, halftone));
+                count.Pass(LayerHistogramBytes(kind, gridTiles.level[0]));
             }
             ++made;
         }
     }
-    if (made == 0) count.Keep(RasterLayerBytes(CMangaLayer::kKind32, width, height, 0));
+    if (made == 0) count.Keep(RasterLayerUse(CMangaLayer::kKind32, width, height, 0));
     // The active layer's copy is made at its first use, after the open.
     return count.Peak();
 }

@@ -12,6 +12,7 @@
 #include "formats/native/svl_document.h"
 #include "formats/native/vector_xml.h"
 #include "formats/native/xml_values.h"
+#include "image/image_tile.h"
 #include "support/file_services.h"
 #include "support/hex_text.h"
 #include "support/number_text.h"
@@ -97,7 +98,11 @@ void ReadLayerProperties(const TiXmlElement* e, CMangaLayer* layer) {
     TMangaLayerProp& p = layer->prop;
     p.ofsx = std::clamp(XmlInt(e, "ofsx", 0), -kMaxLayerOffset, kMaxLayerOffset);
     p.ofsy = std::clamp(XmlInt(e, "ofsy", 0), -kMaxLayerOffset, kMaxLayerOffset);
-    if (layer->IsRaster() && !layer->IsOffsetTileAligned()) layer->Offset(0, 0);
+    if (layer->IsRaster() && !layer->IsOffsetTileAligned()) {
+        layer->Offset(0, 0);
+        // The tiles the move gave up are not kept for later: the open holds what it makes.
+        FreeSpareTiles();
+    }
     p.name = GetXmlAttributeSjis(e, "name");
     p.mode = uint8_t(LayerModeFromName(GetXmlAttribute(e, "mode")));
     p.alpha = uint8_t(std::clamp(XmlInt(e, "alpha", 255), 0, 255));

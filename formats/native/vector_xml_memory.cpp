@@ -21,8 +21,8 @@ void CountRasterChunk(const TiXmlElement* s, const CPackerDecode& chunks, const 
     const int32_t w = XmlInt(s, "width", 0), h = XmlInt(s, "height", 0);
     if (bits == 0 || w < 1 || h < 1 || w > kMaxObjectRasterSide || h > kMaxObjectRasterSide) return;
     const TChunkTiles chunk = CountChunkTiles(chunks, name, bits, w, h, false);
-    count->Pass(chunk.held + TileGridBytes(bits, w, h, chunk.tiles, false));
-    count->Keep(TileGridBytes(bits, w, h, chunk.tiles, true));
+    count->Pass(TMemoryUse{chunk.held} + TileGridUse(bits, w, h, chunk.tiles, false));
+    count->Keep(TileGridUse(bits, w, h, chunk.tiles, true));
 }
 
 }  // namespace
