@@ -36,7 +36,8 @@ bool WalkChannelRows(CPsdInput* in, int64_t end, int32_t w, int32_t h, std::vect
 }  // namespace
 
 bool ScanPsdLayer(CPsdInput* in, const std::vector<TPsdChannel>& channels, int32_t w, int32_t h, int32_t x, int32_t y,
-                  int32_t gridWidth, int32_t gridHeight, bool grey, bool ignoreColour, TPsdLayerScan* scan) {
+                  int32_t gridWidth, int32_t gridHeight, bool grey, bool ignoreColour, bool moves,
+                  TPsdLayerScan* scan) {
     CTileLayout layout((int64_t(gridWidth) + 127) >> 7, (int64_t(gridHeight) + 127) >> 7);
     // Until the channels say otherwise: every tile the rectangle touches, at 32 bits.
     CTileLayout touched((int64_t(gridWidth) + 127) >> 7, (int64_t(gridHeight) + 127) >> 7);
@@ -45,7 +46,7 @@ bool ScanPsdLayer(CPsdInput* in, const std::vector<TPsdChannel>& channels, int32
             for (int64_t c = x >> 7; c <= (int64_t(x) + w - 1) >> 7; ++c) touched.Mark(c, r);
     scan->bits = 32;
     scan->tiles = touched.Counts();
-    scan->moved = touched.MovedCounts();
+    scan->moved = moves ? touched.MovedCounts() : scan->tiles;
     scan->transparency = false;
     int64_t end = in->Position();
     for (const TPsdChannel& c : channels) end += c.length;
@@ -92,7 +93,7 @@ bool ScanPsdLayer(CPsdInput* in, const std::vector<TPsdChannel>& channels, int32
     }
     if (scan->transparency) {
         scan->tiles = layout.Counts();
-        scan->moved = layout.MovedCounts();
+        scan->moved = moves ? layout.MovedCounts() : scan->tiles;
     }
     if (oneColour || ignoreColour) scan->bits = binary ? 1 : 8;
     return in->Seek(end);

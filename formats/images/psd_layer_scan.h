@@ -24,7 +24,8 @@ struct TPsdLayerScan {
     int bits = 32;
     // Tiles of the layer's grid whose pixels are not all transparent, at every level of the grid.
     TTileCounts tiles;
-    // The same once the layer's pixels are moved onto another grid (CTileLayout::MovedCounts).
+    // For a layer that moves: the same once its pixels are moved onto another grid
+    // (CTileLayout::MovedCounts).
     TTileCounts moved;
     // The layer has a transparency channel: its pixels are made only in those tiles.
     bool transparency = false;
@@ -34,8 +35,10 @@ struct TPsdLayerScan {
 // grid of gridWidth x gridHeight: the depth it is kept at (grey: one colour channel; ignoreColour:
 // every colour becomes black ink) and the tiles it keeps. The input is left after the layer's
 // channels. False, the answer left at 32 bits and every tile the rectangle touches, for data the
-// scan cannot follow (the read proper then says what is wrong).
+// scan cannot follow (the read proper then says what is wrong). With moves, the layer is then moved
+// onto another grid.
 bool ScanPsdLayer(CPsdInput* in, const std::vector<TPsdChannel>& channels, int32_t w, int32_t h, int32_t x, int32_t y,
-                  int32_t gridWidth, int32_t gridHeight, bool grey, bool ignoreColour, TPsdLayerScan* scan);
+                  int32_t gridWidth, int32_t gridHeight, bool grey, bool ignoreColour, bool moves,
+                  TPsdLayerScan* scan);
 
 }  // namespace tavu

@@ -229,9 +229,11 @@ bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLa
     for (const TLayerRecord& record : records) {
         const TLayerGrid grid = GridOf(record, header.width, header.height);
         const int64_t touched = TilesTouched(record, grid);
+        const int32_t ofsx = record.left - grid.x, ofsy = record.top - grid.y;
+        const bool moves = ofsx != 0 || ofsy != 0 || grid.width != header.width || grid.height != header.height;
         TPsdLayerScan scan;
         ScanPsdLayer(in, record.channels, record.Width(), record.Height(), grid.x, grid.y, grid.width, grid.height,
-                     IsGreyLayer(record), ignoreColour, &scan);
+                     IsGreyLayer(record), ignoreColour, moves, &scan);
         // Read at 32 bits first: with a transparency channel only in the tiles it shows in (it is
         // read first), else in every tile the rectangle touches.
         count.Pass(scan.transparency ? TileGridUse(32, grid.width, grid.height, scan.tiles, false)
@@ -239,15 +241,15 @@ bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLa
         // What the layer keeps, and the grid it keeps it in.
         TTileCounts tiles = scan.tiles;
         int64_t width = grid.width, height = grid.height;
-        const int32_t ofsx = record.left - grid.x, ofsy = record.top - grid.y;
-        if (ofsx != 0 || ofsy != 0 || grid.width != header.width || grid.height != header.height) {
+        if (moves) {
             // Put onto the canvas's tile grid once read (CMangaLayer::Offset): its pixels are
-            // copied out, the grid is made again as far as they reach, and they are put back, each
-            // tile over up to four unless the move is by whole tiles.
+            // copied out from where they start, the grid is made again as far as they reach, and
+            // they are put back, moved by as much as the layer's offset within a tile. A tile moved
+            // by part of a tile lands on up to four.
+            const TMemoryUse copy = TileGridUse(32, grid.width, grid.height, scan.moved, false);
             if (ofsx % 128 != 0 || ofsy % 128 != 0) tiles = scan.moved;
             width += std::abs(ofsx) + 128;
             height += std::abs(ofsy) + 128;
-            const TMemoryUse copy = TileGridUse(32, grid.width, grid.height, tiles, false);
             count.Pass(TileGridUse(32, grid.width, grid.height, scan.tiles, false) + copy);
             count.Pass(copy + TileGridUse(32, width, height, tiles, false));
         }
