@@ -242,30 +242,24 @@ bool HasCoverage(const uint32_t* pixels) {
     return false;
 }
 
-// The transparency of a 32-bit tile as the 8-bit tile of the same place; a tile with nothing in it
-// makes none. Every pixel of the new tile is written.
-void PutTileAlpha(const uint32_t* pixels, CImageTile8* grid, int32_t column, int32_t row) {
+// The transparency of a 32-bit tile as the tile of the same place in an 8-bit grid, or as covered
+// pixels in a 1-bit one (bit i & 7 of byte i / 8 of a row); a tile with nothing in it makes none.
+// Every pixel of the new tile is written.
+template <class Grid>
+void PutTileAlpha(const uint32_t* pixels, Grid* grid, int32_t column, int32_t row) {
     if (!HasCoverage(pixels)) return;
-    CImage8* tile = grid->CreateUnclearedTile(column, row);
+    auto* tile = grid->CreateUnclearedTile(column, row);
     for (int32_t j = 0; j < 128; ++j) {
-        uint8_t* out = CImageTile8::TileRow(tile, j);
+        uint8_t* out = Grid::TileRow(tile, j);
         const uint32_t* in = pixels + j * 128;
-        for (int32_t i = 0; i < 128; ++i) out[i] = uint8_t(in[i] >> 24);
-    }
-}
-
-// The covered pixels of a 32-bit tile as the 1-bit tile of the same place (bit i & 7 of byte i / 8
-// of a row); a tile with nothing in it makes none.
-void PutTileCoverage(const uint32_t* pixels, CImageTile1* grid, int32_t column, int32_t row) {
-    if (!HasCoverage(pixels)) return;
-    CImage1* tile = grid->CreateUnclearedTile(column, row);
-    for (int32_t j = 0; j < 128; ++j) {
-        uint8_t* out = CImageTile1::TileRow(tile, j);
-        const uint32_t* in = pixels + j * 128;
-        for (int32_t b = 0; b < 16; ++b) {
-            uint8_t byte = 0;
-            for (int32_t k = 0; k < 8; ++k) byte |= uint8_t((in[b * 8 + k] >> 24) != 0) << k;
-            out[b] = byte;
+        if constexpr (Grid::kIs1) {
+            for (int32_t b = 0; b < 16; ++b) {
+                uint8_t byte = 0;
+                for (int32_t k = 0; k < 8; ++k) byte |= uint8_t((in[b * 8 + k] >> 24) != 0) << k;
+                out[b] = byte;
+            }
+        } else {
+            for (int32_t i = 0; i < 128; ++i) out[i] = uint8_t(in[i] >> 24);
         }
     }
 }
@@ -316,7 +310,7 @@ bool ReduceLayerDepth(CMangaLayer* layer) {
                 const CImage32* tile = tiles.GetTile(c, r);
                 if (!tile) continue;
                 if (opaque)
-                    PutTileCoverage(tile->pixels, &layer->tiles1, c, r);
+                    PutTileAlpha(tile->pixels, &layer->tiles1, c, r);
                 else
                     PutTileAlpha(tile->pixels, &layer->tiles8, c, r);
                 // Each converted tile is freed at once, so the two depths never both hold the page:

@@ -1,12 +1,13 @@
 #include "image/image_tile.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "image/blit_clip.h"
@@ -215,19 +216,19 @@ void TILE_CLASS::DeleteTiles() {
 }
 
 TILE_TEMPLATE
+TImage* TILE_CLASS::DetachTile(int32_t column, int32_t row) {
+    if (uint32_t(column) >= uint32_t(tilesAcross) || uint32_t(row) >= uint32_t(tilesDown)) return nullptr;
+    return std::exchange(tiles[int64_t(row) * tilesAcross + column], nullptr);
+}
+
+TILE_TEMPLATE
 void TILE_CLASS::DeleteTile(int32_t column, int32_t row) {
-    if (uint32_t(column) >= uint32_t(tilesAcross) || uint32_t(row) >= uint32_t(tilesDown)) return;
-    TImage*& tile = tiles[int64_t(row) * tilesAcross + column];
-    PoolOf(this).Give(tile, TileSize);
-    tile = nullptr;
+    PoolOf(this).Give(DetachTile(column, row), TileSize);
 }
 
 TILE_TEMPLATE
 void TILE_CLASS::FreeTile(int32_t column, int32_t row) {
-    if (uint32_t(column) >= uint32_t(tilesAcross) || uint32_t(row) >= uint32_t(tilesDown)) return;
-    TImage*& tile = tiles[int64_t(row) * tilesAcross + column];
-    delete tile;
-    tile = nullptr;
+    delete DetachTile(column, row);
 }
 
 TILE_TEMPLATE

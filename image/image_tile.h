@@ -316,6 +316,8 @@ private:
     // A new tile in the slot, cleared unless the caller writes every pixel of it at once. Throws
     // std::bad_alloc when the tile cannot be made.
     TImage* CreateTile(int64_t index, bool clear = true);
+    // Takes the tile out of its slot, leaving the slot empty; null when absent or outside the grid.
+    TImage* DetachTile(int32_t column, int32_t row);
     // The sample of SampleBilinear. Kept apart because an out-of-line member with a requires-clause
     // does not match its declaration in every compiler.
     Value BilinearAt(int32_t x, int32_t y) const;
