@@ -14,6 +14,7 @@
 #include "image/picture_size_note.h"
 #include "platform/app_application.h"
 #include "platform/handler_guard.h"
+#include "platform/memory_backstop.h"
 #include "widgets/message_box.h"
 
 namespace tavu {
@@ -67,6 +68,10 @@ std::string FailureText(platform::THandlerFailure failure, const char* what) {
 }
 
 void Failed(platform::THandlerFailure failure, const char* what) {
+    // Memory that ran out was most often refused by the backstop, which keeps a reserve for what
+    // follows: undoing the command's steps may unpack undo records, and the message needs its
+    // window. They may use it.
+    platform::CUnwindScope unwinding;
     auto* main = dynamic_cast<TMainForm*>(platform::Application().MainForm());
     // The text first: what the failure left behind is gone once the windows are refreshed.
     const std::string text = FailureText(failure, what);

@@ -63,8 +63,9 @@ function(sorvel_shared_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
-# sorvel_subsystem(<name> [QT] [TOOLKIT_HEADERS] [ALONE <suite> ...] [LIBS ...] [LINKS <subsystem> ...] [PART_OF <subsystem>])
-# Builds every .cpp of the calling folder except *_test.cpp, *_fuzz.cpp and main.cpp into the static
+# sorvel_subsystem(<name> [QT] [TOOLKIT_HEADERS] [ALONE <suite> ...] [PROGRAM <file> ...] [LIBS ...] [LINKS <subsystem> ...] [PART_OF <subsystem>])
+# Builds every .cpp of the calling folder except *_test.cpp, *_fuzz.cpp, main.cpp and the PROGRAM
+# files (which only the program itself holds, as main.cpp, not the test programs) into the static
 # library sorvel_<name>, linked only to the libraries of the subsystems after LINKS (the folders that
 # the folder's line in ARCHITECTURE.md names) and the system libraries after LIBS. The *_test.cpp
 # files become the test program <name>_tests, which holds every object of the folder, so that a call
@@ -78,7 +79,8 @@ endfunction()
 # PART_OF: the folder's files join the library of another subsystem (commands/ and input/ are one
 # class over two folders, see ARCHITECTURE.md); its LINKS are added to that library's.
 function(sorvel_subsystem name)
-  cmake_parse_arguments(ARG "QT;TOOLKIT_HEADERS" "PART_OF" "LIBS;LINKS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;TOOLKIT_HEADERS" "PART_OF" "LIBS;LINKS;ALONE;PROGRAM" ${ARGN})
+  list(TRANSFORM ARG_PROGRAM PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources)
   set(tests)
@@ -88,7 +90,7 @@ function(sorvel_subsystem name)
     elseif(src MATCHES "_fuzz\\.cpp$")
       # Built into programs of their own once the libraries exist (cmake/Fuzz.cmake).
       set_property(GLOBAL APPEND PROPERTY SORVEL_FUZZ_SOURCES "${src}|${name}")
-    elseif(NOT src MATCHES "/main\\.cpp$")
+    elseif(NOT src MATCHES "/main\\.cpp$" AND NOT src IN_LIST ARG_PROGRAM)
       list(APPEND sources ${src})
     endif()
   endforeach()

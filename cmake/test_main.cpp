@@ -11,6 +11,7 @@
 
 #include "cmake/test_setup.h"
 #include "platform/memory_advice.h"
+#include "platform/memory_backstop.h"
 #include "platform/memory_room.h"
 #include "platform/test_memory_limit.h"
 
@@ -31,6 +32,7 @@ const char* __lsan_default_suppressions() {
 namespace platform {
 __attribute__((weak)) void SetSystemBlockCount(TSystemBlockCount count);
 __attribute__((weak)) void SetProcessRoomLimit(int64_t (*room)());
+__attribute__((weak)) void* TakeHeapBlock(size_t bytes, size_t alignment) noexcept;
 }  // namespace platform
 
 namespace {
@@ -76,12 +78,16 @@ int64_t RoomUnderCeiling() {
     return true;
 }();
 
-// Null when the request would go beyond the limit.
+// Null when the request would go beyond the limit. Where the program's memory services are linked,
+// the block is taken as the program's operator new takes it (app/program_operator_new.cpp), a large
+// one only within the memory backstop's line.
 void* Allocate(std::size_t size, std::size_t alignment) {
     if (size == 0) size = 1;
     if (!Fits(int64_t(size))) return nullptr;
     void* p = nullptr;
-    if (alignment <= alignof(std::max_align_t)) {
+    if (platform::TakeHeapBlock) {
+        p = platform::TakeHeapBlock(size, alignment);
+    } else if (alignment <= alignof(std::max_align_t)) {
         p = std::malloc(size);
     } else if (posix_memalign(&p, alignment, size) != 0) {
         p = nullptr;

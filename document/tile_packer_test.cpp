@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/tile_test_util.h"
+#include "platform/test_process_room.h"
 
 using namespace tavu;
 using tavu::testing_util::FillSparseRandom;
@@ -230,4 +231,27 @@ TEST(TilePacker, DamagedStreamsAreRefusedWithoutTouchingTheGrid) {
     small.Fill(1);
     EXPECT_FALSE(p.Unpack(&small));
     EXPECT_EQ(small.GetPixel(0, 0), 1);
+}
+
+// An undo pack whose stream would go past the memory room fails, and the packer keeps what it
+// held. The stream grows outside operator new, where only the memory backstop weighs it.
+TEST(TilePacker, APackPastTheRoomFailsAndKeepsTheEarlierStream) {
+    CImageTile32 grid;
+    ASSERT_TRUE(grid.Resize(1024, 1024));
+    for (int32_t r = 0; r < grid.tilesDown; ++r)
+        for (int32_t c = 0; c < grid.tilesAcross; ++c) {
+            grid.GetOrCreateTile(c, r)->Fill(uint32_t(r * 8 + c));
+            grid.GetTile(c, r)->SetPixel(0, 0, 7);
+        }
+    CTilePacker<CImageTile32> p(kPackRaw);
+    ASSERT_TRUE(p.Pack(grid, 384, 384, 128, 128));
+    const std::vector<uint32_t> earlier = Words(p);
+    {
+        platform::test::CTestProcessRoom room(512 << 10);
+        EXPECT_FALSE(p.Pack(grid, 0, 0, 1024, 1024));
+    }
+    EXPECT_TRUE(p.packed);
+    EXPECT_EQ(Words(p), earlier);
+    ASSERT_TRUE(p.Pack(grid, 0, 0, 1024, 1024));
+    EXPECT_GT(p.stream.GetLength(), 60 * CTilePacker<CImageTile32>::kRawBytes);
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/memory_backstop.h"
+
 namespace tavu {
 
 CBitStream::CBitStream(int32_t step) : initialStep_(step), step_(step) {}
@@ -44,6 +46,9 @@ bool CBitStream::Reserve(int64_t n) {
     const int64_t grow = n + partial < step ? step : (n / step + 1) * step;
     int64_t newCapacity = capacity_ + grow;
     if (newCapacity < need) newCapacity = need;
+    // The undo packer's streams and the documents being written grow to the size of whole layers
+    // here, outside operator new: the backstop weighs what they add.
+    if (!platform::RoomForLargeBlock(size_t(newCapacity - capacity_))) return false;
     uint8_t* grown = static_cast<uint8_t*>(std::realloc(buffer_, size_t(newCapacity)));
     if (!grown) return false;
     std::memset(grown + capacity_, 0, size_t(newCapacity - capacity_));

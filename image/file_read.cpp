@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/fs_file.h"
+#include "platform/memory_backstop.h"
 
 namespace tavu {
 
@@ -34,7 +35,10 @@ bool CFileRead::Load(const std::string& path, int64_t spare) {
     std::FILE* f = OpenPlainFile(path, &size);
     if (!f) return false;
     spare = std::max<int64_t>(spare, 0);
-    uint8_t* block = static_cast<uint8_t*>(std::malloc(size_t(size + spare)));
+    // A whole file in memory: as large a block as any picture's.
+    uint8_t* block = platform::RoomForLargeBlock(size_t(size + spare))
+                         ? static_cast<uint8_t*>(std::malloc(size_t(size + spare)))
+                         : nullptr;
     const bool ok = block && std::fread(block, size_t(size), 1, f) == 1;
     if (block) std::memset(block + size, 0, size_t(spare));
     std::fclose(f);

@@ -14,6 +14,7 @@
 #include "image/simd_level.h"
 #include "image/pixel_test_util.h"
 #include "image/random.h"
+#include "platform/test_process_room.h"
 
 using namespace tavu;
 
@@ -316,4 +317,18 @@ TEST(Image32, FillHLineAAWeighsTheEnds) {
         EXPECT_EQ(img.GetPixel(x, 1), 0xff000000u) << x;
     }
     EXPECT_FALSE(img.FillHLineAA(0, 3, 2, 0xffffffff, 255));
+}
+
+// A picture buffer past the memory room is refused as memory that ran out, though the heap would
+// give it: the image is left without pixels, and with the room there the same size is had.
+TEST(Image32, APictureBufferPastTheRoomIsRefused) {
+    CImage32 image(16, 16);
+    {
+        platform::test::CTestProcessRoom room(8 << 20);
+        EXPECT_FALSE(image.Resize(2000, 2000));
+        EXPECT_EQ(image.pixels, nullptr);
+        EXPECT_EQ(image.width, 0);
+        EXPECT_EQ(image.height, 0);
+    }
+    EXPECT_TRUE(image.Resize(2000, 2000));
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/memory_backstop.h"
+
 namespace tavu {
 
 namespace {
@@ -33,6 +35,7 @@ void CStringMerge::Clear() {
 
 bool CStringMerge::Grow() {
     const int64_t newCapacity = capacity_ < kInitialCapacity ? kInitialCapacity : capacity_ * 2;
+    if (!platform::RoomForLargeBlock(size_t(newCapacity))) return false;
     char* grown;
     if (data_ == g_emptyText) {
         grown = static_cast<char*>(std::malloc(size_t(newCapacity)));

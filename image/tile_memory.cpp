@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/memory_advice.h"
+#include "platform/memory_backstop.h"
 
 namespace tavu {
 
@@ -282,7 +283,10 @@ CTileArena* ArenaOf(size_t bytes) {
 void* TakeTileBlock(size_t bytes) {
     if (CTileArena* arena = ArenaOf(bytes))
         if (void* block = arena->Take()) return block;
-    // Without room for a large block, the tile alone, as any other block.
+    // Without a large block, the tile alone, as any other block: when the system had no large
+    // block to give, a freed one of the heap may still serve. When the backstop refused it, the
+    // tiles alone must not go on past its line, each too small for the heap to weigh.
+    if (!platform::RoomForBlock(bytes)) return nullptr;
     return ::operator new(bytes, std::nothrow);
 }
 

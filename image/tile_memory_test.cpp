@@ -9,6 +9,7 @@
 
 #include "image/image_tile.h"
 #include "platform/test_memory_limit.h"
+#include "platform/test_process_room.h"
 
 using namespace tavu;
 
@@ -92,3 +93,22 @@ TEST(TileMemory, TheRegionOfAReservationGoesBackWhenItEnds) {
 }
 
 }  // namespace
+
+// Past the memory room no tile is made: neither from a new large block nor alone from the heap,
+// where tiles, each too small to be weighed on its own, would go on past the room one by one.
+TEST(TileMemory, NoTileIsMadePastTheRoom) {
+    constexpr size_t kTile = size_t(64) << 10;
+    std::vector<void*> taken;
+    {
+        platform::test::CTestProcessRoom room(4 << 20);
+        while (taken.size() < 1024) {
+            void* block = TakeTileBlock(kTile);
+            if (!block) break;
+            taken.push_back(block);
+        }
+    }
+    for (void* block : taken) GiveTileBlock(block, kTile);
+    EXPECT_GT(taken.size(), 0u);
+    // The room's two large blocks, and one more a test before may have left with room.
+    EXPECT_LE(taken.size(), 3 * kLargeTileBlockBytes / kTile);
+}

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/dib_header.h"
+#include "platform/memory_backstop.h"
 
 namespace platform {
 
@@ -28,6 +29,8 @@ QImage DibToQImage(const uint8_t* data, size_t size) {
                             : h.bitCount == 8  ? QImage::Format_Indexed8
                             : h.bitCount == 24 ? QImage::Format_RGB32
                                                : QImage::Format_ARGB32;
+    // The toolkit takes the pixels from the C heap, where operator new's backstop does not reach.
+    if (!RoomForLargeBlock(size_t(width * height * 4))) return QImage();
     QImage image(int(width), int(height), format);
     if (image.isNull()) return QImage();
     if (h.bitCount <= 8) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "platform/memory_backstop.h"
 #include "platform/qt_device_context.h"
 
 namespace platform {
@@ -25,6 +26,8 @@ void TMonoDibSection::Free() {
 bool TMonoDibSection::Create(int width, int height) {
     Free();
     if (width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 28)) return false;
+    // The toolkit takes the pixels from the C heap, where operator new's backstop does not reach.
+    if (!RoomForLargeBlock(size_t(width) * size_t(height) * 4)) return false;
     data_ = std::make_unique<Data>();
     data_->image = QImage(width, height, QImage::Format_RGB32);
     if (data_->image.isNull()) {

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/memory_backstop.h"
+
 namespace platform {
 
 namespace {
@@ -15,7 +17,10 @@ constexpr size_t kHugePage = size_t(2) << 20;
 std::atomic<bool (*)(size_t)> gTake{nullptr};
 std::atomic<void (*)(size_t)> gGive{nullptr};
 
+// Blocks straight from the system are the largest the program takes: each is weighed by the
+// backstop.
 bool Counted(size_t bytes) {
+    if (!RoomForLargeBlock(bytes)) return false;
     bool (*take)(size_t) = gTake.load();
     return !take || take(bytes);
 }

@@ -19,7 +19,8 @@ void PrepareBlock(void* block, size_t bytes);
 
 // A block of `bytes` taken straight from the system, zeros until written: only the pages written
 // take memory, and all of it goes back to the system with FreeZeroedBlock rather than staying with
-// the heap for later blocks. Null when the system has none left.
+// the heap for later blocks. Null when the system has none left, or when the block would go past
+// the backstop's line (platform/memory_backstop.h).
 void* AllocateZeroedBlock(size_t bytes);
 void FreeZeroedBlock(void* block, size_t bytes);
 

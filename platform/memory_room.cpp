@@ -1,17 +1,17 @@
 #include "platform/memory_room.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
-#include "platform/control_group.h"
+#include "platform/control_group_memory.h"
+#include "platform/memory_reading.h"
 
 namespace platform {
 
@@ -22,62 +22,42 @@ constexpr int64_t kMB = int64_t(1) << 20;
 
 std::atomic<int64_t (*)()> gProcessRoom{nullptr};
 
-// A field of a /proc file of "Key:   123 kB" lines, in bytes; -1 when absent.
-int64_t ProcKilobytes(const char* file, const char* key) {
-    std::FILE* f = std::fopen(file, "r");
-    if (!f) return -1;
-    char line[256];
-    int64_t bytes = -1;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0 && line[n] == ':') {
-            bytes = int64_t(std::atoll(line + n + 1)) * 1024;
-            break;
-        }
-    std::fclose(f);
-    return bytes;
-}
+// A /proc file of "Key:   123 kB" lines, read once: the backstop reads the room often enough that
+// a read per field would show.
+class CProcFields {
+public:
+    explicit CProcFields(const char* path) {
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        size_t got = 0;
+        for (ssize_t n; got + 1 < sizeof text_ && (n = read(fd, text_ + got, sizeof text_ - 1 - got)) > 0;)
+            got += size_t(n);
+        close(fd);
+        text_[got] = '\0';
+    }
 
-// What a resource limit leaves beyond the part of it in use ("VmSize" for the address space,
-// "VmData" for the data segment).
-int64_t LimitRoom(int resource, const char* usedKey) {
+    // The field in bytes; -1 when absent.
+    int64_t Kilobytes(const char* key) const {
+        const size_t n = std::strlen(key);
+        for (const char* line = text_; *line;) {
+            if (std::strncmp(line, key, n) == 0 && line[n] == ':') return int64_t(std::atoll(line + n + 1)) * 1024;
+            const char* next = std::strchr(line, '\n');
+            if (!next) break;
+            line = next + 1;
+        }
+        return -1;
+    }
+
+private:
+    char text_[8192] = {};
+};
+
+// A resource limit and the part of it in use ("VmSize" for the address space, "VmData" for the data
+// segment).
+void ResourceLimit(int resource, int64_t used, TRoomLeft* left) {
     rlimit r{};
-    if (getrlimit(resource, &r) != 0 || r.rlim_cur == RLIM_INFINITY || r.rlim_cur > rlim_t(kUnknown)) return kUnknown;
-    const int64_t used = ProcKilobytes("/proc/self/status", usedKey);
-    if (used < 0) return kUnknown;
-    return std::max<int64_t>(0, int64_t(r.rlim_cur) - used);
-}
-
-// A "key value" line of a control group's statistics; 0 when absent.
-int64_t StatNumber(const std::string& path, const char* key) {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return 0;
-    char line[256];
-    int64_t value = 0;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0 && line[n] == ' ') {
-            value = std::max<int64_t>(0, std::atoll(line + n + 1));
-            break;
-        }
-    std::fclose(f);
-    return value;
-}
-
-int64_t CgroupRoom() {
-    bool version2 = false;
-    std::string base;
-    if (!ControlGroupFolder("memory", &version2, &base)) return kUnknown;
-    const int64_t limit = FileNumber(base + (version2 ? "/memory.max" : "/memory.limit_in_bytes"));
-    int64_t used = FileNumber(base + (version2 ? "/memory.current" : "/memory.usage_in_bytes"));
-    // Version 1 reports "no limit" as a number near the largest page-aligned 64-bit value.
-    if (limit <= 0 || used < 0 || limit >= (int64_t(1) << 60)) return kUnknown;
-    // The group's use counts the cached pages of the files its programs read, which the system
-    // drops when the group needs the memory.
-    const int64_t cache = StatNumber(base + "/memory.stat", version2 ? "active_file" : "total_active_file") +
-                          StatNumber(base + "/memory.stat", version2 ? "inactive_file" : "total_inactive_file");
-    used = std::max<int64_t>(0, used - cache);
-    return std::max<int64_t>(0, limit - used);
+    if (getrlimit(resource, &r) != 0 || r.rlim_cur == RLIM_INFINITY || r.rlim_cur > rlim_t(kUnknown)) return;
+    if (used >= 0) left->Limit(int64_t(r.rlim_cur), used);
 }
 
 // Freed blocks the heap keeps for this process's next requests: the system counts them as in use,
@@ -93,20 +73,27 @@ int64_t ReusableHeapBytes() {
 
 // What the machine can give without swapping: the system's own estimate of the memory available
 // to a program starting now (free memory and the caches it can drop, what every other program
-// holds counted), less the desktop's margin. Swap is not counted: a document that only fits there
-// makes every stroke wait on the disk. Kernels without the estimate count free memory and the page
-// cache.
-int64_t MachineRoom() {
-    const int64_t total = ProcKilobytes("/proc/meminfo", "MemTotal");
-    if (total <= 0) return kUnknown;
-    int64_t available = ProcKilobytes("/proc/meminfo", "MemAvailable");
+// holds counted), and what this process freed and keeps for its own reuse. Swap is not counted: a
+// document that only fits there makes every stroke wait on the disk. Kernels without the estimate
+// count free memory and the page cache. The weighing keeps the desktop's margin of it free:
+// *weighing is what that leaves, INT64_MAX when unknown.
+TRoomLeft MachineRoom(int64_t* weighing) {
+    TRoomLeft left;
+    *weighing = kUnknown;
+    const CProcFields meminfo("/proc/meminfo");
+    const int64_t total = meminfo.Kilobytes("MemTotal");
+    if (total <= 0) return left;
+    int64_t available = meminfo.Kilobytes("MemAvailable");
     if (available < 0) {
-        const int64_t freeBytes = ProcKilobytes("/proc/meminfo", "MemFree");
-        const int64_t cached = ProcKilobytes("/proc/meminfo", "Cached");
-        if (freeBytes < 0) return kUnknown;
-        available = freeBytes + std::max<int64_t>(cached, 0);
+        const int64_t freeBytes = meminfo.Kilobytes("MemFree");
+        if (freeBytes < 0) return left;
+        available = freeBytes + std::max<int64_t>(meminfo.Kilobytes("Cached"), 0);
     }
-    return std::max<int64_t>(0, available - DesktopMargin(total) + ReusableHeapBytes());
+    available = std::max<int64_t>(0, available) + ReusableHeapBytes();
+    *weighing = std::max<int64_t>(0, available - DesktopMargin(total));
+    // A limit of the machine's size, all of it in use but what is available.
+    left.Limit(total, std::max<int64_t>(0, total - available));
+    return left;
 }
 
 }  // namespace
@@ -117,13 +104,33 @@ int64_t DesktopMargin(int64_t machineBytes) {
     return std::clamp<int64_t>(machineBytes / 16, 128 * kMB, 1024 * kMB);
 }
 
+int64_t UnwindReserve(int64_t limitBytes) { return DesktopMargin(limitBytes) / 2; }
+
 void SetProcessRoomLimit(int64_t (*room)()) { gProcessRoom.store(room); }
 
-int64_t MemoryRoom() {
-    int64_t room = std::min({LimitRoom(RLIMIT_AS, "VmSize"), LimitRoom(RLIMIT_DATA, "VmData"), CgroupRoom(), MachineRoom()});
-    if (int64_t (*process)() = gProcessRoom.load()) room = std::min(room, std::max<int64_t>(0, process()));
-    return room;
+int64_t (*ProcessRoomLimit())() { return gProcessRoom.load(); }
+
+int64_t ProcessRoom() {
+    int64_t (*process)() = gProcessRoom.load();
+    return process ? std::max<int64_t>(0, process()) : kUnknown;
 }
+
+TMemoryReading ReadMemory() {
+    TMemoryReading reading;
+    const CProcFields status("/proc/self/status");
+    ResourceLimit(RLIMIT_AS, status.Kilobytes("VmSize"), &reading.left);
+    ResourceLimit(RLIMIT_DATA, status.Kilobytes("VmData"), &reading.left);
+    reading.left.Limit(ControlGroupMemoryRoom("/"));
+    // Below the limits the weighing keeps the reserve for unwinding as well, so that the backstop
+    // never refuses work the weighing let in; of the machine it keeps the wider desktop margin.
+    int64_t machineWeighing = kUnknown;
+    const TRoomLeft machine = MachineRoom(&machineWeighing);
+    reading.weighing = std::min(reading.left.spare, machineWeighing);
+    reading.left.Limit(machine);
+    return reading;
+}
+
+int64_t MemoryRoom() { return std::min(ReadMemory().weighing, ProcessRoom()); }
 
 void KeepHeapWithinAddressLimit() {
     struct rlimit limit {};

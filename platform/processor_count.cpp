@@ -29,14 +29,13 @@ int32_t AffinityCount() {
 
 // The smallest quota of the process's group and the groups above it; 0 for none.
 int32_t QuotaCount() {
-    bool version2 = false;
-    std::string folder;
-    if (!ControlGroupFolder("cpu", &version2, &folder)) return 0;
-    const std::string root = version2 ? "/sys/fs/cgroup" : "/sys/fs/cgroup/cpu";
+    TControlGroup group;
+    if (!FindControlGroup("/", "cpu", &group)) return 0;
+    std::string folder = group.folder;
     int32_t least = 0;
-    for (;;) {
+    do {
         int32_t granted = 0;
-        if (version2) {
+        if (group.version2) {
             std::ifstream in(folder + "/cpu.max");
             std::string text;
             if (std::getline(in, text)) granted = ProcessorsOfQuota(text);
@@ -46,9 +45,7 @@ int32_t QuotaCount() {
             if (quota > 0 && period > 0) granted = ProcessorsOfQuota(std::to_string(quota) + " " + std::to_string(period));
         }
         if (granted > 0) least = least > 0 ? std::min(least, granted) : granted;
-        if (folder.size() <= root.size()) break;
-        folder.erase(folder.rfind('/'));
-    }
+    } while (ParentGroup(group, &folder));
     return least;
 }
 

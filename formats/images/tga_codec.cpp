@@ -6,6 +6,7 @@
 
 #include "image/picture_limits.h"
 #include "platform/fs_save_file.h"
+#include "platform/memory_backstop.h"
 
 namespace tavu {
 
@@ -129,6 +130,7 @@ uint8_t TgaRead(TgaImage* record, std::FILE* stream) {
         if (std::fread(r.colourMap + r.firstEntryIndex * entry, 1, size_t(mapBytes), stream) != size_t(mapBytes))
             return Fail(record, kTgaEndOfFile);
     }
+    if (!platform::RoomForLargeBlock(size_t(pixelBytes))) return Fail(record, kTgaOutOfMemory);
     r.pixels = static_cast<uint8_t*>(std::calloc(size_t(pixelBytes), 1));
     if (!r.pixels) return Fail(record, kTgaOutOfMemory);
     if (TgaIsRle(record)) {
@@ -275,6 +277,7 @@ uint8_t TgaExpandColourMap(TgaImage* record) {
     if (!r.pixels || !r.colourMap) return kTgaOutOfMemory;
     const size_t c = e / 8;
     const int64_t count = int64_t(r.width) * r.height;
+    if (!platform::RoomForLargeBlock(size_t(count) * c)) return kTgaOutOfMemory;
     uint8_t* grown = static_cast<uint8_t*>(std::realloc(r.pixels, size_t(count) * c));
     if (!grown) return kTgaOutOfMemory;
     r.pixels = grown;

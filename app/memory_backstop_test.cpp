@@ -1,0 +1,282 @@
+// Commands nobody weighed, stopped by the memory backstop (platform/memory_backstop.h) before the
+// system's out-of-memory killer could end the program. In this process, under a room of the test's
+// choosing that only the backstop and the weighing see: each command fails whole, with the memory
+// message and every document and history as they were. Then in a child process placed in a real
+// memory control group, the limit on its own group or on the group above it only: a page of A4 at
+// 600 dpi grown with the program's commands until the program refuses, and heavy commands tried on
+// it, each refused whole or done; the child must end normally, never be killed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/shell_fixture.h"
+#include "document/document_test_state.h"
+#include "panels/layers/form_layer.h"
+#include "platform/clipboard.h"
+#include "platform/dib_header.h"
+#include "platform/handler_guard.h"
+#include "platform/test_memory_group.h"
+#include "platform/test_process_room.h"
+
+namespace tavu {
+namespace {
+
+using namespace platform;
+
+constexpr int64_t kMB = int64_t(1) << 20;
+
+bool MemoryMessageShown() {
+    for (const TShownMessageBox& box : ShownMessageBoxes())
+        if (box.text.find("Not enough memory") != std::string::npos) return true;
+    return false;
+}
+
+std::string ShownTexts() {
+    std::string all;
+    for (const TShownMessageBox& box : ShownMessageBoxes()) all += "[" + box.text + "] ";
+    return all;
+}
+
+// The program's failure hook, which the tests wrap.
+void (*&ProgramFailed())(THandlerFailure, const char*) {
+    static void (*hook)(THandlerFailure, const char*) = nullptr;
+    return hook;
+}
+
+// The room lifts before the failed command is taken back, as the backstop's reserve serves the
+// taking back of a real one.
+void LiftThenFail(THandlerFailure failure, const char* what) {
+    test::CTestProcessRoom::Lift();
+    if (ProgramFailed()) ProgramFailed()(failure, what);
+}
+
+class MemoryBackstop : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        hooks_ = GetHandlerHooks();
+        ProgramFailed() = hooks_.failed;
+        THandlerHooks hooks = hooks_;
+        hooks.failed = &LiftThenFail;
+        SetHandlerHooks(hooks);
+        SetClipboardStoreForTesting(&clipboard_);
+    }
+    void TearDown() override {
+        SetClipboardStoreForTesting(nullptr);
+        SetHandlerHooks(hooks_);
+        ShellFixture::TearDown();
+    }
+
+    // The active layer filled with the foreground colour where the page is selected (all of it, once
+    // Select > All has been chosen).
+    void Fill() {
+        AdvanceClock(1000);  // a person's pace, clear of the key guard of the fill
+        main_->ChooseMenuItem("EditFillItem");
+        test::Pump();
+    }
+
+    MemoryClipboardStore clipboard_;
+
+private:
+    THandlerHooks hooks_;
+};
+
+// The commands a page is worked with that weigh nothing before they start.
+struct TCommand {
+    const char* what;
+    std::function<void(TMainForm*)> run;
+};
+
+std::vector<TCommand> HeavyCommands() {
+    return {
+        {"Filter > Color > Monochrome", [](TMainForm* main) { main->ChooseMenuItem("FilterColorMonoYItem"); }},
+        {"Filter > Draw > Clouds", [](TMainForm* main) { main->ChooseMenuItem("FilterDrawCloudItem"); }},
+        {"merge down", [](TMainForm*) { test::ChooseMenuItem(FormLayer->Item("EditCombineItem")); }},
+        {"Edit > Rotate > Right", [](TMainForm* main) { main->ChooseMenuItem("EditRotateRightItem"); }},
+        {"Edit > Copy of the whole layer", [](TMainForm* main) { main->ChooseMenuItem("EditCopyItem"); }},
+        {"Edit > Undo", [](TMainForm* main) { main->ChooseMenuItem("EditUndoItem"); }},
+        {"Edit > Redo", [](TMainForm* main) { main->ChooseMenuItem("EditRedoItem"); }},
+    };
+}
+
+TEST_F(MemoryBackstop, CommandsItStopsLeaveEveryDocumentAsItWas) {
+    NewWindow(800, 600);
+    TMDIChild* child = NewWindow(1500, 1500);
+    ASSERT_TRUE(child);
+    main_->ChooseMenuItem("SelectAllItem");
+    Fill();
+    test::Click(FormLayer->SpeedButtonAdd32, 4, 4);
+    Fill();
+    ASSERT_EQ(child->document->GetLayerCount(), 2);
+    const auto windows = [this] {
+        std::string s;
+        for (int i = 0; i < main_->MDIChildCount(); ++i)
+            if (auto* c = dynamic_cast<TMDIChild*>(main_->MDIChildren(i)))
+                s += testing_util::DocumentState(*c->document) + testing_util::HistoryState(c->undo);
+        return s;
+    };
+    for (const TCommand& command : HeavyCommands()) {
+        test::Pump();
+        const std::string before = windows();
+        ClearShownMessageBoxes();
+        for (int i = 0; i < 8; ++i) PushScriptedMessageBoxAnswer(1);
+        {
+            // Blocks of a megabyte and more are weighed; the smaller ones pass.
+            test::CTestProcessRoom room(0);
+            command.run(main_);
+        }
+        test::Pump();
+        ClearScriptedMessageBoxAnswers();
+        EXPECT_TRUE(MemoryMessageShown()) << command.what << ", shown: " << ShownTexts();
+        EXPECT_EQ(windows(), before) << command.what;
+        // With the room there the command does its work.
+        ClearShownMessageBoxes();
+        command.run(main_);
+        test::Pump();
+        EXPECT_FALSE(MemoryMessageShown()) << command.what << " with room, shown: " << ShownTexts();
+    }
+}
+
+// --- In a real memory control group
+
+// The limit of the group: the page's layers take 139 MB each, and the sanitizer's shadow an eighth
+// more of what is written.
+constexpr int64_t kGroupLimit = 1280 * kMB;
+constexpr int kPageWidth = 4961, kPageHeight = 7016;
+
+// What a refused command must leave as it was, cheaply enough on a page of this size: the canvas,
+// the layers with their kinds and tiles, a sample of the active layer's pixels, and the history.
+std::string Outline(const TMDIChild& child) {
+    const CMangaEngine& doc = *child.document;
+    std::string s = std::to_string(doc.width) + "x" + std::to_string(doc.height) + ", active " +
+                    std::to_string(doc.GetActiveLayerIndex()) + ", steps " + std::to_string(child.undo.count) + "/" +
+                    std::to_string(child.undo.redoOffset);
+    for (int i = 0; i < doc.GetLayerCount(); ++i) {
+        const CMangaLayer* layer = doc.GetLayerAt(i);
+        s += "; " + std::to_string(int(layer->kind)) + ":" + std::to_string(layer->tiles32.CountTiles());
+    }
+    const CImageTile32& grid = doc.GetActiveLayer()->tiles32;
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t t = 0; t < grid.tileSlots; t += 7)
+        if (const CImage32* tile = grid.tiles[t])
+            for (int i = 0; i < 128 * 128; i += 509) h = (h ^ tile->pixels[i]) * 1099511628211ull;
+    return s + ", sample " + std::to_string(h);
+}
+
+// A 32-bit picture as the clipboard carries it, every pixel the same.
+std::vector<uint8_t> Dib32(int32_t w, int32_t h) {
+    DibInfoHeader header;
+    header.width = w;
+    header.height = h;
+    header.bitCount = 32;
+    header.sizeImage = uint32_t(DibRowStride(w, 32) * h);
+    std::vector<uint8_t> block(kDibInfoHeaderSize + header.sizeImage, 0x60);
+    WriteDibInfoHeader(header, block.data());
+    return block;
+}
+
+class MemoryGroup : public MemoryBackstop {
+protected:
+    // The group's name for this test process, found again by its child.
+    static std::string GroupName(bool onParent) {
+        const bool child = !GTEST_FLAG_GET(internal_run_death_test).empty();
+        return "sorvel_never_killed_" + std::to_string(child ? getppid() : getpid()) + (onParent ? "_outer" : "_own");
+    }
+
+    // The page grown and worked in a child process inside the group; the child must end normally.
+    void GrowAndWorkInAGroup(bool onParent) {
+        std::optional<test::CMemoryGroups> groups;
+        if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
+            groups.emplace(GroupName(onParent), onParent ? kGroupLimit : 0, onParent ? 0 : kGroupLimit);
+            if (!groups->Made()) GTEST_SKIP() << groups->Why();
+        }
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // The sanitizer's quarantine of freed blocks counts against the group too: a small one, so
+        // that what the program gives back is given back.
+        const char* old = std::getenv("ASAN_OPTIONS");
+        const std::string saved = old ? old : "";
+        setenv("ASAN_OPTIONS", (saved + (old ? ":" : "") + "quarantine_size_mb=8:thread_local_quarantine_size_kb=64").c_str(),
+               1);
+        EXPECT_EXIT(InTheGroup(onParent), testing::ExitedWithCode(0), "");
+        if (old) setenv("ASAN_OPTIONS", saved.c_str(), 1);
+        else unsetenv("ASAN_OPTIONS");
+    }
+
+private:
+    // Runs the command: refused with the message and the page as it was, or done without one.
+    // Answers the problems; *refused whether it was refused.
+    std::string RefusedWholeOrDone(const TMDIChild& child, const std::string& what, const std::function<void()>& run,
+                                   bool* refused = nullptr) {
+        test::Pump();
+        const std::string before = Outline(child);
+        ClearShownMessageBoxes();
+        for (int i = 0; i < 8; ++i) PushScriptedMessageBoxAnswer(1);
+        run();
+        test::Pump();
+        ClearScriptedMessageBoxAnswers();
+        const bool told = MemoryMessageShown();
+        if (refused) *refused = told;
+        std::printf("%s: %s\n", what.c_str(), told ? "refused" : "done");
+        if (told && Outline(child) != before)
+            return what + " was refused but changed the page\n  before " + before + "\n  after  " + Outline(child) + "\n";
+        if (!told && !ShownMessageBoxes().empty()) return what + " showed: " + ShownTexts() + "\n";
+        return std::string();
+    }
+
+    void InTheGroup(bool onParent) {
+        std::string problems;
+        if (!test::CMemoryGroups::Enter(test::CMemoryGroups::FolderFor(GroupName(onParent)))) {
+            problems = "the child could not enter its group\n";
+        } else {
+            problems = GrowAndWork();
+        }
+        if (testing::Test::HasFailure()) problems += "an expectation failed in the child\n";
+        std::fprintf(stderr, "%s", problems.c_str());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(problems.empty() ? 0 : 1);
+    }
+
+    std::string GrowAndWork() {
+        TMDIChild* child = NewWindow(kPageWidth, kPageHeight);
+        if (!child) return "no page\n";
+        main_->ChooseMenuItem("SelectAllItem");
+        clipboard_.formats[kClipboardDib] = Dib32(2480, 3508);
+        std::string problems;
+        // Grown until the program refuses every way of growing it in turn; a new layer is filled.
+        const std::vector<TCommand> growth = {
+            {"a new layer", [this](TMainForm*) { test::Click(FormLayer->SpeedButtonAdd32, 4, 4); }},
+            {"a copy of the layer", [](TMainForm*) { test::ChooseMenuItem(FormLayer->Item("LayerCopyItem")); }},
+            {"Edit > Paste", [](TMainForm* main) { main->ChooseMenuItem("EditPasteItem"); }},
+        };
+        for (int step = 0, refusedInARow = 0; refusedInARow < int(growth.size()); ++step) {
+            if (step > 90) return problems + "the page never stopped growing: " + Outline(*child) + "\n";
+            const TCommand& command = growth[size_t(step) % growth.size()];
+            const int layers = child->document->GetLayerCount();
+            bool refused = false;
+            problems += RefusedWholeOrDone(*child, command.what, [&] { command.run(main_); }, &refused);
+            const bool grew = child->document->GetLayerCount() > layers;
+            if (!refused && !grew) problems += command.what + std::string(" neither grew the page nor was refused\n");
+            refusedInARow = grew ? 0 : refusedInARow + 1;
+            if (grew && step % growth.size() == 0) problems += RefusedWholeOrDone(*child, "Edit > Fill", [this] { Fill(); });
+        }
+        if (child->document->GetLayerCount() < 4)
+            problems += "the group held only " + std::to_string(child->document->GetLayerCount()) + " layers\n";
+        for (const TCommand& command : HeavyCommands())
+            problems += RefusedWholeOrDone(*child, command.what, [&] { command.run(main_); });
+        return problems;
+    }
+};
+
+TEST_F(MemoryGroup, AProgramLimitedInItsOwnGroupIsRefusedNeverKilled) { GrowAndWorkInAGroup(false); }
+
+TEST_F(MemoryGroup, AProgramLimitedByTheGroupAboveIsRefusedNeverKilled) { GrowAndWorkInAGroup(true); }
+
+}  // namespace
+}  // namespace tavu

@@ -1,0 +1,21 @@
+// What the memory limits of the process's control group, and of every group above it, leave the
+// process. A desktop session puts its limit on a slice several groups above the program's own
+// scope, a container on its own group: a program that read only its own group would see no limit
+// and run into the system's out-of-memory killer.
+#pragma once
+
+#include <string>
+
+#include "platform/room_left.h"
+
+namespace platform {
+
+// The least that the groups' limits leave, walking from the process's own group up to the top of
+// the hierarchy: in version 1 memory.limit_in_bytes less memory.usage_in_bytes (a limit near 2^63
+// is none); in version 2 the lower of memory.max and memory.high less memory.current ("max" is
+// none). Each group's use counts without the file pages it could drop at once (memory.stat). A
+// group whose files are missing or unreadable limits nothing. `root` holds proc/self/cgroup and
+// sys/fs/cgroup ("/" for the system's own, a folder of copies for tests).
+TRoomLeft ControlGroupMemoryRoom(const std::string& root);
+
+}  // namespace platform

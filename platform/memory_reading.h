@@ -1,0 +1,24 @@
+// One reading of every limit on the process's memory, for the room the weighing sees
+// (platform/memory_room.h) and the line the backstop keeps (platform/memory_backstop.h).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/room_left.h"
+
+namespace platform {
+
+struct TMemoryReading {
+    // What MemoryRoom answers before the process's own limit.
+    int64_t weighing = INT64_MAX;
+    // What every limit and the machine leave, whole and beyond the reserve for unwinding.
+    TRoomLeft left;
+};
+
+TMemoryReading ReadMemory();
+
+// What the process's own limit (SetProcessRoomLimit) leaves now; INT64_MAX without one. Cheap: the
+// backstop asks it at every block.
+int64_t ProcessRoom();
+
+}  // namespace platform
