@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -18,11 +17,14 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
+#include "commands/canvas_dialogs.h"
 #include "document/document_test_state.h"
 #include "image/tile_test_util.h"
 #include "panels/layers/form_layer.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
+#include "platform/forms_check_box.h"
+#include "platform/forms_edit.h"
 #include "platform/handler_guard.h"
 #include "platform/test_memory_group.h"
 #include "platform/test_process_room.h"
@@ -39,12 +41,6 @@ bool MemoryMessageShown() {
     for (const TShownMessageBox& box : ShownMessageBoxes())
         if (box.text.find("Not enough memory") != std::string::npos) return true;
     return false;
-}
-
-std::string ShownTexts() {
-    std::string all;
-    for (const TShownMessageBox& box : ShownMessageBoxes()) all += "[" + box.text + "] ";
-    return all;
 }
 
 // The program's failure hook, which the tests wrap.
@@ -91,34 +87,72 @@ private:
     THandlerHooks hooks_;
 };
 
+// A 32-bit picture as the clipboard carries it, every pixel the same.
+std::vector<uint8_t> Dib32(int32_t w, int32_t h) {
+    DibInfoHeader header;
+    header.width = w;
+    header.height = h;
+    header.bitCount = 32;
+    header.sizeImage = uint32_t(DibRowStride(w, 32) * h);
+    std::vector<uint8_t> block(kDibInfoHeaderSize + header.sizeImage, 0x60);
+    WriteDibInfoHeader(header, block.data());
+    return block;
+}
+
 // The commands a page is worked with that weigh nothing before they start.
 struct TCommand {
     const char* what;
     std::function<void(TMainForm*)> run;
+    // It takes new memory whatever the program holds already: a room of nothing stops it. The
+    // others may do with what the program freed before (the tiles of a turned canvas, the steps
+    // moved between undo and redo).
+    bool takesMemory = false;
 };
 
 std::vector<TCommand> HeavyCommands() {
     return {
         {"Filter > Color > Monochrome", [](TMainForm* main) { main->ChooseMenuItem("FilterColorMonoYItem"); }},
-        {"Filter > Draw > Clouds", [](TMainForm* main) { main->ChooseMenuItem("FilterDrawCloudItem"); }},
-        {"merge down", [](TMainForm*) { test::ChooseMenuItem(FormLayer->Item("EditCombineItem")); }},
+        {"Filter > Draw > Clouds", [](TMainForm* main) { main->ChooseMenuItem("FilterDrawCloudItem"); }, true},
+        {"merge down", [](TMainForm*) { test::ChooseMenuItem(FormLayer->Item("EditCombineItem")); }, true},
         {"Edit > Rotate > Right", [](TMainForm* main) { main->ChooseMenuItem("EditRotateRightItem"); }},
-        {"Edit > Copy of the whole layer", [](TMainForm* main) { main->ChooseMenuItem("EditCopyItem"); }},
+        {"Edit > Copy of the whole layer", [](TMainForm* main) { main->ChooseMenuItem("EditCopyItem"); }, true},
         {"Edit > Undo", [](TMainForm* main) { main->ChooseMenuItem("EditUndoItem"); }},
         {"Edit > Redo", [](TMainForm* main) { main->ChooseMenuItem("EditRedoItem"); }},
     };
 }
 
+// Each command under a room that doubles from nothing until the command has what it needs, so that
+// it is stopped at every point on its way: the weighed ones (a canvas made larger, a paste) by
+// their weighing or, past it, by the backstop.
 TEST_F(MemoryBackstop, CommandsItStopsLeaveEveryDocumentAsItWas) {
     NewWindow(800, 600);
-    TMDIChild* child = NewWindow(1500, 1500);
+    TMDIChild* child = NewWindow(800, 800);
     ASSERT_TRUE(child);
+    main_->ChooseMenuItem("SelectAllItem");
     // Two layers of varied pixels, whose undo records take megabytes.
     testing_util::FillSparseRandom(&child->document->GetActiveLayer()->tiles32, 5);
     const int32_t layers = child->document->GetLayerCount();
     test::Click(FormLayer->SpeedButtonAdd32, 4, 4);
     ASSERT_EQ(child->document->GetLayerCount(), layers + 1);
     testing_util::FillSparseRandom(&child->document->GetActiveLayer()->tiles32, 6);
+    clipboard_.formats[kClipboardDib] = Dib32(700, 700);
+    std::vector<TCommand> commands = {
+        {"Edit > Image Size, larger",
+         [](TMainForm* main) {
+             TFormResize2& form = Resize2Form();
+             form.CheckBoxAspect->SetChecked(false);
+             test::RunSoon([&form] {
+                 form.EditWidth->SetText("1100");
+                 test::KeyUp(form.EditWidth, '0');
+                 form.BitBtnOk->Click();
+             });
+             main->ChooseMenuItem("EditResizeItem");
+         },
+         true},
+        {"Edit > Paste", [](TMainForm* main) { main->ChooseMenuItem("EditPasteItem"); }, true},
+    };
+    // The heavy commands after them, so that Undo has a step to take back that needs memory.
+    for (const TCommand& command : HeavyCommands()) commands.push_back(command);
     const auto windows = [this] {
         std::string s;
         for (int i = 0; i < main_->MDIChildCount(); ++i)
@@ -126,25 +160,35 @@ TEST_F(MemoryBackstop, CommandsItStopsLeaveEveryDocumentAsItWas) {
                 s += testing_util::DocumentState(*c->document) + testing_util::HistoryState(c->undo);
         return s;
     };
-    for (const TCommand& command : HeavyCommands()) {
-        test::Pump();
-        const std::string before = windows();
-        ClearShownMessageBoxes();
-        for (int i = 0; i < 8; ++i) PushScriptedMessageBoxAnswer(1);
-        {
-            // Blocks of a megabyte and more are weighed; the smaller ones pass.
-            test::CTestProcessRoom room(0);
-            command.run(main_);
+    for (const TCommand& command : commands) {
+        int refusals = 0;
+        for (int64_t room = 0;; room = room > 0 ? room * 4 : kMB) {
+            if (room > 1024 * kMB) {
+                ADD_FAILURE() << command.what << " never had room enough";
+                break;
+            }
+            test::Pump();
+            const std::string before = windows();
+            const int puts = clipboard_.puts;
+            ClearShownMessageBoxes();
+            for (int i = 0; i < 8; ++i) PushScriptedMessageBoxAnswer(1);
+            {
+                test::CTestProcessRoom limited(room);
+                command.run(main_);
+            }
+            test::Pump();
+            ClearScriptedMessageBoxAnswers();
+            const std::string after = windows();
+            if (!MemoryMessageShown()) {
+                EXPECT_TRUE(after != before || clipboard_.puts > puts) << command.what << " did nothing with " << room << " bytes";
+                break;
+            }
+            ++refusals;
+            EXPECT_EQ(after, before) << command.what << " with " << room << " bytes";
         }
-        test::Pump();
-        ClearScriptedMessageBoxAnswers();
-        EXPECT_TRUE(MemoryMessageShown()) << command.what << ", shown: " << ShownTexts();
-        EXPECT_EQ(windows(), before) << command.what;
-        // With the room there the command does its work.
-        ClearShownMessageBoxes();
-        command.run(main_);
-        test::Pump();
-        EXPECT_FALSE(MemoryMessageShown()) << command.what << " with room, shown: " << ShownTexts();
+        if (command.takesMemory) {
+            EXPECT_GT(refusals, 0) << command.what << " was never stopped";
+        }
     }
 }
 
@@ -172,18 +216,6 @@ std::string Outline(const TMDIChild& child) {
         if (const CImage32* tile = grid.tiles[t])
             for (int i = 0; i < 128 * 128; i += 509) h = (h ^ tile->pixels[i]) * 1099511628211ull;
     return s + ", sample " + std::to_string(h);
-}
-
-// A 32-bit picture as the clipboard carries it, every pixel the same.
-std::vector<uint8_t> Dib32(int32_t w, int32_t h) {
-    DibInfoHeader header;
-    header.width = w;
-    header.height = h;
-    header.bitCount = 32;
-    header.sizeImage = uint32_t(DibRowStride(w, 32) * h);
-    std::vector<uint8_t> block(kDibInfoHeaderSize + header.sizeImage, 0x60);
-    WriteDibInfoHeader(header, block.data());
-    return block;
 }
 
 class MemoryGroup : public MemoryBackstop {
@@ -220,7 +252,6 @@ private:
                                    bool* refused = nullptr) {
         test::Pump();
         const std::string before = Outline(child);
-        const auto t0 = std::chrono::steady_clock::now();
         ClearShownMessageBoxes();
         for (int i = 0; i < 8; ++i) PushScriptedMessageBoxAnswer(1);
         run();
@@ -228,8 +259,7 @@ private:
         ClearScriptedMessageBoxAnswers();
         const bool told = MemoryMessageShown();
         if (refused) *refused = told;
-        std::printf("%s: %s %.1f s\n", what.c_str(), told ? "refused" : "done",
-                    double(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count()) / 1000);
+        std::printf("%s: %s\n", what.c_str(), told ? "refused" : "done");
         if (told && Outline(child) != before)
             return what + " was refused but changed the page\n  before " + before + "\n  after  " + Outline(child) + "\n";
         return std::string();

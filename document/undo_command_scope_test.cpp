@@ -15,6 +15,7 @@
 #include "image/tile_test_util.h"
 #include "platform/services_message_box.h"
 #include "platform/test_memory_limit.h"
+#include "platform/test_process_room.h"
 
 using namespace tavu;
 using tavu::testing_util::DocumentState;
@@ -230,6 +231,44 @@ TEST(UndoRecordMakers, AnUndoThatCannotBuildItsRedoRecordChangesNothingAndSaysSo
     EXPECT_EQ(p.State(), before);
     ASSERT_FALSE(platform::ShownMessageBoxes().empty());
     EXPECT_EQ(platform::ShownMessageBoxes().back().text, "Not enough memory");
+}
+
+// A merge down that runs out of memory part way, at any point, is taken back with its command: the
+// lower layer as it was, the upper one where it was, once. Its step is undone though the merge never
+// came to remove the upper layer. The room is the backstop's alone, so that the snapshots are made
+// and the merge itself runs out as it makes the lower layer's new tiles.
+TEST(UndoCommandScope, AMergeThatRunsOutPartWayIsTakenBackWhole) {
+    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
+    doc->NewDocument(1000, 700, CMangaLayer::kKind32);
+    doc->GetLayerAt(0)->tiles32.SetPixel(5, 5, 0xff0000ffu);
+    int32_t index = 0;
+    CMangaLayer* upper = doc->AddLayer32(&index);
+    ASSERT_TRUE(upper->tiles32.Fill(0x80ff0000u));
+    RecordingView view;
+    CMangaUndo history;
+    const std::string before = DocumentState(*doc) + HistoryState(history);
+    int failures = 0;
+    for (int64_t room = 0;; room = room > 0 ? room * 2 : 4096) {
+        ASSERT_LT(room, int64_t(1) << 30) << "the merge never had memory enough";
+        bool landed = true;
+        {
+            ScopedCommand scope;
+            platform::test::CTestProcessRoom limited(room);
+            try {
+                history.PushLayerMerge(doc->GetLayerAt(1), 1, doc->GetLayerAt(0), 0, false, "Layer (Combine)");
+                doc->MergeDown(1);
+            } catch (const std::bad_alloc&) {
+                landed = false;
+                platform::test::CTestProcessRoom::Lift();
+                history.RollBackCommand(nullptr, doc.get(), &view);
+            }
+        }
+        if (landed) break;
+        ++failures;
+        ASSERT_EQ(DocumentState(*doc) + HistoryState(history), before) << room;
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(doc->GetLayerCount(), 1);
 }
 
 }  // namespace

@@ -205,15 +205,20 @@ bool RestoreMerge(TUndoData& rec, const TContext& c, int32_t* flags) {
     if (c.undo) {
         // The lower layer back as it was, the upper one inserted again above it.
         CMangaLayer* lower = c.doc->GetLayerAt(rec.value1);
-        if (!lower || !rec.packedLayer || !rec.packedLayer2) return false;
-        if (rec.value0 < 0 || rec.value0 > c.doc->GetLayerCount() ||
-            c.doc->GetLayerCount() >= CMangaEngine::kMaxLayers)
+        if (!lower || !rec.packedLayer || !rec.packedLayer2 || !rec.packedLayer->layer) return false;
+        // A merge that failed (memory ran out) left the upper layer where it was: the step of a
+        // command taken back is undone though its change never came, and the layer must not come
+        // twice.
+        const CMangaLayer* standing = c.doc->GetLayerAt(rec.value0);
+        const bool merged = !standing || standing->id != rec.packedLayer->layer->id;
+        if (merged && (rec.value0 < 0 || rec.value0 > c.doc->GetLayerCount() ||
+                       c.doc->GetLayerCount() >= CMangaEngine::kMaxLayers))
             return false;
         CMangaLayerPacked::TDecoded lowerTiles;
         CMangaLayerPacked::TDecoded upperTiles;
         if (!rec.packedLayer2->Decode(&lowerTiles) || !rec.packedLayer->Decode(&upperTiles)) return false;
         rec.packedLayer2->Apply(lower, c.doc, &lowerTiles);
-        CMangaLayer* upper = c.doc->InsertLayerAt(rec.value0);
+        CMangaLayer* upper = merged ? c.doc->InsertLayerAt(rec.value0) : nullptr;
         if (upper) rec.packedLayer->Apply(upper, c.doc, &upperTiles);
         c.doc->SetActiveLayer(rec.value0);
     } else {
