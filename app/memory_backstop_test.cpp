@@ -153,7 +153,7 @@ TEST_F(MemoryBackstop, CommandsItStopsLeaveEveryDocumentAsItWas) {
     };
     // The heavy commands after them, so that Undo has a step to take back that needs memory.
     for (const TCommand& command : HeavyCommands()) commands.push_back(command);
-    const auto windows = [this] {
+    const auto windows = [] {
         std::string s;
         for (int i = 0; i < main_->MDIChildCount(); ++i)
             if (auto* c = dynamic_cast<TMDIChild*>(main_->MDIChildren(i)))
@@ -287,7 +287,7 @@ private:
         std::string problems;
         // Grown until the program refuses every way of growing it in turn; a new layer is filled.
         const std::vector<TCommand> growth = {
-            {"a new layer", [this](TMainForm*) { test::Click(FormLayer->SpeedButtonAdd32, 4, 4); }},
+            {"a new layer", [](TMainForm*) { test::Click(FormLayer->SpeedButtonAdd32, 4, 4); }},
             {"a copy of the layer", [](TMainForm*) { test::ChooseMenuItem(FormLayer->Item("LayerCopyItem")); }},
             {"Edit > Paste", [](TMainForm* main) { main->ChooseMenuItem("EditPasteItem"); }},
         };

@@ -63,14 +63,6 @@ bool FindControlGroup(const std::string& root, const std::string& controller, TC
     return true;
 }
 
-bool ControlGroupFolder(const std::string& controller, bool* version2, std::string* folder) {
-    TControlGroup group;
-    if (!FindControlGroup("/", controller, &group)) return false;
-    *version2 = group.version2;
-    *folder = group.folder;
-    return true;
-}
-
 bool ParentGroup(const TControlGroup& group, std::string* folder) {
     if (folder->size() <= group.top.size()) return false;
     folder->erase(folder->rfind('/'));

@@ -23,10 +23,7 @@ struct TControlGroup {
 // copies for tests. False when the cgroup file names neither.
 bool FindControlGroup(const std::string& root, const std::string& controller, TControlGroup* group);
 
-// The same under "/", as the folder of the group alone.
-bool ControlGroupFolder(const std::string& controller, bool* version2, std::string* folder);
-
-// The folder of the group above `folder`; false at the top of the hierarchy.
+// Moves `folder` to the group above it; false, leaving it, at the top of the hierarchy.
 bool ParentGroup(const TControlGroup& group, std::string* folder);
 
 // The first number in a file; -1 when it holds none ("max" included), a negative one, or one too
