@@ -104,7 +104,9 @@ TEST_F(PlatformStart, APlatformThatCannotStartEndsTheStartWithTheProgramsMessage
         {{}, {{"QT_QPA_PLATFORM", "wayland"}}, noCompositor},
         // The X server named is not asked for a Wayland start.
         {{"--platform=wayland", "page.svk"}, {{"DISPLAY", ":77"}}, noCompositor},
-        {{"-platform=bogus"}, {}, "Sorvel cannot start on the platform \"bogus\": there is no such platform"},
+        {{"-platform=bogus"},
+         {},
+         "Sorvel cannot start on the platform \"bogus\": no platform of that name is installed"},
         // A platform that fails only as the toolkit starts it (here Wayland over a connection that is
         // no connection) is reported as well.
         {{"-platform", "wayland"},

@@ -20,7 +20,7 @@ namespace platform {
 
 namespace {
 
-const char* const kNoSuchPlatform = "there is no such platform";
+const char* const kNoSuchPlatform = "no platform of that name is installed";
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
