@@ -179,6 +179,18 @@ private:
     void ApplyCaption() override;
     void ApplyWindowFlags();
     void PlaceAtShow();
+    // Whether the window is kept on the screen as it shows and as its frame comes: every top-level
+    // window but the main window, whose place the program's start gives, on a platform that shows
+    // windows.
+    bool KeptOnScreen() const;
+    // Moves the window onto the screen it stands on (most of it), its title bar into the work area,
+    // and makes it smaller where it cannot be otherwise and the user may size it.
+    void FitOnScreen();
+    // The same for the place held while the frame comes, with the frame the window has now.
+    void FitHeldPlace();
+    // How high the title bar is by which the user drags the window: the window manager's, or the
+    // caption the window draws itself.
+    int TitleHeight() const;
     // Sizes the toolkit window, keeping a fixed-border form at that size for the user.
     void ResizeWindow(int w, int h);
     // Moves the outer frame, the client area keeping its size.
@@ -238,6 +250,8 @@ private:
     // Ticks since the frame was seen, while the window is watched.
     int framedTicks_ = 0;
     TPosition position_ = TPosition::Designed;
+    // The window has been shown before (a window never placed is placed at its first show).
+    bool shownBefore_ = false;
     QWidget* client_ = nullptr;
     QWidget* subWindow_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
