@@ -200,10 +200,12 @@ public:
                     // Its defaults, no compositing. It reads its settings through the settings
                     // service of a session message bus, and ends at once without one: a bus of the
                     // desktop's own, which the settings service it starts leaves as the bus ends.
-                    const std::string bus = "unix:path=" + Home() + "/bus";
+                    const std::string socket = Home() + "/bus";
+                    // A bus address writes the characters of its own syntax (the display's colon) escaped.
+                    std::string bus = "unix:path=";
+                    for (const char c : socket) bus += c == ':' ? std::string("%3a") : std::string(1, c);
                     if (bus_ <= 0) {
                         bus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, {});
-                        const std::string socket = Home() + "/bus";
                         WaitUntil([&] { return access(socket.c_str(), F_OK) == 0; }, 20);
                     }
                     wm_ = Spawn({"xfwm4", "--replace", "--compositor=off"},

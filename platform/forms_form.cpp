@@ -787,8 +787,8 @@ void TForm::PlaceAtShow() {
 }
 
 bool TForm::KeptOnScreen() const {
-    return !subWindow_ && widget_ && style_ != TFormStyle::MDIChild && Application().MainForm() != this &&
-           QGuiApplication::platformName() != QLatin1String("offscreen");
+    return keepOnScreen_ && !subWindow_ && widget_ && style_ != TFormStyle::MDIChild &&
+           Application().MainForm() != this && QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
 int TForm::TitleHeight() const {
@@ -799,15 +799,18 @@ int TForm::TitleHeight() const {
 
 namespace {
 
-TRect ToRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+TRect ToRect(const QRect& r) {
+    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
 
 // The outer rectangle fitted onto the screen that holds its middle, or the primary screen.
 TRect FitOnItsScreen(const TRect& frame, int titleHeight, bool sizable) {
-    QScreen* screen = QGuiApplication::screenAt(QPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2));
+    QScreen* screen =
+        QGuiApplication::screenAt(QPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2));
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return frame;
-    return FitWindowOnScreen(frame, titleHeight, ToRect(screen->geometry()), ToRect(screen->availableGeometry()),
-                             sizable);
+    return FitWindowOnScreen(frame, titleHeight, ToRect(screen->geometry()),
+                             ToRect(screen->availableGeometry()), sizable);
 }
 
 }  // namespace
@@ -829,7 +832,8 @@ void TForm::FitHeldPlace() {
     const QRect g = widget_->geometry();
     const int w = outerSize_ ? heldWidth_ : g.width() + frame_.left + frame_.right;
     const int h = outerSize_ ? heldHeight_ : g.height() + frame_.top + frame_.bottom;
-    const TRect fit = FitOnItsScreen({heldLeft_, heldTop_, heldLeft_ + w, heldTop_ + h}, TitleHeight(), UserSizable());
+    const TRect fit =
+        FitOnItsScreen({heldLeft_, heldTop_, heldLeft_ + w, heldTop_ + h}, TitleHeight(), UserSizable());
     heldLeft_ = fit.left;
     heldTop_ = fit.top;
     if (fit.Width() != w || fit.Height() != h) {

@@ -4,10 +4,11 @@
 
 namespace platform {
 
-TRect FitWindowOnScreen(const TRect& frame, int titleHeight, const TRect& screen, const TRect& work, bool sizable) {
+TRect FitWindowOnScreen(const TRect& frame, int titleHeight, const TRect& screen, const TRect& work,
+                        bool sizable) {
     // The work area as far as it lies on the screen; all of the screen where the desktop gives none.
-    TRect room{std::max(work.left, screen.left), std::max(work.top, screen.top), std::min(work.right, screen.right),
-               std::min(work.bottom, screen.bottom)};
+    TRect room{std::max(work.left, screen.left), std::max(work.top, screen.top),
+               std::min(work.right, screen.right), std::min(work.bottom, screen.bottom)};
     if (room.Width() <= 0 || room.Height() <= 0) room = screen;
     // The title bar spans the window's width, so the window stays within the work area's sides; below
     // its title bar it may reach over a bar at the screen's foot.
