@@ -21,11 +21,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -127,15 +129,18 @@ public:
     // Paints a raster layer whole, through its grid, as a long session of painting leaves it.
     void Paint(CMangaLayer* layer, TPaint paint) {
         if (paint == TPaint::kEmpty || !layer->IsRaster()) return;
+        // Noise: one tile's worth of bytes that no packer can shorten, in every tile (each tile is
+        // packed alone); flat: one value everywhere.
+        std::vector<uint8_t> noise(CImageTile32::kTileBytes);
         uint32_t seed = 0x9E3779B9u ^ uint32_t(layer->id);
-        auto next = [&seed] { return seed = seed * 22695477u + 1u; };
+        for (uint8_t& b : noise) b = uint8_t((seed = seed * 22695477u + 1u) >> 24);
         const bool flat = paint == TPaint::kFlat;
         if (layer->kind == CMangaLayer::kKind32)
-            PaintGrid(&layer->tiles32, [&] { return flat ? 0xFF808080u : 0xFF000000u | next() >> 8; });
+            PaintGrid(&layer->tiles32, flat, 0xFF808080u, noise);
         else if (layer->kind == CMangaLayer::kKind8)
-            PaintGrid(&layer->tiles8, [&] { return flat ? uint8_t(0x80) : uint8_t(next() >> 24); });
+            PaintGrid(&layer->tiles8, flat, uint8_t(0x80), noise);
         else
-            PaintGrid(&layer->tiles1, [&] { return flat ? uint8_t(1) : uint8_t(next() >> 31); });
+            PaintGrid(&layer->tiles1, flat, uint8_t(1), noise);
         layer->ResizeLevels();
         layer->mipmap32.RebuildLevels();
         layer->mipmap8.RebuildLevels();
@@ -166,20 +171,36 @@ public:
     platform::MemoryClipboardStore& Clipboard() { return clipboard_; }
 
     // Every window's document and history, and the clipboard: what a refused command leaves alone.
+    // Pixels are compared tile by tile, as the grids hold them.
     std::string State() const {
         std::ostringstream s;
         s << "windows=" << main_->MDIChildCount() << '\n';
         for (int i = 0; i < main_->MDIChildCount(); ++i) {
             auto* child = dynamic_cast<TMDIChild*>(main_->MDIChildren(i));
             if (!child || !child->document) continue;
-            s << child->document->GetName() << " modified=" << child->document->modified << '\n'
-              << testing_util::DocumentState(*child->document) << testing_util::HistoryState(child->undo);
+            const CMangaEngine& d = *child->document;
+            s << d.GetName() << " modified=" << d.modified << " canvas " << d.width << 'x' << d.height
+              << " dpi=" << d.dpi << " active " << d.GetActiveLayerIndex() << ' ' << d.GetActiveSelectIndex()
+              << '\n';
+            for (int32_t k = 0; k < d.GetLayerCount(); ++k) {
+                const CMangaLayer& l = *d.GetLayerAt(k);
+                // The properties and objects, without the pixels DocumentState reads one by one.
+                CMangaLayer props;
+                props.CopyProperties(l, nullptr);
+                s << "  " << testing_util::LayerState(props) << " ofs=" << l.prop.ofsx << ',' << l.prop.ofsy
+                  << " tiles " << TilesHash(l.tiles32) << ' ' << TilesHash(l.tiles8) << ' '
+                  << TilesHash(l.tiles1) << '\n';
+            }
+            for (int32_t k = 0; k < d.GetSelectCount(); ++k)
+                s << "  select " << int(d.GetSelectAt(k)->shapeKind) << ' '
+                  << TilesHash(d.GetSelectAt(k)->mask) << '\n';
+            s << testing_util::HistoryState(child->undo);
         }
-        for (const auto& [format, data] : clipboard_.formats) {
-            uint64_t h = 1469598103934665603ull;
-            for (uint8_t b : data) h = (h ^ b) * 1099511628211ull;
-            s << "clipboard " << format << ": " << data.size() << " bytes " << h << '\n';
-        }
+        for (const auto& [format, data] : clipboard_.formats)
+            s << "clipboard " << format << ": " << data.size() << " bytes "
+              << std::hash<std::string_view>()(
+                     std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))
+              << '\n';
         return s.str();
     }
 
@@ -209,13 +230,29 @@ protected:
     }
 
 private:
+    // The grid's size, and which tiles it holds with what bytes.
+    template <class Grid>
+    static std::string TilesHash(const Grid& grid) {
+        size_t h = std::hash<int64_t>()(int64_t(grid.width) << 32 | grid.height);
+        for (int32_t i = 0; i < grid.tileSlots; ++i) {
+            const auto* tile = grid.tiles[i];
+            const size_t bytes = tile ? std::hash<std::string_view>()(std::string_view(
+                                            reinterpret_cast<const char*>(tile->pixels), Grid::kTileBytes))
+                                      : 0;
+            h = h * 1099511628211ull ^ (bytes + size_t(i) + 1);
+        }
+        return std::to_string(grid.width) + 'x' + std::to_string(grid.height) + ':' + std::to_string(h);
+    }
+
     template <class Grid, class Value>
-    static void PaintGrid(Grid* grid, Value value) {
+    static void PaintGrid(Grid* grid, bool flat, Value value, const std::vector<uint8_t>& noise) {
         for (int32_t r = 0; r < grid->tilesDown; ++r)
             for (int32_t c = 0; c < grid->tilesAcross; ++c) {
                 auto* tile = grid->GetOrCreateTile(c, r);
-                for (int y = 0; y < 128; ++y)
-                    for (int x = 0; x < 128; ++x) tile->SetPixel(x, y, value());
+                if (flat)
+                    tile->Fill(value);
+                else
+                    std::memcpy(tile->pixels, noise.data(), Grid::kTileBytes);
             }
     }
 
