@@ -32,7 +32,6 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
-#include "commands/layer_commands.h"
 #include "document/document_growth.h"
 #include "document/document_test_state.h"
 #include "document/manga_engine.h"
@@ -116,31 +115,46 @@ public:
     TMDIChild* Active() const { return main_->GetActiveChild(); }
     CMangaEngine* Document() const { return Active()->document; }
 
-    // A layer of the kind (CMangaLayer::kKind1 ...) added above the active one, painted whole as
-    // asked; it is the active layer afterwards.
+    // A layer of the kind (CMangaLayer::kKind1 ...) added above the active one through the layer
+    // window's menu, painted whole as asked; it is the active layer afterwards.
     CMangaLayer* AddLayer(uint8_t kind, TPaint paint) {
-        TMDIChild* child = Active();
-        AddLayerCommand(child->document, &child->undo, &child->view, kind);
-        CMangaLayer* layer = child->document->GetActiveLayer();
+        static const char* const kItems[] = {"LayerAdd1Item", "LayerAdd8Item", "LayerAdd32Item",
+                                             "LayerAddVectorItem"};
+        EXPECT_TRUE(LayerMenu(kItems[kind & 3])) << kItems[kind & 3];
+        CMangaLayer* layer = Document()->GetActiveLayer();
         Paint(layer, paint);
         return layer;
+    }
+
+    // Paints every tile of a grid: noise is one tile's worth of bytes that no packer can shorten in
+    // every tile (each tile is packed alone), flat one value everywhere.
+    template <class Grid>
+    static void PaintTiles(Grid* grid, TPaint paint, uint32_t seed) {
+        if (paint == TPaint::kEmpty) return;
+        std::vector<uint8_t> noise(Grid::kTileBytes);
+        for (uint8_t& b : noise) b = uint8_t((seed = seed * 22695477u + 1u) >> 24);
+        for (int32_t r = 0; r < grid->tilesDown; ++r)
+            for (int32_t c = 0; c < grid->tilesAcross; ++c) {
+                auto* tile = grid->GetOrCreateTile(c, r);
+                if (paint == TPaint::kNoise)
+                    std::memcpy(tile->pixels, noise.data(), Grid::kTileBytes);
+                else if constexpr (Grid::kIs32)
+                    tile->Fill(0xFF808080u);
+                else
+                    tile->Fill(uint8_t(Grid::kIs8 ? 0x80 : 1));
+            }
     }
 
     // Paints a raster layer whole, through its grid, as a long session of painting leaves it.
     void Paint(CMangaLayer* layer, TPaint paint) {
         if (paint == TPaint::kEmpty || !layer->IsRaster()) return;
-        // Noise: one tile's worth of bytes that no packer can shorten, in every tile (each tile is
-        // packed alone); flat: one value everywhere.
-        std::vector<uint8_t> noise(CImageTile32::kTileBytes);
-        uint32_t seed = 0x9E3779B9u ^ uint32_t(layer->id);
-        for (uint8_t& b : noise) b = uint8_t((seed = seed * 22695477u + 1u) >> 24);
-        const bool flat = paint == TPaint::kFlat;
+        const uint32_t seed = 0x9E3779B9u ^ uint32_t(layer->id);
         if (layer->kind == CMangaLayer::kKind32)
-            PaintGrid(&layer->tiles32, flat, 0xFF808080u, noise);
+            PaintTiles(&layer->tiles32, paint, seed);
         else if (layer->kind == CMangaLayer::kKind8)
-            PaintGrid(&layer->tiles8, flat, uint8_t(0x80), noise);
+            PaintTiles(&layer->tiles8, paint, seed);
         else
-            PaintGrid(&layer->tiles1, flat, uint8_t(1), noise);
+            PaintTiles(&layer->tiles1, paint, seed);
         layer->ResizeLevels();
         layer->mipmap32.RebuildLevels();
         layer->mipmap8.RebuildLevels();
@@ -153,10 +167,12 @@ public:
     void SelectAll() { main_->ChooseMenuItem("SelectAllItem"); }
     bool Menu(const char* item) { return main_->ChooseMenuItem(item); }
     // An item of the layer window's menus, chosen as the user chooses it.
-    bool LayerMenu(const char* name) {
-        auto* item = dynamic_cast<platform::TMenuItem*>(FormLayer->FindComponent(name));
+    bool LayerMenu(const char* name) { return FormMenu(FormLayer, name); }
+    // An item of a tool window's menus, chosen as the user chooses it.
+    bool FormMenu(platform::TForm* form, const char* name) {
+        auto* item = dynamic_cast<platform::TMenuItem*>(form->FindComponent(name));
         if (!item) {
-            ADD_FAILURE() << "no item " << name << " in the layer window";
+            ADD_FAILURE() << "no item " << name << " in " << form->Name();
             return false;
         }
         // The menu opens first, setting which of its items are offered.
@@ -244,18 +260,6 @@ private:
         return std::to_string(grid.width) + 'x' + std::to_string(grid.height) + ':' + std::to_string(h);
     }
 
-    template <class Grid, class Value>
-    static void PaintGrid(Grid* grid, bool flat, Value value, const std::vector<uint8_t>& noise) {
-        for (int32_t r = 0; r < grid->tilesDown; ++r)
-            for (int32_t c = 0; c < grid->tilesAcross; ++c) {
-                auto* tile = grid->GetOrCreateTile(c, r);
-                if (flat)
-                    tile->Fill(value);
-                else
-                    std::memcpy(tile->pixels, noise.data(), Grid::kTileBytes);
-            }
-    }
-
     inline static TGrowthWatched watched_;
 
     static void Watch(const TGrowthNeed& need) {
@@ -325,7 +329,7 @@ private:
             problems += "refused with all the memory it wants: " + Shown() + '\n';
         const TGrowthWatched free = watched_;
         const int64_t peak = platform::test::PeakAllocatedBytes() - free.heldAtWeighing;
-        if (free.weighings == 0) return problems + "the command was never weighed\n";
+        if (free.weighings == 0) return problems + "the command was never weighed: " + Shown() + '\n';
         const std::string figures = "need " + megabytes(free.first.need) + " + margin " +
                                     megabytes(free.first.margin) + ", held at most " + megabytes(peak) +
                                     " (" + megabytes(platform::test::AllocatedBytes() - before) + " kept)";

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "commands/canvas_dialogs.h"
+#include "formats/images/png_file.h"
+#include "panels/layers/form_object.h"
 #include "platform/dib_header.h"
 #include "platform/forms_button.h"
 #include "platform/forms_edit.h"
+#include "platform/services_file_dialog.h"
 
 namespace tavu {
 namespace {
@@ -44,6 +47,36 @@ void PutPicture(GrowthRoad& t, int32_t w, int32_t h) {
 void SelectedPageOf(GrowthRoad& t, uint8_t kind, TPaint paint, int layers = 3) {
     PageOf(t, kind, paint, layers);
     t.SelectAll();
+}
+
+// A vector layer above a flat page holding a photograph of the page's size as a picture object,
+// current and selected, the clipboard empty again.
+void PictureObjectPage(GrowthRoad& t) {
+    PageOf(t, CMangaLayer::kKind32, TPaint::kFlat, 1);
+    t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
+    PutPicture(t, kWidth, kHeight);
+    PushScriptedMessageBoxAnswer(3);
+    t.Menu("EditPasteItem");
+    ClearScriptedMessageBoxAnswers();
+    t.Clipboard().formats.clear();
+}
+
+// An item of the object window's menu, the window shown as the user opens it (it offers its menu
+// only while it shows a vector layer).
+void ObjectMenu(GrowthRoad& t, const char* item) {
+    FormObject->Show();
+    test::Pump();
+    EXPECT_TRUE(t.FormMenu(FormObject, item)) << item;
+}
+
+// A photograph of w x h as a PNG file in the settings folder; its path.
+std::string PhotographFile(int32_t w, int32_t h) {
+    CImageTile32 picture;
+    picture.Resize(w, h);
+    GrowthRoad::PaintTiles(&picture, TPaint::kNoise, 11);
+    const std::string path = ShellFolder() + "photograph.png";
+    EXPECT_TRUE(SavePngTiles32(path, picture, nullptr));
+    return path;
 }
 
 // Answers a dialog of the canvas commands with a width typed into it, as the user types it.
@@ -137,6 +170,44 @@ const TGrowthRoad kRows[] = {
         "CutASelectedLayer", [](GrowthRoad& t) { SelectedPageOf(t, CMangaLayer::kKind8, TPaint::kNoise); },
         [](GrowthRoad& t) { t.Menu("EditCutItem"); }),
 
+    // A copy of the page flattened on the clipboard.
+    TGrowthRoad(
+        "RasterizeToTheClipboard", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
+        [](GrowthRoad& t) {
+            test::RunSoon([] { RasterizeOptionForm().BitBtnOk->Click(); });
+            t.Menu("FileRasterCopyItem");
+        }),
+
+    // Objects of a vector layer: a picture read from a file, a picture object duplicated, objects
+    // copied and pasted.
+    TGrowthRoad(
+        "AddAPictureObjectFromAFile",
+        [](GrowthRoad& t) {
+            PageOf(t, CMangaLayer::kKind32, TPaint::kFlat, 1);
+            t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
+        },
+        [](GrowthRoad& t) {
+            TScriptedFileAnswer answer;
+            answer.ok = true;
+            answer.files = {PhotographFile(kWidth, kHeight)};
+            PushScriptedFileAnswer(answer);
+            ObjectMenu(t, "ObjectAddImageItem");
+        }),
+    TGrowthRoad("DuplicateAPictureObject", PictureObjectPage,
+                [](GrowthRoad& t) { ObjectMenu(t, "ObjectCopyItem"); }),
+    TGrowthRoad(
+        "PasteObjects",
+        [](GrowthRoad& t) {
+            PictureObjectPage(t);
+            t.Menu("EditCopyItem");
+        },
+        [](GrowthRoad& t) { t.Menu("EditPasteItem"); }),
+
+    // The selection made whole.
+    TGrowthRoad(
+        "SelectAll", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
+        [](GrowthRoad& t) { t.SelectAll(); }),
+
     // Merging.
     TGrowthRoad(
         "MergeDown", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
@@ -204,6 +275,15 @@ const TGrowthRoad kRows[] = {
     TGrowthRoad(
         "FillAnEmptyLayer", [](GrowthRoad& t) { SelectedPageOf(t, CMangaLayer::kKind32, TPaint::kEmpty); },
         [](GrowthRoad& t) { t.Menu("EditFillItem"); }),
+
+    // The draft layers deleted: the whole page is kept by the step.
+    TGrowthRoad(
+        "DeleteTheDraftLayers",
+        [](GrowthRoad& t) {
+            PageOf(t, CMangaLayer::kKind32, TPaint::kNoise);
+            t.Document()->GetActiveLayer()->prop.draft = true;
+        },
+        [](GrowthRoad& t) { t.Menu("EditDraftDeleteItem"); }),
 
     // Undo and redo that bring pixels back.
     TGrowthRoad(

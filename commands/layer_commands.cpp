@@ -378,10 +378,22 @@ uint32_t CommitLayerPropertiesCommand(CMangaEngine* doc, CMangaUndo* undo, int32
                                       uint8_t halftoneType, int32_t halftoneLine, bool halftoneValid) {
     CMangaLayer* layer = doc ? doc->GetLayerAt(index) : nullptr;
     if (!layer) return 0;
+    const bool newScreen = halftoneValid && layer->kind == CMangaLayer::kKind8 &&
+                           (halftoneType != before.halftoneType || halftoneLine != before.halftoneLine);
+    // A screen made anew lays its dots over every tile of the layer, with their levels; refused,
+    // the layer keeps the properties it had before the dialog.
+    if (newScreen && halftoneType != 0) {
+        const int64_t tiles = layer->tiles8.CountTiles();
+        CGrowthCourse course;
+        course.Take(TileGridBytes(1, layer->tiles8.width, layer->tiles8.height, tiles, true));
+        if (!AllowDocumentGrowth(*doc, course)) {
+            layer->prop = before;
+            return 0;
+        }
+    }
     CWaitCursorScope wait;
     if (undo) undo->PushLayerProp(index, before, caption);
-    if (halftoneValid && layer->kind == CMangaLayer::kKind8 &&
-        (halftoneType != before.halftoneType || halftoneLine != before.halftoneLine)) {
+    if (newScreen) {
         layer->SetHalftone(halftoneType, halftoneLine, true);
         layer->UpdateHalftoneTiles();
     }

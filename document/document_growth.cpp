@@ -144,6 +144,19 @@ int64_t ActiveCopyBytesWithTiles(const CMangaLayer& layer, int64_t tiles) {
     return ActiveLayerCopyBytes(layer.kind, grid.width, grid.height, tiles);
 }
 
+int64_t SelectionBytesWithTiles(const CMangaEngine& doc, int64_t tiles) {
+    const CMangaSelect* select = doc.GetActiveSelect();
+    if (!select) return 0;
+    const int64_t w = select->mask.width, h = select->mask.height;
+    tiles = std::min(tiles, TileGridSlots(w, h));
+    return TileGridBytes(8, w, h, tiles, true) + TileGridBytes(8, w, h, tiles, false);
+}
+
+int64_t SelectionBytes(const CMangaEngine& doc) {
+    const CMangaSelect* select = doc.GetActiveSelect();
+    return select ? SelectionBytesWithTiles(doc, select->mask.CountTiles()) : 0;
+}
+
 int64_t ActiveCopyBytes(const CMangaEngine& doc) {
     const CMangaLayer* active = doc.GetActiveLayer();
     if (!active || !active->IsRaster()) return 0;

@@ -35,6 +35,10 @@ int64_t LayerTileSlots(const CMangaLayer& layer);
 int64_t ActiveCopyBytesAs(const CMangaLayer& layer, uint8_t kind, bool everyTile);
 // The same, the layer of its own kind holding `tiles` tiles.
 int64_t ActiveCopyBytesWithTiles(const CMangaLayer& layer, int64_t tiles);
+// The active selection's mask with its levels and the document's copy of it, as they are and as they
+// come to hold `tiles` tiles of the mask.
+int64_t SelectionBytes(const CMangaEngine& doc);
+int64_t SelectionBytesWithTiles(const CMangaEngine& doc, int64_t tiles);
 // The copy as the document holds it now.
 int64_t ActiveCopyBytes(const CMangaEngine& doc);
 // What the document will hold on a canvas of w x h: every raster layer in a grid of the canvas's size
