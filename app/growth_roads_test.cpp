@@ -43,17 +43,24 @@ void PutPicture(GrowthRoad& t, int32_t w, int32_t h) {
     t.Clipboard().formats[platform::kClipboardDib] = std::move(block);
 }
 
-// A page of a few painted layers, the last of them active and selected whole.
-void SelectedPageOf(GrowthRoad& t, uint8_t kind, TPaint paint, int layers = 3) {
-    PageOf(t, kind, paint, layers);
-    t.SelectAll();
+// A page of a few painted layers selected whole.
+TGrowthRoad::TStep Selected(uint8_t kind, TPaint paint, int layers = 3) {
+    return [=](GrowthRoad& t) {
+        PageOf(t, kind, paint, layers);
+        t.SelectAll();
+    };
+}
+
+// A vector layer, active, above a page of flat 32-bit layers.
+void VectorLayerPage(GrowthRoad& t, int flatLayers = 1) {
+    PageOf(t, CMangaLayer::kKind32, TPaint::kFlat, flatLayers);
+    t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
 }
 
 // A vector layer above a flat page holding a photograph of the page's size as a picture object,
 // current and selected, the clipboard empty again.
 void PictureObjectPage(GrowthRoad& t) {
-    PageOf(t, CMangaLayer::kKind32, TPaint::kFlat, 1);
-    t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
+    VectorLayerPage(t);
     PutPicture(t, kWidth, kHeight);
     PushScriptedMessageBoxAnswer(3);
     t.Menu("EditPasteItem");
@@ -88,46 +95,48 @@ void TypeWidthAndOk(TEdit* width, TBitBtn* ok, int pixels) {
     });
 }
 
+// Steps of the rows: a page of a few painted layers; the page most rows work on, three 32-bit layers
+// that do not pack; an item of the main menu or of the layer window's menus; an item that asks for
+// the rasterize options, answered with OK.
+TGrowthRoad::TStep Layers(uint8_t kind, TPaint paint, int layers = 3) {
+    return [=](GrowthRoad& t) { PageOf(t, kind, paint, layers); };
+}
+void NoisePage(GrowthRoad& t) {
+    PageOf(t, CMangaLayer::kKind32, TPaint::kNoise);
+}
+TGrowthRoad::TStep Main(const char* item) {
+    return [item](GrowthRoad& t) { t.Menu(item); };
+}
+TGrowthRoad::TStep InLayerWindow(const char* item) {
+    return [item](GrowthRoad& t) { t.LayerMenu(item); };
+}
+TGrowthRoad::TStep Rasterizing(const char* item) {
+    return [item](GrowthRoad& t) {
+        test::RunSoon([] { RasterizeOptionForm().BitBtnOk->Click(); });
+        t.Menu(item);
+    };
+}
+
 const TGrowthRoad kRows[] = {
     // Layers made or copied.
-    TGrowthRoad(
-        "DuplicateLayer", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.LayerMenu("LayerCopyItem"); }),
+    TGrowthRoad("DuplicateLayer", NoisePage, InLayerWindow("LayerCopyItem")),
     // A vector layer holding a picture of the page's size drawn into a new 32-bit layer.
-    TGrowthRoad(
-        "RasterizeAVectorLayer",
-        [](GrowthRoad& t) {
-            PageOf(t, CMangaLayer::kKind32, TPaint::kFlat, 1);
-            t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
-            PutPicture(t, kWidth, kHeight);
-            PushScriptedMessageBoxAnswer(3);
-            t.Menu("EditPasteItem");
-            ClearScriptedMessageBoxAnswers();
-        },
-        [](GrowthRoad& t) { t.LayerMenu("LayerRasterItem"); }),
+    TGrowthRoad("RasterizeAVectorLayer", PictureObjectPage, InLayerWindow("LayerRasterItem")),
     // A layer that does not pack is packed into the history as it is deleted.
-    TGrowthRoad(
-        "DeleteALayer", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.LayerMenu("LayerDeleteItem"); }),
+    TGrowthRoad("DeleteALayer", NoisePage, InLayerWindow("LayerDeleteItem")),
 
     // Conversions: a page of filled 8-bit layers, one of them made 32-bit, takes four times as much
     // for that layer.
-    TGrowthRoad(
-        "ConvertTo32Bits", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind8, TPaint::kFlat, 4); },
-        [](GrowthRoad& t) { t.LayerMenu("Convert32bppItem"); })
+    TGrowthRoad("ConvertTo32Bits", Layers(CMangaLayer::kKind8, TPaint::kFlat, 4),
+                InLayerWindow("Convert32bppItem"))
         .Answering({1}),
-    TGrowthRoad(
-        "ConvertTo8Bits", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind1, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.LayerMenu("Convert8bppItem"); })
+    TGrowthRoad("ConvertTo8Bits", Layers(CMangaLayer::kKind1, TPaint::kNoise),
+                InLayerWindow("Convert8bppItem"))
         .Answering({1}),
-    TGrowthRoad(
-        "ConvertTo1Bit", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.LayerMenu("Convert1bppItem"); })
-        .Answering({1}),
+    TGrowthRoad("ConvertTo1Bit", NoisePage, InLayerWindow("Convert1bppItem")).Answering({1}),
     // Made opaque, an empty layer takes every tile.
-    TGrowthRoad(
-        "MakeAnEmptyLayerOpaque", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kEmpty); },
-        [](GrowthRoad& t) { t.LayerMenu("ConvertAlphaItem"); })
+    TGrowthRoad("MakeAnEmptyLayerOpaque", Layers(CMangaLayer::kKind32, TPaint::kEmpty),
+                InLayerWindow("ConvertAlphaItem"))
         .Answering({1}),
 
     // Paste.
@@ -137,7 +146,7 @@ const TGrowthRoad kRows[] = {
             PageOf(t, CMangaLayer::kKind8, TPaint::kFlat);
             PutPicture(t, kWidth, kHeight);
         },
-        [](GrowthRoad& t) { t.Menu("EditPasteItem"); })
+        Main("EditPasteItem"))
         .Answering({3}),
     // A picture pasted into a vector layer becomes a picture object of its own. It is larger than
     // the page, so that the room the last 32-bit layer's copy left (the vector layer became active)
@@ -145,47 +154,31 @@ const TGrowthRoad kRows[] = {
     TGrowthRoad(
         "PasteIntoAVectorLayer",
         [](GrowthRoad& t) {
-            PageOf(t, CMangaLayer::kKind32, TPaint::kFlat, 2);
-            t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
+            VectorLayerPage(t, 2);
             PutPicture(t, 2 * kWidth, 2 * kHeight);
         },
-        [](GrowthRoad& t) { t.Menu("EditPasteItem"); })
+        Main("EditPasteItem"))
         .Answering({3}),
 
     // The clipboard.
     // Ctrl+A, Ctrl+C on a page of flat layers costs the bitmap it puts on the clipboard and the
     // clipboard's own copy of it, and a band of tiles it is drawn in: not a copy of the layer, nor
     // copies of the bitmap on its way.
-    TGrowthRoad(
-        "CopyASelectedLayer",
-        [](GrowthRoad& t) { SelectedPageOf(t, CMangaLayer::kKind32, TPaint::kFlat, 6); },
-        [](GrowthRoad& t) { t.Menu("EditCopyItem"); })
+    TGrowthRoad("CopyASelectedLayer", Selected(CMangaLayer::kKind32, TPaint::kFlat, 6), Main("EditCopyItem"))
         .HoldingAtMost([](GrowthRoad&) {
             return 2 * (kDibInfoHeaderSize + int64_t(kWidth) * kHeight * 4) + 2 * GrowthRoad::kMB;
         }),
-    TGrowthRoad(
-        "CopyTheCombinedPage", [](GrowthRoad& t) { SelectedPageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.Menu("EditCopyCombinedItem"); }),
-    TGrowthRoad(
-        "CutASelectedLayer", [](GrowthRoad& t) { SelectedPageOf(t, CMangaLayer::kKind8, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.Menu("EditCutItem"); }),
+    TGrowthRoad("CopyTheCombinedPage", Selected(CMangaLayer::kKind32, TPaint::kNoise),
+                Main("EditCopyCombinedItem")),
+    TGrowthRoad("CutASelectedLayer", Selected(CMangaLayer::kKind8, TPaint::kNoise), Main("EditCutItem")),
 
     // A copy of the page flattened on the clipboard.
-    TGrowthRoad(
-        "RasterizeToTheClipboard", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) {
-            test::RunSoon([] { RasterizeOptionForm().BitBtnOk->Click(); });
-            t.Menu("FileRasterCopyItem");
-        }),
+    TGrowthRoad("RasterizeToTheClipboard", NoisePage, Rasterizing("FileRasterCopyItem")),
 
     // Objects of a vector layer: a picture read from a file, a picture object duplicated, objects
     // copied and pasted.
     TGrowthRoad(
-        "AddAPictureObjectFromAFile",
-        [](GrowthRoad& t) {
-            PageOf(t, CMangaLayer::kKind32, TPaint::kFlat, 1);
-            t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
-        },
+        "AddAPictureObjectFromAFile", [](GrowthRoad& t) { VectorLayerPage(t); },
         [](GrowthRoad& t) {
             TScriptedFileAnswer answer;
             answer.ok = true;
@@ -201,113 +194,88 @@ const TGrowthRoad kRows[] = {
             PictureObjectPage(t);
             t.Menu("EditCopyItem");
         },
-        [](GrowthRoad& t) { t.Menu("EditPasteItem"); }),
+        Main("EditPasteItem")),
 
     // The selection made whole.
-    TGrowthRoad(
-        "SelectAll", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.SelectAll(); }),
+    TGrowthRoad("SelectAll", NoisePage, [](GrowthRoad& t) { t.SelectAll(); }),
 
     // Merging.
-    TGrowthRoad(
-        "MergeDown", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.LayerMenu("EditCombineItem"); }),
-    TGrowthRoad(
-        "CombineAllLayers", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) {
-            test::RunSoon([] { RasterizeOptionForm().BitBtnOk->Click(); });
-            t.Menu("EditLayerCombineItem");
-        }),
+    TGrowthRoad("MergeDown", NoisePage, InLayerWindow("EditCombineItem")),
+    TGrowthRoad("CombineAllLayers", NoisePage, Rasterizing("EditLayerCombineItem")),
 
     // The canvas: a page that does not pack, with a history, made a little larger by resampling,
     // given more canvas, turned and flipped.
-    TGrowthRoad(
-        "ResampleAPageThatDoesNotPack",
-        [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) {
-            TypeWidthAndOk(ResampleForm().EditWidth, ResampleForm().BitBtnOk, kWidth + kWidth / 100);
-            t.Menu("EditResampleItem");
-        })
+    TGrowthRoad("ResampleAPageThatDoesNotPack", NoisePage,
+                [](GrowthRoad& t) {
+                    TypeWidthAndOk(ResampleForm().EditWidth, ResampleForm().BitBtnOk, kWidth + kWidth / 100);
+                    t.Menu("EditResampleItem");
+                })
         .Answering({1}),
-    TGrowthRoad(
-        "EnlargeTheCanvas", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) {
-            TypeWidthAndOk(Resize2Form().EditWidth, Resize2Form().BitBtnOk, kWidth + 300);
-            t.Menu("EditResizeItem");
-        })
+    TGrowthRoad("EnlargeTheCanvas", NoisePage,
+                [](GrowthRoad& t) {
+                    TypeWidthAndOk(Resize2Form().EditWidth, Resize2Form().BitBtnOk, kWidth + 300);
+                    t.Menu("EditResizeItem");
+                })
         .Answering({1}),
-    TGrowthRoad(
-        "TurnTheCanvas", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.Menu("EditRotateRightItem"); }),
-    TGrowthRoad(
-        "FlipTheCanvas", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.Menu("EditRotateMirrorItem"); }),
-    TGrowthRoad(
-        "TrimToTheSelection", [](GrowthRoad& t) { SelectedPageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.Menu("EditSelectCutItem"); }),
+    TGrowthRoad("TurnTheCanvas", NoisePage, Main("EditRotateRightItem")),
+    TGrowthRoad("FlipTheCanvas", NoisePage, Main("EditRotateMirrorItem")),
+    TGrowthRoad("TrimToTheSelection", Selected(CMangaLayer::kKind32, TPaint::kNoise),
+                Main("EditSelectCutItem")),
 
     // One layer's geometry.
-    TGrowthRoad(
-        "TurnALayer", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.LayerMenu("EditRotateRightItem"); }),
-    TGrowthRoad(
-        "TurnALayerByAnAngle", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) {
-            test::RunSoon([] {
-                RotForm().EditDeg->SetText("30");
-                test::KeyUp(RotForm().EditDeg, '0');
-                RotForm().BitBtn1->Click();
-            });
-            t.LayerMenu("EditRotateRadItem");
-        }),
-    TGrowthRoad(
-        "MirrorALayer", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) { t.LayerMenu("EditRotateMirrorItem"); }),
-    TGrowthRoad(
-        "EnlargeALayer", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
-        [](GrowthRoad& t) {
-            TypeWidthAndOk(ResampleForm().EditWidth, ResampleForm().BitBtnOk, kWidth + kWidth / 4);
-            t.LayerMenu("EditZoomItem");
-        })
+    TGrowthRoad("TurnALayer", NoisePage, InLayerWindow("EditRotateRightItem")),
+    TGrowthRoad("TurnALayerByAnAngle", NoisePage,
+                [](GrowthRoad& t) {
+                    test::RunSoon([] {
+                        RotForm().EditDeg->SetText("30");
+                        test::KeyUp(RotForm().EditDeg, '0');
+                        RotForm().BitBtn1->Click();
+                    });
+                    t.LayerMenu("EditRotateRadItem");
+                }),
+    TGrowthRoad("MirrorALayer", NoisePage, InLayerWindow("EditRotateMirrorItem")),
+    TGrowthRoad("EnlargeALayer", NoisePage,
+                [](GrowthRoad& t) {
+                    TypeWidthAndOk(ResampleForm().EditWidth, ResampleForm().BitBtnOk, kWidth + kWidth / 4);
+                    t.LayerMenu("EditZoomItem");
+                })
         .Answering({1}),
 
     // Painting a whole empty layer at once.
-    TGrowthRoad(
-        "FillAnEmptyLayer", [](GrowthRoad& t) { SelectedPageOf(t, CMangaLayer::kKind32, TPaint::kEmpty); },
-        [](GrowthRoad& t) { t.Menu("EditFillItem"); }),
+    TGrowthRoad("FillAnEmptyLayer", Selected(CMangaLayer::kKind32, TPaint::kEmpty), Main("EditFillItem")),
 
     // The draft layers deleted: the whole page is kept by the step.
     TGrowthRoad(
         "DeleteTheDraftLayers",
         [](GrowthRoad& t) {
-            PageOf(t, CMangaLayer::kKind32, TPaint::kNoise);
+            NoisePage(t);
             t.Document()->GetActiveLayer()->prop.draft = true;
         },
-        [](GrowthRoad& t) { t.Menu("EditDraftDeleteItem"); }),
+        Main("EditDraftDeleteItem")),
 
     // Undo and redo that bring pixels back.
     TGrowthRoad(
         "UndoADeletedLayer",
         [](GrowthRoad& t) {
-            PageOf(t, CMangaLayer::kKind32, TPaint::kNoise);
+            NoisePage(t);
             t.LayerMenu("LayerDeleteItem");
         },
-        [](GrowthRoad& t) { t.Menu("EditUndoItem"); }),
+        Main("EditUndoItem")),
     TGrowthRoad(
         "UndoASmallerCanvas",
         [](GrowthRoad& t) {
-            PageOf(t, CMangaLayer::kKind32, TPaint::kNoise);
+            NoisePage(t);
             TypeWidthAndOk(Resize2Form().EditWidth, Resize2Form().BitBtnOk, kWidth / 2);
             t.Menu("EditResizeItem");
         },
-        [](GrowthRoad& t) { t.Menu("EditUndoItem"); }),
+        Main("EditUndoItem")),
     TGrowthRoad(
         "RedoAnAddedLayer",
         [](GrowthRoad& t) {
-            PageOf(t, CMangaLayer::kKind32, TPaint::kNoise);
+            NoisePage(t);
             t.Menu("EditUndoItem");
         },
-        [](GrowthRoad& t) { t.Menu("EditRedoItem"); }),
+        Main("EditRedoItem")),
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, GrowthRoad, testing::ValuesIn(kRows), GrowthRoadName);

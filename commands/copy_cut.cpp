@@ -37,41 +37,38 @@ void RecordSource(CMangaEngine* doc) {
     if (doc->system) doc->system->copySource = doc;
 }
 
+// A bitmap of the grid's pixels inside the rectangle b (canvas), the grid's corner at canvas
+// (x, y), faded by the mask (fadeMode lowers each value by 255 - mask), made band by band.
+template <class Info, class Grid, class Copy, class Fade>
+std::vector<uint8_t> MaskedBands(Grid& grid, int32_t x, int32_t y, CImageTile8* mask, const NRECT& b,
+                                 int8_t fadeMode,
+                                 std::vector<uint8_t> (*inBands)(int32_t, int32_t,
+                                                                 const std::function<void(Grid*, int32_t)>&),
+                                 Copy copy, Fade fade) {
+    return inBands(b.width, b.height, [&](Grid* t, int32_t top) {
+        Info info;
+        info.mode = 0;
+        copy(t, info, x - b.x, y - b.y - top, &grid, 0, 0, int32_t(grid.width), int32_t(grid.height));
+        info.mode = fadeMode;
+        fade(info, t, -b.x, -b.y - top, mask);
+    });
+}
+
 // The layer's pixels inside the selection's pixel bounds b (canvas), faded by the mask, put on the
 // clipboard in the layer's depth, band by band; false when the clipboard refused them.
 bool CopySelectedPixels(CMangaLayer* layer, CImageTile8* mask, const NRECT& b) {
-    const int32_t rx = b.x - layer->prop.ofsx, ry = b.y - layer->prop.ofsy;
+    const int32_t x = layer->prop.ofsx, y = layer->prop.ofsy;
     switch (layer->kind) {
         case CMangaLayer::kKind32:
-            return PutDibOnClipboard(MakeDib32InBands(b.width, b.height, [&](CImageTile32* t, int32_t top) {
-                TBltInfo32 copy;
-                copy.mode = 0;
-                BltTileRect32ToTile32(t, copy, -rx, -ry - top, &layer->tiles32, 0, 0, layer->tiles32.width,
-                                      layer->tiles32.height);
-                TBltInfo32 keep;
-                keep.mode = 22;
-                BltTile8ToTile32(keep, t, -b.x, -b.y - top, mask);
-            }));
+            return PutDibOnClipboard(MaskedBands<TBltInfo32>(layer->tiles32, x, y, mask, b, 22,
+                                                             MakeDib32InBands, BltTileRect32ToTile32,
+                                                             BltTile8ToTile32));
         case CMangaLayer::kKind8:
-            return PutDibOnClipboard(MakeDib8InBands(b.width, b.height, [&](CImageTile8* t, int32_t top) {
-                TBltInfo8 copy;
-                copy.mode = 0;
-                BltTileRect8ToTile8(t, copy, -rx, -ry - top, &layer->tiles8, 0, 0, layer->tiles8.width,
-                                    layer->tiles8.height);
-                TBltInfo8 keep;
-                keep.mode = 11;
-                BltTile8ToTile8Tracked(keep, t, -b.x, -b.y - top, mask);
-            }));
+            return PutDibOnClipboard(MaskedBands<TBltInfo8>(layer->tiles8, x, y, mask, b, 11, MakeDib8InBands,
+                                                            BltTileRect8ToTile8, BltTile8ToTile8Tracked));
         case CMangaLayer::kKind1:
-            return PutDibOnClipboard(MakeDib1InBands(b.width, b.height, [&](CImageTile1* t, int32_t top) {
-                TBltInfo8 copy;
-                copy.mode = 0;
-                BltTileRect1ToTile1(t, copy, -rx, -ry - top, &layer->tiles1, 0, 0, layer->tiles1.width,
-                                    layer->tiles1.height);
-                TBltInfo8 keep;
-                keep.mode = 11;
-                BltTile8ToTile1(keep, t, -b.x, -b.y - top, mask);
-            }));
+            return PutDibOnClipboard(MaskedBands<TBltInfo8>(layer->tiles1, x, y, mask, b, 11, MakeDib1InBands,
+                                                            BltTileRect1ToTile1, BltTile8ToTile1));
         default:
             return true;
     }
@@ -176,17 +173,15 @@ void CMangaEvent::CmdCopyCombined(platform::HWND) {
             composite.Resize(doc->width, doc->height);
             TCompositeOptions options;
             options.background = 0;
-            ok = PutDibOnClipboard(MakeDib32InBands(b.width, b.height, [&](CImageTile32* t, int32_t top) {
-                doc->FlattenToTiles32(&composite, options, b.y + top, int32_t(t->height), nullptr);
-                TBltInfo32 copy;
-                copy.mode = 0;
-                BltTileRect32ToTile32(t, copy, -b.x, -b.y - top, &composite, 0, 0, composite.width,
-                                      composite.height);
-                composite.DeleteTiles();
-                TBltInfo32 keep;
-                keep.mode = 22;
-                BltTile8ToTile32(keep, t, -b.x, -b.y - top, &select->mask);
-            }));
+            // Each band of the page is flattened, copied and given up again.
+            auto flattened = [&](CImageTile32* t, const TBltInfo32& info, int32_t dx, int32_t dy,
+                                 CImageTile32* page, int32_t, int32_t, int32_t w, int32_t h) {
+                doc->FlattenToTiles32(page, options, -dy, int32_t(t->height), nullptr);
+                BltTileRect32ToTile32(t, info, dx, dy, page, 0, 0, w, h);
+                page->DeleteTiles();
+            };
+            ok = PutDibOnClipboard(MaskedBands<TBltInfo32>(composite, 0, 0, &select->mask, b, 22,
+                                                           MakeDib32InBands, flattened, BltTile8ToTile32));
         }
     }
     RecordSource(doc);
