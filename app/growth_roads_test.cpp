@@ -196,8 +196,15 @@ const TGrowthRoad kRows[] = {
         },
         Main("EditPasteItem")),
 
-    // The selection made whole.
+    // The selection made whole: by the menu, by the magic wand on an empty page, by a rectangle
+    // dragged over the page.
     TGrowthRoad("SelectAll", NoisePage, [](GrowthRoad& t) { t.SelectAll(); }),
+    TGrowthRoad("SelectWithTheMagicWand", Layers(CMangaLayer::kKind32, TPaint::kEmpty),
+                [](GrowthRoad& t) { t.Active()->event.CmdSelectAuto(nullptr, 5, 5, 0, 0, nullptr); }),
+    TGrowthRoad("SelectARectangle", NoisePage,
+                [](GrowthRoad& t) {
+                    t.Active()->event.CmdSelectRect(nullptr, 0, 0, kWidth, kHeight, kWidth, kHeight, 0);
+                }),
 
     // Merging.
     TGrowthRoad("MergeDown", NoisePage, InLayerWindow("EditCombineItem")),

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "commands/command_context.h"
+#include "commands/selection_growth.h"
 #include "document/document_growth.h"
 #include "document/layer_memory.h"
 #include "document/manga_undo.h"
-#include "document/undo_snapshot_weight.h"
 #include "filters/gaussian_blur_tiles8.h"
 #include "image/mask_invert.h"
 #include "image/mask_morphology.h"
@@ -38,16 +38,10 @@ CMangaSelect* RecordSelection(CMangaEvent& controller, const char* caption,
     CMangaEngine* doc = DocumentOf(controller);
     CMangaSelect* select = doc ? doc->GetActiveSelect() : nullptr;
     if (!select) return nullptr;
-    CGrowthCourse course;
     const NRECT whole(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
-    if (controller.undo) course.Take(PackedRectBytes(select->mask, whole, controller.undo->packMode));
-    course.Take(SelectionBytesWithTiles(*doc, tiles(*select) + more) - SelectionBytes(*doc));
-    course.Hold(passing);
-    if (!AllowDocumentGrowth(*doc, course)) return nullptr;
+    if (!AllowSelectionStep(controller, *select, whole, tiles(*select) + more, passing)) return nullptr;
     if (controller.undo)
-        controller.undo->PushSelection(&select->mask,
-                                       NRECT(0, 0, int32_t(select->mask.width), int32_t(select->mask.height)),
-                                       doc->GetActiveSelectIndex(), select->shapeKind, caption);
+        controller.undo->PushSelection(&select->mask, whole, doc->GetActiveSelectIndex(), select->shapeKind, caption);
     return select;
 }
 
