@@ -104,6 +104,13 @@ TGrowthRoad::TStep Layers(uint8_t kind, TPaint paint, int layers = 3) {
 void NoisePage(GrowthRoad& t) {
     PageOf(t, CMangaLayer::kKind32, TPaint::kNoise);
 }
+// Three 8-bit layers that do not pack, the active one under a halftone screen.
+void Screened(GrowthRoad& t) {
+    PageOf(t, CMangaLayer::kKind8, TPaint::kNoise);
+    CMangaLayer* layer = t.Document()->GetActiveLayer();
+    layer->SetHalftone(1, layer->prop.halftoneLine, true);
+    layer->UpdateHalftoneTiles();
+}
 TGrowthRoad::TStep Main(const char* item) {
     return [item](GrowthRoad& t) { t.Menu(item); };
 }
@@ -134,7 +141,13 @@ const TGrowthRoad kRows[] = {
                 InLayerWindow("Convert8bppItem"))
         .Answering({1}),
     TGrowthRoad("ConvertTo1Bit", NoisePage, InLayerWindow("Convert1bppItem")).Answering({1}),
-    // Made opaque, an empty layer takes every tile.
+    // An 8-bit layer under a screen: made 1-bit through the screen, or the screen fixed in its pixels.
+    TGrowthRoad("ConvertAScreenTo1Bit", Screened, InLayerWindow("Convert1bppItem")).Answering({1}),
+    TGrowthRoad("FixTheHalftone", Screened, InLayerWindow("ConvertHalftoneItem")).Answering({1}),
+    // Made opaque or made lines, an empty layer takes every tile.
+    TGrowthRoad("MakeAnEmptyLayerLines", Layers(CMangaLayer::kKind32, TPaint::kEmpty),
+                InLayerWindow("ConvertBrightItem"))
+        .Answering({1}),
     TGrowthRoad("MakeAnEmptyLayerOpaque", Layers(CMangaLayer::kKind32, TPaint::kEmpty),
                 InLayerWindow("ConvertAlphaItem"))
         .Answering({1}),
