@@ -30,6 +30,9 @@ protected:
             unsetenv("XDG_CONFIG_HOME");
         }
         RestoreShortcutsFrom(saved_);
+        // The failed save's message is this test's: the next test of the process starts without it.
+        platform::ClearShownMessageBoxes();
+        platform::ClearScriptedMessageBoxAnswers();
     }
     testtools::ScratchFolder dir_;
     std::string oldXdg_;

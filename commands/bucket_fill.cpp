@@ -6,6 +6,8 @@
 #include "commands/contour_trace.h"
 #include "commands/polyline_simplify.h"
 #include "document/composite_flood_fill.h"
+#include "document/document_growth.h"
+#include "document/layer_memory.h"
 #include "document/manga_control.h"
 #include "image/flood_fill.h"
 #include "image/mask_edge_ramps.h"
@@ -75,6 +77,13 @@ bool FindRasterArea(CMangaEngine* doc, CMangaLayer* layer, const CMangaControl& 
 void FillRaster(CMangaEvent& controller, CMangaLayer* layer, const CMangaControl& options, int32_t x, int32_t y,
                 uint32_t colour, int32_t extend, const NRECT* clip, TProgressCallback progress) {
     CMangaEngine* doc = DocumentOf(controller);
+    // The area is found in a mask of the canvas (and, for a layer off the canvas, a copy of it placed
+    // there), which it may fill.
+    const int64_t slots = TileGridSlots(doc->width, doc->height);
+    int64_t finding = TileGridBytes(8, doc->width, doc->height, slots, false);
+    if (layer->prop.ofsx != 0 || layer->prop.ofsy != 0)
+        finding += TileGridBytes(BitsOfLayerKind(layer->kind), doc->width, doc->height, slots, false);
+    if (!AllowDocumentGrowth(*doc, 0, finding)) return;
     CImageTile8 mask;
     if (!mask.Resize(doc->width, doc->height)) return;
     bool ok = FindRasterArea(doc, layer, options, &mask, x, y, clip, progress);

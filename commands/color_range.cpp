@@ -1,6 +1,7 @@
 // The colour-range selection (picks gather into the document's range mask; Select (Range) makes
 // that mask the selection) and trimming the document to the selected pixels.
 #include "commands/command_context.h"
+#include "commands/selection_growth.h"
 #include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_undo.h"
@@ -34,9 +35,9 @@ void CMangaEvent::CmdSelectRange(platform::HWND) {
     CMangaEngine* doc = DocumentOf(*this);
     CMangaSelect* select = doc ? doc->GetActiveSelect() : nullptr;
     if (!select) return;
-    if (undo)
-        undo->PushSelection(&select->mask, NRECT(0, 0, int32_t(select->mask.width), int32_t(select->mask.height)),
-                            doc->GetActiveSelectIndex(), select->shapeKind, "Select (Range)");
+    const NRECT whole(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
+    if (!AllowSelectionStep(*this, *select, whole, doc->rangeMask.CountTiles())) return;
+    if (undo) undo->PushSelection(&select->mask, whole, doc->GetActiveSelectIndex(), select->shapeKind, "Select (Range)");
     select->shapeKind = CMangaSelect::kShapeOther;
     select->mask.Copy(doc->rangeMask);
     select->RebuildLevels();

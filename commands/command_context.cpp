@@ -1,5 +1,6 @@
 #include "commands/command_context.h"
 
+#include "commands/paint_growth.h"
 #include "document/apply_mask.h"
 #include "document/manga_undo.h"
 #include "support/message_catalogue.h"
@@ -28,6 +29,11 @@ void PaintMaskIntoActiveLayer(CMangaEvent& controller, CImageTile8* mask, uint32
     CMangaEngine* doc = DocumentOf(controller);
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
     if (!layer) return;
+    // The step keeps the layer under the mask's tiles, which the paint may fill.
+    const NRECT b = mask ? mask->GetTileBounds() : NRECT();
+    const NRECT painted =
+        b.IsEmpty() ? NRECT() : NRECT(b.x - layer->prop.ofsx, b.y - layer->prop.ofsy, b.width, b.height);
+    if (layer->IsRaster() && !AllowRectPaint(controller, *layer, painted, &painted)) return;
     NRECT r;
     switch (layer->kind) {
         case CMangaLayer::kKind32:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "commands/command_context.h"
+#include "commands/paint_growth.h"
 #include "commands/tiles1_morphology.h"
 #include "document/manga_undo.h"
 #include "filters/homogenize.h"
@@ -24,6 +25,10 @@ void ExtendOrShrink(CMangaEvent& controller, int32_t r, TProgressCallback progre
     const NRECT whole(0, 0, layer->GetWidth(), layer->GetHeight());
     const int32_t index = doc->GetActiveLayerIndex();
     r = std::max(r, 1);
+    // Grown, the drawing may come to fill the layer.
+    if (layer->kind <= CMangaLayer::kKind8 &&
+        !AllowRectPaint(controller, *layer, whole, extend ? &whole : nullptr))
+        return;
     if (layer->kind == CMangaLayer::kKind1) {
         if (controller.undo) controller.undo->PushTiles1(&layer->tiles1, whole, index, caption);
         if (extend)
@@ -71,6 +76,7 @@ void CMangaEvent::CmdLayerHomogenize(platform::HWND, uint8_t h, TProgressCallbac
             const NRECT b = select->mask.GetTileBounds();
             u = NRECT(b.x - layer->prop.ofsx, b.y - layer->prop.ofsy, b.width, b.height);
         }
+        if (!AllowRectPaint(*this, *layer, u, nullptr)) return;
         if (undo) undo->PushTiles8(&layer->tiles8, u, doc->GetActiveLayerIndex(), "Layer (Homogenize)");
         HomogenizeTiles8(target, &layer->tiles8, h);
     }

@@ -2,6 +2,7 @@
 // (from the combined image or the active layer), optionally grown and edge-softened, then put into
 // the active selection by the combine mode.
 #include "commands/command_context.h"
+#include "commands/selection_growth.h"
 #include "document/composite_flood_fill.h"
 #include "document/manga_control.h"
 #include "document/manga_undo.h"
@@ -81,6 +82,11 @@ void CMangaEvent::CmdSelectAuto(platform::HWND, int32_t x, int32_t y, uint8_t mo
     const NRECT b = t.GetTileBounds();
     const NRECT bc(b.x + ox, b.y + oy, b.width, b.height);
     const NRECT whole(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
+    // The region's tiles join the mask's, or take their place; cutting adds none.
+    const int64_t tiles = mode == 0 ? t.CountTiles()
+                          : mode == 1 ? select->mask.CountTiles() + t.CountTiles()
+                                      : select->mask.CountTiles();
+    if (!AllowSelectionStep(*this, *select, mode == 0 ? whole : bc, tiles)) return;
     if (undo)
         undo->PushSelection(&select->mask, mode == 0 ? whole : bc, doc->GetActiveSelectIndex(), select->shapeKind,
                             kCaptions[mode]);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "commands/command_context.h"
+#include "commands/paint_growth.h"
 #include "document/event_flags.h"
+#include "document/layer_memory.h"
 #include "document/manga_undo.h"
 #include "image/blt_info.h"
 #include "image/tile_blit.h"
@@ -114,6 +116,19 @@ uint32_t CMangaEvent::CmdMoveSelected(platform::HWND) {
     const bool moveMode = view->transformCut;
     if (dx != 0 || dy != 0) {
         const NRECT u = view->GetMoveAffectedRect();
+        // The step keeps the layer's pixels under the rectangle unpacked (and a moving selection's
+        // whole mask, moved through a copy of it), and the moved pixels may land on tiles the layer
+        // lacks. Refused, the layer keeps its pixels where they were.
+        int64_t kept = 0;
+        if (undo) {
+            const int64_t across = ((int64_t(u.width) + 127) >> 7) + 1,
+                          down = ((int64_t(u.height) + 127) >> 7) + 1;
+            kept = TileGridBytes(BitsOfLayerKind(layer->kind), u.width, u.height, across * down, false);
+            if (moveMode && select)
+                kept += 2 * TileGridBytes(8, select->mask.width, select->mask.height,
+                                          select->mask.CountTiles(), false);
+        }
+        if (!AllowRectPaint(*this, *layer, NRECT(), &u, kept)) return 0;
         if (undo) {
             if (moveMode)
                 undo->PushMoveSelected(layer, index, select, u, "Move Selected");

@@ -1,6 +1,8 @@
 // Moving the selection's mask by whole pixels; the layers stay as they are. What moves past the
 // canvas edge is dropped; undo brings it back.
 #include "commands/command_context.h"
+#include "commands/selection_growth.h"
+#include "document/layer_memory.h"
 #include "document/manga_undo.h"
 #include "image/tile_blit.h"
 #include "widgets/wait_cursor.h"
@@ -14,6 +16,14 @@ void CMangaEvent::CmdSelectMove(platform::HWND window, int32_t dx, int32_t dy) {
     if (!select) return;
     CWaitCursorScope wait;
     const int32_t W = int32_t(select->mask.width), H = int32_t(select->mask.height);
+    // The mask's tiles land on those the moved extent meets; a copy of the mask is held meanwhile.
+    NRECT moved = select->mask.GetTileBounds();
+    moved.x += dx;
+    moved.y += dy;
+    const int64_t held = select->mask.CountTiles();
+    if (!AllowSelectionStep(*this, *select, NRECT(0, 0, doc->width, doc->height), TilesMet(moved, W, H),
+                            TileGridBytes(8, W, H, held, false)))
+        return;
     if (undo)
         undo->PushSelection(&select->mask, NRECT(0, 0, doc->width, doc->height), doc->GetActiveSelectIndex(),
                             select->shapeKind, "Select (Move)");

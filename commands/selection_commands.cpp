@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "commands/command_context.h"
+#include "commands/selection_growth.h"
+#include "document/document_growth.h"
+#include "document/layer_memory.h"
 #include "document/manga_undo.h"
 #include "filters/gaussian_blur_tiles8.h"
 #include "image/mask_invert.h"
@@ -17,15 +20,28 @@ namespace {
 
 constexpr int32_t kTile = CImageTile8::kTileSize;
 
-// The active selection, recorded whole under the caption; null without one.
-CMangaSelect* RecordSelection(CMangaEvent& controller, const char* caption) {
+// Bounds of what a selection command makes of the mask: every tile of the canvas, the tiles it
+// has, or those and a layer's.
+int64_t EveryTile(const CMangaSelect& select) {
+    return select.mask.tileSlots;
+}
+int64_t SameTiles(const CMangaSelect& select) {
+    return select.mask.CountTiles();
+}
+
+// The active selection, recorded whole under the caption once the program is found to hold the step
+// and the mask as it may become (`tiles` tiles, with its levels and the document's copy of it), with
+// `passing` more for a while; null without one, or when refused (the user told).
+CMangaSelect* RecordSelection(CMangaEvent& controller, const char* caption,
+                              int64_t (*tiles)(const CMangaSelect&) = EveryTile, int64_t more = 0,
+                              int64_t passing = 0) {
     CMangaEngine* doc = DocumentOf(controller);
     CMangaSelect* select = doc ? doc->GetActiveSelect() : nullptr;
     if (!select) return nullptr;
+    const NRECT whole(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
+    if (!AllowSelectionStep(controller, *select, whole, tiles(*select) + more, passing)) return nullptr;
     if (controller.undo)
-        controller.undo->PushSelection(&select->mask,
-                                       NRECT(0, 0, int32_t(select->mask.width), int32_t(select->mask.height)),
-                                       doc->GetActiveSelectIndex(), select->shapeKind, caption);
+        controller.undo->PushSelection(&select->mask, whole, doc->GetActiveSelectIndex(), select->shapeKind, caption);
     return select;
 }
 
@@ -69,7 +85,7 @@ void SelectLayerTiles(const TGrid& grid, const TMangaLayerProp& prop, CImageTile
 
 void CMangaEvent::CmdSelectClear(platform::HWND) {
     if (IsDocumentBusy()) return;
-    CMangaSelect* select = RecordSelection(*this, "Select (Clear)");
+    CMangaSelect* select = RecordSelection(*this, "Select (Clear)", SameTiles);
     if (!select) return;
     select->Clear();
     NotifySelectionCleared(DocumentOf(*this), select);
@@ -109,7 +125,7 @@ void CMangaEvent::CmdSelectExtend(platform::HWND, int32_t r, TProgressCallback p
 void CMangaEvent::CmdSelectShrink(platform::HWND, int32_t r, TProgressCallback progress) {
     if (IsDocumentBusy()) return;
     CBusyScope busy;
-    CMangaSelect* select = RecordSelection(*this, "Select (Shrink)");
+    CMangaSelect* select = RecordSelection(*this, "Select (Shrink)", SameTiles);
     if (!select) return;
     NRECT area = select->mask.GetTileBounds();
     ErodeMask(&select->mask, r, progress);
@@ -122,7 +138,12 @@ void CMangaEvent::CmdSelectShrink(platform::HWND, int32_t r, TProgressCallback p
 void CMangaEvent::CmdSelectGauss(platform::HWND, int32_t s, TProgressCallback progress) {
     if (IsDocumentBusy()) return;
     CBusyScope busy;
-    CMangaSelect* select = RecordSelection(*this, "Select (Gauss)");
+    // The blur reads a copy of the mask.
+    const CMangaSelect* active = DocumentOf(*this) ? DocumentOf(*this)->GetActiveSelect() : nullptr;
+    const int64_t read =
+        active ? TileGridBytes(8, active->mask.width, active->mask.height, active->mask.CountTiles(), false)
+               : 0;
+    CMangaSelect* select = RecordSelection(*this, "Select (Gauss)", EveryTile, 0, read);
     if (!select) return;
     CImageTile8 copy;
     copy.Copy(select->mask);
@@ -158,7 +179,9 @@ void CMangaEvent::CmdSelectPixels(platform::HWND, int32_t layerIndex, bool add, 
     CMangaEngine* doc = DocumentOf(*this);
     CMangaLayer* layer = doc ? doc->GetLayerAt(layerIndex) : nullptr;
     if (!layer || layer->IsVector()) return;
-    CMangaSelect* select = RecordSelection(*this, "Select Pixels");
+    CMangaSelect* select = RecordSelection(
+        *this, "Select Pixels", add ? SameTiles : [](const CMangaSelect&) { return int64_t(0); },
+        LayerTiles(*layer));
     if (!select) return;
     NRECT area = select->mask.GetTileBounds();
     if (!add) select->mask.DeleteTiles();

@@ -5,6 +5,7 @@
 
 #include "commands/command_context.h"
 #include "commands/selection_geometry.h"
+#include "commands/selection_growth.h"
 #include "document/manga_control.h"
 #include "document/manga_undo.h"
 #include "image/poly_fill_tiles8.h"
@@ -37,14 +38,20 @@ uint8_t PaintValue(uint8_t mode) {
 }
 
 // The undo rectangle U (the whole mask when replacing) recorded with the state before; when
-// replacing, the mask is then emptied.
-void Record(CMangaEvent& controller, CMangaSelect* select, uint8_t mode, const NRECT& r, const char* caption) {
+// replacing, the mask is then emptied. False, nothing recorded, when the program cannot hold the step
+// and the shape's tiles (the user told).
+bool Record(CMangaEvent& controller, CMangaSelect* select, uint8_t mode, const NRECT& r, const char* caption) {
     CMangaEngine* doc = DocumentOf(controller);
     const NRECT whole(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
+    const int64_t shape = TilesMet(r, whole.width, whole.height), held = select->mask.CountTiles();
+    if (!AllowSelectionStep(controller, *select, mode == 0 ? whole : r,
+                            mode == 0 ? shape : mode == 1 ? held + shape : held))
+        return false;
     if (controller.undo)
         controller.undo->PushSelection(&select->mask, mode == 0 ? whole : r, doc->GetActiveSelectIndex(),
                                        select->shapeKind, caption);
     if (mode == 0) select->mask.DeleteTiles();
+    return true;
 }
 
 // A shape that left nothing selected selects nothing.
@@ -112,7 +119,7 @@ void CMangaEvent::CmdSelectRect(platform::HWND window, double x, double y, doubl
     }
     const NRECT o = select->mask.GetTileBounds();
     const NRECT r = angle == 0 ? NRECT(int32_t(x), int32_t(y), int32_t(w), int32_t(h)) : SquareAbout(cx, cy, d);
-    Record(*this, select, mode, r, kRectCaptions[mode <= 2 ? mode : 0]);
+    if (!Record(*this, select, mode, r, kRectCaptions[mode <= 2 ? mode : 0])) return;
     select->shapeKind = mode == 0 && plain ? CMangaSelect::kShapeRect : CMangaSelect::kShapeOther;
     const uint8_t v = PaintValue(mode);
     if (plain) {
@@ -161,7 +168,7 @@ void CMangaEvent::CmdSelectEllipse(platform::HWND window, double x, double y, do
     const NRECT o = select->mask.GetTileBounds();
     const NRECT r = angle == 0 ? NRECT(int32_t(x - 2), int32_t(y - 2), int32_t(w + 4), int32_t(h + 4))
                                : SquareAbout(cx, cy, d);
-    Record(*this, select, mode, r, kEllipseCaptions[mode <= 2 ? mode : 0]);
+    if (!Record(*this, select, mode, r, kEllipseCaptions[mode <= 2 ? mode : 0])) return;
     select->shapeKind = CMangaSelect::kShapeOther;
     CShape shape;
     if (angle == 0)
@@ -183,7 +190,7 @@ void CMangaEvent::CmdSelectPolygon(platform::HWND, Points& points, uint8_t mode)
         const CMangaControl& options = SelectOptions(*this);
         NRECT o = select->mask.GetTileBounds();
         const NRECT r = GetPolygonBounds(points);
-        Record(*this, select, mode, r, kPolygonCaptions[mode <= 2 ? mode : 0]);
+        if (!Record(*this, select, mode, r, kPolygonCaptions[mode <= 2 ? mode : 0])) return;
         select->shapeKind = CMangaSelect::kShapeOther;
         Points outline;
         if (options.SelectRound && points.size() >= 3) {

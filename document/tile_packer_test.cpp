@@ -7,6 +7,7 @@
 
 #include "image/tile_test_util.h"
 #include "platform/test_process_room.h"
+#include "platform/test_memory_limit.h"
 
 using namespace tavu;
 using tavu::testing_util::FillSparseRandom;
@@ -50,6 +51,12 @@ void RoundTrip(int32_t mode) {
     // A rectangle that misses the outer tile columns, which must stay as they are after unpack.
     CTilePacker<TGrid> p(mode);
     ASSERT_TRUE(p.Pack(grid, 130, 0, 400, 300));
+    // What a pack will hold is known before it is made, to the byte, and so are the tiles it keeps.
+    EXPECT_EQ(CTilePacker<TGrid>::PackedBytes(grid, 130, 0, 400, 300, mode), p.GetCapacity());
+    int64_t present = 0;
+    for (int32_t r = 0; r < grid.tilesDown; ++r)
+        for (int32_t c = 1; c <= 4; ++c) present += grid.GetTile(c, r) ? 1 : 0;
+    EXPECT_EQ(p.CountPackedTiles(), present);
     TGrid changed;
     changed.Copy(grid);
     FillSparseRandom(&changed, 99);
@@ -75,6 +82,27 @@ TEST(TilePacker, RoundTripsEveryDepthInEveryMode) {
         RoundTrip<CImageTile8>(mode);
         RoundTrip<CImageTile1>(mode);
     }
+}
+
+// A large grid of tiles that do not pack is packed into one block of its packed size, with nothing
+// of that size beside it on the way.
+TEST(TilePacker, PacksAGridThatDoesNotPackIntoOneBlockOfItsSize) {
+    CImageTile32 grid;
+    grid.Resize(2048, 1024);
+    uint32_t seed = 5;
+    for (int32_t r = 0; r < grid.tilesDown; ++r)
+        for (int32_t c = 0; c < grid.tilesAcross; ++c) {
+            CImage32* tile = grid.GetOrCreateTile(c, r);
+            for (int32_t i = 0; i < 128 * 128; ++i) tile->pixels[i] = seed = seed * 22695477u + 1u;
+        }
+    const int64_t packed = CTilePacker<CImageTile32>::PackedBytes(grid, 0, 0, 2048, 1024, kPackFastLz);
+    EXPECT_GT(packed, int64_t(grid.CountTiles()) * CImageTile32::kTileBytes / 2);
+    CTilePacker<CImageTile32> p(kPackFastLz);
+    const int64_t before = platform::test::AllocatedBytes();
+    platform::test::ResetPeakAllocated();
+    ASSERT_TRUE(p.Pack(grid, 0, 0, 2048, 1024));
+    EXPECT_EQ(p.GetCapacity(), packed);
+    EXPECT_LE(platform::test::PeakAllocatedBytes() - before, packed + (int64_t(1) << 20));
 }
 
 TEST(TilePacker, EntriesCoverTheRectangleWidenedToWholeTiles) {

@@ -16,6 +16,7 @@
 #include "platform/services_message_box.h"
 #include "platform/test_memory_limit.h"
 #include "platform/test_process_room.h"
+#include "support/memory_budget.h"
 
 using namespace tavu;
 using tavu::testing_util::DocumentState;
@@ -230,7 +231,9 @@ TEST(UndoRecordMakers, AnUndoThatCannotBuildItsRedoRecordChangesNothingAndSaysSo
     EXPECT_EQ(flags, 0);
     EXPECT_EQ(p.State(), before);
     ASSERT_FALSE(platform::ShownMessageBoxes().empty());
-    EXPECT_EQ(platform::ShownMessageBoxes().back().text, "Not enough memory");
+    // The undo is weighed with the redo record it would build, and refused before it builds it.
+    EXPECT_TRUE(IsNotEnoughMemoryText(platform::ShownMessageBoxes().back().text))
+        << platform::ShownMessageBoxes().back().text;
 }
 
 // A merge down that runs out of memory part way, at any point, is taken back with its command: the

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/memory_advice.h"
 #include "platform/memory_backstop.h"
 
 namespace tavu {
@@ -14,8 +15,12 @@ CBitStream::~CBitStream() {
 }
 
 void CBitStream::Clear() {
-    std::free(buffer_);
+    if (systemBlock_)
+        platform::FreeZeroedBlock(buffer_, size_t(capacity_));
+    else
+        std::free(buffer_);
     buffer_ = nullptr;
+    systemBlock_ = false;
     capacity_ = 0;
     bytePos_ = 0;
     bitPos_ = 0;
@@ -49,11 +54,29 @@ bool CBitStream::Reserve(int64_t n) {
     // The undo packer's streams and the documents being written grow to the size of whole layers
     // here, outside operator new: the backstop weighs what they add.
     if (!platform::RoomForLargeBlock(size_t(newCapacity - capacity_))) return false;
+    if (systemBlock_) {
+        auto* moved = static_cast<uint8_t*>(platform::AllocateZeroedBlock(size_t(newCapacity)));
+        if (!moved) return false;
+        std::memcpy(moved, buffer_, size_t(capacity_));
+        platform::FreeZeroedBlock(buffer_, size_t(capacity_));
+        buffer_ = moved;
+        capacity_ = newCapacity;
+        return true;
+    }
     uint8_t* grown = static_cast<uint8_t*>(std::realloc(buffer_, size_t(newCapacity)));
     if (!grown) return false;
     std::memset(grown + capacity_, 0, size_t(newCapacity - capacity_));
     buffer_ = grown;
     capacity_ = newCapacity;
+    return true;
+}
+
+bool CBitStream::ReserveSystemBlock(int64_t capacity) {
+    if (buffer_ || capacity <= 0) return false;
+    buffer_ = static_cast<uint8_t*>(platform::AllocateZeroedBlock(size_t(capacity)));
+    if (!buffer_) return false;
+    systemBlock_ = true;
+    capacity_ = capacity;
     return true;
 }
 

@@ -1,0 +1,309 @@
+// The editing commands that make a document hold more, each weighed before it changes anything
+// (app/growth_road_fixture.h runs the rows). Pages are small, so that each row runs in a second or
+// two; what a row's command holds grows with the page as it does on a large one.
+#include "app/growth_road_fixture.h"
+
+#include <vector>
+
+#include "commands/canvas_dialogs.h"
+#include "formats/images/png_file.h"
+#include "panels/layers/form_object.h"
+#include "platform/dib_header.h"
+#include "platform/forms_button.h"
+#include "platform/forms_edit.h"
+#include "platform/services_file_dialog.h"
+
+namespace tavu {
+namespace {
+
+using namespace platform;
+using TPaint = GrowthRoad::TPaint;
+
+constexpr int kWidth = 1000, kHeight = 1400;
+
+// A page of a few painted layers, the last of them active.
+void PageOf(GrowthRoad& t, uint8_t kind, TPaint paint, int layers = 3) {
+    t.Page(kWidth, kHeight);
+    for (int i = 0; i < layers; ++i) t.AddLayer(kind, paint);
+}
+
+// A 32-bit bitmap of w x h, as another program leaves a photograph on the clipboard.
+void PutPicture(GrowthRoad& t, int32_t w, int32_t h) {
+    DibInfoHeader header;
+    header.width = w;
+    header.height = h;
+    header.bitCount = 32;
+    header.sizeImage = uint32_t(int64_t(w) * h * 4);
+    std::vector<uint8_t> block(platform::kDibInfoHeaderSize + size_t(header.sizeImage));
+    platform::WriteDibInfoHeader(header, block.data());
+    // A photograph: every pixel its own, opaque.
+    uint32_t seed = 7;
+    for (size_t i = platform::kDibInfoHeaderSize; i < block.size(); ++i)
+        block[i] = (i & 3) == 3 ? 0xFF : uint8_t((seed = seed * 22695477u + 1u) >> 24);
+    t.Clipboard().formats[platform::kClipboardDib] = std::move(block);
+}
+
+// A page of a few painted layers selected whole.
+TGrowthRoad::TStep Selected(uint8_t kind, TPaint paint, int layers = 3) {
+    return [=](GrowthRoad& t) {
+        PageOf(t, kind, paint, layers);
+        t.SelectAll();
+    };
+}
+
+// A vector layer, active, above a page of flat 32-bit layers.
+void VectorLayerPage(GrowthRoad& t, int flatLayers = 1) {
+    PageOf(t, CMangaLayer::kKind32, TPaint::kFlat, flatLayers);
+    t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
+}
+
+// A vector layer above a flat page holding a photograph of the page's size as a picture object,
+// current and selected, the clipboard empty again.
+void PictureObjectPage(GrowthRoad& t) {
+    VectorLayerPage(t);
+    PutPicture(t, kWidth, kHeight);
+    PushScriptedMessageBoxAnswer(3);
+    t.Menu("EditPasteItem");
+    ClearScriptedMessageBoxAnswers();
+    t.Clipboard().formats.clear();
+}
+
+// An item of the object window's menu, the window shown as the user opens it (it offers its menu
+// only while it shows a vector layer).
+void ObjectMenu(GrowthRoad& t, const char* item) {
+    FormObject->Show();
+    test::Pump();
+    EXPECT_TRUE(t.FormMenu(FormObject, item)) << item;
+}
+
+// A photograph of w x h as a PNG file in the settings folder; its path.
+std::string PhotographFile(int32_t w, int32_t h) {
+    CImageTile32 picture;
+    picture.Resize(w, h);
+    GrowthRoad::PaintTiles(&picture, TPaint::kNoise, 11);
+    const std::string path = ShellFolder() + "photograph.png";
+    EXPECT_TRUE(SavePngTiles32(path, picture, nullptr));
+    return path;
+}
+
+// Answers a dialog of the canvas commands with a width typed into it, as the user types it.
+void TypeWidthAndOk(TEdit* width, TBitBtn* ok, int pixels) {
+    test::RunSoon([width, ok, pixels] {
+        width->SetText(std::to_string(pixels));
+        test::KeyUp(width, '0');
+        ok->Click();
+    });
+}
+
+// Steps of the rows: a page of a few painted layers; the page most rows work on, three 32-bit layers
+// that do not pack; an item of the main menu or of the layer window's menus; an item that asks for
+// the rasterize options, answered with OK.
+TGrowthRoad::TStep Layers(uint8_t kind, TPaint paint, int layers = 3) {
+    return [=](GrowthRoad& t) { PageOf(t, kind, paint, layers); };
+}
+void NoisePage(GrowthRoad& t) {
+    PageOf(t, CMangaLayer::kKind32, TPaint::kNoise);
+}
+// Three 8-bit layers that do not pack, the active one under a halftone screen.
+void Screened(GrowthRoad& t) {
+    PageOf(t, CMangaLayer::kKind8, TPaint::kNoise);
+    CMangaLayer* layer = t.Document()->GetActiveLayer();
+    layer->SetHalftone(1, layer->prop.halftoneLine, true);
+    layer->UpdateHalftoneTiles();
+}
+TGrowthRoad::TStep Main(const char* item) {
+    return [item](GrowthRoad& t) { t.Menu(item); };
+}
+TGrowthRoad::TStep InLayerWindow(const char* item) {
+    return [item](GrowthRoad& t) { t.LayerMenu(item); };
+}
+TGrowthRoad::TStep Rasterizing(const char* item) {
+    return [item](GrowthRoad& t) {
+        test::RunSoon([] { RasterizeOptionForm().BitBtnOk->Click(); });
+        t.Menu(item);
+    };
+}
+
+const TGrowthRoad kRows[] = {
+    // Layers made or copied.
+    TGrowthRoad("DuplicateLayer", NoisePage, InLayerWindow("LayerCopyItem")),
+    // A vector layer holding a picture of the page's size drawn into a new 32-bit layer.
+    TGrowthRoad("RasterizeAVectorLayer", PictureObjectPage, InLayerWindow("LayerRasterItem")),
+    // A layer that does not pack is packed into the history as it is deleted.
+    TGrowthRoad("DeleteALayer", NoisePage, InLayerWindow("LayerDeleteItem")),
+
+    // Conversions: a page of filled 8-bit layers, one of them made 32-bit, takes four times as much
+    // for that layer.
+    TGrowthRoad("ConvertTo32Bits", Layers(CMangaLayer::kKind8, TPaint::kFlat, 4),
+                InLayerWindow("Convert32bppItem"))
+        .Answering({1}),
+    TGrowthRoad("ConvertTo8Bits", Layers(CMangaLayer::kKind1, TPaint::kNoise),
+                InLayerWindow("Convert8bppItem"))
+        .Answering({1}),
+    TGrowthRoad("ConvertTo1Bit", NoisePage, InLayerWindow("Convert1bppItem")).Answering({1}),
+    // An 8-bit layer under a screen: made 1-bit through the screen, or the screen fixed in its pixels.
+    TGrowthRoad("ConvertAScreenTo1Bit", Screened, InLayerWindow("Convert1bppItem")).Answering({1}),
+    TGrowthRoad("FixTheHalftone", Screened, InLayerWindow("ConvertHalftoneItem")).Answering({1}),
+    // Made opaque or made lines, an empty layer takes every tile.
+    TGrowthRoad("MakeAnEmptyLayerLines", Layers(CMangaLayer::kKind32, TPaint::kEmpty),
+                InLayerWindow("ConvertBrightItem"))
+        .Answering({1}),
+    TGrowthRoad("MakeAnEmptyLayerOpaque", Layers(CMangaLayer::kKind32, TPaint::kEmpty),
+                InLayerWindow("ConvertAlphaItem"))
+        .Answering({1}),
+
+    // Paste.
+    TGrowthRoad(
+        "PasteAsANewLayer",
+        [](GrowthRoad& t) {
+            PageOf(t, CMangaLayer::kKind8, TPaint::kFlat);
+            PutPicture(t, kWidth, kHeight);
+        },
+        Main("EditPasteItem"))
+        .Answering({3}),
+    // A picture pasted into a vector layer becomes a picture object of its own. It is larger than
+    // the page, so that the room the last 32-bit layer's copy left (the vector layer became active)
+    // holds only part of it.
+    TGrowthRoad(
+        "PasteIntoAVectorLayer",
+        [](GrowthRoad& t) {
+            VectorLayerPage(t, 2);
+            PutPicture(t, 2 * kWidth, 2 * kHeight);
+        },
+        Main("EditPasteItem"))
+        .Answering({3}),
+
+    // The clipboard.
+    // Ctrl+A, Ctrl+C on a page of flat layers costs the bitmap it puts on the clipboard and the
+    // clipboard's own copy of it, and a band of tiles it is drawn in: not a copy of the layer, nor
+    // copies of the bitmap on its way.
+    TGrowthRoad("CopyASelectedLayer", Selected(CMangaLayer::kKind32, TPaint::kFlat, 6), Main("EditCopyItem"))
+        .HoldingAtMost([](GrowthRoad&) {
+            return 2 * (kDibInfoHeaderSize + int64_t(kWidth) * kHeight * 4) + 2 * GrowthRoad::kMB;
+        }),
+    TGrowthRoad("CopyTheCombinedPage", Selected(CMangaLayer::kKind32, TPaint::kNoise),
+                Main("EditCopyCombinedItem")),
+    TGrowthRoad("CutASelectedLayer", Selected(CMangaLayer::kKind8, TPaint::kNoise), Main("EditCutItem")),
+
+    // A copy of the page flattened on the clipboard.
+    TGrowthRoad("RasterizeToTheClipboard", NoisePage, Rasterizing("FileRasterCopyItem")),
+
+    // Objects of a vector layer: a picture read from a file, a picture object duplicated, objects
+    // copied and pasted.
+    TGrowthRoad(
+        "AddAPictureObjectFromAFile", [](GrowthRoad& t) { VectorLayerPage(t); },
+        [](GrowthRoad& t) {
+            TScriptedFileAnswer answer;
+            answer.ok = true;
+            answer.files = {PhotographFile(kWidth, kHeight)};
+            PushScriptedFileAnswer(answer);
+            ObjectMenu(t, "ObjectAddImageItem");
+        }),
+    TGrowthRoad("DuplicateAPictureObject", PictureObjectPage,
+                [](GrowthRoad& t) { ObjectMenu(t, "ObjectCopyItem"); }),
+    TGrowthRoad(
+        "PasteObjects",
+        [](GrowthRoad& t) {
+            PictureObjectPage(t);
+            t.Menu("EditCopyItem");
+        },
+        Main("EditPasteItem")),
+
+    // The selection made whole: by the menu, by the magic wand on an empty page, by a rectangle
+    // dragged over the page.
+    TGrowthRoad("SelectAll", NoisePage, [](GrowthRoad& t) { t.SelectAll(); }),
+    TGrowthRoad("SelectWithTheMagicWand", Layers(CMangaLayer::kKind32, TPaint::kEmpty),
+                [](GrowthRoad& t) { t.Active()->event.CmdSelectAuto(nullptr, 5, 5, 0, 0, nullptr); }),
+    TGrowthRoad("SelectARectangle", NoisePage,
+                [](GrowthRoad& t) {
+                    t.Active()->event.CmdSelectRect(nullptr, 0, 0, kWidth, kHeight, kWidth, kHeight, 0);
+                }),
+
+    // Merging.
+    TGrowthRoad("MergeDown", NoisePage, InLayerWindow("EditCombineItem")),
+    TGrowthRoad("CombineAllLayers", NoisePage, Rasterizing("EditLayerCombineItem")),
+
+    // The canvas: a page that does not pack, with a history, made a little larger by resampling,
+    // given more canvas, turned and flipped.
+    TGrowthRoad("ResampleAPageThatDoesNotPack", NoisePage,
+                [](GrowthRoad& t) {
+                    TypeWidthAndOk(ResampleForm().EditWidth, ResampleForm().BitBtnOk, kWidth + kWidth / 100);
+                    t.Menu("EditResampleItem");
+                })
+        .Answering({1}),
+    TGrowthRoad("EnlargeTheCanvas", NoisePage,
+                [](GrowthRoad& t) {
+                    TypeWidthAndOk(Resize2Form().EditWidth, Resize2Form().BitBtnOk, kWidth + 300);
+                    t.Menu("EditResizeItem");
+                })
+        .Answering({1}),
+    TGrowthRoad("TurnTheCanvas", NoisePage, Main("EditRotateRightItem")),
+    TGrowthRoad("FlipTheCanvas", NoisePage, Main("EditRotateMirrorItem")),
+    TGrowthRoad("TrimToTheSelection", Selected(CMangaLayer::kKind32, TPaint::kNoise),
+                Main("EditSelectCutItem")),
+
+    // One layer's geometry.
+    TGrowthRoad("TurnALayer", NoisePage, InLayerWindow("EditRotateRightItem")),
+    TGrowthRoad("TurnALayerByAnAngle", NoisePage,
+                [](GrowthRoad& t) {
+                    test::RunSoon([] {
+                        RotForm().EditDeg->SetText("30");
+                        test::KeyUp(RotForm().EditDeg, '0');
+                        RotForm().BitBtn1->Click();
+                    });
+                    t.LayerMenu("EditRotateRadItem");
+                }),
+    TGrowthRoad("MirrorALayer", NoisePage, InLayerWindow("EditRotateMirrorItem")),
+    TGrowthRoad("EnlargeALayer", NoisePage,
+                [](GrowthRoad& t) {
+                    TypeWidthAndOk(ResampleForm().EditWidth, ResampleForm().BitBtnOk, kWidth + kWidth / 4);
+                    t.LayerMenu("EditZoomItem");
+                })
+        .Answering({1}),
+
+    // Painting a whole empty layer at once.
+    TGrowthRoad("FillAnEmptyLayer", Selected(CMangaLayer::kKind32, TPaint::kEmpty), Main("EditFillItem")),
+
+    // The draft layers deleted: the whole page is kept by the step.
+    TGrowthRoad(
+        "DeleteTheDraftLayers",
+        [](GrowthRoad& t) {
+            NoisePage(t);
+            t.Document()->GetActiveLayer()->prop.draft = true;
+        },
+        Main("EditDraftDeleteItem")),
+
+    // Undo and redo that bring pixels back.
+    TGrowthRoad(
+        "UndoADeletedLayer",
+        [](GrowthRoad& t) {
+            NoisePage(t);
+            t.LayerMenu("LayerDeleteItem");
+        },
+        Main("EditUndoItem")),
+    TGrowthRoad(
+        "UndoASmallerCanvas",
+        [](GrowthRoad& t) {
+            NoisePage(t);
+            TypeWidthAndOk(Resize2Form().EditWidth, Resize2Form().BitBtnOk, kWidth / 2);
+            t.Menu("EditResizeItem");
+        },
+        Main("EditUndoItem")),
+    TGrowthRoad(
+        "RedoAnAddedLayer",
+        [](GrowthRoad& t) {
+            NoisePage(t);
+            t.Menu("EditUndoItem");
+        },
+        Main("EditRedoItem")),
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, GrowthRoad, testing::ValuesIn(kRows), GrowthRoadName);
+
+}  // namespace
+
+TEST_P(GrowthRoad, IsWeighedBeforeItGrows) {
+    RunRow(GetParam());
+}
+
+}  // namespace tavu
