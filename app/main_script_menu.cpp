@@ -181,8 +181,9 @@ void TMainForm::RunScript() {
     }
     if (result.noMemory) {
         // As any command that runs out of memory: what the run recorded is taken back, the windows
-        // it made go, and the user is told.
-        HandlerFailed(THandlerFailure::kNoMemory, nullptr);
+        // it made go, and the user is told, with what was refused when a function weighed it.
+        if (result.memoryRefusal.empty()) HandlerFailed(THandlerFailure::kNoMemory, nullptr);
+        else HandlerFailed(THandlerFailure::kError, result.memoryRefusal.c_str());
         return;
     }
     const std::string report = ScriptErrorReport(result, CurrentScriptPath);

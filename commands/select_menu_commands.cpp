@@ -6,6 +6,7 @@
 #include "commands/selection_dialogs.h"
 #include "document/manga_control.h"
 #include "filters/cloud_noise.h"
+#include "filters/pattern_effect.h"
 #include "image/progress_display.h"
 #include "image/time_ms.h"
 #include "platform/forms_combo_box.h"
@@ -143,6 +144,8 @@ void DrawPattern(CCommandHost& host, CMangaEvent& controller, int32_t kind) {
             kMessageAnswerOk)
             return;
     }
+    const bool paints = layer->kind == CMangaLayer::kKind32 || layer->kind == CMangaLayer::kKind8;
+    if (paints && !AllowLayerEffect(*doc, *layer, PatternFillEffect(*layer, mask, kind == 1))) return;
     bool outOfMemory = false;
     {
         CProgressScope progress(false);

@@ -2,6 +2,7 @@
 
 #include "document/manga_layer.h"
 #include "filter_dialogs/filter_form_texts.h"
+#include "filters/lut_tiles.h"
 #include "filters/posterize.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
@@ -58,6 +59,16 @@ void TFormFilterPoster::RunPreview(const TFilterTarget& target, CMangaView& view
 void TFormFilterPoster::RunApply(const TFilterTarget& target, CMangaLayer& layer) {
     if (layer.kind == CMangaLayer::kKind32) PosterTiles32(target, &layer.tiles32, Levels());
     else PosterTiles8(target, &layer.tiles8, Levels());
+}
+
+TLayerEffect TFormFilterPoster::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
+    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
+    if (layer.kind == CMangaLayer::kKind8) {
+        uint8_t table[256];
+        BuildPosterLut(table, Levels());
+        effect.filled = LutTiles8Made(target, table);
+    }
+    return effect;
 }
 
 }  // namespace tavu

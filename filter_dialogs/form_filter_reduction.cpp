@@ -51,6 +51,11 @@ void TFormFilterReduction::Execute() {
     child = FilterActiveChild();
     CMangaLayer* layer = child && child->document ? child->document->GetActiveLayer() : nullptr;
     if (!layer || layer->kind != CMangaLayer::kKind32 || IsDocumentBusy()) return;
+    // The undo step holds the whole layer.
+    TLayerEffect effect;
+    effect.recorded = NRECT(0, 0, layer->GetWidth(), layer->GetHeight());
+    effect.work = ReduceColorsWorkBytes(FilterGridOfLayer(*layer));
+    if (!AllowLayerEffect(*child->document, *layer, effect)) return;
     {
         CProgressScope progress(false);
         child->undo.PushLayer(layer, child->document->GetActiveLayerIndex(), UndoCaption());

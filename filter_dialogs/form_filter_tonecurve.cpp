@@ -5,6 +5,7 @@
 #include "document_window/mdi_child.h"
 #include "filter_dialogs/filter_form_texts.h"
 #include "filters/curve_tiles.h"
+#include "filters/lut_tiles.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_label.h"
@@ -114,6 +115,16 @@ void TFormFilterTonecurve::RunApply(const TFilterTarget& target, CMangaLayer& la
                      curve.curves[3].GetTable());
     else
         CurveTiles8(target, &layer.tiles8, curve.curves[0].GetTable());
+}
+
+TLayerEffect TFormFilterTonecurve::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
+    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
+    if (layer.kind == CMangaLayer::kKind8) {
+        uint8_t table[256];
+        BuildCurveLut(table, curve.curves[0].GetTable());
+        effect.filled = LutTiles8Made(target, table);
+    }
+    return effect;
 }
 
 }  // namespace tavu

@@ -329,12 +329,39 @@ void TLineEffectDialog::DrawPreviewInSelection(TLineEffectParam settings, const 
     }
 }
 
+int64_t TLineEffectDialog::PreviewWork(const TFilterTarget& target, const TFilterGrid& grid) {
+    // A stroke is culled by its ends only: one that crosses the window is drawn whole, so the
+    // strokes may reach every tile of the preview's grid, and of the coverage a selection takes.
+    const int64_t slots = FilterRectSlots(grid, NRECT(0, 0, int32_t(grid.width), int32_t(grid.height)));
+    const TFilterGrid coverage{8, grid.width, grid.height, 0};
+    return FilterTileBytes(grid, slots - grid.tiles) + (target.mask ? FilterGridBytes(coverage, slots) : 0);
+}
+
+TLayerEffect TLineEffectDialog::LineEffect(const CMangaEngine& doc, const CMangaLayer& layer) {
+    // The strokes become coverage of the canvas first (a 1-bit result also its dots), then the
+    // colour goes through it into the layer's tiles, inside the selection's tiles when there is one.
+    const TFilterGrid canvas{8, doc.width, doc.height, 0};
+    const NRECT whole(0, 0, doc.width, doc.height);
+    const CMangaSelect* select = doc.GetActiveSelect();
+    const NRECT bounds = select && select->mask.HasTiles() ? select->mask.GetTileBounds() : whole;
+    TLayerEffect effect;
+    effect.recorded = NRECT(bounds.x - layer.prop.ofsx, bounds.y - layer.prop.ofsy, bounds.width, bounds.height);
+    effect.filled = effect.recorded;
+    effect.work = FilterGridBytes(canvas, FilterRectSlots(canvas, whole));
+    if (layer.kind == CMangaLayer::kKind1 && HalftoneResult()) {
+        const TFilterGrid dots{1, doc.width, doc.height, 0};
+        effect.work += FilterGridBytes(dots, FilterRectSlots(dots, whole));
+    }
+    return effect;
+}
+
 void TLineEffectDialog::Apply() {
     TMDIChild* child = FilterActiveChild();
     if (!child || !child->document || IsDocumentBusy()) return;
     CMangaEngine& doc = *child->document;
     CMangaLayer* layer = doc.GetActiveLayer();
     if (!layer || !layer->IsRaster()) return;
+    if (!AllowLayerEffect(doc, *layer, LineEffect(doc, *layer))) return;
     CProgressScope progress(false);
     TLineEffectParam settings;
     ReadCommon(&settings);

@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "document/document_dpi.h"
+#include "document/document_growth.h"
+#include "document/effect_growth.h"
+#include "document/layer_memory.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
@@ -18,6 +21,7 @@
 #include "script/script_buffer.h"
 #include "script/script_function_texts.h"
 #include "script/script_functions.h"
+#include "script/script_growth.h"
 #include "script/script_host.h"
 #include "script/script_image_ops.h"
 #include "support/lua_sandbox.h"
@@ -132,15 +136,22 @@ int SvlShapeSetDeg(lua_State* L) {
     return 0;
 }
 
+// The kind of layer of a depth the functions take: 32, 8, 0 (vector), anything else 1 bit.
+uint8_t LayerKindOfDepth(int32_t depth) {
+    return depth == 32  ? CMangaLayer::kKind32
+           : depth == 8 ? CMangaLayer::kKind8
+           : depth == 0 ? CMangaLayer::kKindVector
+                        : CMangaLayer::kKind1;
+}
+
 int SvlNewStyle(lua_State* L) {
     CScriptArgs a(L, 4);
     const int32_t w = a.Int(0), h = a.Int(1), dpi = a.Int(2), depth = a.Int(3);
     CScriptHost* host = GetScriptHost();
     if (!a.Ok() || !host || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return 0;
-    const int32_t kind = depth == 32 ? CMangaLayer::kKind32
-                         : depth == 8 ? CMangaLayer::kKind8
-                         : depth == 0 ? CMangaLayer::kKindVector
-                                      : CMangaLayer::kKind1;
+    const uint8_t kind = LayerKindOfDepth(depth);
+    // A new layer is made to be painted: there must be room for it painted whole.
+    RequireScriptRoom(CanvasBytes(w, h) + FullLayerBytes(kind, w, h), 0, w, h);
     // No resolution but one that File > New accepts.
     host->NewWindow(w, h, dpi > 0 ? std::min(dpi, kMaxDocumentDpi) : 600, kind);
     return 0;
@@ -153,6 +164,10 @@ void NewDocumentFromImage(TTiles* image, int32_t kind, TTiles CMangaLayer::*grid
     if (!image || !host) return;
     const int32_t w = int32_t(image->width), h = int32_t(image->height);
     if (w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return;
+    const int64_t tiles = image->CountTiles();
+    RequireScriptRoom(CanvasBytes(w, h) + RasterLayerBytes(uint8_t(kind), w, h, tiles) +
+                          ActiveLayerCopyBytes(uint8_t(kind), w, h, tiles),
+                      0, w, h);
     TMDIChild* child = host->NewWindow(w, h, 600, kind);
     if (!child || !child->document || child->document->GetLayerCount() < 1) return;
     CMangaLayer* layer = child->document->GetLayerAt(0);
@@ -250,6 +265,8 @@ int SvlLayerAdd(lua_State* L) {
     const int32_t depth = a.Int(0);
     CMangaEngine* document = ActiveDocument();
     if (!a.Ok() || !document) return 0;
+    if (depth == 32 || depth == 8 || depth == 1 || depth == 0)
+        RequireScriptRoom(FullLayerBytes(LayerKindOfDepth(depth), document->width, document->height), 0);
     int32_t index = -1;
     CMangaLayer* layer = nullptr;
     switch (depth) {
@@ -378,6 +395,9 @@ int SvlUndoLayer(lua_State*) {
     if (!child || !child->document) return 0;
     CMangaLayer* layer = child->document->GetActiveLayer();
     if (!layer) return 0;
+    // The step is packed into a stream first and then copied into one of its size.
+    const int64_t record = LayerRecordBytes(*layer);
+    RequireScriptRoom(record, record);
     child->undo.PushLayer(layer, child->document->GetActiveLayerIndex(), std::string());
     ChargeDocumentCopy(*child->document, 1);
     return 0;
@@ -388,6 +408,8 @@ int SvlUndoSelect(lua_State*) {
     CMangaSelect* select = child && child->document ? child->document->GetActiveSelect() : nullptr;
     if (!select) return 0;
     const NRECT whole(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
+    const int64_t record = TileRecordBytes(select->mask, whole);
+    RequireScriptRoom(record, record);
     child->undo.PushSelection(&select->mask, whole, child->document->GetActiveSelectIndex(), select->shapeKind,
                               std::string());
     ChargeDocumentCopy(*child->document, 1);
@@ -397,6 +419,11 @@ int SvlUndoSelect(lua_State*) {
 int SvlUndoAll(lua_State*) {
     TMDIChild* child = ActiveWindow();
     if (!child || !child->document) return 0;
+    // Each layer's tiles are packed through a stream of their own size before they are kept.
+    int64_t largest = 0;
+    for (int32_t i = 0; i < child->document->GetLayerCount(); ++i)
+        largest = std::max(largest, LayerRecordBytes(*child->document->GetLayerAt(i)));
+    RequireScriptRoom(DocumentRecordBytes(*child->document), largest);
     child->undo.PushDocument(child->document, std::string());
     ChargeDocumentCopy(*child->document, child->document->GetLayerCount());
     return 0;
