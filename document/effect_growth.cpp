@@ -84,6 +84,13 @@ int64_t GridFillBytes(const CMangaLayer& layer, const Grid& grid, const NRECT& r
            TileGridBytes(bits, w, h, 0, false);
 }
 
+// An object's raster of the grid's depth, with its reduced levels.
+template <class Grid>
+int64_t RasterBytes(const Grid& grid) {
+    if (grid.width == 0 || grid.height == 0) return 0;
+    return TileGridBytes(Grid::kBitsPerPixel, grid.width, grid.height, grid.CountTiles(), true);
+}
+
 // fn(grid) on the grid of the raster layer's kind; `none` for a vector layer.
 template <class Fn>
 int64_t OnLayerGrid(const CMangaLayer& layer, int64_t none, const Fn& fn) {
@@ -150,6 +157,17 @@ std::string LayerEffectRefusal(const CMangaEngine& doc, const CMangaLayer& layer
 
 bool AllowLayerEffect(const CMangaEngine& doc, const CMangaLayer& layer, const TLayerEffect& effect) {
     return FitsOrTell(LayerEffectRefusal(doc, layer, effect));
+}
+
+int64_t TextLayoutGrowth(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced) {
+    const int64_t held =
+        replaced ? RasterBytes(replaced->tiles32) + RasterBytes(replaced->tiles8) + RasterBytes(replaced->tiles1) : 0;
+    const int64_t w = layout.width, h = layout.height;
+    return TileGridBytes(layout.bits, w, h, TileGridSlots(w, h), true) - held;
+}
+
+bool AllowTextLayout(const CMangaEngine& doc, int64_t grows, int64_t work) {
+    return FitsOrTell(DocumentGrowthRefusal(doc, grows, work));
 }
 
 std::string PassingRefusal(int64_t bytes, const std::string& what) {

@@ -11,6 +11,7 @@
 
 #include "image/image_tile.h"
 #include "image/rect.h"
+#include "vector/manga_vector.h"
 
 namespace tavu {
 
@@ -57,6 +58,13 @@ TEffectNeed LayerEffectNeed(const CMangaLayer& layer, const TLayerEffect& effect
 std::string LayerEffectRefusal(const CMangaEngine& doc, const CMangaLayer& layer, const TLayerEffect& effect);
 // The same, telling the user when it refuses: true when the effect may go on.
 bool AllowLayerEffect(const CMangaEngine& doc, const CMangaLayer& layer, const TLayerEffect& effect);
+
+// What a text object's raster laid out anew (CMangaVector::MeasureTextLayout) keeps beyond the
+// raster of the object it replaces (null for a new object): the raster whole with its reduced levels.
+int64_t TextLayoutGrowth(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced);
+// Whether the document may hold texts laid out anew: `grows` (their TextLayoutGrowth, and any undo
+// step taken with them) and the largest work of laying one out beside it. Tells the user when not.
+bool AllowTextLayout(const CMangaEngine& doc, int64_t grows, int64_t work);
 
 // Empty when the program can still have the bytes that something held only while a command runs
 // takes, nothing of it staying with a document (the preview of a filter dialog, the images of a

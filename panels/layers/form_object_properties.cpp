@@ -4,6 +4,7 @@
 // act on the same object.
 #include <algorithm>
 
+#include "document/effect_growth.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
@@ -53,6 +54,26 @@ void BringIntoView(TMDIChild* child, const CMangaVector& object) {
     child->FormResize(nullptr);
 }
 
+// Whether the document may hold the texts of the dialog laid out anew: the one object it edits (the
+// object as it was before the dialog), or with `edited` null every selected text of the layer, whose
+// whole layer the undo step then keeps.
+bool AllowTextsLaidOut(TFormObjectText& dialog, const CMangaEngine& doc, const CMangaLayer& layer,
+                       const CMangaVector* edited) {
+    if (edited) return dialog.AllowLayout(doc, edited);
+    const int64_t record = LayerRecordBytes(layer);
+    int64_t grows = record, work = record;
+    for (int32_t i = 0; i < layer.objects.Count(); ++i) {
+        const CMangaVector* o = layer.objects.Get(i);
+        CMangaVector::TTextLayout layout;
+        if (!layer.objects.IsSelected(i) || o->prop.kind != TMangaVectorProp::kText ||
+            !dialog.MeasureLayout(doc, o, false, &layout))
+            continue;
+        grows += TextLayoutGrowth(layout, o);
+        work = std::max(work, layout.work);
+    }
+    return AllowTextLayout(doc, grows, work);
+}
+
 void EditText(TFormObject* form, TMDIChild* child, CMangaLayer* layer, int32_t index, bool several) {
     TFormObjectText* dialog = FormObjectText;
     CMangaEngine* doc = child->document;
@@ -78,7 +99,10 @@ void EditText(TFormObject* form, TMDIChild* child, CMangaLayer* layer, int32_t i
     }
     const int result = dialog->ShowModal();
     object = layer->objects.Get(index);
-    if (result == mrOk) {
+    if (result == mrOk && !AllowTextsLaidOut(*dialog, *doc, *layer, several ? nullptr : &dialog->backupObject)) {
+        if (!several) object->Assign(dialog->backupObject, doc);
+        child->FormResize(nullptr);
+    } else if (result == mrOk) {
         CWaitCursorScope wait;
         const int32_t layerIndex = doc->GetActiveLayerIndex();
         if (several) {
