@@ -9,8 +9,9 @@
 #include "commands/command_context.h"
 #include "commands/command_host.h"
 #include "document/document_growth.h"
-#include "document/manga_engine_packed.h"
+#include "document/layer_memory.h"
 #include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
 #include "image/blt_info.h"
 #include "image/progress_display.h"
 #include "image/safe_math.h"
@@ -45,16 +46,14 @@ void SetAnts(CMangaEngine* doc, bool on) {
 }
 
 // The undo step of a change of the canvas to w x h, recorded only when the document will fit the
-// memory the program can still have as it becomes, the step's snapshot taken; otherwise false, the
-// user told, nothing changed.
-bool AllowCanvasChange(CMangaEvent& controller, CMangaEngine* doc, int32_t w, int32_t h, double areaScale,
-                       const char* caption) {
-    std::unique_ptr<CMangaEnginePacked> snapshot;
-    if (controller.undo) snapshot = CMangaUndo::PackDocument(*doc);
-    int64_t largest = 0;
-    const int64_t after = DocumentHeldBytesAt(*doc, w, h, areaScale, &largest);
-    if (!AllowDocumentGrowth(*doc, after - DocumentHeldBytes(*doc), largest, w, h)) return false;
-    if (controller.undo) controller.undo->PushDocument(std::move(snapshot), caption);
+// memory the program can still have as it becomes, with the step's snapshot of the whole document as
+// the history will keep it (weighed before it is packed: packing a page that does not compress
+// takes as much as the page); otherwise false, the user told, nothing changed.
+bool RecordCanvasChange(CMangaEvent& controller, CMangaEngine* doc, int32_t w, int32_t h, double areaScale,
+                        const char* caption) {
+    if (!AllowCanvasGrowth(*doc, w, h, areaScale, controller.undo ? DocumentSnapshotBytes(*doc) : 0))
+        return false;
+    if (controller.undo) controller.undo->PushDocument(doc, caption);
     return true;
 }
 
@@ -93,7 +92,7 @@ void ApplyResolution(CCommandHost& host, CMangaEvent& controller, double width, 
         {
             CWaitCursorScope wait;
             const double scale = double(w) * double(h) / (double(doc->width) * double(doc->height));
-            if (!AllowCanvasChange(controller, doc, w, h, scale, "Resolution")) return;
+            if (!RecordCanvasChange(controller, doc, w, h, scale, "Resolution")) return;
             doc->SetDpi(dpi);
         }
         {
@@ -109,10 +108,14 @@ void ApplyResolution(CCommandHost& host, CMangaEvent& controller, double width, 
     } else if (dpi != doc->GetDpi()) {
         CWaitCursorScope wait;
         if (controller.undo) {
-            if (host.HasMissingFonts(doc))
-                controller.undo->PushDocument(doc, "dpi*");
-            else
+            // Text laid out again at the new resolution may come out otherwise without its fonts:
+            // the whole document is kept.
+            if (!host.HasMissingFonts(doc)) {
                 controller.undo->PushDpi(doc->GetDpi(), dpi, "dpi");
+            } else {
+                if (!AllowDocumentGrowth(*doc, DocumentSnapshotBytes(*doc), 0)) return;
+                controller.undo->PushDocument(doc, "dpi*");
+            }
         }
         doc->SetDpi(dpi);
         doc->RefreshResolutionDependents();
@@ -131,7 +134,7 @@ void ApplyCanvasSize(CCommandHost& host, CMangaEvent& controller, double width, 
     if (!ConfirmEnlargement(host, doc, w, h)) return;
     {
         CWaitCursorScope wait;
-        if (!AllowCanvasChange(controller, doc, w, h, 1.0, "Resize")) return;
+        if (!RecordCanvasChange(controller, doc, w, h, 1.0, "Resize")) return;
     }
     {
         CProgressScope progress(false);
@@ -153,7 +156,8 @@ void TrimDocument(CCommandHost& host, CMangaEvent& controller) {
     if (!select || select->mask.GetPixelBounds().IsEmpty() || IsDocumentBusy()) return;
     {
         CWaitCursorScope wait;
-        if (controller.undo) controller.undo->PushDocument(doc, "Trimming");
+        const NRECT b = select->mask.GetPixelBounds();
+        if (!RecordCanvasChange(controller, doc, b.width, b.height, 1.0, "Trimming")) return;
     }
     CProgressScope progress(false);
     SetAnts(doc, false);
@@ -212,21 +216,68 @@ int32_t RasterizeWithOptions(CMangaEngine* doc, int32_t depthItem, bool monoColo
     return 8;
 }
 
-int32_t RasterizeDocument(CImageTile32* image32, CImageTile8* image8, int32_t* dpi) {
+namespace {
+
+// The picture a flattening makes: the canvas, or the selection's pixel bounds.
+NRECT RasterBounds(const CMangaEngine& doc) {
+    const CMangaSelect* select = doc.GetActiveSelect();
+    if (select && select->mask.HasTiles()) return select->mask.GetPixelBounds();
+    return NRECT(0, 0, doc.width, doc.height);
+}
+
+// What flattening the document into a picture of the depth holds: the picture, every tile of it,
+// and for a selection the whole canvas flattened beside it.
+int64_t RasterBytes(const CMangaEngine& doc, int32_t depth, const NRECT& b) {
+    const int bits = depth == 32 ? 32 : 8;
+    int64_t bytes = TileGridBytes(bits, b.width, b.height, TileGridSlots(b.width, b.height), false);
+    if (b.width != doc.width || b.height != doc.height)
+        bytes += TileGridBytes(bits, doc.width, doc.height, TileGridSlots(doc.width, doc.height), false);
+    return bytes;
+}
+
+}  // namespace
+
+int32_t RasterizeDocument(CImageTile32* image32, CImageTile8* image8, int32_t* dpi, const TRasterUse& after) {
     CMangaEvent* c = ActiveCommandController();
     CMangaEngine* doc = c ? DocumentOf(*c) : nullptr;
     if (!doc) return -1;
     if (dpi) *dpi = doc->GetDpi();
     TFormRasterizeOption& form = RasterizeOptionForm();
     form.Prepare(doc->GetRequiredDepth(), doc->HasHalftoneLayer(), doc->HasColoredMonoLayer());
-    if (form.ShowModal() != platform::mrOk) return -1;
+    if (form.ShowModal() != platform::mrOk || !(c = ActiveCommandController()) || DocumentOf(*c) != doc)
+        return -1;
+    const int32_t depth = form.DepthItem() == 0 ? 32 : 8;
+    const NRECT b = RasterBounds(*doc);
+    CGrowthCourse course;
+    course.Take(RasterBytes(*doc, depth, b));
+    if (after) after(depth, b.width, b.height, &course);
+    course.GiveTiles(RasterBytes(*doc, depth, b));
+    if (!AllowDocumentGrowth(*doc, course)) return -1;
     return RasterizeWithOptions(doc, form.DepthItem(), form.ForceColor(), form.IgnoreHalftone(), image32, image8);
 }
 
-void CombineLayers(CCommandHost& host, CMangaEvent& controller, int32_t depth, const CImageTile32& image32,
-                   const CImageTile8& image8) {
+int32_t RasterizeDocument(CImageTile32* image32, CImageTile8* image8, int32_t* dpi) {
+    return RasterizeDocument(image32, image8, dpi, nullptr);
+}
+
+namespace {
+
+// What replacing every layer of the document by one of the picture holds: the document's snapshot
+// in the history, and the layer made of the picture with the document's copy of it, the old layers
+// given up as the document is made new.
+void CombineCourse(CMangaEvent& controller, const CMangaEngine& doc, int32_t depth, int64_t width,
+                   int64_t height, int64_t tiles, CGrowthCourse* course) {
+    if (controller.undo) course->Take(DocumentSnapshotBytes(doc));
+    course->GiveTiles(DocumentHeldBytes(doc) - CanvasBytes(doc.width, doc.height));
+    const uint8_t kind = depth == 32 ? CMangaLayer::kKind32 : CMangaLayer::kKind8;
+    course->Take(RasterLayerBytes(kind, width, height, tiles) +
+                 ActiveLayerCopyBytes(kind, width, height, tiles));
+}
+
+// The combining once weighed.
+void CombineWeighed(CCommandHost& host, CMangaEvent& controller, int32_t depth, const CImageTile32& image32,
+                    const CImageTile8& image8) {
     CMangaEngine* doc = DocumentOf(controller);
-    if (!doc || (depth != 32 && depth != 8)) return;
     CWaitCursorScope wait;
     if (controller.undo) controller.undo->PushDocument(doc, "Combine Layers");
     SetAnts(doc, false);
@@ -240,11 +291,26 @@ void CombineLayers(CCommandHost& host, CMangaEvent& controller, int32_t depth, c
     SetAnts(doc, true);
 }
 
+}  // namespace
+
+void CombineLayers(CCommandHost& host, CMangaEvent& controller, int32_t depth, const CImageTile32& image32,
+                   const CImageTile8& image8) {
+    CMangaEngine* doc = DocumentOf(controller);
+    if (!doc || (depth != 32 && depth != 8)) return;
+    const int64_t w = depth == 32 ? image32.width : image8.width,
+                  h = depth == 32 ? image32.height : image8.height;
+    CGrowthCourse course;
+    CombineCourse(controller, *doc, depth, w, h, depth == 32 ? image32.CountTiles() : image8.CountTiles(),
+                  &course);
+    if (AllowDocumentGrowth(*doc, course, w, h)) CombineWeighed(host, controller, depth, image32, image8);
+}
+
 void DeleteDraftLayers(CCommandHost& host, CMangaEvent& controller) {
     CMangaEngine* doc = DocumentOf(controller);
     if (!doc) return;
     {
         CWaitCursorScope wait;
+        if (controller.undo && !AllowDocumentGrowth(*doc, DocumentSnapshotBytes(*doc), 0)) return;
         if (controller.undo) controller.undo->PushDocument(doc, "Delete Draft");
     }
     CProgressScope progress(false);
@@ -296,8 +362,12 @@ void CmdCombineLayers() {
     if (!c) return;
     CImageTile32 image32;
     CImageTile8 image8;
-    const int32_t depth = RasterizeDocument(&image32, &image8, nullptr);
-    if (depth != -1) CombineLayers(*GetCommandHost(), *c, depth, image32, image8);
+    // Weighed with the picture whole: what the combining holds beside it.
+    const int32_t depth = RasterizeDocument(
+        &image32, &image8, nullptr, [c](int32_t d, int64_t w, int64_t h, CGrowthCourse* course) {
+            CombineCourse(*c, *DocumentOf(*c), d, w, h, TileGridSlots(w, h), course);
+        });
+    if (depth != -1) CombineWeighed(*GetCommandHost(), *c, depth, image32, image8);
 }
 
 void CmdDeleteDraftLayers() {

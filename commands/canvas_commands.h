@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "image/image_tile.h"
 
 namespace tavu {
 
 class CCommandHost;
+class CGrowthCourse;
 class CMangaEngine;
 class CMangaEvent;
 
@@ -29,6 +31,11 @@ bool CanDeleteDraftLayers(const CMangaEngine* document);
 // (both must be empty): 32 or 8, or -1 without a document or when the user cancelled. *dpi takes
 // the document's resolution whenever there is a document.
 int32_t RasterizeDocument(CImageTile32* image32, CImageTile8* image8, int32_t* dpi);
+// The same, the flattening weighed first together with what the caller then makes of the picture
+// (`after` goes on with the course from the picture of the depth and size made; the picture is given
+// up at its end); -1 with the memory message when the program cannot hold that.
+using TRasterUse = std::function<void(int32_t depth, int64_t width, int64_t height, CGrowthCourse* course)>;
+int32_t RasterizeDocument(CImageTile32* image32, CImageTile8* image8, int32_t* dpi, const TRasterUse& after);
 // The flattening behind it: depthItem 0 gives 32 bits, 1 gives 8 bits. With a selection the result
 // is the selection's pixel bounds, faded outside the selection; else the whole canvas.
 int32_t RasterizeWithOptions(CMangaEngine* document, int32_t depthItem, bool monoColors, bool ignoreHalftone,

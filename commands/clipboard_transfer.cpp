@@ -1,7 +1,9 @@
 #include "commands/clipboard_transfer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "formats/images/picture_failure.h"
 #include "formats/images/picture_memory.h"
@@ -30,6 +32,8 @@ bool CClipboardBracket::Close() {
 namespace {
 
 constexpr char kMagic[4] = {'T', 'A', 'V', 'U'};
+// The rows of a picture made for the clipboard band by band: one row of tiles.
+constexpr int32_t kDibBandRows = 128;
 
 uint32_t Load32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -62,15 +66,70 @@ std::vector<uint8_t> NewDib(int32_t width, int32_t height, int bitCount, int32_t
     return block;
 }
 
-bool PutDibWithMarker(const std::vector<uint8_t>& dib) {
+bool PutDibWithMarker(std::vector<uint8_t>&& dib) {
     CClipboardBracket bracket;
     if (!bracket.open || dib.empty()) return false;
     platform::EmptyClipboard();
-    if (!platform::SetClipboardData(platform::kClipboardDib, dib)) return false;
+    if (!platform::SetClipboardData(platform::kClipboardDib, std::move(dib))) return false;
     TClipHeader marker;
     marker.tag = kClipTagImage;
     SetClipboardBlock(marker, nullptr, false);
     return bracket.Close();
+}
+
+// How each depth writes a pixel of a grid into a bitmap row: 32 bits as stored, 8 bits as palette
+// indices (grey 255 - v), 1 bit with a set pixel written 0 (black) into a zeroed row.
+void PutRow(const CImageTile32& grid, int32_t y, int32_t width, uint8_t* row) {
+    for (int32_t x = 0; x < width; ++x) Store32(row + 4 * x, grid.GetPixel(x, y));
+}
+void PutRow(const CImageTile8& grid, int32_t y, int32_t width, uint8_t* row) {
+    for (int32_t x = 0; x < width; ++x) row[x] = grid.GetPixel(x, y);
+}
+void PutRow(const CImageTile1& grid, int32_t y, int32_t width, uint8_t* row) {
+    for (int32_t x = 0; x < width; ++x)
+        if (!grid.GetPixel(x, y)) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
+}
+
+// A zeroed bitmap of the depth with its palette: 256 greys for 8 bits, black and white for 1 bit.
+std::vector<uint8_t> NewDibOfDepth(int32_t width, int32_t height, int bits, int64_t* stride, uint8_t** rows) {
+    const int32_t palette = bits == 8 ? 256 : bits == 1 ? 2 : 0;
+    std::vector<uint8_t> dib = NewDib(width, height, bits, palette, stride, rows);
+    if (dib.empty()) return dib;
+    uint8_t* entries = dib.data() + platform::kDibInfoHeaderSize;
+    if (bits == 8)
+        for (int i = 0; i < 256; ++i)
+            entries[4 * i] = entries[4 * i + 1] = entries[4 * i + 2] = uint8_t(255 - i);
+    if (bits == 1) entries[4] = entries[5] = entries[6] = 255;  // entry 0 black, entry 1 white
+    return dib;
+}
+
+template <class TGrid>
+std::vector<uint8_t> DibFromTiles(const TGrid& grid) {
+    int64_t stride;
+    uint8_t* bits;
+    const int32_t w = int32_t(grid.width), h = int32_t(grid.height);
+    std::vector<uint8_t> dib = NewDibOfDepth(w, h, TGrid::kBitsPerPixel, &stride, &bits);
+    if (dib.empty()) return dib;
+    for (int32_t y = 0; y < h; ++y) PutRow(grid, y, w, bits + (int64_t(h) - 1 - y) * stride);
+    return dib;
+}
+
+template <class TGrid>
+std::vector<uint8_t> DibInBands(int32_t width, int32_t height,
+                                const std::function<void(TGrid*, int32_t)>& band) {
+    int64_t stride;
+    uint8_t* bits;
+    std::vector<uint8_t> dib = NewDibOfDepth(width, height, TGrid::kBitsPerPixel, &stride, &bits);
+    if (dib.empty()) return dib;
+    for (int32_t top = 0; top < height; top += kDibBandRows) {
+        const int32_t rows = std::min(kDibBandRows, height - top);
+        TGrid grid;
+        if (!grid.Resize(width, rows)) throw std::bad_alloc();
+        band(&grid, top);
+        for (int32_t y = 0; y < rows; ++y)
+            PutRow(grid, y, width, bits + (int64_t(height) - 1 - top - y) * stride);
+    }
+    return dib;
 }
 
 }  // namespace
@@ -116,56 +175,47 @@ void ClearClipboard() {
 }
 
 std::vector<uint8_t> MakeDib32FromTiles(const CImageTile32& grid) {
-    int64_t stride;
-    uint8_t* bits;
-    std::vector<uint8_t> dib = NewDib(int32_t(grid.width), int32_t(grid.height), 32, 0, &stride, &bits);
-    if (dib.empty()) return dib;
-    for (int32_t y = 0; y < int32_t(grid.height); ++y) {
-        uint8_t* row = bits + (int64_t(grid.height) - 1 - y) * stride;
-        for (int32_t x = 0; x < int32_t(grid.width); ++x) Store32(row + 4 * x, grid.GetPixel(x, y));
-    }
-    return dib;
+    return DibFromTiles(grid);
 }
-
 std::vector<uint8_t> MakeDib8FromTiles(const CImageTile8& grid) {
-    int64_t stride;
-    uint8_t* bits;
-    std::vector<uint8_t> dib = NewDib(int32_t(grid.width), int32_t(grid.height), 8, 256, &stride, &bits);
-    if (dib.empty()) return dib;
-    uint8_t* palette = dib.data() + platform::kDibInfoHeaderSize;
-    for (int i = 0; i < 256; ++i) palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = uint8_t(255 - i);
-    for (int32_t y = 0; y < int32_t(grid.height); ++y) {
-        uint8_t* row = bits + (int64_t(grid.height) - 1 - y) * stride;
-        for (int32_t x = 0; x < int32_t(grid.width); ++x) row[x] = grid.GetPixel(x, y);
-    }
-    return dib;
+    return DibFromTiles(grid);
+}
+std::vector<uint8_t> MakeDib1FromTiles(const CImageTile1& grid) {
+    return DibFromTiles(grid);
 }
 
-std::vector<uint8_t> MakeDib1FromTiles(const CImageTile1& grid) {
-    int64_t stride;
-    uint8_t* bits;
-    std::vector<uint8_t> dib = NewDib(int32_t(grid.width), int32_t(grid.height), 1, 2, &stride, &bits);
-    if (dib.empty()) return dib;
-    uint8_t* palette = dib.data() + platform::kDibInfoHeaderSize;
-    palette[4] = palette[5] = palette[6] = 255;  // entry 0 black, entry 1 white
-    for (int32_t y = 0; y < int32_t(grid.height); ++y) {
-        uint8_t* row = bits + (int64_t(grid.height) - 1 - y) * stride;
-        for (int32_t x = 0; x < int32_t(grid.width); ++x)
-            if (!grid.GetPixel(x, y)) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
-    }
-    return dib;
+std::vector<uint8_t> MakeDib32InBands(int32_t width, int32_t height,
+                                      const std::function<void(CImageTile32*, int32_t)>& band) {
+    return DibInBands(width, height, band);
+}
+std::vector<uint8_t> MakeDib8InBands(int32_t width, int32_t height,
+                                     const std::function<void(CImageTile8*, int32_t)>& band) {
+    return DibInBands(width, height, band);
+}
+std::vector<uint8_t> MakeDib1InBands(int32_t width, int32_t height,
+                                     const std::function<void(CImageTile1*, int32_t)>& band) {
+    return DibInBands(width, height, band);
+}
+
+bool PutDibOnClipboard(std::vector<uint8_t>&& dib) {
+    return PutDibWithMarker(std::move(dib));
 }
 
 bool CopyTile32ToClipboard(const CImageTile32& grid) {
     return PutDibWithMarker(MakeDib32FromTiles(grid));
 }
-
 bool CopyTile8ToClipboard(const CImageTile8& grid) {
     return PutDibWithMarker(MakeDib8FromTiles(grid));
 }
-
 bool CopyTile1ToClipboard(const CImageTile1& grid) {
     return PutDibWithMarker(MakeDib1FromTiles(grid));
+}
+
+int64_t ClipboardPictureBytes(int32_t width, int32_t height, int bits) {
+    const int64_t palette = bits == 8 ? 256 : bits == 1 ? 2 : 0;
+    const int64_t dib = int64_t(platform::kDibInfoHeaderSize) + 4 * palette +
+                        platform::DibRowStride(std::max(width, 0), bits) * std::max(height, 0);
+    return 3 * dib;
 }
 
 int32_t CopyTextToClipboard(const std::string& text) {

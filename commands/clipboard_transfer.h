@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,22 @@ void ClearClipboard();
 std::vector<uint8_t> MakeDib32FromTiles(const CImageTile32& grid);
 std::vector<uint8_t> MakeDib8FromTiles(const CImageTile8& grid);
 std::vector<uint8_t> MakeDib1FromTiles(const CImageTile1& grid);
-// Empty the clipboard, put the bitmap and, only when that worked, the image marker; false when
-// the bitmap could not be put.
+// The same made band by band: band(grid, top) draws the picture's rows from top on into a grid of
+// the picture's width and up to 128 rows (its row 0 the picture's row top), which is written into the
+// bitmap and given up before the next band, so that beside the bitmap only one band is held.
+std::vector<uint8_t> MakeDib32InBands(int32_t width, int32_t height,
+                                      const std::function<void(CImageTile32*, int32_t)>& band);
+std::vector<uint8_t> MakeDib8InBands(int32_t width, int32_t height,
+                                     const std::function<void(CImageTile8*, int32_t)>& band);
+std::vector<uint8_t> MakeDib1InBands(int32_t width, int32_t height,
+                                     const std::function<void(CImageTile1*, int32_t)>& band);
+// What putting a picture of width x height at the depth (32, 8, 1) on the clipboard holds: the
+// bitmap, the clipboard's own copy of it, and the picture it offers other programs beside that.
+int64_t ClipboardPictureBytes(int32_t width, int32_t height, int bits);
+// Empty the clipboard, put the bitmap (taken over, not copied) and, only when that worked, the image
+// marker; false when the bitmap could not be put.
+bool PutDibOnClipboard(std::vector<uint8_t>&& dib);
+// The same for the whole grid.
 bool CopyTile32ToClipboard(const CImageTile32& grid);
 bool CopyTile8ToClipboard(const CImageTile8& grid);
 bool CopyTile1ToClipboard(const CImageTile1& grid);

@@ -6,8 +6,11 @@
 #include "commands/clipboard_failure.h"
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
+#include "commands/paint_growth.h"
 #include "commands/tile_blit1.h"
+#include "document/document_growth.h"
 #include "document/event_flags.h"
+#include "document/layer_memory.h"
 #include "document/manga_undo.h"
 #include "image/blt_info.h"
 #include "image/tile_blit.h"
@@ -35,62 +38,87 @@ void RecordSource(CMangaEngine* doc) {
 }
 
 // The layer's pixels inside the selection's pixel bounds b (canvas), faded by the mask, put on the
-// clipboard in the layer's depth; false when the clipboard refused them.
+// clipboard in the layer's depth, band by band; false when the clipboard refused them.
 bool CopySelectedPixels(CMangaLayer* layer, CImageTile8* mask, const NRECT& b) {
     const int32_t rx = b.x - layer->prop.ofsx, ry = b.y - layer->prop.ofsy;
     switch (layer->kind) {
-        case CMangaLayer::kKind32: {
-            CImageTile32 t;
-            t.Resize(b.width, b.height);
-            TBltInfo32 copy;
-            copy.mode = 0;
-            BltTileRect32ToTile32(&t, copy, -rx, -ry, &layer->tiles32, 0, 0, layer->tiles32.width,
-                                  layer->tiles32.height);
-            TBltInfo32 keep;
-            keep.mode = 22;
-            BltTile8ToTile32(keep, &t, -b.x, -b.y, mask);
-            return CopyTile32ToClipboard(t);
-        }
-        case CMangaLayer::kKind8: {
-            CImageTile8 t;
-            t.Resize(b.width, b.height);
-            TBltInfo8 copy;
-            copy.mode = 0;
-            BltTileRect8ToTile8(&t, copy, -rx, -ry, &layer->tiles8, 0, 0, layer->tiles8.width, layer->tiles8.height);
-            TBltInfo8 keep;
-            keep.mode = 11;
-            BltTile8ToTile8Tracked(keep, &t, -b.x, -b.y, mask);
-            return CopyTile8ToClipboard(t);
-        }
-        case CMangaLayer::kKind1: {
-            CImageTile1 t;
-            t.Resize(b.width, b.height);
-            TBltInfo8 copy;
-            copy.mode = 0;
-            BltTileRect1ToTile1(&t, copy, -rx, -ry, &layer->tiles1, 0, 0, layer->tiles1.width, layer->tiles1.height);
-            TBltInfo8 keep;
-            keep.mode = 11;
-            BltTile8ToTile1(keep, &t, -b.x, -b.y, mask);
-            return CopyTile1ToClipboard(t);
-        }
+        case CMangaLayer::kKind32:
+            return PutDibOnClipboard(MakeDib32InBands(b.width, b.height, [&](CImageTile32* t, int32_t top) {
+                TBltInfo32 copy;
+                copy.mode = 0;
+                BltTileRect32ToTile32(t, copy, -rx, -ry - top, &layer->tiles32, 0, 0, layer->tiles32.width,
+                                      layer->tiles32.height);
+                TBltInfo32 keep;
+                keep.mode = 22;
+                BltTile8ToTile32(keep, t, -b.x, -b.y - top, mask);
+            }));
+        case CMangaLayer::kKind8:
+            return PutDibOnClipboard(MakeDib8InBands(b.width, b.height, [&](CImageTile8* t, int32_t top) {
+                TBltInfo8 copy;
+                copy.mode = 0;
+                BltTileRect8ToTile8(t, copy, -rx, -ry - top, &layer->tiles8, 0, 0, layer->tiles8.width,
+                                    layer->tiles8.height);
+                TBltInfo8 keep;
+                keep.mode = 11;
+                BltTile8ToTile8Tracked(keep, t, -b.x, -b.y - top, mask);
+            }));
+        case CMangaLayer::kKind1:
+            return PutDibOnClipboard(MakeDib1InBands(b.width, b.height, [&](CImageTile1* t, int32_t top) {
+                TBltInfo8 copy;
+                copy.mode = 0;
+                BltTileRect1ToTile1(t, copy, -rx, -ry - top, &layer->tiles1, 0, 0, layer->tiles1.width,
+                                    layer->tiles1.height);
+                TBltInfo8 keep;
+                keep.mode = 11;
+                BltTile8ToTile1(keep, t, -b.x, -b.y - top, mask);
+            }));
         default:
             return true;
     }
 }
 
+// The pixel bounds of the grid, or nothing when it has none.
+template <class Grid>
+NRECT DrawnBounds(const Grid& grid) {
+    const NRECT p = grid.GetPixelBounds();
+    return p.IsEmpty() ? NRECT() : p;
+}
+
 // The whole grid on the clipboard; a layer moved up or left gives the part from the top-left
-// corner of its pixel bounds to the grid's right and bottom edges.
+// corner of its pixel bounds to the grid's right and bottom edges, band by band.
 template <class Info, class Grid, class Blit>
-bool CopyWholeLayer(Grid& grid, bool moved, Blit blit, bool (*put)(const Grid&)) {
-    if (!moved) return put(grid);
-    NRECT p = grid.GetPixelBounds();
-    if (p.IsEmpty()) p = NRECT();
-    Grid t;
-    t.Resize(int32_t(grid.width) - p.x, int32_t(grid.height) - p.y);
-    Info info;
-    info.mode = 2;
-    blit(&t, info, -p.x, -p.y, &grid, 0, 0, int32_t(grid.width), int32_t(grid.height));
-    return put(t);
+bool CopyWholeLayer(Grid& grid, bool moved, Blit blit, std::vector<uint8_t> (*whole)(const Grid&),
+                    std::vector<uint8_t> (*inBands)(int32_t, int32_t,
+                                                    const std::function<void(Grid*, int32_t)>&)) {
+    if (!moved) return PutDibOnClipboard(whole(grid));
+    const NRECT p = DrawnBounds(grid);
+    return PutDibOnClipboard(
+        inBands(int32_t(grid.width) - p.x, int32_t(grid.height) - p.y, [&](Grid* t, int32_t top) {
+            Info info;
+            info.mode = 2;
+            blit(t, info, -p.x, -p.y - top, &grid, 0, 0, int32_t(grid.width), int32_t(grid.height));
+        }));
+}
+
+// The picture a copy of the raster layer makes: the selection's pixel bounds, or the whole grid
+// from the corner a move up or left left its pixels at.
+NRECT CopiedRect(const CMangaLayer& layer, const CMangaSelect* select) {
+    if (select && select->mask.HasTiles()) return select->mask.GetPixelBounds();
+    const bool moved = layer.prop.ofsx < 0 || layer.prop.ofsy < 0;
+    auto whole = [moved](const auto& grid) {
+        const NRECT p = moved ? DrawnBounds(grid) : NRECT();
+        return NRECT(0, 0, int32_t(grid.width) - p.x, int32_t(grid.height) - p.y);
+    };
+    if (layer.kind == CMangaLayer::kKind32) return whole(layer.tiles32);
+    if (layer.kind == CMangaLayer::kKind8) return whole(layer.tiles8);
+    return whole(layer.tiles1);
+}
+
+// What a picture of the rectangle at the bits per pixel on the clipboard holds while it is made: the
+// bitmap and the clipboard's copies, and the band it is drawn in.
+int64_t CopyBytes(const NRECT& r, int bits) {
+    return ClipboardPictureBytes(r.width, r.height, bits) +
+           TileGridBytes(bits, r.width, 128, TileGridSlots(r.width, 128), false);
 }
 
 }  // namespace
@@ -104,6 +132,9 @@ void CMangaEvent::CmdCopy(platform::HWND) {
     CMangaSelect* select = doc->GetActiveSelect();
     bool ok = true;
     if (layer && layer->IsRaster()) {
+        if (!AllowDocumentGrowth(*doc, CopyBytes(CopiedRect(*layer, select), BitsOfLayerKind(layer->kind)),
+                                 0))
+            return;
         if (select && select->mask.HasTiles()) {
             const NRECT b = select->mask.GetPixelBounds();
             RecordOrigin(doc, b.x, b.y);
@@ -112,11 +143,14 @@ void CMangaEvent::CmdCopy(platform::HWND) {
             RecordOrigin(doc, 0, 0);
             const bool moved = layer->prop.ofsx < 0 || layer->prop.ofsy < 0;
             if (layer->kind == CMangaLayer::kKind32)
-                ok = CopyWholeLayer<TBltInfo32>(layer->tiles32, moved, BltTileRect32ToTile32, CopyTile32ToClipboard);
+                ok = CopyWholeLayer<TBltInfo32>(layer->tiles32, moved, BltTileRect32ToTile32,
+                                                MakeDib32FromTiles, MakeDib32InBands);
             else if (layer->kind == CMangaLayer::kKind8)
-                ok = CopyWholeLayer<TBltInfo8>(layer->tiles8, moved, BltTileRect8ToTile8, CopyTile8ToClipboard);
+                ok = CopyWholeLayer<TBltInfo8>(layer->tiles8, moved, BltTileRect8ToTile8, MakeDib8FromTiles,
+                                               MakeDib8InBands);
             else
-                ok = CopyWholeLayer<TBltInfo8>(layer->tiles1, moved, BltTileRect1ToTile1, CopyTile1ToClipboard);
+                ok = CopyWholeLayer<TBltInfo8>(layer->tiles1, moved, BltTileRect1ToTile1, MakeDib1FromTiles,
+                                               MakeDib1InBands);
         }
     }
     RecordSource(doc);
@@ -134,20 +168,25 @@ void CMangaEvent::CmdCopyCombined(platform::HWND) {
         const NRECT b = select->mask.GetPixelBounds();
         RecordOrigin(doc, b.x, b.y);
         if (!b.IsEmpty()) {
+            // The page is flattened a band at a time, each band given up once it is in the bitmap.
+            const int64_t bands =
+                2 * TileGridBytes(32, doc->width, 256, TileGridSlots(doc->width, 256), false);
+            if (!AllowDocumentGrowth(*doc, CopyBytes(b, 32) + bands, 0)) return;
             CImageTile32 composite;
             composite.Resize(doc->width, doc->height);
             TCompositeOptions options;
             options.background = 0;
-            doc->FlattenToTiles32(&composite, options, b.y, b.height, nullptr);
-            CImageTile32 t;
-            t.Resize(b.width, b.height);
-            TBltInfo32 copy;
-            copy.mode = 0;
-            BltTileRect32ToTile32(&t, copy, -b.x, -b.y, &composite, 0, 0, composite.width, composite.height);
-            TBltInfo32 keep;
-            keep.mode = 22;
-            BltTile8ToTile32(keep, &t, -b.x, -b.y, &select->mask);
-            ok = CopyTile32ToClipboard(t);
+            ok = PutDibOnClipboard(MakeDib32InBands(b.width, b.height, [&](CImageTile32* t, int32_t top) {
+                doc->FlattenToTiles32(&composite, options, b.y + top, int32_t(t->height), nullptr);
+                TBltInfo32 copy;
+                copy.mode = 0;
+                BltTileRect32ToTile32(t, copy, -b.x, -b.y - top, &composite, 0, 0, composite.width,
+                                      composite.height);
+                composite.DeleteTiles();
+                TBltInfo32 keep;
+                keep.mode = 22;
+                BltTile8ToTile32(keep, t, -b.x, -b.y - top, &select->mask);
+            }));
         }
     }
     RecordSource(doc);
@@ -165,6 +204,8 @@ uint32_t CMangaEvent::CmdCut(platform::HWND) {
     if (layer && layer->IsRaster() && select && select->mask.HasTiles()) {
         const NRECT b = select->mask.GetPixelBounds();
         const NRECT r(b.x - layer->prop.ofsx, b.y - layer->prop.ofsy, b.width, b.height);
+        // The picture on the clipboard, and the step that keeps the pixels it takes away.
+        if (!AllowRectPaint(*this, *layer, r, nullptr, CopyBytes(b, BitsOfLayerKind(layer->kind)))) return 0;
         RecordOrigin(doc, b.x, b.y);
         // Only what reached the clipboard is erased.
         if (!b.IsEmpty() && !CopySelectedPixels(layer, &select->mask, b)) {

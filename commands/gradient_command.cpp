@@ -3,6 +3,7 @@
 // a partial one); on a vector layer it is added to the active shape's fill list.
 #include "commands/command_context.h"
 #include "commands/gradient_fill.h"
+#include "commands/paint_growth.h"
 #include "document/manga_control.h"
 #include "document/manga_undo.h"
 #include "image/pixel_value.h"
@@ -38,6 +39,7 @@ void CMangaEvent::CmdGradation(platform::HWND, int32_t x0, int32_t y0, int32_t x
                   fill = control ? control->GradFill : 0;
     const int32_t index = doc->GetActiveLayerIndex();
     constexpr char kCaption[] = "Gradation";
+    if (layer->IsRaster() && !AllowRectPaint(*this, *layer, rect, &rect)) return;
     CProgressScope display(true);
     if (layer->IsRaster()) {
         bool done = false;

@@ -1,10 +1,15 @@
 #include "commands/layer_commands.h"
 
+#include <algorithm>
+
 #include "document/document_growth.h"
 #include "document/event_flags.h"
+#include "document/layer_memory.h"
+#include "document/layer_transform.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
 #include "image/progress.h"
 #include "image/progress_display.h"
 #include "support/number_text.h"
@@ -87,9 +92,16 @@ uint32_t CopyLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
 uint32_t RasterizeLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
     CMangaLayer* source = ActiveLayerOf(doc);
     if (!source || !source->IsVector()) return 0;
-    // The objects are drawn into a grid of their own first, then copied into the new layer.
+    // The objects are drawn into a grid of their own first, then copied into the new layer, which
+    // becomes the active one with the document's copy of it.
     const int64_t full = FullLayerBytes(CMangaLayer::kKind32, doc->width, doc->height);
-    if (!AllowDocumentGrowth(*doc, full, DocumentPassingBytes(doc->width, doc->height))) return 0;
+    const int64_t slots = TileGridSlots(doc->width, doc->height);
+    CGrowthCourse course;
+    course.Take(TileGridBytes(32, doc->width, doc->height, slots, false));
+    course.Take(full);
+    course.GiveTiles(ActiveCopyBytes(*doc));
+    course.Take(ActiveLayerCopyBytes(CMangaLayer::kKind32, doc->width, doc->height, slots));
+    if (!AllowDocumentGrowth(*doc, course)) return 0;
     CImageTile32 grid;
     {
         CWaitCursorScope wait;
@@ -112,6 +124,14 @@ uint32_t DeleteLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
     if (!layer || doc->GetLayerCount() <= 1) return 0;
     CWaitCursorScope wait;
     const int32_t index = doc->GetActiveLayerIndex();
+    // The layer is packed into the history before it goes: a layer that does not pack takes as
+    // much again for a while.
+    if (undo) {
+        CGrowthCourse course;
+        course.Take(LayerSnapshotBytes(*layer));
+        course.GiveTiles(LayerHeldBytes(*layer));
+        if (!AllowDocumentGrowth(*doc, course)) return 0;
+    }
     if (undo) undo->PushLayerDelete(layer, index, "Layer (Delete)");
     doc->DeleteLayer(index);
     doc->InvalidateCanvas();
@@ -232,9 +252,39 @@ bool CanConvertLayer(const CMangaEngine* doc, TLayerConversion what) {
     }
 }
 
+namespace {
+
+// What a conversion of the layer holds: the layer's snapshot in the history, then its pixels made
+// anew at the depth they take beside the old ones (or the tiles it lacks, for the conversions that
+// paint the whole layer in place), and the document's copy of the layer made again.
+CGrowthCourse ConversionCourse(const CMangaEngine& doc, const CMangaLayer& layer, CMangaUndo* undo,
+                               TLayerConversion what) {
+    CGrowthCourse course;
+    if (undo) course.Take(LayerSnapshotBytes(layer));
+    uint8_t kind = layer.kind;
+    if (what == TLayerConversion::To1) kind = CMangaLayer::kKind1;
+    if (what == TLayerConversion::To8) kind = CMangaLayer::kKind8;
+    if (what == TLayerConversion::To32) kind = CMangaLayer::kKind32;
+    const bool everyTile = what == TLayerConversion::Opaque || what == TLayerConversion::Line;
+    if (kind == layer.kind && !everyTile) return course;
+    if (kind == layer.kind) {
+        // Painted in place: only the tiles it lacked are made.
+        course.Take(LayerBytesAs(layer, kind, true) - LayerHeldBytes(layer));
+    } else {
+        course.Take(LayerBytesAs(layer, kind, everyTile));
+        course.GiveTiles(LayerHeldBytes(layer));
+    }
+    course.GiveTiles(ActiveCopyBytes(doc));
+    course.Take(ActiveCopyBytesAs(layer, kind, everyTile));
+    return course;
+}
+
+}  // namespace
+
 uint32_t ConvertLayerCommand(CMangaEngine* doc, CMangaUndo* undo, TLayerConversion what, bool applyColor,
                              uint32_t lineColour) {
     if (!CanConvertLayer(doc, what)) return 0;
+    if (!AllowDocumentGrowth(*doc, ConversionCourse(*doc, *doc->GetActiveLayer(), undo, what))) return 0;
     static const char* const kCaptions[] = {"Layer (to 1bpp)", "Layer (to 8bpp)", "Layer (to 32bpp)",
                                             "Layer (fix)",     "Layer (Opaque)",  "Layer (Line)"};
     CWaitCursorScope wait;
@@ -255,10 +305,53 @@ uint32_t ConvertLayerCommand(CMangaEngine* doc, CMangaUndo* undo, TLayerConversi
     return kStackChanged | kEventCanvasLayout;
 }
 
+uint32_t ResampleLayerCommand(CMangaEngine* doc, CMangaUndo* undo, int32_t w, int32_t h,
+                              TProgressCallback progress) {
+    CMangaLayer* layer = EditableActiveLayer(doc);
+    if (!layer) return 0;
+    const int32_t w0 = layer->GetWidth(), h0 = layer->GetHeight();
+    if ((w == w0 && h == h0) || w0 <= 0 || h0 <= 0) return 0;
+    // The layer packed into the history, and its pixels scaled into a grid of the new size beside
+    // them (every tile of it, when it grows).
+    CGrowthCourse course;
+    if (undo) course.Take(LayerSnapshotBytes(*layer));
+    const double area = double(w) * double(h) / (double(w0) * double(h0));
+    const int64_t tiles = int64_t(double(LayerTiles(*layer)) * std::max(area, 1.0)) + (w >> 7) + (h >> 7) + 2;
+    course.Take(LayerBytesWithTiles(*layer, tiles, std::max(w, w0), std::max(h, h0)));
+    course.GiveTiles(LayerHeldBytes(*layer));
+    if (!AllowDocumentGrowth(*doc, course)) return 0;
+    if (undo) undo->PushLayer(layer, doc->GetActiveLayerIndex(), "Layer (Resize)");
+    ResampleLayer(layer, double(w) / w0, double(h) / h0, false, progress);
+    NotifyLayerChanged(doc, layer);
+    doc->SetModified();
+    return kStackChanged;
+}
+
+namespace {
+
+// What merging the active layer into the one below holds: both layers packed into the history, the
+// tiles the lower layer takes where the upper one has pixels, the upper layer given up, and the
+// document's copy of the active layer made of the merged one.
+CGrowthCourse MergeCourse(const CMangaEngine& doc, const CMangaLayer& upper, const CMangaLayer& lower,
+                          const CMangaUndo* undo) {
+    CGrowthCourse course;
+    if (undo) course.Take(LayerSnapshotBytes(upper) + LayerSnapshotBytes(lower));
+    const int64_t tiles = LayerTiles(lower) + LayerTiles(upper);
+    course.Take(LayerBytesWithTiles(lower, tiles) - LayerHeldBytes(lower));
+    course.GiveTiles(LayerHeldBytes(upper));
+    course.GiveTiles(ActiveCopyBytes(doc));
+    course.Take(ActiveCopyBytesWithTiles(lower, std::min(tiles, LayerTileSlots(lower))));
+    return course;
+}
+
+}  // namespace
+
 uint32_t MergeDownCommand(CMangaEngine* doc, CMangaUndo* undo, bool withColour) {
     if (!doc || !doc->CanMergeDown()) return 0;
-    CWaitCursorScope wait;
     const int32_t i = doc->GetActiveLayerIndex();
+    if (!AllowDocumentGrowth(*doc, MergeCourse(*doc, *doc->GetLayerAt(i), *doc->GetLayerAt(i - 1), undo)))
+        return 0;
+    CWaitCursorScope wait;
     withColour = withColour && doc->CanMergeDownWithColor();
     if (undo) undo->PushLayerMerge(doc->GetLayerAt(i), i, doc->GetLayerAt(i - 1), i - 1, withColour, "Layer (Combine)");
     if (withColour)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "document/manga_layer_prop.h"
+#include "image/progress.h"
 
 namespace tavu {
 
@@ -61,6 +62,11 @@ enum class TLayerConversion { To1, To8, To32, FixHalftone, Opaque, Line };
 bool CanConvertLayer(const CMangaEngine* doc, TLayerConversion what);
 uint32_t ConvertLayerCommand(CMangaEngine* doc, CMangaUndo* undo, TLayerConversion what, bool applyColor,
                              uint32_t lineColour);
+
+// "Layer (Resize)": the active layer scaled from its size to w x h, weighed first with its step;
+// 0 when refused (the user told) or nothing changed.
+uint32_t ResampleLayerCommand(CMangaEngine* doc, CMangaUndo* undo, int32_t w, int32_t h,
+                              TProgressCallback progress);
 
 // "Layer (Combine)": the active layer merged into the one below (with its colour when asked).
 uint32_t MergeDownCommand(CMangaEngine* doc, CMangaUndo* undo, bool withColour);

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "commands/command_context.h"
+#include "document/document_growth.h"
 #include "document/event_flags.h"
 #include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
 
 namespace tavu {
 
@@ -52,6 +54,16 @@ NRECT Whole(const Grid& grid) {
     return NRECT(0, 0, int32_t(grid.width), int32_t(grid.height));
 }
 
+// What turning the layer's pixels over holds: the step that keeps them (the whole layer, or the
+// tiles under the rectangle), and the tiles the pixels land on where the layer had none, at most as
+// many again as it has.
+CGrowthCourse MirrorCourse(const CMangaLayer& layer, const NRECT* r, const CMangaUndo* undo) {
+    CGrowthCourse course;
+    if (undo) course.Take(r ? LayerRectSnapshotBytes(layer, *r, undo->packMode) : LayerSnapshotBytes(layer));
+    course.Take(LayerBytesWithTiles(layer, 2 * LayerTiles(layer)) - LayerHeldBytes(layer));
+    return course;
+}
+
 uint32_t MirrorCommand(CMangaEvent& controller, bool leftRight) {
     CMangaEngine* doc = DocumentOf(controller);
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
@@ -76,6 +88,8 @@ uint32_t MirrorCommand(CMangaEvent& controller, bool leftRight) {
         }
     } else {
         const int32_t index = doc->GetActiveLayerIndex();
+        if (!AllowDocumentGrowth(*doc, MirrorCourse(*layer, selected ? &r : nullptr, controller.undo)))
+            return 0;
         if (!selected) {
             if (controller.undo) controller.undo->PushLayer(layer, index, caption);
         } else if (controller.undo) {

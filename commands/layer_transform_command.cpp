@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "commands/command_context.h"
+#include "commands/paint_growth.h"
 #include "commands/tile_blit1.h"
 #include "commands/tile_transform.h"
 #include "document/event_flags.h"
@@ -24,6 +25,14 @@ uint32_t CMangaEvent::CmdLayerTransform(platform::HWND, bool filtering) {
     cx = std::floor(view->GetTransformOffsetX() + 0.5) + (cx - ofsx);
     cy = std::floor(view->GetTransformOffsetY() + 0.5) + (cy - ofsy);
     const double a = view->GetTransformAngle(), kx = view->transformScaleX, ky = view->transformScaleY;
+    const NRECT whole(0, 0, layer->GetWidth(), layer->GetHeight());
+    // The whole layer kept by the step, and the pixels drawn back over the bounds of the lifted
+    // ones scaled and turned. A refused transform stays pending, as before the press.
+    const double c = std::fabs(std::cos(a)), sn = std::fabs(std::sin(a));
+    const double tw = std::fabs(kx) * s.width * c + std::fabs(ky) * s.height * sn;
+    const double th = std::fabs(kx) * s.width * sn + std::fabs(ky) * s.height * c;
+    const NRECT drawn(int32_t(cx - tw / 2) - 1, int32_t(cy - th / 2) - 1, int32_t(tw) + 3, int32_t(th) + 3);
+    if (view->IsTransformPreviewChanged() && !AllowRectPaint(*this, *layer, whole, &drawn)) return 0;
     view->RestoreTransformSource();
     if (!view->IsTransformPreviewChanged()) {
         view->EndFreeTransform();
@@ -33,7 +42,6 @@ uint32_t CMangaEvent::CmdLayerTransform(platform::HWND, bool filtering) {
     info.filtering = filtering ? 1 : 0;
     const bool selected = select && select->mask.HasTiles();
     const int32_t index = doc->GetActiveLayerIndex();
-    const NRECT whole(0, 0, layer->GetWidth(), layer->GetHeight());
     const int32_t icx = int32_t(cx), icy = int32_t(cy);
     switch (layer->kind) {
         case CMangaLayer::kKind32:

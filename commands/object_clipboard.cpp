@@ -1,9 +1,11 @@
 #include "commands/object_clipboard.h"
 
+#include "document/document_growth.h"
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
 #include "view/manga_view.h"
 
 namespace tavu {
@@ -100,6 +102,14 @@ uint32_t PasteVectorObjects(const TClipWindow& active, const std::vector<TClipWi
     CMangaEngine* sourceDoc = clip.window->document;
     CMangaLayer* source = sourceDoc->GetLayerAt(clip.layerIndex);
     const int32_t destIndex = doc->GetActiveLayerIndex();
+    // The copies of the objects, the destination layer kept by its step, and the source layer by its
+    // own when the objects are cut from it.
+    int64_t grows = 0;
+    for (const CMangaVector* object : clip.objects) grows += ObjectHeldBytes(*object);
+    if (active.undo) grows += LayerSnapshotBytes(*dest);
+    if (cut && source != dest && (sameWindow ? active.undo : clip.window->undo))
+        grows += LayerSnapshotBytes(*source);
+    if (!AllowDocumentGrowth(*doc, grows, 0)) return 0;
     if (active.undo) {
         if (cut && sameWindow && source != dest)
             active.undo->PushLayerPair(source, dest, clip.layerIndex, destIndex, "Cut/Paste Vector");

@@ -6,9 +6,11 @@
 
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
+#include "document/document_growth.h"
 #include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
 #include "input/vector_notify.h"
 #include "support/message_catalogue.h"
 #include "vector/shape.h"
@@ -42,6 +44,16 @@ const CMangaControl& PaintState(const CMangaEvent& controller) {
 CMangaLayer* EditableVectorLayer(CMangaEvent& controller) {
     CMangaLayer* layer = ActiveVectorLayer(controller);
     return layer && !layer->prop.locked ? layer : nullptr;
+}
+
+// Whether the document may hold `bytes` more for the object command (the user told when not).
+bool AllowObjects(CMangaEvent& controller, int64_t bytes) {
+    return AllowDocumentGrowth(*DocumentOf(controller), bytes, 0);
+}
+
+// What a step that keeps the whole vector layer holds: a copy of every object with its raster.
+int64_t LayerStepBytes(const CMangaEvent& controller, const CMangaLayer& layer) {
+    return controller.undo ? LayerSnapshotBytes(layer) : 0;
 }
 
 // A new object at the insert position with its insertion recorded; null when the layer is full.
@@ -206,7 +218,8 @@ CMangaVector* AddScene3DObject(CMangaEvent& controller, const NRECT& rect, const
 
 CMangaVector* AddImageObject32(CMangaEvent& controller, const CImage32& image, const std::string& name) {
     CMangaLayer* layer = EditableVectorLayer(controller);
-    if (!layer) return nullptr;
+    if (!layer || !AllowObjects(controller, PictureObjectBytes(32, image.width, image.height)))
+        return nullptr;
     CMangaVector* object = InsertRecorded(controller, layer, "Vector (Add)");
     if (!object) return nullptr;
     object->SetImage32(image, TMangaVectorProp::kImage);
@@ -221,7 +234,9 @@ CMangaVector* AddScannedObject(CMangaEvent& controller, int32_t depth, const CIm
                                const CImage1& image1, int32_t dpi, const std::string& name) {
     if (depth != 1 && depth != 8 && depth != 32) return nullptr;
     CMangaLayer* layer = EditableVectorLayer(controller);
-    if (!layer) return nullptr;
+    const int32_t w = depth == 1 ? image1.width : depth == 8 ? image8.width : image32.width;
+    const int32_t h = depth == 1 ? image1.height : depth == 8 ? image8.height : image32.height;
+    if (!layer || !AllowObjects(controller, PictureObjectBytes(depth, w, h))) return nullptr;
     CMangaVector* object = InsertRecorded(controller, layer, "Vector (Add)");
     if (!object) return nullptr;
     if (depth == 1)
@@ -315,6 +330,13 @@ bool CmdCopyObjectImage(CMangaEvent& controller) {
     const CMangaVector* object = layer->objects.GetCurrent();
     if (!object || (object->prop.kind != TMangaVectorProp::kImage && object->prop.kind != TMangaVectorProp::kText))
         return false;
+    const int32_t w = object->rasterDepth == 1   ? int32_t(object->tiles1.width)
+                      : object->rasterDepth == 8 ? int32_t(object->tiles8.width)
+                                                 : int32_t(object->tiles32.width);
+    const int32_t h = object->rasterDepth == 1   ? int32_t(object->tiles1.height)
+                      : object->rasterDepth == 8 ? int32_t(object->tiles8.height)
+                                                 : int32_t(object->tiles32.height);
+    if (!AllowObjects(controller, ClipboardPictureBytes(w, h, object->rasterDepth))) return false;
     switch (object->rasterDepth) {
         case 1:
             return CopyTile1ToClipboard(object->tiles1);
@@ -344,7 +366,9 @@ uint32_t CmdCenterObjects(CMangaEvent& controller) {
 uint32_t CmdMirrorObjects(CMangaEvent& controller, bool vertical) {
     CMangaEngine* doc = DocumentOf(controller);
     CMangaLayer* layer = EditableVectorLayer(controller);
-    if (!layer || layer->objects.Count() == 0) return 0;
+    if (!layer || layer->objects.Count() == 0 ||
+        !AllowObjects(controller, LayerStepBytes(controller, *layer)))
+        return 0;
     if (controller.undo)
         controller.undo->PushLayer(layer, doc->GetActiveLayerIndex(), vertical ? "Vector UpsideDown" : "Vector Mirror");
     const uint32_t flags = vertical ? controller.CmdUpsideDownLayer(nullptr) : controller.CmdMirrorLayer(nullptr);
@@ -358,6 +382,7 @@ uint32_t CmdScaleObjects(CMangaEvent& controller, double percentX, double percen
     CMangaLayer* layer = EditableVectorLayer(controller);
     if (!layer || layer->objects.Count() == 0) return 0;
     if (!std::isfinite(percentX) || !std::isfinite(percentY) || percentX <= 0 || percentY <= 0) return 0;
+    if (!AllowObjects(controller, LayerStepBytes(controller, *layer))) return 0;
     if (controller.undo) controller.undo->PushLayer(layer, doc->GetActiveLayerIndex(), "Transform Vector");
     layer->ScaleObjects(percentX * 0.01, percentY * 0.01, true, fixed);
     for (int32_t i = 0; i < layer->objects.Count(); ++i) {
@@ -390,10 +415,11 @@ uint32_t CmdDeleteObjects(CMangaEvent& controller) {
     if (layer->objects.CountSelected() == 1) {
         const int32_t index = layer->objects.GetCurrentIndex();
         CMangaVector* object = layer->objects.GetCurrent();
-        if (!object) return 0;
+        if (!object || !AllowObjects(controller, controller.undo ? ObjectHeldBytes(*object) : 0)) return 0;
         if (controller.undo) controller.undo->PushVectorObjectDelete(object, layerIndex, index, "Vector (Delete)");
         layer->objects.Delete(index);
     } else {
+        if (!AllowObjects(controller, LayerStepBytes(controller, *layer))) return 0;
         if (controller.undo) controller.undo->PushLayer(layer, layerIndex, "Vector (Deletes)");
         layer->DeleteSelectedObjects();
     }
@@ -408,7 +434,7 @@ uint32_t CmdDuplicateObject(CMangaEvent& controller) {
     CMangaLayer* layer = EditableVectorLayer(controller);
     if (!layer) return 0;
     CMangaVector* source = layer->objects.GetCurrent();
-    if (!source) return 0;
+    if (!source || !AllowObjects(controller, ObjectHeldBytes(*source))) return 0;
     const int32_t position = layer->objects.GetCurrentIndex() + 1;
     CMangaVector* copy = doc->InsertVectorObject(layer, position);
     if (!copy) return 0;

@@ -14,6 +14,8 @@
 #include "commands/command_texts.h"
 #include "commands/dialog_util.h"
 #include "commands/grid_dialog.h"
+#include "document/document_growth.h"
+#include "document/layer_memory.h"
 #include "formats/images/form_capture.h"
 #include "formats/images/form_print_out.h"
 #include "image/blit_clip.h"
@@ -173,7 +175,11 @@ void CmdRasterToNewImage() {
     CImageTile32 image32;
     CImageTile8 image8;
     int32_t dpi = 600;
-    const int32_t depth = RasterizeDocument(&image32, &image8, &dpi);
+    // The new document holds a copy of the picture.
+    const int32_t depth = RasterizeDocument(
+        &image32, &image8, &dpi, [](int32_t d, int64_t w, int64_t h, CGrowthCourse* course) {
+            course->Take(PictureDocumentBytes(d == 32 ? CMangaLayer::kKind32 : CMangaLayer::kKind8, w, h));
+        });
     if (depth == 32)
         host->NewDocumentFromTiles32(image32, dpi);
     else if (depth == 8)
@@ -184,7 +190,10 @@ void CmdRasterToClipboard() {
     CImageTile32 image32;
     CImageTile8 image8;
     int32_t dpi = 600;
-    const int32_t depth = RasterizeDocument(&image32, &image8, &dpi);
+    const int32_t depth = RasterizeDocument(
+        &image32, &image8, &dpi, [](int32_t d, int64_t w, int64_t h, CGrowthCourse* course) {
+            course->Take(ClipboardPictureBytes(int32_t(w), int32_t(h), d));
+        });
     if (depth == -1) return;
     CWaitCursorScope wait;
     const bool ok = depth == 32 ? CopyTile32ToClipboard(image32) : CopyTile8ToClipboard(image8);

@@ -73,6 +73,9 @@ uint32_t PasteInto(CMangaEvent& controller, const TPicture& picture, const std::
     int32_t x, y;
     PastePosition(doc, &x, &y);
     if (layer->IsVector()) {
+        if (!AllowDocumentGrowth(*doc,
+                                 PictureObjectBytes(TGrid::kBitsPerPixel, picture.width, picture.height), 0))
+            return 0;
         const int32_t j = layer->GetObjectInsertIndex();
         CMangaVector* object = doc->InsertVectorObject(layer, j);
         if (!object) {
@@ -101,8 +104,13 @@ uint32_t PasteInto(CMangaEvent& controller, const TPicture& picture, const std::
                                                      : CMangaLayer::kKind1;
     const int64_t across = ((x + picture.width - 1) >> 7) - (x >> 7) + 1;
     const int64_t down = ((y + picture.height - 1) >> 7) - (y >> 7) + 1;
-    if (!AllowDocumentGrowth(*doc, RasterLayerBytes(kind, gridWidth, gridHeight, across * down), 0))
-        return 0;
+    // The picture's tiles are made aside, then the layer takes them and the document's copy of its
+    // active layer is made of them in place of the old one.
+    CGrowthCourse course;
+    course.Take(RasterLayerBytes(kind, gridWidth, gridHeight, across * down));
+    course.GiveTiles(ActiveCopyBytes(*doc));
+    course.Take(ActiveLayerCopyBytes(kind, gridWidth, gridHeight, across * down));
+    if (!AllowDocumentGrowth(*doc, course)) return 0;
     TGrid pixels;
     pixels.Resize(int32_t(gridWidth), int32_t(gridHeight));
     TInfo copy;

@@ -2,6 +2,7 @@
 // painting a band along its border, or erasing it; without a selection the whole layer. A hidden or
 // locked layer is refused (0); otherwise the answer is the event flags of a changed layer.
 #include "commands/command_context.h"
+#include "commands/paint_growth.h"
 #include "document/event_flags.h"
 #include "document/manga_control.h"
 #include "document/manga_undo.h"
@@ -22,10 +23,15 @@ uint8_t InkValue(uint32_t colour) {
     return uint8_t(255 - PixelLuminance(colour));
 }
 
-// The layer's pixels inside r recorded under the caption, by the layer's depth.
-void RecordLayerRect(CMangaEvent& controller, CMangaLayer* layer, const NRECT& r, const char* caption) {
+// The layer's pixels inside r recorded under the caption, by the layer's depth, once the program is
+// found to hold that step and, for a command that paints the rectangle (`paints`), the tiles it
+// lacks there with their levels and the document's copy of them; false, the user told and nothing
+// recorded, when it cannot.
+bool RecordLayerRect(CMangaEvent& controller, CMangaLayer* layer, const NRECT& r, const char* caption,
+                     bool paints) {
     CMangaEngine* doc = DocumentOf(controller);
-    if (!controller.undo) return;
+    if (!AllowRectPaint(controller, *layer, r, paints ? &r : nullptr)) return false;
+    if (!controller.undo) return true;
     const int32_t index = doc->GetActiveLayerIndex();
     switch (layer->kind) {
         case CMangaLayer::kKind32:
@@ -40,6 +46,7 @@ void RecordLayerRect(CMangaEvent& controller, CMangaLayer* layer, const NRECT& r
         default:
             break;
     }
+    return true;
 }
 
 // Paints the rectangle b of a canvas-sized 8-bit source into the layer at b less the layer offset:
@@ -91,11 +98,11 @@ uint32_t CMangaEvent::CmdFillSelected(platform::HWND, uint32_t colour) {
     if (select && !select->IsEmpty()) {
         const NRECT b = select->mask.GetTileBounds();
         r = OnLayer(b, layer);
-        RecordLayerRect(*this, layer, r, kCaption);
+        if (!RecordLayerRect(*this, layer, r, kCaption, true)) return 0;
         PaintThrough(layer, &select->mask, b, r, colour, layer->prop.protectAlpha);
     } else {
         r = NRECT(0, 0, layer->GetWidth(), layer->GetHeight());
-        RecordLayerRect(*this, layer, r, kCaption);
+        if (!RecordLayerRect(*this, layer, r, kCaption, true)) return 0;
         switch (layer->kind) {
             case CMangaLayer::kKind32:
                 if (layer->prop.protectAlpha) {
@@ -155,7 +162,7 @@ uint32_t CMangaEvent::CmdFillBorder(platform::HWND, uint32_t colour, int32_t mod
     }
     const NRECT b = band.GetTileBounds();
     const NRECT r = OnLayer(b, layer);
-    RecordLayerRect(*this, layer, r, "Fill (Border)");
+    if (!RecordLayerRect(*this, layer, r, "Fill (Border)", true)) return 0;
     PaintThrough(layer, &band, b, r, colour, layer->prop.protectAlpha);
     NotifyLayerRectChanged(doc, layer, r.x, r.y, r.width, r.height);
     return kChangedLayerFlags;
@@ -171,7 +178,7 @@ uint32_t CMangaEvent::CmdClearSelected(platform::HWND) {
     if (select && !select->IsEmpty()) {
         const NRECT b = select->mask.GetTileBounds();
         const NRECT r = OnLayer(b, layer);
-        RecordLayerRect(*this, layer, r, kCaption);
+        if (!RecordLayerRect(*this, layer, r, kCaption, false)) return 0;
         switch (layer->kind) {
             case CMangaLayer::kKind32: {
                 TBltInfo32 op;
@@ -202,17 +209,17 @@ uint32_t CMangaEvent::CmdClearSelected(platform::HWND) {
     switch (layer->kind) {
         case CMangaLayer::kKind32:
             r = layer->tiles32.GetTileBounds();
-            RecordLayerRect(*this, layer, r, kCaption);
+            if (!RecordLayerRect(*this, layer, r, kCaption, false)) return 0;
             layer->tiles32.DeleteTiles();
             break;
         case CMangaLayer::kKind8:
             r = layer->tiles8.GetTileBounds();
-            RecordLayerRect(*this, layer, r, kCaption);
+            if (!RecordLayerRect(*this, layer, r, kCaption, false)) return 0;
             layer->tiles8.DeleteTiles();
             break;
         default:
             r = layer->tiles1.GetTileBounds();
-            RecordLayerRect(*this, layer, r, kCaption);
+            if (!RecordLayerRect(*this, layer, r, kCaption, false)) return 0;
             layer->tiles1.DeleteTiles();
             break;
     }

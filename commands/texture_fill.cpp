@@ -1,10 +1,11 @@
 // Fill (Texture): a pattern of the pattern library pasted repeatedly onto the active raster layer
 // over the selection's tiles, or over the whole canvas without a selection. The painter of the
 // pattern's depth does the pixels; this command chooses the area, records it and notifies it.
+#include "filters/texture_fill.h"
 #include "commands/command_context.h"
 #include "commands/gradient_fill.h"
+#include "commands/paint_growth.h"
 #include "document/manga_undo.h"
-#include "filters/texture_fill.h"
 
 namespace tavu {
 
@@ -25,7 +26,7 @@ void CMangaEvent::CmdFillTexture(platform::HWND, const CImageTile32* pattern32, 
     area.y -= layer->prop.ofsy;
     params.layerOffsetX = layer->prop.ofsx;
     params.layerOffsetY = layer->prop.ofsy;
-    if (!IsLayerEditable(layer) || !layer->IsRaster()) return;
+    if (!IsLayerEditable(layer) || !layer->IsRaster() || !AllowRectPaint(*this, *layer, area, &area)) return;
     constexpr char kCaption[] = "Fill (Texture)";
     const int32_t index = doc->GetActiveLayerIndex();
     CImageTile32* t32 = nullptr;

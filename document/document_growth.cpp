@@ -6,6 +6,7 @@
 #include "document/layer_memory.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "image/tile_memory.h"
 #include "image/user_notices.h"
 #include "platform/memory_room.h"
 #include "support/memory_budget.h"
@@ -49,15 +50,50 @@ TLayerGrid GridOf(const CMangaLayer& layer) {
 
 int64_t Megabytes(int64_t bytes) { return bytes / 1024 / 1024; }
 
+TGrowthWatch& Watch() {
+    static TGrowthWatch watch = nullptr;
+    return watch;
+}
+
+// What the command grows by and holds for a while, and the margin to save and reopen the document
+// beside what it grew by (what it held for a while is free again by then). At its end a command
+// that changed a layer has the layer's histograms counted again, a counter for each worker thread.
+// The tiles it makes start a large block of each size they come in (32-bit tiles and levels, 8-bit,
+// 1-bit), whose rest stays empty for later tiles.
+TGrowthNeed WeighGrowth(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight) {
+    TGrowthNeed weighed;
+    grows = std::max<int64_t>(grows, 0);
+    passing = std::max({passing,
+                        LayerHistogramBytes(CMangaLayer::kKind32, TileGridSlots(canvasWidth, canvasHeight)),
+                        int64_t(0)});
+    weighed.need = grows + passing + (grows + passing > 0 ? 3 * int64_t(kLargeTileBlockBytes) : 0);
+    weighed.margin = std::max<int64_t>(DocumentPassingBytes(canvasWidth, canvasHeight) - passing, 0);
+    return weighed;
+}
+
+// The weighing's total, the watch told first.
+int64_t WatchedNeed(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight) {
+    const TGrowthNeed weighed = WeighGrowth(grows, passing, canvasWidth, canvasHeight);
+    if (Watch()) Watch()(weighed);
+    return weighed.Total();
+}
+
 }  // namespace
+
+void SetGrowthWatch(TGrowthWatch watch) {
+    Watch() = watch;
+}
+
+int64_t ObjectHeldBytes(const CMangaVector& object) {
+    return VectorObjectBytes() + ObjectRasterBytes(object);
+}
 
 int64_t LayerHeldBytes(const CMangaLayer& layer) {
     const CObjectCanvas* canvas = layer.owner;
     if (layer.IsVector()) {
         int64_t sum = VectorLayerBytes(canvas ? canvas->width : layer.vectorWidth,
                                        canvas ? canvas->height : layer.vectorHeight);
-        for (int32_t i = 0; i < layer.objects.Count(); ++i)
-            sum += VectorObjectBytes() + ObjectRasterBytes(*layer.objects.Get(i));
+        for (int32_t i = 0; i < layer.objects.Count(); ++i) sum += ObjectHeldBytes(*layer.objects.Get(i));
         return sum;
     }
     const TLayerGrid grid = GridOf(layer);
@@ -65,14 +101,60 @@ int64_t LayerHeldBytes(const CMangaLayer& layer) {
     return RasterLayerBytes(layer.kind, grid.width, grid.height, grid.tiles, halftone);
 }
 
+int64_t LayerBytesAs(const CMangaLayer& layer, uint8_t kind, bool everyTile) {
+    const TLayerGrid grid = GridOf(layer);
+    const TTileCounts tiles =
+        everyTile ? TileCountsUpTo(grid.width, grid.height, TileGridSlots(grid.width, grid.height))
+                  : grid.tiles;
+    const bool halftone = kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
+    return RasterLayerBytes(kind, grid.width, grid.height, tiles, halftone);
+}
+
+int64_t LayerBytesWithTiles(const CMangaLayer& layer, int64_t tiles, int64_t width, int64_t height) {
+    if (!layer.IsRaster()) return LayerHeldBytes(layer);
+    const TLayerGrid grid = GridOf(layer);
+    if (width <= 0 || height <= 0) {
+        width = grid.width;
+        height = grid.height;
+    }
+    const bool halftone = layer.kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
+    return RasterLayerBytes(layer.kind, width, height, std::min(tiles, TileGridSlots(width, height)),
+                            halftone);
+}
+
+int64_t LayerTiles(const CMangaLayer& layer) {
+    return layer.IsRaster() ? GridOf(layer).tiles.level[0] : 0;
+}
+
+int64_t LayerTileSlots(const CMangaLayer& layer) {
+    if (!layer.IsRaster()) return 0;
+    const TLayerGrid grid = GridOf(layer);
+    return TileGridSlots(grid.width, grid.height);
+}
+
+int64_t ActiveCopyBytesAs(const CMangaLayer& layer, uint8_t kind, bool everyTile) {
+    const TLayerGrid grid = GridOf(layer);
+    return ActiveLayerCopyBytes(kind, grid.width, grid.height,
+                                everyTile ? TileGridSlots(grid.width, grid.height) : grid.tiles.level[0]);
+}
+
+int64_t ActiveCopyBytesWithTiles(const CMangaLayer& layer, int64_t tiles) {
+    if (!layer.IsRaster()) return 0;
+    const TLayerGrid grid = GridOf(layer);
+    return ActiveLayerCopyBytes(layer.kind, grid.width, grid.height, tiles);
+}
+
+int64_t ActiveCopyBytes(const CMangaEngine& doc) {
+    const CMangaLayer* active = doc.GetActiveLayer();
+    if (!active || !active->IsRaster()) return 0;
+    const TLayerGrid grid = GridOf(*active);
+    return ActiveLayerCopyBytes(active->kind, grid.width, grid.height, doc.ActiveCopyTiles());
+}
+
 int64_t DocumentHeldBytes(const CMangaEngine& doc) {
-    int64_t sum = CanvasBytes(doc.width, doc.height);
+    int64_t sum = CanvasBytes(doc.width, doc.height) + ActiveCopyBytes(doc);
     for (int32_t i = 0; i < doc.GetLayerCount(); ++i)
         if (const CMangaLayer* layer = doc.GetLayerAt(i)) sum += LayerHeldBytes(*layer);
-    if (const CMangaLayer* active = doc.GetActiveLayer(); active && active->IsRaster()) {
-        const TLayerGrid grid = GridOf(*active);
-        sum += ActiveLayerCopyBytes(active->kind, grid.width, grid.height, doc.ActiveCopyTiles());
-    }
     return sum;
 }
 
@@ -103,9 +185,35 @@ int64_t DocumentHeldBytesAt(const CMangaEngine& doc, int64_t width, int64_t heig
     return sum + largest;  // the active layer's copy, at most as large as the largest layer
 }
 
+bool AllowCanvasGrowth(const CMangaEngine& doc, int64_t width, int64_t height, double areaScale,
+                       int64_t kept) {
+    int64_t largest = 0;
+    const int64_t after = DocumentHeldBytesAt(doc, width, height, areaScale, &largest);
+    return AllowDocumentGrowth(doc, after - DocumentHeldBytes(doc) + kept, largest, width, height);
+}
+
+CGrowthCourse CanvasTurnCourse(const CMangaEngine& doc) {
+    CGrowthCourse course;
+    int64_t largest = 0;
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+        const CMangaLayer* layer = doc.GetLayerAt(i);
+        if (!layer || !layer->IsRaster()) continue;
+        const int64_t turned = LayerBytesWithTiles(*layer, 2 * LayerTiles(*layer));
+        course.Take(turned - LayerHeldBytes(*layer));
+        largest = std::max(largest, turned);
+    }
+    course.Hold(largest);
+    return course;
+}
+
 int64_t FullLayerBytes(uint8_t kind, int64_t canvasWidth, int64_t canvasHeight) {
     if (kind == CMangaLayer::kKindVector) return VectorLayerBytes(canvasWidth, canvasHeight);
     return RasterLayerBytes(kind, canvasWidth, canvasHeight, TileGridSlots(canvasWidth, canvasHeight));
+}
+
+int64_t PictureObjectBytes(int bitsPerPixel, int64_t width, int64_t height) {
+    return VectorObjectBytes() +
+           TileGridBytes(bitsPerPixel, width, height, TileGridSlots(width, height), true);
 }
 
 int64_t DocumentPassingBytes(int64_t canvasWidth, int64_t canvasHeight) {
@@ -123,8 +231,7 @@ std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_
         canvasHeight = doc.height;
     }
     // Afterwards the document must still have room beside it to be saved and opened again.
-    const int64_t need = std::max<int64_t>(grows, 0) +
-                         std::max(std::max<int64_t>(passing, 0), DocumentPassingBytes(canvasWidth, canvasHeight));
+    const int64_t need = WatchedNeed(grows, passing, canvasWidth, canvasHeight);
     const int64_t room = platform::MemoryRoom();
     if (need <= room) return std::string();
     return NotEnoughMemoryBytesText(need) + "\n\nThe document would need more than the program can still have (" +
@@ -137,6 +244,15 @@ bool AllowDocumentGrowth(const CMangaEngine& doc, int64_t grows, int64_t passing
     if (why.empty()) return true;
     WarnUser(why);
     return false;
+}
+
+void CGrowthCourse::GiveTiles(int64_t bytes) {
+    Give(std::max<int64_t>(bytes - 2 * int64_t(kLargeTileBlockBytes), 0));
+}
+
+bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth,
+                         int64_t canvasHeight) {
+    return AllowDocumentGrowth(doc, course.Kept(), course.Peak() - course.Kept(), canvasWidth, canvasHeight);
 }
 
 }  // namespace tavu

@@ -1,10 +1,13 @@
 #include "document/tile_packer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "document/fastlz.h"
+#include "image/parallel_for.h"
 #include "image/rect.h"
 #include "support/buffer_compress.h"
 
@@ -12,9 +15,11 @@ namespace tavu {
 
 namespace {
 
-// Packing writes into a temporary stream growing in 1 MiB steps; the packer keeps a copy of the
-// exact size.
-constexpr int32_t kPackStep = 1 << 20;
+// A packed stream of a megabyte or more takes its memory straight from the system, and gives it
+// back whole when the step that keeps it goes.
+constexpr int64_t kSystemBlockBytes = int64_t(1) << 20;
+// The stream's growth step: a packer holds its stream's length rounded up to the next step.
+constexpr int64_t kStreamStep = 1024;
 
 template <class TGrid>
 typename TGrid::Image* NewTile() {
@@ -51,8 +56,9 @@ void FillTile(typename TGrid::Image* tile, uint32_t value) {
         tile->Fill(uint8_t(value & 1));
 }
 
+// The buffer a tile is compressed into, kept by each thread between packs: an undo step packs one
+// grid after another, tile by tile.
 struct TPackScratch {
-    CBitStream stream{kPackStep};
     std::unique_ptr<uint8_t[]> work;
     int64_t workBytes = 0;
 
@@ -69,6 +75,94 @@ struct TPackScratch {
 TPackScratch& PackScratch() {
     thread_local TPackScratch scratch;
     return scratch;
+}
+
+// One entry of the stream as it will be written: the code, and the uniform value or the bytes.
+struct TPackedEntry {
+    int32_t code = 0;
+    uint32_t value = 0;
+    const void* data = nullptr;
+    int64_t length = 0;
+
+    // Bytes the entry takes in the stream: position, code and what follows, padded to 4.
+    int64_t StreamBytes() const {
+        if (code == 128) return 12;
+        if (code == 255) return 16;
+        return 16 + ((length + 3) & ~int64_t(3));
+    }
+};
+
+// The entry of the tile (null: none there), its bytes compressed into the thread's work buffer;
+// false when a compressor fails or memory runs out.
+template <class TGrid>
+bool EncodeTile(const typename TGrid::Image* tile, int32_t mode, TPackedEntry* entry) {
+    constexpr int64_t kRawBytes = int64_t(TGrid::kTileBytes);
+    *entry = TPackedEntry();
+    if (!tile) {
+        entry->code = 128;
+        return true;
+    }
+    if (UniformValue<TGrid>(*tile, &entry->value)) {
+        entry->code = 255;
+        return true;
+    }
+    entry->code = mode;
+    entry->data = tile->pixels;
+    entry->length = kRawBytes;
+    if (mode == kPackRaw) return true;
+    uint8_t* work = PackScratch().Work(kRawBytes * 2);
+    if (!work) return false;
+    entry->data = work;
+    if (mode == kPackZlib) return DeflateBuffer(tile->pixels, kRawBytes, work, &entry->length, kRawBytes * 2);
+    entry->length = FastLzCompress(tile->pixels, int32_t(kRawBytes), work);
+    return entry->length > 0 && entry->length <= kRawBytes * 2;
+}
+
+template <class TGrid>
+bool WriteEntry(CBitStream* s, int32_t column, int32_t row, const TPackedEntry& e) {
+    if (!s->WriteInt32(column) || !s->WriteInt32(row) || !s->WriteInt32(e.code)) return false;
+    if (e.code == 128) return true;
+    if (e.code == 255) {
+        if constexpr (TGrid::kIs32) return s->WriteInt32(int32_t(e.value));
+        const uint8_t b = uint8_t(e.value);
+        return s->WriteBytes(&b, 1) && s->AlignTo4(false);
+    }
+    return s->WriteInt32(int32_t(e.length)) && s->WriteBytes(e.data, e.length) && s->AlignTo4(false);
+}
+
+// The tile positions of the pixel rectangle, widened to whole tiles: false when there are too many.
+template <class TGrid>
+bool TileRect(int32_t x, int32_t y, int32_t w, int32_t h, NRECT* r) {
+    *r = NRECT(x, y, w < 0 ? 0 : w, h < 0 ? 0 : h);
+    r->AlignToGrid(TGrid::kTileSize);
+    r->Divide(TGrid::kTileSize);
+    return int64_t(r->width) * r->height <= INT32_MAX;
+}
+
+// The length of the stream that packs the tile rectangle, each tile compressed and forgotten, the
+// rows of tiles spread over the worker threads; -1 when a compressor fails.
+template <class TGrid>
+int64_t StreamLength(const TGrid& grid, const NRECT& r, int32_t mode) {
+    std::vector<int64_t> rows(size_t(std::max(r.height, 0)), 0);
+    ParallelFor(r.height, [&](int32_t i) {
+        int64_t sum = 0;
+        for (int32_t column = r.x; column < r.Right() && sum >= 0; ++column) {
+            TPackedEntry e;
+            sum = EncodeTile<TGrid>(grid.GetTile(column, r.y + i), mode, &e) ? sum + e.StreamBytes() : -1;
+        }
+        rows[size_t(i)] = sum;
+    });
+    int64_t length = 4;
+    for (int64_t row : rows) {
+        if (row < 0) return -1;
+        length += row;
+    }
+    return length;
+}
+
+// What a stream of that length holds: its buffer, grown by whole steps.
+int64_t StreamCapacity(int64_t length) {
+    return (length / kStreamStep + 1) * kStreamStep;
 }
 
 bool CanRead(const CBitStream& s, int64_t n) {
@@ -101,71 +195,71 @@ void CDecodedTiles<TGrid>::Discard() {
 }
 
 template <class TGrid>
-bool CTilePacker<TGrid>::Pack(const TGrid& grid, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (mode != kPackRaw && mode != kPackZlib && mode != kPackFastLz) return false;
-    NRECT r(x, y, w < 0 ? 0 : w, h < 0 ? 0 : h);
-    r.AlignToGrid(TGrid::kTileSize);
-    r.Divide(TGrid::kTileSize);
-    const int64_t entries = int64_t(r.width) * r.height;
-    if (entries > INT32_MAX) return false;
+int64_t CTilePacker<TGrid>::PackedBytes(const TGrid& grid, int32_t x, int32_t y, int32_t w, int32_t h,
+                                        int32_t packMode) {
+    NRECT r;
+    if ((packMode != kPackRaw && packMode != kPackZlib && packMode != kPackFastLz) ||
+        !TileRect<TGrid>(x, y, w, h, &r))
+        return -1;
+    const int64_t length = StreamLength(grid, r, packMode);
+    return length < 0 ? -1 : StreamCapacity(length);
+}
 
-    // The temporary stream and the work buffer are kept between packs: an undo step packs one
-    // grid after another, and a fresh megabyte for each would be allocated and cleared again.
-    TPackScratch& scratch = PackScratch();
-    CBitStream& temp = scratch.stream;
-    temp.Reset();
-    uint8_t* work = nullptr;
-    if (mode != kPackRaw) {
-        work = scratch.Work(kRawBytes * 2);
-        if (!work) return false;
-    }
-    bool ok = temp.WriteInt32(int32_t(entries));
+template <class TGrid>
+bool CTilePacker<TGrid>::Pack(const TGrid& grid, int32_t x, int32_t y, int32_t w, int32_t h) {
+    NRECT r;
+    if ((mode != kPackRaw && mode != kPackZlib && mode != kPackFastLz) || !TileRect<TGrid>(x, y, w, h, &r))
+        return false;
+    // The stream is measured first, each tile packed and forgotten, so that it is made once at its
+    // size and nothing beside it holds the packed tiles meanwhile.
+    const int64_t length = StreamLength(grid, r, mode);
+    if (length < 0) return false;
+    stream.Clear();
+    packed = false;
+    const int64_t capacity = StreamCapacity(length);
+    if (!(capacity >= kSystemBlockBytes ? stream.ReserveSystemBlock(capacity) : stream.Reserve(length)))
+        return false;
+    bool ok = stream.WriteInt32(int32_t(int64_t(r.width) * r.height));
     for (int32_t row = r.y; ok && row < r.Bottom(); ++row) {
         for (int32_t column = r.x; ok && column < r.Right(); ++column) {
-            ok = temp.WriteInt32(column) && temp.WriteInt32(row);
-            const Tile* tile = grid.GetTile(column, row);
-            uint32_t value = 0;
-            if (!ok) break;
-            if (!tile) {
-                ok = temp.WriteInt32(kCodeNoTile);
-            } else if (UniformValue<TGrid>(*tile, &value)) {
-                ok = temp.WriteInt32(kCodeUniform);
-                if constexpr (TGrid::kIs32) {
-                    ok = ok && temp.WriteInt32(int32_t(value));
-                } else {
-                    const uint8_t b = uint8_t(value);
-                    ok = ok && temp.WriteBytes(&b, 1) && temp.AlignTo4(false);
-                }
-            } else {
-                const void* raw = tile->pixels;
-                const void* data = raw;
-                int64_t length = kRawBytes;
-                if (mode == kPackZlib) {
-                    ok = DeflateBuffer(raw, kRawBytes, work, &length, kRawBytes * 2);
-                    data = work;
-                } else if (mode == kPackFastLz) {
-                    length = FastLzCompress(raw, int32_t(kRawBytes), work);
-                    ok = length > 0 && length <= kRawBytes * 2;
-                    data = work;
-                }
-                ok = ok && temp.WriteInt32(mode) && temp.WriteInt32(int32_t(length)) &&
-                     temp.WriteBytes(data, length) && temp.AlignTo4(false);
-            }
+            TPackedEntry e;
+            ok = EncodeTile<TGrid>(grid.GetTile(column, row), mode, &e) &&
+                 WriteEntry<TGrid>(&stream, column, row, e);
         }
     }
-    if (!ok) {
-        temp.Clear();
-        return false;
-    }
-
-    // The kept stream: a fresh buffer of the packed size. Should that allocation fail, the
-    // packer is left holding nothing rather than a part of the tiles.
-    stream.Clear();
-    packed = stream.WriteBytes(temp.GetBuffer(), temp.GetLength());
+    // The tiles pack as they did when the stream was measured; anything else is a fault.
+    packed = ok && stream.GetLength() == length && stream.GetCapacity() == capacity;
     if (!packed) stream.Clear();
-    // Only the first step stays for the next pack; what a large one grew is given back.
-    if (temp.GetCapacity() > kPackStep) temp.Clear();
     return packed;
+}
+
+template <class TGrid>
+int64_t CTilePacker<TGrid>::CountPackedTiles() const {
+    if (!packed) return 0;
+    const uint8_t* p = stream.GetBuffer();
+    const int64_t length = stream.GetLength();
+    auto at = [&](int64_t offset) {
+        return int32_t(uint32_t(p[offset]) | uint32_t(p[offset + 1]) << 8 | uint32_t(p[offset + 2]) << 16 |
+                       uint32_t(p[offset + 3]) << 24);
+    };
+    if (length < 4 || at(0) < 0) return -1;
+    int64_t offset = 4, tiles = 0;
+    for (int32_t i = at(0); i > 0; --i) {
+        if (offset + 12 > length) return -1;
+        const int32_t code = at(offset + 8);
+        offset += 12;
+        if (code == kCodeNoTile) continue;
+        ++tiles;
+        if (code == kCodeUniform) {
+            offset += 4;
+            continue;
+        }
+        if (offset + 4 > length) return -1;
+        const int64_t bytes = at(offset);
+        if (bytes < 0) return -1;
+        offset += 4 + ((bytes + 3) & ~int64_t(3));
+    }
+    return offset <= length ? tiles : -1;
 }
 
 template <class TGrid>

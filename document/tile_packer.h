@@ -64,7 +64,8 @@ public:
     // Set once a Pack has succeeded; Unpack does nothing before.
     bool packed = false;
     int32_t mode;
-    // The packed bytes; it grows in steps of 1 KiB, so it is allocated once at the packed size.
+    // The packed bytes, made once at the packed length rounded up to the next KiB (a megabyte or
+    // more straight from the system).
     CBitStream stream{1024};
 
     explicit CTilePacker(int32_t packMode) : mode(packMode) {}
@@ -72,9 +73,15 @@ public:
     CTilePacker& operator=(const CTilePacker&) = delete;
 
     // Replaces the stream by the grid's tiles meeting the pixel rectangle (positions outside the
-    // grid count as absent). False when memory runs out, a compressor fails or the mode is
-    // unknown; the packer then keeps its earlier stream, or, should the final copy fail, nothing.
+    // grid count as absent). It holds nothing beside the new stream while it packs (the earlier
+    // stream goes first). False when memory runs out, a compressor fails or the mode is unknown; the
+    // packer then keeps its earlier stream when the tiles could not be packed, or nothing.
     bool Pack(const TGrid& grid, int32_t x, int32_t y, int32_t w, int32_t h);
+    // What a packer of the mode holds once it has packed that rectangle of the grid (its capacity),
+    // found by packing each tile and forgetting it, before anything is made; -1 when a compressor
+    // fails or the mode is unknown. The rows of tiles are spread over the worker threads.
+    static int64_t PackedBytes(const TGrid& grid, int32_t x, int32_t y, int32_t w, int32_t h,
+                               int32_t packMode);
 
     // Writes the stream's tiles back into the grid: an absent entry deletes the tile there, the
     // others replace it. Tiles outside the packed rectangle are not touched. The whole stream is
@@ -86,6 +93,10 @@ public:
     // anything: decodes every entry for a grid of the given size in tiles. False, with `out`
     // empty, on any fault Unpack refuses.
     bool Decode(int32_t tilesAcross, int32_t tilesDown, CDecodedTiles<TGrid>* out);
+
+    // The tiles an Unpack makes (the positions that hold one), read from the entries without
+    // unpacking them; -1 for a damaged stream.
+    int64_t CountPackedTiles() const;
 
     // Bytes the packer holds: the capacity of its stream.
     int64_t GetCapacity() const { return stream.GetCapacity(); }

@@ -15,6 +15,7 @@
 #include "image/tile_test_util.h"
 #include "platform/services_message_box.h"
 #include "platform/test_memory_limit.h"
+#include "support/memory_budget.h"
 
 using namespace tavu;
 using tavu::testing_util::DocumentState;
@@ -229,7 +230,9 @@ TEST(UndoRecordMakers, AnUndoThatCannotBuildItsRedoRecordChangesNothingAndSaysSo
     EXPECT_EQ(flags, 0);
     EXPECT_EQ(p.State(), before);
     ASSERT_FALSE(platform::ShownMessageBoxes().empty());
-    EXPECT_EQ(platform::ShownMessageBoxes().back().text, "Not enough memory");
+    // The undo is weighed with the redo record it would build, and refused before it builds it.
+    EXPECT_TRUE(IsNotEnoughMemoryText(platform::ShownMessageBoxes().back().text))
+        << platform::ShownMessageBoxes().back().text;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "document/manga_engine.h"
 #include "document/undo_redo_record.h"
 #include "document/undo_restore.h"
+#include "document/undo_step_weight.h"
 #include "image/user_notices.h"
 
 namespace tavu {
@@ -100,6 +101,9 @@ TUndoData* RedoStep(CMangaUndo* history) {
 int32_t UndoRedo(int32_t mode, platform::HWND window, CMangaEngine* document, CDocumentView* view,
                  CMangaUndo* history) {
     if (!document || !history || (!history->HasUndo() && !history->HasRedo())) return 0;
+    // A step that brings pixels back (a deleted layer, a larger canvas) is weighed before anything
+    // changes, with the redo record an undo keeps first.
+    if (!AllowDocumentGrowth(*document, UndoStepCourse(*history, *document, mode == kUndoModeUndo))) return 0;
     // A command that fails after an undo keeps the undo: the history is settled here.
     history->SettleCommand();
     const CUserWaitScope hourglass;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/memory_advice.h"
+
 namespace tavu {
 
 CBitStream::CBitStream(int32_t step) : initialStep_(step), step_(step) {}
@@ -12,8 +14,12 @@ CBitStream::~CBitStream() {
 }
 
 void CBitStream::Clear() {
-    std::free(buffer_);
+    if (systemBlock_)
+        platform::FreeZeroedBlock(buffer_, size_t(capacity_));
+    else
+        std::free(buffer_);
     buffer_ = nullptr;
+    systemBlock_ = false;
     capacity_ = 0;
     bytePos_ = 0;
     bitPos_ = 0;
@@ -44,11 +50,29 @@ bool CBitStream::Reserve(int64_t n) {
     const int64_t grow = n + partial < step ? step : (n / step + 1) * step;
     int64_t newCapacity = capacity_ + grow;
     if (newCapacity < need) newCapacity = need;
+    if (systemBlock_) {
+        auto* moved = static_cast<uint8_t*>(platform::AllocateZeroedBlock(size_t(newCapacity)));
+        if (!moved) return false;
+        std::memcpy(moved, buffer_, size_t(capacity_));
+        platform::FreeZeroedBlock(buffer_, size_t(capacity_));
+        buffer_ = moved;
+        capacity_ = newCapacity;
+        return true;
+    }
     uint8_t* grown = static_cast<uint8_t*>(std::realloc(buffer_, size_t(newCapacity)));
     if (!grown) return false;
     std::memset(grown + capacity_, 0, size_t(newCapacity - capacity_));
     buffer_ = grown;
     capacity_ = newCapacity;
+    return true;
+}
+
+bool CBitStream::ReserveSystemBlock(int64_t capacity) {
+    if (buffer_ || capacity <= 0) return false;
+    buffer_ = static_cast<uint8_t*>(platform::AllocateZeroedBlock(size_t(capacity)));
+    if (!buffer_) return false;
+    systemBlock_ = true;
+    capacity_ = capacity;
     return true;
 }
 

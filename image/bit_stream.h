@@ -26,6 +26,11 @@ public:
     // Makes room for n more bytes after the cursor, growing by whole steps. The bytes it adds are
     // zero. False when memory ran out; the stream then keeps its old buffer.
     bool Reserve(int64_t n);
+    // Gives an empty stream a buffer of `capacity` bytes taken straight from the system
+    // (platform/memory_advice.h), for a large block written once and kept (a packed undo snapshot):
+    // its memory goes back to the system whole when the stream is cleared, instead of staying with
+    // the heap. False, the stream unchanged, when it is not empty or memory ran out.
+    bool ReserveSystemBlock(int64_t capacity);
 
     // Writers. False means nothing was written and the cursor did not move.
     bool WriteInt32(int32_t value);
@@ -74,6 +79,8 @@ private:
     int bitPos_ = 0;
     int64_t length_ = 0;
     uint8_t* buffer_ = nullptr;
+    // The buffer was taken from the system, not from the heap.
+    bool systemBlock_ = false;
 };
 
 }  // namespace tavu

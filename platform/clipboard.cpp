@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -74,8 +75,10 @@ bool CloseClipboard() {
             if (store->Get(f, data)) content[f] = std::move(data);
         }
     }
+    // What was set is moved, not copied: beside it only the store's own copy is made.
     for (auto& [format, data] : b.pending)
-        content[format == kClipboardOemText ? kClipboardText : format] = data;
+        content[format == kClipboardOemText ? kClipboardText : format] = std::move(data);
+    b.pending.clear();
     const bool ok = store->Put(content);
     b = Bracket();
     return ok;
@@ -91,9 +94,13 @@ bool EmptyClipboard() {
 }
 
 bool SetClipboardData(uint32_t format, const std::vector<uint8_t>& data) {
+    return SetClipboardData(format, std::vector<uint8_t>(data));
+}
+
+bool SetClipboardData(uint32_t format, std::vector<uint8_t>&& data) {
     Bracket& b = State();
     if (b.depth == 0) return false;
-    b.pending[format == kClipboardOemText ? kClipboardText : format] = data;
+    b.pending[format == kClipboardOemText ? kClipboardText : format] = std::move(data);
     b.changed = true;
     return true;
 }

@@ -24,6 +24,9 @@ bool CloseClipboard();
 bool EmptyClipboard();
 // The data are copied. False when the clipboard is not open.
 bool SetClipboardData(uint32_t format, const std::vector<uint8_t>& data);
+// The same, the data taken over rather than copied: a bitmap of hundreds of megabytes is held once
+// until the bracket closes and the store takes it.
+bool SetClipboardData(uint32_t format, std::vector<uint8_t>&& data);
 // A copy of the data of that format; false when the clipboard is not open or holds no such data.
 // A picture put there by another program comes as a 32-bit bitmap (40-byte header, rows
 // bottom-up, bytes B, G, R, A); text of another program comes converted to Shift-JIS.

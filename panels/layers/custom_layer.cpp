@@ -1,5 +1,6 @@
 #include "panels/layers/custom_layer.h"
 
+#include "document/document_growth.h"
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
@@ -79,7 +80,9 @@ std::string CustomLayerCaption(const CCustomLayer& preset, int32_t index) {
 }
 
 uint32_t AddCustomLayerCommand(CMangaEngine* doc, CMangaUndo* undo, const CCustomLayer& preset) {
-    if (!doc || !preset.IsDefined()) return 0;
+    if (!doc || !preset.IsDefined() || preset.type > CMangaLayer::kKindVector) return 0;
+    // A new layer is made to be painted: there must be room for it painted whole.
+    if (!AllowDocumentGrowth(*doc, FullLayerBytes(preset.type, doc->width, doc->height), 0)) return 0;
     int32_t index = 0;
     CMangaLayer* layer = nullptr;
     switch (preset.type) {

@@ -7,7 +7,6 @@
 #include "commands/layer_commands.h"
 #include "commands/rotation_commands.h"
 #include "commands/select_menu_commands.h"
-#include "document/layer_transform.h"
 #include "document/manga_control.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
@@ -350,10 +349,7 @@ void TFormLayer::ResizeActiveLayer() {
     if (w == w0 && h == h0) return;
     {
         CProgressScope progress(false);
-        child->undo.PushLayer(layer, doc->GetActiveLayerIndex(), "Layer (Resize)");
-        ResampleLayer(layer, double(w) / w0, double(h) / h0, false, GetProgramProgress());
-        NotifyLayerChanged(doc, layer);
-        doc->SetModified();
+        if (!ResampleLayerCommand(doc, &child->undo, w, h, GetProgramProgress())) return;
     }
     Apply(0x221);
     RefreshAfterStackChange();

@@ -1,10 +1,12 @@
 // Export of the active vector layer to a vector-layer file, import of such a file in place of the
 // layer's objects, and a scanned page as a new image object.
 #include "commands/object_commands.h"
+#include "document/document_growth.h"
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
 #include "document_window/mdi_child.h"
 #include "formats/images/picture_failure.h"
 #include "formats/images/twain_acquire.h"
@@ -72,6 +74,8 @@ bool TFormObject::ImportVectorLayer(const std::string& path) {
                        kMessageButtonsOk);
         return false;
     }
+    // The layer's objects as they are, kept by the step, beside what the file's objects take.
+    if (!AllowDocumentGrowth(*doc, LayerSnapshotBytes(*layer), 0)) return false;
     CWaitCursorScope wait;
     child->undo.PushLayer(layer, doc->GetActiveLayerIndex(), "Vector (Import)");
     layer->objects.Clear();

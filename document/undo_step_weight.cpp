@@ -1,0 +1,216 @@
+#include "document/undo_step_weight.h"
+
+#include <algorithm>
+
+#include "document/layer_memory.h"
+#include "document/manga_engine.h"
+#include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
+
+namespace tavu {
+
+namespace {
+
+// The tiles of a packer unpacked, and the levels they are given.
+template <class TGrid>
+int64_t UnpackedBytes(const CTilePacker<TGrid>* packer, int64_t width, int64_t height, bool levels) {
+    if (!packer) return 0;
+    const int64_t tiles = packer->CountPackedTiles();
+    return TileGridBytes(TGrid::kBitsPerPixel, width, height, tiles < 0 ? 0 : tiles, levels);
+}
+
+// The tiles a layer snapshot holds.
+int64_t PackedTiles(const CMangaLayerPacked& packed) {
+    int64_t tiles = 0;
+    if (packed.packed32) tiles = packed.packed32->CountPackedTiles();
+    if (packed.packed8) tiles = packed.packed8->CountPackedTiles();
+    if (packed.packed1) tiles = packed.packed1->CountPackedTiles();
+    return tiles < 0 ? 0 : tiles;
+}
+
+// A layer snapshot made a layer again: its copy with the objects of a vector layer, its tiles with
+// their levels (and an 8-bit layer's halftone dots).
+int64_t RestoredLayerBytes(const CMangaLayerPacked* packed) {
+    if (!packed || !packed->layer) return 0;
+    const CMangaLayer& copy = *packed->layer;
+    if (copy.IsVector()) return LayerHeldBytes(copy);
+    const bool halftone = copy.kind == CMangaLayer::kKind8 && copy.prop.halftoneType != 0;
+    return RasterLayerBytes(copy.kind, packed->width, packed->height, PackedTiles(*packed), halftone);
+}
+
+// The document's copy of its active layer made of a layer snapshot brought back.
+int64_t RestoredCopyBytes(const CMangaLayerPacked* packed) {
+    if (!packed || !packed->layer || !packed->layer->IsRaster()) return 0;
+    return ActiveLayerCopyBytes(packed->layer->kind, packed->width, packed->height, PackedTiles(*packed));
+}
+
+int64_t RestoredDocumentBytes(const CMangaEnginePacked* packed) {
+    if (!packed || !packed->engine) return 0;
+    int64_t bytes = CanvasBytes(packed->engine->width, packed->engine->height), copy = 0;
+    for (const auto& layer : packed->layers) {
+        bytes += RestoredLayerBytes(layer.get());
+        copy = std::max(copy, RestoredCopyBytes(layer.get()));
+    }
+    bytes += copy;
+    for (const CMangaEnginePacked::TPackedSelection& s : packed->selections)
+        bytes += UnpackedBytes(s.selection.get(), s.selectionWidth, s.selectionHeight, true);
+    return bytes;
+}
+
+int64_t LayerAt(const CMangaEngine& doc, int32_t index) {
+    const CMangaLayer* layer = doc.GetLayerAt(index);
+    return layer ? LayerHeldBytes(*layer) : 0;
+}
+
+int64_t ObjectAt(const CMangaEngine& doc, int32_t layer, int32_t index) {
+    const CMangaVector* object = doc.GetVectorObjectAt(layer, index);
+    return object ? ObjectHeldBytes(*object) : 0;
+}
+
+// The redo record an undo builds of the document before it changes it.
+int64_t RedoRecordBytes(const TUndoData& u, const CMangaEngine& doc, int32_t packMode) {
+    const CMangaLayer* layer = doc.GetLayerAt(u.value0);
+    switch (u.kind) {
+        case kUndoTiles32:
+        case kUndoTiles8:
+        case kUndoTiles1:
+            return layer && layer->IsRaster() ? LayerRectSnapshotBytes(*layer, u.rect, packMode) : 0;
+        case kUndoSelection: {
+            const CMangaSelect* select = doc.GetSelectAt(u.value0);
+            return select ? PackedRectBytes(select->mask, u.rect, packMode) : 0;
+        }
+        case kUndoLayer:
+        case kUndoLayerInsert:
+            return layer ? LayerSnapshotBytes(*layer) : 0;
+        case kUndoLayerPair: {
+            const CMangaLayer* other = doc.GetLayerAt(u.value1);
+            return (layer ? LayerSnapshotBytes(*layer) : 0) + (other ? LayerSnapshotBytes(*other) : 0);
+        }
+        case kUndoMoveSelected:
+        case kUndoCopySelected: {
+            // The layer's pixels under the rectangle, unpacked, and the whole selection mask.
+            int64_t bytes = 0;
+            if (layer && layer->IsRaster()) {
+                const int64_t across = (int64_t(u.rect.width) + 254) >> 7,
+                              down = (int64_t(u.rect.height) + 254) >> 7;
+                bytes += TileGridBytes(BitsOfLayerKind(layer->kind), u.rect.width, u.rect.height,
+                                       std::min(across * down, LayerTiles(*layer)), false);
+            }
+            const CMangaSelect* select = u.kind == kUndoMoveSelected ? doc.GetSelectAt(u.value1) : nullptr;
+            if (select)
+                bytes += TileGridBytes(8, select->mask.width, select->mask.height, select->mask.CountTiles(),
+                                       false);
+            return bytes;
+        }
+        case kUndoVectorObject:
+        case kUndoVectorInsert:
+            return ObjectAt(doc, u.value0, u.value1);
+        case kUndoDocument:
+            return DocumentSnapshotBytes(doc);
+        default:
+            return 0;
+    }
+}
+
+// The record applied: what it brings back made, what it replaces given up.
+void Restore(const TUndoData& r, bool undo, const CMangaEngine& doc, CGrowthCourse* course) {
+    const CMangaLayer* layer = doc.GetLayerAt(r.value0);
+    const int64_t w = layer ? layer->GetWidth() : 0, h = layer ? layer->GetHeight() : 0;
+    switch (r.kind) {
+        case kUndoTiles32:
+            course->Take(UnpackedBytes(r.packed32.get(), w, h, true));
+            return;
+        case kUndoTiles8:
+            course->Take(UnpackedBytes(r.packed8.get(), w, h, true));
+            return;
+        case kUndoTiles1:
+            course->Take(UnpackedBytes(r.packed1.get(), w, h, true));
+            return;
+        case kUndoSelection:
+            course->Take(UnpackedBytes(r.packed8.get(), doc.width, doc.height, true));
+            return;
+        case kUndoLayer:
+            course->Take(RestoredLayerBytes(r.packedLayer.get()) + RestoredCopyBytes(r.packedLayer.get()));
+            course->GiveTiles(LayerAt(doc, r.value0) + ActiveCopyBytes(doc));
+            return;
+        case kUndoLayerPair:
+            course->Take(
+                RestoredLayerBytes(r.packedLayer.get()) + RestoredLayerBytes(r.packedLayer2.get()) +
+                std::max(RestoredCopyBytes(r.packedLayer.get()), RestoredCopyBytes(r.packedLayer2.get())));
+            course->GiveTiles(LayerAt(doc, r.value0) + LayerAt(doc, r.value1) + ActiveCopyBytes(doc));
+            return;
+        case kUndoLayerInsert:
+        case kUndoLayerDelete:
+            // Undoing an insert or redoing a delete takes the layer away; the others bring it back.
+            if ((r.kind == kUndoLayerInsert) == undo) {
+                course->GiveTiles(LayerAt(doc, r.value0));
+            } else {
+                course->Take(RestoredLayerBytes(r.packedLayer.get()) +
+                             RestoredCopyBytes(r.packedLayer.get()));
+                course->GiveTiles(ActiveCopyBytes(doc));
+            }
+            return;
+        case kUndoLayerMerge:
+            if (undo) {
+                course->Take(RestoredLayerBytes(r.packedLayer.get()) +
+                             RestoredLayerBytes(r.packedLayer2.get()) +
+                             RestoredCopyBytes(r.packedLayer.get()));
+                course->GiveTiles(LayerAt(doc, r.value1) + ActiveCopyBytes(doc));
+            } else {
+                // Merged again: the lower layer takes the upper one's tiles.
+                course->Take(LayerAt(doc, r.value0));
+            }
+            return;
+        case kUndoMoveSelected:
+        case kUndoCopySelected:
+            if (r.tiles32)
+                course->Take(
+                    TileGridBytes(32, r.tiles32->width, r.tiles32->height, r.tiles32->CountTiles(), true));
+            if (r.tiles8)
+                course->Take(
+                    TileGridBytes(8, r.tiles8->width, r.tiles8->height, r.tiles8->CountTiles(), true));
+            if (r.tiles1)
+                course->Take(
+                    TileGridBytes(1, r.tiles1->width, r.tiles1->height, r.tiles1->CountTiles(), true));
+            if (r.selectTiles)
+                course->Take(TileGridBytes(8, r.selectTiles->width, r.selectTiles->height,
+                                           r.selectTiles->CountTiles(), true));
+            return;
+        case kUndoVectorObject:
+            if (r.vectorObject) course->Take(ObjectHeldBytes(*r.vectorObject));
+            course->GiveTiles(ObjectAt(doc, r.value0, r.value1));
+            return;
+        case kUndoVectorInsert:
+        case kUndoVectorDelete:
+            if ((r.kind == kUndoVectorInsert) == undo)
+                course->GiveTiles(ObjectAt(doc, r.value0, r.value1));
+            else if (r.vectorObject)
+                course->Take(ObjectHeldBytes(*r.vectorObject));
+            return;
+        case kUndoCanvasRotate: {
+            const CGrowthCourse turn = CanvasTurnCourse(doc);
+            course->Take(turn.Kept());
+            course->Hold(turn.Peak() - turn.Kept());
+            return;
+        }
+        case kUndoDocument:
+            course->Take(RestoredDocumentBytes(r.packedDocument.get()));
+            course->GiveTiles(DocumentHeldBytes(doc));
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+CGrowthCourse UndoStepCourse(CMangaUndo& history, const CMangaEngine& doc, bool undo) {
+    CGrowthCourse course;
+    const TUndoData* record = undo ? history.PeekUndo() : history.PeekRedo();
+    if (!record) return course;
+    if (undo) course.Take(RedoRecordBytes(*record, doc, history.packMode));
+    Restore(*record, undo, doc, &course);
+    return course;
+}
+
+}  // namespace tavu
