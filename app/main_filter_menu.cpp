@@ -88,6 +88,7 @@ void TMainForm::ApplyMonochrome(int32_t kind) {
     // The filter changes the colours of the pixels where they are: only its undo step takes memory.
     TLayerEffect effect;
     effect.recorded = LayerFilterTarget(child, *layer).rect;
+    effect.packMode = child->undo.packMode;
     if (layer->kind == CMangaLayer::kKind32 && !AllowLayerEffect(*child->document, *layer, effect)) return;
     {
         CProgressScope progress(false);

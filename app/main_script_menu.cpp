@@ -42,6 +42,7 @@ public:
     TMDIChild* NewWindow(int32_t width, int32_t height, int32_t dpi, int32_t kind) override {
         return main_->NewDocumentWithStyle(width, height, dpi, kind, false, 0, -1);
     }
+    int64_t NewWindowBytes() override { return main_->DocumentWindowBytes(); }
     uint32_t Milliseconds() override { return GetTimeMs(); }
     bool Sleep(uint32_t ms) override {
         const uint32_t start = GetTimeMs();

@@ -4,6 +4,7 @@
 #include "commands/command_host.h"
 #include "commands/command_texts.h"
 #include "commands/selection_dialogs.h"
+#include "document/manga_undo.h"
 #include "document/manga_control.h"
 #include "filters/cloud_noise.h"
 #include "filters/pattern_effect.h"
@@ -145,7 +146,9 @@ void DrawPattern(CCommandHost& host, CMangaEvent& controller, int32_t kind) {
             return;
     }
     const bool paints = layer->kind == CMangaLayer::kKind32 || layer->kind == CMangaLayer::kKind8;
-    if (paints && !AllowLayerEffect(*doc, *layer, PatternFillEffect(*layer, mask, kind == 1))) return;
+    TLayerEffect effect = PatternFillEffect(*layer, mask, kind == 1);
+    if (controller.undo) effect.packMode = controller.undo->packMode;
+    if (paints && !AllowLayerEffect(*doc, *layer, effect)) return;
     bool outOfMemory = false;
     {
         CProgressScope progress(false);

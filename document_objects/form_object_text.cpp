@@ -369,7 +369,7 @@ bool TFormObjectText::MeasureLayout(const CMangaEngine& doc, const CMangaVector*
 bool TFormObjectText::AllowLayout(const CMangaEngine& doc, const CMangaVector* object) {
     CMangaVector::TTextLayout layout;
     if (!MeasureLayout(doc, object, true, &layout)) return true;
-    return AllowTextLayout(doc, TextLayoutGrowth(layout, object), layout.work);
+    return AllowDocumentGrowth(doc, TextLayoutGrowth(layout, object), layout.work);
 }
 
 void TFormObjectText::ApplyToText(CTextBalloon& text, TMangaVectorProp& prop, bool withLines) {

@@ -114,7 +114,9 @@ void TFilterDialog::Apply() {
     if (!child || !child->document || IsDocumentBusy()) return;
     CMangaLayer* layer = child->document->GetActiveLayer();
     if (!layer || !Handles(layer->kind)) return;
-    if (!AllowLayerEffect(*child->document, *layer, ApplyEffect(LayerFilterTarget(child, *layer), *layer))) return;
+    TLayerEffect effect = ApplyEffect(LayerFilterTarget(child, *layer), *layer);
+    effect.packMode = child->undo.packMode;
+    if (!AllowLayerEffect(*child->document, *layer, effect)) return;
     CProgressScope progress(false);
     CDocumentBusyScope busy;
     child->event.BeginFilter(child, undoCaption_);

@@ -361,7 +361,9 @@ void TLineEffectDialog::Apply() {
     CMangaEngine& doc = *child->document;
     CMangaLayer* layer = doc.GetActiveLayer();
     if (!layer || !layer->IsRaster()) return;
-    if (!AllowLayerEffect(doc, *layer, LineEffect(doc, *layer))) return;
+    TLayerEffect effect = LineEffect(doc, *layer);
+    effect.packMode = child->undo.packMode;
+    if (!AllowLayerEffect(doc, *layer, effect)) return;
     CProgressScope progress(false);
     TLineEffectParam settings;
     ReadCommon(&settings);

@@ -7,12 +7,12 @@
 
 #include "document/document_dpi.h"
 #include "document/document_growth.h"
-#include "document/effect_growth.h"
 #include "document/layer_memory.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
 #include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
 #include "document_window/mdi_child.h"
 #include "image/time_ms.h"
 #include "image/units.h"
@@ -151,7 +151,7 @@ int SvlNewStyle(lua_State* L) {
     if (!a.Ok() || !host || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return 0;
     const uint8_t kind = LayerKindOfDepth(depth);
     // A new layer is made to be painted: there must be room for it painted whole.
-    RequireScriptRoom(CanvasBytes(w, h) + FullLayerBytes(kind, w, h), 0, w, h);
+    RequireScriptRoom(host->NewWindowBytes() + CanvasBytes(w, h) + FullLayerBytes(kind, w, h), 0, w, h);
     // No resolution but one that File > New accepts.
     host->NewWindow(w, h, dpi > 0 ? std::min(dpi, kMaxDocumentDpi) : 600, kind);
     return 0;
@@ -165,7 +165,7 @@ void NewDocumentFromImage(TTiles* image, int32_t kind, TTiles CMangaLayer::*grid
     const int32_t w = int32_t(image->width), h = int32_t(image->height);
     if (w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return;
     const int64_t tiles = image->CountTiles();
-    RequireScriptRoom(CanvasBytes(w, h) + RasterLayerBytes(uint8_t(kind), w, h, tiles) +
+    RequireScriptRoom(host->NewWindowBytes() + CanvasBytes(w, h) + RasterLayerBytes(uint8_t(kind), w, h, tiles) +
                           ActiveLayerCopyBytes(uint8_t(kind), w, h, tiles),
                       0, w, h);
     TMDIChild* child = host->NewWindow(w, h, 600, kind);
@@ -265,8 +265,13 @@ int SvlLayerAdd(lua_State* L) {
     const int32_t depth = a.Int(0);
     CMangaEngine* document = ActiveDocument();
     if (!a.Ok() || !document) return 0;
-    if (depth == 32 || depth == 8 || depth == 1 || depth == 0)
-        RequireScriptRoom(FullLayerBytes(LayerKindOfDepth(depth), document->width, document->height), 0);
+    if (depth != 32 && depth != 8 && depth != 1 && depth != 0) return 0;
+    // A layer is made to be painted: there must be room for it painted whole, and for the
+    // document's copy of it, which becomes the active layer's and takes its tiles as it is painted.
+    const uint8_t kind = LayerKindOfDepth(depth);
+    const int64_t w = document->width, h = document->height;
+    const int64_t copy = kind == CMangaLayer::kKindVector ? 0 : ActiveLayerCopyBytes(kind, w, h, TileGridSlots(w, h));
+    RequireScriptRoom(FullLayerBytes(kind, w, h) + copy, 0);
     int32_t index = -1;
     CMangaLayer* layer = nullptr;
     switch (depth) {
@@ -395,9 +400,7 @@ int SvlUndoLayer(lua_State*) {
     if (!child || !child->document) return 0;
     CMangaLayer* layer = child->document->GetActiveLayer();
     if (!layer) return 0;
-    // The step is packed into a stream first and then copied into one of its size.
-    const int64_t record = LayerRecordBytes(*layer);
-    RequireScriptRoom(record, record);
+    RequireScriptRoom(LayerSnapshotBytes(*layer), 0);
     child->undo.PushLayer(layer, child->document->GetActiveLayerIndex(), std::string());
     ChargeDocumentCopy(*child->document, 1);
     return 0;
@@ -408,8 +411,7 @@ int SvlUndoSelect(lua_State*) {
     CMangaSelect* select = child && child->document ? child->document->GetActiveSelect() : nullptr;
     if (!select) return 0;
     const NRECT whole(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
-    const int64_t record = TileRecordBytes(select->mask, whole);
-    RequireScriptRoom(record, record);
+    RequireScriptRoom(PackedRectBytes(select->mask, whole, child->undo.packMode), 0);
     child->undo.PushSelection(&select->mask, whole, child->document->GetActiveSelectIndex(), select->shapeKind,
                               std::string());
     ChargeDocumentCopy(*child->document, 1);
@@ -419,11 +421,7 @@ int SvlUndoSelect(lua_State*) {
 int SvlUndoAll(lua_State*) {
     TMDIChild* child = ActiveWindow();
     if (!child || !child->document) return 0;
-    // Each layer's tiles are packed through a stream of their own size before they are kept.
-    int64_t largest = 0;
-    for (int32_t i = 0; i < child->document->GetLayerCount(); ++i)
-        largest = std::max(largest, LayerRecordBytes(*child->document->GetLayerAt(i)));
-    RequireScriptRoom(DocumentRecordBytes(*child->document), largest);
+    RequireScriptRoom(DocumentSnapshotBytes(*child->document), 0);
     child->undo.PushDocument(child->document, std::string());
     ChargeDocumentCopy(*child->document, child->document->GetLayerCount());
     return 0;

@@ -15,20 +15,6 @@ namespace tavu {
 
 namespace {
 
-// The absent tiles of the grid meeting the rectangle.
-template <class TTiles>
-int64_t AbsentTiles(const TTiles& image, const NRECT& rect) {
-    if (rect.width <= 0 || rect.height <= 0 || image.tileSlots <= 0) return 0;
-    const int64_t c0 = std::max<int64_t>(rect.x, 0) >> TTiles::kTileShift;
-    const int64_t r0 = std::max<int64_t>(rect.y, 0) >> TTiles::kTileShift;
-    const int64_t c1 = std::min<int64_t>((int64_t(rect.x) + rect.width - 1) >> TTiles::kTileShift, image.tilesAcross - 1);
-    const int64_t r1 = std::min<int64_t>((int64_t(rect.y) + rect.height - 1) >> TTiles::kTileShift, image.tilesDown - 1);
-    int64_t absent = 0;
-    for (int64_t r = r0; r <= r1; ++r)
-        for (int64_t c = c0; c <= c1; ++c) absent += image.GetTile(int32_t(c), int32_t(r)) == nullptr;
-    return absent;
-}
-
 template <class TTiles>
 void RequireTiles(const TTiles& image, const NRECT& rect, int64_t work) {
     const int64_t absent = AbsentTiles(image, rect);
@@ -36,8 +22,13 @@ void RequireTiles(const TTiles& image, const NRECT& rect, int64_t work) {
         RequireScriptRoom(0, work);
         return;
     }
-    if (const CMangaLayer* layer = GetScriptBuffer().LayerOf(&image)) {
-        RequireScriptRoom(LayerFillBytes(*layer, rect), work);
+    const CMangaScriptBuffer& buffer = GetScriptBuffer();
+    if (const CMangaLayer* layer = buffer.LayerOf(&image)) {
+        TLayerEffect effect;
+        effect.filled = rect;
+        effect.work = work;
+        const CGrowthCourse course = LayerEffectCourse(*buffer.document, *layer, effect);
+        RequireScriptRoom(course.Kept(), course.Peak() - course.Kept());
         return;
     }
     // An offscreen image goes with the run.

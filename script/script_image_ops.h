@@ -50,8 +50,9 @@ void ResizeScriptImage(TTiles* image, bool offscreen, int32_t w, int32_t h) {
     if (offscreen) {
         if (w >= 0 && h >= 0 && w <= kMaxScriptImageSide && h <= kMaxScriptImageSide &&
             GetScriptBuffer().MayResize(*image, w, h)) {
-            // The tables of the new size come before the old ones go.
-            RequireScriptRoom(0, TileGridBytes(TTiles::kBitsPerPixel, w, h, 0, false));
+            // An image is made to be painted: it goes with the run, and there must be room for it
+            // painted whole while the run lasts.
+            RequireScriptRoom(0, TileGridBytes(TTiles::kBitsPerPixel, w, h, TileGridSlots(w, h), false));
             image->Resize(w, h);
         }
     } else if (uint32_t(w) == image->width && uint32_t(h) == image->height) {

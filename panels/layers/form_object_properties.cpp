@@ -8,6 +8,7 @@
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
 #include "document_objects/form_object_comic.h"
 #include "document_objects/form_object_img.h"
 #include "document_objects/form_object_property.h"
@@ -60,8 +61,8 @@ void BringIntoView(TMDIChild* child, const CMangaVector& object) {
 bool AllowTextsLaidOut(TFormObjectText& dialog, const CMangaEngine& doc, const CMangaLayer& layer,
                        const CMangaVector* edited) {
     if (edited) return dialog.AllowLayout(doc, edited);
-    const int64_t record = LayerRecordBytes(layer);
-    int64_t grows = record, work = record;
+    // The layer is packed into the undo step before the texts are laid out.
+    int64_t grows = LayerSnapshotBytes(layer), work = 0;
     for (int32_t i = 0; i < layer.objects.Count(); ++i) {
         const CMangaVector* o = layer.objects.Get(i);
         CMangaVector::TTextLayout layout;
@@ -71,7 +72,7 @@ bool AllowTextsLaidOut(TFormObjectText& dialog, const CMangaEngine& doc, const C
         grows += TextLayoutGrowth(layout, o);
         work = std::max(work, layout.work);
     }
-    return AllowTextLayout(doc, grows, work);
+    return AllowDocumentGrowth(doc, grows, work);
 }
 
 void EditText(TFormObject* form, TMDIChild* child, CMangaLayer* layer, int32_t index, bool several) {
