@@ -264,6 +264,8 @@ void TLineEffectDialog::UpdatePreview(bool fast) {
     settings.offsetX = layer->prop.ofsx;
     settings.offsetY = layer->prop.ofsy;
     settings.cullRect = view.GetVisibleCanvasRect();
+    // The preview shows the window's part only: strokes are cut to it, making no tiles beyond it.
+    settings.clipToCull = true;
     const uint32_t started = FilterClockMs();
     settings.thinLines = fast && lastFullPreviewMs > kSlowPreviewMs;
     CMangaControl* control = ControlOf(child);
@@ -330,11 +332,13 @@ void TLineEffectDialog::DrawPreviewInSelection(TLineEffectParam settings, const 
 }
 
 int64_t TLineEffectDialog::PreviewWork(const TFilterTarget& target, const TFilterGrid& grid) {
-    // A stroke is culled by its ends only: one that crosses the window is drawn whole, so the
-    // strokes may reach every tile of the preview's grid, and of the coverage a selection takes.
-    const int64_t slots = FilterRectSlots(grid, NRECT(0, 0, int32_t(grid.width), int32_t(grid.height)));
+    // The strokes are cut to the window: they make the tiles of its part of the preview's grid,
+    // and of the coverage a selection takes, at most.
+    NRECT window = target.rect;
+    window.Inflate(4, 4);
+    const int64_t slots = FilterRectSlots(grid, window);
     const TFilterGrid coverage{8, grid.width, grid.height, 0};
-    return FilterTileBytes(grid, slots - grid.tiles) + (target.mask ? FilterGridBytes(coverage, slots) : 0);
+    return FilterTileBytes(grid, slots) + (target.mask ? FilterGridBytes(coverage, slots) : 0);
 }
 
 TLayerEffect TLineEffectDialog::LineEffect(const CMangaEngine& doc, const CMangaLayer& layer) {
