@@ -10,6 +10,7 @@
 #include "app/growth_road_fixture.h"
 #include "app/main_form.h"
 #include "document/document_test_state.h"
+#include "document_objects/form_object_text.h"
 #include "filter_dialogs/form_filter_balance.h"
 #include "filter_dialogs/form_filter_channel.h"
 #include "filter_dialogs/form_filter_concent.h"
@@ -25,9 +26,12 @@
 #include "filter_dialogs/form_filter_ryusen.h"
 #include "filter_dialogs/form_filter_tonecurve.h"
 #include "filter_dialogs/form_filter_uni.h"
+#include "panels/layers/form_object.h"
 #include "platform/app_application.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
+#include "platform/forms_combo_box.h"
+#include "platform/forms_memo.h"
 #include "platform/forms_track_bar.h"
 #include "platform/forms_up_down.h"
 
@@ -173,6 +177,28 @@ const TGrowthRoad kScriptRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GrowthRoad, testing::ValuesIn(kScriptRows), GrowthRoadName);
+
+// A text laid out into its raster as the object window adds it: large letters in many lines, whose
+// raster and its reduced levels the document keeps with the object.
+const TGrowthRoad kTextRows[] = {
+    TGrowthRoad("AddALargeText",
+                [](GrowthRoad& t) {
+                    PageOf(t, CMangaLayer::kKind32, TPaint::kFlat);
+                    t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
+                },
+                [](GrowthRoad&) {
+                    test::RunSoon([] {
+                        FormObjectText->Memo->SetText("WWWW\r\nMMMM\r\nWWWW\r\nMMMM\r\n");
+                        FormObjectText->ComboBoxUnit->SetItemIndex(1);
+                        FormObjectText->ComboBoxSize->SetText("300");
+                        FormObjectText->BitBtnOk->Click();
+                    });
+                    test::OpenMenu(FormObject->ObjectItem);
+                    test::ChooseMenuItem(FormObject->ObjectAddNameItem);
+                }),
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, GrowthRoad, testing::ValuesIn(kTextRows), GrowthRoadName);
 
 class EffectPreview : public ShellFixture {};
 
