@@ -7,6 +7,7 @@
 #include "document/manga_layer.h"
 #include "document_window/mdi_child.h"
 #include "filter_dialogs/filter_dialog_host.h"
+#include "filters/lut_tiles.h"
 #include "image/progress.h"
 #include "image/progress_display.h"
 
@@ -78,6 +79,13 @@ bool TFilterDialog::AllowPreview(TMDIChild* child) {
 TLayerEffect TFilterDialog::ApplyEffect(const TFilterTarget& target, const CMangaLayer&) {
     TLayerEffect effect;
     effect.recorded = target.rect;
+    return effect;
+}
+
+TLayerEffect TFilterDialog::LevelTableEffect(const TFilterTarget& target, const CMangaLayer& layer,
+                                             const uint8_t* table8) {
+    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
+    if (layer.kind == CMangaLayer::kKind8) effect.filled = LutTiles8Made(target, table8);
     return effect;
 }
 

@@ -62,6 +62,9 @@ protected:
     // (document/effect_growth.h): by default the undo step of the target's rectangle alone, for a
     // kernel that changes the pixels of the tiles the layer holds where they are.
     virtual TLayerEffect ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer);
+    // The default effect of a kernel that maps the levels of an 8-bit layer through the table
+    // (colour layers keep their tiles): a table that lifts 0 makes the tiles the layer has not.
+    TLayerEffect LevelTableEffect(const TFilterTarget& target, const CMangaLayer& layer, const uint8_t* table8);
     // What RunPreview of the target holds beside the preview grid, at the most any setting of the
     // dialog asks (filters/filter_work.h); the preview is weighed once, as the dialog opens.
     virtual int64_t PreviewWork(const TFilterTarget&, const TFilterGrid&) { return 0; }

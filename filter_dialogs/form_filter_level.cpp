@@ -9,7 +9,6 @@
 #include "filter_dialogs/filter_form_texts.h"
 #include "filter_dialogs/thumb_picture.h"
 #include "filters/histogram_draw.h"
-#include "filters/lut_tiles.h"
 #include "image/histogram_count.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
@@ -216,13 +215,9 @@ void TFormFilterLevel::RunApply(const TFilterTarget& target, CMangaLayer& layer)
 }
 
 TLayerEffect TFormFilterLevel::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
-    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
-    if (layer.kind == CMangaLayer::kKind8) {
-        uint8_t table[256];
-        BuildLevelLut(table, GetParams());
-        effect.filled = LutTiles8Made(target, table);
-    }
-    return effect;
+    uint8_t table[256];
+    BuildLevelLut(table, GetParams());
+    return LevelTableEffect(target, layer, table);
 }
 
 }  // namespace tavu

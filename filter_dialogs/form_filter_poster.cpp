@@ -2,7 +2,6 @@
 
 #include "document/manga_layer.h"
 #include "filter_dialogs/filter_form_texts.h"
-#include "filters/lut_tiles.h"
 #include "filters/posterize.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
@@ -62,13 +61,9 @@ void TFormFilterPoster::RunApply(const TFilterTarget& target, CMangaLayer& layer
 }
 
 TLayerEffect TFormFilterPoster::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
-    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
-    if (layer.kind == CMangaLayer::kKind8) {
-        uint8_t table[256];
-        BuildPosterLut(table, Levels());
-        effect.filled = LutTiles8Made(target, table);
-    }
-    return effect;
+    uint8_t table[256];
+    BuildPosterLut(table, Levels());
+    return LevelTableEffect(target, layer, table);
 }
 
 }  // namespace tavu

@@ -5,7 +5,6 @@
 #include "document_window/mdi_child.h"
 #include "filter_dialogs/filter_form_texts.h"
 #include "filters/curve_tiles.h"
-#include "filters/lut_tiles.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_label.h"
@@ -118,13 +117,9 @@ void TFormFilterTonecurve::RunApply(const TFilterTarget& target, CMangaLayer& la
 }
 
 TLayerEffect TFormFilterTonecurve::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
-    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
-    if (layer.kind == CMangaLayer::kKind8) {
-        uint8_t table[256];
-        BuildCurveLut(table, curve.curves[0].GetTable());
-        effect.filled = LutTiles8Made(target, table);
-    }
-    return effect;
+    uint8_t table[256];
+    BuildCurveLut(table, curve.curves[0].GetTable());
+    return LevelTableEffect(target, layer, table);
 }
 
 }  // namespace tavu
