@@ -37,6 +37,7 @@
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_layer_property.h"
 #include "panels/layers/form_object.h"
+#include "platform/forms_edit.h"
 #include "panels/layers/layer_list_view.h"
 #include "platform/forms_button.h"
 #include "platform/forms_control.h"

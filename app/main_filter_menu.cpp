@@ -7,6 +7,7 @@
 #include "app/progress_window.h"
 #include "commands/select_menu_commands.h"
 #include "document/document_busy.h"
+#include "document/effect_growth.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document_window/mdi_child.h"
@@ -84,6 +85,11 @@ void TMainForm::ApplyMonochrome(int32_t kind) {
     TMDIChild* child = GetActiveChild();
     CMangaLayer* layer = GetActiveLayer();
     if (!child || !child->document || !layer) return;
+    // The filter changes the colours of the pixels where they are: only its undo step takes memory.
+    TLayerEffect effect;
+    effect.recorded = LayerFilterTarget(child, *layer).rect;
+    effect.packMode = child->undo.packMode;
+    if (layer->kind == CMangaLayer::kKind32 && !AllowLayerEffect(*child->document, *layer, effect)) return;
     {
         CProgressScope progress(false);
         if (layer->kind == CMangaLayer::kKind32 && !IsDocumentBusy()) {

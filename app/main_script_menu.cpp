@@ -42,6 +42,7 @@ public:
     TMDIChild* NewWindow(int32_t width, int32_t height, int32_t dpi, int32_t kind) override {
         return main_->NewDocumentWithStyle(width, height, dpi, kind, false, 0, -1);
     }
+    int64_t NewWindowBytes() override { return main_->DocumentWindowBytes(); }
     uint32_t Milliseconds() override { return GetTimeMs(); }
     bool Sleep(uint32_t ms) override {
         const uint32_t start = GetTimeMs();
@@ -181,8 +182,9 @@ void TMainForm::RunScript() {
     }
     if (result.noMemory) {
         // As any command that runs out of memory: what the run recorded is taken back, the windows
-        // it made go, and the user is told.
-        HandlerFailed(THandlerFailure::kNoMemory, nullptr);
+        // it made go, and the user is told, with what was refused when a function weighed it.
+        if (result.memoryRefusal.empty()) HandlerFailed(THandlerFailure::kNoMemory, nullptr);
+        else HandlerFailed(THandlerFailure::kError, result.memoryRefusal.c_str());
         return;
     }
     const std::string report = ScriptErrorReport(result, CurrentScriptPath);

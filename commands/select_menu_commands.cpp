@@ -4,8 +4,10 @@
 #include "commands/command_host.h"
 #include "commands/command_texts.h"
 #include "commands/selection_dialogs.h"
+#include "document/manga_undo.h"
 #include "document/manga_control.h"
 #include "filters/cloud_noise.h"
+#include "filters/pattern_effect.h"
 #include "image/progress_display.h"
 #include "image/time_ms.h"
 #include "platform/forms_combo_box.h"
@@ -143,6 +145,10 @@ void DrawPattern(CCommandHost& host, CMangaEvent& controller, int32_t kind) {
             kMessageAnswerOk)
             return;
     }
+    const bool paints = layer->kind == CMangaLayer::kKind32 || layer->kind == CMangaLayer::kKind8;
+    TLayerEffect effect = PatternFillEffect(*layer, mask, kind == 1);
+    if (controller.undo) effect.packMode = controller.undo->packMode;
+    if (paints && !AllowLayerEffect(*doc, *layer, effect)) return;
     bool outOfMemory = false;
     {
         CProgressScope progress(false);

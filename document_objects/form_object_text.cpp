@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "document/effect_growth.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document_objects/form_object_text_texts.h"
@@ -341,11 +342,28 @@ void TFormObjectText::LoadFromObject(const CMangaVector& object) {
 }
 
 void TFormObjectText::ApplyToObject(CMangaVector& object, bool withLines) {
-    CTextBalloon& text = object.text;
+    ApplyToText(object.text, object.prop, withLines);
+}
+
+bool TFormObjectText::MeasureLayout(const CMangaEngine& doc, const CMangaVector* replaced, bool withLines,
+                                    CMangaVector::TTextLayout* layout) {
+    CTextBalloon text = replaced ? replaced->text : CTextBalloon();
+    TMangaVectorProp prop = replaced ? replaced->prop : TMangaVectorProp();
+    ApplyToText(text, prop, withLines);
+    return CMangaVector::MeasureTextLayout(text, prop.aa, doc.GetDpi(), layout);
+}
+
+bool TFormObjectText::AllowLayout(const CMangaEngine& doc, const CMangaVector* object) {
+    CMangaVector::TTextLayout layout;
+    if (!MeasureLayout(doc, object, true, &layout)) return true;
+    return AllowDocumentGrowth(doc, TextLayoutGrowth(layout, object), layout.work);
+}
+
+void TFormObjectText::ApplyToText(CTextBalloon& text, TMangaVectorProp& prop, bool withLines) {
     if (withLines && Memo->Lines().Count() > 0) {
         text.lines.clear();
         for (const std::string& line : Memo->Lines().Items()) text.AddLine(line);
-        object.prop.name = Memo->Lines().Strings(0);
+        prop.name = Memo->Lines().Strings(0);
     }
     text.bold = CheckBoxBold->Checked();
     text.italic = CheckBoxItalic->Checked();
@@ -353,9 +371,9 @@ void TFormObjectText::ApplyToObject(CMangaVector& object, bool withLines) {
     text.under = CheckBoxUnder->Checked();
     text.column = CheckBoxColumn->Checked();
     text.unitPixel = ComboBoxUnit->ItemIndex() == 1;
-    object.prop.aa = CheckBoxAA->Checked();
+    prop.aa = CheckBoxAA->Checked();
     text.align = uint8_t(std::clamp(ComboBoxAlign->ItemIndex(), 0, 2));
-    object.prop.color = textColor;
+    prop.color = textColor;
     text.edgeColor = edgeColor;
     text.edgePixel = CheckBoxEdge->Checked() ? UpDownEdge->Position() : 0;
     text.rotRad = DegToRad(UpDownRot->Position());
@@ -411,6 +429,11 @@ void TFormObjectText::PreviewNow() {
     if (!layer) return;
     CMangaVector* object = layer->objects.GetCurrent();
     if (!object || object->prop.kind != TMangaVectorProp::kText || layer->objects.CountSelected() > 1) return;
+    // A text that cannot be held is not shown: the preview goes off, the object stays as it is.
+    if (!AllowLayout(*document, object)) {
+        CheckBoxPreview->SetChecked(false);
+        return;
+    }
     const int32_t cursor = BeginWaitCursor();
     ApplyToObject(*object, true);
     object->RenderText();

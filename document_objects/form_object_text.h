@@ -36,6 +36,8 @@ class TTimer;
 
 namespace tavu {
 
+class CMangaEngine;
+
 class TFormObjectText : public platform::TForm {
 public:
     TFormObjectText();
@@ -121,6 +123,14 @@ public:
     void LoadFromObject(const CMangaVector& object);
     // Writes the controls into a text object, its lines too when withLines; the raster is not rebuilt.
     void ApplyToObject(CMangaVector& object, bool withLines);
+    // What laying out the text of the controls (their lines too when withLines) holds, beside the
+    // raster of the object it replaces (null for a new object, whose settings start from a new
+    // text's): the layout, false when the text would not be laid out at the document's resolution.
+    bool MeasureLayout(const CMangaEngine& doc, const CMangaVector* replaced, bool withLines,
+                       CMangaVector::TTextLayout* layout);
+    // Whether the document may hold the text of the controls laid out into the object (null: a new
+    // one); tells the user when it may not. A text that would not be laid out takes nothing.
+    bool AllowLayout(const CMangaEngine& doc, const CMangaVector* object);
     // Any of the ten recent faces is set.
     bool HasRecentFonts() const;
     // Stores the client size and the last face under "ObjectTextWindow".
@@ -182,6 +192,9 @@ public:
     void PaintBoxColorPaint(platform::TObject* sender);
 
 private:
+    // ApplyToObject on a text and the properties of its object.
+    void ApplyToText(CTextBalloon& text, TMangaVectorProp& prop, bool withLines);
+
     // Half-point steps of a size or spacing box.
     void StepNumberBox(platform::TComboBox* box, platform::TUDBtnType direction, bool isSize);
     // Offers the colour to the colour chooser; true when the user chose one.

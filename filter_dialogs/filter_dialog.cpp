@@ -1,11 +1,13 @@
 #include "filter_dialogs/filter_dialog.h"
 
 #include "document/document_busy.h"
+#include "document/effect_growth.h"
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document_window/mdi_child.h"
 #include "filter_dialogs/filter_dialog_host.h"
+#include "filters/lut_tiles.h"
 #include "image/progress.h"
 #include "image/progress_display.h"
 
@@ -32,6 +34,8 @@ void TFilterDialog::FocusOnActivate() {
 void TFilterDialog::Execute() {
     TMDIChild* child = FilterActiveChild();
     if (!child || !child->document) return;
+    // A dialog whose preview cannot be held does not open: its filter could not be held either.
+    if (mode_ != TFilterPreviewMode::None && !AllowPreview(child)) return;
     if (mode_ != TFilterPreviewMode::None) child->view.BeginFilterPreview();
     Prepare(child);
     // The window may have closed while the dialog was open.
@@ -57,6 +61,33 @@ void TFilterDialog::Execute() {
 }
 
 void TFilterDialog::PreviewArea(TMDIChild* child, TFilterTarget* target) { child->GetFilterPreviewArea(*target); }
+
+bool TFilterDialog::AllowPreview(TMDIChild* child) {
+    const CMangaView::TFilterPreviewSize size = child->view.FilterPreviewSize();
+    if (size.bits == 0) return true;
+    TFilterGrid grid{size.bits, size.width, size.height, 0};
+    grid.tiles = FilterRectSlots(grid, size.copied);
+    int64_t bytes = FilterGridBytes(grid, grid.tiles);
+    if (mode_ == TFilterPreviewMode::Canvas) {
+        TFilterTarget target;
+        PreviewArea(child, &target);
+        bytes += PreviewWork(target, grid);
+    }
+    return AllowPassing(bytes, "The preview");
+}
+
+TLayerEffect TFilterDialog::ApplyEffect(const TFilterTarget& target, const CMangaLayer&) {
+    TLayerEffect effect;
+    effect.recorded = target.rect;
+    return effect;
+}
+
+TLayerEffect TFilterDialog::LevelTableEffect(const TFilterTarget& target, const CMangaLayer& layer,
+                                             const uint8_t* table8) {
+    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
+    if (layer.kind == CMangaLayer::kKind8) effect.filled = LutTiles8Made(target, table8);
+    return effect;
+}
 
 void TFilterDialog::UpdatePreview() {
     TMDIChild* child = FilterActiveChild();
@@ -90,9 +121,11 @@ void TFilterDialog::Apply() {
     TMDIChild* child = FilterActiveChild();
     if (!child || !child->document || IsDocumentBusy()) return;
     CMangaLayer* layer = child->document->GetActiveLayer();
-    if (!layer) return;
+    if (!layer || !Handles(layer->kind)) return;
+    TLayerEffect effect = ApplyEffect(LayerFilterTarget(child, *layer), *layer);
+    effect.packMode = child->undo.packMode;
+    if (!AllowLayerEffect(*child->document, *layer, effect)) return;
     CProgressScope progress(false);
-    if (!Handles(layer->kind)) return;
     CDocumentBusyScope busy;
     child->event.BeginFilter(child, undoCaption_);
     RunApply(LayerFilterTarget(child, *layer), *layer);

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "document/effect_growth.h"
+#include "filters/filter_work.h"
 #include "platform/forms_form.h"
 #include "support/filter_target.h"
 
@@ -56,12 +58,26 @@ protected:
     virtual void RunPreview(const TFilterTarget& target, CMangaView& view, uint8_t kind, double scale) = 0;
     // The kernel on the layer's own grid.
     virtual void RunApply(const TFilterTarget& target, CMangaLayer& layer) = 0;
+    // What RunApply of the target holds on the layer, weighed before anything changes
+    // (document/effect_growth.h): by default the undo step of the target's rectangle alone, for a
+    // kernel that changes the pixels of the tiles the layer holds where they are.
+    virtual TLayerEffect ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer);
+    // The default effect of a kernel that maps the levels of an 8-bit layer through the table
+    // (colour layers keep their tiles): a table that lifts 0 makes the tiles the layer has not.
+    TLayerEffect LevelTableEffect(const TFilterTarget& target, const CMangaLayer& layer, const uint8_t* table8);
+    // What RunPreview of the target holds beside the preview grid, at the most any setting of the
+    // dialog asks (filters/filter_work.h); the preview is weighed once, as the dialog opens.
+    virtual int64_t PreviewWork(const TFilterTarget&, const TFilterGrid&) { return 0; }
     // The dialog's common activation: the OK button takes the focus when it is enabled.
     virtual void FocusOnActivate();
     // OK and Cancel, created by the derived form.
     platform::TControl* okButton = nullptr;
 
 private:
+    // Whether the program can hold the preview the dialog is about to show: its copy of the visible
+    // part of the layer and the work of its kernel. Tells the user when it cannot.
+    bool AllowPreview(TMDIChild* child);
+
     std::string undoCaption_;
     TFilterPreviewMode mode_;
 };

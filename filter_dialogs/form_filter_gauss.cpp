@@ -8,6 +8,7 @@
 #include "filter_dialogs/filter_form_texts.h"
 #include "filters/gaussian_blur_tiles32.h"
 #include "filters/gaussian_blur_tiles8.h"
+#include "filters/gaussian_blur_work.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_label.h"
@@ -92,6 +93,18 @@ void TFormFilterGauss::RunPreview(const TFilterTarget& target, CMangaView& view,
 void TFormFilterGauss::RunApply(const TFilterTarget& target, CMangaLayer& layer) {
     if (layer.kind == CMangaLayer::kKind32) GaussianBlurTiles32(target, layer.tiles32, &layer.tiles32, GetSigma());
     else GaussianBlurTiles8(target, layer.tiles8, &layer.tiles8, GetSigma());
+}
+
+// A blur spreads into the transparent tiles of its rectangle.
+TLayerEffect TFormFilterGauss::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
+    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
+    effect.filled = target.rect;
+    effect.work = GaussianBlurWorkBytes(target, FilterGridOfLayer(layer), GetSigma(), true);
+    return effect;
+}
+
+int64_t TFormFilterGauss::PreviewWork(const TFilterTarget& target, const TFilterGrid& grid) {
+    return GaussianBlurWorkBytes(target, grid, (TrackBarValue->Max() + 1) * 0.2, true);
 }
 
 }  // namespace tavu

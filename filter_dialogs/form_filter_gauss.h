@@ -37,6 +37,8 @@ protected:
     void PreviewArea(TMDIChild* child, TFilterTarget* target) override;
     void RunPreview(const TFilterTarget& target, CMangaView& view, uint8_t kind, double scale) override;
     void RunApply(const TFilterTarget& target, CMangaLayer& layer) override;
+    TLayerEffect ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) override;
+    int64_t PreviewWork(const TFilterTarget& target, const TFilterGrid& grid) override;
 };
 
 extern TFormFilterGauss* FormFilterGauss;

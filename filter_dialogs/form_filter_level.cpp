@@ -214,4 +214,10 @@ void TFormFilterLevel::RunApply(const TFilterTarget& target, CMangaLayer& layer)
     else LevelTiles8(target, &layer.tiles8, p);
 }
 
+TLayerEffect TFormFilterLevel::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
+    uint8_t table[256];
+    BuildLevelLut(table, GetParams());
+    return LevelTableEffect(target, layer, table);
+}
+
 }  // namespace tavu

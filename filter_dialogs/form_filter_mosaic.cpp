@@ -123,4 +123,17 @@ void TFormFilterMosaic::RunApply(const TFilterTarget& target, CMangaLayer& layer
         UpDownY->Position());
 }
 
+TLayerEffect TFormFilterMosaic::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
+    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
+    effect.filled = target.rect;
+    effect.work = MosaicWorkBytes(target, FilterGridOfLayer(layer), UpDownX->Position(), UpDownY->Position(),
+                                  ComboBoxType->ItemIndex());
+    return effect;
+}
+
+int64_t TFormFilterMosaic::PreviewWork(const TFilterTarget& target, const TFilterGrid& grid) {
+    // Cells of one pixel hold the most.
+    return MosaicWorkBytes(target, grid, 1, 1, ComboBoxType->ItemIndex());
+}
+
 }  // namespace tavu

@@ -1,5 +1,6 @@
 #include "filter_dialogs/form_filter_motion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/manga_engine.h"
@@ -213,6 +214,19 @@ void TFormFilterMotion::RunPreview(const TFilterTarget& target, CMangaView& view
 void TFormFilterMotion::RunApply(const TFilterTarget& target, CMangaLayer& layer) {
     if (layer.kind == CMangaLayer::kKind32) MotionBlurTiles32(target, &layer.tiles32, GetLength(), angle);
     else MotionBlurTiles8(target, &layer.tiles8, GetLength(), angle);
+}
+
+TLayerEffect TFormFilterMotion::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
+    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
+    effect.filled = target.rect;
+    effect.work = MotionBlurWorkBytes(target, FilterGridOfLayer(layer), GetLength(), angle, true);
+    return effect;
+}
+
+int64_t TFormFilterMotion::PreviewWork(const TFilterTarget& target, const TFilterGrid& grid) {
+    // The longest smear, along either axis.
+    return std::max(MotionBlurWorkBytes(target, grid, TrackBarStrength->Max(), 0, true),
+                    MotionBlurWorkBytes(target, grid, TrackBarStrength->Max(), 1.5707963267948966, true));
 }
 
 }  // namespace tavu

@@ -155,4 +155,12 @@ void TFormFilterNoise::RunApply(const TFilterTarget& target, CMangaLayer& layer)
     }
 }
 
+// Transparent pixels of a colour layer take no noise; the levels and bits of the other depths take
+// it everywhere in the rectangle.
+TLayerEffect TFormFilterNoise::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
+    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
+    if (layer.kind != CMangaLayer::kKind32) effect.filled = target.rect;
+    return effect;
+}
+
 }  // namespace tavu

@@ -44,6 +44,7 @@ protected:
     void Prepare(TMDIChild* child) override { PrepareSample(child); }
     void RunPreview(const TFilterTarget&, CMangaView&, uint8_t, double) override {}
     void RunApply(const TFilterTarget& target, CMangaLayer& layer) override;
+    TLayerEffect ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) override;
 };
 
 extern TFormFilterNoise* FormFilterNoise;

@@ -60,4 +60,10 @@ void TFormFilterPoster::RunApply(const TFilterTarget& target, CMangaLayer& layer
     else PosterTiles8(target, &layer.tiles8, Levels());
 }
 
+TLayerEffect TFormFilterPoster::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
+    uint8_t table[256];
+    BuildPosterLut(table, Levels());
+    return LevelTableEffect(target, layer, table);
+}
+
 }  // namespace tavu

@@ -31,6 +31,7 @@ protected:
     bool Handles(uint8_t kind) const override { return kind == 1 || kind == 2; }
     void RunPreview(const TFilterTarget& target, CMangaView& view, uint8_t kind, double scale) override;
     void RunApply(const TFilterTarget& target, CMangaLayer& layer) override;
+    TLayerEffect ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) override;
     void FocusOnActivate() override;
 };
 

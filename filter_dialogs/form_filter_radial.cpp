@@ -136,4 +136,12 @@ void TFormFilterRadial::RunApply(const TFilterTarget& target, CMangaLayer& layer
     else RadialBlurTiles8(target, &layer.tiles8, strength, centreX, centreY);
 }
 
+TLayerEffect TFormFilterRadial::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
+    TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
+    effect.filled = target.rect;
+    effect.work = RadialBlurWorkBytes(target, FilterGridOfLayer(layer), TrackBarStrength->Position(), centreX,
+                                      centreY, true);
+    return effect;
+}
+
 }  // namespace tavu

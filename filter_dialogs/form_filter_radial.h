@@ -46,6 +46,7 @@ protected:
     void Prepare(TMDIChild* child) override { PrepareThumbnail(child); }
     void RunPreview(const TFilterTarget&, CMangaView&, uint8_t, double) override {}
     void RunApply(const TFilterTarget& target, CMangaLayer& layer) override;
+    TLayerEffect ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) override;
 
 private:
     void CentreMouse(platform::TShiftState shift, int x, int y);

@@ -4,6 +4,7 @@
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "document/undo_snapshot_weight.h"
 #include "document_window/mdi_child.h"
 #include "filter_dialogs/filter_dialog_host.h"
 #include "filter_dialogs/filter_form_texts.h"
@@ -51,6 +52,11 @@ void TFormFilterReduction::Execute() {
     child = FilterActiveChild();
     CMangaLayer* layer = child && child->document ? child->document->GetActiveLayer() : nullptr;
     if (!layer || layer->kind != CMangaLayer::kKind32 || IsDocumentBusy()) return;
+    // The undo step holds the whole layer; the colours change where the pixels are.
+    CGrowthCourse course;
+    course.Take(LayerSnapshotBytes(*layer));
+    course.Hold(ReduceColorsWorkBytes(FilterGridOfLayer(*layer)));
+    if (!AllowDocumentGrowth(*child->document, course)) return;
     {
         CProgressScope progress(false);
         child->undo.PushLayer(layer, child->document->GetActiveLayerIndex(), UndoCaption());

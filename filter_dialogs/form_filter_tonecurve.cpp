@@ -116,4 +116,10 @@ void TFormFilterTonecurve::RunApply(const TFilterTarget& target, CMangaLayer& la
         CurveTiles8(target, &layer.tiles8, curve.curves[0].GetTable());
 }
 
+TLayerEffect TFormFilterTonecurve::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
+    uint8_t table[256];
+    BuildCurveLut(table, curve.curves[0].GetTable());
+    return LevelTableEffect(target, layer, table);
+}
+
 }  // namespace tavu

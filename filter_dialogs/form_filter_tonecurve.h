@@ -43,6 +43,7 @@ protected:
     void Prepare(TMDIChild* child) override;
     void RunPreview(const TFilterTarget& target, CMangaView& view, uint8_t kind, double scale) override;
     void RunApply(const TFilterTarget& target, CMangaLayer& layer) override;
+    TLayerEffect ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) override;
 };
 
 extern TFormFilterTonecurve* FormFilterTonecurve;

@@ -264,6 +264,8 @@ void TLineEffectDialog::UpdatePreview(bool fast) {
     settings.offsetX = layer->prop.ofsx;
     settings.offsetY = layer->prop.ofsy;
     settings.cullRect = view.GetVisibleCanvasRect();
+    // The preview shows the window's part only: strokes are cut to it, making no tiles beyond it.
+    settings.clipToCull = true;
     const uint32_t started = FilterClockMs();
     settings.thinLines = fast && lastFullPreviewMs > kSlowPreviewMs;
     CMangaControl* control = ControlOf(child);
@@ -329,12 +331,43 @@ void TLineEffectDialog::DrawPreviewInSelection(TLineEffectParam settings, const 
     }
 }
 
+int64_t TLineEffectDialog::PreviewWork(const TFilterTarget& target, const TFilterGrid& grid) {
+    // The strokes are cut to the window: they make the tiles of its part of the preview's grid,
+    // and of the coverage a selection takes, at most.
+    NRECT window = target.rect;
+    window.Inflate(4, 4);
+    const int64_t slots = FilterRectSlots(grid, window);
+    const TFilterGrid coverage{8, grid.width, grid.height, 0};
+    return FilterTileBytes(grid, slots) + (target.mask ? FilterGridBytes(coverage, slots) : 0);
+}
+
+TLayerEffect TLineEffectDialog::LineEffect(const CMangaEngine& doc, const CMangaLayer& layer) {
+    // The strokes become coverage of the canvas first (a 1-bit result also its dots), then the
+    // colour goes through it into the layer's tiles, inside the selection's tiles when there is one.
+    const TFilterGrid canvas{8, doc.width, doc.height, 0};
+    const NRECT whole(0, 0, doc.width, doc.height);
+    const CMangaSelect* select = doc.GetActiveSelect();
+    const NRECT bounds = select && select->mask.HasTiles() ? select->mask.GetTileBounds() : whole;
+    TLayerEffect effect;
+    effect.recorded = NRECT(bounds.x - layer.prop.ofsx, bounds.y - layer.prop.ofsy, bounds.width, bounds.height);
+    effect.filled = effect.recorded;
+    effect.work = FilterGridBytes(canvas, FilterRectSlots(canvas, whole));
+    if (layer.kind == CMangaLayer::kKind1 && HalftoneResult()) {
+        const TFilterGrid dots{1, doc.width, doc.height, 0};
+        effect.work += FilterGridBytes(dots, FilterRectSlots(dots, whole));
+    }
+    return effect;
+}
+
 void TLineEffectDialog::Apply() {
     TMDIChild* child = FilterActiveChild();
     if (!child || !child->document || IsDocumentBusy()) return;
     CMangaEngine& doc = *child->document;
     CMangaLayer* layer = doc.GetActiveLayer();
     if (!layer || !layer->IsRaster()) return;
+    TLayerEffect effect = LineEffect(doc, *layer);
+    effect.packMode = child->undo.packMode;
+    if (!AllowLayerEffect(doc, *layer, effect)) return;
     CProgressScope progress(false);
     TLineEffectParam settings;
     ReadCommon(&settings);

@@ -106,6 +106,7 @@ protected:
     void Prepare(TMDIChild* child) override;
     void RunPreview(const TFilterTarget&, CMangaView&, uint8_t, double) override {}
     void RunApply(const TFilterTarget&, CMangaLayer&) override {}
+    int64_t PreviewWork(const TFilterTarget& target, const TFilterGrid& grid) override;
 
     // A slider row of this dialog's own (label and value label optional), wired to TrackBarLenChange.
     platform::TTrackBar* AddSliderRow(const char* label, const char* bar, const char* value, int32_t min, int32_t max,
@@ -129,6 +130,8 @@ protected:
     std::vector<int32_t> defaults_;
 
 private:
+    // What Apply holds on the layer of the document (document/effect_growth.h).
+    TLayerEffect LineEffect(const CMangaEngine& doc, const CMangaLayer& layer);
     std::vector<int32_t> State();
     // The preview of a selection: the strokes painted through it into the target, as Apply paints
     // them into the layer; `selection` is the selection's mask at the preview's level.

@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "filters/filter_work.h"
 #include "filters/tile_walk.h"
 #include "image/image_tile.h"
 #include "image/progress.h"
@@ -179,6 +180,20 @@ bool BlurTileRows(const TFilterTarget& target, const TGrid& source, TGrid* desti
         },
         [&](int32_t done) { ReportProgressPercent(target.progress, share * done / double(count)); });
     return true;
+}
+
+// What BlurTileRows holds for the target on the grid: the lists of the walk and the results of the
+// rows made and not yet stored, `delay` + 2 rows of the widest row of tiles.
+inline int64_t BlurTileRowsBytes(const TFilterTarget& target, const TFilterGrid& grid, int32_t delay) {
+    const TTileRange r = RectToTileRange(target.rect);
+    const int64_t gridAcross = (grid.width + 127) / 128, gridDown = (grid.height + 127) / 128;
+    const int64_t across = std::max<int64_t>(0, std::min<int64_t>(int64_t(r.column) + r.across, gridAcross) -
+                                                    std::max<int64_t>(r.column, 0));
+    const int64_t down = std::max<int64_t>(0, std::min<int64_t>(int64_t(r.row) + r.down, gridDown) -
+                                                  std::max<int64_t>(r.row, 0));
+    const int64_t blocks = std::max(delay, 0) + 2;
+    return across * down * int64_t(sizeof(TWalkTile) + sizeof(int32_t) + 2 * sizeof(size_t)) +
+           blocks * across * (128 * 128 * grid.PixelBytes() + 1);
 }
 
 // The walk from the source into another grid; false, with the destination unchanged, when memory

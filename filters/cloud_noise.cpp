@@ -24,12 +24,17 @@ struct TOctave {
     int64_t step = 0;
 };
 
+// The bytes of the octave images.
+int64_t OctavePixels(const TNoiseOctaves& o) {
+    int64_t bytes = 0;
+    for (int32_t i = 0; i < o.count; ++i) bytes += int64_t(o.cells[i]) * o.cells[i];
+    return bytes;
+}
+
 // Builds the octave images; false when they do not fit.
 bool BuildOctaves(const TFilterTarget& t, bool sand, std::vector<TOctave>* octaves) {
     const TNoiseOctaves o = NoiseOctaves(t.rect.width, t.rect.height, sand);
-    int64_t bytes = 0;
-    for (int32_t i = 0; i < o.count; ++i) bytes += int64_t(o.cells[i]) * o.cells[i];
-    if (bytes > kOctaveBudget) return false;
+    if (OctavePixels(o) > kOctaveBudget) return false;
     octaves->resize(size_t(o.count));
     for (int32_t i = 0; i < o.count; ++i) {
         const int32_t n = o.cells[i], a = o.amplitude[i];
@@ -115,6 +120,11 @@ TNoiseOctaves NoiseOctaves(int32_t width, int32_t height, bool sand) {
         if (!sand) a /= 2;
     }
     return o;
+}
+
+int64_t NoiseOctavesBytes(int32_t width, int32_t height, bool sand) {
+    const TNoiseOctaves o = NoiseOctaves(width, height, sand);
+    return OctavePixels(o) + o.count * int64_t(sizeof(TOctave));
 }
 
 void SetCloudSeed(int32_t seed) { g_seed = seed; }

@@ -31,5 +31,7 @@ struct TNoiseOctaves {
     int64_t size = 1;  // S, the power of two the octaves stretch over
 };
 TNoiseOctaves NoiseOctaves(int32_t width, int32_t height, bool sand);
+// What the octave images of a rectangle of that size hold while the pattern is drawn.
+int64_t NoiseOctavesBytes(int32_t width, int32_t height, bool sand);
 
 }  // namespace tavu

@@ -131,4 +131,14 @@ bool ReduceColorsTiles32(CImageTile32* grid, int32_t colours, TProgressCallback 
     return true;
 }
 
+int64_t ReduceColorsWorkBytes(const TFilterGrid& grid) {
+    const int64_t side = CMediunCut::CellsPerAxis(7);
+    const int64_t histogram = side * side * side * int64_t(sizeof(int32_t));
+    const int64_t slots = ((grid.width + 127) / 128) * ((grid.height + 127) / 128);
+    const int64_t parts = std::max<int64_t>(1, std::min<int64_t>(FilterThreadCount(), slots));
+    // The search grid: 8 x 8 x 8 cells of 32 candidates, with their channels.
+    constexpr int64_t kCandidates = 512 * 32 * (1 + 3 * int64_t(sizeof(int32_t)));
+    return (1 + parts) * histogram + int64_t(sizeof(CMediunCut)) + kCandidates;
+}
+
 }  // namespace tavu

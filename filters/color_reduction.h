@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "filters/filter_work.h"
 #include "image/image_tile.h"
 #include "image/progress.h"
 
@@ -13,5 +14,9 @@ namespace tavu {
 
 // False for a missing or empty grid.
 bool ReduceColorsTiles32(CImageTile32* grid, int32_t colours, TProgressCallback progress);
+
+// What a reduction of the grid holds while it runs (filters/filter_work.h): the histogram of the
+// colour space, one for each thread that counts, and the palette's search grid.
+int64_t ReduceColorsWorkBytes(const TFilterGrid& grid);
 
 }  // namespace tavu

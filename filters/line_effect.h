@@ -23,6 +23,9 @@ struct TLineEffectParam {
     NRECT cullRect;
     // One-pixel lines in place of the filled outlines (fast previews).
     bool thinLines = false;
+    // Each stroke is cut to the culling rectangle (a preview, which shows only that part): it then
+    // makes no tiles of the target beyond it.
+    bool clipToCull = false;
     CImageTile32* target32 = nullptr;
     CImageTile8* target8 = nullptr;
     CImageTile1* target1 = nullptr;

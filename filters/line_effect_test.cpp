@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
 
 #include "filters/concent_lines.h"
 #include "filters/speed_lines.h"
@@ -224,6 +225,41 @@ TEST(LineEffects, ScaleThinLinesAndCullingLeaveTheStrokeSequenceAlone) {
             }
         EXPECT_GT(inCulled, 0);
         EXPECT_LT(inCulled, inFull) << "strokes far from the rectangle are skipped";
+    }
+}
+
+// A preview cuts its strokes to the culling rectangle: inside it they draw exactly what they draw
+// uncut, and beyond it (and the cut's margin of two pixels) nothing, so they make no tiles there.
+TEST(LineEffects, StrokesCutToTheCullingRectangleDrawOnlyInsideIt) {
+    for (const TEffect& e : Effects()) {
+        for (const double scale : {1.0, 0.5}) {
+            SCOPED_TRACE(std::string(e.name) + " at " + std::to_string(scale));
+            CImageTile8 uncut, cut;
+            uncut.Resize(300, 200);
+            cut.Resize(300, 200);
+            TLineEffectParam s = Jittered(true);
+            s.cullRect = NRECT(10, 10, 90, 60);
+            SeedRandom(9);
+            e.draw(s, nullptr, &uncut, nullptr, scale);
+            TLineEffectParam c = s;
+            c.clipToCull = true;
+            SeedRandom(9);
+            e.draw(c, nullptr, &cut, nullptr, scale);
+            const double x0 = 10 * scale, y0 = 10 * scale, x1 = 100 * scale, y1 = 70 * scale;
+            int64_t inked = 0, wrong = 0;
+            for (int32_t y = 0; y < 200; ++y)
+                for (int32_t x = 0; x < 300; ++x) {
+                    const bool inside = x >= x0 && x + 1 <= x1 && y >= y0 && y + 1 <= y1;
+                    const bool beyond = x + 1 < x0 - 2 || x > x1 + 2 || y + 1 < y0 - 2 || y > y1 + 2;
+                    if (inside) {
+                        inked += cut.GetPixel(x, y) != 0;
+                        wrong += cut.GetPixel(x, y) != uncut.GetPixel(x, y);
+                    }
+                    if (beyond) wrong += cut.GetPixel(x, y) != 0;
+                }
+            EXPECT_GT(inked, 50);
+            EXPECT_EQ(wrong, 0);
+        }
     }
 }
 

@@ -135,22 +135,49 @@ CLineAverager::~CLineAverager() {
     for (TScratch* s : scratch_) delete s;
 }
 
-void CLineAverager::MakeScratch(int32_t threads) {
-    const int32_t lanes = bits_ == 8 ? 1 : 4;
-    const int32_t regionW = linesum::kTile + plan_.oxMax - plan_.oxMin;
-    const size_t ring = size_t(linesum::RingRows(plan_.oyMin, plan_.oyMax));
+namespace {
+
+// The lengths of the vectors of one thread's working memory.
+struct TScratchSizes {
+    size_t samples = 0, runningSums = 0, sums = 0, counts = 0;
+};
+
+TScratchSizes ScratchSizes(const TLinePlan& plan, int bits) {
+    const int32_t lanes = bits == 8 ? 1 : 4;
+    const int32_t regionW = linesum::kTile + plan.oxMax - plan.oxMin;
+    const size_t ring = size_t(linesum::RingRows(plan.oyMin, plan.oyMax));
     constexpr size_t kTilePixels = size_t(linesum::kTile) * linesum::kTile;
+    TScratchSizes n;
+    n.samples = ring * linesum::SampleStride(regionW, lanes);
+    if (plan.usesSums) n.runningSums = ring * linesum::SumStride(regionW, lanes);
+    n.sums = kTilePixels * size_t(lanes) + linesum::kSlack;
+    n.counts = kTilePixels + linesum::kSlack;
+    return n;
+}
+
+}  // namespace
+
+void CLineAverager::MakeScratch(int32_t threads) {
+    const TScratchSizes n = ScratchSizes(plan_, bits_);
     scratch_.reserve(size_t(std::max(threads, 1)));
     free_.reserve(size_t(std::max(threads, 1)));
     for (int32_t i = 0; i < std::max(threads, 1); ++i) {
         std::unique_ptr<TScratch> s(new TScratch);
-        s->samples.resize(ring * linesum::SampleStride(regionW, lanes));
-        if (plan_.usesSums) s->runningSums.resize(ring * linesum::SumStride(regionW, lanes));
-        s->sums.resize(kTilePixels * size_t(lanes) + linesum::kSlack);
-        s->counts.resize(kTilePixels + linesum::kSlack);
+        s->samples.resize(n.samples);
+        s->runningSums.resize(n.runningSums);
+        s->sums.resize(n.sums);
+        s->counts.resize(n.counts);
         scratch_.push_back(s.get());
         free_.push_back(s.release());
     }
+}
+
+int64_t CLineAverager::Bytes(const TLinePlan& plan, int bits, int64_t tileSlots, int32_t threads) {
+    const TScratchSizes n = ScratchSizes(plan, bits);
+    const int64_t perThread =
+        int64_t(sizeof(TScratch) + (n.samples + n.runningSums + n.sums + n.counts) * sizeof(uint32_t));
+    return std::max<int64_t>(tileSlots, 0) * int64_t(sizeof(const uint8_t*)) +
+           int64_t(std::max(threads, 1)) * (perThread + 2 * int64_t(sizeof(TScratch*)));
 }
 
 void CLineAverager::Tile(int32_t column, int32_t row, int32_t w, int32_t h, uint32_t* out32, uint8_t* out8) const {

@@ -63,6 +63,9 @@ public:
     // out8 (8 bits).
     void Tile(int32_t column, int32_t row, int32_t w, int32_t h, uint32_t* out32, uint8_t* out8) const;
 
+    // What one made for a grid of that depth (32 or 8) and count of tile slots holds.
+    static int64_t Bytes(const TLinePlan& plan, int bits, int64_t tileSlots, int32_t threads);
+
 private:
     struct TScratch;
     void MakeScratch(int32_t threads);

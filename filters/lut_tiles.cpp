@@ -63,6 +63,12 @@ void ApplyLutTiles8(const TFilterTarget& target, CImageTile8* grid, const uint8_
     grid->ReleaseEmptyTiles();
 }
 
+NRECT LutTiles8Made(const TFilterTarget& target, const uint8_t* table) {
+    if (table[0] == 0) return NRECT();
+    const TTileRange r = RectToTileRange(target.rect);
+    return NRECT(r.column * kSize, r.row * kSize, r.across * kSize, r.down * kSize);
+}
+
 void ApplyLutTile32(CImage32* tile, const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
     uint32_t* p = tile->pixels;
     const int64_t n = int64_t(tile->width) * tile->height;

@@ -17,6 +17,9 @@ void ApplyLutTiles32(const TFilterTarget& target, CImageTile32* grid, const uint
                      const uint8_t* blue);
 // Afterwards every tile of the grid whose pixels are all 0 is released.
 void ApplyLutTiles8(const TFilterTarget& target, CImageTile8* grid, const uint8_t* table);
+// The rectangle (pixels) in which ApplyLutTiles8 makes the absent tiles of the grid: empty for a
+// table that keeps 0 at 0.
+NRECT LutTiles8Made(const TFilterTarget& target, const uint8_t* table);
 
 // One whole tile, every pixel.
 void ApplyLutTile32(CImage32* tile, const uint8_t* red, const uint8_t* green, const uint8_t* blue);

@@ -160,4 +160,18 @@ bool MosaicTiles8(const TFilterTarget& target, const CImageTile8& source, CImage
     return Mosaic<TCell8>(target, source, destination, cw, ch, mixMode);
 }
 
+int64_t MosaicWorkBytes(const TFilterTarget& target, const TFilterGrid& grid, int32_t cw, int32_t ch,
+                        int32_t mixMode) {
+    const NRECT& r = target.rect;
+    if (r.width <= 0 || r.height <= 0) return 0;
+    cw = std::max(1, cw);
+    ch = std::max(1, ch);
+    const int64_t x0 = cw * (r.x / cw), y0 = ch * (r.y / ch);
+    const int64_t columns = (int64_t(r.Right()) + cw - x0 + cw - 1) / cw;
+    const int64_t rows = (int64_t(r.Bottom()) + ch - y0 + ch - 1) / ch;
+    const int64_t cells = columns * rows * (grid.PixelBytes() + (target.mask && mixMode == 1 ? 1 : 0));
+    const int64_t perRow = columns * (4 + 1 + 1) * 8 + ((grid.width + 127) / 128) * 128 * grid.PixelBytes();
+    return cells + FilterThreadsFor(rows) * perRow;
+}
+
 }  // namespace tavu

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "filters/filter_work.h"
 #include "image/image_tile.h"
 #include "support/filter_target.h"
 
@@ -19,5 +20,10 @@ bool MosaicTiles32(const TFilterTarget& target, const CImageTile32& source, CIma
                    int32_t ch, int32_t mixMode);
 bool MosaicTiles8(const TFilterTarget& target, const CImageTile8& source, CImageTile8* destination, int32_t cw,
                   int32_t ch, int32_t mixMode);
+
+// What a mosaic of the target on the grid holds while it runs (filters/filter_work.h): the means of
+// its cells and each thread's sums of a row of them.
+int64_t MosaicWorkBytes(const TFilterTarget& target, const TFilterGrid& grid, int32_t cw, int32_t ch,
+                        int32_t mixMode);
 
 }  // namespace tavu

@@ -75,4 +75,13 @@ bool MotionBlurTiles8(const TFilterTarget& target, CImageTile8* image, double le
     return Blur(target, *image, image, length, angle, true);
 }
 
+int64_t MotionBlurWorkBytes(const TFilterTarget& target, const TFilterGrid& grid, double length, double angle,
+                            bool inPlace) {
+    const TSteps s = StepsFor(length, angle);
+    const TLinePlan plan = PlanLineSums(LineTaps(s.dx, s.dy, s.n), std::abs(s.dx) >= std::abs(s.dy));
+    const int64_t slots = ((grid.width + 127) / 128) * ((grid.height + 127) / 128);
+    return CLineAverager::Bytes(plan, grid.bits, slots, FilterThreadCount()) +
+           BlurTileRowsBytes(target, grid, inPlace ? s.margin : 0);
+}
+
 }  // namespace tavu

@@ -6,6 +6,7 @@
 // mask, the result is mixed with the source by the mask's value.
 #pragma once
 
+#include "filters/filter_work.h"
 #include "image/image_tile.h"
 #include "support/filter_target.h"
 
@@ -23,5 +24,10 @@ bool MotionBlurKernel8(const TFilterTarget& target, const CImageTile8& source, C
 // was, when memory for the work cannot be had.
 bool MotionBlurTiles32(const TFilterTarget& target, CImageTile32* image, double length, double angle);
 bool MotionBlurTiles8(const TFilterTarget& target, CImageTile8* image, double length, double angle);
+
+// What a blur of the target on the grid holds while it runs (filters/filter_work.h): each thread's
+// working memory for the line sums and the rows of results waiting to be stored.
+int64_t MotionBlurWorkBytes(const TFilterTarget& target, const TFilterGrid& grid, double length, double angle,
+                            bool inPlace);
 
 }  // namespace tavu

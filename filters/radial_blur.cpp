@@ -175,4 +175,10 @@ bool RadialBlurTiles8(const TFilterTarget& target, CImageTile8* image, double st
     return Blur(target, *image, image, strength, centreX, centreY, true);
 }
 
+int64_t RadialBlurWorkBytes(const TFilterTarget& target, const TFilterGrid& grid, double strength, int32_t centreX,
+                            int32_t centreY, bool inPlace) {
+    const TRadial r = RadialFor(double(grid.width), double(grid.height), strength, centreX, centreY);
+    return BlurTileRowsBytes(target, grid, inPlace ? r.margin : 0);
+}
+
 }  // namespace tavu

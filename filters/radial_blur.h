@@ -6,6 +6,7 @@
 // and lower the alpha. With a mask, the result is mixed with the source by the mask's value.
 #pragma once
 
+#include "filters/filter_work.h"
 #include "image/image_tile.h"
 #include "support/filter_target.h"
 
@@ -25,5 +26,10 @@ bool RadialBlurTiles32(const TFilterTarget& target, CImageTile32* image, double 
                        int32_t centreY);
 bool RadialBlurTiles8(const TFilterTarget& target, CImageTile8* image, double strength, int32_t centreX,
                       int32_t centreY);
+
+// What a blur of the target on the grid holds while it runs (filters/filter_work.h): the rows of
+// results waiting to be stored.
+int64_t RadialBlurWorkBytes(const TFilterTarget& target, const TFilterGrid& grid, double strength, int32_t centreX,
+                            int32_t centreY, bool inPlace);
 
 }  // namespace tavu

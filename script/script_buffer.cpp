@@ -18,6 +18,7 @@ void CMangaScriptBuffer::Reset() {
     document = nullptr;
     halt = false;
     noMemory = false;
+    memoryRefusal.clear();
     filesAllowed = false;
     antialias = true;
     shapeAngle = 0;
@@ -67,6 +68,15 @@ int64_t CMangaScriptBuffer::OffscreenCapacity() const {
         total += TileCapacity<CImageTile1>(images1_[i].width, images1_[i].height);
     }
     return total;
+}
+
+const CMangaLayer* CMangaScriptBuffer::LayerOf(const void* image) const {
+    if (!document) return nullptr;
+    for (int32_t i = 0; i < document->GetLayerCount(); ++i) {
+        const CMangaLayer* layer = document->GetLayerAt(i);
+        if (layer && (image == &layer->tiles32 || image == &layer->tiles8 || image == &layer->tiles1)) return layer;
+    }
+    return nullptr;
 }
 
 bool CMangaScriptBuffer::IsLayerTouched(int32_t index) const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "image/blt_info.h"
@@ -44,6 +45,9 @@ public:
     // A document function ran out of memory: the run stops at the next line, and the whole command
     // that ran the script fails.
     bool noMemory = false;
+    // Why a function refused to make what it was asked for (script/script_growth.h): the memory
+    // message the run ends with; empty when memory simply ran out.
+    std::string memoryRefusal;
     // The user allowed this run to read and write files (the save functions honour it too).
     bool filesAllowed = false;
     bool antialias = true;
@@ -78,6 +82,8 @@ public:
     // the marks onto other layers.
     void Touch(CMangaLayer* layer) { touched_.insert(layer); }
     bool IsTouched(const CMangaLayer* layer) const { return touched_.count(layer) != 0; }
+    // The layer of the run's document whose grid the image is, or null (an offscreen image).
+    const CMangaLayer* LayerOf(const void* image) const;
     // Layer i of the run's document was touched; false without a document or outside its layers.
     bool IsLayerTouched(int32_t index) const;
     bool AnyTouched() const { return !touched_.empty(); }

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "script/script_buffer.h"
 #include "support/lua_sandbox.h"
@@ -20,8 +21,10 @@ bool GuardedCall(lua_State* L, lua_CFunction function, int* results) {
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    GetScriptBuffer().noMemory = true;
-    lua_pushstring(L, "Not enough memory");
+    CMangaScriptBuffer& buffer = GetScriptBuffer();
+    buffer.noMemory = true;
+    const std::string why = buffer.memoryRefusal.empty() ? std::string("Not enough memory") : buffer.memoryRefusal;
+    lua_pushlstring(L, why.data(), why.size());
     return false;
 }
 

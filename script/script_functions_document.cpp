@@ -6,10 +6,13 @@
 #include <cmath>
 
 #include "document/document_dpi.h"
+#include "document/document_growth.h"
+#include "document/layer_memory.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
 #include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
 #include "document_window/mdi_child.h"
 #include "image/time_ms.h"
 #include "image/units.h"
@@ -18,6 +21,7 @@
 #include "script/script_buffer.h"
 #include "script/script_function_texts.h"
 #include "script/script_functions.h"
+#include "script/script_growth.h"
 #include "script/script_host.h"
 #include "script/script_image_ops.h"
 #include "support/lua_sandbox.h"
@@ -132,15 +136,22 @@ int SvlShapeSetDeg(lua_State* L) {
     return 0;
 }
 
+// The kind of layer of a depth the functions take: 32, 8, 0 (vector), anything else 1 bit.
+uint8_t LayerKindOfDepth(int32_t depth) {
+    return depth == 32  ? CMangaLayer::kKind32
+           : depth == 8 ? CMangaLayer::kKind8
+           : depth == 0 ? CMangaLayer::kKindVector
+                        : CMangaLayer::kKind1;
+}
+
 int SvlNewStyle(lua_State* L) {
     CScriptArgs a(L, 4);
     const int32_t w = a.Int(0), h = a.Int(1), dpi = a.Int(2), depth = a.Int(3);
     CScriptHost* host = GetScriptHost();
     if (!a.Ok() || !host || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return 0;
-    const int32_t kind = depth == 32 ? CMangaLayer::kKind32
-                         : depth == 8 ? CMangaLayer::kKind8
-                         : depth == 0 ? CMangaLayer::kKindVector
-                                      : CMangaLayer::kKind1;
+    const uint8_t kind = LayerKindOfDepth(depth);
+    // A new layer is made to be painted: there must be room for it painted whole.
+    RequireScriptRoom(host->NewWindowBytes() + CanvasBytes(w, h) + FullLayerBytes(kind, w, h), 0, w, h);
     // No resolution but one that File > New accepts.
     host->NewWindow(w, h, dpi > 0 ? std::min(dpi, kMaxDocumentDpi) : 600, kind);
     return 0;
@@ -153,6 +164,10 @@ void NewDocumentFromImage(TTiles* image, int32_t kind, TTiles CMangaLayer::*grid
     if (!image || !host) return;
     const int32_t w = int32_t(image->width), h = int32_t(image->height);
     if (w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return;
+    const int64_t tiles = image->CountTiles();
+    RequireScriptRoom(host->NewWindowBytes() + CanvasBytes(w, h) + RasterLayerBytes(uint8_t(kind), w, h, tiles) +
+                          ActiveLayerCopyBytes(uint8_t(kind), w, h, tiles),
+                      0, w, h);
     TMDIChild* child = host->NewWindow(w, h, 600, kind);
     if (!child || !child->document || child->document->GetLayerCount() < 1) return;
     CMangaLayer* layer = child->document->GetLayerAt(0);
@@ -250,6 +265,13 @@ int SvlLayerAdd(lua_State* L) {
     const int32_t depth = a.Int(0);
     CMangaEngine* document = ActiveDocument();
     if (!a.Ok() || !document) return 0;
+    if (depth != 32 && depth != 8 && depth != 1 && depth != 0) return 0;
+    // A layer is made to be painted: there must be room for it painted whole, and for the
+    // document's copy of it, which becomes the active layer's and takes its tiles as it is painted.
+    const uint8_t kind = LayerKindOfDepth(depth);
+    const int64_t w = document->width, h = document->height;
+    const int64_t copy = kind == CMangaLayer::kKindVector ? 0 : ActiveLayerCopyBytes(kind, w, h, TileGridSlots(w, h));
+    RequireScriptRoom(FullLayerBytes(kind, w, h) + copy, 0);
     int32_t index = -1;
     CMangaLayer* layer = nullptr;
     switch (depth) {
@@ -378,6 +400,7 @@ int SvlUndoLayer(lua_State*) {
     if (!child || !child->document) return 0;
     CMangaLayer* layer = child->document->GetActiveLayer();
     if (!layer) return 0;
+    RequireScriptRoom(LayerSnapshotBytes(*layer), 0);
     child->undo.PushLayer(layer, child->document->GetActiveLayerIndex(), std::string());
     ChargeDocumentCopy(*child->document, 1);
     return 0;
@@ -388,6 +411,7 @@ int SvlUndoSelect(lua_State*) {
     CMangaSelect* select = child && child->document ? child->document->GetActiveSelect() : nullptr;
     if (!select) return 0;
     const NRECT whole(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
+    RequireScriptRoom(PackedRectBytes(select->mask, whole, child->undo.packMode), 0);
     child->undo.PushSelection(&select->mask, whole, child->document->GetActiveSelectIndex(), select->shapeKind,
                               std::string());
     ChargeDocumentCopy(*child->document, 1);
@@ -397,6 +421,7 @@ int SvlUndoSelect(lua_State*) {
 int SvlUndoAll(lua_State*) {
     TMDIChild* child = ActiveWindow();
     if (!child || !child->document) return 0;
+    RequireScriptRoom(DocumentSnapshotBytes(*child->document), 0);
     child->undo.PushDocument(child->document, std::string());
     ChargeDocumentCopy(*child->document, child->document->GetLayerCount());
     return 0;

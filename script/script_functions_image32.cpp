@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "filters/gaussian_blur_tiles32.h"
+#include "filters/gaussian_blur_work.h"
 #include "filters/level.h"
 #include "formats/native/png_write.h"
 #include "image/blend_pixel.h"
@@ -16,11 +17,13 @@
 #include "script/script_args.h"
 #include "script/script_buffer.h"
 #include "script/script_functions.h"
+#include "script/script_growth.h"
 #include "script/script_image_ops.h"
 #include "support/filter_target.h"
 #include "support/lua_sandbox.h"
 #include "vector/bezier_brush.h"
 #include "vector/bezier_path.h"
+#include "vector/point_list_bounds.h"
 #include "vector/shape.h"
 #include "vector/shape_fill_tiles.h"
 
@@ -112,7 +115,9 @@ int PixelSet32(lua_State* L) {
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2);
     const uint32_t colour = a.Colour(3);
     CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
-    if (image && image->IsInside(x, y)) PlotTilePixelOnTransparent32(image, x, y, colour, 255);
+    if (!image || !image->IsInside(x, y)) return 0;
+    RequireImageRoom(*image, NRECT(x, y, 1, 1));
+    PlotTilePixelOnTransparent32(image, x, y, colour, 255);
     return 0;
 }
 
@@ -121,7 +126,9 @@ int PixelCopy32(lua_State* L) {
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2);
     const uint32_t colour = a.Colour(3);
     CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
-    if (image && image->IsInside(x, y)) image->SetPixel(x, y, colour);
+    if (!image || !image->IsInside(x, y)) return 0;
+    RequireImageRoom(*image, NRECT(x, y, 1, 1));
+    image->SetPixel(x, y, colour);
     return 0;
 }
 
@@ -136,8 +143,10 @@ int Shape32(lua_State* L, bool ellipse) {
     const double cx = double(x) + double(w / 2), cy = double(y) + double(h2 / 2);
     const bool made = ellipse ? shape.MakeEllipse(cx, cy, w, h2, Buffer().shapeAngle)
                               : shape.MakeRect(cx, cy, w, h2, Buffer().shapeAngle);
+    if (!made) return 0;
+    RequireImageRoom(*image, PointListBounds(shape.points));
     TPolyFillParam param = FillOptions();
-    if (made) FillShapeTiles32(image, shape, 0xFF000000u | (colour & 0xFFFFFF), uint8_t(colour >> 24), param);
+    FillShapeTiles32(image, shape, 0xFF000000u | (colour & 0xFFFFFF), uint8_t(colour >> 24), param);
     return 0;
 }
 
@@ -157,7 +166,9 @@ int GaussBlur32(lua_State* L) {
     // The blur's threads stop within a row once a limit breaks or the user cancels.
     target.progress = CLuaSandbox::HostWorkProgress;
     // Larger radii reach beyond any canvas; the kernel is held to what the images can use.
-    GaussianBlurTiles32(target, *s, d, std::min(radius, double(kMaxScriptImageSide)));
+    const double sigma = std::min(radius, double(kMaxScriptImageSide));
+    RequireImageRoom(*d, target.rect, GaussianBlurWorkBytes(target, TFilterGrid::Of(*s), sigma, s == d));
+    GaussianBlurTiles32(target, *s, d, sigma);
     return 0;
 }
 
@@ -180,6 +191,7 @@ int Level32(lua_State* L) {
 }
 
 void FillVertexOutline(CImageTile32* image, const std::vector<CVector2<double>>& outline, uint32_t colour) {
+    RequireImageRoom(*image, PointListBounds(outline));
     TPolyFillParam param = FillOptions();
     FillPolygonTiles32(image, outline, 0xFF000000u | (colour & 0xFFFFFF), uint8_t(colour >> 24), param);
 }
@@ -263,6 +275,7 @@ int Fill32(lua_State* L) {
     const uint32_t colour = a.Colour(1);
     CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
     if (!image || !FitsScriptBudget(*image)) return 0;
+    RequireWholeImageRoom(*image);
     // One pass over at most the tile budget; its work is charged after it.
     image->Fill(colour);
     ContinueScriptWork(int64_t(image->width) * image->height);
@@ -353,6 +366,8 @@ int Save32(lua_State* L, bool png) {
     if (!image) return 0;
     bool written = false;
     if (Buffer().filesAllowed && !path.empty() && FitsScriptBudget(*image)) {
+        // The picture, and the rows the writers hold beside it.
+        RequireScriptRoom(0, (int64_t(image->width) + 64) * image->height * 4 + int64_t(image->width) * 8);
         CImage32 picture;
         if (picture.Resize(int32_t(image->width), int32_t(image->height))) {
             CopyTilesToImage32(&picture, 0, 0, image);

@@ -6,8 +6,10 @@
 #include "script/script_args.h"
 #include "script/script_buffer.h"
 #include "script/script_functions.h"
+#include "script/script_growth.h"
 #include "script/script_image_ops.h"
 #include "support/lua_sandbox.h"
+#include "vector/point_list_bounds.h"
 #include "vector/shape.h"
 #include "vector/shape_fill_tiles.h"
 
@@ -112,7 +114,9 @@ int PixelSet8(lua_State* L) {
     CScriptArgs a(L, 5);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), value = a.Int(3), opacity = a.Int(4);
     CImageTile8* image = a.Ok() ? Buffer().GetImage8(h) : nullptr;
-    if (image && image->IsInside(x, y)) image->BlendPixel(x, y, uint8_t(value & 0xFF), uint8_t(opacity & 0xFF));
+    if (!image || !image->IsInside(x, y)) return 0;
+    RequireImageRoom(*image, NRECT(x, y, 1, 1));
+    image->BlendPixel(x, y, uint8_t(value & 0xFF), uint8_t(opacity & 0xFF));
     return 0;
 }
 
@@ -120,7 +124,9 @@ int PixelCopy8(lua_State* L) {
     CScriptArgs a(L, 4);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), value = a.Int(3);
     CImageTile8* image = a.Ok() ? Buffer().GetImage8(h) : nullptr;
-    if (image && image->IsInside(x, y)) image->SetPixel(x, y, uint8_t(value & 0xFF));
+    if (!image || !image->IsInside(x, y)) return 0;
+    RequireImageRoom(*image, NRECT(x, y, 1, 1));
+    image->SetPixel(x, y, uint8_t(value & 0xFF));
     return 0;
 }
 
@@ -130,6 +136,7 @@ int Rect8(lua_State* L) {
                   opacity = a.Int(6);
     CImageTile8* image = a.Ok() ? Buffer().GetImage8(h) : nullptr;
     if (!image) return 0;
+    RequireImageRoom(*image, NRECT(x, y, w, h2));
     ForEachPixelIn(image->width, image->height, x, y, w, h2, [&](int32_t u, int32_t v) {
         image->BlendPixel(u, v, uint8_t(value & 0xFF), uint8_t(opacity & 0xFF));
     });
@@ -143,6 +150,7 @@ int Ellipse8(lua_State* L) {
     CImageTile8* image = a.Ok() ? Buffer().GetImage8(h) : nullptr;
     if (!image) return 0;
     const CShape shape = EllipseIn(x, y, w, h2);
+    RequireImageRoom(*image, PointListBounds(shape.points));
     TPolyFillParam param = FillOptions();
     FillPolygonTiles8(image, shape.points, uint8_t(value & 0xFF), uint8_t(opacity & 0xFF), param);
     return 0;
@@ -225,7 +233,9 @@ int PixelSet1(lua_State* L) {
     CScriptArgs a(L, 4);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), value = a.Int(3);
     CImageTile1* image = a.Ok() ? Buffer().GetImage1(h) : nullptr;
-    if (image && image->IsInside(x, y)) image->SetPixel(x, y, uint8_t(value & 1));
+    if (!image || !image->IsInside(x, y)) return 0;
+    RequireImageRoom(*image, NRECT(x, y, 1, 1));
+    image->SetPixel(x, y, uint8_t(value & 1));
     return 0;
 }
 
@@ -234,6 +244,7 @@ int Rect1(lua_State* L) {
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), w = a.Int(3), h2 = a.Int(4), value = a.Int(5);
     CImageTile1* image = a.Ok() ? Buffer().GetImage1(h) : nullptr;
     if (!image) return 0;
+    RequireImageRoom(*image, NRECT(x, y, w, h2));
     ForEachPixelIn(image->width, image->height, x, y, w, h2,
                    [&](int32_t u, int32_t v) { image->SetPixel(u, v, uint8_t(value & 1)); });
     return 0;
@@ -244,8 +255,10 @@ int Ellipse1(lua_State* L) {
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), w = a.Int(3), h2 = a.Int(4), value = a.Int(5);
     CImageTile1* image = a.Ok() ? Buffer().GetImage1(h) : nullptr;
     if (!image) return 0;
+    const CShape shape = EllipseIn(x, y, w, h2);
+    RequireImageRoom(*image, PointListBounds(shape.points));
     TPolyFillParam param = FillOptions();
-    FillShapeTiles1(image, EllipseIn(x, y, w, h2), uint8_t(value & 1), 255, param);
+    FillShapeTiles1(image, shape, uint8_t(value & 1), 255, param);
     return 0;
 }
 

@@ -58,10 +58,14 @@ void CopyImage(TTiles* dst, bool offscreen, TTiles* src) {
     if (dst == src) return;
     if (offscreen) {
         // One copy of tiles within the offscreen budget; its work is charged after it.
-        if (GetScriptBuffer().MayResize(*dst, int32_t(src->width), int32_t(src->height))) dst->Copy(*src);
+        if (GetScriptBuffer().MayResize(*dst, int32_t(src->width), int32_t(src->height))) {
+            RequireScriptRoom(0, TileGridBytes(TTiles::kBitsPerPixel, src->width, src->height, src->CountTiles(), false));
+            dst->Copy(*src);
+        }
         ContinueScriptWork(int64_t(src->width) * src->height);
         return;
     }
+    RequireImageRoom(*dst, NRECT(0, 0, int32_t(src->width), int32_t(src->height)));
     dst->DeleteTiles();
     BltCopy(dst, src);
 }
@@ -92,6 +96,9 @@ void StretchTiles(TTiles* dst, const TInfo& info, int32_t dx, int32_t dy, int32_
     if (!PlanScaledBlt(srcW, srcH, int32_t(dst->width), int32_t(dst->height), false, rect, &span) ||
         span.count <= 0)
         return;
+    RequireImageRoom(*dst, NRECT(span.colStart, span.rowStart, int32_t(span.count), span.rowEnd - span.rowStart),
+                     int64_t(src->tilesAcross + dst->tilesAcross) * TTiles::kTileSize * int64_t(sizeof(Unit)) +
+                         span.count * int64_t(sizeof(Unit)));
     const bool overEmpty = info.mode == 0;
     std::vector<Unit> sourceRow(size_t(src->tilesAcross) * TTiles::kTileSize);
     std::vector<Unit> targetRow(size_t(dst->tilesAcross) * TTiles::kTileSize);
@@ -120,6 +127,7 @@ void StretchTiles(TTiles* dst, const TInfo& info, int32_t dx, int32_t dy, int32_
 void BltScriptRect32(CImageTile32* dst, const TBltInfo32& info, int32_t dx, int32_t dy, CImageTile32* src,
                      int32_t sx, int32_t sy, int32_t w, int32_t h) {
     if (dst == src) return;
+    RequireImageRoom(*dst, NRECT(dx, dy, w, h));
     InBands(dy, int32_t(dst->height), sy, int32_t(src->height), h, BandWidth(dst, w), [&](int32_t row, int32_t rows) {
         BltTileRect32ToTile32(dst, info, dx, dy + row, src, sx, sy + row, w, rows);
     });
@@ -128,6 +136,7 @@ void BltScriptRect32(CImageTile32* dst, const TBltInfo32& info, int32_t dx, int3
 void BltScriptRect8(CImageTile8* dst, const TBltInfo8& info, int32_t dx, int32_t dy, CImageTile8* src, int32_t sx,
                     int32_t sy, int32_t w, int32_t h) {
     if (dst == src) return;
+    RequireImageRoom(*dst, NRECT(dx, dy, w, h));
     InBands(dy, int32_t(dst->height), sy, int32_t(src->height), h, BandWidth(dst, w), [&](int32_t row, int32_t rows) {
         BltTileRect8ToTile8(dst, info, dx, dy + row, src, sx, sy + row, w, rows);
     });
@@ -136,6 +145,7 @@ void BltScriptRect8(CImageTile8* dst, const TBltInfo8& info, int32_t dx, int32_t
 void BltScriptRect1(CImageTile1* dst, const TBltInfo8& info, int32_t dx, int32_t dy, CImageTile1* src, int32_t sx,
                     int32_t sy, int32_t w, int32_t h) {
     if (dst == src) return;
+    RequireImageRoom(*dst, NRECT(dx, dy, w, h));
     InBands(dy, int32_t(dst->height), sy, int32_t(src->height), h, BandWidth(dst, w), [&](int32_t row, int32_t rows) {
         BltTileRect1ToTile1(dst, info, dx, dy + row, src, sx, sy + row, w, rows);
     });
@@ -143,6 +153,7 @@ void BltScriptRect1(CImageTile1* dst, const TBltInfo8& info, int32_t dx, int32_t
 
 void BltScript8To32(const TBltInfo32& info, CImageTile32* dst, CImageTile8* src) {
     const int32_t w = int32_t(src->width);
+    RequireImageRoom(*dst, NRECT(0, 0, w, int32_t(src->height)));
     InBands(0, int32_t(dst->height), 0, int32_t(src->height), int32_t(src->height), BandWidth(dst, w),
             [&](int32_t row, int32_t rows) { BltTileRect8ToTile32(info, dst, 0, row, src, 0, row, w, rows); });
 }
@@ -153,6 +164,7 @@ void CopyScriptImage(CImageTile1* dst, bool offscreen, CImageTile1* src) { CopyI
 
 void PixelOpScriptImage(CImageTile32* image, int32_t kind, uint32_t colour) {
     if (!FitsScriptBudget(*image)) return;
+    RequireWholeImageRoom(*image);
     for (int32_t row = 0; row < image->tilesDown; ++row) {
         const int64_t pixels = int64_t(image->tilesAcross) * CImageTile32::kTileSize * CImageTile32::kTileSize;
         if (!ContinueScriptWork(pixels)) return;
@@ -167,6 +179,7 @@ void FitScriptImage32(CImageTile32* dst, CImageTile32* src) {
     const int32_t dw = int32_t(dst->width), dh = int32_t(dst->height);
     const int32_t sw = int32_t(src->width), sh = int32_t(src->height);
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !FitsScriptBudget(*dst)) return;
+    RequireWholeImageRoom(*dst);
     const double rx = double(sw) / dw, ry = double(sh) / dh;
     const bool average = rx > 0.5 && ry > 0.5;
     dst->DeleteTiles();

@@ -9,7 +9,9 @@
 
 #include "image/blt_info.h"
 #include "image/image_tile.h"
+#include "document/layer_memory.h"
 #include "script/script_buffer.h"
+#include "script/script_growth.h"
 
 namespace tavu {
 
@@ -47,8 +49,12 @@ template <class TTiles>
 void ResizeScriptImage(TTiles* image, bool offscreen, int32_t w, int32_t h) {
     if (offscreen) {
         if (w >= 0 && h >= 0 && w <= kMaxScriptImageSide && h <= kMaxScriptImageSide &&
-            GetScriptBuffer().MayResize(*image, w, h))
+            GetScriptBuffer().MayResize(*image, w, h)) {
+            // An image is made to be painted: it goes with the run, and there must be room for it
+            // painted whole while the run lasts.
+            RequireScriptRoom(0, TileGridBytes(TTiles::kBitsPerPixel, w, h, TileGridSlots(w, h), false));
             image->Resize(w, h);
+        }
     } else if (uint32_t(w) == image->width && uint32_t(h) == image->height) {
         image->DeleteTiles();
     }

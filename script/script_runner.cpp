@@ -138,6 +138,7 @@ TScriptRunResult RunDocumentScript(const std::string& path, const TScriptRunOpti
     result.halted = buffer.halt;
     result.cancelled = run.cancelled;
     result.noMemory = buffer.noMemory;
+    result.memoryRefusal = buffer.memoryRefusal;
     RefreshTouched(host);
     return result;
 }

@@ -35,6 +35,8 @@ struct TScriptRunResult {
     // A document function ran out of memory: the caller takes back what the run did, as for any
     // command that ran out of memory, rather than reporting a script error.
     bool noMemory = false;
+    // A function refused what it was asked to make for want of memory: the message of the refusal.
+    std::string memoryRefusal;
     // What Lua said (UTF-8): the file and line of a syntax or runtime error, or the broken limit.
     std::string message;
 };

@@ -91,12 +91,27 @@ void CMangaVector::RebuildMipmaps() {
     UpdateThumbnail();
 }
 
+namespace {
+
+// The text is laid out into a 32-bit raster: it is anti-aliased, edged or turned.
+bool TextInColour(const CTextBalloon& text, bool antialias) {
+    return antialias || text.edgePixel != 0 || text.rotRad != 0;
+}
+
+}  // namespace
+
+bool CMangaVector::MeasureTextLayout(const CTextBalloon& text, bool antialias, int dpi, TTextLayout* layout) {
+    const bool colour = TextInColour(text, antialias);
+    layout->bits = colour ? 32 : 1;
+    return text.MeasureRaster(dpi, colour, antialias, &layout->width, &layout->height, &layout->work);
+}
+
 bool CMangaVector::RenderText() {
     if (prop.kind != TMangaVectorProp::kText || !owner) return false;
     const int32_t x = rect.x, y = rect.y;
     const int dpi = owner->GetDpi();
     bool ok = false;
-    if (prop.aa || text.edgePixel != 0 || text.rotRad != 0) {
+    if (TextInColour(text, prop.aa)) {
         text.textColor = prop.color;
         text.backColor = 0xffffffffu;
         CImage32 image;

@@ -215,6 +215,16 @@ public:
     // colour), else a 1-bit one; the position stays. False, with the raster as it was, for another
     // kind, without an owner, or when the text is refused (see CTextBalloon).
     bool RenderText();
+    // What RenderText of a text with these settings (the object's text and its anti-aliasing)
+    // holds at its most, found before it runs: the bits (32 or 1) and size of the raster it makes,
+    // and the work of laying the text out, that raster's picture among it (the raster's tiles and
+    // levels come on top). False when the text would not be laid out.
+    struct TTextLayout {
+        int bits = 0;
+        int64_t width = 0, height = 0;
+        int64_t work = 0;
+    };
+    static bool MeasureTextLayout(const CTextBalloon& text, bool antialias, int dpi, TTextLayout* layout);
     // Draws the object into the target through the mapping of the parameters (object rendering,
     // vector/manga_vector_render.cpp). False only when a 3D scene lies wholly outside the target.
     bool Render(CImage32* target, const TRenderParams& params) const;

@@ -90,6 +90,11 @@ public:
     // The 1-bit raster of plain text: set bits are glyph pixels; turned for vertical writing, no
     // edge, rotation or colours. False (out unchanged) as for Render32.
     bool Render1(CImage1& out, int dpi) const;
+    // What Render32 (colour) or Render1 holds at its most, found from the lines' measures before
+    // anything is drawn: the surface the lines are drawn on, the coverage and pictures made of it
+    // and the raster it answers, whose size goes to width and height. False when the text would be
+    // refused.
+    bool MeasureRaster(int dpi, bool colour, bool antialias, int64_t* width, int64_t* height, int64_t* bytes) const;
     // The same, measuring lines and drawing glyphs on the given surface (the others use the
     // platform's fonts).
     bool Render32(CImage32& out, int dpi, bool antialias, CTextSurface& surface) const;

@@ -32,11 +32,20 @@ bool RasterSizeAllowed(int64_t w, int64_t h) {
            w * h <= CTextBalloon::kMaxRasterPixels;
 }
 
-// Lays the lines out with an edge of e pixels around them and draws them on the surface, black on
-// white when anti-aliased, else white on black; coverage receives what was drawn. False when the
-// text is refused or the surface cannot be made.
-bool DrawLines(const CTextBalloon& t, int dpi, bool antialias, int32_t e, CTextSurface& surface,
-               CImage8* coverage) {
+// The lines laid out one under the other with an edge of e pixels around them: how they are drawn,
+// each line's box, and the size of the surface that takes them.
+struct TLinesLayout {
+    CTextRender render;
+    std::vector<NRECT> boxes;
+    int64_t textW = 0, textH = 0;
+    int64_t surfaceW = 0, surfaceH = 0;
+    int32_t lead = 0;
+};
+
+// Measures the lines on the surface, black on white when anti-aliased, else white on black. False
+// when the text is refused.
+bool LayOutLines(const CTextBalloon& t, int dpi, bool antialias, int32_t e, CTextSurface& surface,
+                 TLinesLayout* layout) {
     if (t.lines.size() > CTextBalloon::kMaxLines) return false;
     if (!std::isfinite(t.cs) || !std::isfinite(t.cm) || !std::isfinite(t.lm) || !(t.cs > 0)) return false;
     const double sizeInPixels = t.GetPixelSize(t.cs, dpi);
@@ -46,8 +55,9 @@ bool DrawLines(const CTextBalloon& t, int dpi, bool antialias, int32_t e, CTextS
     const int32_t size = std::max<int32_t>(1, int32_t(sizeInPixels));
     const int32_t gap = int32_t(t.GetPixelSize(t.cm, dpi));
     const int32_t lead = int32_t(t.GetPixelSize(t.lm, dpi));
+    layout->lead = lead;
 
-    CTextRender render;
+    CTextRender& render = layout->render;
     render.SetFace(t.font, t.charSet);
     render.SetBold(t.bold);
     render.SetItalic(t.italic);
@@ -66,7 +76,8 @@ bool DrawLines(const CTextBalloon& t, int dpi, bool antialias, int32_t e, CTextS
     if (!measure) return false;
     // The text box is the union of the line boxes, each moved down by the height of the lines
     // above it and made taller by the line spacing. 64 bits: the metrics are the surface's.
-    std::vector<NRECT> boxes(t.lines.size());
+    std::vector<NRECT>& boxes = layout->boxes;
+    boxes.assign(t.lines.size(), NRECT());
     bool any = false;
     int64_t left = 0, top = 0, right = 0, bottom = 0, run = 0;
     for (size_t i = 0; i < t.lines.size(); ++i) {
@@ -88,10 +99,24 @@ bool DrawLines(const CTextBalloon& t, int dpi, bool antialias, int32_t e, CTextS
     if (t.italic) textW += size / 2;
     // Overlapping lines never make the picture smaller than the lines themselves.
     if (lead < 0) textH += int64_t(t.lines.size()) * -int64_t(lead);
-    const int64_t surfaceW = std::max<int64_t>(1, textW + 2 * int64_t(e));
-    const int64_t surfaceH = std::max<int64_t>(1, textH + 2 * int64_t(e));
-    if (!RasterSizeAllowed(surfaceW, surfaceH) || !CTextRasterBudget::Take(surfaceW * surfaceH)) return false;
+    layout->textW = textW;
+    layout->textH = textH;
+    layout->surfaceW = std::max<int64_t>(1, textW + 2 * int64_t(e));
+    layout->surfaceH = std::max<int64_t>(1, textH + 2 * int64_t(e));
+    return RasterSizeAllowed(layout->surfaceW, layout->surfaceH);
+}
 
+// Lays the lines out and draws them on the surface; coverage receives what was drawn. False when
+// the text is refused or the surface cannot be made.
+bool DrawLines(const CTextBalloon& t, int dpi, bool antialias, int32_t e, CTextSurface& surface,
+               CImage8* coverage) {
+    TLinesLayout layout;
+    if (!LayOutLines(t, dpi, antialias, e, surface, &layout)) return false;
+    const int64_t surfaceW = layout.surfaceW, surfaceH = layout.surfaceH, textW = layout.textW;
+    if (!CTextRasterBudget::Take(surfaceW * surfaceH)) return false;
+    const std::vector<NRECT>& boxes = layout.boxes;
+    const int32_t lead = layout.lead;
+    CTextRender& render = layout.render;
     platform::TDeviceContext* dc = surface.Begin(int32_t(surfaceW), int32_t(surfaceH), antialias);
     if (!dc) return false;
     int64_t y = e;
@@ -195,6 +220,46 @@ bool CTextBalloon::Render32(CImage32& out, int dpi, bool antialias, CTextSurface
         return out.Copy(turned);
     }
     return out.Copy(picture);
+}
+
+bool CTextBalloon::MeasureRaster(int dpi, bool colour, bool antialias, int64_t* width, int64_t* height,
+                                 int64_t* bytes) const {
+    if (colour && !std::isfinite(rotRad)) return false;
+    const int32_t e = colour ? std::max<int32_t>(0, edgePixel) : 0;
+    const bool smooth = colour && antialias;
+    CGdiTextSurface surface;
+    TLinesLayout layout;
+    if (!LayOutLines(*this, dpi, smooth, e, surface, &layout)) return false;
+    const int64_t sw = layout.surfaceW, sh = layout.surfaceH, n = sw * sh;
+    // A 1-bit picture of w x h: rows of whole 32-bit words.
+    const auto bits = [](int64_t w, int64_t h) { return (w + 31) / 32 * 4 * h; };
+    int64_t w = column ? sh : sw, h = column ? sw : sh;
+    // The surface the lines are drawn on and the coverage read from it stay to the end.
+    int64_t sum = (smooth ? 4 * n : bits(sw, sh)) + n;
+    if (!colour) {
+        // The bits, their copy while they are turned for vertical writing, and the copy answered.
+        sum += (column ? 3 : 2) * bits(w, h);
+    } else {
+        // The picture, the grown coverage of an edge, the copy a vertical turn makes, the picture
+        // turned by the rotation, and the copy answered.
+        sum += 4 * n;
+        if (!antialias || e > 0) sum += n;
+        if (column) sum += 4 * n;
+        if (rotRad != 0) {
+            double bw = 0, bh = 0;
+            GetRotatedExtent(NRECT(0, 0, int32_t(w), int32_t(h)), rotRad, &bw, &bh);
+            if (!std::isfinite(bw) || !std::isfinite(bh)) return false;
+            w = int64_t(std::ceil(bw));
+            h = int64_t(std::ceil(bh));
+            if (!RasterSizeAllowed(w, h)) return false;
+            sum += 4 * w * h;
+        }
+        sum += 4 * w * h;
+    }
+    *width = w;
+    *height = h;
+    *bytes = sum;
+    return true;
 }
 
 bool CTextBalloon::Render1(CImage1& out, int dpi, CTextSurface& surface) const {

@@ -213,6 +213,17 @@ public:
     void GetPreviewLayerOffset(int32_t* x, int32_t* y) const;
     void BeginFilterPreview();
     void EndFilterPreview();
+    // The copy BeginFilterPreview makes of the active layer: the bits of its pixels (0 when it makes
+    // none), the size of its grid, and the rectangle of that grid it copies.
+    struct TFilterPreviewSize {
+        int bits = 0;
+        int32_t width = 0, height = 0;
+        NRECT copied;
+    };
+    TFilterPreviewSize FilterPreviewSize();
+    // The grid of the active layer's depth at the preview's level, and the rectangle of it the
+    // preview copies.
+    TLayerSource PreviewCopySource(CMangaLayer& layer, NRECT* rect);
 
     // --- move and free transform (view_move_preview.cpp)
     void BeginTransformPreview(bool cut, bool growAndAlign);

@@ -103,15 +103,32 @@ void CMangaView::GetPreviewLayerOffset(int32_t* x, int32_t* y) const {
     *y = layer ? int32_t(layer->prop.ofsy * s) : 0;
 }
 
+CMangaView::TFilterPreviewSize CMangaView::FilterPreviewSize() {
+    TFilterPreviewSize size;
+    CMangaLayer* layer = document ? document->GetActiveLayer() : nullptr;
+    if (!layer || !layer->IsRaster()) return size;
+    const TLayerSource source = PreviewCopySource(*layer, &size.copied);
+    if (!source.grid32 && !source.grid8 && !source.grid1) return size;
+    size.bits = source.grid32 ? 32 : source.grid8 ? 8 : 1;
+    size.width = source.Width();
+    size.height = source.Height();
+    return size;
+}
+
+TLayerSource CMangaView::PreviewCopySource(CMangaLayer& layer, NRECT* rect) {
+    *rect = GetPreviewLayerRect();
+    rect->Inflate(32, 32);
+    int32_t level = 0;
+    PreviewScale(info->zoom, &level);
+    return LayerLevelSource(layer, LayerDepth(layer, false), level);
+}
+
 void CMangaView::BeginFilterPreview() {
     previewActive = true;
     CMangaLayer* layer = document ? document->GetActiveLayer() : nullptr;
     if (!layer || !layer->IsRaster()) return;
-    NRECT r = GetPreviewLayerRect();
-    r.Inflate(32, 32);
-    int32_t level = 0;
-    PreviewScale(info->zoom, &level);
-    const TLayerSource source = LayerLevelSource(*layer, LayerDepth(*layer, false), level);
+    NRECT r;
+    const TLayerSource source = PreviewCopySource(*layer, &r);
     TBltInfo32 copy32;
     copy32.mode = 2;
     TBltInfo8 copy8;

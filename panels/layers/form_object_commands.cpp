@@ -174,7 +174,7 @@ void TFormObject::AddTextObject(int32_t x, int32_t y) {
     const int result = dialog->ShowModal();
     layer->objects.Delete(position);
     if (former >= 0) SelectSingleVector(&layer->objects, former);
-    if (result != mrOk) {
+    if (result != mrOk || !dialog->AllowLayout(*doc, nullptr)) {
         RefreshAfterObjectChange(child, layer);
         return;
     }

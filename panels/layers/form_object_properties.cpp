@@ -4,9 +4,11 @@
 // act on the same object.
 #include <algorithm>
 
+#include "document/effect_growth.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
 #include "document_objects/form_object_comic.h"
 #include "document_objects/form_object_img.h"
 #include "document_objects/form_object_property.h"
@@ -53,6 +55,26 @@ void BringIntoView(TMDIChild* child, const CMangaVector& object) {
     child->FormResize(nullptr);
 }
 
+// Whether the document may hold the texts of the dialog laid out anew: the one object it edits (the
+// object as it was before the dialog), or with `edited` null every selected text of the layer, whose
+// whole layer the undo step then keeps.
+bool AllowTextsLaidOut(TFormObjectText& dialog, const CMangaEngine& doc, const CMangaLayer& layer,
+                       const CMangaVector* edited) {
+    if (edited) return dialog.AllowLayout(doc, edited);
+    // The layer is packed into the undo step before the texts are laid out.
+    int64_t grows = LayerSnapshotBytes(layer), work = 0;
+    for (int32_t i = 0; i < layer.objects.Count(); ++i) {
+        const CMangaVector* o = layer.objects.Get(i);
+        CMangaVector::TTextLayout layout;
+        if (!layer.objects.IsSelected(i) || o->prop.kind != TMangaVectorProp::kText ||
+            !dialog.MeasureLayout(doc, o, false, &layout))
+            continue;
+        grows += TextLayoutGrowth(layout, o);
+        work = std::max(work, layout.work);
+    }
+    return AllowDocumentGrowth(doc, grows, work);
+}
+
 void EditText(TFormObject* form, TMDIChild* child, CMangaLayer* layer, int32_t index, bool several) {
     TFormObjectText* dialog = FormObjectText;
     CMangaEngine* doc = child->document;
@@ -78,7 +100,10 @@ void EditText(TFormObject* form, TMDIChild* child, CMangaLayer* layer, int32_t i
     }
     const int result = dialog->ShowModal();
     object = layer->objects.Get(index);
-    if (result == mrOk) {
+    if (result == mrOk && !AllowTextsLaidOut(*dialog, *doc, *layer, several ? nullptr : &dialog->backupObject)) {
+        if (!several) object->Assign(dialog->backupObject, doc);
+        child->FormResize(nullptr);
+    } else if (result == mrOk) {
         CWaitCursorScope wait;
         const int32_t layerIndex = doc->GetActiveLayerIndex();
         if (several) {
