@@ -34,11 +34,14 @@ TEST(MemoryMessages, TheExplanationFollowsTheInterfaceLanguage) {
              CPictureUseScope tip(EPictureUse::kBrushTip);
              return OpenMemoryRefusal(80 * kMB, EOpenedKind::kPicture);
          },
-         "Not enough memory\n\n80 MB\n\n画像を開くには、ブラシの先端に使えるメモリ (64 MB) を超える量が必要です。",
+         "Not enough memory\n\n80 MB\n\n"
+         "画像を開くには、ブラシの先端に使えるメモリ (64 MB) を超える量が必要です。",
          "Not enough memory\n\n80 MB\n\nOpening the picture needs more than a brush tip may take (64 MB)."},
         {"a document beyond the room", [] { return OpenMemoryRefusal(300 * kMB, EOpenedKind::kDocument); },
-         "Not enough memory\n\n300 MB\n\nドキュメントを開くには、プログラムがまだ使えるメモリ (100 MB) を超える量が必要です。",
-         "Not enough memory\n\n300 MB\n\nOpening the document needs more than the program can still have (100 MB)."},
+         "Not enough memory\n\n300 MB\n\n"
+         "ドキュメントを開くには、プログラムがまだ使えるメモリ (100 MB) を超える量が必要です。",
+         "Not enough memory\n\n300 MB\n\n"
+         "Opening the document needs more than the program can still have (100 MB)."},
         {"a document that grows", [&] { return DocumentGrowthRefusal(*doc, 300 * kMB, 0); },
          "ドキュメントに必要なメモリが、プログラムがまだ使える量 (100 MB) を超えてしまいます。",
          "The document would need more than the program can still have (100 MB)."},
@@ -50,7 +53,8 @@ TEST(MemoryMessages, TheExplanationFollowsTheInterfaceLanguage) {
              shape.room = 100 * kMB;
              return XmlRefusalText(shape);
          },
-         "Not enough memory\n\n200 MB\n\nXML を読み込むには、プログラムがまだ使えるメモリ (100 MB) を超える量が必要です。",
+         "Not enough memory\n\n200 MB\n\n"
+         "XML を読み込むには、プログラムがまだ使えるメモリ (100 MB) を超える量が必要です。",
          "Not enough memory\n\n200 MB\n\nReading the XML needs more than the program can still have (100 MB)."},
     };
     for (const Case& c : cases) {

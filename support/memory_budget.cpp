@@ -69,7 +69,9 @@ void ResetOpenWeighing() {
 
 int64_t LargestOpenWeighing() { return gLargestWeighing; }
 
-COpenWindowScope::COpenWindowScope(int64_t bytes) : previous_(gWindowBytes) { gWindowBytes = std::max<int64_t>(bytes, 0); }
+COpenWindowScope::COpenWindowScope(int64_t bytes) : previous_(gWindowBytes) {
+    gWindowBytes = std::max<int64_t>(bytes, 0);
+}
 
 COpenWindowScope::~COpenWindowScope() { gWindowBytes = previous_; }
 

@@ -43,7 +43,8 @@ public:
     // The next row, or null when the data ends first.
     const uint8_t* Next() {
         const int64_t w = int64_t(row_.size());
-        return (packBits_ ? packets_->Decode(row_.data(), w) : in_.Read(row_.data(), w)) ? row_.data() : nullptr;
+        const bool read = packBits_ ? packets_->Decode(row_.data(), w) : in_.Read(row_.data(), w);
+        return read ? row_.data() : nullptr;
     }
 
 private:

@@ -411,13 +411,15 @@ bool ReadLayerPixels(TReadState* s, TLayerRecord& record, int64_t infoEnd, bool 
     if (content && ignoreColour) IgnoreColour(&layer->tiles32, gx, gy, w, h);
     layer->prop.alpha = record.opacity;
     layer->prop.clipping = record.clipping;
-    ReleaseEmptyTiles32(&layer->tiles32);
+    bool gaveUp = ReleaseEmptyTiles32(&layer->tiles32);
     if (layer->prop.ofsx != 0 || layer->prop.ofsy != 0 || int32_t(layer->tiles32.width) != document->width ||
         int32_t(layer->tiles32.height) != document->height) {
         layer->Offset(0, 0);
-        // The tiles the move gave up are not kept for later: the open holds what it makes.
-        FreeSpareTiles();
+        gaveUp = true;
     }
+    // The tiles that show nothing and those the move gave up are not kept for later: the open holds
+    // what it makes.
+    if (gaveUp) FreeSpareTiles();
     if (!(reduceDepth && ReduceLayerDepth(layer))) {
         layer->UpdatePreviews();
         layer->ComputeHistograms();

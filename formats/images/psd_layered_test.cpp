@@ -366,6 +366,8 @@ TEST(PsdLayeredReader, TheScanFindsTheDepthAndTheTilesTheReaderKeeps) {
         return [=](int32_t x) { return x < 100 ? inside : outside; };
     };
     auto all = [](uint8_t v) { return [=](int32_t) { return v; }; };
+    // Red on the left half of what shows, black on the right.
+    auto half = [](int32_t x) { return uint8_t(x < 50 ? 255 : 0); };
     struct Case {
         const char* what;
         std::vector<ChannelRecord> channels;
@@ -375,21 +377,23 @@ TEST(PsdLayeredReader, TheScanFindsTheDepthAndTheTilesTheReaderKeeps) {
     };
     const Case cases[] = {
         {"one colour, opaque where it shows",
-         {channel(-1, left(255, 0)), channel(0, all(40)), channel(1, all(40)), channel(2, all(40))}, false, false, 1, 3},
+         {channel(-1, left(255, 0)), channel(0, all(40)), channel(1, all(40)), channel(2, all(40))},
+         false, false, 1, 3},
         {"black ink, white under the transparency",
          {channel(0, left(0, 255)), channel(1, left(0, 255)), channel(2, left(0, 255)), channel(-1, left(255, 0))},
          false, false, 1, 3},
         {"one colour, half transparent",
          {channel(-1, left(128, 0)), channel(0, all(0)), channel(1, all(0)), channel(2, all(0))}, false, false, 8, 3},
         {"two colours",
-         {channel(-1, left(255, 0)), channel(0, [](int32_t x) { return uint8_t(x < 50 ? 255 : 0); }), channel(1, all(0)),
-          channel(2, all(0))},
+         {channel(-1, left(255, 0)), channel(0, half), channel(1, all(0)), channel(2, all(0))},
          false, false, 32, 3},
-        {"one colour, no transparency", {channel(0, all(9)), channel(1, all(9)), channel(2, all(9))}, false, false, 1, 9},
+        {"one colour, no transparency",
+         {channel(0, all(9)), channel(1, all(9)), channel(2, all(9))}, false, false, 1, 9},
         {"grey page, colours ignored", {channel(0, left(0, 255))}, true, true, 1, 3},
         {"grey page of shades, colours ignored", {channel(0, left(128, 255))}, true, true, 8, 3},
         {"grey page, colours kept", {channel(0, left(0, 255))}, true, false, 32, 9},
-        {"grey ink with transparency, colours ignored", {channel(0, all(0)), channel(-1, left(255, 0))}, true, true, 1, 3},
+        {"grey ink with transparency, colours ignored",
+         {channel(0, all(0)), channel(-1, left(255, 0))}, true, true, 1, 3},
     };
     for (const Case& c : cases) {
         LayerRecord layer = Rect(0, 0, kSide, kSide);
