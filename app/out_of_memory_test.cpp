@@ -336,9 +336,11 @@ TEST_F(OutOfMemory, OpeningAHugePicture) {
                 main_->ChooseMenuItem("FileOpenItem");
             };
         };
-        const int64_t window = main_->DocumentWindowBytes();
-        auto refusal = [window](int32_t side) {
-            return NotEnoughMemoryBytesText(PictureHoldBytes({side, side, 8, true, 0}) + window) +
+        // The open counts its window, and what it maps beyond what it holds under the child's limit
+        // on the address space.
+        const int64_t beside = main_->DocumentWindowBytes() + OpenMappedBeyondHeld();
+        auto refusal = [beside](int32_t side) {
+            return NotEnoughMemoryBytesText(PictureHoldBytes({side, side, 8, true, 0}) + beside) +
                    "\n\nOpening the picture needs more than the program can still have";
         };
         return FailsWhole("File > Open of 32760 x 32760", {16 * kMB, 64 * kMB}, open(huge), refusal(32760)) +

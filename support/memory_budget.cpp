@@ -6,6 +6,7 @@
 #include "image/image_tile.h"
 #include "image/picture_limits.h"
 #include "image/tile_memory.h"
+#include "platform/address_space_margin.h"
 #include "platform/memory_room.h"
 #include "support/language_text.h"
 #include "support/memory_refusal_texts.h"
@@ -75,9 +76,16 @@ COpenWindowScope::COpenWindowScope(int64_t bytes) : previous_(gWindowBytes) {
 
 COpenWindowScope::~COpenWindowScope() { gWindowBytes = previous_; }
 
+int64_t OpenMappedBeyondHeld() {
+    // What any work may map (platform/address_space_margin.h), and the moment a region of tile
+    // blocks is mapped larger by a block, to be aligned to blocks.
+    const int64_t margin = platform::AddressSpaceMargin();
+    return margin > 0 ? margin + int64_t(kLargeTileBlockBytes) : 0;
+}
+
 std::string OpenMemoryRefusal(int64_t bytes, EOpenedKind what) {
     const TPictureSizeLimit limit = CurrentPictureLimit();
-    if (limit.document) bytes += gWindowBytes;
+    if (limit.document) bytes += gWindowBytes + OpenMappedBeyondHeld();
     gLargestWeighing = std::max(gLargestWeighing, bytes);
     const bool picture = what == EOpenedKind::kPicture;
     const int64_t budget = UseBudget(limit);

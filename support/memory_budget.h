@@ -69,12 +69,18 @@ bool IsNotEnoughMemoryText(const std::string& why);
 // program made and saved on this machine opens again while the machine has the room.
 int64_t OpenMemoryLimit();
 
+// What opening a document maps beyond what it holds under a limit on the address space (ulimit -v):
+// the stacks of threads started meanwhile, the heap's regions and the moment tile blocks are mapped
+// to be aligned. 0 without such a limit.
+int64_t OpenMappedBeyondHeld();
+
 // What an open makes, as its refusal names it.
 enum class EOpenedKind : uint8_t { kPicture, kDocument };
 
 // Empty when the bytes fit OpenMemoryLimit; otherwise NotEnoughMemoryBytesText, a blank line and the
 // limit they pass, in the interface language: "Opening the picture needs more than a brush tip may
-// take (64 MB)." or "... needs more than the program can still have (310 MB).".
+// take (64 MB)." or "... needs more than the program can still have (310 MB).". For a document the
+// bytes count with its window (COpenWindowScope) and OpenMappedBeyondHeld; the need told is the sum.
 std::string OpenMemoryRefusal(int64_t bytes, EOpenedKind what);
 
 // While one lives, an open for a document (image/picture_limits.h) counts the window it will be

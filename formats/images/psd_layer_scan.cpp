@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "formats/images/psd_input.h"
 #include "formats/images/psd_layered.h"
@@ -15,17 +16,27 @@ namespace {
 
 constexpr int16_t kTransparencyId = -1;
 
+// Data the scan cannot follow: the input is left after the layer's channels, the answer as it is.
+bool Abandon(CPsdInput* in, int64_t end) {
+    in->Seek(end);
+    return false;
+}
+
+}  // namespace
+
 // One channel's rows, decoded one after another from a reader of its own, so that the rows of all the
 // channels of a layer are at hand together, as the pixels they make.
 class CChannelRows {
 public:
-    CChannelRows(const CPsdInput& file, int16_t id) : id_(id) { in_.OpenBeside(file); }
+    explicit CChannelRows(const CPsdInput& file) { in_.OpenBeside(file); }
 
     int16_t Id() const { return id_; }
 
-    // Starts at the channel's data, `length` bytes from `start`; false when the data is not what the
-    // reader would take.
-    bool Begin(int64_t start, int64_t length, int32_t w, int32_t h) {
+    // Starts at the data of the channel, `length` bytes from `start`; false when the data is not
+    // what the reader would take.
+    bool Begin(int16_t id, int64_t start, int64_t length, int32_t w, int32_t h) {
+        id_ = id;
+        packets_.reset();
         const int64_t end = start + length;
         const int64_t area = int64_t(w) * h;
         uint16_t compression;
@@ -35,7 +46,7 @@ public:
         packBits_ = compression == kPsdCompressionPackBits;
         if (packBits_ ? data < int64_t(h) * 2 + PackBitsMinimumInput(area) : data < area) return false;
         if (packBits_ && !ReadRowByteCounts(&in_, h)) return false;
-        packets_ = std::make_unique<CPackBitsReader>(&in_, end, area);
+        packets_.emplace(&in_, end, area);
         row_.resize(static_cast<size_t>(w));
         return true;
     }
@@ -48,24 +59,26 @@ public:
     }
 
 private:
-    int16_t id_;
+    int16_t id_ = 0;
     CPsdInput in_;
     bool packBits_ = false;
-    std::unique_ptr<CPackBitsReader> packets_;
+    std::optional<CPackBitsReader> packets_;
     std::vector<uint8_t> row_;
 };
 
-// Data the scan cannot follow: the input is left after the layer's channels, the answer as it is.
-bool Abandon(CPsdInput* in, int64_t end) {
-    in->Seek(end);
-    return false;
+CPsdLayerScanner::CPsdLayerScanner(CPsdInput* in) : in_(in) {}
+
+CPsdLayerScanner::~CPsdLayerScanner() = default;
+
+CChannelRows& CPsdLayerScanner::Reader(size_t n) {
+    while (readers_.size() <= n) readers_.push_back(std::make_unique<CChannelRows>(*in_));
+    return *readers_[n];
 }
 
-}  // namespace
-
-bool ScanPsdLayer(CPsdInput* in, const std::vector<TPsdChannel>& channels, int32_t w, int32_t h, int32_t x, int32_t y,
-                  int32_t gridWidth, int32_t gridHeight, bool grey, bool ignoreColour, bool moves,
-                  TPsdLayerScan* scan) {
+bool CPsdLayerScanner::Scan(const std::vector<TPsdChannel>& channels, int32_t w, int32_t h, int32_t x, int32_t y,
+                            int32_t gridWidth, int32_t gridHeight, bool grey, bool ignoreColour, bool moves,
+                            TPsdLayerScan* scan) {
+    CPsdInput* in = in_;
     const int64_t across = (int64_t(gridWidth) + 127) >> 7, down = (int64_t(gridHeight) + 127) >> 7;
     // Until the channels say otherwise: every tile the rectangle touches, at 32 bits.
     CTileLayout touched(across, down);
@@ -83,13 +96,13 @@ bool ScanPsdLayer(CPsdInput* in, const std::vector<TPsdChannel>& channels, int32
     // The channels the reader puts into the pixels, in the order it reads them: the transparency
     // first, wherever the file puts it. A second transparency is read only into the tiles the first
     // made, which the rows alone do not tell: such a layer keeps the answer above.
-    std::vector<std::unique_ptr<CChannelRows>> used;
+    std::vector<CChannelRows*> used;
     int32_t transparencies = 0;
     for (int64_t at = start; const TPsdChannel& c : channels) {
         const bool colour = grey ? c.id == 0 : c.id >= 0 && c.id <= 2;
         if (c.id == kTransparencyId || colour) {
-            used.push_back(std::make_unique<CChannelRows>(*in, c.id));
-            if (!used.back()->Begin(at, c.length, w, h)) return Abandon(in, end);
+            used.push_back(&Reader(used.size()));
+            if (!used.back()->Begin(c.id, at, c.length, w, h)) return Abandon(in, end);
             if (c.id == kTransparencyId && ++transparencies == 1)
                 std::rotate(used.begin(), used.end() - 1, used.end());
         }
@@ -103,11 +116,12 @@ bool ScanPsdLayer(CPsdInput* in, const std::vector<TPsdChannel>& channels, int32
     CTileLayout read(across, down), kept(across, down);
     bool oneColour = true, binary = true, seen = false;
     uint32_t first = 0;
-    std::vector<uint32_t> pixels(static_cast<size_t>(w));
+    std::vector<uint32_t>& pixels = pixels_;
+    pixels.resize(static_cast<size_t>(w));
     for (int32_t r = 0; r < h; ++r) {
         const int64_t row = (int64_t(y) + r) >> 7;
         std::fill(pixels.begin(), pixels.end(), 0u);
-        for (const auto& channel : used) {
+        for (CChannelRows* channel : used) {
             // Once the colours cannot make the layer smaller, only the transparency is followed.
             if (channel->Id() != kTransparencyId && !oneColour && !ignoreColour) continue;
             const uint8_t* values = channel->Next();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/layer_memory.h"
@@ -35,15 +36,34 @@ struct TPsdLayerScan {
     TTileCounts read;
 };
 
-// The layer whose channels start at the input's position, a w x h rectangle placed at (x, y) of its
-// grid of gridWidth x gridHeight: the depth it is kept at (grey: one colour channel; ignoreColour:
-// every colour becomes black ink as strong as it is dark) and the tiles it holds and keeps. The input
-// is left after the layer's channels. False, the answer left at 32 bits and every tile the rectangle
-// touches, for data the scan cannot follow (the read proper then says what is wrong); a layer of two
-// transparency channels keeps that answer too. With moves, the layer is then moved onto another
-// grid.
-bool ScanPsdLayer(CPsdInput* in, const std::vector<TPsdChannel>& channels, int32_t w, int32_t h, int32_t x, int32_t y,
-                  int32_t gridWidth, int32_t gridHeight, bool grey, bool ignoreColour, bool moves,
-                  TPsdLayerScan* scan);
+class CChannelRows;
+
+// Scans the layers of one input, one after another, with the same readers and rows: a file of
+// hundreds of layers is scanned in the memory of one.
+class CPsdLayerScanner {
+public:
+    explicit CPsdLayerScanner(CPsdInput* in);
+    ~CPsdLayerScanner();
+    CPsdLayerScanner(const CPsdLayerScanner&) = delete;
+    CPsdLayerScanner& operator=(const CPsdLayerScanner&) = delete;
+
+    // The layer whose channels start at the input's position, a w x h rectangle placed at (x, y)
+    // of its grid of gridWidth x gridHeight: the depth it is kept at (grey: one colour channel;
+    // ignoreColour: every colour becomes black ink as strong as it is dark) and the tiles it holds
+    // and keeps. The input is left after the layer's channels. False, the answer left at 32 bits
+    // and every tile the rectangle touches, for data the scan cannot follow (the read proper then
+    // says what is wrong); a layer of two transparency channels keeps that answer too. With moves,
+    // the layer is then moved onto another grid.
+    bool Scan(const std::vector<TPsdChannel>& channels, int32_t w, int32_t h, int32_t x, int32_t y, int32_t gridWidth,
+              int32_t gridHeight, bool grey, bool ignoreColour, bool moves, TPsdLayerScan* scan);
+
+private:
+    // The reader of the n-th channel the layer uses, made once.
+    CChannelRows& Reader(size_t n);
+
+    CPsdInput* in_;
+    std::vector<std::unique_ptr<CChannelRows>> readers_;
+    std::vector<uint32_t> pixels_;
+};
 
 }  // namespace tavu

@@ -217,12 +217,13 @@ bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLa
     count.Keep(CanvasBytes(header.width, header.height));
     const int64_t emptyLayer = RasterLayerBytes(CMangaLayer::kKind32, header.width, header.height, 0);
     for (size_t i = 0; i < records.size(); ++i) count.Keep(emptyLayer);
+    CPsdLayerScanner scanner(in);
     for (const TLayerRecord& record : records) {
         const TLayerGrid grid = GridOf(record, header.width, header.height);
         const int32_t ofsx = record.left - grid.x, ofsy = record.top - grid.y;
         const bool moves = ofsx != 0 || ofsy != 0 || grid.width != header.width || grid.height != header.height;
         TPsdLayerScan scan;
-        ScanPsdLayer(in, record.channels, record.Width(), record.Height(), grid.x, grid.y, grid.width, grid.height,
+        scanner.Scan(record.channels, record.Width(), record.Height(), grid.x, grid.y, grid.width, grid.height,
                      IsGreyLayer(record), ignoreColour, moves, &scan);
         // Read at 32 bits first: with a transparency channel only in the tiles it shows in (it is
         // read first), else in every tile the rectangle touches.

@@ -422,7 +422,8 @@ TEST(PsdLayeredReader, TheScanFindsTheDepthAndTheTilesTheReaderKeeps) {
         CPsdInput in;
         in.OpenMemory(data.data(), data.size());
         TPsdLayerScan scan;
-        EXPECT_TRUE(ScanPsdLayer(&in, entries, kSide, kSide, 0, 0, kSide, kSide, c.grey, c.ignoreColour, false, &scan));
+        EXPECT_TRUE(CPsdLayerScanner(&in).Scan(entries, kSide, kSide, 0, 0, kSide, kSide, c.grey, c.ignoreColour,
+                                               false, &scan));
         EXPECT_EQ(in.Position(), int64_t(data.size())) << c.what;
         EXPECT_EQ(scan.bits, bits) << c.what;
         EXPECT_EQ(scan.tiles.level[0], tiles) << c.what;
