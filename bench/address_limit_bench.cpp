@@ -5,8 +5,8 @@
 // above it. At every limit the open must either succeed or be refused at once with its sizes: an
 // open that the weighing lets through and that then fails part way is what this looks for.
 //
-// Each limit prints a line: the limit in KB, what happened ("opened", "refused" before anything was
-// read, "FAILED" part way), the seconds it took, what the open weighed, the address space the process
+// Each limit prints a line: the limit in KB, what happened ("opened", "refused" by the weighing
+// before any tile was made, "FAILED" part way), the seconds it took, what the open weighed, the address space the process
 // had before it and the most it rose by, and the message shown. The counters count the limits of
 // each outcome; "failed" must be 0. SORVEL_ADDRESS_LIMITS (KB, separated by commas) adds limits of
 // its own to those tried.
@@ -36,6 +36,7 @@
 #include "platform/services_message_box.h"
 #include "platform/temp_folder.h"
 #include "support/memory_budget.h"
+#include "support/memory_refusal_texts.h"
 #include "support/textcode/sjis_utf8.h"
 
 namespace tavu::bench {
@@ -96,6 +97,15 @@ TAddressRun OpenUnderLimit(const std::string& path, int64_t limit) {
     return run;
 }
 
+// Whether the message is the one of an open that ran out of memory after its weighing let it through.
+bool TellsOfRunningOutPartWay(const std::string& message) {
+    for (const char8_t* text : {kOpenRanOutText.japanese, kOpenRanOutText.english}) {
+        const std::string sentence(reinterpret_cast<const char*>(text));
+        if (message.find(sentence.substr(0, sentence.find('%'))) != std::string::npos) return true;
+    }
+    return false;
+}
+
 // The limits tried, in KB: around what the open needs, every 4 MB from 96 MB below it to 96 MB above,
 // and those asked for.
 std::vector<int64_t> LimitsAround(int64_t needKb) {
@@ -133,10 +143,12 @@ void BM_OpenUnderAddressLimit(benchmark::State& state) {
                     static_cast<long long>(roomy.weighed / kMB), roomy.beforeKb / 1024, roomy.roseKb / 1024);
         for (const int64_t kb : LimitsAround(roomy.beforeKb + roomy.weighed / 1024)) {
             const TAddressRun run = OpenUnderLimit(path, kb * 1024);
-            // A refusal comes from the weighing, before the first tile is made: with its sizes, at
-            // once; anything else that did not open failed part way.
+            // A refusal comes from the weighing, before the first tile is made, with its sizes (a PSD
+            // is scanned first, its layers read to find the depth each is kept at); anything else that
+            // did not open, the sentence of an open that ran out part way among them, failed part way.
             const bool atOnce = !run.opened && run.message.find(" MB / ") != std::string::npos &&
-                                run.message.find("Not enough memory") != std::string::npos && run.roseKb < 64 * 1024;
+                                run.message.find("Not enough memory") != std::string::npos &&
+                                !TellsOfRunningOutPartWay(run.message);
             const char* what = !run.ran ? "did not start" : run.opened ? "opened" : atOnce ? "refused" : "FAILED";
             std::printf("%9lld KB %-13s %6.2f s weighed %5lld MB, before %5ld MB, rose %5ld MB  %s\n",
                         static_cast<long long>(kb), what, run.seconds, static_cast<long long>(run.weighed / kMB),
