@@ -26,6 +26,7 @@
 #include "document/picture_weight.h"
 #include "filter_dialogs/form_filter_gauss.h"
 #include "formats/native/svk_container.h"
+#include "image/language_test_util.h"
 #include "image/tile_test_util.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
@@ -321,6 +322,7 @@ std::vector<uint8_t> GreyDib(int32_t w, int32_t h) {
 // any of it is made; no window is left behind.
 TEST_F(OutOfMemory, OpeningAHugePicture) {
     RunInChild([this] {
+        const testing_util::CInterfaceLanguage english(1);
         OpenWork();
         const std::string huge = ShellFolder() + "huge_grey.png", large = ShellFolder() + "large_grey.png";
         if (!WriteGreyPng(huge, 32760) || !WriteGreyPng(large, 8192))
@@ -334,9 +336,11 @@ TEST_F(OutOfMemory, OpeningAHugePicture) {
                 main_->ChooseMenuItem("FileOpenItem");
             };
         };
-        const int64_t window = main_->DocumentWindowBytes();
-        auto refusal = [window](int32_t side) {
-            return NotEnoughMemoryBytesText(PictureHoldBytes({side, side, 8, true, 0}) + window) +
+        // The open counts its window, and what it maps beyond what it holds under the child's limit
+        // on the address space.
+        const int64_t beside = main_->DocumentWindowBytes() + OpenMappedBeyondHeld();
+        auto refusal = [beside](int32_t side) {
+            return NotEnoughMemoryBytesText(PictureHoldBytes({side, side, 8, true, 0}) + beside) +
                    "\n\nOpening the picture needs more than the program can still have";
         };
         return FailsWhole("File > Open of 32760 x 32760", {16 * kMB, 64 * kMB}, open(huge), refusal(32760)) +

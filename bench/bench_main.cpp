@@ -5,6 +5,8 @@
 //   --memory-side=<side>     the child process of the memory benchmark (memory_bench.cpp).
 //   --weigh-side=<path>      the child process of the open weighing benchmark
 //                            (document_weight_bench.cpp).
+//   --address-side=<path>    the child process of the address-space benchmark
+//                            (address_limit_bench.cpp).
 //   --open-side=<order>      the child process of the first-open benchmark (open_page_bench.cpp),
 //                            which keeps the memory settings the program runs with.
 // Before anything starts ImageMagick, it gets a policy with the limits a page needs
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/address_side.h"
 #include "bench/magick_policy.h"
 #include "bench/memory_side.h"
 #include "bench/open_side.h"
@@ -89,6 +92,10 @@ int main(int argc, char** argv) {
     const char* kWeighSide = "--weigh-side=";
     if (argc >= 2 && std::strncmp(argv[1], kWeighSide, std::strlen(kWeighSide)) == 0)
         return tavu::bench::RunWeighSide(argv[1] + std::strlen(kWeighSide));
+
+    const char* kAddressSide = "--address-side=";
+    if (argc >= 2 && std::strncmp(argv[1], kAddressSide, std::strlen(kAddressSide)) == 0)
+        return tavu::bench::RunAddressSide(argv[1] + std::strlen(kAddressSide));
 
     tavu::bench::InstallMagickPolicy();
 #ifdef SORVEL_HAVE_VIPS

@@ -16,7 +16,9 @@
 
 namespace tavu::bench {
 
-inline TMainForm* MakeBenchMainWindow(const std::string& settingsFolder) {
+// With show false the window is made and left hidden, as the program's start leaves it while it reads
+// the document it was named.
+inline TMainForm* MakeBenchMainWindow(const std::string& settingsFolder, bool show = true) {
     platform::EnsureTestApp();
     const std::string folder = platform::GetPrivateTempFolder() + settingsFolder + "/";
     std::system(("mkdir -p '" + folder + "'").c_str());
@@ -26,6 +28,7 @@ inline TMainForm* MakeBenchMainWindow(const std::string& settingsFolder) {
     InstallEngineHooks();
     TMainForm* form = CreateStartForms();
     form->SetBounds(0, 0, 1600, 1000);
+    if (!show) return form;
     form->Show();
     platform::test::Pump();
     return form;

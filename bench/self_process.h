@@ -2,16 +2,20 @@
 // must run in a fresh process of its own: what it prints is its answer.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 namespace tavu::bench {
 
 // What the child printed on its standard output; empty when it could not run or did not end well.
-inline std::string RunSelfWith(const std::string& argument) {
+// With addressLimit, the child starts with its address space limited to that many bytes, as under
+// `ulimit -v`.
+inline std::string RunSelfWith(const std::string& argument, int64_t addressLimit = 0) {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return {};
@@ -29,6 +33,10 @@ inline std::string RunSelfWith(const std::string& argument) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
+        if (addressLimit > 0) {
+            const rlimit limit{rlim_t(addressLimit), rlim_t(addressLimit)};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
         execl(self, self, argument.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -4,6 +4,7 @@
 #include "commands/command_test_util.h"
 #include "document/event_flags.h"
 #include "document/picture_weight.h"
+#include "image/language_test_util.h"
 #include "image/picture_limits.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
@@ -285,6 +286,7 @@ TEST(Clipboard, ABitmapBeyondWhatAPasteMayTakeSaysWhatItNeeds) {
     const std::string before = b.State();
     platform::ClearShownMessageBoxes();
     platform::PushScriptedMessageBoxAnswer(1);
+    const testing_util::CInterfaceLanguage english(1);
     EXPECT_EQ(b.ev.CmdPaste(nullptr), 0u);
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
     const std::string& text = platform::ShownMessageBoxes()[0].text;

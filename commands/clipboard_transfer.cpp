@@ -5,14 +5,11 @@
 #include <new>
 #include <utility>
 
+#include "formats/images/clipboard_picture.h"
 #include "formats/images/picture_failure.h"
-#include "formats/images/picture_memory.h"
-#include "image/picture_limits.h"
-#include "image/picture_size_note.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
 #include "platform/little_endian.h"
-#include "support/dib.h"
 #include "support/message_catalogue.h"
 
 namespace tavu {
@@ -229,50 +226,17 @@ int32_t CopyTextToClipboard(const std::string& text) {
 
 bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CImage8* image8, CImage1* image1,
                       int32_t* depth) {
-    // The size the bitmap declares is held to what a paste may be before anything is made.
-    CPictureUseScope use(EPictureUse::kClipboard);
-    CDIB dib(block.data(), block.size());
-    if (!dib.IsValid()) return false;
-    const int bits = dib.bitCount == 1 ? 1 : dib.bitCount == 8 ? 8 : 32;
-    if (!AllowPictureHold({dib.width, dib.height, bits, false, 0})) return false;
-    // A picture too large for the memory left is told as such, with its size.
-    const CPictureSizeNote note(dib.width, dib.height);
-    switch (dib.bitCount) {
-        case 1:
-            if (image1) {
-                if (!image1->Resize(dib.width, dib.height)) throw std::bad_alloc();
-                dib.ToImage1(*image1);
-            }
-            *depth = 1;
-            return true;
-        case 8:
-            if (image8) {
-                if (!image8->Resize(dib.width, dib.height)) throw std::bad_alloc();
-                dib.ToImage8(*image8);
-            }
-            *depth = 8;
-            return true;
-        case 16:
-        case 24:
-        case 32:
-            if (image32) {
-                if (!image32->Resize(dib.width, dib.height)) throw std::bad_alloc();
-                dib.ToImage32(*image32);
-                if (dib.bitCount == 24) image32->PixelOp(1, 0xff000000);
-            }
-            *depth = 32;
-            return true;
-        default:
-            return false;
-    }
+    return ReadClipboardDib(block.data(), block.size(), image32, image8, image1, depth);
 }
 
 bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth) {
     CClipboardBracket bracket;
     if (!bracket.open) return false;
     std::vector<uint8_t> block;
-    if (!platform::GetClipboardData(platform::kClipboardDib, block)) return false;
-    return ReadDibFromBlock(block, image32, image8, image1, depth);
+    if (platform::GetClipboardData(platform::kClipboardDib, block))
+        return ReadDibFromBlock(block, image32, image8, image1, depth);
+    // Another program's picture, as the file it offers.
+    return ReadClipboardPictureFile(image32, image8, image1, depth);
 }
 
 std::string TakeClipboardPictureRefusal() {
@@ -282,7 +246,8 @@ std::string TakeClipboardPictureRefusal() {
 
 bool IsDibOnClipboard() {
     CClipboardBracket bracket;
-    return bracket.open && platform::IsClipboardFormatAvailable(platform::kClipboardDib);
+    return bracket.open &&
+           (platform::IsClipboardFormatAvailable(platform::kClipboardDib) || IsClipboardPictureFileOffered());
 }
 
 bool IsOwnImageOnClipboard() {

@@ -88,7 +88,9 @@ int32_t CopyTextToClipboard(const std::string& text);
 // noted (formats/images/picture_failure.h) when the picture with the layer or document a paste
 // makes of it would hold more than a paste may take or the program can still have
 // (document/picture_weight.h; weighed from its header); an image within those limits but too large
-// for the memory left throws std::bad_alloc with its size noted (image/picture_size_note.h).
+// for the memory left throws std::bad_alloc with its size noted (image/picture_size_note.h). Without
+// a bitmap, the picture another program offers as a file is read as
+// formats/images/clipboard_picture.h reads it.
 bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth);
 // The same from a packed bitmap in memory.
 bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CImage8* image8, CImage1* image1,
@@ -96,6 +98,7 @@ bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CIma
 // What a paste that could not read the clipboard's bitmap tells the user: the memory it would
 // need when it was refused for that (the reason is taken), message 2 otherwise.
 std::string TakeClipboardPictureRefusal();
+// A bitmap is there, or a picture another program offers in a type the program reads.
 bool IsDibOnClipboard();
 // The clipboard's bitmap was put by this program (its marker is there).
 bool IsOwnImageOnClipboard();

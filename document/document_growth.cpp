@@ -10,6 +10,7 @@
 #include "image/user_notices.h"
 #include "platform/memory_room.h"
 #include "support/memory_budget.h"
+#include "support/memory_refusal_texts.h"
 
 namespace tavu {
 
@@ -247,8 +248,8 @@ std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_
     const int64_t need = WatchedNeed(grows, passing, canvasWidth, canvasHeight);
     const int64_t room = platform::MemoryRoom();
     if (need <= room) return std::string();
-    return NotEnoughMemoryBytesText(need) + "\n\nThe document would need more than the program can still have (" +
-           std::to_string(Megabytes(room)) + " MB).";
+    return NotEnoughMemoryBytesText(need) + "\n\n" +
+           InLanguage(kDocumentGrowthOverRoomText, std::to_string(Megabytes(room)));
 }
 
 bool AllowDocumentGrowth(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth,

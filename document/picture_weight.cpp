@@ -33,7 +33,7 @@ int64_t PictureHoldBytes(const TPictureHold& hold) {
 }
 
 std::string PictureHoldRefusal(const TPictureHold& hold) {
-    return OpenMemoryRefusal(PictureHoldBytes(hold), "the picture");
+    return OpenMemoryRefusal(PictureHoldBytes(hold), EOpenedKind::kPicture);
 }
 
 }  // namespace tavu

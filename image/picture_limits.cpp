@@ -22,22 +22,22 @@ TPictureSizeLimit PictureSizeLimit(EPictureUse use) {
     switch (use) {
         case EPictureUse::kDocument:
             // The canvas at its largest: 4 GB at 32 bits a pixel.
-            return {kMaxImageSide, kCanvasPixels, "a document", true};
+            return {kMaxImageSide, kCanvasPixels, "a document", true, u8"ドキュメント"};
         case EPictureUse::kClipboard:
             // A paste becomes a layer or a document of its own.
-            return {kMaxImageSide, kCanvasPixels, "a pasted picture", true};
+            return {kMaxImageSide, kCanvasPixels, "a pasted picture", true, u8"貼り付ける画像"};
         case EPictureUse::kObjectImage:
             // A page scanned at 600 dpi fits.
-            return {kMaxImageSide, int64_t(1) << 27, "a picture object", false};
+            return {kMaxImageSide, int64_t(1) << 27, "a picture object", false, u8"画像オブジェクト"};
         case EPictureUse::kPreview:
             // A page of 8192 x 8192 fits; the preview shows 128 pixels of it.
-            return {kMaxImageSide, int64_t(1) << 26, "a preview", false};
+            return {kMaxImageSide, int64_t(1) << 26, "a preview", false, u8"プレビュー"};
         case EPictureUse::kPattern:
-            return {8192, int64_t(1) << 25, "a pattern", false};
+            return {8192, int64_t(1) << 25, "a pattern", false, u8"パターン"};
         case EPictureUse::kBrushTip:
         default:
             // Eight times the largest brush: finer tips are only reduced again.
-            return {4096, int64_t(4096) * 4096, "a brush tip", false};
+            return {4096, int64_t(4096) * 4096, "a brush tip", false, u8"ブラシの先端"};
     }
 }
 

@@ -47,6 +47,9 @@ struct TPictureSizeLimit {
     // The picture becomes a layer of a new document (File > Open, a paste): the readers weigh the
     // document made of it with the picture (document/picture_weight.h).
     bool document;
+    // The name in the Japanese interface (UTF-8), for the memory messages, which follow the
+    // interface language.
+    const char8_t* japaneseName;
 };
 TPictureSizeLimit PictureSizeLimit(EPictureUse use);
 

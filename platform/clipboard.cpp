@@ -41,9 +41,24 @@ constexpr uint32_t kKeptFormats[] = {kClipboardText, kClipboardPrivate, kClipboa
 
 }  // namespace
 
+bool ClipboardStore::GetFile(const std::string&, std::vector<uint8_t>&) { return false; }
+
 bool MemoryClipboardStore::Get(uint32_t format, std::vector<uint8_t>& data) {
     auto it = formats.find(format);
     if (it == formats.end()) return false;
+    data = it->second;
+    return true;
+}
+
+std::vector<std::string> MemoryClipboardStore::FileTypes() {
+    std::vector<std::string> types;
+    for (const auto& offered : files) types.push_back(offered.first);
+    return types;
+}
+
+bool MemoryClipboardStore::GetFile(const std::string& type, std::vector<uint8_t>& data) {
+    auto it = files.find(type);
+    if (it == files.end()) return false;
     data = it->second;
     return true;
 }
@@ -118,6 +133,20 @@ bool GetClipboardData(uint32_t format, std::vector<uint8_t>& data) {
     if (b.emptied) return false;
     ClipboardStore* store = Store();
     return store != nullptr && store->Get(format, data);
+}
+
+std::vector<std::string> GetClipboardFileTypes() {
+    const Bracket& b = State();
+    ClipboardStore* store = Store();
+    if (b.depth == 0 || b.emptied || store == nullptr) return {};
+    return store->FileTypes();
+}
+
+bool GetClipboardFileData(const std::string& type, std::vector<uint8_t>& data) {
+    data.clear();
+    const Bracket& b = State();
+    ClipboardStore* store = Store();
+    return b.depth > 0 && !b.emptied && store != nullptr && store->GetFile(type, data);
 }
 
 bool IsClipboardFormatAvailable(uint32_t format) {

@@ -28,10 +28,17 @@ bool SetClipboardData(uint32_t format, const std::vector<uint8_t>& data);
 // until the bracket closes and the store takes it.
 bool SetClipboardData(uint32_t format, std::vector<uint8_t>&& data);
 // A copy of the data of that format; false when the clipboard is not open or holds no such data.
-// A picture put there by another program comes as a 32-bit bitmap (40-byte header, rows
-// bottom-up, bytes B, G, R, A); text of another program comes converted to Shift-JIS.
+// Text of another program comes converted to Shift-JIS; the bitmap is the one this program put there
+// (another program's pictures come as files, below).
 bool GetClipboardData(uint32_t format, std::vector<uint8_t>& data);
 bool IsClipboardFormatAvailable(uint32_t format);
+
+// What other programs offer in the form of a file of a type ("image/png", "image/bmp"): the types
+// offered, and a copy of the bytes of one of them as they come, undecoded; the program reads the
+// pictures among them with its own readers. Nothing, or false, when the clipboard is not open or
+// was emptied within the bracket.
+std::vector<std::string> GetClipboardFileTypes();
+bool GetClipboardFileData(const std::string& type, std::vector<uint8_t>& data);
 
 // Where the data live between programs: the system clipboard through Qt, or an in-memory store.
 class ClipboardStore {
@@ -41,19 +48,27 @@ public:
     virtual bool Get(uint32_t format, std::vector<uint8_t>& data) = 0;
     // Replaces the whole content.
     virtual bool Put(const std::map<uint32_t, std::vector<uint8_t>>& formats) = 0;
+    // The data other programs offer as files, by type.
+    virtual std::vector<std::string> FileTypes() { return {}; }
+    virtual bool GetFile(const std::string& type, std::vector<uint8_t>& data);
 };
 
 class MemoryClipboardStore : public ClipboardStore {
 public:
     std::map<uint32_t, std::vector<uint8_t>> formats;
+    // What another program offers as files; a Put replaces it with the program's own content.
+    std::map<std::string, std::vector<uint8_t>> files;
     int puts = 0;
     bool Has(uint32_t format) override { return formats.count(format) != 0; }
     bool Get(uint32_t format, std::vector<uint8_t>& data) override;
     bool Put(const std::map<uint32_t, std::vector<uint8_t>>& f) override {
         formats = f;
+        files.clear();
         ++puts;
         return true;
     }
+    std::vector<std::string> FileTypes() override;
+    bool GetFile(const std::string& type, std::vector<uint8_t>& data) override;
 };
 
 // Tests install their own store; null returns to the system clipboard. The caller keeps ownership.

@@ -1,5 +1,8 @@
 // The system clipboard through Qt. The program's own data travel under private types that keep
-// them byte for byte; beside them go a plain picture and plain text for other programs.
+// them byte for byte; beside them go a plain picture and plain text for other programs. The
+// pictures other programs offer are handed over as the bytes of their types, undecoded: the
+// toolkit's decoder gives up on a picture larger than its own allocation limit, and the program reads
+// them with its own readers, which weigh a picture against the memory there is.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -48,7 +51,7 @@ public:
             case kClipboardPrivate:
                 return m->hasFormat(kBlockType);
             case kClipboardDib:
-                return m->hasFormat(kDibType) || m->hasImage();
+                return m->hasFormat(kDibType);
             case kClipboardText:
                 return m->hasFormat(kTextType) || m->hasText();
             default:
@@ -66,13 +69,9 @@ public:
                 data = Vector(m->data(kBlockType));
                 return true;
             case kClipboardDib:
-                if (m->hasFormat(kDibType)) {
-                    data = Vector(m->data(kDibType));
-                    return true;
-                }
-                if (!m->hasImage()) return false;
-                data = QImageToDib32(qvariant_cast<QImage>(m->imageData()));
-                return !data.empty();
+                if (!m->hasFormat(kDibType)) return false;
+                data = Vector(m->data(kDibType));
+                return true;
             case kClipboardText: {
                 if (m->hasFormat(kTextType)) {
                     data = Vector(m->data(kTextType));
@@ -109,6 +108,23 @@ public:
             }
         }
         clipboard->setMimeData(mime);
+        return true;
+    }
+
+    std::vector<std::string> FileTypes() override {
+        std::vector<std::string> types;
+        const QMimeData* m = Data();
+        if (m == nullptr) return types;
+        for (const QString& type : m->formats()) types.push_back(type.toStdString());
+        return types;
+    }
+
+    bool GetFile(const std::string& type, std::vector<uint8_t>& data) override {
+        data.clear();
+        const QMimeData* m = Data();
+        const QString name = QString::fromStdString(type);
+        if (m == nullptr || !m->hasFormat(name)) return false;
+        data = Vector(m->data(name));
         return true;
     }
 

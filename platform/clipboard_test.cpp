@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -127,26 +128,36 @@ TEST(QtClipboard, ProgramDataSurviveAndOtherProgramsSeePictureAndText) {
     EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));        // bottom-right: index 255 black
 }
 
-TEST(QtClipboard, OtherProgramsPictureAndTextComeInTheProgramsForms) {
+// Another program's picture comes as it offers it, the bytes of each of its types untouched, for the
+// program's own readers; its text comes in the program's Shift-JIS.
+TEST(QtClipboard, OtherProgramsPicturesAndTextComeAsTheyOfferThem) {
     EnsureTestApp();
     SetClipboardStoreForTesting(nullptr);
-    QImage picture(2, 1, QImage::Format_ARGB32);
-    picture.setPixel(0, 0, qRgba(10, 20, 30, 40));
-    picture.setPixel(1, 0, qRgba(50, 60, 70, 255));
-    QGuiApplication::clipboard()->setImage(picture);
-    EXPECT_TRUE(IsClipboardFormatAvailable(kClipboardDib));
+    const std::vector<uint8_t> png = Bytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const std::vector<uint8_t> bmp = Bytes(std::string("BM\0\0\0\0", 6));
+    auto* offer = new QMimeData;
+    offer->setData(QStringLiteral("image/png"), QByteArray(reinterpret_cast<const char*>(png.data()), 16));
+    offer->setData(QStringLiteral("image/bmp"), QByteArray(reinterpret_cast<const char*>(bmp.data()), 6));
+    QGuiApplication::clipboard()->setMimeData(offer);
+    EXPECT_FALSE(IsClipboardFormatAvailable(kClipboardDib));
     EXPECT_FALSE(IsClipboardFormatAvailable(kClipboardPrivate));
+    EXPECT_TRUE(GetClipboardFileTypes().empty());  // not open
     ASSERT_TRUE(OpenClipboard());
-    std::vector<uint8_t> dib;
-    ASSERT_TRUE(GetClipboardData(kClipboardDib, dib));
+    const std::vector<std::string> types = GetClipboardFileTypes();
+    EXPECT_NE(std::find(types.begin(), types.end(), "image/png"), types.end());
+    EXPECT_NE(std::find(types.begin(), types.end(), "image/bmp"), types.end());
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(GetClipboardFileData("image/png", read));
+    EXPECT_EQ(read, png);
+    ASSERT_TRUE(GetClipboardFileData("image/bmp", read));
+    EXPECT_EQ(read, bmp);
+    EXPECT_FALSE(GetClipboardFileData("image/jpeg", read));
+    EXPECT_FALSE(GetClipboardData(kClipboardDib, read));
+    // Emptied within the bracket, nothing is offered any more.
+    ASSERT_TRUE(EmptyClipboard());
+    EXPECT_TRUE(GetClipboardFileTypes().empty());
+    EXPECT_FALSE(GetClipboardFileData("image/png", read));
     ASSERT_TRUE(CloseClipboard());
-    DibInfoHeader h;
-    ASSERT_TRUE(ReadDibInfoHeader(dib.data(), dib.size(), h));
-    EXPECT_EQ(h.bitCount, 32);
-    EXPECT_EQ(h.height, 1);
-    ASSERT_EQ(dib.size(), kDibInfoHeaderSize + 8);
-    EXPECT_EQ(std::vector<uint8_t>(dib.begin() + 40, dib.end()),
-              (std::vector<uint8_t>{30, 20, 10, 40, 70, 60, 50, 255}));
 
     // Japanese text of another program comes in Shift-JIS with no converter installed by anyone, and
     // the program's Japanese text reaches other programs whole.

@@ -56,29 +56,4 @@ QImage DibToQImage(const uint8_t* data, size_t size) {
     return image;
 }
 
-std::vector<uint8_t> QImageToDib32(const QImage& source) {
-    if (source.isNull()) return {};
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    const int64_t width = image.width(), height = image.height();
-    const int64_t stride = width * 4;
-    std::vector<uint8_t> dib(kDibInfoHeaderSize + size_t(stride * height));
-    DibInfoHeader h;
-    h.width = int32_t(width);
-    h.height = int32_t(height);
-    h.bitCount = 32;
-    h.sizeImage = uint32_t(stride * height);
-    WriteDibInfoHeader(h, dib.data());
-    for (int64_t y = 0; y < height; ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(int(y)));
-        uint8_t* out = dib.data() + kDibInfoHeaderSize + (height - 1 - y) * stride;
-        for (int64_t x = 0; x < width; ++x) {
-            out[x * 4] = uint8_t(qBlue(in[x]));
-            out[x * 4 + 1] = uint8_t(qGreen(in[x]));
-            out[x * 4 + 2] = uint8_t(qRed(in[x]));
-            out[x * 4 + 3] = uint8_t(qAlpha(in[x]));
-        }
-    }
-    return dib;
-}
-
 }  // namespace platform

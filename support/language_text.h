@@ -20,5 +20,8 @@ std::string InLanguage(const TLanguageText& text);
 // The same with its first "%0" replaced by arg (Shift-JIS), so that each language puts a name where
 // its own word order wants it.
 std::string InLanguage(const TLanguageText& text, const std::string& arg);
+// The same with its first "%0" and its first "%1" replaced by arg0 and arg1, which are not searched
+// for marks themselves.
+std::string InLanguage(const TLanguageText& text, const std::string& arg0, const std::string& arg1);
 
 }  // namespace tavu

@@ -23,5 +23,15 @@ TEST(LanguageText, PickedByTheLanguageInForceWithTheNameInItsPlace) {
     GetRuntimeInfo().language = 0;
 }
 
+TEST(LanguageText, TwoNamesGoWhereEachLanguagePutsThem) {
+    const TLanguageText move = {u8"%1 に %0 を移します", u8"Move %0 to %1"};
+    GetRuntimeInfo().language = 1;
+    EXPECT_EQ(InLanguage(move, "a%1", "b%0"), "Move a%1 to b%0");
+    GetRuntimeInfo().language = 0;
+    EXPECT_EQ(SjisToUtf8(InLanguage(move, "a%1", "b%0")), "b%0 に a%1 を移します");
+    const TLanguageText one = {u8"%1 だけ", u8"only %1"};
+    EXPECT_EQ(SjisToUtf8(InLanguage(one, "a", "b")), "b だけ");
+}
+
 }  // namespace
 }  // namespace tavu

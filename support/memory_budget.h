@@ -52,8 +52,14 @@ private:
     int64_t peak_ = 0;
 };
 
+struct TLanguageText;
+
 // "Not enough memory", a blank line and the need in MB (bytes / 1024 / 1024, truncated).
 std::string NotEnoughMemoryBytesText(int64_t bytes);
+// NotEnoughMemoryBytesText, a blank line and the sentence (support/memory_refusal_texts.h) in the
+// interface language with the limit the need passes in MB for its "%0", and `use` for its "%1".
+std::string MemoryRefusalText(int64_t bytes, const TLanguageText& sentence, int64_t limit,
+                              const std::string& use = std::string());
 // The reason is a memory message: memory ran out, or the open was refused for what it needs.
 bool IsNotEnoughMemoryText(const std::string& why);
 
@@ -63,10 +69,19 @@ bool IsNotEnoughMemoryText(const std::string& why);
 // program made and saved on this machine opens again while the machine has the room.
 int64_t OpenMemoryLimit();
 
+// What opening a document maps beyond what it holds under a limit on the address space (ulimit -v):
+// the stacks of threads started meanwhile, the heap's regions and the moment tile blocks are mapped
+// to be aligned. 0 without such a limit.
+int64_t OpenMappedBeyondHeld();
+
+// What an open makes, as its refusal names it.
+enum class EOpenedKind : uint8_t { kPicture, kDocument };
+
 // Empty when the bytes fit OpenMemoryLimit; otherwise NotEnoughMemoryBytesText, a blank line and the
-// limit they pass: "Opening the picture needs more than a brush tip may take (64 MB)." or "...
-// needs more than the program can still have (310 MB).", `what` naming what is opened.
-std::string OpenMemoryRefusal(int64_t bytes, const std::string& what);
+// limit they pass, in the interface language: "Opening the picture needs more than a brush tip may
+// take (64 MB)." or "... needs more than the program can still have (310 MB).". For a document the
+// bytes count with its window (COpenWindowScope) and OpenMappedBeyondHeld; the need told is the sum.
+std::string OpenMemoryRefusal(int64_t bytes, EOpenedKind what);
 
 // While one lives, an open for a document (image/picture_limits.h) counts the window it will be
 // shown in: its drawing surfaces, which grow with the screen. The open front end sets it from the
@@ -86,5 +101,10 @@ private:
 // memory the open then held.
 void ResetOpenWeighing();
 int64_t LargestOpenWeighing();
+
+// What the user is told of an open that ran out of memory after its weighing let it through: the
+// memory message with the largest weighing let through since the last reset, and the room it was
+// let through against; empty when none was.
+std::string OpenRanOutText();
 
 }  // namespace tavu

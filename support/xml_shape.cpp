@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "support/memory_budget.h"
+#include "support/memory_refusal_texts.h"
 #include "support/number_text.h"
 
 namespace tavu {
@@ -313,9 +315,7 @@ std::string XmlRefusalText(const TXmlShape& shape) {
                        : "XML: an element <" + shape.parent + "> with more than " +
                              IntToString(shape.childLimit) + " children";
         case EXmlRefusal::kTooLarge:
-            return "Not enough memory\n\n" + std::to_string(shape.treeBytes / 1024 / 1024) +
-                   " MB\n\nReading the XML needs more than the program can still have (" +
-                   std::to_string(std::max<int64_t>(shape.room, 0) / 1024 / 1024) + " MB).";
+            return MemoryRefusalText(shape.treeBytes, kXmlOverRoomText, shape.room);
         default:
             return std::string();
     }

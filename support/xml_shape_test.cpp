@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "image/language_test_util.h"
 #include "platform/test_memory_limit.h"
 #include "support/xml_load_file.h"
 #include "support/xml_test_util.h"
@@ -199,6 +200,7 @@ TEST(XmlShapeTest, ATreeBeyondTheRoomIsRefusedWithItsWholeSize) {
     EXPECT_EQ(refused.refusal, EXmlRefusal::kTooLarge);
     EXPECT_EQ(refused.treeBytes, whole.treeBytes);
     EXPECT_EQ(refused.elements, 50001);
+    const testing_util::CInterfaceLanguage english(1);
     EXPECT_EQ(XmlRefusalText(refused),
               "Not enough memory\n\n" + std::to_string(whole.treeBytes / 1024 / 1024) +
                   " MB\n\nReading the XML needs more than the program can still have (" +

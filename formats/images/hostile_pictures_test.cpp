@@ -27,6 +27,7 @@
 #include "image/image32.h"
 #include "image/image_f4.h"
 #include "image/image_tile.h"
+#include "image/language_test_util.h"
 #include "image/picture_limits.h"
 #include "platform/test_memory_limit.h"
 #include "platform/test_tools.h"
@@ -55,6 +56,8 @@ protected:
         return path;
     }
     ScratchFolder dir_;
+    // The reasons are read as the English interface gives them.
+    testing_util::CInterfaceLanguage english_{1};
 };
 
 // Every use of the loader by extension refuses each bomb with a reason, in little memory.

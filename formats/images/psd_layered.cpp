@@ -196,15 +196,6 @@ TLayerGrid GridOf(const TLayerRecord& record, int32_t canvasWidth, int32_t canva
     return {x, y, std::max(canvasWidth, x + record.Width()), std::max(canvasHeight, y + record.Height())};
 }
 
-// The tiles of its grid that the rectangle touches: every one of them is made whole, however few
-// of its pixels the rectangle covers.
-int64_t TilesTouched(const TLayerRecord& record, const TLayerGrid& grid) {
-    if (int64_t(record.Width()) * record.Height() == 0) return 0;
-    const int64_t across = ((grid.x + record.Width() - 1) >> 7) - (grid.x >> 7) + 1;
-    const int64_t down = ((grid.y + record.Height() - 1) >> 7) - (grid.y >> 7) + 1;
-    return across * down;
-}
-
 // Refused for memory: the reason, with the need, noted for the open front end.
 bool FailForMemory(TReadState* s, const std::string& why) {
     SetPictureFailure(why);
@@ -213,10 +204,10 @@ bool FailForMemory(TReadState* s, const std::string& why) {
 
 // What the document of the records will hold, weighed before the canvas is set, in the order the
 // reader makes it: the canvas, every record's layer made empty at 32 bits, then layer by layer the
-// tiles its rectangle touches at 32 bits while its pixels are read (and once more while a layer
-// reaching past the canvas is put in place), and what stays of it: the tiles that show something, at
-// the depth it is kept at (an 8-bit or 1-bit layer of one colour, found by scanning its channels),
-// with their reduced levels. The active layer's copy is made at its first use, after the open. The
+// tiles it holds at 32 bits while its pixels are read (and once more while a layer reaching past the
+// canvas is put in place), and what stays of it: the tiles that show something, at the depth it is
+// kept at (an 8-bit or 1-bit layer of one colour, found by scanning its channels), with their
+// reduced levels. The active layer's copy is made at its first use, after the open. The
 // input is left where it was.
 bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLayerRecord>& records, bool reduceDepth,
                   bool ignoreColour) {
@@ -226,18 +217,17 @@ bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLa
     count.Keep(CanvasBytes(header.width, header.height));
     const int64_t emptyLayer = RasterLayerBytes(CMangaLayer::kKind32, header.width, header.height, 0);
     for (size_t i = 0; i < records.size(); ++i) count.Keep(emptyLayer);
+    CPsdLayerScanner scanner(in);
     for (const TLayerRecord& record : records) {
         const TLayerGrid grid = GridOf(record, header.width, header.height);
-        const int64_t touched = TilesTouched(record, grid);
         const int32_t ofsx = record.left - grid.x, ofsy = record.top - grid.y;
         const bool moves = ofsx != 0 || ofsy != 0 || grid.width != header.width || grid.height != header.height;
         TPsdLayerScan scan;
-        ScanPsdLayer(in, record.channels, record.Width(), record.Height(), grid.x, grid.y, grid.width, grid.height,
+        scanner.Scan(record.channels, record.Width(), record.Height(), grid.x, grid.y, grid.width, grid.height,
                      IsGreyLayer(record), ignoreColour, moves, &scan);
         // Read at 32 bits first: with a transparency channel only in the tiles it shows in (it is
         // read first), else in every tile the rectangle touches.
-        count.Pass(scan.transparency ? TileGridUse(32, grid.width, grid.height, scan.tiles, false)
-                                     : TileGridUse(32, grid.width, grid.height, touched, false));
+        count.Pass(TileGridUse(32, grid.width, grid.height, scan.read, false));
         // What the layer keeps, and the grid it keeps it in.
         TTileCounts tiles = scan.tiles;
         int64_t width = grid.width, height = grid.height;
@@ -263,7 +253,7 @@ bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLa
         count.Pass(LayerHistogramBytes(kind, tiles.level[0]));
     }
     if (!in->Seek(channelsStart)) return s->Fail(EPsdError::kDamaged);
-    const std::string why = OpenMemoryRefusal(count.Peak(), "the picture");
+    const std::string why = OpenMemoryRefusal(count.Peak(), EOpenedKind::kPicture);
     return why.empty() || FailForMemory(s, why);
 }
 
@@ -422,13 +412,15 @@ bool ReadLayerPixels(TReadState* s, TLayerRecord& record, int64_t infoEnd, bool 
     if (content && ignoreColour) IgnoreColour(&layer->tiles32, gx, gy, w, h);
     layer->prop.alpha = record.opacity;
     layer->prop.clipping = record.clipping;
-    ReleaseEmptyTiles32(&layer->tiles32);
+    bool gaveUp = ReleaseEmptyTiles32(&layer->tiles32);
     if (layer->prop.ofsx != 0 || layer->prop.ofsy != 0 || int32_t(layer->tiles32.width) != document->width ||
         int32_t(layer->tiles32.height) != document->height) {
         layer->Offset(0, 0);
-        // The tiles the move gave up are not kept for later: the open holds what it makes.
-        FreeSpareTiles();
+        gaveUp = true;
     }
+    // The tiles that show nothing and those the move gave up are not kept for later: the open holds
+    // what it makes.
+    if (gaveUp) FreeSpareTiles();
     if (!(reduceDepth && ReduceLayerDepth(layer))) {
         layer->UpdatePreviews();
         layer->ComputeHistograms();

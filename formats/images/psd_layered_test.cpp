@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "document/document_test_util.h"
 #include "document/layer_memory.h"
 #include "document/manga_engine.h"
 #include "formats/images/picture_failure.h"
 #include "formats/images/psd_input.h"
+#include "formats/images/psd_layer_scan.h"
 #include "formats/images/psd_test_util.h"
 #include "formats/images/psd_write.h"
 #include "image/picture_limits.h"
@@ -345,6 +349,85 @@ TEST(PsdLayeredReader, IgnoringColourMakesInkOfDarkness) {
     EXPECT_EQ(layer.tiles32.GetPixel(0, 0), 0u) << "white becomes transparent";
     EXPECT_EQ(layer.tiles32.GetPixel(1, 0), 0xFF000000u);
     EXPECT_EQ(layer.tiles32.GetPixel(2, 0), 0x7F000000u);
+}
+
+// The weighing scans each layer's channels for the depth the reader keeps it at and the tiles it
+// keeps: a layer whose showing pixels are of one colour is kept at 8 bits, at 1 bit when they are
+// opaque, whatever its transparent pixels hold; with the colours ignored, white shows nothing.
+TEST(PsdLayeredReader, TheScanFindsTheDepthAndTheTilesTheReaderKeeps) {
+    constexpr int32_t kSide = 300;
+    // Every pixel of a channel from its column.
+    auto channel = [](int16_t id, const std::function<uint8_t(int32_t)>& value) {
+        Bytes values(size_t(kSide) * kSide);
+        for (size_t i = 0; i < values.size(); ++i) values[i] = value(int32_t(i % kSide));
+        return PackedChannel(id, values, kSide, kSide);
+    };
+    auto left = [](uint8_t inside, uint8_t outside) {
+        return [=](int32_t x) { return x < 100 ? inside : outside; };
+    };
+    auto all = [](uint8_t v) { return [=](int32_t) { return v; }; };
+    // Red on the left half of what shows, black on the right.
+    auto half = [](int32_t x) { return uint8_t(x < 50 ? 255 : 0); };
+    struct Case {
+        const char* what;
+        std::vector<ChannelRecord> channels;
+        bool grey, ignoreColour;
+        int bits;
+        int32_t tiles;
+    };
+    const Case cases[] = {
+        {"one colour, opaque where it shows",
+         {channel(-1, left(255, 0)), channel(0, all(40)), channel(1, all(40)), channel(2, all(40))},
+         false, false, 1, 3},
+        {"black ink, white under the transparency",
+         {channel(0, left(0, 255)), channel(1, left(0, 255)), channel(2, left(0, 255)), channel(-1, left(255, 0))},
+         false, false, 1, 3},
+        {"one colour, half transparent",
+         {channel(-1, left(128, 0)), channel(0, all(0)), channel(1, all(0)), channel(2, all(0))}, false, false, 8, 3},
+        {"two colours",
+         {channel(-1, left(255, 0)), channel(0, half), channel(1, all(0)), channel(2, all(0))},
+         false, false, 32, 3},
+        {"one colour, no transparency",
+         {channel(0, all(9)), channel(1, all(9)), channel(2, all(9))}, false, false, 1, 9},
+        {"grey page, colours ignored", {channel(0, left(0, 255))}, true, true, 1, 3},
+        {"grey page of shades, colours ignored", {channel(0, left(128, 255))}, true, true, 8, 3},
+        {"grey page, colours kept", {channel(0, left(0, 255))}, true, false, 32, 9},
+        {"grey ink with transparency, colours ignored",
+         {channel(0, all(0)), channel(-1, left(255, 0))}, true, true, 1, 3},
+    };
+    for (const Case& c : cases) {
+        LayerRecord layer = Rect(0, 0, kSide, kSide);
+        layer.channels = c.channels;
+        FileLayout file = RgbFile(kSide, kSide, {layer});
+        if (c.grey) {
+            file.mode = kPsdModeGrey;
+            file.channels = 1;
+            file.merged.resize(2 + size_t(kSide) * kSide);
+        }
+        const Loaded loaded = Load(psd_test::BuildPsd(file), true, c.ignoreColour);
+        ASSERT_TRUE(loaded.ok) << c.what;
+        const CMangaLayer& kept = *loaded.doc->GetLayerAt(0);
+        const int bits = BitsOfLayerKind(kept.kind);
+        const int32_t tiles = bits == 32 ? kept.tiles32.CountTiles()
+                              : bits == 8 ? kept.tiles8.CountTiles()
+                                          : kept.tiles1.CountTiles();
+        EXPECT_EQ(bits, c.bits) << c.what;
+        EXPECT_EQ(tiles, c.tiles) << c.what;
+        Bytes data;
+        std::vector<TPsdChannel> entries;
+        for (const ChannelRecord& record : c.channels) {
+            psd_test::PutBytes(&data, record.stored);
+            entries.push_back({record.id, uint32_t(record.stored.size())});
+        }
+        CPsdInput in;
+        in.OpenMemory(data.data(), data.size());
+        TPsdLayerScan scan;
+        EXPECT_TRUE(CPsdLayerScanner(&in).Scan(entries, kSide, kSide, 0, 0, kSide, kSide, c.grey, c.ignoreColour,
+                                               false, &scan));
+        EXPECT_EQ(in.Position(), int64_t(data.size())) << c.what;
+        EXPECT_EQ(scan.bits, bits) << c.what;
+        EXPECT_EQ(scan.tiles.level[0], tiles) << c.what;
+    }
 }
 
 TEST(PsdLayeredReader, TargetLayerOrTheLastOneIsActive) {

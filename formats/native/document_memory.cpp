@@ -47,7 +47,7 @@ int64_t DocumentMemoryLimit() {
 
 bool AllowDocumentMemory(int64_t bytes) {
     CPictureUseScope document(EPictureUse::kDocument);
-    const std::string why = OpenMemoryRefusal(bytes, "the document");
+    const std::string why = OpenMemoryRefusal(bytes, EOpenedKind::kDocument);
     if (why.empty()) return true;
     SetPictureFailure(why);
     return false;

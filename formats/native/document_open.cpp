@@ -146,13 +146,20 @@ bool ReadInto(COpenHost* host, const std::string& path, const std::string& ext, 
 }
 
 // A file whose reading ran out of memory: its document and window are gone with the unwinding, and
-// the reason is the memory message, with the size of the picture it was making when known.
-void NoteNoMemory() { SetPictureFailure(TakeNotEnoughMemoryText()); }
+// the reason is the memory message, with what the open was weighed at and the room it was let
+// through against, or else the size of the picture it was making when known.
+void NoteNoMemory() {
+    const std::string picture = TakeNotEnoughMemoryText();
+    const std::string weighed = OpenRanOutText();
+    SetPictureFailure(weighed.empty() ? picture : weighed);
+}
 
 bool OpenAs(COpenHost* host, const std::string& path, bool recent, bool asTemplate) {
     // The reason the message gives is the one this open's readers note, whatever another read or
     // preview left before it.
     CPictureFailureScope failure;
+    // What this open weighs, should it run out all the same.
+    ResetOpenWeighing();
     // The tiles kept for later go back first: the open is weighed against what the machine can
     // give, and then makes every tile it holds.
     FreeSpareTiles();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/manga_engine.h"
@@ -20,6 +21,7 @@
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
 #include "formats/native/vector_layer_file.h"
+#include "image/language_test_util.h"
 #include "image/picture_limits.h"
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
@@ -27,6 +29,7 @@
 #include "support/base64.h"
 #include "support/child_room_test_util.h"
 #include "support/xml_load_file.h"
+#include "support/textcode/sjis_utf8.h"
 #include "vector/text_balloon.h"
 
 namespace tavu {
@@ -100,30 +103,38 @@ TEST(HostileDocuments, LayersThatAddUpBeyondTheBudgetAreRefusedFromTheirHeaders)
 }
 
 // The user sees "Open failed", the file, and the memory the document needs against what the
-// program can still have; no window is made. A reason some other read left is neither shown nor taken.
+// program can still have, said in the interface language after the fixed memory message; no window
+// is made. A reason some other read left is neither shown nor taken.
 TEST(HostileDocuments, TheOpenSaysHowMuchMemoryTheDocumentNeeds) {
     ScratchFolder dir;
     const TDocument d = TenLayersOnOneChunk();
     const std::string path = WriteDocument(dir.Path(), "ten", d, true);
     platform::EnsureTestApp();
-    native_test::FakeMainWindow host;
-    platform::ClearShownMessageBoxes();
-    platform::PushScriptedMessageBoxAnswer(1);
-    SetPictureFailure("another read's reason");
-    platform::test::LimitAllocations(kChildTestRoom);
-    EXPECT_FALSE(OpenDocument(&host, path, true));
-    platform::test::LimitAllocations(0);
-    EXPECT_TRUE(host.windows.empty());
-    ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
-    const std::string& text = platform::ShownMessageBoxes()[0].text;
     const int64_t need = CountDocument(d);
     EXPECT_GT(need, int64_t(10) * 10000 * 65536);
-    EXPECT_NE(text.find(path), std::string::npos) << text;
-    EXPECT_NE(text.find("Not enough memory\n\n" + std::to_string(need / 1024 / 1024) + " MB\n\n"), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("more than the program can still have ("), std::string::npos) << text;
-    EXPECT_EQ(text.find("another read's reason"), std::string::npos);
-    EXPECT_EQ(TakePictureFailure(), "another read's reason");
+    const std::pair<uint8_t, std::string> languages[] = {
+        {0, "ドキュメントを開くには、プログラムがまだ使えるメモリ ("},
+        {1, "Opening the document needs more than the program can still have ("},
+    };
+    for (const auto& [language, sentence] : languages) {
+        const testing_util::CInterfaceLanguage shown(language);
+        native_test::FakeMainWindow host;
+        platform::ClearShownMessageBoxes();
+        platform::PushScriptedMessageBoxAnswer(1);
+        SetPictureFailure("another read's reason");
+        platform::test::LimitAllocations(kChildTestRoom);
+        EXPECT_FALSE(OpenDocument(&host, path, true));
+        platform::test::LimitAllocations(0);
+        EXPECT_TRUE(host.windows.empty());
+        ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+        const std::string text = SjisToUtf8(platform::ShownMessageBoxes()[0].text);
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find("Not enough memory\n\n" + std::to_string(need / 1024 / 1024) + " MB\n\n" + sentence),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("another read's reason"), std::string::npos);
+        EXPECT_EQ(TakePictureFailure(), "another read's reason");
+    }
 }
 
 // A page of 8000 x 8000 pixels with every tile real opens whole, within what its count said.
@@ -157,6 +168,7 @@ TEST(HostileDocuments, WhatTheProgramCanHaveBoundsADocumentTheBudgetAllows) {
     ScratchFolder dir;
     const TDocument d = SharedChunkDocument(8000, 1, 8000, 8000, TileRecords(63 * 63, 63, RealTile32(), 0));
     const std::string path = WriteDocument(dir.Path(), "page", d, false);
+    const testing_util::CInterfaceLanguage english(1);
     const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
         if (!platform::test::LimitAddressSpace(int64_t(160) << 20)) return false;
         CMangaEngine document(nullptr, nullptr);

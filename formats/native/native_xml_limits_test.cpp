@@ -16,6 +16,7 @@
 #include "formats/native/svk_container.h"
 #include "formats/native/svk_test_util.h"
 #include "formats/native/vector_layer_file.h"
+#include "image/language_test_util.h"
 #include "platform/test_memory_limit.h"
 #include "platform/test_tools.h"
 #include "scene3d/objects3d_list.h"
@@ -160,6 +161,7 @@ TEST(NativeXmlLimits, ATreeBeyondWhatTheProgramCanHaveIsRefused) {
     ScratchFolder dir;
     const std::string path = dir.Path() + "/wide.svk";
     ASSERT_TRUE(testtools::WriteWholeFile(path, native_test::SvkBytes(xml)));
+    const testing_util::CInterfaceLanguage english(1);
     const TChildRun run = RunInChildWithRoom(kChildTestRoom, [&] {
         if (!platform::test::LimitAddressSpace(int64_t(40) << 20)) return false;
         CMangaEngine document(nullptr, nullptr);

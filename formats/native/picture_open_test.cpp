@@ -24,6 +24,7 @@
 #include "formats/images/png_file.h"
 #include "formats/images/tiff_file.h"
 #include "formats/native/front_end_test_util.h"
+#include "image/language_test_util.h"
 #include "image/parallel_for.h"
 #include "image/tile_test_util.h"
 #include "platform/forms_button.h"
@@ -309,6 +310,7 @@ TEST(PictureOpen, APictureBeyondWhatTheMachineCanGiveSaysWhatItNeeds) {
     const std::string jpeg = dir.Path() + "/a.jpg", psd = dir.Path() + "/off.psd";
     ASSERT_TRUE(WriteWholeFile(jpeg, hostile::ArithmeticJpegHeader(32760, 32760)));
     ASSERT_TRUE(WriteWholeFile(psd, hostile::OffCanvasLayerPsd(30000)));
+    const testing_util::CInterfaceLanguage english(1);
     const std::string room = " MB\n\nOpening the picture needs more than the program can still have (";
     const std::pair<std::string, std::string> cases[] = {
         {jpeg, NotEnoughMemoryBytesText(PictureHoldBytes({32760, 32760, 32, true, 0}))},

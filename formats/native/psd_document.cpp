@@ -15,6 +15,7 @@
 #include "image/thumbnail_jpeg.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_types.h"
+#include "support/memory_budget.h"
 #include "support/message_catalogue.h"
 #include "view/render_document.h"
 #include "widgets/message_box.h"
@@ -109,8 +110,11 @@ bool SaveDocumentAsPsd(CSaveWindow* window, const std::string& path, bool* cance
 
 bool OpenPsdDocument(COpenHost* host, const std::string& path, const std::string& name, bool recent) {
     auto fail = [&](EPsdError error) {
-        ShowMessageBox(host->GetForm(), PsdFailureText(kMsgOpenFailed, path, error), kMessageIconWarning,
-                       kMessageButtonsOk);
+        // Memory that ran out after the weighing let the file through: what it was weighed at.
+        const std::string ranOut = error == EPsdError::kNoMemory ? OpenRanOutText() : std::string();
+        const std::string text = ranOut.empty() ? PsdFailureText(kMsgOpenFailed, path, error)
+                                                : GetMessageText(kMsgOpenFailed) + "\n\n" + path + "\n\n" + ranOut;
+        ShowMessageBox(host->GetForm(), text, kMessageIconWarning, kMessageButtonsOk);
         return false;
     };
     // The reason a refusal shows is this file's own.
