@@ -6,6 +6,7 @@
 // virtual X desktop.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <sstream>
 #include <string>
@@ -122,15 +123,16 @@ protected:
     // than the program follows a window's new frame); answers the windows.
     std::map<std::string, TWindow> StandStill(const TDesktop& desktop, int ms = 500) {
         std::map<std::string, TWindow> last = desktop.ShownWindows();
-        int still = 0;
+        // Timed by the clock: looking at the windows takes a while of its own on a loaded machine.
+        auto since = Clock::now();
         WaitUntilEvery(
             [&] {
                 std::map<std::string, TWindow> now = desktop.ShownWindows();
                 bool same = now.size() == last.size();
                 for (const auto& [id, w] : now) same = same && last.count(id) && last.at(id).frame == w.frame;
-                still = same ? still + 1 : 0;
+                if (!same) since = Clock::now();
                 last = now;
-                return still * kLook >= ms;
+                return Clock::now() - since >= std::chrono::milliseconds(ms);
             },
             20, kLook);
         return last;
