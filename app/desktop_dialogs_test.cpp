@@ -6,7 +6,9 @@
 // virtual X desktop.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ const std::vector<TDialog> kWithoutDocument = {
     {"", "alt+f x", "PSD連続出力", ""},
     {"", "alt+c m", "スクリプトマネージャ", ""},
     {"", "alt+c a", "About Script", "Escape"},
+    // Placed at the screen's left edge: a frame it does not count pushes it off the screen.
     {"", "alt+w s", "ストローク解析", "", true},
     {"", "alt+w h", "Tabキー設定", "Escape"},
     // A question.
@@ -99,7 +102,7 @@ protected:
     void StartOn(const TDesktop& desktop) {
         program_ = Spawn({SORVEL_PROGRAM}, Environment(desktop));
         bool ended = false;
-        ASSERT_TRUE(WaitUntil(
+        ASSERT_TRUE(WaitUntilEvery(
                         [&] {
                             if (waitpid(program_, nullptr, WNOHANG) == program_) ended = true;
                             if (ended) return true;
@@ -109,29 +112,33 @@ protected:
                                 if (!windows.count(t)) return false;
                             return true;
                         },
-                        90) &&
+                        90, kLook) &&
                     !ended)
             << "the program's windows did not all come";
         for (const auto& [id, w] : desktop.ShownWindows())
             if (w.title == kMainTitle) mainId_ = id;
         StandStill(desktop);
     }
-    // Waits until no window of the program moves for about half a second; answers the windows.
-    std::map<std::string, TWindow> StandStill(const TDesktop& desktop) {
+    // Waits until no window of the program moves for the time given (about half a second: longer
+    // than the program follows a window's new frame); answers the windows.
+    std::map<std::string, TWindow> StandStill(const TDesktop& desktop, int ms = 500) {
         std::map<std::string, TWindow> last = desktop.ShownWindows();
-        int still = 0;
-        WaitUntil(
+        // Timed by the clock: looking at the windows takes a while of its own on a loaded machine.
+        auto since = Clock::now();
+        WaitUntilEvery(
             [&] {
                 std::map<std::string, TWindow> now = desktop.ShownWindows();
                 bool same = now.size() == last.size();
                 for (const auto& [id, w] : now) same = same && last.count(id) && last.at(id).frame == w.frame;
-                still = same ? still + 1 : 0;
+                if (!same) since = Clock::now();
                 last = now;
-                return still >= 5;
+                return Clock::now() - since >= std::chrono::milliseconds(ms);
             },
-            20);
+            20, kLook);
         return last;
     }
+    // How often the windows are looked at while waiting for them, in milliseconds.
+    static constexpr int kLook = 25;
     // Gives a window the keyboard as the user does by clicking it: through the window manager, or
     // directly on a bare server.
     void Activate(const TDesktop& desktop, const std::string& id) const {
@@ -146,17 +153,38 @@ protected:
 
     // The window lies inside the screen, and its title bar, by which it is dragged, inside the work
     // area. A window without the window manager's title bar draws its caption itself, at its top.
-    static void ExpectReachable(const TDesktop& desktop, const TWindow& w, const std::string& what) {
-        const TRect screen = desktop.Screen(), work = desktop.WorkArea();
+    static bool OnScreen(const TDesktop& desktop, const TWindow& w) {
+        const TRect screen = desktop.Screen();
         const TRect& r = w.frame;
-        EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.x + r.w <= screen.x + screen.w &&
-                    r.y + r.h <= screen.y + screen.h)
-            << what << ": \"" << w.title << "\" at " << r << " is not inside the screen " << screen;
+        return r.x >= screen.x && r.y >= screen.y && r.x + r.w <= screen.x + screen.w &&
+               r.y + r.h <= screen.y + screen.h;
+    }
+    static bool TitleInWorkArea(const TDesktop& desktop, const TWindow& w) {
+        const TRect work = desktop.WorkArea();
+        const TRect& r = w.frame;
         const int title = w.titleHeight > 0 ? w.titleHeight : 20;
-        EXPECT_TRUE(r.x >= work.x && r.y >= work.y && r.x + r.w <= work.x + work.w &&
-                    r.y + title <= work.y + work.h)
-            << what << ": the title bar of \"" << w.title << "\" at " << r << " is not inside the work area "
-            << work;
+        return r.x >= work.x && r.y >= work.y && r.x + r.w <= work.x + work.w && r.y + title <= work.y + work.h;
+    }
+    static void ExpectReachable(const TDesktop& desktop, const TWindow& w, const std::string& what) {
+        EXPECT_TRUE(OnScreen(desktop, w))
+            << what << ": \"" << w.title << "\" at " << w.frame << " is not inside the screen " << desktop.Screen();
+        EXPECT_TRUE(TitleInWorkArea(desktop, w))
+            << what << ": the title bar of \"" << w.title << "\" at " << w.frame << " is not inside the work area "
+            << desktop.WorkArea();
+    }
+
+    // Types keys one after another. Each key but the last opens a menu or a submenu, and the next
+    // is typed once it is shown.
+    static void TypeKeys(const TDesktop& desktop, const std::string& keys) {
+        std::istringstream each(keys);
+        std::vector<std::string> all;
+        for (std::string key; each >> key;) all.push_back(key);
+        for (size_t i = 0; i < all.size(); ++i) {
+            const int menus = desktop.MenusShown();
+            desktop.X("xdotool key --clearmodifiers " + all[i]);
+            if (i + 1 < all.size())
+                WaitUntilEvery([&] { return desktop.MenusShown() > menus; }, 10, kLook);
+        }
     }
 
     // Types the keys that open the dialog and waits for it; answers its window once it stands still,
@@ -169,23 +197,29 @@ protected:
         }
         const auto before = desktop.ShownWindows();
         Activate(desktop, from);
-        desktop.X("xdotool key --clearmodifiers --delay 120 " + std::string(d.keys));
+        TypeKeys(desktop, d.keys);
         std::string found;
-        WaitUntil(
+        WaitUntilEvery(
             [&] {
                 for (const auto& [id, w] : desktop.ShownWindows())
                     if (!before.count(id)) found = id;
                 return !found.empty();
             },
-            20);
+            20, kLook);
         if (found.empty()) {
             ADD_FAILURE() << d.keys << " opened no window";
             desktop.X("xdotool key Escape Escape Escape");
             return {};
         }
-        const auto now = StandStill(desktop);
+        // Where the window stands once the program has followed its frame: it is looked at a little
+        // longer where it is not reachable, in case it is on its way.
+        auto now = StandStill(desktop, kFollowedMs);
+        if (now.count(found) && !(OnScreen(desktop, now.at(found)) && TitleInWorkArea(desktop, now.at(found))))
+            now = StandStill(desktop);
         return now.count(found) ? now.at(found) : TWindow{};
     }
+    // How long the program follows a window's new frame and may move it (a little longer).
+    static constexpr int kFollowedMs = 350;
     // Closes it with its keys or its close box, then whatever it left (a question it asked as it
     // closed); answers whether every window opened is gone.
     bool Close(const TDesktop& desktop, const TDialog& d, const TWindow& w,
@@ -202,7 +236,7 @@ protected:
             return out;
         };
         for (int round = 0; round < 4; ++round) {
-            if (WaitUntil([&] { return opened().empty(); }, 5)) return true;
+            if (WaitUntilEvery([&] { return opened().empty(); }, 5, kLook)) return true;
             for (const std::string& id : opened()) {
                 Activate(desktop, id);
                 desktop.X("xdotool key Escape");
@@ -241,7 +275,7 @@ protected:
     void SnapNameDialog(const TDesktop& desktop, const std::string& where) {
         Activate(desktop, mainId_);
         desktop.X("xdotool keydown 2");
-        const bool on = WaitUntil([&] { return IdOf(desktop, kSnapTitle).empty(); }, 20);
+        const bool on = WaitUntilEvery([&] { return IdOf(desktop, kSnapTitle).empty(); }, 20, kLook);
         desktop.X("xdotool keyup 2");
         ASSERT_TRUE(on) << "the key 2 did not turn snapping on";
         OpenEach(desktop, {kSnapName}, where);
@@ -268,7 +302,7 @@ protected:
     // Types keys into a window, as the user does who has clicked it.
     void Type(const TDesktop& desktop, const std::string& title, const std::string& keys) {
         Activate(desktop, IdOf(desktop, title));
-        desktop.X("xdotool key --clearmodifiers --delay 120 " + keys);
+        TypeKeys(desktop, keys);
     }
 
     // All of it in one start: every dialog, or those that stand for the others.

@@ -89,15 +89,22 @@ inline void Stop(pid_t& pid) {
     pid = -1;
 }
 
-// Waits until ready() holds, at most the time given; answers whether it did.
+// Waits until ready() holds, looking every so many milliseconds, at most the time given; answers
+// whether it did.
 template <class F>
-bool WaitUntil(F ready, int seconds) {
+bool WaitUntilEvery(F ready, int seconds, int everyMs) {
     const auto end = Clock::now() + std::chrono::seconds(seconds);
     while (Clock::now() < end) {
         if (ready()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
     }
     return ready();
+}
+
+// Waits until ready() holds, at most the time given; answers whether it did.
+template <class F>
+bool WaitUntil(F ready, int seconds) {
+    return WaitUntilEvery(ready, seconds, 100);
 }
 
 struct TRect {
@@ -337,6 +344,25 @@ public:
             w.frame = {g->x, g->y, g->width, g->height};
             out[id] = w;
             free(g);
+        }
+        free(tree);
+        return out;
+    }
+
+    // How many menus and tips of the program are shown (its top-level windows that the window
+    // manager leaves alone).
+    int MenusShown() const {
+        int out = 0;
+        if (!x_) return out;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x_, xcb_query_tree(x_, root_), nullptr);
+        if (!tree) return out;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            xcb_get_window_attributes_reply_t* a =
+                xcb_get_window_attributes_reply(x_, xcb_get_window_attributes(x_, children[i]), nullptr);
+            const bool shown = a && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(a);
+            if (shown && Text(children[i], "WM_CLASS").compare(0, 7, std::string("sorvel\0", 7)) == 0) ++out;
         }
         free(tree);
         return out;

@@ -563,6 +563,13 @@ TWindowFrame TForm::FrameNow() const {
     if (subWindow_ || !widget_ || !widget_->isVisible()) return {};
     const QRect f = widget_->frameGeometry(), g = widget_->geometry();
     TWindowFrame m{g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+    // The widget takes its frame only as the window moves: a window that the window manager frames
+    // where it already stands (its client area where it was put) would keep none. The native window
+    // has it, as the window manager last gave it.
+    if (m == TWindowFrame{} && widget_->windowHandle()) {
+        const QMargins n = widget_->windowHandle()->frameMargins();
+        m = {n.left(), n.top(), n.right(), n.bottom()};
+    }
     if (m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0) return {};
     return m;
 }
