@@ -13,7 +13,7 @@ packages=(g++ cmake ninja-build ccache pkg-config libgtest-dev libbenchmark-dev 
   libgl-dev libharfbuzz-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-droid-fallback fonts-noto-cjk fontconfig
   python3 python3-pil python3-fonttools python3-freetype libxml2-utils libsane-dev
   libmypaint-dev assimp-utils python3-psd-tools imagemagick libvips-dev ffmpeg sane-utils poppler-utils clang
-  qt6-translations-l10n qt6-wayland xvfb openbox icewm mutter fluxbox xfwm4 x11-utils xdotool libxcb1-dev)
+  qt6-translations-l10n qt6-wayland weston xvfb openbox icewm mutter fluxbox xfwm4 x11-utils xdotool libxcb1-dev)
 
 install_missing() {
   local missing=()

@@ -252,14 +252,23 @@ public:
                     FluxboxKeys();
                     wm_ = Spawn({"fluxbox"}, {{"DISPLAY", display_}, {"HOME", Home()}});
                     break;
-                case TManager::Xfwm4:
-                    // Its defaults come from its settings service, on a message bus of the desktop's own
-                    // (not the session's, if any); no compositing.
-                    if (!StartBus()) break;
+                case TManager::Xfwm4: {
+                    // Its defaults, no compositing. It reads its settings through the settings
+                    // service of a session message bus, and ends at once without one: a bus of the
+                    // desktop's own, which the settings service it starts leaves as the bus ends.
+                    const std::string socket = Home() + "/bus";
+                    // A bus address writes the characters of its own syntax (the display's colon) escaped.
+                    std::string bus = "unix:path=";
+                    for (const char c : socket) bus += c == ':' ? std::string("%3a") : std::string(1, c);
+                    if (bus_ <= 0) {
+                        bus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, {});
+                        WaitUntil([&] { return access(socket.c_str(), F_OK) == 0; }, 20);
+                    }
                     wm_ = Spawn({"xfwm4", "--replace", "--compositor=off"},
-                                {{"DISPLAY", display_}, {"HOME", Home()}, {"XDG_CONFIG_HOME", Home() + "/config"},
-                                 {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Home() + "/bus"}, {"NO_AT_BRIDGE", "1"}});
+                                {{"DISPLAY", display_}, {"HOME", Home()}, {"DBUS_SESSION_BUS_ADDRESS", bus},
+                                 {"NO_AT_BRIDGE", "1"}});
                     break;
+                }
                 case TManager::None:  // returned above
                     return;
             }
@@ -382,6 +391,68 @@ public:
         return out;
     }
 
+    // Whether the server runs without a window manager.
+    bool Bare() const { return bare_; }
+
+    // The screen, and the part of it that the window manager leaves to windows (_NET_WORKAREA of the
+    // first desktop; all of the screen where it sets none).
+    TRect Screen() const {
+        if (!x_) return {};
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
+        return {0, 0, int(s->width_in_pixels), int(s->height_in_pixels)};
+    }
+    TRect WorkArea() const {
+        const std::vector<uint32_t> area = Cardinals(root_, "_NET_WORKAREA");
+        if (area.size() < 4) return Screen();
+        return {int(area[0]), int(area[1]), int(area[2]), int(area[3])};
+    }
+
+    // The program's windows on the screen, by window id, with or without a window manager: those the
+    // window manager shows (Windows), and on a bare server the program's mapped top-level windows
+    // other than menus and tips (those take no part in the window manager's work).
+    std::map<std::string, TWindow> ShownWindows() const {
+        if (!bare_) return Windows();
+        std::map<std::string, TWindow> out;
+        if (!x_) return out;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x_, xcb_query_tree(x_, root_), nullptr);
+        if (!tree) return out;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            const uint32_t window = children[i];
+            xcb_get_window_attributes_reply_t* a =
+                xcb_get_window_attributes_reply(x_, xcb_get_window_attributes(x_, window), nullptr);
+            const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect;
+            free(a);
+            if (!shown || Text(window, "WM_CLASS").compare(0, 7, std::string("sorvel\0", 7)) != 0) continue;
+            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x_, xcb_get_geometry(x_, window), nullptr);
+            if (!g) continue;
+            TWindow w;
+            char id[32];
+            snprintf(id, sizeof id, "0x%x", window);
+            w.id = id;
+            w.title = Text(window, "_NET_WM_NAME");
+            w.frame = {g->x, g->y, g->width, g->height};
+            out[id] = w;
+            free(g);
+        }
+        free(tree);
+        return out;
+    }
+
+    // Asks a window to close as the close box of its frame does (WM_DELETE_WINDOW).
+    void AskToClose(const std::string& id) const {
+        if (!x_) return;
+        xcb_client_message_event_t e = {};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = uint32_t(std::stoul(id, nullptr, 16));
+        e.type = Atom("WM_PROTOCOLS");
+        e.data.data32[0] = Atom("WM_DELETE_WINDOW");
+        e.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(x_, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+        xcb_flush(x_);
+    }
+
 private:
     // A home folder for a window manager that writes its settings there, made once.
     const std::string& Home() {
@@ -396,14 +467,6 @@ private:
     void FluxboxKeys() {
         Shell("mkdir -p '" + Home() + "/.fluxbox' && sed 's/^OnTitlebar Double Mouse1 .*/OnTitlebar Double Mouse1 :Maximize/' "
               "/etc/X11/fluxbox/keys > '" + Home() + "/.fluxbox/keys'");
-    }
-    // A message bus for the window manager's settings service, which the bus starts when asked: it
-    // ends with the bus.
-    bool StartBus() {
-        if (bus_ > 0) return true;
-        const std::string socket = Home() + "/bus";
-        bus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket}, {});
-        return WaitUntil([&] { return access(socket.c_str(), F_OK) == 0; }, 20);
     }
     xcb_atom_t Atom(const char* name) const {
         xcb_intern_atom_reply_t* r =

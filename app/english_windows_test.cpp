@@ -40,6 +40,7 @@
 #include "panels/layers/layer_list_view.h"
 #include "platform/forms_button.h"
 #include "platform/forms_control.h"
+#include "platform/forms_edit.h"
 #include "platform/forms_list_box.h"
 #include "platform/forms_memo.h"
 #include "platform/forms_menus.h"

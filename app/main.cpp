@@ -13,8 +13,8 @@
 #include "platform/app_application.h"
 #include "platform/app_post.h"
 #include "platform/app_single_instance.h"
-#include "platform/display_probe.h"
 #include "platform/memory_room.h"
+#include "platform/platform_choice.h"
 #include "widgets/engine_hooks.h"
 #include "widgets/message_box.h"
 
@@ -29,19 +29,18 @@ constexpr int kShownWindowsWaitMs = 1000;
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string reason;
-    if (!platform::ProbeDisplay(&reason)) {
-        std::fprintf(stderr,
-                     "Sorvel cannot show its windows: %s.\n"
-                     "To run it without a display, use a virtual one:\n"
-                     "  xvfb-run -a ./build.sh run\n",
-                     reason.c_str());
+    // The platform the user chose, in whichever spelling, or else the display that answers; one that
+    // cannot start here is reported before the toolkit would abort on it.
+    const platform::TPlatformChoice choice = platform::TakePlatformChoice(argc, argv);
+    std::string toolkitPlatform, message;
+    if (!platform::ResolveToolkitPlatform(choice, &toolkitPlatform, &message)) {
+        std::fputs(message.c_str(), stderr);
         return 1;
     }
     platform::KeepHeapWithinAddressLimit();
     tavu::DetectCpuLevel(&tavu::GetRuntimeInfo().cpuLevel);
     platform::TApplication& app = platform::Application();
-    app.Initialize(argc, argv);
+    app.Initialize(argc, argv, toolkitPlatform);
     const std::string path = tavu::WholePath(app.ParamStr(1), tavu::CurrentFolder());
     platform::TSingleInstance instance;
     if (!instance.Acquire("sorvel_app")) {

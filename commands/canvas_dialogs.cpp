@@ -14,6 +14,7 @@
 #include "image/safe_math.h"
 #include "image/size_fit.h"
 #include "platform/app_application.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -274,7 +275,7 @@ void TFormResample::PrepareForLayer(const CMangaEngine& doc, const std::string& 
 
 int32_t TFormResample::GetDpi() const {
     int32_t dpi;
-    return ParseWholeInt(EditDpi->Text(), &dpi) ? dpi : 600;
+    return platform::ReadFieldInteger(EditDpi->Text(), &dpi) ? dpi : 600;
 }
 
 void TFormResample::ApplyAspectToWidth() {
@@ -389,7 +390,7 @@ TFormRot::~TFormRot() {
 
 void TFormRot::ReadAngle() {
     double d;
-    if (!ParseWholeReal(EditDeg->Text(), &d)) return;
+    if (!platform::ReadFieldReal(EditDeg->Text(), &d)) return;
     angle = d * (1.0 / 360.0) * 2.0 * M_PI;
     if (CheckBoxClock->Checked()) angle = -angle;
 }

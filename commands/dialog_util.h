@@ -1,13 +1,9 @@
 // Small helpers the command dialogs share: placing a control (widgets/place_control.h), applying a
 // text table, drawing a picture onto a form, making a dialog once (owned by the application, which
-// destroys it at exit), and reading a whole edit text as a number.
+// destroys it at exit).
 #pragma once
 
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
 #include "image/image32.h"
 #include "platform/app_application.h"
@@ -33,26 +29,6 @@ template <class T>
 T& FormOnce(T*& slot) {
     if (!slot) slot = platform::Application().CreateForm<T>();
     return *slot;
-}
-
-// The whole text as a decimal integer or a real; false for anything else (no exception leaves).
-inline bool ParseWholeInt(const std::string& text, int32_t* out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno || *end || v < INT32_MIN || v > INT32_MAX) return false;
-    *out = int32_t(v);
-    return true;
-}
-
-inline bool ParseWholeReal(const std::string& text, double* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (*end || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
 }
 
 }  // namespace tavu

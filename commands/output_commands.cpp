@@ -12,7 +12,6 @@
 #include "commands/command_context.h"
 #include "commands/command_host.h"
 #include "commands/command_texts.h"
-#include "commands/dialog_util.h"
 #include "commands/grid_dialog.h"
 #include "formats/images/form_capture.h"
 #include "formats/images/form_print_out.h"
@@ -22,6 +21,7 @@
 #include "image/progress_display.h"
 #include "image/row_kernel32.h"
 #include "image/tile_blit.h"
+#include "platform/field_number.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_up_down.h"
@@ -195,14 +195,14 @@ void ApplyGridSettings(CMangaSystem* s, int32_t page, const std::string& width, 
                        int32_t emphasis) {
     if (page == 0) {
         int32_t w, h;
-        if (ParseWholeInt(width, &w) && ParseWholeInt(height, &h)) {
+        if (platform::ReadFieldInteger(width, &w) && platform::ReadFieldInteger(height, &h)) {
             s->gridUnit = 0;
             s->gridPixelX = std::clamp(w, 5, 1000);
             s->gridPixelY = std::clamp(h, 5, 1000);
         }
     } else {
         double w, h;
-        if (ParseWholeReal(width, &w) && ParseWholeReal(height, &h)) {
+        if (platform::ReadFieldReal(width, &w) && platform::ReadFieldReal(height, &h)) {
             s->gridUnit = 1;
             s->gridCmX = std::clamp(w, 0.1, 100.0);
             s->gridCmY = std::clamp(h, 0.1, 100.0);

@@ -8,6 +8,7 @@
 #include "commands/command_host.h"
 #include "commands/dialog_util.h"
 #include "platform/app_application.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -175,23 +176,22 @@ void TFormKomaDiv::UpdateOkButton() {
 
 int32_t TFormKomaDiv::Rows() {
     int32_t v = 0;
-    if (ParseWholeInt(EditRow->Text(), &v) && v >= 1 && v <= 100) UpDownRow->SetPosition(v);
+    if (platform::ReadFieldInteger(EditRow->Text(), &v) && v >= 1 && v <= 100) UpDownRow->SetPosition(v);
     return UpDownRow->Position();
 }
 
 int32_t TFormKomaDiv::Columns() {
     int32_t v = 0;
-    if (ParseWholeInt(EditColumn->Text(), &v) && v >= 1 && v <= 100) UpDownColumn->SetPosition(v);
+    if (platform::ReadFieldInteger(EditColumn->Text(), &v) && v >= 1 && v <= 100) UpDownColumn->SetPosition(v);
     return UpDownColumn->Position();
 }
 
 void TFormKomaDiv::ReadMargins(int32_t* x, int32_t* y) const {
-    *x = *y = 0;
-    if (!ParseWholeInt(EditFrameMarginX->Text(), x)) {
-        *x = 0;
-        return;
-    }
-    if (!ParseWholeInt(EditFrameMarginY->Text(), y)) *y = 0;
+    // A margin whose text is no number keeps the one the field held, as its arrows last set it.
+    *x = UpDownFrameMarginX->Position();
+    *y = UpDownFrameMarginY->Position();
+    platform::ReadFieldInteger(EditFrameMarginX->Text(), x);
+    platform::ReadFieldInteger(EditFrameMarginY->Text(), y);
 }
 
 int32_t TFormKomaDiv::Unit() const {

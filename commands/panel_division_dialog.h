@@ -70,8 +70,7 @@ public:
     void DrawPreview();
     int32_t Rows();
     int32_t Columns();
-    // The gaps as decimal integers; a text that is not one makes that gap and the gaps read after it
-    // 0.
+    // The gaps as decimal integers; a text that is not one keeps the gap the field held.
     void ReadMargins(int32_t* x, int32_t* y) const;
     // 0 millimetres, 1 pixels.
     int32_t Unit() const;

@@ -152,7 +152,7 @@ TEST(PanelDivision, DialogEnablesOkForSeveralCellsAndDividesTheClickedPanel) {
 
 namespace {
 
-TEST(PanelDivision, PreviewDrawsTheGridAndABadGapZeroesTheGapsAfterIt) {
+TEST(PanelDivision, PreviewDrawsTheGridAndABadGapKeepsTheGapItsFieldHeld) {
     TPanelBench b;
     testing_util::TTestHost host(&b);
     TFormKomaDiv& form = KomaDivForm();
@@ -169,14 +169,15 @@ TEST(PanelDivision, PreviewDrawsTheGridAndABadGapZeroesTheGapsAfterIt) {
     int32_t x = -1, y = -1;
     form.EditFrameMarginX->SetText("abc");
     form.EditFrameMarginY->SetText("7");
+    // The gap that is no number stays at its arrows' 3; the other is read as ever.
     form.ReadMargins(&x, &y);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 7);
     form.EditFrameMarginX->SetText("4");
     form.EditFrameMarginY->SetText("x");
     form.ReadMargins(&x, &y);
     EXPECT_EQ(x, 4);
-    EXPECT_EQ(y, 0);
+    EXPECT_EQ(y, 7);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "document_objects/form_zoom.h"
 #include "document_objects/place_row_texts.h"
 #include "image/poly_fill.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -233,7 +233,7 @@ void TFormObjectAddPolygon::SetDpi(int32_t resolution) {
 
 bool TFormObjectAddPolygon::GetShapeParams(double* radius, double* ratio, int32_t* corners) const {
     double count = 0;
-    if (!ParseDialogNumber(EditNum->Text(), &count) || count != double(int32_t(count))) return false;
+    if (!platform::ReadFieldReal(EditNum->Text(), &count) || count != double(int32_t(count))) return false;
     if (count < 3 || count > 200 || diameter.widthPixels <= 0) return false;
     *radius = diameter.widthPixels * 0.5;
     *ratio = TrackBar->Position() * 0.01;

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "document_objects/form_object_comic_texts.h"
-#include "document_objects/form_zoom.h"
 #include "image/safe_math.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -203,7 +203,7 @@ bool TFormObjectComic::ReadComicPage(TComicPageProp& page) const {
     double v[4] = {};
     TEdit* const edits[4] = {EditInnerWidth, EditInnerHeight, EditOuterWidth, EditOuterHeight};
     for (int i = 0; i < 4; ++i) {
-        if (!ParseDialogNumber(edits[i]->Text(), &v[i]) || v[i] <= 0) return false;
+        if (!platform::ReadFieldReal(edits[i]->Text(), &v[i]) || v[i] <= 0) return false;
     }
     page.innerWidth = v[0];
     page.innerHeight = v[1];

@@ -5,10 +5,10 @@
 
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
-#include "document_objects/form_zoom.h"
 #include "document_objects/object_dialog_host.h"
 #include "image/pixel_value.h"
 #include "image/safe_math.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -180,7 +180,7 @@ void TFormObjectProperty::StoreToProp(TMangaVectorProp& prop) {
         prop.round = CheckBoxRound->Checked();
         // The combo box may hold a typed rate the up-down has not taken yet.
         double typed = 0;
-        if (ParseDialogNumber(ComboBoxFillRound->Text(), &typed) && typed >= 0 && typed <= 100)
+        if (platform::ReadFieldReal(ComboBoxFillRound->Text(), &typed) && typed >= 0 && typed <= 100)
             UpDownFillRound->SetPosition(TruncToInt32(typed));
         prop.roundRate = UpDownFillRound->Position() * 0.01;
     }
@@ -267,7 +267,7 @@ void TFormObjectProperty::ComboBoxWidthSelect(TObject*) {
 void TFormObjectProperty::UpDownLineWidthClick(TObject*, TUDBtnType button) {
     if (ComboBoxWidth->ItemIndex() != kUnitPixel) return;
     double value = 0;
-    if (!ParseDialogNumber(EditLineWidth->Text(), &value) || value != double(int32_t(value))) return;
+    if (!platform::ReadFieldReal(EditLineWidth->Text(), &value) || value != double(int32_t(value))) return;
     const int32_t width = std::max(1, int32_t(value) + (button == btNext ? 1 : -1));
     EditLineWidth->SetText(std::to_string(width));
     if (ActiveDocument()) lineWidth.widthPixels = width;

@@ -13,6 +13,7 @@
 #include "image/safe_math.h"
 #include "image/time_ms.h"
 #include "image/units.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -54,20 +55,6 @@ T* Place(T* control, int left, int top, int width, int height) {
 
 std::string Sjis(const char8_t* utf8) {
     return Utf8ToSjis(reinterpret_cast<const char*>(utf8));
-}
-
-// A number typed into a box: false for empty text, anything that does not read whole as a number, and
-// values that are not finite.
-bool ReadNumber(const std::string& text, double* value) {
-    if (text.empty()) return false;
-    try {
-        const double v = StringToReal(text);
-        if (!std::isfinite(v)) return false;
-        *value = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 void SetupStepUpDown(TUpDown* upDown) {
@@ -375,11 +362,11 @@ void TFormObjectText::ApplyToObject(CMangaVector& object, bool withLines) {
     // In order; the first box that holds no number keeps its value and every later one too. A size
     // that is not above 0 counts as no number: there is no text of that size to lay out.
     double cs = 0, cm = 0, lm = 0;
-    if (ReadNumber(ComboBoxSize->Text(), &cs) && cs > 0) {
+    if (platform::ReadFieldReal(ComboBoxSize->Text(), &cs) && cs > 0) {
         text.cs = cs;
-        if (ReadNumber(ComboBoxCharMargin->Text(), &cm)) {
+        if (platform::ReadFieldReal(ComboBoxCharMargin->Text(), &cm)) {
             text.cm = cm;
-            if (ReadNumber(ComboBoxLineMargin->Text(), &lm)) text.lm = lm;
+            if (platform::ReadFieldReal(ComboBoxLineMargin->Text(), &lm)) text.lm = lm;
         }
     }
     const std::string face = ComboBoxFont->Text();
@@ -393,7 +380,7 @@ void TFormObjectText::CheckSize() {
     int32_t dpi = 600;
     if (const CMangaEngine* document = ActiveDocument()) dpi = document->GetDpi();
     double size = 10.0;
-    if (!ReadNumber(ComboBoxSize->Text(), &size)) size = 10.0;
+    if (!platform::ReadFieldReal(ComboBoxSize->Text(), &size)) size = 10.0;
     const double pixels = ComboBoxUnit->ItemIndex() == 0 ? InchToPixel(size / 72, dpi) : size;
     StatusBar->SetSimpleText(pixels > 512 ? InLanguage(kFormObjectTextSizeWarning) : std::string());
     Memo->SetFont(ComboBoxFont->Text(), 21);
@@ -516,7 +503,7 @@ void TFormObjectText::EditRotKeyUp(TObject*, uint16_t&, TShiftState) {
 
 void TFormObjectText::StepNumberBox(TComboBox* box, TUDBtnType direction, bool isSize) {
     double value = 0;
-    if (!ReadNumber(box->Text(), &value)) return;
+    if (!platform::ReadFieldReal(box->Text(), &value)) return;
     value += direction == btNext ? 0.5 : -0.5;
     if (isSize) {
         value = std::max(value, 0.5);

@@ -1,9 +1,8 @@
 #include "document_objects/form_zoom.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <iterator>
 
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_edit.h"
@@ -38,18 +37,6 @@ T* Place(T* control, int left, int top, int width, int height) {
 }
 
 }  // namespace
-
-bool ParseDialogNumber(const std::string& text, double* value) {
-    size_t a = text.find_first_not_of(" \t");
-    size_t b = text.find_last_not_of(" \t");
-    if (a == std::string::npos) return false;
-    const std::string s = text.substr(a, b - a + 1);
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
 
 TFormZoom::TFormZoom() : TForm("TFormZoom", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(0);
@@ -88,7 +75,7 @@ void TFormZoom::Prepare(const std::string& caption) {
 
 bool TFormZoom::ReadPercents(double* x, double* y) const {
     double vx = 0, vy = 0;
-    if (!ParseDialogNumber(EditX->Text(), &vx) || !ParseDialogNumber(EditY->Text(), &vy)) return false;
+    if (!platform::ReadFieldReal(EditX->Text(), &vx) || !platform::ReadFieldReal(EditY->Text(), &vy)) return false;
     if (vx <= 0 || vy <= 0) return false;
     *x = vx;
     *y = vy;

@@ -44,8 +44,4 @@ public:
 
 extern TFormZoom* FormZoom;
 
-// A decimal number taking the whole text (blanks around it allowed) that is finite; false
-// otherwise.
-bool ParseDialogNumber(const std::string& text, double* value);
-
 }  // namespace tavu

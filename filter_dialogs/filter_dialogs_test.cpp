@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -648,9 +649,9 @@ TEST_F(FilterDialogs, LineEffectDialogsTakeTheirFocusAndAngleFromTheMouse) {
         test::MouseMove(r, cx, cy - 40, ssLeft);
         test::MouseUp(r, cx, cy - 40);
         EXPECT_EQ(r->ComboBoxRad->Text(), "-90");
-        // A text that is no whole number is taken as 0 degrees.
+        // A text that is no whole number keeps the angle the field held.
         r->ComboBoxRad->SetText("abc");
-        EXPECT_DOUBLE_EQ(r->GetAngle(), 0.0);
+        EXPECT_DOUBLE_EQ(r->GetAngle(), -std::numbers::pi / 2);
         // The second preset: long even bars at 0 degrees, no taper.
         test::ChooseComboItem(r->ComboBoxType, 1);
         EXPECT_EQ(r->TrackBarLen->Position(), 100);

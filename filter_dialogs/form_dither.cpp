@@ -5,6 +5,7 @@
 #include "document/manga_engine.h"
 #include "filter_dialogs/filter_form_texts.h"
 #include "filters/dither.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_label.h"
@@ -18,22 +19,6 @@ namespace tavu {
 using namespace platform;
 
 TFormDither* FormDither = nullptr;
-
-namespace {
-
-// A whole decimal number, or nothing.
-bool ParseLines(const std::string& text, int32_t* value) {
-    if (text.empty() || text.size() > 9) return false;
-    int32_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    *value = v;
-    return true;
-}
-
-}  // namespace
 
 TFormDither::TFormDither() : TForm("TFormDither", TFormStyle::Normal, TBorderStyle::Dialog) {
     FormDither = this;
@@ -91,7 +76,7 @@ bool TFormDither::EditBinarisation(CMangaSystem* settings, const CMangaEngine* d
     ComboBoxStyleChange(this);
     if (ShowModal() != mrOk) return false;
     int32_t lines = 0;
-    if (ParseLines(ComboBoxHalftoneLine->Text(), &lines)) {
+    if (platform::ReadFieldInteger(ComboBoxHalftoneLine->Text(), &lines)) {
         CDither dither = DitherFromSettings(*settings);
         // A count outside the sane range is refused and the old one stays.
         if (dither.SetScreen(lines, document ? document->GetDpi() : 600)) StoreDither(settings, dither);

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "commands/dialog_util.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "filter_dialogs/filter_form_texts.h"
 #include "filters/speed_lines.h"
 #include "image/line_aa.h"
 #include "image/safe_math.h"
+#include "platform/field_number.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_label.h"
@@ -88,9 +88,8 @@ TFormFilterRyusen::TFormFilterRyusen() : TLineEffectDialog("TFormFilterRyusen", 
 }
 
 double TFormFilterRyusen::GetAngle() const {
-    int32_t degrees = 0;
-    if (!ParseWholeInt(ComboBoxRad->Text(), &degrees)) degrees = 0;
-    return degrees / 360.0 * 2 * std::numbers::pi;
+    platform::ReadFieldInteger(ComboBoxRad->Text(), &heldDegrees_);
+    return heldDegrees_ / 360.0 * 2 * std::numbers::pi;
 }
 
 void TFormFilterRyusen::ReadOwn(TSpeedLineParam* p) const {

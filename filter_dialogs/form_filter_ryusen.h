@@ -28,7 +28,7 @@ public:
     platform::TPaintBox* PaintBox;
     CImageView paintImage;
 
-    // The angle text in radians; text that is not a whole number gives 0.
+    // The angle text in radians; a text that is not a whole number keeps the angle it last gave.
     double GetAngle() const;
     void ReadParams(TSpeedLineParam* param);
     void DrawPaintBox();
@@ -44,6 +44,9 @@ protected:
 
 private:
     void ReadOwn(TSpeedLineParam* param) const;
+
+    // The last angle the text gave, in degrees (the text starts at 90); reading the text keeps it.
+    mutable int32_t heldDegrees_ = 90;
 };
 
 extern TFormFilterRyusen* FormFilterRyusen;

@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
-#include "platform/display_probe.h"
+#include "platform/platform_choice.h"
 #include "platform/qt_application.h"
 #include "platform/qt_text.h"
 #include "platform/services_message_box.h"
@@ -18,6 +20,46 @@ namespace platform {
 
 namespace {
 detail::SorvelApplication* g_qtApp = nullptr;
+
+// While the toolkit starts: a platform that fails to start ends the program with the program's own
+// message and status 1 rather than the toolkit's abort. What the toolkit says meanwhile is held back:
+// on a failure its first platform message is the reason given, otherwise it is all shown afterwards
+// as it would have been.
+class CToolkitStartGuard {
+public:
+    explicit CToolkitStartGuard(const std::string& platformName) {
+        platform_ = platformName.empty() ? std::string("(the toolkit's default)") : platformName;
+        previous_ = qInstallMessageHandler(&CToolkitStartGuard::Handle);
+    }
+    ~CToolkitStartGuard() {
+        qInstallMessageHandler(previous_);
+        for (const std::string& line : held_) std::fprintf(stderr, "%s\n", line.c_str());
+        held_.clear();
+        reason_.clear();
+    }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        const std::string line = qFormatLogMessage(type, context, text).toLocal8Bit().toStdString();
+        if (type != QtFatalMsg) {
+            held_.push_back(line);
+            if (reason_.empty() && std::string(context.category ? context.category : "").rfind("qt.qpa", 0) == 0)
+                reason_ = text.toLocal8Bit().toStdString();
+            return;
+        }
+        // What the platform said first is why it failed; the toolkit's last words only say that it did.
+        const std::string reason = reason_.empty() ? text.section(QLatin1Char('\n'), 0, 0).toLocal8Bit().toStdString() : reason_;
+        const std::string message = PlatformFailureMessage(platform_, "the toolkit could not start it (" + reason + ")");
+        std::fputs(message.c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    static inline std::string platform_;
+    static inline std::vector<std::string> held_;
+    static inline std::string reason_;
+    QtMessageHandler previous_ = nullptr;
+};
 }
 
 TApplication& Application() {
@@ -25,13 +67,20 @@ TApplication& Application() {
     return app;
 }
 
-void TApplication::Initialize(int& argc, char** argv) {
+void TApplication::Initialize(int& argc, char** argv, const std::string& toolkitPlatform) {
     if (!QCoreApplication::instance()) {
         // Asked of the toolkit for its start only: programs this one starts choose for themselves.
-        const std::string platformName = PreferredToolkitPlatform(argc, argv);
-        if (!platformName.empty()) qputenv("QT_QPA_PLATFORM", QByteArray(platformName.c_str()));
-        g_qtApp = new detail::SorvelApplication(argc, argv);
-        if (!platformName.empty()) qunsetenv("QT_QPA_PLATFORM");
+        const char* before = std::getenv("QT_QPA_PLATFORM");
+        const std::string kept = before ? before : "";
+        if (!toolkitPlatform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray(toolkitPlatform.c_str()));
+        {
+            CToolkitStartGuard guard(toolkitPlatform);
+            g_qtApp = new detail::SorvelApplication(argc, argv);
+        }
+        if (!toolkitPlatform.empty()) {
+            if (before) qputenv("QT_QPA_PLATFORM", QByteArray(kept.c_str()));
+            else qunsetenv("QT_QPA_PLATFORM");
+        }
         // The interface starts in Japanese.
         SetToolkitLanguage(TToolkitLanguage::Japanese);
     }

@@ -37,8 +37,10 @@ using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
 
 class TApplication {
 public:
-    // Creates the toolkit's application once (argc and argv must outlive it).
-    void Initialize(int& argc, char** argv);
+    // Creates the toolkit's application once (argc and argv must outlive it), on the platform list
+    // given (platform_choice.h) or, empty, the toolkit's own choice. A platform that fails to start
+    // ends the program with a message and status 1.
+    void Initialize(int& argc, char** argv, const std::string& toolkitPlatform = std::string());
     bool Initialized() const;
 
     const std::string& Title() const { return title_; }

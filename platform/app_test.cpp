@@ -22,7 +22,6 @@
 #include "platform/app_application.h"
 #include "platform/app_post.h"
 #include "platform/app_single_instance.h"
-#include "platform/display_probe.h"
 #include "platform/forms_label.h"
 #include "platform/forms_page_control.h"
 #include "platform/forms_paint_box.h"
@@ -301,54 +300,6 @@ TEST_F(AppTest, JapaneseCaptionsCrossTheShiftJisEdge) {
     auto* sheet = new TTabSheet(pages, "TabSheetGeneral");
     sheet->SetCaption(tavu::Utf8ToSjis("一般"));
     EXPECT_EQ(sheet->Caption(), tavu::Utf8ToSjis("一般"));
-}
-
-// On a Wayland session the program cannot place its own windows: it asks for the X server that runs
-// beside it, unless the user has chosen a platform or no X server is named.
-TEST(PreferredToolkitPlatform, XOnAWaylandSessionUnlessTheUserChoseAPlatform) {
-    const char* const names[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY"};
-    std::vector<std::pair<std::string, const char*>> kept;
-    for (const char* name : names) kept.push_back({name, getenv(name) ? strdup(getenv(name)) : nullptr});
-    const struct {
-        const char* platform;
-        const char* wayland;
-        const char* session;
-        const char* display;
-        std::vector<const char*> args;
-        const char* expected;
-    } cases[] = {
-        {nullptr, "wayland-0", nullptr, ":0", {}, "xcb;wayland"},
-        {nullptr, nullptr, "wayland", ":0", {}, "xcb;wayland"},
-        {"", "wayland-0", "wayland", ":1", {"page.svk"}, "xcb;wayland"},
-        // The user's choice.
-        {"wayland", "wayland-0", "wayland", ":0", {}, ""},
-        {nullptr, "wayland-0", nullptr, ":0", {"-platform", "wayland"}, ""},
-        {nullptr, "wayland-0", nullptr, ":0", {"--platform", "wayland"}, ""},
-        // No X server beside the Wayland one, and no Wayland session.
-        {nullptr, "wayland-0", nullptr, nullptr, {}, ""},
-        {nullptr, nullptr, "x11", ":0", {}, ""},
-    };
-    for (const auto& c : cases) {
-        const char* values[] = {c.platform, c.wayland, c.session, c.display};
-        for (int i = 0; i < 4; ++i) {
-            if (values[i])
-                setenv(names[i], values[i], 1);
-            else
-                unsetenv(names[i]);
-        }
-        std::vector<const char*> argv = {"sorvel"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        EXPECT_EQ(PreferredToolkitPlatform(int(argv.size()), argv.data()), c.expected)
-            << (c.wayland ? c.wayland : "-") << " " << (c.session ? c.session : "-") << " "
-            << (c.args.empty() ? "" : c.args[0]);
-    }
-    for (auto& [name, value] : kept) {
-        if (value)
-            setenv(name.c_str(), value, 1);
-        else
-            unsetenv(name.c_str());
-        free(const_cast<char*>(value));
-    }
 }
 
 }  // namespace

@@ -1,20 +1,20 @@
-// Whether the display the environment names can be opened, asked before the toolkit starts (the
-// toolkit itself ends the process when it cannot reach its display).
+// Whether the display servers the environment names can be reached, asked before the toolkit starts
+// (the toolkit itself ends the process when it cannot reach its display).
 #pragma once
 
 #include <string>
 
 namespace platform {
 
-// True when a display is named and answers (or a toolkit platform that needs none was chosen);
-// otherwise false with the reason in words.
-bool ProbeDisplay(std::string* reason);
+// True when an X server answers on the display named (DISPLAY's form, such as ":0").
+bool XDisplayAnswers(const std::string& display);
 
-// The toolkit platform to ask for when the user has chosen none (neither QT_QPA_PLATFORM nor
-// -platform on the command line): on a Wayland session, where a program cannot place its own
-// windows and the tool windows would lose their places, the X server that runs beside it (XWayland)
-// when one is named, with Wayland as the fallback ("xcb;wayland"). Empty otherwise: the toolkit's
-// own choice.
-std::string PreferredToolkitPlatform(int argc, const char* const* argv);
+// The socket a Wayland client connects to: WAYLAND_DISPLAY (or "wayland-0" when it is unset) in
+// XDG_RUNTIME_DIR, or WAYLAND_DISPLAY itself when it is a path. Empty when no socket can be named
+// (a relative name without XDG_RUNTIME_DIR).
+std::string WaylandSocketPath();
+
+// True when a Wayland compositor accepts a connection on the socket path given.
+bool WaylandAnswers(const std::string& socketPath);
 
 }  // namespace platform

@@ -29,6 +29,7 @@
 #include "platform/qt_text.h"
 #include "platform/qt_window_frame.h"
 #include "platform/services_drop_files.h"
+#include "platform/window_on_screen.h"
 
 namespace platform {
 
@@ -644,6 +645,8 @@ void TForm::FollowFrame() const {
 void TForm::KeepHeldPlace() {
     // A maximised or minimised window stands where the window manager keeps it.
     if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    // With its frame the window may reach past the screen where it was put inside it.
+    FitHeldPlace();
     // The client area inside the held outer rectangle, with the frame the window has now.
     const QRect g = widget_->geometry();
     int w = g.width(), h = g.height();
@@ -815,14 +818,79 @@ void TForm::SetWindowState(TWindowState state) {
 
 void TForm::PlaceAtShow() {
     if (style_ == TFormStyle::MDIChild) return;
+    TForm* main = Application().MainForm();
+    TPosition position = position_;
+    // A window the program never placed would come up at the screen's corner, over the main window's
+    // title and first menus: it comes up over the middle of the main window instead.
+    if (position == TPosition::Designed && !shownBefore_ && !placed_ && !framed_ && main && main != this)
+        position = TPosition::MainFormCenter;
+    shownBefore_ = true;
     // Centred forms are centred each time they are shown.
-    if (position_ == TPosition::ScreenCenter || position_ == TPosition::MainFormCenter) {
+    if (position == TPosition::ScreenCenter || position == TPosition::MainFormCenter) {
         QScreen* screen = QGuiApplication::primaryScreen();
         QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        TForm* main = Application().MainForm();
-        if (position_ == TPosition::MainFormCenter && main && main != this && main->Visible())
+        if (position == TPosition::MainFormCenter && main && main != this && main->Visible())
             area = main->WindowWidget()->frameGeometry();
         MoveWindow(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2);
+    }
+    // Wherever it was put, or left by the user on a screen that has since become smaller.
+    FitOnScreen();
+}
+
+bool TForm::KeptOnScreen() const {
+    return keepOnScreen_ && !subWindow_ && widget_ && style_ != TFormStyle::MDIChild &&
+           Application().MainForm() != this && QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+int TForm::TitleHeight() const {
+    if (frame_.top > 0) return frame_.top;
+    auto* window = static_cast<FormWindow*>(widget_);
+    return window && window->caption ? window->caption->HeightForFont() : 0;
+}
+
+namespace {
+
+TRect ToRect(const QRect& r) {
+    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
+
+// The outer rectangle fitted onto the screen that holds its middle, or the primary screen.
+TRect FitOnItsScreen(const TRect& frame, int titleHeight, bool sizable) {
+    QScreen* screen =
+        QGuiApplication::screenAt(QPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return frame;
+    return FitWindowOnScreen(frame, titleHeight, ToRect(screen->geometry()),
+                             ToRect(screen->availableGeometry()), sizable);
+}
+
+}  // namespace
+
+void TForm::FitOnScreen() {
+    if (!KeptOnScreen() ||
+        (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    const int left = Left(), top = Top(), w = Width(), h = Height();
+    const TRect fit = FitOnItsScreen({left, top, left + w, top + h}, TitleHeight(), UserSizable());
+    if (fit.Width() != w || fit.Height() != h)
+        SetFrameBounds(fit.left, fit.top, fit.Width(), fit.Height());
+    else if (fit.left != left || fit.top != top)
+        MoveWindow(fit.left, fit.top);
+}
+
+void TForm::FitHeldPlace() {
+    if (!KeptOnScreen()) return;
+    const QRect g = widget_->geometry();
+    const int w = outerSize_ ? heldWidth_ : g.width() + frame_.left + frame_.right;
+    const int h = outerSize_ ? heldHeight_ : g.height() + frame_.top + frame_.bottom;
+    const TRect fit =
+        FitOnItsScreen({heldLeft_, heldTop_, heldLeft_ + w, heldTop_ + h}, TitleHeight(), UserSizable());
+    heldLeft_ = fit.left;
+    heldTop_ = fit.top;
+    if (fit.Width() != w || fit.Height() != h) {
+        outerSize_ = true;
+        heldWidth_ = fit.Width();
+        heldHeight_ = fit.Height();
     }
 }
 

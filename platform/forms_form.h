@@ -106,6 +106,10 @@ public:
     void SetBorderStyle(TBorderStyle border);
     void SetBorderIcons(TBorderIcons icons);
     void SetFormPosition(TPosition position) { position_ = position; }
+    // Whether the window is brought onto the screen, its title bar into the work area, as it shows
+    // and as its frame comes (see KeptOnScreen). A window whose place the program keeps on the screen
+    // itself, as it lays out the tool windows, is left where the program puts it.
+    void SetKeepOnScreen(bool keep) { keepOnScreen_ = keep; }
     // Whether the window manager's frame of this window has been seen (a shown window, on a desktop
     // whose window manager draws frames), or the window has none (it draws its own caption, or the
     // platform shows no windows).
@@ -181,6 +185,18 @@ private:
     void ApplyCaption() override;
     void ApplyWindowFlags();
     void PlaceAtShow();
+    // Whether the window is kept on the screen as it shows and as its frame comes: every top-level
+    // window but the main window, whose place the program's start gives, and those the program keeps
+    // on the screen itself (SetKeepOnScreen), on a platform that shows windows.
+    bool KeptOnScreen() const;
+    // Moves the window onto the screen it stands on (most of it), its title bar into the work area,
+    // and makes it smaller where it cannot be otherwise and the user may size it.
+    void FitOnScreen();
+    // The same for the place held while the frame comes, with the frame the window has now.
+    void FitHeldPlace();
+    // How high the title bar is by which the user drags the window: the window manager's, or the
+    // caption the window draws itself.
+    int TitleHeight() const;
     // Sizes the toolkit window, keeping a fixed-border form at that size for the user.
     void ResizeWindow(int w, int h);
     // Moves the outer frame, the client area keeping its size.
@@ -255,6 +271,9 @@ private:
     bool frameAsked_ = false, frameAnnounced_ = false;
     TWindowFrame announcedFrame_;
     TPosition position_ = TPosition::Designed;
+    // The window has been shown before (a window never placed is placed at its first show).
+    bool shownBefore_ = false;
+    bool keepOnScreen_ = true;
     QWidget* client_ = nullptr;
     QWidget* subWindow_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;

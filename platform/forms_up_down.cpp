@@ -1,9 +1,9 @@
+#include "platform/field_number.h"
 #include "platform/forms_up_down.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
 
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -15,22 +15,6 @@ namespace {
 
 int16_t ToInt16(int v) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFF));
-}
-
-bool ParseInt(const std::string& text, int& out) {
-    size_t b = 0, e = text.size();
-    while (b < e && text[b] == ' ') ++b;
-    while (e > b && text[e - 1] == ' ') --e;
-    if (b == e) return false;
-    long long v = 0;
-    const char* first = text.data() + b;
-    const char* last = text.data() + e;
-    if (*first == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, last, v);
-    if (ec != std::errc() || ptr != last) return false;
-    if (v < -2147483648LL || v > 2147483647LL) return false;
-    out = int(v);
-    return true;
 }
 
 // Presses on the arrows are mouse events of the up-down itself.
@@ -112,8 +96,8 @@ int TUpDown::Position() {
         text = c->Text();
     else
         bound = false;
-    int v = 0;
-    if (bound && ParseInt(text, v) && v >= std::min(min_, max_) && v <= std::max(min_, max_)) position_ = v;
+    int32_t v = 0;
+    if (bound && ReadFieldInteger(text, &v) && v >= std::min(min_, max_) && v <= std::max(min_, max_)) position_ = v;
     return ToInt16(position_);
 }
 

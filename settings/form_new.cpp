@@ -12,6 +12,7 @@
 #include "image/runtime_info.h"
 #include "image/safe_math.h"
 #include "image/size_fit.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -232,7 +233,7 @@ void TFormNew::PageControlChange(TObject*) {
 
 bool TFormNew::GetDpi(int32_t* dpi) const {
     int32_t n = 0;
-    if (!ParseWholeInt(ComboBoxDpi->Text(), &n) || n < kMinDpi) return false;
+    if (!platform::ReadFieldInteger(ComboBoxDpi->Text(), &n) || n < kMinDpi) return false;
     *dpi = n;
     return true;
 }
@@ -287,9 +288,9 @@ void TFormNew::ApplyDpiText() {
     // A side in cm or inches keeps its physical size; a side in pixels, or one whose text is not a
     // number, keeps its pixels. Both edits are written again.
     double value = 0;
-    if (SizeEdit.widthUnit != kUnitPixel && ParseWholeReal(EditWidth->Text(), &value))
+    if (SizeEdit.widthUnit != kUnitPixel && platform::ReadFieldReal(EditWidth->Text(), &value))
         SizeEdit.widthPixels = SizeEdit.ToPixels(value, dpi, SizeEdit.widthUnit, true);
-    if (SizeEdit.heightUnit != kUnitPixel && ParseWholeReal(EditHeight->Text(), &value))
+    if (SizeEdit.heightUnit != kUnitPixel && platform::ReadFieldReal(EditHeight->Text(), &value))
         SizeEdit.heightPixels = SizeEdit.ToPixels(value, dpi, SizeEdit.heightUnit, false);
     EditWidth->SetText(SizeEdit.FormatValue(SizeEdit.widthPixels, dpi, SizeEdit.widthUnit, true));
     EditHeight->SetText(SizeEdit.FormatValue(SizeEdit.heightPixels, dpi, SizeEdit.heightUnit, false));
@@ -434,8 +435,8 @@ void TFormNew::FocusWidthEdit() {
 ENewImageCheck TFormNew::ReadRequest(TNewImageRequest* out) const {
     int32_t dpi = 0;
     double width = 0, height = 0;
-    if (!ParseWholeInt(ComboBoxDpi->Text(), &dpi) || !ParseWholeReal(EditWidth->Text(), &width) ||
-        !ParseWholeReal(EditHeight->Text(), &height))
+    if (!platform::ReadFieldInteger(ComboBoxDpi->Text(), &dpi) || !platform::ReadFieldReal(EditWidth->Text(), &width) ||
+        !platform::ReadFieldReal(EditHeight->Text(), &height))
         return ENewImageCheck::kNotANumber;
     if (dpi < kMinDpi || dpi > kMaxDpi) return ENewImageCheck::kBadResolution;
     const double w = RoundHalfAway(SizeEdit.widthPixels), h = RoundHalfAway(SizeEdit.heightPixels);
@@ -477,7 +478,7 @@ bool TFormNew::SaveSettings() {
         config->SetNum(kSection, "Width", TruncToInt32(RoundHalfAway(SizeEdit.widthPixels)));
         config->SetNum(kSection, "Height", TruncToInt32(RoundHalfAway(SizeEdit.heightPixels)));
         int32_t dpi = 0;
-        if (ParseWholeInt(ComboBoxDpi->Text(), &dpi)) config->SetNum(kSection, "Dpi", dpi);
+        if (platform::ReadFieldInteger(ComboBoxDpi->Text(), &dpi)) config->SetNum(kSection, "Dpi", dpi);
         config->SetNum(kSection, "Layer", ComboBoxLayer->ItemIndex());
         config->SetNum(kSection, "Alpha", ComboBoxAlpha->ItemIndex());
         config->SetNum(kSection, "ColorR", int32_t((BackColor >> 16) & 0xFF));

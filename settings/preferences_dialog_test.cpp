@@ -273,7 +273,8 @@ TEST_F(PreferencesDialogTest, OkReadsEveryControlBackAndCancelNone) {
         const char* text;
         int32_t width;
     };
-    for (const Case& c : {Case{"0", 1}, Case{"abc", 1}, Case{"512", 512}, Case{" 128", 512}}) {
+    // Blanks around a number are no part of it; a text that is no number keeps the size.
+    for (const Case& c : {Case{"0", 1}, Case{"abc", 1}, Case{"512", 512}, Case{" 128", 128}, Case{"", 128}}) {
         Run([&](TFormEnv& f) {
             f.ComboBoxLong->SetText(c.text);
             test::Click(f.BitBtnOk, 10, 10);

@@ -1,7 +1,7 @@
 #include "settings/preferences_exchange.h"
 
-#include <boost/lexical_cast.hpp>
 
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -72,12 +72,9 @@ void ReadPreferences(const TFormEnv& f, TPreferenceValues& v) {
     v.thumbSave = f.CheckBoxThumb->Checked();
     v.thumbFolder = f.CheckBoxThumbFolder->Checked();
     v.thumbFolderName = f.EditFolderThumb->Text();
-    try {
-        const int32_t width = StringToInt(f.ComboBoxLong->Text());
+    // A text that is no number, the empty one included, leaves the long side as it was.
+    if (int32_t width = 0; platform::ReadFieldInteger(f.ComboBoxLong->Text(), &width))
         v.thumbWidth = width < 1 ? 1 : width > 2048 ? 2048 : width;
-    } catch (const boost::bad_lexical_cast&) {
-        // not a number: the long side stays as it was
-    }
     v.textSave = f.CheckBoxText->Checked();
     v.autoBackup = f.CheckBoxBackup->Checked();
     v.autoBackupFolderName = f.EditFolderBackup->Text();

@@ -141,6 +141,9 @@ TToolWindow::TToolWindow(std::string className, TBorderStyle border, std::string
     : TForm(std::move(className), TFormStyle::StayOnTop, border),
       section_(std::move(section)),
       sized_(sized) {
+    // The layout of the tool windows keeps them on the screen, and moves the windows of a column
+    // together as one of them grows: none is moved on its own as it shows.
+    SetKeepOnScreen(false);
     OnClose = [this](TObject*, TCloseAction& action) {
         visibleFlag = false;
         action = TCloseAction::Hide;

@@ -1,10 +1,10 @@
 #include "widgets/unit_size_edit.h"
 
-#include <boost/lexical_cast.hpp>
 #include <cmath>
 
 #include "image/safe_math.h"
 #include "image/units.h"
+#include "platform/field_number.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
@@ -25,17 +25,10 @@ void AddUnitRow(platform::TWinControl* parent, const TUnitRowPlace& place, int32
 
 namespace {
 
-// The edit's text as a number; false for a text that is not one (a size is never NaN or infinite).
+// The edit's text as a number; false for a text that is not one, the empty text included (a
+// cleared field keeps its size rather than becoming 0).
 bool ParseNumber(const platform::TEdit* edit, double* value) {
-    if (!edit) return false;
-    try {
-        const double v = StringToReal(edit->Text());
-        if (!std::isfinite(v)) return false;
-        *value = v;
-        return true;
-    } catch (const boost::bad_lexical_cast&) {
-        return false;
-    }
+    return edit && platform::ReadFieldReal(edit->Text(), value);
 }
 
 std::string WholePixels(double pixels, bool rounded) {

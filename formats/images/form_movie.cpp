@@ -6,6 +6,7 @@
 #include "formats/images/desktop_capture.h"
 #include "formats/images/form_movie_texts.h"
 #include "platform/app_application.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -17,7 +18,6 @@
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
 #include "platform/services_screen.h"
-#include "support/number_text.h"
 #include "widgets/scroll_bar_range.h"
 
 namespace tavu {
@@ -32,17 +32,6 @@ template <class T>
 T* Placed(T* control, int left, int top, int width, int height) {
     control->SetBounds(left, top, width, height);
     return control;
-}
-
-// The whole text as one decimal integer.
-bool ReadWholeNumber(const std::string& text, int32_t* value) {
-    if (text.empty()) return false;
-    try {
-        *value = StringToInt(text);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -136,9 +125,9 @@ void TFormMovie::FormActivate(TObject*) {
 bool TFormMovie::GetRecordingArea(int32_t* x, int32_t* y, int32_t* width, int32_t* height,
                                   int32_t* framesPerSecond) {
     int32_t ax, ay, aw, ah, fps;
-    if (!ReadWholeNumber(EditX->Text(), &ax) || !ReadWholeNumber(EditY->Text(), &ay) ||
-        !ReadWholeNumber(EditWidth->Text(), &aw) || !ReadWholeNumber(EditHeight->Text(), &ah) ||
-        !ReadWholeNumber(ComboBoxFps->Text(), &fps))
+    if (!platform::ReadFieldInteger(EditX->Text(), &ax) || !platform::ReadFieldInteger(EditY->Text(), &ay) ||
+        !platform::ReadFieldInteger(EditWidth->Text(), &aw) || !platform::ReadFieldInteger(EditHeight->Text(), &ah) ||
+        !platform::ReadFieldInteger(ComboBoxFps->Text(), &fps))
         return false;
     *framesPerSecond = fps <= 0 ? 1 : fps > 60 ? 60 : fps;
     *width = aw < 1 ? 1 : aw;

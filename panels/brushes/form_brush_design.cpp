@@ -10,6 +10,7 @@
 #include "panels/brushes/form_brush.h"
 #include "panels/brushes/form_brush_design_texts.h"
 #include "panels/brushes/panel_text.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -46,18 +47,6 @@ double RoundHalfAwayValue(double v) { return v < 0 ? std::ceil(v - 0.5) : std::f
 
 std::string WithoutExtension(const std::string& name) {
     return name.substr(0, name.size() - GetPathExtension(name).size());
-}
-
-bool ParseReal(const std::string& text, double* out) {
-    try {
-        size_t used = 0;
-        const double v = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(v)) return false;
-        *out = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 const char8_t* const kStyles[] = {u8"ペン", u8"消しゴム", u8"水彩", u8"エアブラシ", u8"ふちペン",
@@ -265,7 +254,7 @@ void TFormBrushDesign::FormCreate(TObject*) {
 
 int32_t TFormBrushDesign::StyleIndex() const { return std::max(0, ComboBoxType->ItemIndex()); }
 
-bool TFormBrushDesign::SizeText(double* size) const { return ParseReal(ComboBoxWidth->Text(), size); }
+bool TFormBrushDesign::SizeText(double* size) const { return platform::ReadFieldReal(ComboBoxWidth->Text(), size); }
 
 void TFormBrushDesign::SetBrush(const CBrushInfo& source) {
     WorkBrush = source;

@@ -19,6 +19,7 @@
 #include "panels/brushes/gradient_sample.h"
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
+#include "platform/field_number.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -120,16 +121,6 @@ AddShapeRows(TPanel* panel, const std::string& tool, int top) {
     upDown->SetPosition(100);
     TLabel* percent = Text(panel, named("Label", "RoundRatePercent").c_str(), "%", 168, top + 58);
     return {aa, center, oddEven, aspect, round, rate, ratio, upDown, percent};
-}
-
-bool ParseInt(const std::string& text, int32_t* out) {
-    if (text.empty()) return false;
-    try {
-        *out = StringToInt(text);
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -711,7 +702,7 @@ void TFormControl::UpDownFillAlphaClick(TObject*) { SetFillAlphaPercent(UpDownFi
 
 void TFormControl::EditFillAlphaKeyUp(TObject*, uint16_t&, TShiftState) {
     int32_t value = 0;
-    if (!ParseInt(EditFillAlpha->Text(), &value)) return;
+    if (!platform::ReadFieldInteger(EditFillAlpha->Text(), &value)) return;
     UpDownFillAlpha->SetPosition(value);
     SetFillAlphaPercent(UpDownFillAlpha->Position());
 }
@@ -728,7 +719,7 @@ void TFormControl::ComboBoxFillWidthSelect(TObject*) {
 void TFormControl::UpDownFillWidthClick(TObject*, bool up) {
     if (ComboBoxFillWidth->ItemIndex() != kUnitPixel) return;
     int32_t value = 0;
-    if (!ParseInt(EditFillWidth->Text(), &value)) return;
+    if (!platform::ReadFieldInteger(EditFillWidth->Text(), &value)) return;
     value = std::max(1, value + (up ? 1 : -1));
     EditFillWidth->SetText(IntToString(value));
     ParseLineWidth();

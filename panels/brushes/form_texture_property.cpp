@@ -17,6 +17,7 @@
 #include "panels/brushes/panel_host.h"
 #include "panels/brushes/panel_text.h"
 #include "panels/brushes/pattern_picture.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -52,18 +53,6 @@ struct WaitCursor {
     ~WaitCursor() { RestoreCursor(previous); }
     int32_t previous;
 };
-
-bool ParseInt(const std::string& text, int* out) {
-    try {
-        size_t used = 0;
-        const int v = std::stoi(text, &used);
-        if (used != text.size()) return false;
-        *out = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 double Radians(double degrees) { return degrees * (1.0 / 360) * 2 * std::numbers::pi; }
 
@@ -222,8 +211,8 @@ void TFormTextureProperty::UpDownFillAlphaClick(TObject*, TUDBtnType) {
 }
 
 void TFormTextureProperty::EditFillAlphaKeyUp(TObject*, uint16_t&, TShiftState) {
-    int n;
-    if (!ParseInt(EditFillAlpha->Text(), &n)) return;
+    int32_t n;
+    if (!platform::ReadFieldInteger(EditFillAlpha->Text(), &n)) return;
     WaitCursor wait;
     UpDownFillAlpha->SetPosition(n);
     densitySlider.SetValue(0, n);
@@ -282,8 +271,8 @@ void TFormTextureProperty::UpDownDegClick(TObject*, TUDBtnType) {
 }
 
 void TFormTextureProperty::EditDegKeyUp(TObject*, uint16_t&, TShiftState) {
-    int n;
-    if (!ParseInt(EditDeg->Text(), &n)) return;
+    int32_t n;
+    if (!platform::ReadFieldInteger(EditDeg->Text(), &n)) return;
     WaitCursor wait;
     UpDownDeg->SetPosition(n);
     angleSlider.SetValue(0, n);
@@ -381,13 +370,8 @@ int32_t TFormTextureProperty::GetDensity() const {
 
 double TFormTextureProperty::GetZoom() const {
     double z;
-    try {
-        size_t used = 0;
-        z = std::stod(ComboBoxZoom->Text(), &used) * 0.01;
-        if (used != ComboBoxZoom->Text().size()) return 1.0;
-    } catch (...) {
-        return 1.0;
-    }
+    if (!platform::ReadFieldReal(ComboBoxZoom->Text(), &z)) return 1.0;
+    z *= 0.01;
     if (!(z >= 0.05)) z = 0.05;
     if (z > 100.0) z = 100.0;
     return z;

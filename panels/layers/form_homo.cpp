@@ -4,6 +4,7 @@
 #include <string>
 
 #include "image/pixel_value.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
@@ -54,15 +55,9 @@ TFormHomo::~TFormHomo() {
 }
 
 int32_t TFormHomo::GetValue() const {
-    const std::string text = EditValue->Text();
-    try {
-        size_t used = 0;
-        const long long v = std::stoll(text, &used);
-        if (used != text.size()) return 255;
-        return int32_t(std::clamp<long long>(v, 0, 255));
-    } catch (...) {
-        return 255;
-    }
+    int64_t v = 0;
+    if (!platform::ReadFieldInteger(EditValue->Text(), &v)) return 255;
+    return int32_t(std::clamp<int64_t>(v, 0, 255));
 }
 
 void TFormHomo::UpdatePercentLabel() { LabelValue->SetCaption(std::to_string(GetPercent()) + "%"); }

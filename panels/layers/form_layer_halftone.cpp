@@ -6,6 +6,7 @@
 #include "platform/app_application.h"
 #include <algorithm>
 
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -117,7 +118,7 @@ void TFormLayerHalftone::LoadFromLayer(CMangaLayer* target) {
 
 bool TFormLayerHalftone::ReadScreen(uint8_t* type, int32_t* lines) const {
     *type = CheckBoxHalftone->Checked() ? uint8_t(std::max(0, ComboBoxHalftoneType->ItemIndex()) + 1) : 0;
-    return ParseWholeInt(ComboBoxHalftoneLine->Text(), lines);
+    return platform::ReadFieldInteger(ComboBoxHalftoneLine->Text(), lines);
 }
 
 void TFormLayerHalftone::ApplyToLayer() {

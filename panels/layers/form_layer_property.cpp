@@ -18,6 +18,7 @@
 #include "panels/layers/layer_panel_host.h"
 #include "panels/layers/layer_text.h"
 #include "platform/app_application.h"
+#include "platform/field_number.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
@@ -234,7 +235,7 @@ void TFormLayerProperty::UpdateHalftoneEnabling() {
 
 bool TFormLayerProperty::ReadHalftone(uint8_t* type, int32_t* lines) const {
     *type = CheckBoxHalftone->Checked() ? uint8_t(std::max(0, ComboBoxHalftoneType->ItemIndex()) + 1) : 0;
-    return ParseWholeInt(ComboBoxHalftoneLine->Text(), lines);
+    return platform::ReadFieldInteger(ComboBoxHalftoneLine->Text(), lines);
 }
 
 void TFormLayerProperty::ApplyLive() {

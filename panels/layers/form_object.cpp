@@ -105,6 +105,8 @@ CMangaView* ActiveView() {
 }  // namespace
 
 TFormObject::TFormObject() : TForm("TFormObject", TFormStyle::StayOnTop, TBorderStyle::SizeToolWin) {
+    // It stands in the layout of the tool windows, which keeps it on the screen.
+    SetKeepOnScreen(false);
     SetBorderIcons(biSystemMenu);
     SetClientSize(204, 350);
     SetCaption(GetMessageText(77));
