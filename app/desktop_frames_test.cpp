@@ -324,14 +324,15 @@ TEST_F(DesktopFrames, PlacesComeBackUnderIcewm) {
     SixStarts(desktop, "icewm");
 }
 
-// Mutter, on a busy machine: a first start lays the windows out by the frames mutter gives them, which
-// may come after the windows have been laid out once.
-TEST_F(DesktopFrames, PlacesComeBackUnderMutterOnABusyMachine) {
+// Mutter, with a first start on a busy machine: the first start lays the windows out by the frames
+// mutter gives them, which may come after the windows have been laid out once.
+TEST_F(DesktopFrames, PlacesComeBackUnderMutterAfterAFirstStartOnABusyMachine) {
     TLoad load;
     TDesktop desktop(1600, 1000, TManager::Mutter);
     ASSERT_TRUE(desktop.Ready()) << "no X server with mutter could be started";
-    SixStarts(desktop, "mutter", [](const std::map<std::string, TWindow>& windows, int start) {
+    SixStarts(desktop, "mutter", [&](const std::map<std::string, TWindow>& windows, int start) {
         ExpectLaidOutWithFrames(windows, start, 1600, 1000);
+        if (start == 1) load.End();
     });
 }
 

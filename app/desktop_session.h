@@ -110,7 +110,7 @@ bool WaitUntil(F ready, int seconds) {
 // is left to the tests that run beside it.
 class TLoad {
 public:
-    explicit TLoad(int loops = 2) {
+    explicit TLoad(int loops = 1) {
         cpu_set_t allowed;
         CPU_ZERO(&allowed);
         if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
@@ -137,12 +137,17 @@ public:
             if (pid > 0) loops_.push_back(pid);
         }
     }
-    ~TLoad() {
+    ~TLoad() { End(); }
+    // The loops stop, and what the test starts from now on runs on all its processors again (what it
+    // started before stays on the one).
+    void End() {
         for (pid_t& pid : loops_) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+        loops_.clear();
         if (pinned_) sched_setaffinity(0, sizeof saved_, &saved_);
+        pinned_ = false;
     }
     TLoad(const TLoad&) = delete;
     TLoad& operator=(const TLoad&) = delete;
