@@ -1,7 +1,8 @@
 // The program on an X desktop whose window manager draws frames (a virtual X server with openbox,
-// icewm or mutter), started, used and quit as a user does, with the keyboard and the mouse: the
-// windows come back at each start exactly where they were left, under each of the three window
-// managers, which frame and place a window each in their own way; a stack of tool windows comes back
+// icewm, mutter or fluxbox), started, used and quit as a user does, with the keyboard and the mouse:
+// the windows come back at each start exactly where they were left, under each of these window
+// managers, which frame and place a window each in their own way, and on a busy machine too, where
+// the window manager frames a window at moments of its own; a stack of tool windows comes back
 // as it was left whatever the tool options show at the start; Window > reset positions keeps every
 // tool window on the screen and clear of the others' title bars on a large and on a small screen;
 // the titles are the windows' own captions; no frame has buttons its window does not have, and a
@@ -9,7 +10,7 @@
 // a real window manager shows these: the frames it adds are what placements used to lose or gain at
 // each start.
 // A document named on the command line opens as the program starts, on a desktop without a window
-// manager too.
+// manager too, laid out as one opened later.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -28,7 +29,22 @@ using namespace desktop_session;
 // Other tests compiled beside these see the platform layer's rectangle.
 using desktop_session::TRect;
 
-class DesktopFrames : public DesktopSession {};
+class DesktopFrames : public DesktopSession {
+protected:
+    // The main window keeps its frame, title bar and all, on the screen; a first start lays the
+    // tool windows out on the screen, none over another's title.
+    static void ExpectLaidOutWithFrames(const std::map<std::string, TWindow>& windows, int start, int width,
+                                        int height) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ASSERT_TRUE(windows.count(kMainTitle));
+        const TWindow& main = windows.at(kMainTitle);
+        EXPECT_GT(main.titleHeight, 0) << "the main window has no title bar";
+        const TRect& r = main.frame;
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= width && r.y + r.h <= height)
+            << "the main window's frame at " << r << " is not inside the " << width << "x" << height << " screen";
+        if (start == 1) ExpectOnScreenAndApart(windows, width, height);
+    }
+};
 
 TEST_F(DesktopFrames, PlacesComeBackAtEachStartAndTheResetKeepsTheWindowsOnTheScreen) {
     {
@@ -308,10 +324,27 @@ TEST_F(DesktopFrames, PlacesComeBackUnderIcewm) {
     SixStarts(desktop, "icewm");
 }
 
-TEST_F(DesktopFrames, PlacesComeBackUnderMutter) {
+// Mutter, with a first start on a busy machine: the first start lays the windows out by the frames
+// mutter gives them, which may come after the windows have been laid out once.
+TEST_F(DesktopFrames, PlacesComeBackUnderMutterAfterAFirstStartOnABusyMachine) {
+    TLoad load;
     TDesktop desktop(1600, 1000, TManager::Mutter);
     ASSERT_TRUE(desktop.Ready()) << "no X server with mutter could be started";
-    SixStarts(desktop, "mutter");
+    SixStarts(desktop, "mutter", [&](const std::map<std::string, TWindow>& windows, int start) {
+        ExpectLaidOutWithFrames(windows, start, 1600, 1000);
+        if (start == 1) load.End();
+    });
+}
+
+// Fluxbox frames a window some time after it is mapped, where the window stands; on a busy machine
+// the program may not have looked yet.
+TEST_F(DesktopFrames, PlacesComeBackUnderFluxboxOnABusyMachine) {
+    TLoad load;
+    TDesktop desktop(1600, 1000, TManager::Fluxbox);
+    ASSERT_TRUE(desktop.Ready()) << "no X server with fluxbox could be started";
+    SixStarts(desktop, "fluxbox", [](const std::map<std::string, TWindow>& windows, int start) {
+        ExpectLaidOutWithFrames(windows, start, 1600, 1000);
+    });
 }
 
 // A document named on the command line opens as the program starts, with a window manager and
@@ -363,6 +396,66 @@ TEST_F(DesktopFrames, ADocumentNamedAtStartOpensWithAndWithoutAWindowManager) {
             << "the document handed over did not open";
         Stop(program_);
     }
+}
+
+// A document named at start is laid out as one opened once the program has started: its window fills
+// the workspace of the framed main window left of the tool windows, its status row (zoom, pixels,
+// centimetres, resolution) above the main window's status bar. The main window's client area left
+// of the tool windows is compared, pixel for pixel, between a first start with the document named and
+// a first start without it, to which a second start then hands the document.
+TEST_F(DesktopFrames, ADocumentNamedAtStartIsLaidOutAsOneOpenedLater) {
+    const std::string page = folder_ + "/page.png";
+    tavu::CImage32 picture(800, 600);
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 800; ++x) *picture.GetPixelPtr(x, y) = 0xFF000000u | uint32_t(x / 4) << 16 | uint32_t(y / 3);
+    ASSERT_TRUE(tavu::WritePngRgba(page, picture, nullptr));
+    TDesktop desktop(1600, 1000);
+    ASSERT_TRUE(desktop.Ready()) << "no X server with a window manager could be started";
+    // The pointer rests off the program's windows, where nothing follows it.
+    desktop.X("xdotool mousemove 1599 999");
+
+    // The workspace as it shows once it differs from the picture before (if any) and has stood still
+    // for a while, saved as a picture.
+    const auto Workspace = [&](const std::string& name, const std::string& before = "") {
+        const std::map<std::string, TWindow> windows = ByTitle(desktop.Windows());
+        const TRect client = windows.at(kMainTitle).client;
+        int right = client.x + client.w;
+        for (const std::string& t : ToolTitles())
+            if (windows.count(t)) right = std::min(right, windows.at(t).frame.x);
+        const std::string area = std::to_string(right - client.x) + "x" + std::to_string(client.h) + "+" +
+                                 std::to_string(client.x) + "+" + std::to_string(client.y);
+        const std::string file = folder_ + "/" + name + ".png";
+        const std::string old = before.empty() ? "" : Shell("md5sum < '" + before + "'");
+        std::string last;
+        int still = 0;
+        WaitUntil(
+            [&] {
+                desktop.X("import -window root -crop " + area + " +repage '" + file + "'");
+                const std::string now = Shell("md5sum < '" + file + "'");
+                still = now == last && now != old ? still + 1 : 0;
+                last = now;
+                return still >= 2;
+            },
+            60);
+        return file;
+    };
+
+    Start(desktop, {page});
+    const std::string named = Workspace("named");
+    Quit(desktop);
+    if (HasFailure()) return;
+
+    Shell("rm -rf '" + folder_ + "/config/Sorvel'");
+    Start(desktop);
+    const std::string empty = Workspace("empty");
+    pid_t again = Spawn({SORVEL_PROGRAM, page}, Environment(desktop));
+    int status = -1;
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(again, &status, WNOHANG) == again; }, 60))
+        << "the second start did not end";
+    const std::string later = Workspace("later", empty);
+    Quit(desktop);
+    const std::string differing = Shell("compare -metric AE '" + named + "' '" + later + "' null: 2>&1");
+    EXPECT_EQ(differing, "0") << "pixels differ between the document named at start and the one opened later";
 }
 
 }  // namespace desktop_frames_test

@@ -7,7 +7,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -107,6 +110,61 @@ bool WaitUntil(F ready, int seconds) {
     return WaitUntilEvery(ready, seconds, 100);
 }
 
+// A busy machine for the life of the object: the test and what it starts from now on (the X server,
+// the window manager, the program) run on one processor, and busy loops run there beside them, so
+// that the window manager and the program each wait for the processor at moments of their own, as
+// on a machine that other work loads. One processor of the test's, so that the rest of the machine
+// is left to the tests that run beside it.
+class TLoad {
+public:
+    explicit TLoad(int loops = 1) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+        saved_ = allowed;
+        int last = -1;
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &allowed)) last = c;
+        if (last < 0) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(last, &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) return;
+        pinned_ = true;
+        const pid_t test = getpid();
+        for (int i = 0; i < loops; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                // A loop outlives no test that ends without stopping it.
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != test) _exit(0);
+                volatile unsigned long n = 0;
+                for (;;) n = n + 1;
+            }
+            if (pid > 0) loops_.push_back(pid);
+        }
+    }
+    ~TLoad() { End(); }
+    // The loops stop, and what the test starts from now on runs on all its processors again (what it
+    // started before stays on the one).
+    void End() {
+        for (pid_t& pid : loops_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        loops_.clear();
+        if (pinned_) sched_setaffinity(0, sizeof saved_, &saved_);
+        pinned_ = false;
+    }
+    TLoad(const TLoad&) = delete;
+    TLoad& operator=(const TLoad&) = delete;
+
+private:
+    cpu_set_t saved_;
+    bool pinned_ = false;
+    std::vector<pid_t> loops_;
+};
+
 struct TRect {
     int x = 0, y = 0, w = 0, h = 0;
     bool operator==(const TRect&) const = default;
@@ -124,6 +182,7 @@ struct TWindow {
     std::string title;
     TRect frame;  // the outer rectangle, the window manager's frame included
     int titleHeight = 0;  // of the window manager's title bar; 0 when it draws none
+    TRect client;  // the window's own rectangle, inside the frame
 };
 
 // The window managers the program is tried under: openbox, and others that frame and place windows in
@@ -200,7 +259,9 @@ public:
                         {{"DISPLAY", display_}, {"DBUS_SESSION_BUS_ADDRESS", "unix:abstract=sorvel-no-bus"}});
                     break;
                 case TManager::Fluxbox:
-                    // Its settings go to a folder of the desktop's own, not the user's.
+                    // Its settings go to a folder of the desktop's own, not the user's, where a double
+                    // click on a title bar maximises the window, as under the others.
+                    FluxboxKeys();
                     wm_ = Spawn({"fluxbox"}, {{"DISPLAY", display_}, {"HOME", Home()}});
                     break;
                 case TManager::Xfwm4: {
@@ -275,12 +336,53 @@ public:
                 w.frame = {at->dst_x - int(e[0]), at->dst_y - int(e[2]), g->width + int(e[0] + e[1]),
                            g->height + int(e[2] + e[3])};
                 w.titleHeight = int(e[2]);
+                w.client = {at->dst_x, at->dst_y, g->width, g->height};
                 out[id] = w;
             }
             free(g);
             free(at);
         }
         return out;
+    }
+
+    // Pings the client of a window (_NET_WM_PING, which the toolkit answers as it takes it): once the
+    // answer has come, the client has taken every event sent to it before, the window manager's
+    // frames and moves among them. Answers whether it came within the seconds given.
+    bool Ping(const std::string& id, int seconds) const {
+        const uint32_t window = uint32_t(strtoul(id.c_str(), nullptr, 16));
+        if (!x_ || !window) return false;
+        if (!pinging_) {
+            // The answers go to the root window, for those that watch what happens under it.
+            const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            xcb_change_window_attributes(x_, root_, XCB_CW_EVENT_MASK, &mask);
+            pinging_ = true;
+        }
+        const xcb_atom_t protocols = Atom("WM_PROTOCOLS"), ping = Atom("_NET_WM_PING");
+        const uint32_t stamp = ++pings_;
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocols;
+        message.data.data32[0] = ping;
+        message.data.data32[1] = stamp;
+        message.data.data32[2] = window;
+        xcb_send_event(x_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(x_);
+        bool answered = false;
+        WaitUntil(
+            [&] {
+                while (xcb_generic_event_t* event = xcb_poll_for_event(x_)) {
+                    const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                    if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE && m->type == protocols &&
+                        m->data.data32[0] == ping && m->data.data32[1] == stamp)
+                        answered = true;
+                    free(event);
+                }
+                return answered;
+            },
+            seconds);
+        return answered;
     }
 
     // Whether the window manager shows a window maximised.
@@ -391,6 +493,12 @@ private:
         }
         return home_;
     }
+    // Fluxbox's key and mouse bindings as the system gives them, but for the double click on a title
+    // bar, which shades the window there.
+    void FluxboxKeys() {
+        Shell("mkdir -p '" + Home() + "/.fluxbox' && sed 's/^OnTitlebar Double Mouse1 .*/OnTitlebar Double Mouse1 :Maximize/' "
+              "/etc/X11/fluxbox/keys > '" + Home() + "/.fluxbox/keys'");
+    }
     xcb_atom_t Atom(const char* name) const {
         xcb_intern_atom_reply_t* r =
             xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, uint16_t(strlen(name)), name), nullptr);
@@ -435,12 +543,22 @@ private:
     uint32_t root_ = 0;
     bool managed_ = false;
     bool bare_ = false;  // a server that answers, without a window manager
+    mutable bool pinging_ = false;
+    mutable uint32_t pings_ = 0;
 };
 
 inline std::map<std::string, TWindow> ByTitle(const std::map<std::string, TWindow>& windows) {
     std::map<std::string, TWindow> out;
     for (const auto& [id, w] : windows) out[w.title] = w;
     return out;
+}
+
+// Whether a window of that title is shown; the layer information window names the kind of layer
+// it shows after its title once a document is open ("レイヤー情報/ Bitmap").
+inline bool Shows(const std::map<std::string, TWindow>& byTitle, const std::string& title) {
+    for (const auto& [shown, w] : byTitle)
+        if (shown == title || shown.rfind(title + "/", 0) == 0) return true;
+    return false;
 }
 
 inline std::vector<std::string> ToolTitles() {
@@ -464,11 +582,13 @@ protected:
         Shell("rm -rf '" + folder_ + "'");
     }
 
-    // Starts the program and waits until its main window and tool windows are shown and have kept
-    // their places for a while (the window manager frames them, and the first start lays them out
-    // again once the frames have come). Answers the windows by title.
-    std::map<std::string, TWindow> Start(const TDesktop& desktop) {
-        program_ = Spawn({SORVEL_PROGRAM}, Environment(desktop));
+    // Starts the program (with the arguments given) and waits until its main window and tool windows
+    // are shown and have kept their places for a while (the window manager frames them, and the
+    // first start lays them out again once the frames have come). Answers the windows by title.
+    std::map<std::string, TWindow> Start(const TDesktop& desktop, const std::vector<std::string>& arguments = {}) {
+        std::vector<std::string> command = {SORVEL_PROGRAM};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        program_ = Spawn(command, Environment(desktop));
         std::map<std::string, TWindow> windows;
         bool ended = false;
         EXPECT_TRUE(WaitUntil(
@@ -478,7 +598,7 @@ protected:
                 windows = ByTitle(desktop.Windows());
                 if (!windows.count(kMainTitle)) return false;
                 for (const std::string& t : ToolTitles())
-                    if (!windows.count(t)) return false;
+                    if (!Shows(windows, t)) return false;
                 return true;
             },
             90) && !ended)
@@ -509,6 +629,10 @@ protected:
         int still = 0;
         WaitUntil(
             [&] {
+                // Each look after the program has caught up with what came before it: a busy machine
+                // may keep it from the window manager's frames for seconds, while its windows stand
+                // still where they were put before.
+                if (!mainId_.empty()) desktop.Ping(mainId_, 30);
                 std::map<std::string, TWindow> now = ByTitle(desktop.Windows());
                 still = Frames(now) == Frames(last) ? still + 1 : 0;
                 last = now;
@@ -619,8 +743,11 @@ protected:
     // in its normal state until the user maximises it, at the fourth start (with a double click on
     // its title bar), and maximised after that. The windows without buttons stay on the desktop
     // when asked to minimise.
-    void SixStarts(const TDesktop& desktop, const std::string& manager) {
+    // Each start's windows, as they came, go to check as well (the first start is start 1).
+    using TStartCheck = std::function<void(const std::map<std::string, TWindow>& windows, int start)>;
+    void SixStarts(const TDesktop& desktop, const std::string& manager, const TStartCheck& check = {}) {
         std::map<std::string, TWindow> left = Start(desktop);
+        if (check) check(left, 1);
         // The window manager frames the close-only windows with a title bar, by which they are
         // moved, and offers no way to minimise them.
         for (const std::string& t : kCloseOnlyTitles) {
@@ -633,6 +760,7 @@ protected:
             const std::map<std::string, TWindow> again = Start(desktop);
             ExpectSamePlaces(desktop, left, again, manager + ", start " + std::to_string(start));
             EXPECT_EQ(desktop.Maximised(mainId_), start > 4) << manager << ", start " << start;
+            if (check) check(again, start);
             left = again;
             if (start == 4) {
                 const TWindow& main = left[kMainTitle];

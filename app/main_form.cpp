@@ -241,6 +241,10 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
     delete tablet;
     tablet = nullptr;
     DocumentWindowHost().tablet = nullptr;
+    // The document windows take keys until the program has ended (the release of the keys that
+    // quit it among them), and their controllers read the tablet as they choose the cursor.
+    for (int i = 0; i < MDIChildCount(); ++i)
+        if (auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i))) child->event.tablet = nullptr;
     if (TMDIChild* child = GetActiveChild()) {
         if (child->WindowState() == TWindowState::Maximized) child->SetWindowState(TWindowState::Normal);
     }

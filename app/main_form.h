@@ -85,13 +85,16 @@ public:
     bool firstActivation = true;
     // No config.xml was read at start: the tool windows take their default places.
     bool firstStart = false;
-    // Watch ticks left to wait for the window manager's frames of the tool windows laid out at a
-    // first start (it adds them a little after the windows are shown).
-    int32_t frameLayoutTicks = 0;
-    // Watch ticks left to wait for the frames of the tool windows put at their stored places before
-    // the windows that size themselves to what they show take the windows stacked under them along
-    // (FollowStoredToolWindowSizes): the stacks were stored with the frames' sizes.
-    int32_t stackFollowTicks = 0;
+    // The watch timer waits for the window manager's frames of the main window and the tool
+    // windows (it adds them a little after the windows are shown, later on a busy machine), from
+    // frameWaitStart (Now()) for at most kFrameWaitMs: the tool windows laid out at a first start are
+    // laid out again with them; and the windows that size themselves to what they show take the
+    // windows stacked under them along (FollowStoredToolWindowSizes), the stacks having been stored
+    // with the frames' sizes, once they have come or the wait is over.
+    static constexpr uint32_t kFrameWaitMs = 30000;
+    bool frameLayoutPending = false;
+    bool stackFollowPending = false;
+    uint32_t frameWaitStart = 0;
     bool toolWindowsShown = true;
     uint32_t lastToolToggle = 0;
     uint32_t lastShortcutTime = 0;
@@ -451,8 +454,12 @@ public:
     // The tool windows in columns at the right edge, none over another, and the place of new
     // document windows in what they leave.
     void ArrangeToolWindows();
-    // Whether every shown tool window has its frame from the window manager.
-    bool ToolWindowsFramed() const;
+    // Whether the main window and every shown tool window have their frames from the window manager.
+    bool StartWindowsFramed() const;
+    // The tool windows laid out again once the frames have come (their sizes may have changed with
+    // them), and a document window that stands where new ones went before, at its start, going where
+    // they go now: it came before the frames did.
+    void ArrangeToolWindowsWithFrames();
     void WindowCanvasFixItemClick(platform::TObject* sender);
     void MDIChildItem0Click(platform::TObject* sender);
     void MDIChildItem1Click(platform::TObject* sender);

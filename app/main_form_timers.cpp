@@ -39,17 +39,15 @@ void TMainForm::StartTimers() {
 }
 
 void TMainForm::TimerWatchTimer(TObject*) {
-    if (frameLayoutTicks > 0) {
-        --frameLayoutTicks;
-        if (ToolWindowsFramed()) {
-            frameLayoutTicks = 0;
-            ArrangeToolWindows();
+    if (frameLayoutPending || stackFollowPending) {
+        const bool framed = StartWindowsFramed();
+        const bool over = Now() - frameWaitStart >= kFrameWaitMs;
+        if (frameLayoutPending && (framed || over)) {
+            frameLayoutPending = false;
+            if (framed) ArrangeToolWindowsWithFrames();
         }
-    }
-    if (stackFollowTicks > 0) {
-        --stackFollowTicks;
-        if (ToolWindowsFramed() || stackFollowTicks == 0) {
-            stackFollowTicks = 0;
+        if (stackFollowPending && (framed || over)) {
+            stackFollowPending = false;
             FollowStoredToolWindowSizes();
         }
     }

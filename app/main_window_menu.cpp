@@ -293,7 +293,22 @@ void TMainForm::ArrangeToolWindows() {
     SyncDocumentWindowHost();
 }
 
-bool TMainForm::ToolWindowsFramed() const {
+void TMainForm::ArrangeToolWindowsWithFrames() {
+    const int32_t left = childLeft, top = childTop, width = childWidth, height = childHeight;
+    ArrangeToolWindows();
+    if (childLeft == left && childTop == top && childWidth == width && childHeight == height) return;
+    for (int i = 0; i < MDIChildCount(); ++i) {
+        auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
+        if (!child || child->WindowState() != TWindowState::Normal || child->Left() != left || child->Top() != top ||
+            child->Width() != width || child->Height() != height)
+            continue;
+        child->SetBounds(childLeft, childTop, childWidth, childHeight);
+        PrepareDocumentWindow(child);
+    }
+}
+
+bool TMainForm::StartWindowsFramed() const {
+    if (!FrameSeen()) return false;
     for (const TToolWindowEntry& w : toolHooks.windows) {
         if (w.form && w.form->Visible() && !w.form->FrameSeen()) return false;
     }

@@ -253,10 +253,11 @@ void TFormLast::FormCreate(TObject*) {
     }
     // Every tool window stands at its stored place by now; the stacks follow once the window
     // manager has framed them.
-    if (main->ToolWindowsFramed())
+    main->frameWaitStart = main->Now();
+    if (main->StartWindowsFramed())
         FollowStoredToolWindowSizes();
     else
-        main->stackFollowTicks = 60;
+        main->stackFollowPending = true;
     CDisplayList displays;
     displays.Refresh();
     const int32_t cx = main->Left() + main->Width() / 2;
@@ -275,7 +276,7 @@ void TFormLast::FormCreate(TObject*) {
         main->ResetToolWindowPositions();
         // A window manager gives the windows their frames a little after they are shown: the watch
         // timer lays the columns out again with the frames' sizes once they have come.
-        main->frameLayoutTicks = 60;
+        main->frameLayoutPending = true;
     }
     bool saveLanguage = false;
     if (main->config.GetBool("MainWindow", "SaveLanguage", saveLanguage) && saveLanguage) {

@@ -328,6 +328,72 @@ TEST_F(MenuStates, ResetPositionsLaysTheToolWindowsOutSideBySideAndNewDocumentsB
     EXPECT_GE(child->Height(), main_->ClientHeight() - main_->StatusBar->Height() - 4);
 }
 
+// A first start lays the tool windows out again once the window manager's frames have come; a
+// document window opened before (one named at start) that stands where new windows went then goes
+// where they go now, its page fitted to it again, as if it had been opened then. One the user has
+// moved stays where it is.
+TEST_F(MenuStates, ADocumentWindowOpenedBeforeTheFramesCameFollowsTheLayoutMadeWithThem) {
+    PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    ASSERT_TRUE(main_->ChooseMenuItem("WindowInitItem"));
+    test::Pump();
+    main_->system.fitZoom = 1;
+    const int32_t left = main_->childLeft, top = main_->childTop, width = main_->childWidth,
+                  height = main_->childHeight;
+    // Where the page's middle shows in its window, and at what zoom.
+    struct TView {
+        double x = 0, y = 0, zoom = 0;
+        bool operator==(const TView&) const = default;
+    };
+    const auto ViewOf = [](TMDIChild* child) {
+        TView v;
+        child->view.CanvasToWindow(child->document->width / 2, child->document->height / 2, &v.x, &v.y);
+        v.zoom = child->view.info->zoom;
+        return v;
+    };
+    const auto Close = [](TMDIChild* child) {
+        child->undo.Clear();
+        child->document->modified = false;
+        child->Close();
+        test::Pump();
+    };
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved by the user" : "where new windows went");
+        // Laid out with a main window whose frame had not come: the workspace was taller.
+        main_->childHeight = height + 60;
+        main_->SyncDocumentWindowHost();
+        TMDIChild* child = NewWindow(400, 3000);
+        ASSERT_NE(child, nullptr);
+        ASSERT_EQ(child->Height(), height + 60);
+        if (moved) child->SetBounds(30, 20, child->Width(), child->Height());
+        const TView before = ViewOf(child);
+        main_->ArrangeToolWindowsWithFrames();
+        test::Pump();
+        EXPECT_EQ(main_->childHeight, height);
+        EXPECT_EQ(main_->childWidth, width);
+        const TView after = ViewOf(child);
+        if (moved) {
+            EXPECT_EQ(child->Top(), 20);
+            EXPECT_EQ(child->Height(), height + 60);
+            EXPECT_TRUE(after == before);
+            Close(child);
+            continue;
+        }
+        EXPECT_EQ(child->Left(), left);
+        EXPECT_EQ(child->Top(), top);
+        EXPECT_EQ(child->Width(), width);
+        EXPECT_EQ(child->Height(), height);
+        Close(child);
+        // As a window opened now shows the page.
+        TMDIChild* fresh = NewWindow(400, 3000);
+        ASSERT_NE(fresh, nullptr);
+        const TView now = ViewOf(fresh);
+        EXPECT_EQ(after.zoom, now.zoom);
+        EXPECT_EQ(after.x, now.x);
+        EXPECT_EQ(after.y, now.y);
+        Close(fresh);
+    }
+}
+
 // The tool options window is as tall as the chosen tool's options and the brush size window as the
 // chosen brush's. Growing, each keeps the window stacked under it clear: that window moves down with
 // its bottom edge, and back up with it when the window shrinks again.

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -342,6 +343,10 @@ TForm::TForm(std::string className, TFormStyle style, TBorderStyle border)
     AttachWidget(window);
     window->hide();
     Registry().push_back(this);
+    detail::SetFrameReportHandler([](QWidget* w) {
+        if (auto* form = dynamic_cast<TForm*>(detail::ControlOf(w)); form && form->WindowWidget() == w)
+            form->HandleFrameReport();
+    });
 
     if (style_ == TFormStyle::MDIChild) {
         TForm* frame = Application().MainForm();
@@ -428,6 +433,8 @@ void TForm::ApplyWindowFlags() {
         owner = main->WindowWidget();
     const bool wasVisible = w->isVisible();
     const QRect g = w->geometry();
+    // The toolkit may make the native window anew: what the window manager said was of the old one.
+    frameAsked_ = frameAnnounced_ = wmManaged_ = wmFramed_ = false;
     w->setParent(owner, flags);
     w->setGeometry(g);
     if (wasVisible) w->show();
@@ -541,15 +548,26 @@ void TForm::ApplyCaption() {
 namespace {
 
 // The frame last seen on a shown window, by kind of border: a window that the window manager has not
-// framed yet is placed as if it had it (the window manager frames a window only once it is mapped,
-// and a little later).
+// framed yet, and whose frame it did not tell ahead, is placed as if it had it (the window manager
+// frames a window only once it is mapped, and a little later).
 TWindowFrame& KnownFrame(TBorderStyle border) {
     static TWindowFrame frames[6];
     return frames[std::min<size_t>(size_t(border), 5)];
 }
 
-// How long a shown window is watched for its frame: 20 ms ticks.
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// How long a shown window is watched for its frame: 20 ms ticks. Under a window manager that says
+// what frames it draws, the watch goes on until the frame has come, at most this many milliseconds
+// (a busy machine may keep the window manager from it for seconds).
 constexpr int kFrameWatchTicks = 100;
+constexpr int64_t kFrameWaitMs = 30000;
+// How long the window manager is given to say what frame it will draw around a window not mapped
+// yet; one that takes longer is asked no more.
+constexpr int kFrameAnswerWaitMs = 1000;
 // How long a framed window is still watched: a window manager may move a window it has framed once
 // more (after placing it by its own rules, or keeping it on the screen).
 constexpr int kFramedWatchTicks = 15;
@@ -559,8 +577,15 @@ constexpr int kHeldPlacings = 3;
 
 }  // namespace
 
-TWindowFrame TForm::FrameNow() const {
-    if (subWindow_ || !widget_ || !widget_->isVisible()) return {};
+bool TForm::FrameNow(TWindowFrame* frame) const {
+    *frame = {};
+    if (subWindow_ || !widget_ || !widget_->isVisible() || Frameless()) return false;
+    // The window manager's own word where it gives it: the toolkit sees a frame only once the window
+    // has moved or changed size since it came, which it need not ever do.
+    if (wmManaged_ && wmFramed_) {
+        *frame = wmFrame_;
+        return true;
+    }
     const QRect f = widget_->frameGeometry(), g = widget_->geometry();
     TWindowFrame m{g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
     // The widget takes its frame only as the window moves: a window that the window manager frames
@@ -570,16 +595,38 @@ TWindowFrame TForm::FrameNow() const {
         const QMargins n = widget_->windowHandle()->frameMargins();
         m = {n.left(), n.top(), n.right(), n.bottom()};
     }
-    if (m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0) return {};
-    return m;
+    if (m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0 || m == TWindowFrame{}) return false;
+    *frame = m;
+    return true;
+}
+
+TWindowFrame TForm::GuessedFrame() const {
+    return frameAnnounced_ ? announcedFrame_ : KnownFrame(border_);
+}
+
+TWindowFrame TForm::ExpectedFrame() {
+    if (!frameAsked_ && Watched()) {
+        frameAsked_ = true;
+        // As the window will be when it is mapped: the window manager's answer follows its type.
+        ApplyDecorations();
+        frameAnnounced_ = detail::AskFrameAhead(widget_, kFrameAnswerWaitMs, &announcedFrame_);
+    }
+    return GuessedFrame();
+}
+
+void TForm::HandleFrameReport() {
+    const detail::TFrameReport report = detail::ReadFrameReport(widget_);
+    wmManaged_ = report.managed;
+    wmFramed_ = report.framed;
+    wmFrame_ = report.frame;
+    FollowFrame();
 }
 
 void TForm::FollowFrame() const {
-    const TWindowFrame now = FrameNow();
-    if (now == TWindowFrame{}) {
-        // Neither framed nor placed yet: its outer size is the one it will have once framed as the
-        // windows of its kind are.
-        if (!framed_ && !placed_ && !Frameless()) frame_ = KnownFrame(border_);
+    TWindowFrame now;
+    if (!FrameNow(&now)) {
+        // Neither framed nor placed yet: its outer size is the one it will have once framed.
+        if (!framed_ && !placed_ && !Frameless()) frame_ = GuessedFrame();
         return;
     }
     KnownFrame(border_) = now;
@@ -642,15 +689,19 @@ void TForm::WatchFrame() {
     const bool running = frameWatchTicks_ > 0;
     frameWatchTicks_ = kFrameWatchTicks;
     framedTicks_ = 0;
+    watchStartMs_ = SteadyMs();
     if (running) return;
+    awaitFrame_ = detail::ManagerReportsFrames(widget_);
     auto* timer = new QTimer(widget_);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
         FollowFrame();
-        const bool framedNow = !(FrameNow() == TWindowFrame{});
+        TWindowFrame frame;
+        const bool framedNow = FrameNow(&frame);
         if (framedNow) ++framedTicks_;
         const bool shown = widget_->isVisible();
-        if (--frameWatchTicks_ <= 0 || framedTicks_ >= kFramedWatchTicks || !shown) {
+        const bool waiting = awaitFrame_ && !framedNow && SteadyMs() - watchStartMs_ < kFrameWaitMs;
+        if ((--frameWatchTicks_ <= 0 && !waiting) || framedTicks_ >= kFramedWatchTicks || !shown) {
             frameWatchTicks_ = 0;
             // A window hidden before it was framed keeps its place held for the next show.
             if (shown) holding_ = false;
@@ -697,7 +748,7 @@ void TForm::PlaceWindow(int left, int top, int w, int h) {
 }
 
 void TForm::MoveWindow(int left, int top) {
-    if (!framed_ && !Frameless()) frame_ = KnownFrame(border_);
+    if (!framed_ && !Frameless()) frame_ = ExpectedFrame();
     placed_ = true;
     HoldPlace(left, top, Width(), Height());
     PlaceWindow(left + frame_.left, top + frame_.top, widget_->width(), widget_->height());
@@ -717,8 +768,8 @@ void TForm::SetFrameBounds(int left, int top, int width, int height) {
         subWindow_->setGeometry(left, top, std::max(width, 1), std::max(height, 1));
         return;
     }
-    // Not framed yet: placed as if it had the frame its kind has had.
-    if (!framed_ && !Frameless()) frame_ = KnownFrame(border_);
+    // Not framed yet: placed with the frame it is expected to get.
+    if (!framed_ && !Frameless()) frame_ = ExpectedFrame();
     placed_ = true;
     const TWindowFrame f = frame_;
     outerSize_ = true;

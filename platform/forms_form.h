@@ -168,6 +168,8 @@ public:
     void HandleCloseRequest();
     void HandleShown(bool shown);
     void HandleMoved() const { FollowFrame(); }
+    // The window manager changed what it says of the window's frame, or whether it manages it.
+    void HandleFrameReport();
     // The window was minimised or restored, by the program or the window manager.
     void HandleWindowState();
     void HandleActivation(bool active);
@@ -201,9 +203,14 @@ private:
     void MoveWindow(int left, int top);
     // Puts the toolkit window's client rectangle (the window without the window manager's frame).
     void PlaceWindow(int left, int top, int w, int h);
-    // The frame the window manager draws around the window now: none while it draws none (a hidden
-    // window, one not mapped yet, a desktop without frames).
-    TWindowFrame FrameNow() const;
+    // Whether the window manager has framed the window, shown, and the frame it draws around it then
+    // (none, where it draws none around a window it frames).
+    bool FrameNow(TWindowFrame* frame) const;
+    // The frame a window not framed yet is placed with: the one the window manager said it will
+    // draw, asked once before the window is first placed, else the one last seen on a window of its
+    // kind (GuessedFrame, which does not ask).
+    TWindowFrame ExpectedFrame();
+    TWindowFrame GuessedFrame() const;
     // Takes the window's frame once the window manager has drawn it, placing the window again when
     // it differs from the frame assumed so far.
     void FollowFrame() const;
@@ -253,6 +260,16 @@ private:
     int frameWatchTicks_ = 0;
     // Ticks since the frame was seen, while the window is watched.
     int framedTicks_ = 0;
+    // When the watch began (ms of a steady clock), and whether it waits for the frame past its ticks:
+    // a window manager runs that says what frames it draws, and frames a shown window sooner or later.
+    int64_t watchStartMs_ = 0;
+    bool awaitFrame_ = false;
+    // What the window manager says: whether it manages the window, and the frame it draws around it
+    // (if it has said); and the frame it said it will draw, asked before the window was first placed.
+    bool wmManaged_ = false, wmFramed_ = false;
+    TWindowFrame wmFrame_;
+    bool frameAsked_ = false, frameAnnounced_ = false;
+    TWindowFrame announcedFrame_;
     TPosition position_ = TPosition::Designed;
     // The window has been shown before (a window never placed is placed at its first show).
     bool shownBefore_ = false;

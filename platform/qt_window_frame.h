@@ -1,7 +1,9 @@
 // What the window manager draws around a form's window and lets the user do with it: the title bar,
-// the border that sizes it, and the close, minimise and maximise buttons; and the state it shows the
-// window in as it first maps it (platform/ only).
+// the border that sizes it, and the close, minimise and maximise buttons; the state it shows the
+// window in as it first maps it; and what it says of the frame it draws (platform/ only).
 #pragma once
+
+#include "platform/forms_form.h"
 
 class QWidget;
 
@@ -48,6 +50,33 @@ void LimitWindowFunctions(QWidget* window, const TFrameButtons& buttons);
 // between the window manager showing it and the program following its frame goes. Other window
 // managers move the window where it is already. Nothing on other platforms.
 void RequestPlaceAfterMap(QWidget* window);
+
+// What an X window manager says of a top-level window: whether it manages the window now (it has
+// mapped it, shown or minimised), and the frame it draws around it, which it also tells of a window
+// it has not mapped yet when asked (AskFrameAhead). The toolkit learns of a frame only when the window
+// moves or changes size as it sees it, which a window manager that frames a window where it already
+// stands never makes it do: the window manager's own word is read instead.
+struct TFrameReport {
+    bool managed = false;
+    bool framed = false;  // the window manager has said what frame it draws (none, perhaps)
+    TWindowFrame frame;
+};
+TFrameReport ReadFrameReport(const QWidget* window);
+
+// Whether an X window manager runs that says what frame it draws around each window it manages: it
+// frames a shown window sooner or later, however busy the machine is.
+bool ManagerReportsFrames(const QWidget* window);
+
+// Asks an X window manager what frame it will draw around a top-level window once it maps it, as the
+// window is now (its type and hints), and waits for the answer at most maxMs. A window manager that
+// leaves a question unanswered is asked no more. Answers whether the frame came; nothing on other
+// platforms or without such a window manager.
+bool AskFrameAhead(QWidget* window, int maxMs, TWindowFrame* frame);
+
+// Calls handler, as the toolkit takes the window manager's word, with each top-level window of the
+// program whose frame or management the window manager has changed (nothing on other platforms).
+// One handler, set once.
+void SetFrameReportHandler(void (*handler)(QWidget* window));
 
 // Brings a minimised top-level window back onto the desktop without activating it: an X client
 // does it by mapping its window again, which window managers honour whatever their own state of it.
