@@ -152,7 +152,9 @@ TEST(LineEffects, OneSeedDrawsTheSameStrokesAtEveryDepth) {
                 const bool a = g32.GetPixel(x, y) >> 24 != 0, b = g8.GetPixel(x, y) != 0, c = g1.GetPixel(x, y) != 0;
                 inked += a;
                 differ += (a != b) + (a != c);
-                if (a) EXPECT_EQ(g32.GetPixel(x, y), 0xFF000000u);
+                if (a) {
+                    EXPECT_EQ(g32.GetPixel(x, y), 0xFF000000u);
+                }
             }
         EXPECT_GT(inked, 3000);
         EXPECT_EQ(differ, 0);
