@@ -347,10 +347,12 @@ public:
 
     // Pings the client of a window (_NET_WM_PING, which the toolkit answers as it takes it): once the
     // answer has come, the client has taken every event sent to it before, the window manager's
-    // frames and moves among them. Answers whether it came within the seconds given.
+    // frames and moves among them. Answers whether it came within the seconds given. Once a ping
+    // goes unanswered (a window manager that keeps the answers from the root's other watchers), no
+    // more are sent: each would only wait its time out.
     bool Ping(const std::string& id, int seconds) const {
         const uint32_t window = uint32_t(strtoul(id.c_str(), nullptr, 16));
-        if (!x_ || !window) return false;
+        if (!x_ || !window || pingUnanswered_) return false;
         if (!pinging_) {
             // The answers go to the root window, for those that watch what happens under it.
             const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -382,6 +384,7 @@ public:
                 return answered;
             },
             seconds);
+        if (!answered) pingUnanswered_ = true;
         return answered;
     }
 
@@ -545,6 +548,7 @@ private:
     bool bare_ = false;  // a server that answers, without a window manager
     mutable bool pinging_ = false;
     mutable uint32_t pings_ = 0;
+    mutable bool pingUnanswered_ = false;
 };
 
 inline std::map<std::string, TWindow> ByTitle(const std::map<std::string, TWindow>& windows) {
@@ -632,7 +636,7 @@ protected:
                 // Each look after the program has caught up with what came before it: a busy machine
                 // may keep it from the window manager's frames for seconds, while its windows stand
                 // still where they were put before.
-                if (!mainId_.empty()) desktop.Ping(mainId_, 30);
+                if (!mainId_.empty()) desktop.Ping(mainId_, 5);
                 std::map<std::string, TWindow> now = ByTitle(desktop.Windows());
                 still = Frames(now) == Frames(last) ? still + 1 : 0;
                 last = now;

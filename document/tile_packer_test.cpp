@@ -261,9 +261,10 @@ TEST(TilePacker, DamagedStreamsAreRefusedWithoutTouchingTheGrid) {
     EXPECT_EQ(small.GetPixel(0, 0), 1);
 }
 
-// An undo pack whose stream would go past the memory room fails, and the packer keeps what it
-// held. The stream grows outside operator new, where only the memory backstop weighs it.
-TEST(TilePacker, APackPastTheRoomFailsAndKeepsTheEarlierStream) {
+// An undo pack whose stream would go past the memory room fails and holds nothing: the earlier
+// stream went first, so that the two never stand side by side. The stream is taken outside
+// operator new, where only the memory backstop weighs it.
+TEST(TilePacker, APackPastTheRoomFailsAndHoldsNothing) {
     CImageTile32 grid;
     ASSERT_TRUE(grid.Resize(1024, 1024));
     for (int32_t r = 0; r < grid.tilesDown; ++r)
@@ -273,13 +274,17 @@ TEST(TilePacker, APackPastTheRoomFailsAndKeepsTheEarlierStream) {
         }
     CTilePacker<CImageTile32> p(kPackRaw);
     ASSERT_TRUE(p.Pack(grid, 384, 384, 128, 128));
-    const std::vector<uint32_t> earlier = Words(p);
     {
         platform::test::CTestProcessRoom room(512 << 10);
         EXPECT_FALSE(p.Pack(grid, 0, 0, 1024, 1024));
     }
-    EXPECT_TRUE(p.packed);
-    EXPECT_EQ(Words(p), earlier);
+    EXPECT_FALSE(p.packed);
+    EXPECT_EQ(p.GetCapacity(), 0);
     ASSERT_TRUE(p.Pack(grid, 0, 0, 1024, 1024));
     EXPECT_GT(p.stream.GetLength(), 60 * CTilePacker<CImageTile32>::kRawBytes);
+    CImageTile32 back;
+    ASSERT_TRUE(back.Resize(1024, 1024));
+    ASSERT_TRUE(p.Unpack(&back));
+    EXPECT_EQ(back.GetPixel(0, 0), 7u);
+    EXPECT_EQ(back.GetPixel(1000, 1000), uint32_t(7 * 8 + 7));
 }

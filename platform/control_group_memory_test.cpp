@@ -175,7 +175,7 @@ TEST(ControlGroupMemory, TheLeastLeftByEveryGroupUpToTheTop) {
         }
         const TRoomLeft left = ControlGroupMemoryRoom(root + "/");
         EXPECT_EQ(left.whole, tree.whole) << tree.what;
-        const int64_t spare = tree.limit > 0 ? std::max<int64_t>(0, tree.whole - UnwindReserve(tree.limit)) : kNone;
+        const int64_t spare = tree.limit > 0 ? TRoomLeft::Spare(tree.limit, tree.whole) : kNone;
         EXPECT_EQ(left.spare, spare) << tree.what;
     }
 }
@@ -223,7 +223,7 @@ TEST(ControlGroupMemory, AChildUnderALimitedParentGroupSeesTheParentsLimit) {
     // The child's own pages stay counted where it made them before it moved.
     EXPECT_LE(whole, kLimit);
     EXPECT_GT(whole, kLimit - 64 * kMB);
-    EXPECT_EQ(spare, std::max<int64_t>(0, whole - UnwindReserve(kLimit)));
+    EXPECT_EQ(spare, TRoomLeft::Spare(kLimit, whole));
     EXPECT_LE(room, spare + 16 * kMB);
     EXPECT_STREQ(flags, "11") << "refused past the line, let through while unwinding";
 }

@@ -19,8 +19,13 @@ struct TRoomLeft {
     void Limit(int64_t limit, int64_t used) {
         const int64_t left = std::max<int64_t>(0, limit - used);
         whole = std::min(whole, left);
-        spare = std::min(spare, std::max<int64_t>(0, left - UnwindReserve(limit)));
+        spare = std::min(spare, Spare(limit, left));
     }
+    // What a limit of `limit` bytes with `left` of them free leaves beyond the reserve. The reserve is
+    // never more than half of what is left: the address-space limit counts every mapping (the
+    // sanitizers' reservations run to terabytes), so a reserve from its size alone could keep back
+    // all of a small room.
+    static int64_t Spare(int64_t limit, int64_t left) { return left - std::min(UnwindReserve(limit), left / 2); }
     void Limit(const TRoomLeft& other) {
         whole = std::min(whole, other.whole);
         spare = std::min(spare, other.spare);
