@@ -70,6 +70,8 @@ std::vector<std::string> TypeIntoSizingDialogAndOk(const TSizingTyped& t, bool* 
         ok->Click();
         platform::test::Pump();
         *stayedOpen = form->Visible();
+        // The window system gives the dialog the activation back once the message has gone.
+        platform::test::Activate(form);
         *focused = edit->Focused();
         platform::test::ChooseComboItem(units, 0);
         cancel->Click();
