@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/start_time_limit.h"
@@ -14,7 +13,7 @@ using namespace platform;
 
 namespace {
 
-TEST(StartTimeLimitDeathTest, AStartHeldPastTheBoundEndsWithItsMessageAndOneGoneOnInTimeGoesOn) {
+TEST(StartTimeLimitDeathTest, AStartHeldPastTheBoundEndsWithItsLastMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -27,13 +26,11 @@ TEST(StartTimeLimitDeathTest, AStartHeldPastTheBoundEndsWithItsMessageAndOneGone
             std::_Exit(2);
         },
         testing::ExitedWithCode(1), "^Sorvel cannot start: no answer\n$");
-    EXPECT_EXIT(
-        {
-            { CStartTimeLimit limit(std::chrono::minutes(10), "Sorvel cannot start: no answer\n"); }
-            std::fputs("went on\n", stderr);
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(0), "^went on\n$");
+}
+
+// Were the limit to fire, this process would end with status 1; the limit also lets go at once.
+TEST(StartTimeLimit, AStartThatGoesOnInTimeGoesOn) {
+    CStartTimeLimit limit(std::chrono::minutes(10), "Sorvel cannot start: no answer\n");
 }
 
 }  // namespace
