@@ -4,14 +4,20 @@
 // come up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +29,55 @@ using desktop_session::Shell;
 using desktop_session::Stop;
 using desktop_session::WaitUntil;
 using TEnvironment = std::vector<std::pair<std::string, std::string>>;
+
+// A Wayland socket whose listener takes every connection and closes it, at once or once the client's
+// first messages have come, as a compositor does that fails or dies in the middle of a start.
+class CBrokenCompositor {
+public:
+    CBrokenCompositor(const std::string& path, bool readFirst) : readFirst_(readFirst) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 8) != 0) {
+            close(listener_);
+            listener_ = -1;
+            return;
+        }
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~CBrokenCompositor() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (listener_ >= 0) close(listener_);
+    }
+    bool Listening() const { return listener_ >= 0; }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (poll(&waiting, 1, 50) <= 0) continue;
+            const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            if (readFirst_) {
+                // The client's first messages are taken and answered by nothing but the close.
+                pollfd first{client, POLLIN, 0};
+                char bytes[256];
+                if (poll(&first, 1, 5000) > 0) {
+                    const ssize_t taken = read(client, bytes, sizeof bytes);
+                    static_cast<void>(taken);
+                }
+            }
+            close(client);
+        }
+    }
+
+    bool readFirst_;
+    int listener_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 // The desktop tests' fixture gives the settings and runtime folders and stops the program at the end.
 class PlatformStart : public desktop_session::DesktopSession {
@@ -118,6 +173,26 @@ TEST_F(PlatformStart, APlatformThatCannotStartEndsTheStartWithTheProgramsMessage
         Launch(c.args, c.environment);
         EXPECT_EQ(Ended(60), 1) << shown << "\n" << Said();
         EXPECT_NE(Said().find(c.said), std::string::npos) << shown << "\n" << Said();
+        Stop(program_);
+    }
+}
+
+// A compositor that takes the connection and then closes it fails inside the toolkit's own
+// connection, past the program's look at the socket, where the toolkit ends the process itself: its
+// report is given in the program's words, and the start ends with status 1.
+TEST_F(PlatformStart, AWaylandConnectionThatBreaksInsideTheToolkitEndsTheStartWithTheProgramsMessage) {
+    for (const bool readFirst : {false, true}) {
+        SCOPED_TRACE(readFirst ? "closed after the first messages" : "closed at once");
+        const std::string socket = folder_ + "/runtime/wayland-broken";
+        unlink(socket.c_str());
+        CBrokenCompositor compositor(socket, readFirst);
+        ASSERT_TRUE(compositor.Listening());
+        Launch({"-platform", "wayland"}, {{"WAYLAND_DISPLAY", "wayland-broken"}});
+        EXPECT_EQ(Ended(60), 1) << Said();
+        EXPECT_NE(Said().find("Sorvel cannot start on the platform \"wayland\": the toolkit lost its connection to "
+                              "the display server (The Wayland connection"),
+                  std::string::npos)
+            << Said();
         Stop(program_);
     }
 }
