@@ -1,10 +1,15 @@
 #include "platform/toolkit_start_guard.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -97,6 +102,53 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& te
     }
 }
 
+// A fault while the platform starts (the toolkit's platform code reading what a display server that
+// is not quite one never sent it) ends the start with the program's message as well. The message is
+// made before the start, since a signal handler may not allocate; what the process handled the
+// signal with before (a sanitizer's report) still runs after it, otherwise the start ends with
+// status 1 as every other failed start does.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction g_faultBefore[std::size(kFaultSignals)];
+char g_faultMessage[512];
+size_t g_faultMessageLength = 0;
+
+void OnFault(int signal) {
+    for (size_t left = g_faultMessageLength, at = 0; left > 0;) {
+        const ssize_t n = write(2, g_faultMessage + at, left);
+        if (n <= 0) break;
+        at += size_t(n);
+        left -= size_t(n);
+    }
+    for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
+        if (kFaultSignals[i] != signal) continue;
+        const struct sigaction& before = g_faultBefore[i];
+        const bool ownHandler = (before.sa_flags & SA_SIGINFO) ? before.sa_sigaction != nullptr
+                                                                : before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN;
+        if (ownHandler) {
+            // Given back, so that the fault, raised again as the handler returns, reaches it.
+            sigaction(signal, &before, nullptr);
+            return;
+        }
+    }
+    _exit(1);
+}
+
+void CatchFaults(const std::string& platformName) {
+    const std::string message = PlatformFailureMessage(
+        platformName, "the program stopped on a fault while the toolkit started it and showed the first windows");
+    g_faultMessageLength = std::min(message.size(), sizeof g_faultMessage);
+    std::memcpy(g_faultMessage, message.data(), g_faultMessageLength);
+    struct sigaction action {};
+    action.sa_handler = &OnFault;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_NODEFER;
+    for (size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &action, &g_faultBefore[i]);
+}
+
+void ReleaseFaults() {
+    for (size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &g_faultBefore[i], nullptr);
+}
+
 }  // namespace
 
 void BeginToolkitStart(const std::string& toolkitPlatform) {
@@ -104,6 +156,7 @@ void BeginToolkitStart(const std::string& toolkitPlatform) {
     g_guard = new TStartGuard;
     g_guard->platform = toolkitPlatform;
     g_guard->previous = qInstallMessageHandler(&Handle);
+    CatchFaults(toolkitPlatform.empty() ? std::string("(the toolkit's default)") : toolkitPlatform);
 }
 
 void ToolkitStarted() {
@@ -125,6 +178,7 @@ void EndToolkitStart() {
     if (g_guard->stage == EStage::kOver) return;
     g_guard->stage = EStage::kOver;
     qInstallMessageHandler(g_guard->previous);
+    ReleaseFaults();
 }
 
 }  // namespace platform

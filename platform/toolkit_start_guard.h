@@ -4,7 +4,9 @@
 // an X server that goes away), with a warning followed at once by exit or _exit, from the
 // Wayland client's event thread as well as from the main thread. Neither passes through the
 // program's own code again, so the program reports both at the point the toolkit reports them, in
-// its own words, and ends with status 1.
+// its own words, and ends with status 1. A display server that answers but offers what the toolkit
+// cannot do without (a compositor without surfaces) makes the toolkit's platform code fault instead:
+// a fault before the start is over is reported in the program's words as well.
 #pragma once
 
 #include <string>
