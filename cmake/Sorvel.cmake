@@ -20,6 +20,11 @@ set(SORVEL_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options added to the t
 # test file must therefore differ from those of the folder's other test files. 1 compiles each file
 # alone.
 set(SORVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one translation unit (1: each alone)")
+# A run without the times of an earlier one (a fresh clone, as in CI) starts the tests in the
+# order they are defined unless they carry a cost: the tests that run alone start their program on
+# a desktop of their own and are among the longest, so they start first instead of leaving one
+# processor to the last of them at the end of the run.
+set(SORVEL_ALONE_TEST_COST 1000)
 # Test files of a folder per group process of the full test run (see sorvel_subsystem).
 set(SORVEL_TEST_FILES_PER_GROUP 4 CACHE STRING "Test files of a folder whose tests one process runs in the full test run")
 # The standard headers most sources include are parsed once, not once per source: they are nearly
@@ -175,7 +180,7 @@ function(sorvel_subsystem name)
         DISCOVERY_TIMEOUT 120
         TEST_FILTER ${alone}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS alone)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS alone COST ${SORVEL_ALONE_TEST_COST})
     endif()
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
