@@ -5,6 +5,18 @@ target_include_directories(sorvel_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(sorvel_options INTERFACE -Wall -Wextra)
 # Debian's TinyXML is built with its std::string interface.
 target_compile_definitions(sorvel_options INTERFACE TIXML_USE_STL)
+# The programs link with gold where the toolchain has it (Debian's binutils): it links the large
+# sanitizer programs in half the processor time of the default linker, and a build makes some sixty
+# of them (the test programs and the fuzz targets). It refuses what the default linker refuses, so a
+# call across the folder levels still fails to link.
+include(CheckLinkerFlag)
+option(SORVEL_GOLD "Link with gold when the toolchain has it" ON)
+if(SORVEL_GOLD)
+  check_linker_flag(CXX -fuse-ld=gold SORVEL_HAVE_GOLD)
+  if(SORVEL_HAVE_GOLD)
+    target_link_options(sorvel_options INTERFACE -fuse-ld=gold)
+  endif()
+endif()
 if(SORVEL_SANITIZE)
   target_compile_options(sorvel_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
