@@ -9,6 +9,7 @@ The file's folder is made when missing, and the stem of its name says what it ho
 "rgb", "rgba", "palette", "bits", "nibbles", "topdown", "progressive"). A stem ending in "-half"
 leaves the lower half of the page blank: white, or transparent where the picture has alpha.
 """
+import functools
 import os
 import struct
 import sys
@@ -16,14 +17,17 @@ import sys
 from PIL import Image, ImageOps
 
 
+@functools.lru_cache(maxsize=None)
 def grey(w, h):
-    # A ramp kept off pure white, so that every tile of a full page holds ink.
+    # A ramp kept off pure white, so that every tile of a full page holds ink; made once a size, as
+    # the files of one size share it (callers copy it before they change it).
     ramp = Image.linear_gradient("L").resize((w, h))
     across = Image.linear_gradient("L").rotate(90).resize((w, h))
     mixed = Image.blend(ramp, across, 0.5)
     return mixed.point(lambda v: 30 + v * 190 // 255)
 
 
+@functools.lru_cache(maxsize=None)
 def rgb(w, h):
     ramp = grey(w, h)
     return Image.merge("RGB", (ramp, ramp.rotate(180), Image.radial_gradient("L").resize((w, h))))
@@ -35,37 +39,32 @@ def blank_lower_half(picture, value):
     return picture
 
 
+@functools.lru_cache(maxsize=None)
 def picture(kind, w, h, half):
+    """The picture of a kind, made once: several files hold the same one."""
     if kind in ("grey", "grey16"):
-        p = grey(w, h)
-        if half:
-            blank_lower_half(p, 255)
-        return p.convert("I").point(lambda v: v * 257) if kind == "grey16" else p
-    if kind in ("bits", "nibbles"):
-        p = grey(w, h)
-        if half:
-            blank_lower_half(p, 255)
-        return p.convert("1") if kind == "bits" else p.quantize(16)
+        if kind == "grey16":
+            return picture("grey", w, h, half).convert("I").point(lambda v: v * 257)
+        return blank_lower_half(grey(w, h).copy(), 255) if half else grey(w, h)
+    if kind == "bits":
+        return picture("grey", w, h, half).convert("1")
+    if kind == "nibbles":
+        return picture("grey", w, h, half).quantize(16)
     if kind == "greyalpha":
-        p = grey(w, h)
+        p = picture("grey", w, h, half)
         alpha = Image.new("L", (w, h), 255)
         if half:
-            blank_lower_half(p, 0)
+            p = blank_lower_half(p.copy(), 0)
             blank_lower_half(alpha, 0)
         return Image.merge("LA", (p, alpha))
     p = rgb(w, h)
     if kind == "palette":
-        if half:
-            blank_lower_half(p, (255, 255, 255))
-        return p.quantize(64)
+        return (blank_lower_half(p.copy(), (255, 255, 255)) if half else p).quantize(64)
     if kind == "rgba":
+        p = p.copy()
         p.putalpha(255)
-        if half:
-            blank_lower_half(p, (0, 0, 0, 0))
-        return p
-    if half:
-        blank_lower_half(p, (255, 255, 255))
-    return p
+        return blank_lower_half(p, (0, 0, 0, 0)) if half else p
+    return blank_lower_half(p.copy(), (255, 255, 255)) if half else p
 
 
 def write_bmp_nibbles(p, path):
@@ -135,9 +134,17 @@ def write_psd(p, path):
 
 
 def main():
+    specs = []
     for spec in sys.argv[1:]:
         path, w, h = spec.rsplit(":", 2)
-        w, h = int(w), int(h)
+        specs.append((int(w), int(h), path))
+    # A size at a time: its pictures are made once and let go before the next size's.
+    size = None
+    for w, h, path in sorted(specs):
+        if (w, h) != size:
+            for made in (grey, rgb, picture):
+                made.cache_clear()
+            size = (w, h)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         stem, ext = os.path.basename(path).rsplit(".", 1)
         half = stem.endswith("-half")
