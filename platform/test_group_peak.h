@@ -160,14 +160,24 @@ public:
     }
 
 private:
-    // The use now, and the shadow with it when the use is as high as it has been.
+    // The use now, and the shadow and the cache with it when the use is as high as it has been. They
+    // are read before the use they go with: reading the shadow takes milliseconds, in which a fast
+    // reader grows its picture by megabytes, and a shadow read after the use would take out of the
+    // peak the shadow of memory the use did not yet hold. Read before, they are at most what the
+    // use held, so that the peak errs high, never low.
     void Sample() {
+        if (Highest() > Use()) return;
+        const int64_t cache = Cache(), shadow = SanitizerShadowBytes();
         const int64_t use = Use();
         std::lock_guard<std::mutex> hold(sampled_);
         if (use < highest_) return;
         highest_ = use;
-        cacheAtHighest_ = Cache();
-        if (kAddressSanitizer) shadowAtHighest_ = SanitizerShadowBytes();
+        cacheAtHighest_ = cache;
+        shadowAtHighest_ = shadow;
+    }
+    int64_t Highest() {
+        std::lock_guard<std::mutex> hold(sampled_);
+        return highest_;
     }
     // The group's file cache.
     int64_t Cache() const {
