@@ -19,9 +19,9 @@
 namespace tavu {
 namespace {
 
-// A page of 6 x 4 tiles whose ink lies in the tiles of one diagonal and in one pixel of the last
-// tile: the other tiles are blank.
-constexpr int32_t kWidth = 700, kHeight = 500;
+// A page of 6 x 3 tiles whose ink lies in the tiles of one diagonal and in one pixel of the last
+// tile: the other tiles are blank. Small enough that a BMP reader holds all its rows at once.
+constexpr int32_t kWidth = 700, kHeight = 360;
 
 bool Inked(int32_t x, int32_t y) {
     return (x / 128 == y / 128 && (x + y) % 3 == 0) || (x == kWidth - 1 && y == kHeight - 1);
@@ -67,6 +67,15 @@ TEST(TileCensus, EveryReaderOfAPictureWithBlankTilesWeighsTheTilesItsGridKeeps) 
         std::function<bool(TTileCounts*)> read;
     };
     int32_t dpi = 0, depth = 0;
+    // The TIFF reader fills the plane of the file's depth.
+    const auto readTiff = [&](const std::string& path, int bits, TTileCounts* held) {
+        CImageTile32 p32;
+        CImageTile8 p8;
+        CImageTile1 p1;
+        const bool read = ReadTiff(&p32, &p8, &p1, &dpi, &depth, path, nullptr);
+        *held = bits == 1 ? HeldTiles(p1) : HeldTiles(p8);
+        return read;
+    };
     const Case cases[] = {
         {"1-bit BMP", 1, int64_t((kWidth + 31) / 32 * 4) * kHeight,
          [&](TTileCounts* held) {
@@ -82,24 +91,8 @@ TEST(TileCensus, EveryReaderOfAPictureWithBlankTilesWeighsTheTilesItsGridKeeps) 
              *held = HeldTiles(plane);
              return read;
          }},
-        {"bilevel TIFF", 1, 0,
-         [&](TTileCounts* held) {
-             CImageTile32 p32;
-             CImageTile8 p8;
-             CImageTile1 p1;
-             const bool read = ReadTiff(&p32, &p8, &p1, &dpi, &depth, stem + "1.tif", nullptr);
-             *held = HeldTiles(p1);
-             return read;
-         }},
-        {"grey TIFF", 8, 0,
-         [&](TTileCounts* held) {
-             CImageTile32 p32;
-             CImageTile8 p8;
-             CImageTile1 p1;
-             const bool read = ReadTiff(&p32, &p8, &p1, &dpi, &depth, stem + "8.tif", nullptr);
-             *held = HeldTiles(p8);
-             return read;
-         }},
+        {"bilevel TIFF", 1, 0, [&](TTileCounts* held) { return readTiff(stem + "1.tif", 1, held); }},
+        {"grey TIFF", 8, 0, [&](TTileCounts* held) { return readTiff(stem + "8.tif", 8, held); }},
         {"grey PNG", 8, 0,
          [&](TTileCounts* held) {
              CPngDecoder decoder;
@@ -122,8 +115,8 @@ TEST(TileCensus, EveryReaderOfAPictureWithBlankTilesWeighsTheTilesItsGridKeeps) 
         ResetOpenWeighing();
         TTileCounts held;
         ASSERT_TRUE(c.read(&held)) << c.what;
-        // The diagonal's 4 tiles and the last one.
-        EXPECT_EQ(held.level[0], 5) << c.what;
+        // The diagonal's 3 tiles and the last one.
+        EXPECT_EQ(held.level[0], 4) << c.what;
         TPictureHold hold{kWidth, kHeight, c.bits, true, c.rowBytes};
         hold.kept = held;
         EXPECT_EQ(LargestOpenWeighing(), PictureHoldBytes(hold)) << c.what;
