@@ -330,28 +330,32 @@ struct TPicture {
     bool large = false;
 };
 
-TEST(OpenWeight, EveryOpenIsWeighedAtItsRealPeak) {
+// The pictures and the pages are two tests, so that a run in groups can take them side by side.
+TEST(OpenWeight, EveryPictureIsWeighedAtItsRealPeak) {
     platform::EnsureTestApp();
     COpenTable table;
     if (!table.Why().empty()) GTEST_SKIP() << "no memory group can be made: " << table.Why();
     const bool large = std::getenv("SORVEL_LARGE_PAGES") != nullptr;
-    // A4 at 300 dpi for pictures kept at 32 bits; pages kept at 8 bits (A4 at 600 dpi) and 1 bit (A3
-    // at 600 dpi) larger, so that their pixels outweigh what every open takes whatever the page.
-    constexpr int32_t w32 = 2480, h32 = 3508, w8 = 4961, h8 = 7016, w1 = 7016, h1 = 9921;
+    // A5 at 300 dpi for pictures kept at 32 bits; pages kept at 8 bits (A5 at 600 dpi) and 1 bit (A3
+    // at 600 dpi) larger, so that their pixels outweigh what every open takes whatever the page: some
+    // 25 MB. A picture half blank keeps half of that, so it is twice the size.
+    constexpr int32_t w32 = 1748, h32 = 2480, w8 = 3508, h8 = 4961, w1 = 7016, h1 = 9921;
+    constexpr int32_t halfW32 = 2480, halfH32 = 3508, halfW8 = 4961, halfH8 = 7016;
     const TPicture pictures[] = {
         {"grey.png", "grey", w8, h8},
-        {"grey-half.png", "grey, the lower half white", w8, h8},
+        {"grey-half.png", "grey, the lower half white", halfW8, halfH8},
         {"grey16.png", "grey of 16 bits", w8, h8},
-        {"bits.png", "1 bit", w1, h1},
+        // Read as grey.
+        {"bits.png", "1 bit", w8, h8},
         {"greyalpha.png", "grey and alpha", w32, h32},
         {"rgb.png", "RGB", w32, h32},
         {"rgba.png", "RGBA", w32, h32},
-        {"rgba-half.png", "RGBA, the lower half clear", w32, h32},
+        {"rgba-half.png", "RGBA, the lower half clear", halfW32, halfH32},
         {"palette.png", "palette", w32, h32},
         {"bits.tif", "bilevel", w1, h1},
         {"bits-half.tif", "bilevel, the lower half white", w1, h1},
         {"grey.tif", "grey", w8, h8},
-        {"grey-half.tif", "grey, the lower half white", w8, h8},
+        {"grey-half.tif", "grey, the lower half white", halfW8, halfH8},
         {"rgb.tif", "RGB", w32, h32},
         {"bits.bmp", "1 bit", w1, h1},
         {"bits-half.bmp", "1 bit, the lower half white", w1, h1},
@@ -401,6 +405,13 @@ TEST(OpenWeight, EveryOpenIsWeighedAtItsRealPeak) {
                    path});
         if (table.Writes()) std::remove(path.c_str());
     }
+}
+
+TEST(OpenWeight, EveryFormOfEveryKindOfPageIsWeighedAtItsRealPeak) {
+    platform::EnsureTestApp();
+    COpenTable table;
+    if (!table.Why().empty()) GTEST_SKIP() << "no memory group can be made: " << table.Why();
+    const bool large = std::getenv("SORVEL_LARGE_PAGES") != nullptr;
     const TPage pages[] = {
         {"32-bit", 3000, 4000, CMangaLayer::kKind32, 3, 1, false, false, kSvk | kSvl | kPsd},
         {"32-bit, a quarter painted", 3000, 4000, CMangaLayer::kKind32, 6, 4},
