@@ -114,20 +114,36 @@ case "${1:-}" in
     # Tests compare our encoders with the system's own tools (Python with Pillow, xmllint, iconv).
     export PATH="/usr/bin:/bin:$PATH"
     status=0
+    # The tree compiles with clang as well: a syntax-only pass over every source, unless clang built
+    # it already. It runs beside the tests at the lowest priority, so that it takes only the
+    # processor time they leave (tests waiting on a window manager or a child process, the last
+    # long tests of the run) and slows no test down; its report follows theirs.
+    clang_pid=
+    clang_log=build/test/clang_syntax_check.log
+    case "${compiler[*]:-}" in
+      *clang*) ;;
+      *)
+        nice -n 19 python3 tools/clang_syntax_check.py build/test --jobs "$jobs" > "$clang_log" 2>&1 &
+        clang_pid=$!
+        # An interrupted run leaves no check running behind it.
+        trap '[ -n "$clang_pid" ] && kill "$clang_pid" 2>/dev/null' EXIT
+        ;;
+    esac
     # The tests run in groups, a few processes per folder (cmake/Sorvel.cmake); the same tests one
     # by one are labelled "each".
     ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600 -LE each || status=$?
     echo "GoogleTest: $(grep -c '^\[       OK \]' build/test/Testing/Temporary/LastTest.log || true) tests passed"
     tested=$SECONDS
-    # The tree compiles with clang as well: a syntax-only pass over every source, unless clang built
-    # it already.
-    case "${compiler[*]:-}" in
-      *clang*) ;;
-      *) python3 tools/clang_syntax_check.py build/test --jobs "$jobs" || status=$? ;;
-    esac
+    clang_check=
+    if [ -n "$clang_pid" ]; then
+      wait "$clang_pid" || status=$?
+      clang_pid=
+      cat "$clang_log"
+      clang_check=", clang check $((SECONDS - built))s beside them, $((SECONDS - tested))s after them"
+    fi
     # The times of the steps, to keep an eye on what CI spends.
     echo "configure $((configured - start))s, build $((built - configured))s," \
-      "tests $((tested - built))s, clang check $((SECONDS - tested))s on $jobs jobs"
+      "tests $((tested - built))s$clang_check on $jobs jobs"
     exit $status
     ;;
   *)

@@ -5,6 +5,18 @@ target_include_directories(sorvel_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(sorvel_options INTERFACE -Wall -Wextra)
 # Debian's TinyXML is built with its std::string interface.
 target_compile_definitions(sorvel_options INTERFACE TIXML_USE_STL)
+# The programs link with gold where the toolchain has it (Debian's binutils): it links the large
+# sanitizer programs in half the processor time of the default linker, and a build makes some sixty
+# of them (the test programs and the fuzz targets). It refuses what the default linker refuses, so a
+# call across the folder levels still fails to link.
+include(CheckLinkerFlag)
+option(SORVEL_GOLD "Link with gold when the toolchain has it" ON)
+if(SORVEL_GOLD)
+  check_linker_flag(CXX -fuse-ld=gold SORVEL_HAVE_GOLD)
+  if(SORVEL_HAVE_GOLD)
+    target_link_options(sorvel_options INTERFACE -fuse-ld=gold)
+  endif()
+endif()
 if(SORVEL_SANITIZE)
   target_compile_options(sorvel_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -20,6 +32,11 @@ set(SORVEL_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options added to the t
 # test file must therefore differ from those of the folder's other test files. 1 compiles each file
 # alone.
 set(SORVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one translation unit (1: each alone)")
+# A run without the times of an earlier one (a fresh clone, as in CI) starts the tests in the
+# order they are defined unless they carry a cost: the tests that run alone start their program on
+# a desktop of their own and are among the longest, so they start first instead of leaving one
+# processor to the last of them at the end of the run.
+set(SORVEL_ALONE_TEST_COST 1000)
 # Test files of a folder per group process of the full test run (see sorvel_subsystem).
 set(SORVEL_TEST_FILES_PER_GROUP 4 CACHE STRING "Test files of a folder whose tests one process runs in the full test run")
 # The standard headers most sources include are parsed once, not once per source: they are nearly
@@ -175,7 +192,7 @@ function(sorvel_subsystem name)
         DISCOVERY_TIMEOUT 120
         TEST_FILTER ${alone}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS alone)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS alone COST ${SORVEL_ALONE_TEST_COST})
     endif()
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
