@@ -35,8 +35,8 @@ TEST(WindowOnScreen, MovesAsLittleAsItTakes) {
          Box(300, 700, 250, 60)},
         {"too large, fixed: its title bar at the work area's corner", Box(-50, -50, 1500, 900), 24, false,
          Box(0, 30, 1500, 900)},
-        {"too large, sizable: as large as the room", Box(100, 100, 1500, 900), 24, true,
-         Box(0, 30, 1366, 738)},
+        {"too large, sizable: as large as the work area", Box(100, 100, 1500, 900), 24, true,
+         Box(0, 30, 1366, 712)},
         {"too wide, sizable: only narrower", Box(100, 100, 1500, 300), 24, true, Box(0, 100, 1366, 300)},
     };
     for (const TCase& c : cases) {
