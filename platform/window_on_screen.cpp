@@ -24,6 +24,7 @@ TRect FitWindowOnScreen(const TRect& frame, int titleHeight, const TRect& screen
     left = std::max(left, room.left);
     const int lowestTop = std::min(room.bottom - std::max(titleHeight, 1), screen.bottom - h);
     if (top > lowestTop) top = lowestTop;
+    if (h < frame.Height()) top = std::min(top, room.bottom - h);
     top = std::max(top, room.top);
     return {left, top, left + w, top + h};
 }
