@@ -41,6 +41,19 @@ uint64_t gNextSerial = 0;
 // Modal loops whose result is set and which have not ended yet.
 int gModalLoopsEnding = 0;
 
+// Gives a shown top-level window the client rectangle r. The toolkit asks the window system only for
+// what changed for the widget, and takes the rest from its native window, whose place and size are
+// what the window manager last reported. That report may answer an older request: a window manager
+// answers the move that follows a window's mapping with the size the window had then, and the answer
+// may come after the program has sized the window for its frame; a move of the widget alone would
+// then send that older size back, and the window grows by its frame (or shrinks by what it has grown
+// since). The native window is given the whole rectangle first, and the widget follows.
+void SetWindowRect(QWidget* window, const QRect& r) {
+    if (window->isWindow() && window->isVisible())
+        if (QWindow* handle = window->windowHandle()) handle->setGeometry(r);
+    window->setGeometry(r);
+}
+
 std::vector<TForm*>& Registry() {
     static std::vector<TForm*> forms;
     return forms;
@@ -177,11 +190,32 @@ public:
     }
     CaptionStrip* caption = nullptr;
 
+private:
+    // A window of a fixed size that the window system gives another size asks for its own again, a
+    // few times in a row at most (a window manager that insists keeps its way): fluxbox, framing a
+    // window some time after it was mapped, may give it the size it had then, past what the program
+    // has asked for since, and the window would show cut off, and keep that size at the next start.
+    void AskForFixedSize() {
+        const QSize fixed = minimumSize();
+        if (!isWindow() || !isVisible() || fixed != maximumSize() || size() == fixed) {
+            if (size() == fixed) fixedSizeAsks_ = 0;
+            return;
+        }
+        if (fixedSizeAsks_ >= 3) return;
+        ++fixedSizeAsks_;
+        QTimer::singleShot(0, this, [this] {
+            if (minimumSize() == maximumSize() && size() != minimumSize())
+                SetWindowRect(this, QRect(geometry().topLeft(), minimumSize()));
+        });
+    }
+    int fixedSizeAsks_ = 0;
+
 protected:
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         Layout();
         form_->HandleMoved();
+        AskForFixedSize();
     }
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
@@ -523,18 +557,6 @@ void FreeSizeLimits(QWidget* window, bool fixed, int w, int h) {
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-// Gives a shown top-level window the client rectangle r. The toolkit asks the window system only for
-// what changed for the widget, and takes the rest from its native window, whose place and size are
-// what the window manager last reported. That report may answer an older request: a window manager
-// answers the move that follows a window's mapping with the size the window had then, and the answer
-// may come after the program has sized the window for its frame; a move of the widget alone would
-// then send that older size back, and the window grows by its frame (or shrinks by what it has grown
-// since). The native window is given the whole rectangle first, and the widget follows.
-void SetWindowRect(QWidget* window, const QRect& r) {
-    if (window->isWindow() && window->isVisible())
-        if (QWindow* handle = window->windowHandle()) handle->setGeometry(r);
-    window->setGeometry(r);
-}
 
 }  // namespace
 
