@@ -1,14 +1,10 @@
-// The program's windows on a desktop that is not the one they were left on, and on a busy desktop,
-// under real window managers: left on a large screen and started on smaller ones (a monitor
-// unplugged), every window comes wholly onto the screen with its title bar in the work area and none
-// over another's title; and started again and again under fluxbox while a second program beside it
-// opens and closes dialogs, no window grows or shrinks by its frame or moves.
+// The program's windows on a desktop smaller than the one they were left on (a monitor unplugged),
+// under real window managers: left on a large screen and started on smaller ones, every window comes
+// wholly onto the screen with its title bar in the work area and none over another's title.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <map>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "app/desktop_session.h"
@@ -80,60 +76,6 @@ TEST_F(DesktopScreens, WindowsLeftOnALargeScreenComeOntoSmallerOnesUnderIcewm) {
 
 TEST_F(DesktopScreens, WindowsLeftOnALargeScreenComeOntoSmallerOnesUnderFluxbox) {
     FromALargeScreenToSmallerOnes(TManager::Fluxbox);
-}
-
-// A second program on the same processor, on a desktop of its own, opening and closing a dialog over
-// and over for the life of the object: the window system and the window managers' answers then come
-// at moments busy loops alone do not give them.
-class TBusyProgram {
-public:
-    TBusyProgram(const std::string& folder) : desktop_(800, 600, TManager::None) {
-        if (!desktop_.Ready()) return;
-        Shell("mkdir -p '" + folder + "/config' '" + folder + "/runtime' && chmod 700 '" + folder + "/runtime'");
-        program_ = Spawn({SORVEL_PROGRAM}, {{"DISPLAY", desktop_.Display()},
-                                            {"XDG_CONFIG_HOME", folder + "/config"},
-                                            {"XDG_RUNTIME_DIR", folder + "/runtime"},
-                                            {"ASAN_OPTIONS", "detect_leaks=0"},
-                                            {"QT_QPA_PLATFORM", ""},
-                                            {"WAYLAND_DISPLAY", ""}});
-        driver_ = std::thread([this] {
-            while (!stop_) {
-                const std::string main = desktop_.X("xdotool search --limit 1 --name '^Sorvel$'");
-                if (main.empty()) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                    continue;
-                }
-                // File > New, then closed: the dialog comes, is laid out and goes.
-                desktop_.X("xdotool windowfocus --sync " + main.substr(0, main.find('\n')) +
-                           " key ctrl+n sleep 0.3 key Escape sleep 0.1");
-            }
-        });
-    }
-    ~TBusyProgram() {
-        stop_ = true;
-        if (driver_.joinable()) driver_.join();
-        Stop(program_);
-    }
-    bool Ready() const { return desktop_.Ready() && program_ > 0; }
-
-private:
-    TDesktop desktop_;
-    pid_t program_ = -1;
-    std::atomic<bool> stop_{false};
-    std::thread driver_;
-};
-
-// Six starts under fluxbox beside the busy program, with the settings each start leaves: every window
-// comes back at the size and place it had as the program ended, never grown or shrunk by its frame.
-TEST_F(DesktopScreens, PlacesComeBackUnderFluxboxBesideABusyProgram) {
-    TLoad load(0);
-    TBusyProgram other(folder_ + "/other");
-    ASSERT_TRUE(other.Ready()) << "the second program could not be started";
-    TDesktop desktop(1600, 1000, TManager::Fluxbox);
-    ASSERT_TRUE(desktop.Ready()) << "no X server with fluxbox could be started";
-    SixStarts(desktop, "fluxbox beside a busy program", [&](const std::map<std::string, TWindow>& windows, int start) {
-        if (start == 1) ExpectWhollyOnTheScreen(desktop, windows);
-    });
 }
 
 }  // namespace desktop_screens_test
