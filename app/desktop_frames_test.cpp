@@ -336,10 +336,14 @@ TEST_F(DesktopFrames, PlacesComeBackUnderMutterAfterAFirstStartOnABusyMachine) {
     });
 }
 
-// Fluxbox frames a window some time after it is mapped, where the window stands; on a busy machine
-// the program may not have looked yet.
+// Fluxbox frames a window some time after it is mapped, where the window stands; on a busy machine,
+// with a second program beside it opening and closing dialogs, the program may not have looked yet,
+// and fluxbox may answer a request with the size the window had before it: no window grows or
+// shrinks by its frame.
 TEST_F(DesktopFrames, PlacesComeBackUnderFluxboxOnABusyMachine) {
     TLoad load;
+    TBusyProgram other(folder_ + "/other");
+    ASSERT_TRUE(other.Ready()) << "the second program could not be started";
     TDesktop desktop(1600, 1000, TManager::Fluxbox);
     ASSERT_TRUE(desktop.Ready()) << "no X server with fluxbox could be started";
     SixStarts(desktop, "fluxbox", [](const std::map<std::string, TWindow>& windows, int start) {

@@ -15,6 +15,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -549,6 +550,47 @@ private:
     mutable bool pinging_ = false;
     mutable uint32_t pings_ = 0;
     mutable bool pingUnanswered_ = false;
+};
+
+// A second program on the same processor, on a desktop of its own, opening and closing a dialog over
+// and over for the life of the object: the window system and the window managers' answers then come
+// at moments busy loops alone do not give them.
+class TBusyProgram {
+public:
+    explicit TBusyProgram(const std::string& folder) : desktop_(800, 600, TManager::None) {
+        if (!desktop_.Ready()) return;
+        Shell("mkdir -p '" + folder + "/config' '" + folder + "/runtime' && chmod 700 '" + folder + "/runtime'");
+        program_ = Spawn({SORVEL_PROGRAM}, {{"DISPLAY", desktop_.Display()},
+                                            {"XDG_CONFIG_HOME", folder + "/config"},
+                                            {"XDG_RUNTIME_DIR", folder + "/runtime"},
+                                            {"ASAN_OPTIONS", "detect_leaks=0"},
+                                            {"QT_QPA_PLATFORM", ""},
+                                            {"WAYLAND_DISPLAY", ""}});
+        driver_ = std::thread([this] {
+            while (!stop_) {
+                const std::string main = desktop_.X("xdotool search --limit 1 --name '^Sorvel$'");
+                if (main.empty()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    continue;
+                }
+                // File > New, then closed: the dialog comes, is laid out and goes.
+                desktop_.X("xdotool windowfocus --sync " + main.substr(0, main.find('\n')) +
+                           " key ctrl+n sleep 0.3 key Escape sleep 0.1");
+            }
+        });
+    }
+    ~TBusyProgram() {
+        stop_ = true;
+        if (driver_.joinable()) driver_.join();
+        Stop(program_);
+    }
+    bool Ready() const { return desktop_.Ready() && program_ > 0; }
+
+private:
+    TDesktop desktop_;
+    pid_t program_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread driver_;
 };
 
 inline std::map<std::string, TWindow> ByTitle(const std::map<std::string, TWindow>& windows) {

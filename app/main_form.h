@@ -94,6 +94,9 @@ public:
     static constexpr uint32_t kFrameWaitMs = 30000;
     bool frameLayoutPending = false;
     bool stackFollowPending = false;
+    // The windows are brought onto the screen again once their frames have come, which may take
+    // them past its edges (BringWindowsOnScreen).
+    bool screenFitPending = false;
     uint32_t frameWaitStart = 0;
     bool toolWindowsShown = true;
     uint32_t lastToolToggle = 0;
@@ -460,6 +463,11 @@ public:
     // them), and a document window that stands where new ones went before, at its start, going where
     // they go now: it came before the frames did.
     void ArrangeToolWindowsWithFrames();
+    // The main window and the shown tool windows brought onto the screen as the program starts
+    // (framed: once their frames have come): each moved onto it, the main window also made smaller
+    // where the screen is; where that puts a tool window over another or over the main window's
+    // title and menu bar, the tool windows are laid out afresh.
+    void BringWindowsOnScreen(bool framed);
     void WindowCanvasFixItemClick(platform::TObject* sender);
     void MDIChildItem0Click(platform::TObject* sender);
     void MDIChildItem1Click(platform::TObject* sender);

@@ -39,7 +39,7 @@ void TMainForm::StartTimers() {
 }
 
 void TMainForm::TimerWatchTimer(TObject*) {
-    if (frameLayoutPending || stackFollowPending) {
+    if (frameLayoutPending || stackFollowPending || screenFitPending) {
         const bool framed = StartWindowsFramed();
         const bool over = Now() - frameWaitStart >= kFrameWaitMs;
         if (frameLayoutPending && (framed || over)) {
@@ -49,6 +49,10 @@ void TMainForm::TimerWatchTimer(TObject*) {
         if (stackFollowPending && (framed || over)) {
             stackFollowPending = false;
             FollowStoredToolWindowSizes();
+        }
+        if (screenFitPending && (framed || over)) {
+            screenFitPending = false;
+            BringWindowsOnScreen(true);
         }
     }
     RecordingTick();

@@ -273,14 +273,18 @@ void TMainForm::ArrangeToolWindows() {
     const int32_t bottom = std::min<int32_t>(Top() + Height() - StatusBar->Height() - 4, screen.bottom);
     const NRECT area(left, top, std::max(0, right - left), std::max(0, bottom - top));
     NRECT sizes[kToolWindowCount];
+    int32_t lowest[kToolWindowCount] = {};
     for (int i = 0; i < kToolWindowCount; ++i) {
-        if (TForm* form = toolHooks.windows[i].form) sizes[i] = NRECT(0, 0, form->Width(), form->Height());
+        if (TForm* form = toolHooks.windows[i].form) {
+            sizes[i] = NRECT(0, 0, form->Width(), form->Height());
+            // On a small screen the windows the user may size are made lower.
+            lowest[i] = form->UserSizable() ? std::min(form->Height(), kLowestToolWindow) : form->Height();
+        }
     }
-    const TToolWindowLayout layout = LayOutToolWindows(area, sizes);
+    const TToolWindowLayout layout = LayOutToolWindows(area, sizes, lowest);
     for (int i = 0; i < kToolWindowCount; ++i) {
         const NRECT& r = layout.windows[i];
-        if (TForm* form = toolHooks.windows[i].form; form && r.width > 0)
-            form->SetBounds(r.x, r.y, form->Width(), form->Height());
+        if (TForm* form = toolHooks.windows[i].form; form && r.width > 0) form->SetBounds(r.x, r.y, r.width, r.height);
     }
     // New document windows take the free area left of the columns, the whole height of the
     // workspace as far as the screen shows it.

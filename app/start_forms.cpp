@@ -277,7 +277,11 @@ void TFormLast::FormCreate(TObject*) {
         // A window manager gives the windows their frames a little after they are shown: the watch
         // timer lays the columns out again with the frames' sizes once they have come.
         main->frameLayoutPending = true;
+    } else {
+        // The screen may be smaller than the one the places were kept on.
+        main->BringWindowsOnScreen(false);
     }
+    main->screenFitPending = true;
     bool saveLanguage = false;
     if (main->config.GetBool("MainWindow", "SaveLanguage", saveLanguage) && saveLanguage) {
         if (TMenuItem* item = main->Item("HelpSaveLangItem")) item->SetChecked(true);

@@ -84,20 +84,53 @@ private:
 
 }  // namespace
 
-TToolWindowLayout LayOutToolWindows(const NRECT& area, const NRECT sizes[kToolWindowCount]) {
+namespace {
+
+// The layout of the windows at these sizes, in as few columns as the two ways of packing give.
+std::vector<TColumn> Pack(const NRECT& area, const NRECT sizes[]) {
     TPacker grouped(area, sizes), tallestFirst(area, sizes);
     grouped.PackGroups();
     tallestFirst.PackTallestFirst();
-    const std::vector<TColumn>& columns =
-        tallestFirst.Columns().size() < grouped.Columns().size() ? tallestFirst.Columns() : grouped.Columns();
+    return tallestFirst.Columns().size() < grouped.Columns().size() ? tallestFirst.Columns() : grouped.Columns();
+}
+
+// Whether the columns stand inside the area.
+bool Fit(const NRECT& area, const std::vector<TColumn>& columns) {
+    int32_t width = 0;
+    for (const TColumn& c : columns) {
+        // The height counts the gap under each window; the last one needs none.
+        if (c.height - kToolWindowGap > area.height) return false;
+        width += c.width + kToolWindowGap;
+    }
+    return width - kToolWindowGap <= area.width;
+}
+
+}  // namespace
+
+TToolWindowLayout LayOutToolWindows(const NRECT& area, const NRECT sizes[kToolWindowCount], const int32_t* lowest) {
+    NRECT taken[kToolWindowCount];
+    std::copy(sizes, sizes + kToolWindowCount, taken);
+    std::vector<TColumn> columns = Pack(area, taken);
+    // Too little room: the tallest window that may be made lower loses an eighth of its height (a
+    // few pixels at least), until the windows fit or none may be made lower.
+    while (lowest && !Fit(area, columns)) {
+        int tallest = -1;
+        for (int s = 0; s < kToolWindowCount; ++s)
+            if (taken[s].width > 0 && taken[s].height > lowest[s] &&
+                (tallest < 0 || taken[s].height > taken[tallest].height))
+                tallest = s;
+        if (tallest < 0) break;
+        taken[tallest].height = std::max(lowest[tallest], taken[tallest].height - std::max(8, taken[tallest].height / 8));
+        columns = Pack(area, taken);
+    }
 
     TToolWindowLayout out;
     int32_t right = int32_t(area.Right());
     for (const TColumn& c : columns) {
         int32_t y = area.y;
         for (TToolWindowSlot s : c.slots) {
-            out.windows[s] = NRECT(right - sizes[s].width, y, sizes[s].width, sizes[s].height);
-            y += sizes[s].height + kToolWindowGap;
+            out.windows[s] = NRECT(right - taken[s].width, y, taken[s].width, taken[s].height);
+            y += taken[s].height + kToolWindowGap;
         }
         right -= c.width + kToolWindowGap;
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/shell_fixture.h"
 
 namespace tavu {
@@ -95,6 +97,29 @@ TEST_F(ToolWindowLayoutTest, WindowsThatFindNoRoomRunPastTheBottomApart) {
         EXPECT_GE(layout.windows[i].x, area.x) << i << ": none goes off the left of the area";
         EXPECT_GE(layout.windows[i].y, area.y) << i;
     }
+}
+
+TEST_F(ToolWindowLayoutTest, OnAScreenTooSmallTheSizableWindowsAreMadeLowerToFit) {
+    // 800 x 600 below the main window's bars, with a thin frame: too small at the windows' own sizes.
+    const NRECT area(0, 55, 798, 600 - 24 - 24 - 55);
+    NRECT sizes[kToolWindowCount];
+    Sizes(2, 21, sizes);
+    int32_t lowest[kToolWindowCount];
+    for (int i = 0; i < kToolWindowCount; ++i)
+        lowest[i] = main_->toolHooks.windows[i].form->UserSizable() ? std::min(sizes[i].height, kLowestToolWindow)
+                                                                     : sizes[i].height;
+    const TToolWindowLayout layout = LayOutToolWindows(area, sizes, lowest);
+    bool lowered = false;
+    for (int i = 0; i < kToolWindowCount; ++i) {
+        const NRECT& r = layout.windows[i];
+        EXPECT_TRUE(area.ContainsRect(r)) << i << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        EXPECT_EQ(r.width, sizes[i].width) << i;
+        EXPECT_LE(r.height, sizes[i].height) << i;
+        EXPECT_GE(r.height, lowest[i]) << i;
+        lowered = lowered || r.height < sizes[i].height;
+    }
+    EXPECT_TRUE(lowered) << "the area was not too small: the case shows nothing";
+    ExpectApart(layout);
 }
 
 }  // namespace

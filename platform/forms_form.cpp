@@ -28,6 +28,7 @@
 #include "platform/qt_hosts.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_frame.h"
+#include "platform/services_screen.h"
 #include "platform/services_drop_files.h"
 #include "platform/window_on_screen.h"
 
@@ -39,6 +40,19 @@ TFormShowHook gShowHook = nullptr;
 uint64_t gNextSerial = 0;
 // Modal loops whose result is set and which have not ended yet.
 int gModalLoopsEnding = 0;
+
+// Gives a shown top-level window the client rectangle r. The toolkit asks the window system only for
+// what changed for the widget, and takes the rest from its native window, whose place and size are
+// what the window manager last reported. That report may answer an older request: a window manager
+// answers the move that follows a window's mapping with the size the window had then, and the answer
+// may come after the program has sized the window for its frame; a move of the widget alone would
+// then send that older size back, and the window grows by its frame (or shrinks by what it has grown
+// since). The native window is given the whole rectangle first, and the widget follows.
+void SetWindowRect(QWidget* window, const QRect& r) {
+    if (window->isWindow() && window->isVisible())
+        if (QWindow* handle = window->windowHandle()) handle->setGeometry(r);
+    window->setGeometry(r);
+}
 
 std::vector<TForm*>& Registry() {
     static std::vector<TForm*> forms;
@@ -176,11 +190,32 @@ public:
     }
     CaptionStrip* caption = nullptr;
 
+private:
+    // A window of a fixed size that the window system gives another size asks for its own again, a
+    // few times in a row at most (a window manager that insists keeps its way): fluxbox, framing a
+    // window some time after it was mapped, may give it the size it had then, past what the program
+    // has asked for since, and the window would show cut off, and keep that size at the next start.
+    void AskForFixedSize() {
+        const QSize fixed = minimumSize();
+        if (!isWindow() || !isVisible() || fixed != maximumSize() || size() == fixed) {
+            if (size() == fixed) fixedSizeAsks_ = 0;
+            return;
+        }
+        if (fixedSizeAsks_ >= 3) return;
+        ++fixedSizeAsks_;
+        QTimer::singleShot(0, this, [this] {
+            if (minimumSize() == maximumSize() && size() != minimumSize())
+                SetWindowRect(this, QRect(geometry().topLeft(), minimumSize()));
+        });
+    }
+    int fixedSizeAsks_ = 0;
+
 protected:
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         Layout();
         form_->HandleMoved();
+        AskForFixedSize();
     }
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
@@ -522,11 +557,15 @@ void FreeSizeLimits(QWidget* window, bool fixed, int w, int h) {
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
+
 }  // namespace
 
 void TForm::ResizeWindow(int w, int h) {
     FreeSizeLimits(widget_, !UserSizable(), w, h);
-    widget_->resize(w, h);
+    if (widget_->isWindow() && widget_->isVisible())
+        SetWindowRect(widget_, QRect(widget_->geometry().topLeft(), QSize(w, h)));
+    else
+        widget_->resize(w, h);
     if (!UserSizable()) widget_->setFixedSize(w, h);
 }
 
@@ -742,7 +781,7 @@ int TForm::ClientHeight() const {
 
 void TForm::PlaceWindow(int left, int top, int w, int h) {
     FreeSizeLimits(widget_, !UserSizable(), w, h);
-    widget_->setGeometry(left, top, w, h);
+    SetWindowRect(widget_, QRect(left, top, w, h));
     if (!UserSizable()) widget_->setFixedSize(w, h);
     LayoutWindow();
 }
@@ -857,32 +896,32 @@ int TForm::TitleHeight() const {
 
 namespace {
 
-TRect ToRect(const QRect& r) {
-    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
-}
-
 // The outer rectangle fitted onto the screen that holds its middle, or the primary screen.
 TRect FitOnItsScreen(const TRect& frame, int titleHeight, bool sizable) {
-    QScreen* screen =
-        QGuiApplication::screenAt(QPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2));
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) return frame;
-    return FitWindowOnScreen(frame, titleHeight, ToRect(screen->geometry()),
-                             ToRect(screen->availableGeometry()), sizable);
+    const TScreenRoom room = ScreenRoomOf(frame);
+    return FitWindowOnScreen(frame, titleHeight, room.screen, room.work, sizable);
 }
 
 }  // namespace
 
 void TForm::FitOnScreen() {
-    if (!KeptOnScreen() ||
+    if (KeptOnScreen()) BringOnScreen();
+}
+
+bool TForm::BringOnScreen() {
+    if (subWindow_ || !widget_ || style_ == TFormStyle::MDIChild ||
+        QGuiApplication::platformName() == QLatin1String("offscreen") ||
         (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-        return;
+        return false;
     const int left = Left(), top = Top(), w = Width(), h = Height();
     const TRect fit = FitOnItsScreen({left, top, left + w, top + h}, TitleHeight(), UserSizable());
     if (fit.Width() != w || fit.Height() != h)
         SetFrameBounds(fit.left, fit.top, fit.Width(), fit.Height());
     else if (fit.left != left || fit.top != top)
         MoveWindow(fit.left, fit.top);
+    else
+        return false;
+    return true;
 }
 
 void TForm::FitHeldPlace() {

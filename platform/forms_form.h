@@ -110,6 +110,12 @@ public:
     // and as its frame comes (see KeptOnScreen). A window whose place the program keeps on the screen
     // itself, as it lays out the tool windows, is left where the program puts it.
     void SetKeepOnScreen(bool keep) { keepOnScreen_ = keep; }
+    // Brings the window onto the screen it stands on now, whether or not it is kept there as it
+    // shows: moved as little as it takes, its title bar into the work area, and made smaller where
+    // the user may size it and the screen is smaller than the window. Nothing for a maximised or
+    // minimised window, a document window, or on a platform that shows no windows. Answers whether
+    // the window moved or changed size.
+    bool BringOnScreen();
     // Whether the window manager's frame of this window has been seen (a shown window, on a desktop
     // whose window manager draws frames), or the window has none (it draws its own caption, or the
     // platform shows no windows).

@@ -86,6 +86,21 @@ void SetMonitorsForTesting(const std::vector<TMonitor>* monitors) {
         MonitorOverride().reset();
 }
 
+TScreenRoom ScreenRoomOf(const TRect& frame) {
+    const int x = frame.left + (frame.right - frame.left) / 2, y = frame.top + (frame.bottom - frame.top) / 2;
+    if (MonitorOverride()) {
+        const std::vector<TMonitor>& monitors = *MonitorOverride();
+        for (const TMonitor& m : monitors)
+            if (x >= m.rect.left && x < m.rect.right && y >= m.rect.top && y < m.rect.bottom) return {m.rect, m.rect};
+        if (!monitors.empty()) return {monitors.front().rect, monitors.front().rect};
+    }
+    QScreen* screen = QGuiApplication::screenAt(QPoint(x, y));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return {frame, frame};
+    const QRect g = screen->geometry(), a = screen->availableGeometry();
+    return {{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()}, {a.x(), a.y(), a.x() + a.width(), a.y() + a.height()}};
+}
+
 uint32_t GetSysColor(int index) {
     const QPalette pal = QApplication::palette();
     switch (index) {

@@ -22,6 +22,15 @@ struct TMonitor {
 std::vector<TMonitor> EnumMonitors();
 void SetMonitorsForTesting(const std::vector<TMonitor>* monitors);
 
+// A screen and its work area, the part of it that the desktop's own bars leave to windows.
+struct TScreenRoom {
+    TRect screen;
+    TRect work;
+};
+// The screen that holds the middle of a window's outer rectangle (the primary screen when none
+// does), as windows are brought onto the screen they open on. Tests' monitors have no bars.
+TScreenRoom ScreenRoomOf(const TRect& frame);
+
 constexpr int COLOR_APPWORKSPACE = 12, COLOR_BTNFACE = 15, COLOR_WINDOWTEXT = 8, COLOR_MENUBAR = 30;
 // 0x00BBGGRR of a system colour.
 uint32_t GetSysColor(int index);

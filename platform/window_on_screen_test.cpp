@@ -1,6 +1,9 @@
 // A window is moved onto the screen as little as it takes, its title bar into the work area; one too
-// large for the screen is made smaller where the user may size it, and shows its title bar where not.
+// large for the screen is made smaller where the user may size it, and shows its title bar where not;
+// windows moved so are told apart from windows the user left over one another.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/window_on_screen.h"
 
@@ -35,8 +38,8 @@ TEST(WindowOnScreen, MovesAsLittleAsItTakes) {
          Box(300, 700, 250, 60)},
         {"too large, fixed: its title bar at the work area's corner", Box(-50, -50, 1500, 900), 24, false,
          Box(0, 30, 1500, 900)},
-        {"too large, sizable: as large as the room", Box(100, 100, 1500, 900), 24, true,
-         Box(0, 30, 1366, 738)},
+        {"too large, sizable: as large as the work area", Box(100, 100, 1500, 900), 24, true,
+         Box(0, 30, 1366, 712)},
         {"too wide, sizable: only narrower", Box(100, 100, 1500, 300), 24, true, Box(0, 100, 1366, 300)},
     };
     for (const TCase& c : cases) {
@@ -61,6 +64,33 @@ TEST(WindowOnScreen, TakesTheScreenItIsGivenAndAnyWorkArea) {
     EXPECT_EQ(
         FitWindowOnScreen(Box(-10, -10, 300, 200), 20, Box(0, 0, 1366, 768), Box(2000, 0, 100, 100), false),
         Box(0, 0, 300, 200));
+}
+
+TEST(WindowOnScreen, TellsAnOverlapTheMovesMadeFromOneTheUserMade) {
+    using platform::OverlapsAnew;
+    const TRect strip = Box(0, 0, 1366, 50), lowerStrip = Box(0, 100, 1366, 50);
+    struct TCase {
+        const char* what;
+        std::vector<TRect> before, after;
+        TRect stripAfter;
+        bool expected;
+    };
+    const TCase cases[] = {
+        {"apart before and after", {Box(0, 100, 100, 100), Box(200, 100, 100, 100)},
+         {Box(0, 60, 100, 100), Box(200, 60, 100, 100)}, strip, false},
+        {"moved over one another", {Box(1400, 100, 100, 100), Box(1600, 100, 100, 100)},
+         {Box(1266, 100, 100, 100), Box(1266, 150, 100, 100)}, strip, true},
+        {"over one another already, as the user left them", {Box(0, 100, 100, 100), Box(50, 150, 100, 100)},
+         {Box(0, 60, 100, 100), Box(50, 110, 100, 100)}, strip, false},
+        {"moved into the strip", {Box(0, 100, 100, 100)}, {Box(0, 30, 100, 100)}, strip, true},
+        {"the strip moved onto a window", {Box(0, 300, 100, 100)}, {Box(0, 300, 100, 100)}, Box(0, 280, 1366, 50),
+         true},
+        {"in the strip before too", {Box(0, 30, 100, 100)}, {Box(0, 40, 100, 100)}, lowerStrip, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(OverlapsAnew(c.before, c.after, strip, c.stripAfter), c.expected);
+    }
 }
 
 }  // namespace window_on_screen_test

@@ -212,4 +212,9 @@ void FollowStoredToolWindowSizes() {
     }
 }
 
+void ForgetStoredToolWindowSizes() {
+    for (TForm* form : LiveForms())
+        if (auto* w = dynamic_cast<TToolWindow*>(form)) w->storedClientHeight_ = -1;
+}
+
 }  // namespace tavu

@@ -60,6 +60,7 @@ protected:
 
 private:
     friend void FollowStoredToolWindowSizes();
+    friend void ForgetStoredToolWindowSizes();
     std::string section_;
     bool sized_;
     // The window sizes itself to what it shows (SetContentSize), and the client height stored with
@@ -74,5 +75,8 @@ private:
 // it had just grown or shrunk from that height, so that a stack comes back as it was left whatever
 // the window shows at this start.
 void FollowStoredToolWindowSizes();
+// The client heights stored with the places are forgotten: the tool windows have been laid out
+// afresh, at the heights they have now, and no stack is to follow a stored one.
+void ForgetStoredToolWindowSizes();
 
 }  // namespace tavu
