@@ -338,7 +338,7 @@ private:
     static void Watch(const TGrowthNeed& need) {
         if (watched_.weighings++ > 0) return;
         watched_.first = need;
-        const int64_t total = need.Total(), step = kMB / 4 + total / 128;
+        const int64_t total = need.need, step = kMB / 4 + total / 128;
         if (watched_.room == TGrowthRoom::kBelow) watched_.trouble = PlaceRoom(std::max<int64_t>(total - step, 1));
         if (watched_.room == TGrowthRoom::kAbove) watched_.trouble = PlaceRoom(total + step);
         platform::test::CHeapShadowWatch::Start();
@@ -407,7 +407,7 @@ private:
             problems += "refused with all the memory it wants: " + Shown() + '\n';
         const TGrowthWatched free = watched_;
         if (free.weighings == 0) return problems + "the command was never weighed: " + Shown() + '\n';
-        const int64_t weighed = free.first.Total();
+        const int64_t weighed = free.first.need;
         const double ratio = peak_ > 0 ? double(weighed) / double(peak_) : 0;
         std::printf("%-34s weighed %9s  peak %9s  ratio %5.3f", (row.name + ':').c_str(), Megabytes(weighed).c_str(),
                     Megabytes(peak_).c_str(), ratio);
