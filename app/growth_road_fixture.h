@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +50,7 @@
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document_window/mdi_child.h"
+#include "image/image_tile.h"
 #include "panels/layers/form_layer.h"
 #include "platform/clipboard.h"
 #include "platform/forms_menus.h"
@@ -267,6 +270,7 @@ protected:
                 if (!platform::test::CMemoryGroups::Enter(folder)) {
                     problems = "the child could not enter its memory group\n";
                 } else {
+                    KeepToOneProcessor();
                     platform::test::CGroupMeter meter(folder);
                     meter_ = &meter;
                     problems = RunsOf(row);
@@ -291,6 +295,25 @@ protected:
     }
 
 private:
+    // Every thread of the process, the workers among them, runs on the processor the caller runs
+    // on from now: the kernel charges a group's pages ahead in steps for each processor that takes
+    // them, so that threads working on several processors make the group's count run ahead of its
+    // pages by a step for each. On one processor it runs ahead by one step at most (kChargeStep).
+    // The workers stay as many as the machine gives the program.
+    static void KeepToOneProcessor() {
+        const int processor = sched_getcpu();
+        if (processor < 0) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        DIR* tasks = opendir("/proc/self/task");
+        if (!tasks) return;
+        while (const dirent* entry = readdir(tasks))
+            if (const pid_t thread = pid_t(std::atoi(entry->d_name)); thread > 0)
+                sched_setaffinity(thread, sizeof one, &one);
+        closedir(tasks);
+    }
+
     // The grid's size, and which tiles it holds with what bytes.
     template <class Grid>
     static std::string TilesHash(const Grid& grid) {
@@ -390,6 +413,9 @@ private:
             platform::test::Pump();
         }
         clipboard_.formats.clear();
+        // The tiles the closed pages gave back would make the next run's tiles cost nothing: each
+        // run starts as the first did.
+        FreeSpareTiles();
     }
 
     static std::string Shown() {
@@ -444,8 +470,9 @@ private:
     // A weighing may lie this far above the peak it measures, and no further.
     static constexpr double kMostOver = 1.25;
     // What a group's count of its use may be off by: the kernel charges a group in steps of 64
-    // pages, taken ahead for each processor, so that a use read at one moment and a peak at
-    // another may differ by a step that no page of the command made or freed.
+    // pages, taken ahead for each processor (one here, KeepToOneProcessor), so that a use read at
+    // one moment and a peak at another may differ by a step that no page of the command made or
+    // freed.
     static constexpr int64_t kChargeStep = 256 << 10;
 
     platform::MemoryClipboardStore clipboard_;
