@@ -1,13 +1,16 @@
 // A document grows only while the machine can hold it as it will be. What a command adds to a
-// document (a layer, a copy of one, a pasted picture, a larger canvas) is weighed before anything
-// changes, together with what saving the document in any form and opening it again hold beside it,
-// against the memory the program can still have (platform/memory_room.h): whatever the program lets a
-// document become, it can save, and open again on the same machine. A command that would go beyond is
-// refused with "Not enough memory", the document as it was.
+// document (a layer, a copy of one, a pasted picture, a larger canvas) and what it holds beside that
+// while it works are weighed before anything changes, against the memory the program can still have
+// (platform/memory_room.h). A command that would go beyond is refused with "Not enough memory", the
+// document as it was. Nothing more is kept back for saving the document afterwards: the program's
+// own formats save in a small working set of their own, and an export that needs a copy of the page
+// is weighed when it is asked for.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "support/memory_budget.h"
 
 namespace tavu {
 
@@ -16,31 +19,42 @@ class CMangaLayer;
 class CMangaVector;
 
 // What the document holds, counted as an open of it counts (document/layer_memory.h): its canvas,
-// every layer with the tiles it holds and their reduced levels, and the active layer's copy.
+// every layer with the tiles it holds and their reduced levels, and the active layer's copy. The
+// functions that answer a TMemoryUse name the tiles among the bytes, for a CGrowthCourse to count
+// them as the tile memory takes them.
 int64_t DocumentHeldBytes(const CMangaEngine& doc);
 // One layer of it.
 int64_t LayerHeldBytes(const CMangaLayer& layer);
+TMemoryUse LayerHeldUse(const CMangaLayer& layer);
 // One object of a vector layer with its raster: what a copy of it holds.
 int64_t ObjectHeldBytes(const CMangaVector& object);
+TMemoryUse ObjectHeldUse(const CMangaVector& object);
 // The layer as a raster layer of the kind holding the tiles it holds now with their levels (every tile
 // it can hold, when asked): what a conversion makes of it.
 int64_t LayerBytesAs(const CMangaLayer& layer, uint8_t kind, bool everyTile);
+TMemoryUse LayerUseAs(const CMangaLayer& layer, uint8_t kind, bool everyTile);
 // The layer in a grid of its kind of width x height (its own size when 0) holding `tiles` tiles
 // with their levels, as a change that moves or adds pixels may leave it.
 int64_t LayerBytesWithTiles(const CMangaLayer& layer, int64_t tiles, int64_t width = 0, int64_t height = 0);
+TMemoryUse LayerUseWithTiles(const CMangaLayer& layer, int64_t tiles, int64_t width = 0, int64_t height = 0);
 // The tiles the layer's grid of its kind holds, and can hold.
 int64_t LayerTiles(const CMangaLayer& layer);
 int64_t LayerTileSlots(const CMangaLayer& layer);
 // The document's private copy of its active layer, when the layer is of the kind with those tiles.
 int64_t ActiveCopyBytesAs(const CMangaLayer& layer, uint8_t kind, bool everyTile);
+TMemoryUse ActiveCopyUseAs(const CMangaLayer& layer, uint8_t kind, bool everyTile);
 // The same, the layer of its own kind holding `tiles` tiles.
 int64_t ActiveCopyBytesWithTiles(const CMangaLayer& layer, int64_t tiles);
+TMemoryUse ActiveCopyUseWithTiles(const CMangaLayer& layer, int64_t tiles);
 // The active selection's mask with its levels and the document's copy of it, as they are and as they
 // come to hold `tiles` tiles of the mask.
 int64_t SelectionBytes(const CMangaEngine& doc);
 int64_t SelectionBytesWithTiles(const CMangaEngine& doc, int64_t tiles);
+TMemoryUse SelectionUse(const CMangaEngine& doc);
+TMemoryUse SelectionUseWithTiles(const CMangaEngine& doc, int64_t tiles);
 // The copy as the document holds it now.
 int64_t ActiveCopyBytes(const CMangaEngine& doc);
+TMemoryUse ActiveCopyUse(const CMangaEngine& doc);
 // What the document will hold on a canvas of w x h: every raster layer in a grid of the canvas's size
 // (its own when larger) holding its tiles times `areaScale` (1 when the pixels stay as they are, the
 // ratio of the areas when they are resampled) and the row and column of tiles its content may come to
@@ -59,15 +73,11 @@ int64_t FullLayerBytes(uint8_t kind, int64_t canvasWidth, int64_t canvasHeight);
 // A picture object of width x height at bitsPerPixel (32, 8 or 1) on a vector layer: the object,
 // its raster whole and the raster's reduced levels.
 int64_t PictureObjectBytes(int bitsPerPixel, int64_t width, int64_t height);
-// The most that saving a document with this canvas in any form, or opening it again, holds beside
-// the document at once: a PSD export of the page flattened holds the document of one 32-bit layer
-// made of it (opening holds less: a PSD file's layer at 32 bits before it is kept at its own depth).
-int64_t DocumentPassingBytes(int64_t canvasWidth, int64_t canvasHeight);
+TMemoryUse PictureObjectUse(int bitsPerPixel, int64_t width, int64_t height);
 
-// Empty when the document may keep `grows` more bytes, holding `passing` more while it grows and
-// still having room to be saved and opened again afterwards (on a canvas of the new size, which the
-// command names when it changes it); otherwise "Not enough memory", the need in MB, and how much the
-// program can still have.
+// Empty when the document may keep `grows` more bytes, holding `passing` more while it grows (on a
+// canvas of the new size, which the command names when it changes it); otherwise "Not enough
+// memory", the need in MB, and how much the program can still have.
 std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth = 0,
                                   int64_t canvasHeight = 0);
 // The same, telling the user when it refuses: true when the command may go on.
@@ -90,14 +100,49 @@ public:
     void Hold(int64_t bytes) {
         if (now_ + bytes > peak_) peak_ = now_ + bytes;
     }
+    // The same of grids with their tiles (document/layer_memory.h). The tiles are counted as the
+    // tile memory will take them at this moment: in the room its large blocks have left first, then
+    // in large blocks of their own, each taken whole where a huge page backs it (TileBlocksGrowth);
+    // given back, they free the large blocks they alone hold, and their places serve the tiles made
+    // after them.
+    void Take(const TMemoryUse& use);
+    void GiveTiles(const TMemoryUse& use);
+    void Hold(const TMemoryUse& use);
     // What it has made beyond what it freed at the end, and the most it held on the way.
     int64_t Kept() const { return now_ > 0 ? now_ : 0; }
     int64_t Peak() const { return peak_; }
+    // Whether its tiles were counted as the tile memory takes them: its weighing then keeps nothing
+    // more for the large blocks they begin.
+    bool CountsBlocks() const { return countsBlocks_; }
 
 private:
+    // What the tiles of the use cost now beyond the tiles made before them, the tiles the grids
+    // keep for later and places given back first; `keep` keeps them made.
+    int64_t TilesCost(const TMemoryUse& use, bool keep);
+
     int64_t now_ = 0;
     int64_t peak_ = 0;
+    bool countsBlocks_ = false;
+    // Reads what the grids keep of each size of tile for later, once.
+    void KnowSpares();
+
+    // Of each size of tile (32-bit, 8-bit, 1-bit): the tiles the grids keep for later (made tiles
+    // take them first, given ones go back to them while they have room) and the most they keep,
+    // those made in large blocks, and the places of those given back in blocks still held.
+    bool sparesKnown_ = false;
+    int64_t spare_[3] = {};
+    int64_t spareLimit_[3] = {};
+    int64_t made_[3] = {};
+    int64_t freed_[3] = {};
 };
+// A raster layer counting its histograms again holds a counter of each worker thread for a moment;
+// a vector layer or a 1-bit one counts none.
+int64_t HistogramCountBytes(const CMangaLayer& layer);
+// The document's active layer changing to one whose copy is `newCopy` (ActiveCopyUseWithTiles): the
+// copy of the layer left is given back and the new one made, and the layer left counts its
+// histograms again when it changed since they were counted.
+void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGrowthCourse* course);
+
 // The course weighed: what it keeps grows the document, the rest of its peak passes.
 bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth = 0,
                          int64_t canvasHeight = 0);
@@ -107,13 +152,10 @@ bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course, i
 // tile edges (a quarter turn, or a flip of a side that is no whole number of tiles).
 CGrowthCourse CanvasTurnCourse(const CMangaEngine& doc);
 
-// What one weighing asks the room for: the command's own need (what it adds, and what it holds
-// beside that only while it works) and the margin kept beyond it so that the document can still be
-// saved and opened again afterwards, when what the command held for a while is given back.
+// What one weighing asks the room for: the command's own need, what it adds and what it holds beside
+// that only while it works, at its most.
 struct TGrowthNeed {
     int64_t need = 0;
-    int64_t margin = 0;
-    int64_t Total() const { return need + margin; }
 };
 // Called with every weighing just before the room is read: the tests hold the room to the need
 // there and count what the command then really holds. Null removes it.
