@@ -116,8 +116,7 @@ TGrowthRoad PasteOfAnotherProgram(const char* name, const char* type) {
                    Offer(t, type, kWidth, kHeight);
                },
                Main("EditPasteItem"))
-        .Answering({3})
-        .Over(1.25);
+        .Answering({3});
 }
 
 const TGrowthRoad kRows[] = {
@@ -159,8 +158,7 @@ const TGrowthRoad kRows[] = {
         },
         Main("EditPasteItem"))
         .Over(1.25),
-    TGrowthRoad("PasteIntoASelection", CopiedAt(CMangaLayer::kKind32, 300, 500, 600, 700), Main("EditPasteItem"))
-        .Over(1.25),
+    TGrowthRoad("PasteIntoASelection", CopiedAt(CMangaLayer::kKind32, 300, 500, 600, 700), Main("EditPasteItem")),
 
     // A picture pasted into a vector layer becomes a picture object of its own. It is larger than the
     // page, so that the room the last 32-bit layer's copy left (the vector layer became active) holds
@@ -172,8 +170,7 @@ const TGrowthRoad kRows[] = {
             Offer(t, "image/bmp", 2 * kWidth, 2 * kHeight);
         },
         Main("EditPasteItem"))
-        .Answering({3})
-        .Over(1.25),
+        .Answering({3}),
     // Objects of a vector layer copied and pasted: a picture object of the page's size.
     TGrowthRoad(
         "PasteObjects",
