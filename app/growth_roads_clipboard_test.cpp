@@ -128,23 +128,18 @@ const TGrowthRoad kRows[] = {
                     t.Menu("EditCopyItem");
                     EXPECT_LE(test::AllocatedBytes() - before, kPageBitmap * 12 / 10);
                 })
-        .HoldingAtMost([](GrowthRoad&) { return kPageBitmap + 2 * GrowthRoad::kMB; })
-        .Over(1.25),
+        .HoldingAtMost([](GrowthRoad&) { return kPageBitmap + 2 * GrowthRoad::kMB; }),
     // The same for the page combined, its layers flattened a band at a time, and for a cut, whose step
     // keeps the pixels it takes away.
     TGrowthRoad("CopyTheCombinedPage", Selected(CMangaLayer::kKind32, TPaint::kNoise),
-                Main("EditCopyCombinedItem"))
-        .Over(1.25),
-    TGrowthRoad("CutASelectedLayer", Selected(CMangaLayer::kKind8, TPaint::kNoise), Main("EditCutItem"))
-        .Over(1.25),
+                Main("EditCopyCombinedItem")),
+    TGrowthRoad("CutASelectedLayer", Selected(CMangaLayer::kKind8, TPaint::kNoise), Main("EditCutItem")),
 
     // The page rasterized onto the clipboard, or into a new document, which takes the picture over.
     TGrowthRoad("RasterizeToTheClipboard", Layers(CMangaLayer::kKind32, TPaint::kNoise),
-                Rasterizing("FileRasterCopyItem"))
-        .Over(1.25),
+                Rasterizing("FileRasterCopyItem")),
     TGrowthRoad("RasterizeToANewImage", Layers(CMangaLayer::kKind32, TPaint::kNoise),
-                Rasterizing("FileRasterNewItem"))
-        .Over(1.25),
+                Rasterizing("FileRasterNewItem")),
 
     // The program's own pictures pasted: a layer into a page of 8-bit layers it did not come from, as
     // a new 32-bit layer at the corner, and part of a layer back where it was copied from, the
@@ -156,8 +151,7 @@ const TGrowthRoad kRows[] = {
             t.Menu("EditCopyItem");
             Layers(CMangaLayer::kKind8, TPaint::kFlat)(t);
         },
-        Main("EditPasteItem"))
-        .Over(1.25),
+        Main("EditPasteItem")),
     TGrowthRoad("PasteIntoASelection", CopiedAt(CMangaLayer::kKind32, 300, 500, 600, 700), Main("EditPasteItem")),
 
     // A picture pasted into a vector layer becomes a picture object of its own. It is larger than the
@@ -182,8 +176,7 @@ const TGrowthRoad kRows[] = {
             ClearScriptedMessageBoxAnswers();
             t.Menu("EditCopyItem");
         },
-        Main("EditPasteItem"))
-        .Over(1.25),
+        Main("EditPasteItem")),
 
     // Pictures of another program, in every form the program reads from the clipboard.
     PasteOfAnotherProgram("PasteAPngOfAnotherProgram", "image/png"),
