@@ -8,28 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "commands/canvas_dialogs.h"
 #include "formats/images/bmp_tiles.h"
 #include "formats/images/jpeg_file.h"
 #include "formats/images/png_file.h"
 #include "formats/images/tiff_file.h"
 #include "image/tile_blit.h"
 #include "platform/dib_header.h"
-#include "platform/forms_button.h"
 #include "platform/test_tools.h"
 
-namespace tavu {
-namespace {
 // Apart from the names of the other rows' files, with which this one may be compiled as one.
-namespace clipboard_rows {
+namespace tavu::clipboard_rows {
+namespace {
 
-using namespace platform;
 using TPaint = GrowthRoad::TPaint;
 
 constexpr int kWidth = 1000, kHeight = 1400;
 
 // The bitmap of a 32-bit picture of the page's size: what a copy of a layer puts on the clipboard.
-constexpr int64_t kPageBitmap = kDibInfoHeaderSize + int64_t(kWidth) * kHeight * 4;
+constexpr int64_t kPageBitmap = platform::kDibInfoHeaderSize + int64_t(kWidth) * kHeight * 4;
 
 // A page of a few painted layers of the kind, the last of them active.
 TGrowthRoad::TStep Layers(uint8_t kind, TPaint paint, int layers = 3) {
@@ -49,14 +45,6 @@ TGrowthRoad::TStep Selected(uint8_t kind, TPaint paint, int layers = 3) {
 
 TGrowthRoad::TStep Main(const char* item) {
     return [item](GrowthRoad& t) { t.Menu(item); };
-}
-
-// An item of the File menu's rasterizing, its options answered with OK.
-TGrowthRoad::TStep Rasterizing(const char* item) {
-    return [item](GrowthRoad& t) {
-        test::RunSoon([] { RasterizeOptionForm().BitBtnOk->Click(); });
-        t.Menu(item);
-    };
 }
 
 // A photograph of w x h, every pixel its own within a tile, as another program offers it on the
@@ -124,9 +112,9 @@ const TGrowthRoad kRows[] = {
     // clipboard takes over, and a band of tiles it is drawn in; the bitmap is all it leaves held.
     TGrowthRoad("CopyASelectedLayer", Selected(CMangaLayer::kKind32, TPaint::kFlat, 6),
                 [](GrowthRoad& t) {
-                    const int64_t before = test::AllocatedBytes();
+                    const int64_t before = platform::test::AllocatedBytes();
                     t.Menu("EditCopyItem");
-                    EXPECT_LE(test::AllocatedBytes() - before, kPageBitmap * 12 / 10);
+                    EXPECT_LE(platform::test::AllocatedBytes() - before, kPageBitmap * 12 / 10);
                 })
         .HoldingAtMost([](GrowthRoad&) { return kPageBitmap + 2 * GrowthRoad::kMB; }),
     // The same for the page combined, its layers flattened a band at a time, and for a cut, whose step
@@ -171,9 +159,9 @@ const TGrowthRoad kRows[] = {
         [](GrowthRoad& t) {
             VectorLayerPage(t);
             Offer(t, "image/png", kWidth, kHeight);
-            PushScriptedMessageBoxAnswer(3);
+            platform::PushScriptedMessageBoxAnswer(3);
             t.Menu("EditPasteItem");
-            ClearScriptedMessageBoxAnswers();
+            platform::ClearScriptedMessageBoxAnswers();
             t.Menu("EditCopyItem");
         },
         Main("EditPasteItem")),
@@ -187,6 +175,5 @@ const TGrowthRoad kRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Clipboard, GrowthRoad, testing::ValuesIn(kRows), GrowthRoadName);
 
-}  // namespace clipboard_rows
 }  // namespace
-}  // namespace tavu
+}  // namespace tavu::clipboard_rows

@@ -117,12 +117,6 @@ TGrowthRoad::TStep Main(const char* item) {
 TGrowthRoad::TStep InLayerWindow(const char* item) {
     return [item](GrowthRoad& t) { t.LayerMenu(item); };
 }
-TGrowthRoad::TStep Rasterizing(const char* item) {
-    return [item](GrowthRoad& t) {
-        test::RunSoon([] { RasterizeOptionForm().BitBtnOk->Click(); });
-        t.Menu(item);
-    };
-}
 
 const TGrowthRoad kRows[] = {
     // Layers made or copied.
