@@ -54,9 +54,12 @@ uint8_t KindOfBits(int bits) {
 
 // What a paste of a picture of w x h at the bits per pixel, at (x, y), makes of it in the document:
 // an image object of its active vector layer, or a new layer holding the tiles the picture touches,
-// with their levels, in a grid of the picture's size or the canvas's, whichever is larger. The
-// picture's tiles are made aside, then the layer takes them and the document's copy of its active
-// layer is made of them in place of the old one.
+// with their levels, in a grid of the picture's size or the canvas's, whichever is larger. In the
+// order the paste goes: the picture's tiles are made aside; the new layer becomes the active one,
+// which gives back the document's copy of the old active layer; then the layer's levels and the
+// copy of the new layer are made. Tiles of the copy given back leave their places free for tiles
+// of the same size made after them; of another size, they free only the large blocks they alone
+// held.
 void PastedCourse(const CMangaEngine& doc, const CMangaLayer& layer, int bits, int64_t w, int64_t h, int32_t x,
                   int32_t y, CGrowthCourse* course) {
     if (layer.IsVector()) {
@@ -68,8 +71,13 @@ void PastedCourse(const CMangaEngine& doc, const CMangaLayer& layer, int bits, i
     const int64_t gridHeight = std::max<int64_t>(h + y, doc.height);
     const int64_t across = ((x + w - 1) >> 7) - (x >> 7) + 1;
     const int64_t down = ((y + h - 1) >> 7) - (y >> 7) + 1;
-    course->Take(RasterLayerBytes(kind, gridWidth, gridHeight, across * down));
-    course->GiveTiles(ActiveCopyBytes(doc));
+    const int64_t tiles = TileGridBytes(bits, gridWidth, gridHeight, across * down, false);
+    course->Take(tiles);
+    if (layer.kind == kind)
+        course->Give(ActiveCopyBytes(doc));
+    else
+        course->GiveTiles(ActiveCopyBytes(doc));
+    course->Take(RasterLayerBytes(kind, gridWidth, gridHeight, across * down) - tiles);
     course->Take(ActiveLayerCopyBytes(kind, gridWidth, gridHeight, across * down));
 }
 
