@@ -71,7 +71,10 @@ std::vector<uint8_t> Photograph(const std::string& type, int32_t w, int32_t h) {
     return bytes;
 }
 
-// Another program's picture of w x h on the clipboard in the type, and nothing else.
+// Another program's picture of w x h on the clipboard in the type, and nothing else. A row offers it
+// before it builds its page: the tiles the picture was painted in are given back once its file is
+// written, and the page's layers take their places again, so that the paste finds none of them free
+// and its peak is its own.
 void Offer(GrowthRoad& t, const std::string& type, int32_t w, int32_t h) {
     t.Clipboard().formats.clear();
     t.Clipboard().files.clear();
@@ -100,8 +103,8 @@ TGrowthRoad PasteOfAnotherProgram(const char* name, const char* type) {
     return TGrowthRoad(
                name,
                [type](GrowthRoad& t) {
-                   Layers(CMangaLayer::kKind32, TPaint::kFlat, 2)(t);
                    Offer(t, type, kWidth, kHeight);
+                   Layers(CMangaLayer::kKind32, TPaint::kFlat, 2)(t);
                },
                Main("EditPasteItem"))
         .Answering({3});
@@ -148,8 +151,8 @@ const TGrowthRoad kRows[] = {
     TGrowthRoad(
         "PasteIntoAVectorLayer",
         [](GrowthRoad& t) {
-            VectorLayerPage(t, 2);
             Offer(t, "image/bmp", 2 * kWidth, 2 * kHeight);
+            VectorLayerPage(t, 2);
         },
         Main("EditPasteItem"))
         .Answering({3}),
@@ -157,8 +160,8 @@ const TGrowthRoad kRows[] = {
     TGrowthRoad(
         "PasteObjects",
         [](GrowthRoad& t) {
-            VectorLayerPage(t);
             Offer(t, "image/png", kWidth, kHeight);
+            VectorLayerPage(t);
             platform::PushScriptedMessageBoxAnswer(3);
             t.Menu("EditPasteItem");
             platform::ClearScriptedMessageBoxAnswers();
