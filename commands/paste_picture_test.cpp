@@ -182,7 +182,7 @@ std::vector<uint8_t> FlatPictureFile(const std::string& type, int32_t w, int32_t
 // that much left; what the process held then is noted.
 int gWeighings = 0;
 void RoomJustBelowTheNeed(const TGrowthNeed& need) {
-    if (gWeighings++ == 0) platform::test::LimitAllocations(need.Total() - (int64_t(1) << 20));
+    if (gWeighings++ == 0) platform::test::LimitAllocations(need.need - (int64_t(1) << 20));
 }
 
 // A paste is weighed with the layer it makes of the picture, and the document's copy of that, from the
