@@ -15,9 +15,9 @@
 // the group already holds, as on a machine. The peak counts from that moment too.
 //
 // In the sanitizer's build the child runs without the sanitizer's quarantine of freed blocks (the
-// program's normal build gives them back at once) and the shadow the sanitizer keeps for the heap
-// is taken out of the peak (platform/test_sanitizer_heap.h), so that the figures are those of the
-// normal build.
+// program's normal build gives them back at once) and the shadow the sanitizer keeps of the heap and
+// of the tile memory is taken out of the peak (platform/test_sanitizer_shadow.h), so that the
+// figures are those of the normal build.
 //
 // Rows of another file join the table with
 //   INSTANTIATE_TEST_SUITE_P(TheirName, GrowthRoad, testing::ValuesIn(theirRows), GrowthRoadName);
@@ -58,7 +58,7 @@
 #include "platform/test_memory_group.h"
 #include "platform/test_memory_limit.h"
 #include "platform/test_memory_peak.h"
-#include "platform/test_sanitizer_heap.h"
+#include "platform/test_sanitizer_shadow.h"
 #include "platform/test_tools.h"
 
 namespace tavu {
@@ -294,6 +294,7 @@ protected:
             const platform::test::CGroupMeter meter(platform::test::CMemoryGroups::FolderFor(name));
             EXPECT_EQ(meter.Kills(), 0) << row.name << ": the kernel ended a process of the group for memory";
         }
+        groups.reset();
     }
 
 private:
@@ -348,13 +349,13 @@ private:
         const int64_t total = need.need, step = kMB / 4 + total / 128;
         if (watched_.room == TGrowthRoom::kBelow) watched_.trouble = PlaceRoom(std::max<int64_t>(total - step, 1));
         if (watched_.room == TGrowthRoom::kAbove) watched_.trouble = PlaceRoom(total + step);
-        platform::test::CHeapShadowWatch::Start();
+        platform::test::CSanitizerShadowWatch::Start();
         meter_->StartPeak();
         watched_.usedAtWeighing = meter_->Use();
     }
 
     // What the last command took at its most beyond what the group used as it weighed, the
-    // sanitizer's heap shadow left out; and that shadow.
+    // sanitizer's shadow left out; and that shadow.
     int64_t peak_ = 0, shadow_ = 0;
 
     // The command once, the room set as it weighs; answers whether it said "Not enough memory".
@@ -373,7 +374,7 @@ private:
         SetGrowthWatch(&GrowthRoad::Watch);
         row.command(*this);
         platform::test::Pump();
-        shadow_ = platform::test::CHeapShadowWatch::Grown();
+        shadow_ = platform::test::CSanitizerShadowWatch::Grown();
         peak_ = meter_->Peak() - watched_.usedAtWeighing - shadow_;
         meter_->SetLimit(0);
         SetGrowthWatch(nullptr);
@@ -418,12 +419,12 @@ private:
         const double ratio = peak_ > 0 ? double(weighed) / double(peak_) : 0;
         std::printf("%-34s weighed %9s  peak %9s  ratio %5.3f", (row.name + ':').c_str(), Megabytes(weighed).c_str(),
                     Megabytes(peak_).c_str(), ratio);
-        if (platform::test::CHeapShadowWatch::kCounts) std::printf("  (heap shadow %s left out)", Megabytes(shadow_).c_str());
+        if (platform::test::CSanitizerShadowWatch::kCounts) std::printf("  (sanitizer shadow %s left out)", Megabytes(shadow_).c_str());
         std::printf("\n");
         std::fflush(stdout);
         const std::string figures = "weighed " + Megabytes(weighed) + ", took at most " + Megabytes(peak_);
-        if (peak_ > weighed) problems += "it took more than it weighed: " + figures + '\n';
-        if (double(weighed) > kMostOver * double(peak_))
+        if (peak_ > weighed + kChargeStep) problems += "it took more than it weighed: " + figures + '\n';
+        if (double(weighed) > kMostOver * double(peak_) + double(kChargeStep))
             problems += "it weighed more than a quarter above what it took: " + figures + '\n';
         if (peak_ > most) problems += "it took more than its work costs (" + Megabytes(most) + "): " + figures + '\n';
         CloseAll();
@@ -449,6 +450,10 @@ private:
 
     // A weighing may lie this far above the peak it measures, and no further.
     static constexpr double kMostOver = 1.25;
+    // What a group's count of its use may be off by: the kernel charges a group in steps of 64
+    // pages, taken ahead for each processor, so that a use read at one moment and a peak at
+    // another may differ by a step that no page of the command made or freed.
+    static constexpr int64_t kChargeStep = 256 << 10;
 
     platform::MemoryClipboardStore clipboard_;
 };
