@@ -1,6 +1,7 @@
 // The editing commands' host: it gives the menu commands the active document window, the settings
 // and the main window's new document windows.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/main_form.h"
@@ -42,11 +43,11 @@ public:
     bool HasMissingFonts(CMangaEngine* document) override {
         return main_->DocumentLacksFonts(document);
     }
-    bool NewDocumentFromTiles32(const CImageTile32& grid, int32_t dpi) override {
-        return Make(dpi, "", [&](CMangaEngine& d) { return d.NewFromTiles32(grid); });
+    bool NewDocumentFromTiles32(CImageTile32&& grid, int32_t dpi) override {
+        return Make(dpi, "", [&](CMangaEngine& d) { return d.NewFromTiles32(std::move(grid)); });
     }
-    bool NewDocumentFromTiles8(const CImageTile8& grid, int32_t dpi) override {
-        return Make(dpi, "", [&](CMangaEngine& d) { return d.NewFromTiles8(grid); });
+    bool NewDocumentFromTiles8(CImageTile8&& grid, int32_t dpi) override {
+        return Make(dpi, "", [&](CMangaEngine& d) { return d.NewFromTiles8(std::move(grid)); });
     }
     bool NewDocumentFromImage32(const CImage32& image, int32_t dpi, const std::string& name) override {
         return Make(dpi, name, [&](CMangaEngine& d) { return d.NewFromImage32(image); });

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
+#include "commands/canvas_dialogs.h"
 #include "document/document_growth.h"
 #include "document/document_test_state.h"
 #include "document/manga_engine.h"
@@ -53,6 +54,7 @@
 #include "image/image_tile.h"
 #include "panels/layers/form_layer.h"
 #include "platform/clipboard.h"
+#include "platform/forms_button.h"
 #include "platform/forms_menus.h"
 #include "platform/memory_room.h"
 #include "platform/services_message_box.h"
@@ -60,6 +62,7 @@
 #include "platform/test_memory_limit.h"
 #include "platform/test_memory_peak.h"
 #include "platform/test_sanitizer_shadow.h"
+#include "platform/test_tools.h"
 
 namespace tavu {
 
@@ -110,6 +113,10 @@ struct TGrowthRoad {
 inline void PrintTo(const TGrowthRoad& row, std::ostream* out) {
     *out << row.name;
 }
+
+// A row's command: an item of the main window's menus that asks for the rasterizing options first
+// (the File menu's rasterizing, the layers combined), the options answered with OK.
+TGrowthRoad::TStep Rasterizing(const char* item);
 
 inline std::string GrowthRoadName(const testing::TestParamInfo<TGrowthRoad>& info) {
     return info.param.name;
@@ -477,5 +484,12 @@ private:
 
     platform::MemoryClipboardStore clipboard_;
 };
+
+inline TGrowthRoad::TStep Rasterizing(const char* item) {
+    return [item](GrowthRoad& t) {
+        platform::test::RunSoon([] { RasterizeOptionForm().BitBtnOk->Click(); });
+        t.Menu(item);
+    };
+}
 
 }  // namespace tavu

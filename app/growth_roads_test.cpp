@@ -117,12 +117,6 @@ TGrowthRoad::TStep Main(const char* item) {
 TGrowthRoad::TStep InLayerWindow(const char* item) {
     return [item](GrowthRoad& t) { t.LayerMenu(item); };
 }
-TGrowthRoad::TStep Rasterizing(const char* item) {
-    return [item](GrowthRoad& t) {
-        test::RunSoon([] { RasterizeOptionForm().BitBtnOk->Click(); });
-        t.Menu(item);
-    };
-}
 
 const TGrowthRoad kRows[] = {
     // Layers made or copied.
@@ -152,44 +146,7 @@ const TGrowthRoad kRows[] = {
                 InLayerWindow("ConvertAlphaItem"))
         .Answering({1}),
 
-    // Paste.
-    TGrowthRoad(
-        "PasteAsANewLayer",
-        [](GrowthRoad& t) {
-            PageOf(t, CMangaLayer::kKind8, TPaint::kFlat);
-            PutPicture(t, kWidth, kHeight);
-        },
-        Main("EditPasteItem"))
-        .Answering({3}),
-    // A picture pasted into a vector layer becomes a picture object of its own. It is larger than
-    // the page, so that the room the last 32-bit layer's copy left (the vector layer became active)
-    // holds only part of it.
-    TGrowthRoad(
-        "PasteIntoAVectorLayer",
-        [](GrowthRoad& t) {
-            VectorLayerPage(t, 2);
-            PutPicture(t, 2 * kWidth, 2 * kHeight);
-        },
-        Main("EditPasteItem"))
-        .Answering({3}),
-
-    // The clipboard.
-    // Ctrl+A, Ctrl+C on a page of flat layers costs the bitmap it puts on the clipboard and the
-    // clipboard's own copy of it, and a band of tiles it is drawn in: not a copy of the layer, nor
-    // copies of the bitmap on its way.
-    TGrowthRoad("CopyASelectedLayer", Selected(CMangaLayer::kKind32, TPaint::kFlat, 6), Main("EditCopyItem"))
-        .HoldingAtMost([](GrowthRoad&) {
-            return 2 * (kDibInfoHeaderSize + int64_t(kWidth) * kHeight * 4) + 2 * GrowthRoad::kMB;
-        }),
-    TGrowthRoad("CopyTheCombinedPage", Selected(CMangaLayer::kKind32, TPaint::kNoise),
-                Main("EditCopyCombinedItem")),
-    TGrowthRoad("CutASelectedLayer", Selected(CMangaLayer::kKind8, TPaint::kNoise), Main("EditCutItem")),
-
-    // A copy of the page flattened on the clipboard.
-    TGrowthRoad("RasterizeToTheClipboard", NoisePage, Rasterizing("FileRasterCopyItem")),
-
-    // Objects of a vector layer: a picture read from a file, a picture object duplicated, objects
-    // copied and pasted.
+    // Objects of a vector layer: a picture read from a file, a picture object duplicated.
     TGrowthRoad(
         "AddAPictureObjectFromAFile", [](GrowthRoad& t) { VectorLayerPage(t); },
         [](GrowthRoad& t) {
@@ -201,13 +158,6 @@ const TGrowthRoad kRows[] = {
         }),
     TGrowthRoad("DuplicateAPictureObject", PictureObjectPage,
                 [](GrowthRoad& t) { ObjectMenu(t, "ObjectCopyItem"); }),
-    TGrowthRoad(
-        "PasteObjects",
-        [](GrowthRoad& t) {
-            PictureObjectPage(t);
-            t.Menu("EditCopyItem");
-        },
-        Main("EditPasteItem")),
 
     // The selection made whole: by the menu, by the magic wand on an empty page, by a rectangle
     // dragged over the page.

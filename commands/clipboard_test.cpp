@@ -22,8 +22,8 @@ namespace {
 struct TClipboardFixture {
     struct Store : platform::MemoryClipboardStore {
         bool refuse = false;
-        bool Put(const std::map<uint32_t, std::vector<uint8_t>>& f) override {
-            return !refuse && MemoryClipboardStore::Put(f);
+        bool Put(std::map<uint32_t, std::vector<uint8_t>> f) override {
+            return !refuse && MemoryClipboardStore::Put(std::move(f));
         }
     } store;
     TClipboardFixture() {

@@ -5,11 +5,12 @@
 #include <new>
 #include <utility>
 
-#include "formats/images/clipboard_picture.h"
+#include "commands/command_texts.h"
 #include "formats/images/picture_failure.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
 #include "platform/little_endian.h"
+#include "support/memory_budget.h"
 #include "support/message_catalogue.h"
 
 namespace tavu {
@@ -212,7 +213,7 @@ int64_t ClipboardPictureBytes(int32_t width, int32_t height, int bits) {
     const int64_t palette = bits == 8 ? 256 : bits == 1 ? 2 : 0;
     const int64_t dib = int64_t(platform::kDibInfoHeaderSize) + 4 * palette +
                         platform::DibRowStride(std::max(width, 0), bits) * std::max(height, 0);
-    return 3 * dib;
+    return dib;
 }
 
 int32_t CopyTextToClipboard(const std::string& text) {
@@ -229,19 +230,22 @@ bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CIma
     return ReadClipboardDib(block.data(), block.size(), image32, image8, image1, depth);
 }
 
-bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth) {
+bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth,
+                          const TClipboardPictureGate& gate) {
     CClipboardBracket bracket;
     if (!bracket.open) return false;
     std::vector<uint8_t> block;
     if (platform::GetClipboardData(platform::kClipboardDib, block))
-        return ReadDibFromBlock(block, image32, image8, image1, depth);
+        return ReadClipboardDib(block.data(), block.size(), image32, image8, image1, depth, gate);
     // Another program's picture, as the file it offers.
-    return ReadClipboardPictureFile(image32, image8, image1, depth);
+    return ReadClipboardPictureFile(image32, image8, image1, depth, gate);
 }
 
 std::string TakeClipboardPictureRefusal() {
-    std::string why = TakePictureFailure();
-    return why.empty() ? GetMessageText(2) : why;
+    const std::string why = TakePictureFailure();
+    if (why.empty()) return GetMessageText(2);
+    if (IsNotEnoughMemoryText(why)) return why;
+    return InLanguage(kClipboardPictureUnreadable) + "\n\n" + why;
 }
 
 bool IsDibOnClipboard() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/images/clipboard_picture.h"
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
@@ -69,7 +70,8 @@ std::vector<uint8_t> MakeDib8InBands(int32_t width, int32_t height,
 std::vector<uint8_t> MakeDib1InBands(int32_t width, int32_t height,
                                      const std::function<void(CImageTile1*, int32_t)>& band);
 // What putting a picture of width x height at the depth (32, 8, 1) on the clipboard holds: the
-// bitmap, the clipboard's own copy of it, and the picture it offers other programs beside that.
+// bitmap, which the clipboard takes over and keeps as it is (the picture other programs are offered
+// is made from it only while one of them takes it).
 int64_t ClipboardPictureBytes(int32_t width, int32_t height, int bits);
 // Empty the clipboard, put the bitmap (taken over, not copied) and, only when that worked, the image
 // marker; false when the bitmap could not be put.
@@ -90,13 +92,16 @@ int32_t CopyTextToClipboard(const std::string& text);
 // (document/picture_weight.h; weighed from its header); an image within those limits but too large
 // for the memory left throws std::bad_alloc with its size noted (image/picture_size_note.h). Without
 // a bitmap, the picture another program offers as a file is read as
-// formats/images/clipboard_picture.h reads it.
-bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth);
+// formats/images/clipboard_picture.h reads it. The gate, when given, is asked with the picture's
+// size and depth before anything of it is decoded, and its false refuses it.
+bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth,
+                          const TClipboardPictureGate& gate = nullptr);
 // The same from a packed bitmap in memory.
 bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CImage8* image8, CImage1* image1,
                       int32_t* depth);
-// What a paste that could not read the clipboard's bitmap tells the user: the memory it would
-// need when it was refused for that (the reason is taken), message 2 otherwise.
+// What a paste that could not read the clipboard's picture tells the user: the memory it would
+// need when it was refused for that, the reason its reader gave when it could not read it (the
+// reason is taken), message 2 otherwise.
 std::string TakeClipboardPictureRefusal();
 // A bitmap is there, or a picture another program offers in a type the program reads.
 bool IsDibOnClipboard();

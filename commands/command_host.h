@@ -48,9 +48,10 @@ public:
     // The document uses a font that is not installed here.
     virtual bool HasMissingFonts(CMangaEngine* document) = 0;
     // A new document window over a picture (resolution in dpi, name empty for the default); false
-    // when none could be made. The windows are laid out afterwards.
-    virtual bool NewDocumentFromTiles32(const CImageTile32& grid, int32_t dpi) = 0;
-    virtual bool NewDocumentFromTiles8(const CImageTile8& grid, int32_t dpi) = 0;
+    // when none could be made. The windows are laid out afterwards. A grid's tiles are taken over by
+    // the document's layer, not copied.
+    virtual bool NewDocumentFromTiles32(CImageTile32&& grid, int32_t dpi) = 0;
+    virtual bool NewDocumentFromTiles8(CImageTile8&& grid, int32_t dpi) = 0;
     virtual bool NewDocumentFromImage32(const CImage32& image, int32_t dpi, const std::string& name) = 0;
     virtual bool NewDocumentFromImage8(const CImage8& image, int32_t dpi, const std::string& name) = 0;
     virtual bool NewDocumentFromImage1(const CImage1& image, int32_t dpi, const std::string& name) = 0;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "commands/command_host.h"
 #include "commands/command_test_util.h"
@@ -40,10 +41,12 @@ struct TTestHost : CCommandHost {
         madeName = name;
         return made.get();
     }
-    bool NewDocumentFromTiles32(const CImageTile32& g, int32_t dpi) override {
-        return Make(dpi, "")->NewFromTiles32(g);
+    bool NewDocumentFromTiles32(CImageTile32&& g, int32_t dpi) override {
+        return Make(dpi, "")->NewFromTiles32(std::move(g));
     }
-    bool NewDocumentFromTiles8(const CImageTile8& g, int32_t dpi) override { return Make(dpi, "")->NewFromTiles8(g); }
+    bool NewDocumentFromTiles8(CImageTile8&& g, int32_t dpi) override {
+        return Make(dpi, "")->NewFromTiles8(std::move(g));
+    }
     bool NewDocumentFromImage32(const CImage32& i, int32_t dpi, const std::string& n) override {
         return Make(dpi, n)->NewFromImage32(i);
     }

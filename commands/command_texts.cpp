@@ -4,6 +4,8 @@ namespace tavu {
 
 // clang-format off
 const TLanguageText kClipboardWriteFailed = {u8"クリップボードに書き込めませんでした。", u8"Could not write to the clipboard."};
+const TLanguageText kClipboardPictureUnreadable = {u8"クリップボードの画像を読み込めませんでした。",
+                                                   u8"Could not read the picture on the clipboard."};
 const TLanguageText kLayerLimitReached = {u8"これ以上レイヤーを追加できません（最大 256 枚）。",
                                           u8"No more layers can be added (256 at most)."};
 const TLanguageText kObjectLimitReached = {u8"このレイヤーにはこれ以上オブジェクトを追加できません（最大 1024 個）。",

@@ -6,6 +6,8 @@
 namespace tavu {
 
 extern const TLanguageText kClipboardWriteFailed;
+// Followed by a blank line and the reader's reason.
+extern const TLanguageText kClipboardPictureUnreadable;
 extern const TLanguageText kLayerLimitReached;
 extern const TLanguageText kObjectLimitReached;
 extern const TLanguageText kPrintFailed;

@@ -118,6 +118,15 @@ int64_t CopyBytes(const NRECT& r, int bits) {
            TileGridBytes(bits, r.width, 128, TileGridSlots(r.width, 128), false);
 }
 
+// The same as a course: the bitmap the clipboard keeps, and beside it for a while the band it is
+// drawn in, whose tiles the tile memory takes where it has room.
+CGrowthCourse CopyCourse(const NRECT& r, int bits) {
+    CGrowthCourse course;
+    course.Take(ClipboardPictureBytes(r.width, r.height, bits));
+    course.Hold(TileGridUse(bits, r.width, 128, TileGridSlots(r.width, 128), false));
+    return course;
+}
+
 }  // namespace
 
 void CMangaEvent::CmdCopy(platform::HWND) {
@@ -129,8 +138,7 @@ void CMangaEvent::CmdCopy(platform::HWND) {
     CMangaSelect* select = doc->GetActiveSelect();
     bool ok = true;
     if (layer && layer->IsRaster()) {
-        if (!AllowDocumentGrowth(*doc, CopyBytes(CopiedRect(*layer, select), BitsOfLayerKind(layer->kind)),
-                                 0))
+        if (!AllowDocumentGrowth(*doc, CopyCourse(CopiedRect(*layer, select), BitsOfLayerKind(layer->kind))))
             return;
         if (select && select->mask.HasTiles()) {
             const NRECT b = select->mask.GetPixelBounds();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "commands/canvas_commands.h"
@@ -175,15 +176,18 @@ void CmdRasterToNewImage() {
     CImageTile32 image32;
     CImageTile8 image8;
     int32_t dpi = 600;
-    // The new document holds a copy of the picture.
+    // The new document's layer takes the picture's tiles over: beside the picture it holds the
+    // layer's levels and the canvas.
     const int32_t depth = RasterizeDocument(
         &image32, &image8, &dpi, [](int32_t d, int64_t w, int64_t h, CGrowthCourse* course) {
-            course->Take(PictureDocumentBytes(d == 32 ? CMangaLayer::kKind32 : CMangaLayer::kKind8, w, h));
+            const int bits = d == 32 ? 32 : 8;
+            course->Take(PictureDocumentBytes(d == 32 ? CMangaLayer::kKind32 : CMangaLayer::kKind8, w, h) -
+                         TileGridBytes(bits, w, h, TileGridSlots(w, h), false));
         });
     if (depth == 32)
-        host->NewDocumentFromTiles32(image32, dpi);
+        host->NewDocumentFromTiles32(std::move(image32), dpi);
     else if (depth == 8)
-        host->NewDocumentFromTiles8(image8, dpi);
+        host->NewDocumentFromTiles8(std::move(image8), dpi);
 }
 
 void CmdRasterToClipboard() {

@@ -47,6 +47,60 @@ void ShowObjectLimit() {
     ShowMessageBox(nullptr, InLanguage(kObjectLimitReached), kMessageIconWarning, kMessageButtonsOk);
 }
 
+// The kind of layer a picture of the bits per pixel (32, 8 or 1) makes.
+uint8_t KindOfBits(int bits) {
+    return bits == 32 ? CMangaLayer::kKind32 : bits == 8 ? CMangaLayer::kKind8 : CMangaLayer::kKind1;
+}
+
+// What a paste of a picture of w x h at the bits per pixel, at (x, y), makes of it in the document:
+// an image object of its active vector layer, or a new layer holding the tiles the picture touches,
+// with their levels, in a grid of the picture's size or the canvas's, whichever is larger. In the
+// order the paste goes: the picture's tiles are made aside; the new layer becomes the active one,
+// which gives back the document's copy of the old active layer; then the layer's levels and the
+// copy of the new layer are made. Tiles of the copy given back leave their places free for tiles
+// of the same size made after them; of another size, they free only the large blocks they alone
+// held.
+void PastedCourse(const CMangaEngine& doc, const CMangaLayer& layer, int bits, int64_t w, int64_t h, int32_t x,
+                  int32_t y, CGrowthCourse* course) {
+    if (layer.IsVector()) {
+        course->Take(PictureObjectBytes(bits, w, h));
+        return;
+    }
+    const uint8_t kind = KindOfBits(bits);
+    const int64_t gridWidth = std::max<int64_t>(w + x, doc.width);
+    const int64_t gridHeight = std::max<int64_t>(h + y, doc.height);
+    const int64_t across = ((x + w - 1) >> 7) - (x >> 7) + 1;
+    const int64_t down = ((y + h - 1) >> 7) - (y >> 7) + 1;
+    const int64_t tiles = TileGridBytes(bits, gridWidth, gridHeight, across * down, false);
+    course->Take(tiles);
+    if (layer.kind == kind)
+        course->Give(ActiveCopyBytes(doc));
+    else
+        course->GiveTiles(ActiveCopyBytes(doc));
+    course->Take(RasterLayerBytes(kind, gridWidth, gridHeight, across * down) - tiles);
+    course->Take(ActiveLayerCopyBytes(kind, gridWidth, gridHeight, across * down));
+}
+
+// The plain picture a paste reads, of w x h at the bits per pixel.
+int64_t PictureBytes(int bits, int64_t w, int64_t h) {
+    return bits == 32 ? w * h * 4 : bits == 8 ? w * h : (w + 7) / 8 * h;
+}
+
+// Weighs the paste of the clipboard's picture of w x h at the bits per pixel from its header, before
+// anything of it is decoded or the user is asked about it: the picture read, and beside it what the
+// paste makes of it, the picture given up at the end. Tells the user when it refuses.
+bool AllowPaste(CMangaEngine* doc, int bits, int64_t w, int64_t h) {
+    CGrowthCourse course;
+    course.Take(PictureBytes(bits, w, h));
+    if (const CMangaLayer* layer = doc->GetActiveLayer()) {
+        int32_t x, y;
+        PastePosition(doc, &x, &y);
+        PastedCourse(*doc, *layer, bits, w, h, x, y, &course);
+    }
+    course.Give(PictureBytes(bits, w, h));
+    return AllowDocumentGrowth(*doc, course);
+}
+
 // What differs between the three depths: the layer adder, the layer's grid, the blit of the
 // picture into a grid and the object's picture setter.
 template <class TGrid, class TPicture, class TInfo>
@@ -72,10 +126,10 @@ uint32_t PasteInto(CMangaEvent& controller, const TPicture& picture, const std::
     const int32_t index = doc->GetActiveLayerIndex();
     int32_t x, y;
     PastePosition(doc, &x, &y);
+    CGrowthCourse course;
+    PastedCourse(*doc, *layer, TGrid::kBitsPerPixel, picture.width, picture.height, x, y, &course);
+    if (!AllowDocumentGrowth(*doc, course)) return 0;
     if (layer->IsVector()) {
-        if (!AllowDocumentGrowth(*doc,
-                                 PictureObjectBytes(TGrid::kBitsPerPixel, picture.width, picture.height), 0))
-            return 0;
         const int32_t j = layer->GetObjectInsertIndex();
         CMangaVector* object = doc->InsertVectorObject(layer, j);
         if (!object) {
@@ -98,19 +152,6 @@ uint32_t PasteInto(CMangaEvent& controller, const TPicture& picture, const std::
     }
     const int64_t gridWidth = std::max(picture.width + x, doc->width);
     const int64_t gridHeight = std::max(picture.height + y, doc->height);
-    // The new layer holds the tiles the picture touches, with their levels.
-    const uint8_t kind = TGrid::kBitsPerPixel == 32  ? CMangaLayer::kKind32
-                         : TGrid::kBitsPerPixel == 8 ? CMangaLayer::kKind8
-                                                     : CMangaLayer::kKind1;
-    const int64_t across = ((x + picture.width - 1) >> 7) - (x >> 7) + 1;
-    const int64_t down = ((y + picture.height - 1) >> 7) - (y >> 7) + 1;
-    // The picture's tiles are made aside, then the layer takes them and the document's copy of its
-    // active layer is made of them in place of the old one.
-    CGrowthCourse course;
-    course.Take(RasterLayerBytes(kind, gridWidth, gridHeight, across * down));
-    course.GiveTiles(ActiveCopyBytes(*doc));
-    course.Take(ActiveLayerCopyBytes(kind, gridWidth, gridHeight, across * down));
-    if (!AllowDocumentGrowth(*doc, course)) return 0;
     TGrid pixels;
     pixels.Resize(int32_t(gridWidth), int32_t(gridHeight));
     TInfo copy;
@@ -165,8 +206,15 @@ uint32_t CMangaEvent::CmdPaste(platform::HWND window) {
     uint32_t result = 0;
     // The reason a refusal shows is this paste's own.
     TakePictureFailure();
-    if (!ReadDibFromClipboard(&image32, &image8, &image1, &depth)) {
-        ShowMessageBox(OwnerOf(window), TakeClipboardPictureRefusal(), kMessageIconWarning, kMessageButtonsOk);
+    CMangaEngine* doc = DocumentOf(*this);
+    bool refused = false;
+    const auto weighed = [&](int32_t w, int32_t h, int32_t bits) {
+        refused = doc && !AllowPaste(doc, bits, w, h);
+        return !refused;
+    };
+    if (!ReadDibFromClipboard(&image32, &image8, &image1, &depth, weighed)) {
+        if (!refused)
+            ShowMessageBox(OwnerOf(window), TakeClipboardPictureRefusal(), kMessageIconWarning, kMessageButtonsOk);
     } else {
         if (depth == 32) {
             // Another program's fourth byte is seldom alpha: keep it only when the user says so.

@@ -11,7 +11,14 @@
 #include <vector>
 
 #include "commands/command_test_util.h"
+#include "document/document_growth.h"
 #include "document/manga_layer.h"
+#include "formats/images/bmp_tiles.h"
+#include "formats/images/jpeg_file.h"
+#include "formats/images/load_image_file.h"
+#include "formats/images/picture_failure.h"
+#include "formats/images/png_file.h"
+#include "formats/images/tiff_file.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
 #include "platform/little_endian.h"
@@ -146,6 +153,138 @@ TEST(PastePicture, APictureTheMachineCannotHoldIsRefusedWithItsSize) {
     EXPECT_TRUE(IsNotEnoughMemoryText(text)) << text;
     EXPECT_NE(text.find(" MB\n\n"), std::string::npos) << text;
     EXPECT_EQ(b.State(), before);
+}
+
+// A picture of w x h in one colour, as another program offers it in the type (PNG, TIFF, BMP or JPEG,
+// written by the program's own writers): the bytes of its file.
+std::vector<uint8_t> FlatPictureFile(const std::string& type, int32_t w, int32_t h) {
+    CImageTile32 grid;
+    grid.Resize(w, h);
+    for (int32_t r = 0; r < grid.tilesDown; ++r)
+        for (int32_t c = 0; c < grid.tilesAcross; ++c) grid.GetOrCreateTile(c, r)->Fill(kPaper);
+    testtools::ScratchFolder dir;
+    const std::string path = dir.Path() + "/picture";
+    bool saved = false;
+    if (type == "image/png") saved = SavePngTiles24(path, grid, nullptr);
+    if (type == "image/tiff") saved = SaveTiffTiles24(grid, 600, path, nullptr);
+    if (type == "image/bmp") saved = SaveBmpTiles24(grid, path, 0, nullptr);
+    if (type == "image/jpeg") {
+        CImage32 image(w, h);
+        image.Fill(kPaper);
+        saved = SaveJpegFile(&image, path, 90);
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(saved && testtools::ReadWholeFile(path, &bytes)) << type;
+    return bytes;
+}
+
+// The first weighing of a command holds the room to just below its need, as a machine that has only
+// that much left; what the process held then is noted.
+int gWeighings = 0;
+void RoomJustBelowTheNeed(const TGrowthNeed& need) {
+    if (gWeighings++ == 0) platform::test::LimitAllocations(need.need - (int64_t(1) << 20));
+}
+
+// A paste is weighed with the layer it makes of the picture, and the document's copy of that, from the
+// picture's header: where that does not fit, it is refused at once, the picture never decoded and the
+// user not asked whether to keep its transparency, whatever form the picture comes in.
+TEST(PastePicture, APasteThatCannotBeHeldIsRefusedFromThePicturesHeader) {
+    constexpr int32_t kSide = 3000;
+    for (const char* type : {"image/png", "image/jpeg"}) {
+        SCOPED_TRACE(type);
+        platform::MemoryClipboardStore store;
+        platform::SetClipboardStoreForTesting(&store);
+        store.files[type] = FlatPictureFile(type, kSide, kSide);
+        TCommandBench b(1000, 1000, CMangaLayer::kKind32);
+        const std::string before = b.State();
+        platform::ClearShownMessageBoxes();
+        platform::PushScriptedMessageBoxAnswer(kMessageAnswerYes);
+        platform::PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+        gWeighings = 0;
+        SetGrowthWatch(&RoomJustBelowTheNeed);
+        const int64_t held = platform::test::AllocatedBytes();
+        platform::test::ResetPeakAllocated();
+        EXPECT_EQ(b.ev.CmdPaste(nullptr), 0u);
+        const int64_t most = platform::test::PeakAllocatedBytes() - held;
+        SetGrowthWatch(nullptr);
+        platform::test::LimitAllocations(0);
+        platform::ClearScriptedMessageBoxAnswers();
+        platform::SetClipboardStoreForTesting(nullptr);
+        EXPECT_GE(gWeighings, 1);
+        ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+        EXPECT_TRUE(IsNotEnoughMemoryText(platform::ShownMessageBoxes()[0].text))
+            << platform::ShownMessageBoxes()[0].text;
+        // Nothing of the picture's 36 MB was made.
+        EXPECT_LT(most, int64_t(kSide) * kSide);
+        EXPECT_EQ(b.State(), before);
+    }
+}
+
+// A TIFF file of the program's writer whose directory names another compression: one no reader of
+// the program takes.
+std::vector<uint8_t> CompressedTiff(uint16_t compression) {
+    std::vector<uint8_t> file = FlatPictureFile("image/tiff", 64, 32);
+    const uint32_t directory = platform::LoadLe32(file.data() + 4);
+    const uint16_t entries = platform::LoadLe16(file.data() + directory);
+    for (uint16_t i = 0; i < entries; ++i) {
+        uint8_t* entry = file.data() + directory + 2 + 12 * i;
+        if (platform::LoadLe16(entry) == 259) platform::StoreLe16(entry + 8, compression);
+    }
+    return file;
+}
+
+// A picture on the clipboard that its reader cannot read gets the reason its reader gives, the one
+// File > Open shows for the same bytes, not the message of a bitmap of an unknown depth.
+TEST(PastePicture, APictureThatCannotBeReadIsToldWithItsReadersReason) {
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* extension;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> cut = PngFile();
+    ASSERT_GT(cut.size(), 66291u);
+    cut.resize(66291);
+    std::vector<uint8_t> bmp = FlatPictureFile("image/bmp", 64, 32);
+    bmp.resize(100);
+    const Case cases[] = {
+        {"a PNG cut short", "image/png", ".png", cut},
+        {"an LZW TIFF", "image/tiff", ".tiff", CompressedTiff(5)},
+        {"a deflate TIFF", "image/tiff", ".tiff", CompressedTiff(8)},
+        {"a BMP cut short", "image/bmp", ".bmp", bmp},
+    };
+    testtools::ScratchFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Path() + "/picture" + c.extension;
+        {
+            FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+            std::fclose(file);
+        }
+        CImage32 opened;
+        int32_t dpi = 0;
+        TakePictureFailure();
+        ASSERT_FALSE(LoadImageFile(opened, path, c.extension, &dpi));
+        const std::string reason = TakePictureFailure();
+        ASSERT_FALSE(reason.empty());
+
+        platform::MemoryClipboardStore store;
+        platform::SetClipboardStoreForTesting(&store);
+        store.files[c.type] = c.bytes;
+        TCommandBench b(200, 200, CMangaLayer::kKind32);
+        const std::string before = b.State();
+        platform::ClearShownMessageBoxes();
+        platform::PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+        EXPECT_EQ(b.ev.CmdPaste(nullptr), 0u);
+        platform::ClearScriptedMessageBoxAnswers();
+        platform::SetClipboardStoreForTesting(nullptr);
+        ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+        const std::string& text = platform::ShownMessageBoxes()[0].text;
+        EXPECT_NE(text.find(reason), std::string::npos) << text << " / " << reason;
+        EXPECT_EQ(b.State(), before);
+    }
 }
 
 }  // namespace

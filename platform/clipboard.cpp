@@ -90,11 +90,11 @@ bool CloseClipboard() {
             if (store->Get(f, data)) content[f] = std::move(data);
         }
     }
-    // What was set is moved, not copied: beside it only the store's own copy is made.
+    // What was set is moved, not copied, and the store takes it over: a bitmap is never held twice.
     for (auto& [format, data] : b.pending)
         content[format == kClipboardOemText ? kClipboardText : format] = std::move(data);
     b.pending.clear();
-    const bool ok = store->Put(content);
+    const bool ok = store->Put(std::move(content));
     b = Bracket();
     return ok;
 }

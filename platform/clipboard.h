@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -46,8 +47,9 @@ public:
     virtual ~ClipboardStore() = default;
     virtual bool Has(uint32_t format) = 0;
     virtual bool Get(uint32_t format, std::vector<uint8_t>& data) = 0;
-    // Replaces the whole content.
-    virtual bool Put(const std::map<uint32_t, std::vector<uint8_t>>& formats) = 0;
+    // Replaces the whole content, taking the data over: a bitmap of hundreds of megabytes is kept
+    // once, in the form it came in, for as long as the clipboard holds it.
+    virtual bool Put(std::map<uint32_t, std::vector<uint8_t>> formats) = 0;
     // The data other programs offer as files, by type.
     virtual std::vector<std::string> FileTypes() { return {}; }
     virtual bool GetFile(const std::string& type, std::vector<uint8_t>& data);
@@ -61,8 +63,8 @@ public:
     int puts = 0;
     bool Has(uint32_t format) override { return formats.count(format) != 0; }
     bool Get(uint32_t format, std::vector<uint8_t>& data) override;
-    bool Put(const std::map<uint32_t, std::vector<uint8_t>>& f) override {
-        formats = f;
+    bool Put(std::map<uint32_t, std::vector<uint8_t>> f) override {
+        formats = std::move(f);
         files.clear();
         ++puts;
         return true;

@@ -6,9 +6,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStringList>
+#include <QVariant>
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/clipboard.h"
 #include "platform/dib_qimage.h"
@@ -21,6 +24,9 @@ namespace {
 const QString kBlockType = QStringLiteral("application/x-sorvel-block");
 const QString kDibType = QStringLiteral("application/x-sorvel-dib");
 const QString kTextType = QStringLiteral("application/x-sorvel-sjis-text");
+// The toolkit's own type of a picture: offering it offers the picture in every form the toolkit
+// writes (PNG, BMP, JPEG ...), each made when another program asks for it.
+const QString kPictureType = QStringLiteral("application/x-qt-image");
 
 // The program's own converter, so that Japanese text crosses to and from other programs without
 // any set-up; applications and tests may install others.
@@ -41,6 +47,36 @@ QByteArray Bytes(const std::vector<uint8_t>& v) {
 std::vector<uint8_t> Vector(const QByteArray& a) {
     return std::vector<uint8_t>(a.begin(), a.end());
 }
+
+// The program's content as the system clipboard holds it. A copied page is hundreds of megabytes:
+// its bitmap is kept once, as the program made it, and the picture other programs are offered is
+// made from it only while one of them takes it, then given up again.
+class ProgramMimeData : public QMimeData {
+public:
+    explicit ProgramMimeData(std::vector<uint8_t>&& dib) : dib_(std::move(dib)) {}
+    const std::vector<uint8_t>& Dib() const { return dib_; }
+
+    QStringList formats() const override {
+        QStringList types = QMimeData::formats();
+        if (!dib_.empty()) types << kDibType << kPictureType;
+        return types;
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType meta) const override {
+        if (!dib_.empty() && type == kDibType)
+            return QByteArray(reinterpret_cast<const char*>(dib_.data()), qsizetype(dib_.size()));
+        if (!dib_.empty() && type == kPictureType) {
+            // Null when the memory for it cannot be had: the other program then gets nothing.
+            const QImage image = DibToQImage(dib_.data(), dib_.size());
+            return image.isNull() ? QVariant() : QVariant(image);
+        }
+        return QMimeData::retrieveData(type, meta);
+    }
+
+private:
+    std::vector<uint8_t> dib_;
+};
 
 class QtClipboardStore : public ClipboardStore {
 public:
@@ -69,6 +105,12 @@ public:
                 data = Vector(m->data(kBlockType));
                 return true;
             case kClipboardDib:
+                // The program's own bitmap is copied where it lies, not through the toolkit's
+                // copy of it.
+                if (const auto* own = dynamic_cast<const ProgramMimeData*>(m)) {
+                    data = own->Dib();
+                    return !data.empty();
+                }
                 if (!m->hasFormat(kDibType)) return false;
                 data = Vector(m->data(kDibType));
                 return true;
@@ -88,17 +130,15 @@ public:
         }
     }
 
-    bool Put(const std::map<uint32_t, std::vector<uint8_t>>& formats) override {
+    bool Put(std::map<uint32_t, std::vector<uint8_t>> formats) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard == nullptr) return false;
-        auto* mime = new QMimeData;
+        std::vector<uint8_t> dib;
+        if (auto it = formats.find(kClipboardDib); it != formats.end()) dib = std::move(it->second);
+        auto* mime = new ProgramMimeData(std::move(dib));
         for (const auto& [format, data] : formats) {
             if (format == kClipboardPrivate) {
                 mime->setData(kBlockType, Bytes(data));
-            } else if (format == kClipboardDib) {
-                mime->setData(kDibType, Bytes(data));
-                const QImage image = DibToQImage(data.data(), data.size());
-                if (!image.isNull()) mime->setImageData(image);
             } else if (format == kClipboardText) {
                 mime->setData(kTextType, Bytes(data));
                 // The text ends at its first zero byte.

@@ -7,16 +7,40 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dib_header.h"
 #include "platform/dib_qimage.h"
 #include "platform/test_app.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SORVEL_CLIPBOARD_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SORVEL_CLIPBOARD_TEST_ASAN 1
+#endif
+#endif
+#ifdef SORVEL_CLIPBOARD_TEST_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace platform {
 namespace {
+
+// What the C heap hands out now, operator new's blocks and the toolkit's alike.
+int64_t HeapInUse() {
+#ifdef SORVEL_CLIPBOARD_TEST_ASAN
+    return int64_t(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return int64_t(info.uordblks + info.hblkhd);
+#endif
+}
 
 std::vector<uint8_t> Bytes(const std::string& s) {
     return std::vector<uint8_t>(s.begin(), s.end());
@@ -126,6 +150,55 @@ TEST(QtClipboard, ProgramDataSurviveAndOtherProgramsSeePictureAndText) {
     EXPECT_EQ(image.pixel(0, 0), qRgb(127, 127, 127));  // top-left: index 128
     EXPECT_EQ(image.pixel(1, 0), qRgb(255, 255, 255));  // index 0 is white
     EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));        // bottom-right: index 255 black
+}
+
+// A copied page is hundreds of megabytes: the clipboard keeps the program's bitmap once, as it was
+// put, and other programs are offered the picture made from it as they take it.
+TEST(QtClipboard, APictureIsHeldOnceAndMadeForOtherProgramsAsTheyTakeIt) {
+    EnsureTestApp();
+    SetClipboardStoreForTesting(nullptr);
+    constexpr int kWidth = 2000, kHeight = 1500;
+    DibInfoHeader h;
+    h.width = kWidth;
+    h.height = kHeight;
+    h.bitCount = 32;
+    h.sizeImage = uint32_t(kWidth * kHeight * 4);
+    std::vector<uint8_t> dib(kDibInfoHeaderSize + h.sizeImage);
+    WriteDibInfoHeader(h, dib.data());
+    // Rows bottom-up: the picture's top row is the bitmap's last; pixel (x, y) is blue x, green y.
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint8_t* p = dib.data() + kDibInfoHeaderSize + (int64_t(kHeight - 1 - y) * kWidth + x) * 4;
+            p[0] = uint8_t(x);
+            p[1] = uint8_t(y);
+            p[2] = 0x40;
+            p[3] = 0xFF;
+        }
+    const std::vector<uint8_t> expected = dib;
+    const int64_t before = HeapInUse();
+    ASSERT_TRUE(OpenClipboard());
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(SetClipboardData(kClipboardDib, std::move(dib)));
+    ASSERT_TRUE(CloseClipboard());
+    const int64_t bitmap = int64_t(expected.size());
+    EXPECT_LE(HeapInUse() - before, bitmap / 5);
+
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->hasImage());
+    {
+        const QImage image = qvariant_cast<QImage>(mime->imageData());
+        ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{300, 7}, std::pair{kWidth - 1, kHeight - 1}})
+            EXPECT_EQ(image.pixel(x, y), qRgba(0x40, y & 0xFF, x & 0xFF, 0xFF)) << x << ", " << y;
+    }
+    EXPECT_LE(HeapInUse() - before, bitmap / 5);
+    ASSERT_TRUE(OpenClipboard());
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(GetClipboardData(kClipboardDib, read));
+    EXPECT_TRUE(read == expected);
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(CloseClipboard());
 }
 
 // Another program's picture comes as it offers it, the bytes of each of its types untouched, for the

@@ -60,41 +60,39 @@ bool FindOffered(std::string* offered, EPictureFile* file) {
     return false;
 }
 
+// The gate, when there is one, passes the picture.
+bool Passes(const TClipboardPictureGate& gate, int64_t width, int64_t height, int32_t depth) {
+    return !gate || gate(int32_t(width), int32_t(height), depth);
+}
+
+// The bit counts of the bitmaps a layer can be made of.
+bool IsLayerDepth(int32_t count) {
+    return count == 1 || count == 8 || count == 16 || count == 24 || count == 32;
+}
+
 // The bitmap into the image of its depth, weighed first.
-bool ReadDib(const CDIB& dib, CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth) {
-    if (!dib.IsValid()) return false;
-    const int bits = dib.bitCount == 1 ? 1 : dib.bitCount == 8 ? 8 : 32;
+bool ReadDib(const CDIB& dib, CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth,
+             const TClipboardPictureGate& gate) {
+    if (!dib.IsValid() || !IsLayerDepth(dib.bitCount)) return false;
+    const int32_t count = dib.bitCount;
+    const int bits = count == 1 ? 1 : count == 8 ? 8 : 32;
+    if (!Passes(gate, dib.width, dib.height, bits)) return false;
     if (!AllowPictureHold({dib.width, dib.height, bits, false, 0})) return false;
     // A picture too large for the memory left is told as such, with its size.
     const CPictureSizeNote note(dib.width, dib.height);
-    switch (dib.bitCount) {
-        case 1:
-            if (image1) {
-                if (!image1->Resize(dib.width, dib.height)) throw std::bad_alloc();
-                dib.ToImage1(*image1);
-            }
-            *depth = 1;
-            return true;
-        case 8:
-            if (image8) {
-                if (!image8->Resize(dib.width, dib.height)) throw std::bad_alloc();
-                dib.ToImage8(*image8);
-            }
-            *depth = 8;
-            return true;
-        case 16:
-        case 24:
-        case 32:
-            if (image32) {
-                if (!image32->Resize(dib.width, dib.height)) throw std::bad_alloc();
-                dib.ToImage32(*image32);
-                if (dib.bitCount == 24) image32->PixelOp(1, 0xff000000);
-            }
-            *depth = 32;
-            return true;
-        default:
-            return false;
+    *depth = bits;
+    if (bits == 1 && image1) {
+        if (!image1->Resize(dib.width, dib.height)) throw std::bad_alloc();
+        dib.ToImage1(*image1);
+    } else if (bits == 8 && image8) {
+        if (!image8->Resize(dib.width, dib.height)) throw std::bad_alloc();
+        dib.ToImage8(*image8);
+    } else if (bits == 32 && image32) {
+        if (!image32->Resize(dib.width, dib.height)) throw std::bad_alloc();
+        dib.ToImage32(*image32);
+        if (count == 24) image32->PixelOp(1, 0xff000000);
     }
+    return true;
 }
 
 // A reader that could not allocate a picture of w x h notes plain "Not enough memory": the paste
@@ -111,46 +109,73 @@ bool Answer(bool read, int64_t w, int64_t h) {
     return false;
 }
 
-bool ReadPng(const std::vector<uint8_t>& bytes, CImage32* image32, int32_t* depth) {
+bool ReadPng(const std::vector<uint8_t>& bytes, CImage32* image32, int32_t* depth,
+             const TClipboardPictureGate& gate) {
     if (!image32) return false;
     // The file reader over the bytes: the stream reads them where they lie.
     std::FILE* stream = fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb");
-    if (!stream) return false;
+    if (!stream) {
+        SetPictureFailure("PNG: the file cannot be read");
+        return false;
+    }
     CPngDecoder decoder;
-    if (!decoder.OpenStream(stream)) return false;
+    if (!decoder.OpenStream(stream) || !Passes(gate, decoder.width, decoder.height, 32)) return false;
     *depth = 32;
     return Answer(ReadPngRows32(decoder, image32, nullptr), decoder.width, decoder.height);
 }
 
-bool ReadJpeg(const std::vector<uint8_t>& bytes, CImage32* image32, int32_t* depth) {
+bool ReadJpeg(const std::vector<uint8_t>& bytes, CImage32* image32, int32_t* depth,
+              const TClipboardPictureGate& gate) {
     if (!image32) return false;
     int64_t w = 0, h = 0;
+    bool refused = false;
     const bool read = DecodeJpegFromMemory(*image32, bytes.data(), bytes.size(), [&](int32_t width, int32_t height) {
         w = width;
         h = height;
-        return true;
+        refused = !Passes(gate, width, height, 32);
+        return !refused;
     });
+    if (refused) return false;
     *depth = 32;
     return Answer(read, w, h);
 }
 
 bool ReadTiff(const std::vector<uint8_t>& bytes, CImage32* image32, CImage8* image8, CImage1* image1,
-              int32_t* depth) {
-    int32_t dpi = 0, bits = 0;
-    if (!ReadTiffImageData(bytes.data(), bytes.size(), image32, image8, image1, &dpi, &bits, nullptr))
-        return Answer(false, 0, 0);
+              int32_t* depth, const TClipboardPictureGate& gate) {
+    int32_t w = 0, h = 0, bits = 0, dpi = 0;
+    if (!ReadTiffHeaderData(bytes.data(), bytes.size(), &w, &h, &bits)) return false;
+    if (!Passes(gate, w, h, bits == 24 ? 32 : bits)) return false;
+    // Only the image of the file's depth: given another beside it, the reader would turn the picture
+    // into that one's pixels.
+    if (!ReadTiffImageData(bytes.data(), bytes.size(), bits == 24 ? image32 : nullptr, bits == 8 ? image8 : nullptr,
+                           bits == 1 ? image1 : nullptr, &dpi, &bits, nullptr))
+        return Answer(false, w, h);
     *depth = bits == 24 ? 32 : bits;
     return true;
+}
+
+bool ReadBmp(const std::vector<uint8_t>& bytes, CImage32* image32, CImage8* image8, CImage1* image1,
+             int32_t* depth, const TClipboardPictureGate& gate) {
+    CBmpFile bmp;
+    if (!bmp.Parse(bytes.data(), bytes.size())) {
+        SetPictureFailure("BMP: " + bmp.Failure());
+        return false;
+    }
+    if (!IsLayerDepth(bmp.Dib().bitCount)) {
+        SetPictureFailure("BMP: the bitmap's bits per pixel are not supported");
+        return false;
+    }
+    return ReadDib(bmp.Dib(), image32, image8, image1, depth, gate);
 }
 
 }  // namespace
 
 bool ReadClipboardDib(const uint8_t* block, size_t size, CImage32* image32, CImage8* image8, CImage1* image1,
-                      int32_t* depth) {
+                      int32_t* depth, const TClipboardPictureGate& gate) {
     // The size the bitmap declares is held to what a paste may be before anything is made.
     CPictureUseScope use(EPictureUse::kClipboard);
     const CDIB dib(block, size);
-    return ReadDib(dib, image32, image8, image1, depth);
+    return ReadDib(dib, image32, image8, image1, depth, gate);
 }
 
 bool IsClipboardPictureFileOffered() {
@@ -159,7 +184,8 @@ bool IsClipboardPictureFileOffered() {
     return FindOffered(&type, &file);
 }
 
-bool ReadClipboardPictureFile(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth) {
+bool ReadClipboardPictureFile(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth,
+                              const TClipboardPictureGate& gate) {
     std::string type;
     EPictureFile file;
     std::vector<uint8_t> bytes;
@@ -168,25 +194,20 @@ bool ReadClipboardPictureFile(CImage32* image32, CImage8* image8, CImage1* image
     bool read = false;
     switch (file) {
         case EPictureFile::kPng:
-            read = ReadPng(bytes, image32, depth);
+            read = ReadPng(bytes, image32, depth, gate);
             break;
         case EPictureFile::kJpeg:
-            read = ReadJpeg(bytes, image32, depth);
+            read = ReadJpeg(bytes, image32, depth, gate);
             break;
         case EPictureFile::kTiff:
-            read = ReadTiff(bytes, image32, image8, image1, depth);
+            read = ReadTiff(bytes, image32, image8, image1, depth, gate);
             break;
-        case EPictureFile::kBmp: {
-            CBmpFile bmp;
-            read = bmp.Parse(bytes.data(), bytes.size()) && ReadDib(bmp.Dib(), image32, image8, image1, depth);
+        case EPictureFile::kBmp:
+            read = ReadBmp(bytes, image32, image8, image1, depth, gate);
             break;
-        }
     }
-    // A paste tells of the memory a picture needs; any other picture it cannot read it refuses as it
-    // refuses a bitmap it cannot read.
-    const std::string why = TakePictureFailure();
-    if (!read && IsNotEnoughMemoryText(why)) SetPictureFailure(why);
-    return read;
+    // The reason stays as the reader gave it, for the paste to tell as File > Open tells it.
+    return PictureReadAnswer(read);
 }
 
 }  // namespace tavu

@@ -9,12 +9,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "image/image1.h"
 #include "image/image32.h"
 #include "image/image8.h"
 
 namespace tavu {
+
+// Asked with the picture's size and the depth it comes in (1, 8 or 32) once its header was read and
+// checked, before anything of it is decoded: what the caller makes of the picture is weighed there.
+// Its false refuses the picture, no reason noted (the gate has told the user).
+using TClipboardPictureGate = std::function<bool(int32_t width, int32_t height, int32_t depth)>;
 
 // A packed bitmap into the image of its depth (any of the three may be null): 1 bit into image1, 8
 // bits into image8, 16, 24 and 32 bits into image32 (24 bits opaque); *depth takes 1, 8 or 32. False
@@ -23,14 +29,16 @@ namespace tavu {
 // memory it needs; a picture within those limits but too large for the memory left throws
 // std::bad_alloc with its size noted (image/picture_size_note.h).
 bool ReadClipboardDib(const uint8_t* block, size_t size, CImage32* image32, CImage8* image8, CImage1* image1,
-                      int32_t* depth);
+                      int32_t* depth, const TClipboardPictureGate& gate = nullptr);
 
 // Another program offers a picture in a type the program reads.
 bool IsClipboardPictureFileOffered();
 // That picture, in the first of the types offered that the program reads (PNG first, then BMP, TIFF
 // and JPEG), into the image of its depth as ReadClipboardDib gives it: PNG and JPEG pictures at 32
-// bits, BMP and TIFF ones at their own. False as ReadClipboardDib is, and when no type is offered
-// that the program reads.
-bool ReadClipboardPictureFile(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth);
+// bits, BMP and TIFF ones at their own. False when no type is offered that the program reads, and
+// false with the reader's own reason noted, as File > Open gives it, when the picture cannot be read
+// or is refused for its size or the memory it needs.
+bool ReadClipboardPictureFile(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth,
+                              const TClipboardPictureGate& gate = nullptr);
 
 }  // namespace tavu

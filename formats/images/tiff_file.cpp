@@ -480,6 +480,17 @@ bool ReadTiffImageData(const uint8_t* data, size_t size, CImage32* image32, CIma
     return ReadInto(TTiffBytes{data, size}, targets, dpi, depth, progress);
 }
 
+bool ReadTiffHeaderData(const uint8_t* data, size_t size, int32_t* width, int32_t* height, int32_t* depth) {
+    TTiffLayout t;
+    const TTiffBytes bytes{data, size};
+    CTiffParser parser(bytes);
+    if (!parser.Parse(&t)) return false;
+    *width = t.width;
+    *height = t.height;
+    *depth = t.depth;
+    return true;
+}
+
 namespace {
 
 // The file read a range at a time as the reader comes to it.

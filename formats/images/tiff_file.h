@@ -40,6 +40,10 @@ bool ReadTiffData(const uint8_t* data, size_t size, CImageTile32* plane32, CImag
                   int32_t* dpi, int32_t* depth, TProgressCallback progress, const TTileRowDone& done = nullptr);
 bool ReadTiffImageData(const uint8_t* data, size_t size, CImage32* image32, CImage8* image8, CImage1* image1,
                        int32_t* dpi, int32_t* depth, TProgressCallback progress);
+// The size and depth (24, 8 or 1) the directory of the file's bytes gives, once it passed every check
+// the readers above make before they weigh and allocate the picture; false with their reason
+// otherwise. Nothing is allocated for the picture.
+bool ReadTiffHeaderData(const uint8_t* data, size_t size, int32_t* width, int32_t* height, int32_t* depth);
 
 // Writers of a plane at its size. 24 bits: each pixel composited over opaque white; 8 bits: the
 // values as they are; 1 bit: the bits in TIFF's order. The file replaces the target only once it was
