@@ -15,7 +15,7 @@ namespace tavu {
 
 // Throws std::bad_alloc, the refusal noted for the run (CMangaScriptBuffer::memoryRefusal), unless
 // the run's document may keep `grows` bytes more and hold `passing` beside them while the call runs.
-// A new document of canvasWidth x canvasHeight is weighed with room to save it.
+// A call that gives the document a canvas of another size names it (canvasWidth x canvasHeight).
 void RequireScriptRoom(int64_t grows, int64_t passing, int64_t canvasWidth = 0, int64_t canvasHeight = 0);
 
 // The same for a call that writes into the rectangle of the image (its own pixels): the absent tiles
