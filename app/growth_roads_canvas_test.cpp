@@ -173,9 +173,11 @@ const TGrowthRoad kCanvasRows[] = {
         .Answering({1}),
     TGrowthRoad("MoveALayer", kNoise, Dragging(1500, 2100, 50, 30)),
 
-    // The free transform of the whole layer, and selected pixels moved with the move tool.
-    TGrowthRoad("TransformALayerAQuarterTurn", kNoise, Transforming(90)),
-    TGrowthRoad("TransformALayerBy33Degrees", kNoise, Transforming(33)),
+    // The free transform of the whole layer: its pixels lifted (Ctrl+T), then turned and put down,
+    // each weighed in its turn; and selected pixels moved with the move tool.
+    TGrowthRoad("LiftALayerToTransform", kNoise, Main("SelectTransformItem")),
+    TGrowthRoad("TransformALayerAQuarterTurn", kNoise, Transforming(90)).MeasuringWeighing(1),
+    TGrowthRoad("TransformALayerBy33Degrees", kNoise, Transforming(33)).MeasuringWeighing(1),
     TGrowthRoad("MoveSelectedPixels", Selecting(TPaint::kNoise, 200, 200, 2400, 3600), Dragging(1400, 2000, 70, 90)),
 };
 

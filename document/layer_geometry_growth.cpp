@@ -218,4 +218,14 @@ CGrowthCourse LayerMoveCourse(const CMangaEngine& doc, const CMangaLayer& layer,
     return course;
 }
 
+CGrowthCourse LiftCourse(const CMangaLayer& layer, int64_t x, int64_t y, int64_t width, int64_t height) {
+    CGrowthCourse course;
+    if (!layer.IsRaster() || width <= 0 || height <= 0) return course;
+    const TTileCounts tiles = LandedTiles(layer, width, height, ShiftedLanding(double(-x), double(-y)));
+    const int bits = BitsOfLayerKind(layer.kind);
+    course.Take(TileGridBytes(bits, width, height, tiles, true));
+    course.Take(TileGridBytes(bits, width, height, tiles, false));
+    return course;
+}
+
 }  // namespace tavu

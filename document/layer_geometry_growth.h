@@ -31,4 +31,10 @@ CGrowthCourse LayerMoveCourse(const CMangaEngine& doc, const CMangaLayer& layer,
 void AddLayerMove(const CMangaEngine& doc, const CMangaLayer& layer, int32_t dx, int32_t dy, bool active,
                   CGrowthCourse* course);
 
+// The layer's pixels of the canvas rectangle at (x, y) of its grid, width x height, lifted for a
+// free transform (CMangaView::BeginTransformPreview): a floating grid of the rectangle's size holding
+// the tiles they land on, with its reduced levels, and a copy of it without, kept to put the layer
+// back as it was.
+CGrowthCourse LiftCourse(const CMangaLayer& layer, int64_t x, int64_t y, int64_t width, int64_t height);
+
 }  // namespace tavu
