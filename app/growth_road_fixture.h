@@ -297,6 +297,7 @@ protected:
             const platform::test::CGroupMeter meter(platform::test::CMemoryGroups::FolderFor(name));
             EXPECT_EQ(meter.Kills(), 0) << row.name << ": the kernel ended a process of the group for memory";
         }
+        groups.reset();
     }
 
 private:
@@ -426,8 +427,8 @@ private:
         std::printf("\n");
         std::fflush(stdout);
         const std::string figures = "weighed " + Megabytes(weighed) + ", took at most " + Megabytes(peak_);
-        if (peak_ > weighed) problems += "it took more than it weighed: " + figures + '\n';
-        if (double(weighed) > kMostOver * double(peak_))
+        if (peak_ > weighed + kChargeStep) problems += "it took more than it weighed: " + figures + '\n';
+        if (double(weighed) > kMostOver * double(peak_) + double(kChargeStep))
             problems += "it weighed more than a quarter above what it took: " + figures + '\n';
         if (peak_ > most) problems += "it took more than its work costs (" + Megabytes(most) + "): " + figures + '\n';
         CloseAll();
@@ -453,6 +454,10 @@ private:
 
     // A weighing may lie this far above the peak it measures, and no further.
     static constexpr double kMostOver = 1.25;
+    // What a group's count of its use may be off by: the kernel charges a group in steps of 64
+    // pages, taken ahead for each processor, so that a use read at one moment and a peak at
+    // another may differ by a step that no page of the command made or freed.
+    static constexpr int64_t kChargeStep = 256 << 10;
 
     platform::MemoryClipboardStore clipboard_;
 };

@@ -264,16 +264,24 @@ int32_t RasterizeDocument(CImageTile32* image32, CImageTile8* image8, int32_t* d
 
 namespace {
 
+// Every layer of the document with its tiles, and the document's copy of the active one.
+TMemoryUse LayersUse(const CMangaEngine& doc) {
+    TMemoryUse use = ActiveCopyUse(doc);
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i)
+        if (const CMangaLayer* layer = doc.GetLayerAt(i)) use += LayerHeldUse(*layer);
+    return use;
+}
+
 // What replacing every layer of the document by one of the picture holds: the document's snapshot
 // in the history, and the layer made of the picture with the document's copy of it, the old layers
 // given up as the document is made new.
 void CombineCourse(CMangaEvent& controller, const CMangaEngine& doc, int32_t depth, int64_t width,
                    int64_t height, int64_t tiles, CGrowthCourse* course) {
     if (controller.undo) course->Take(DocumentSnapshotBytes(doc));
-    course->GiveTiles(DocumentHeldBytes(doc) - CanvasBytes(doc.width, doc.height));
+    course->GiveTiles(LayersUse(doc));
     const uint8_t kind = depth == 32 ? CMangaLayer::kKind32 : CMangaLayer::kKind8;
-    course->Take(RasterLayerBytes(kind, width, height, tiles) +
-                 ActiveLayerCopyBytes(kind, width, height, tiles));
+    course->Take(RasterLayerUse(kind, width, height, tiles) + ActiveLayerCopyUse(kind, width, height, tiles));
+    course->Hold(LayerHistogramBytes(kind, tiles));
 }
 
 // The combining once weighed.
@@ -307,12 +315,35 @@ void CombineLayers(CCommandHost& host, CMangaEvent& controller, int32_t depth, c
     if (AllowDocumentGrowth(*doc, course, w, h)) CombineWeighed(host, controller, depth, image32, image8);
 }
 
+namespace {
+
+// What deleting the draft layers holds: the whole document kept by the step, the draft layers
+// given up, and the document's copy of the top layer left, which becomes the active one.
+CGrowthCourse DraftDeleteCourse(const CMangaEngine& doc) {
+    CGrowthCourse course;
+    course.Take(DocumentSnapshotBytes(doc));
+    const CMangaLayer* top = nullptr;
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
+        const CMangaLayer* layer = doc.GetLayerAt(i);
+        if (!layer) continue;
+        if (layer->prop.draft)
+            course.GiveTiles(LayerHeldUse(*layer));
+        else
+            top = layer;
+    }
+    course.GiveTiles(ActiveCopyUse(doc));
+    if (top) course.Take(ActiveCopyUseWithTiles(*top, LayerTiles(*top)));
+    return course;
+}
+
+}  // namespace
+
 void DeleteDraftLayers(CCommandHost& host, CMangaEvent& controller) {
     CMangaEngine* doc = DocumentOf(controller);
     if (!doc) return;
     {
         CWaitCursorScope wait;
-        if (controller.undo && !AllowDocumentGrowth(*doc, DocumentSnapshotBytes(*doc), 0)) return;
+        if (controller.undo && !AllowDocumentGrowth(*doc, DraftDeleteCourse(*doc))) return;
         if (controller.undo) controller.undo->PushDocument(doc, "Delete Draft");
     }
     CProgressScope progress(false);

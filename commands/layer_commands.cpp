@@ -47,6 +47,21 @@ const char* KindCaption(uint8_t kind) {
 
 CMangaLayer* ActiveLayerOf(const CMangaEngine* doc) { return doc ? doc->GetActiveLayer() : nullptr; }
 
+namespace {
+
+CGrowthCourse CopyLayerCourse(const CMangaEngine& doc) {
+    // The copy with its levels, its histograms counted, and the document's copy of it as the
+    // active layer.
+    const CMangaLayer& layer = *doc.GetActiveLayer();
+    CGrowthCourse course;
+    course.Take(LayerHeldUse(layer));
+    course.Hold(HistogramCountBytes(layer));
+    ActiveLayerChanges(doc, ActiveCopyUseWithTiles(layer, LayerTiles(layer)), &course);
+    return course;
+}
+
+}  // namespace
+
 CMangaLayer* EditableActiveLayer(const CMangaEngine* doc) {
     CMangaLayer* layer = ActiveLayerOf(doc);
     return layer && !layer->prop.locked ? layer : nullptr;
@@ -79,7 +94,7 @@ uint32_t AddLayerCommand(CMangaEngine* doc, CMangaUndo* undo, CMangaView* view, 
 
 uint32_t CopyLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
     if (!ActiveLayerOf(doc)) return 0;
-    if (!AllowDocumentGrowth(*doc, LayerHeldBytes(*doc->GetActiveLayer()), 0)) return 0;
+    if (!AllowDocumentGrowth(*doc, CopyLayerCourse(*doc))) return 0;
     CWaitCursorScope wait;
     int32_t index = 0;
     if (!doc->CopyLayer(&index)) return 0;
@@ -128,9 +143,14 @@ uint32_t DeleteLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
     // The layer is packed into the history before it goes: a layer that does not pack takes as
     // much again for a while.
     if (undo) {
+        // The layer below (or, of the bottom one, above) becomes the active one, with the document's
+        // copy of it.
+        const CMangaLayer* next = doc->GetLayerAt(index > 0 ? index - 1 : index + 1);
         CGrowthCourse course;
         course.Take(LayerSnapshotBytes(*layer));
-        course.GiveTiles(LayerHeldBytes(*layer));
+        course.GiveTiles(LayerHeldUse(*layer));
+        course.GiveTiles(ActiveCopyUse(*doc));
+        if (next) course.Take(ActiveCopyUseWithTiles(*next, LayerTiles(*next)));
         if (!AllowDocumentGrowth(*doc, course)) return 0;
     }
     if (undo) undo->PushLayerDelete(layer, index, "Layer (Delete)");
@@ -255,9 +275,10 @@ bool CanConvertLayer(const CMangaEngine* doc, TLayerConversion what) {
 
 namespace {
 
-// What a conversion of the layer holds: the layer's snapshot in the history, then its pixels made
-// anew at the depth they take beside the old ones (or the tiles it lacks, for the conversions that
-// paint the whole layer in place), and the document's copy of the layer made again.
+// What a conversion of the layer holds: the layer's snapshot in the history, its pixels made anew at
+// the depth they take beside the old ones (or the tiles it lacks, for the conversions that paint
+// the whole layer in place), the old pixels and levels given up, the new levels, and the document's
+// copy of the layer made again.
 CGrowthCourse ConversionCourse(const CMangaEngine& doc, const CMangaLayer& layer, CMangaUndo* undo,
                                TLayerConversion what) {
     CGrowthCourse course;
@@ -267,16 +288,24 @@ CGrowthCourse ConversionCourse(const CMangaEngine& doc, const CMangaLayer& layer
     if (what == TLayerConversion::To8) kind = CMangaLayer::kKind8;
     if (what == TLayerConversion::To32) kind = CMangaLayer::kKind32;
     const bool everyTile = what == TLayerConversion::Opaque || what == TLayerConversion::Line;
-    if (kind == layer.kind && !everyTile) return course;
+    const TMemoryUse before = LayerHeldUse(layer), after = LayerUseAs(layer, kind, everyTile);
     if (kind == layer.kind) {
-        // Painted in place: only the tiles it lacked are made.
-        course.Take(LayerBytesAs(layer, kind, true) - LayerHeldBytes(layer));
+        // Painted in place: only the tiles it lacked are made; a screen fixed in the pixels gives
+        // up its dots.
+        course.Take(after - before);
+        if (what == TLayerConversion::FixHalftone)
+            course.GiveTiles(TileGridUse(1, layer.GetWidth(), layer.GetHeight(), LayerTiles(layer), true));
     } else {
-        course.Take(LayerBytesAs(layer, kind, everyTile));
-        course.GiveTiles(LayerHeldBytes(layer));
+        const TMemoryUse pixels = TileGridUse(BitsOfLayerKind(kind), layer.GetWidth(), layer.GetHeight(),
+                                              LayerTiles(layer), false);
+        course.Take(pixels);
+        course.GiveTiles(before);
+        course.Take(after - pixels);
     }
-    course.GiveTiles(ActiveCopyBytes(doc));
-    course.Take(ActiveCopyBytesAs(layer, kind, everyTile));
+    course.GiveTiles(ActiveCopyUse(doc));
+    course.Take(ActiveCopyUseAs(layer, kind, everyTile));
+    // The layer's histograms are counted again once it has changed.
+    course.Hold(LayerHistogramBytes(kind, everyTile ? LayerTileSlots(layer) : LayerTiles(layer)));
     return course;
 }
 
@@ -327,16 +356,17 @@ namespace {
 
 // What merging the active layer into the one below holds: both layers packed into the history, the
 // tiles the lower layer takes where the upper one has pixels, the upper layer given up, and the
-// document's copy of the active layer made of the merged one.
+// document's copy of the active layer made of the merged one, the lower layer's histograms counted.
 CGrowthCourse MergeCourse(const CMangaEngine& doc, const CMangaLayer& upper, const CMangaLayer& lower,
                           const CMangaUndo* undo) {
     CGrowthCourse course;
     if (undo) course.Take(LayerSnapshotBytes(upper) + LayerSnapshotBytes(lower));
-    const int64_t tiles = LayerTiles(lower) + LayerTiles(upper);
-    course.Take(LayerBytesWithTiles(lower, tiles) - LayerHeldBytes(lower));
-    course.GiveTiles(LayerHeldBytes(upper));
-    course.GiveTiles(ActiveCopyBytes(doc));
-    course.Take(ActiveCopyBytesWithTiles(lower, std::min(tiles, LayerTileSlots(lower))));
+    const int64_t tiles = std::min(LayerTiles(lower) + LayerTiles(upper), LayerTileSlots(lower));
+    course.Take(LayerUseWithTiles(lower, tiles) - LayerHeldUse(lower));
+    course.GiveTiles(LayerHeldUse(upper));
+    course.GiveTiles(ActiveCopyUse(doc));
+    course.Take(ActiveCopyUseWithTiles(lower, tiles));
+    course.Hold(LayerHistogramBytes(lower.kind, tiles));
     return course;
 }
 

@@ -51,6 +51,13 @@ bool AllowObjects(CMangaEvent& controller, int64_t bytes) {
     return AllowDocumentGrowth(*DocumentOf(controller), bytes, 0);
 }
 
+// The same for an object with its raster, whose tiles are counted as the tile memory takes them.
+bool AllowObjects(CMangaEvent& controller, const TMemoryUse& use) {
+    CGrowthCourse course;
+    course.Take(use);
+    return AllowDocumentGrowth(*DocumentOf(controller), course);
+}
+
 // What a step that keeps the whole vector layer holds: a copy of every object with its raster.
 int64_t LayerStepBytes(const CMangaEvent& controller, const CMangaLayer& layer) {
     return controller.undo ? LayerSnapshotBytes(layer) : 0;
@@ -218,7 +225,7 @@ CMangaVector* AddScene3DObject(CMangaEvent& controller, const NRECT& rect, const
 
 CMangaVector* AddImageObject32(CMangaEvent& controller, const CImage32& image, const std::string& name) {
     CMangaLayer* layer = EditableVectorLayer(controller);
-    if (!layer || !AllowObjects(controller, PictureObjectBytes(32, image.width, image.height)))
+    if (!layer || !AllowObjects(controller, PictureObjectUse(32, image.width, image.height)))
         return nullptr;
     CMangaVector* object = InsertRecorded(controller, layer, "Vector (Add)");
     if (!object) return nullptr;
@@ -236,7 +243,7 @@ CMangaVector* AddScannedObject(CMangaEvent& controller, int32_t depth, const CIm
     CMangaLayer* layer = EditableVectorLayer(controller);
     const int32_t w = depth == 1 ? image1.width : depth == 8 ? image8.width : image32.width;
     const int32_t h = depth == 1 ? image1.height : depth == 8 ? image8.height : image32.height;
-    if (!layer || !AllowObjects(controller, PictureObjectBytes(depth, w, h))) return nullptr;
+    if (!layer || !AllowObjects(controller, PictureObjectUse(depth, w, h))) return nullptr;
     CMangaVector* object = InsertRecorded(controller, layer, "Vector (Add)");
     if (!object) return nullptr;
     if (depth == 1)
@@ -434,7 +441,7 @@ uint32_t CmdDuplicateObject(CMangaEvent& controller) {
     CMangaLayer* layer = EditableVectorLayer(controller);
     if (!layer) return 0;
     CMangaVector* source = layer->objects.GetCurrent();
-    if (!source || !AllowObjects(controller, ObjectHeldBytes(*source))) return 0;
+    if (!source || !AllowObjects(controller, ObjectHeldUse(*source))) return 0;
     const int32_t position = layer->objects.GetCurrentIndex() + 1;
     CMangaVector* copy = doc->InsertVectorObject(layer, position);
     if (!copy) return 0;

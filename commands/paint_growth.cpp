@@ -4,6 +4,7 @@
 
 #include "commands/command_context.h"
 #include "document/document_growth.h"
+#include "document/layer_memory.h"
 #include "document/manga_undo.h"
 #include "document/undo_snapshot_weight.h"
 
@@ -21,8 +22,10 @@ bool AllowRectPaint(CMangaEvent& controller, const CMangaLayer& layer, const NRE
         const int64_t across = ((int64_t(r.x) + r.width - 1) >> 7) - (r.x >> 7) + 1;
         const int64_t down = ((int64_t(r.y) + r.height - 1) >> 7) - (r.y >> 7) + 1;
         const int64_t tiles = std::min(LayerTiles(layer) + across * down, LayerTileSlots(layer));
-        course.Take(LayerBytesWithTiles(layer, tiles) - LayerHeldBytes(layer));
-        course.Take(ActiveCopyBytesWithTiles(layer, tiles) - ActiveCopyBytes(*doc));
+        course.Take(LayerUseWithTiles(layer, tiles) - LayerHeldUse(layer));
+        course.Take(ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(*doc));
+        // The layer's histograms are counted again once it has changed.
+        course.Hold(LayerHistogramBytes(layer.kind, tiles));
     }
     return AllowDocumentGrowth(*doc, course);
 }

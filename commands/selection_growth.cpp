@@ -23,7 +23,7 @@ bool AllowSelectionStep(CMangaEvent& controller, const CMangaSelect& select, con
     if (!doc) return false;
     CGrowthCourse course;
     if (controller.undo) course.Take(PackedRectBytes(select.mask, recorded, controller.undo->packMode));
-    course.Take(SelectionBytesWithTiles(*doc, tilesAfter) - SelectionBytes(*doc));
+    course.Take(SelectionUseWithTiles(*doc, tilesAfter) - SelectionUse(*doc));
     course.Hold(passing);
     return AllowDocumentGrowth(*doc, course);
 }

@@ -6,6 +6,7 @@
 #include "document/layer_memory.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "image/image_tile.h"
 #include "image/tile_memory.h"
 #include "image/user_notices.h"
 #include "platform/memory_room.h"
@@ -21,11 +22,11 @@ int64_t GridTiles(const Grid& grid) {
     return grid.CountTiles();
 }
 
-int64_t ObjectRasterBytes(const CMangaVector& v) {
-    int64_t sum = 0;
-    if (v.tiles32.tileSlots > 0) sum += TileGridBytes(32, v.tiles32.width, v.tiles32.height, GridTiles(v.tiles32), true);
-    if (v.tiles8.tileSlots > 0) sum += TileGridBytes(8, v.tiles8.width, v.tiles8.height, GridTiles(v.tiles8), true);
-    if (v.tiles1.tileSlots > 0) sum += TileGridBytes(1, v.tiles1.width, v.tiles1.height, GridTiles(v.tiles1), true);
+TMemoryUse ObjectRasterUse(const CMangaVector& v) {
+    TMemoryUse sum;
+    if (v.tiles32.tileSlots > 0) sum += TileGridUse(32, v.tiles32.width, v.tiles32.height, GridTiles(v.tiles32), true);
+    if (v.tiles8.tileSlots > 0) sum += TileGridUse(8, v.tiles8.width, v.tiles8.height, GridTiles(v.tiles8), true);
+    if (v.tiles1.tileSlots > 0) sum += TileGridUse(1, v.tiles1.width, v.tiles1.height, GridTiles(v.tiles1), true);
     return sum;
 }
 
@@ -60,9 +61,14 @@ TGrowthWatch& Watch() {
 // the layer's histograms counted again, a counter for each worker thread. The tiles it makes start a
 // large block of each size they come in (32-bit tiles and levels, 8-bit, 1-bit), whose rest stays
 // empty for later tiles.
-TGrowthNeed WeighGrowth(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight) {
+TGrowthNeed WeighGrowth(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight, bool counted) {
     TGrowthNeed weighed;
     grows = std::max<int64_t>(grows, 0);
+    // A course that counted its tiles as the tile memory takes them says what it holds whole.
+    if (counted) {
+        weighed.need = grows + std::max<int64_t>(passing, 0);
+        return weighed;
+    }
     passing = std::max({passing,
                         LayerHistogramBytes(CMangaLayer::kKind32, TileGridSlots(canvasWidth, canvasHeight)),
                         int64_t(0)});
@@ -71,8 +77,8 @@ TGrowthNeed WeighGrowth(int64_t grows, int64_t passing, int64_t canvasWidth, int
 }
 
 // The weighing, the watch told first.
-int64_t WatchedNeed(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight) {
-    const TGrowthNeed weighed = WeighGrowth(grows, passing, canvasWidth, canvasHeight);
+int64_t WatchedNeed(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight, bool counted) {
+    const TGrowthNeed weighed = WeighGrowth(grows, passing, canvasWidth, canvasHeight, counted);
     if (Watch()) Watch()(weighed);
     return weighed.need;
 }
@@ -83,42 +89,53 @@ void SetGrowthWatch(TGrowthWatch watch) {
     Watch() = watch;
 }
 
-int64_t ObjectHeldBytes(const CMangaVector& object) {
-    return VectorObjectBytes() + ObjectRasterBytes(object);
+TMemoryUse ObjectHeldUse(const CMangaVector& object) {
+    return TMemoryUse{VectorObjectBytes()} + ObjectRasterUse(object);
 }
 
-int64_t LayerHeldBytes(const CMangaLayer& layer) {
+int64_t ObjectHeldBytes(const CMangaVector& object) { return ObjectHeldUse(object).bytes; }
+
+TMemoryUse LayerHeldUse(const CMangaLayer& layer) {
     const CObjectCanvas* canvas = layer.owner;
     if (layer.IsVector()) {
-        int64_t sum = VectorLayerBytes(canvas ? canvas->width : layer.vectorWidth,
-                                       canvas ? canvas->height : layer.vectorHeight);
-        for (int32_t i = 0; i < layer.objects.Count(); ++i) sum += ObjectHeldBytes(*layer.objects.Get(i));
+        TMemoryUse sum{VectorLayerBytes(canvas ? canvas->width : layer.vectorWidth,
+                                        canvas ? canvas->height : layer.vectorHeight)};
+        for (int32_t i = 0; i < layer.objects.Count(); ++i) sum += ObjectHeldUse(*layer.objects.Get(i));
         return sum;
     }
     const TLayerGrid grid = GridOf(layer);
     const bool halftone = layer.kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
-    return RasterLayerBytes(layer.kind, grid.width, grid.height, grid.tiles, halftone);
+    return RasterLayerUse(layer.kind, grid.width, grid.height, grid.tiles, halftone);
 }
 
-int64_t LayerBytesAs(const CMangaLayer& layer, uint8_t kind, bool everyTile) {
+int64_t LayerHeldBytes(const CMangaLayer& layer) { return LayerHeldUse(layer).bytes; }
+
+TMemoryUse LayerUseAs(const CMangaLayer& layer, uint8_t kind, bool everyTile) {
     const TLayerGrid grid = GridOf(layer);
     const TTileCounts tiles =
         everyTile ? TileCountsUpTo(grid.width, grid.height, TileGridSlots(grid.width, grid.height))
                   : grid.tiles;
     const bool halftone = kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
-    return RasterLayerBytes(kind, grid.width, grid.height, tiles, halftone);
+    return RasterLayerUse(kind, grid.width, grid.height, tiles, halftone);
 }
 
-int64_t LayerBytesWithTiles(const CMangaLayer& layer, int64_t tiles, int64_t width, int64_t height) {
-    if (!layer.IsRaster()) return LayerHeldBytes(layer);
+int64_t LayerBytesAs(const CMangaLayer& layer, uint8_t kind, bool everyTile) {
+    return LayerUseAs(layer, kind, everyTile).bytes;
+}
+
+TMemoryUse LayerUseWithTiles(const CMangaLayer& layer, int64_t tiles, int64_t width, int64_t height) {
+    if (!layer.IsRaster()) return LayerHeldUse(layer);
     const TLayerGrid grid = GridOf(layer);
     if (width <= 0 || height <= 0) {
         width = grid.width;
         height = grid.height;
     }
     const bool halftone = layer.kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
-    return RasterLayerBytes(layer.kind, width, height, std::min(tiles, TileGridSlots(width, height)),
-                            halftone);
+    return RasterLayerUse(layer.kind, width, height, std::min(tiles, TileGridSlots(width, height)), halftone);
+}
+
+int64_t LayerBytesWithTiles(const CMangaLayer& layer, int64_t tiles, int64_t width, int64_t height) {
+    return LayerUseWithTiles(layer, tiles, width, height).bytes;
 }
 
 int64_t LayerTiles(const CMangaLayer& layer) {
@@ -131,37 +148,53 @@ int64_t LayerTileSlots(const CMangaLayer& layer) {
     return TileGridSlots(grid.width, grid.height);
 }
 
-int64_t ActiveCopyBytesAs(const CMangaLayer& layer, uint8_t kind, bool everyTile) {
+TMemoryUse ActiveCopyUseAs(const CMangaLayer& layer, uint8_t kind, bool everyTile) {
     const TLayerGrid grid = GridOf(layer);
-    return ActiveLayerCopyBytes(kind, grid.width, grid.height,
-                                everyTile ? TileGridSlots(grid.width, grid.height) : grid.tiles.level[0]);
+    return ActiveLayerCopyUse(kind, grid.width, grid.height,
+                              everyTile ? TileGridSlots(grid.width, grid.height) : grid.tiles.level[0]);
+}
+
+int64_t ActiveCopyBytesAs(const CMangaLayer& layer, uint8_t kind, bool everyTile) {
+    return ActiveCopyUseAs(layer, kind, everyTile).bytes;
+}
+
+TMemoryUse ActiveCopyUseWithTiles(const CMangaLayer& layer, int64_t tiles) {
+    if (!layer.IsRaster()) return {};
+    const TLayerGrid grid = GridOf(layer);
+    return ActiveLayerCopyUse(layer.kind, grid.width, grid.height, tiles);
 }
 
 int64_t ActiveCopyBytesWithTiles(const CMangaLayer& layer, int64_t tiles) {
-    if (!layer.IsRaster()) return 0;
-    const TLayerGrid grid = GridOf(layer);
-    return ActiveLayerCopyBytes(layer.kind, grid.width, grid.height, tiles);
+    return ActiveCopyUseWithTiles(layer, tiles).bytes;
+}
+
+TMemoryUse SelectionUseWithTiles(const CMangaEngine& doc, int64_t tiles) {
+    const CMangaSelect* select = doc.GetActiveSelect();
+    if (!select) return {};
+    const int64_t w = select->mask.width, h = select->mask.height;
+    tiles = std::min(tiles, TileGridSlots(w, h));
+    return TileGridUse(8, w, h, tiles, true) + TileGridUse(8, w, h, tiles, false);
 }
 
 int64_t SelectionBytesWithTiles(const CMangaEngine& doc, int64_t tiles) {
-    const CMangaSelect* select = doc.GetActiveSelect();
-    if (!select) return 0;
-    const int64_t w = select->mask.width, h = select->mask.height;
-    tiles = std::min(tiles, TileGridSlots(w, h));
-    return TileGridBytes(8, w, h, tiles, true) + TileGridBytes(8, w, h, tiles, false);
+    return SelectionUseWithTiles(doc, tiles).bytes;
 }
 
-int64_t SelectionBytes(const CMangaEngine& doc) {
+TMemoryUse SelectionUse(const CMangaEngine& doc) {
     const CMangaSelect* select = doc.GetActiveSelect();
-    return select ? SelectionBytesWithTiles(doc, select->mask.CountTiles()) : 0;
+    return select ? SelectionUseWithTiles(doc, select->mask.CountTiles()) : TMemoryUse{};
 }
 
-int64_t ActiveCopyBytes(const CMangaEngine& doc) {
+int64_t SelectionBytes(const CMangaEngine& doc) { return SelectionUse(doc).bytes; }
+
+TMemoryUse ActiveCopyUse(const CMangaEngine& doc) {
     const CMangaLayer* active = doc.GetActiveLayer();
-    if (!active || !active->IsRaster()) return 0;
+    if (!active || !active->IsRaster()) return {};
     const TLayerGrid grid = GridOf(*active);
-    return ActiveLayerCopyBytes(active->kind, grid.width, grid.height, doc.ActiveCopyTiles());
+    return ActiveLayerCopyUse(active->kind, grid.width, grid.height, doc.ActiveCopyTiles());
 }
+
+int64_t ActiveCopyBytes(const CMangaEngine& doc) { return ActiveCopyUse(doc).bytes; }
 
 int64_t DocumentHeldBytes(const CMangaEngine& doc) {
     int64_t sum = CanvasBytes(doc.width, doc.height) + ActiveCopyBytes(doc);
@@ -175,39 +208,144 @@ int64_t FullLayerBytes(uint8_t kind, int64_t canvasWidth, int64_t canvasHeight) 
     return RasterLayerBytes(kind, canvasWidth, canvasHeight, TileGridSlots(canvasWidth, canvasHeight));
 }
 
-int64_t PictureObjectBytes(int bitsPerPixel, int64_t width, int64_t height) {
-    return VectorObjectBytes() +
-           TileGridBytes(bitsPerPixel, width, height, TileGridSlots(width, height), true);
+TMemoryUse PictureObjectUse(int bitsPerPixel, int64_t width, int64_t height) {
+    return TMemoryUse{VectorObjectBytes()} + TileGridUse(bitsPerPixel, width, height, TileGridSlots(width, height), true);
 }
 
-std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth,
-                                  int64_t canvasHeight) {
+int64_t PictureObjectBytes(int bitsPerPixel, int64_t width, int64_t height) {
+    return PictureObjectUse(bitsPerPixel, width, height).bytes;
+}
+
+namespace {
+
+std::string GrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth,
+                          int64_t canvasHeight, bool counted) {
     if (canvasWidth <= 0 || canvasHeight <= 0) {
         canvasWidth = doc.width;
         canvasHeight = doc.height;
     }
-    const int64_t need = WatchedNeed(grows, passing, canvasWidth, canvasHeight);
+    const int64_t need = WatchedNeed(grows, passing, canvasWidth, canvasHeight, counted);
     const int64_t room = platform::MemoryRoom();
     if (need <= room) return std::string();
     return NotEnoughMemoryBytesText(need) + "\n\n" +
            InLanguage(kDocumentGrowthOverRoomText, std::to_string(Megabytes(room)));
 }
 
-bool AllowDocumentGrowth(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth,
-                         int64_t canvasHeight) {
-    const std::string why = DocumentGrowthRefusal(doc, grows, passing, canvasWidth, canvasHeight);
+bool Allowed(const std::string& why) {
     if (why.empty()) return true;
     WarnUser(why);
     return false;
+}
+
+}  // namespace
+
+std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth,
+                                  int64_t canvasHeight) {
+    return GrowthRefusal(doc, grows, passing, canvasWidth, canvasHeight, false);
+}
+
+bool AllowDocumentGrowth(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth,
+                         int64_t canvasHeight) {
+    return Allowed(DocumentGrowthRefusal(doc, grows, passing, canvasWidth, canvasHeight));
 }
 
 void CGrowthCourse::GiveTiles(int64_t bytes) {
     Give(std::max<int64_t>(bytes - 2 * int64_t(kLargeTileBlockBytes), 0));
 }
 
+namespace {
+
+constexpr int64_t kLarge = int64_t(kLargeTileBlockBytes);
+// The tiles of each size of a use, and their bytes.
+constexpr int64_t kTileBytes[3] = {CImageTile32::kTileBytes, CImageTile8::kTileBytes, CImageTile1::kTileBytes};
+
+void TilesOf(const TMemoryUse& use, int64_t tiles[3]) {
+    tiles[0] = std::max<int64_t>(use.tiles32, 0);
+    tiles[1] = std::max<int64_t>(use.tiles8, 0);
+    tiles[2] = std::max<int64_t>(use.tiles1, 0);
+}
+
+// What the use holds beside the memory of its tiles: their objects, the grids' tables, previews.
+int64_t BesideTiles(const TMemoryUse& use) {
+    int64_t tiles[3];
+    TilesOf(use, tiles);
+    int64_t bytes = use.bytes;
+    for (int k = 0; k < 3; ++k) bytes -= tiles[k] * kTileBytes[k];
+    return std::max<int64_t>(bytes, 0);
+}
+
+}  // namespace
+
+void CGrowthCourse::KnowSpares() {
+    countsBlocks_ = true;
+    if (sparesKnown_) return;
+    sparesKnown_ = true;
+    spare_[0] = CImageTile32::SpareTileCount();
+    spare_[1] = CImageTile8::SpareTileCount();
+    spare_[2] = CImageTile1::SpareTileCount();
+    spareLimit_[0] = CImageTile32::SpareTileLimit();
+    spareLimit_[1] = CImageTile8::SpareTileLimit();
+    spareLimit_[2] = CImageTile1::SpareTileLimit();
+}
+
+int64_t CGrowthCourse::TilesCost(const TMemoryUse& use, bool keep) {
+    KnowSpares();
+    int64_t tiles[3];
+    TilesOf(use, tiles);
+    int64_t cost = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int64_t kept = std::min(tiles[k], spare_[k]);
+        const int64_t again = std::min(tiles[k] - kept, freed_[k]);
+        const int64_t fresh = tiles[k] - kept - again;
+        cost += TileBlocksGrowth(size_t(kTileBytes[k]), made_[k] + fresh) -
+                TileBlocksGrowth(size_t(kTileBytes[k]), made_[k]);
+        if (keep) {
+            spare_[k] -= kept;
+            freed_[k] -= again;
+            made_[k] += fresh;
+        }
+    }
+    return cost;
+}
+
+void CGrowthCourse::Take(const TMemoryUse& use) { Take(BesideTiles(use) + TilesCost(use, true)); }
+
+void CGrowthCourse::Hold(const TMemoryUse& use) { Hold(BesideTiles(use) + TilesCost(use, false)); }
+
+void CGrowthCourse::GiveTiles(const TMemoryUse& use) {
+    KnowSpares();
+    int64_t tiles[3];
+    TilesOf(use, tiles);
+    int64_t freed = BesideTiles(use);
+    for (int k = 0; k < 3; ++k) {
+        // The grids keep what they have room for; of the rest, the large blocks at either end of
+        // the run may hold other tiles.
+        const int64_t kept = std::min(tiles[k], std::max<int64_t>(spareLimit_[k] - spare_[k], 0));
+        spare_[k] += kept;
+        const int64_t rest = tiles[k] - kept;
+        const int64_t perLarge = kLarge / kTileBytes[k];
+        const int64_t blocks = std::max<int64_t>(rest * kTileBytes[k] - 2 * kLarge, 0) / kLarge;
+        freed += blocks * kLarge;
+        freed_[k] += rest - blocks * perLarge;
+    }
+    Give(freed);
+}
+
+int64_t HistogramCountBytes(const CMangaLayer& layer) {
+    return layer.IsRaster() ? LayerHistogramBytes(layer.kind, LayerTiles(layer)) : 0;
+}
+
+void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGrowthCourse* course) {
+    course->GiveTiles(ActiveCopyUse(doc));
+    course->Take(newCopy);
+    const CMangaLayer* left = doc.GetActiveLayer();
+    if (left && left->IsChanged()) course->Hold(HistogramCountBytes(*left));
+}
+
 bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth,
                          int64_t canvasHeight) {
-    return AllowDocumentGrowth(doc, course.Kept(), course.Peak() - course.Kept(), canvasWidth, canvasHeight);
+    return Allowed(GrowthRefusal(doc, course.Kept(), course.Peak() - course.Kept(), canvasWidth, canvasHeight,
+                                 course.CountsBlocks()));
 }
 
 }  // namespace tavu

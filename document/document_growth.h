@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/memory_budget.h"
+
 namespace tavu {
 
 class CMangaEngine;
@@ -17,37 +19,49 @@ class CMangaLayer;
 class CMangaVector;
 
 // What the document holds, counted as an open of it counts (document/layer_memory.h): its canvas,
-// every layer with the tiles it holds and their reduced levels, and the active layer's copy.
+// every layer with the tiles it holds and their reduced levels, and the active layer's copy. The
+// functions that answer a TMemoryUse name the tiles among the bytes, for a CGrowthCourse to count
+// them as the tile memory takes them.
 int64_t DocumentHeldBytes(const CMangaEngine& doc);
 // One layer of it.
 int64_t LayerHeldBytes(const CMangaLayer& layer);
+TMemoryUse LayerHeldUse(const CMangaLayer& layer);
 // One object of a vector layer with its raster: what a copy of it holds.
 int64_t ObjectHeldBytes(const CMangaVector& object);
+TMemoryUse ObjectHeldUse(const CMangaVector& object);
 // The layer as a raster layer of the kind holding the tiles it holds now with their levels (every tile
 // it can hold, when asked): what a conversion makes of it.
 int64_t LayerBytesAs(const CMangaLayer& layer, uint8_t kind, bool everyTile);
+TMemoryUse LayerUseAs(const CMangaLayer& layer, uint8_t kind, bool everyTile);
 // The layer in a grid of its kind of width x height (its own size when 0) holding `tiles` tiles
 // with their levels, as a change that moves or adds pixels may leave it.
 int64_t LayerBytesWithTiles(const CMangaLayer& layer, int64_t tiles, int64_t width = 0, int64_t height = 0);
+TMemoryUse LayerUseWithTiles(const CMangaLayer& layer, int64_t tiles, int64_t width = 0, int64_t height = 0);
 // The tiles the layer's grid of its kind holds, and can hold.
 int64_t LayerTiles(const CMangaLayer& layer);
 int64_t LayerTileSlots(const CMangaLayer& layer);
 // The document's private copy of its active layer, when the layer is of the kind with those tiles.
 int64_t ActiveCopyBytesAs(const CMangaLayer& layer, uint8_t kind, bool everyTile);
+TMemoryUse ActiveCopyUseAs(const CMangaLayer& layer, uint8_t kind, bool everyTile);
 // The same, the layer of its own kind holding `tiles` tiles.
 int64_t ActiveCopyBytesWithTiles(const CMangaLayer& layer, int64_t tiles);
+TMemoryUse ActiveCopyUseWithTiles(const CMangaLayer& layer, int64_t tiles);
 // The active selection's mask with its levels and the document's copy of it, as they are and as they
 // come to hold `tiles` tiles of the mask.
 int64_t SelectionBytes(const CMangaEngine& doc);
 int64_t SelectionBytesWithTiles(const CMangaEngine& doc, int64_t tiles);
+TMemoryUse SelectionUse(const CMangaEngine& doc);
+TMemoryUse SelectionUseWithTiles(const CMangaEngine& doc, int64_t tiles);
 // The copy as the document holds it now.
 int64_t ActiveCopyBytes(const CMangaEngine& doc);
+TMemoryUse ActiveCopyUse(const CMangaEngine& doc);
 // A layer of the kind as large as the canvas, every tile of it painted: what a new layer may come
 // to hold.
 int64_t FullLayerBytes(uint8_t kind, int64_t canvasWidth, int64_t canvasHeight);
 // A picture object of width x height at bitsPerPixel (32, 8 or 1) on a vector layer: the object,
 // its raster whole and the raster's reduced levels.
 int64_t PictureObjectBytes(int bitsPerPixel, int64_t width, int64_t height);
+TMemoryUse PictureObjectUse(int bitsPerPixel, int64_t width, int64_t height);
 
 // Empty when the document may keep `grows` more bytes, holding `passing` more while it grows (on a
 // canvas of the new size, which the command names when it changes it); otherwise "Not enough
@@ -74,14 +88,49 @@ public:
     void Hold(int64_t bytes) {
         if (now_ + bytes > peak_) peak_ = now_ + bytes;
     }
+    // The same of grids with their tiles (document/layer_memory.h). The tiles are counted as the
+    // tile memory will take them at this moment: in the room its large blocks have left first, then
+    // in large blocks of their own, each taken whole where a huge page backs it (TileBlocksGrowth);
+    // given back, they free the large blocks they alone hold, and their places serve the tiles made
+    // after them.
+    void Take(const TMemoryUse& use);
+    void GiveTiles(const TMemoryUse& use);
+    void Hold(const TMemoryUse& use);
     // What it has made beyond what it freed at the end, and the most it held on the way.
     int64_t Kept() const { return now_ > 0 ? now_ : 0; }
     int64_t Peak() const { return peak_; }
+    // Whether its tiles were counted as the tile memory takes them: its weighing then keeps nothing
+    // more for the large blocks they begin.
+    bool CountsBlocks() const { return countsBlocks_; }
 
 private:
+    // What the tiles of the use cost now beyond the tiles made before them, the tiles the grids
+    // keep for later and places given back first; `keep` keeps them made.
+    int64_t TilesCost(const TMemoryUse& use, bool keep);
+
     int64_t now_ = 0;
     int64_t peak_ = 0;
+    bool countsBlocks_ = false;
+    // Reads what the grids keep of each size of tile for later, once.
+    void KnowSpares();
+
+    // Of each size of tile (32-bit, 8-bit, 1-bit): the tiles the grids keep for later (made tiles
+    // take them first, given ones go back to them while they have room) and the most they keep,
+    // those made in large blocks, and the places of those given back in blocks still held.
+    bool sparesKnown_ = false;
+    int64_t spare_[3] = {};
+    int64_t spareLimit_[3] = {};
+    int64_t made_[3] = {};
+    int64_t freed_[3] = {};
 };
+// A raster layer counting its histograms again holds a counter of each worker thread for a moment;
+// a vector layer or a 1-bit one counts none.
+int64_t HistogramCountBytes(const CMangaLayer& layer);
+// The document's active layer changing to one whose copy is `newCopy` (ActiveCopyUseWithTiles): the
+// copy of the layer left is given back and the new one made, and the layer left counts its
+// histograms again when it changed since they were counted.
+void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGrowthCourse* course);
+
 // The course weighed: what it keeps grows the document, the rest of its peak passes.
 bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth = 0,
                          int64_t canvasHeight = 0);

@@ -189,10 +189,14 @@ int64_t LayerHistogramBytes(uint8_t kind, int64_t tiles) {
     return GetWorkerThreadCount() * HistogramCounterBytes(kind == CMangaLayer::kKind32, pixels);
 }
 
-int64_t ActiveLayerCopyBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles) {
+TMemoryUse ActiveLayerCopyUse(uint8_t kind, int64_t width, int64_t height, int64_t tiles) {
     const int bits = BitsOfLayerKind(kind);
-    return TileGridBytes(bits, width, height, tiles, false) + TileGridBytes(32, width, height, 0, false) +
-           TileGridBytes(8, width, height, 0, false);
+    return TileGridUse(bits, width, height, tiles, false) + TileGridUse(32, width, height, 0, false) +
+           TileGridUse(8, width, height, 0, false);
+}
+
+int64_t ActiveLayerCopyBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles) {
+    return ActiveLayerCopyUse(kind, width, height, tiles).bytes;
 }
 
 double ReducedImageScale(int64_t canvasWidth, int64_t navigatorWidth) {

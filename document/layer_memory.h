@@ -75,6 +75,7 @@ TMemoryUse DepthReductionUse(int bits, int64_t width, int64_t height, const TTil
 int64_t LayerHistogramBytes(uint8_t kind, int64_t tiles);
 // What the document keeps beside its active layer of this kind and size holding `tiles` tiles: a
 // private copy of its pixels and the tables of its stroke buffers.
+TMemoryUse ActiveLayerCopyUse(uint8_t kind, int64_t width, int64_t height, int64_t tiles);
 int64_t ActiveLayerCopyBytes(uint8_t kind, int64_t width, int64_t height, int64_t tiles);
 // A vector layer without its objects on a canvas of this size: its drawing at the scale of the
 // document's reduced image.

@@ -17,10 +17,15 @@ namespace {
 
 // The tiles of a packer unpacked, and the levels they are given.
 template <class TGrid>
-int64_t UnpackedBytes(const CTilePacker<TGrid>* packer, int64_t width, int64_t height, bool levels) {
-    if (!packer) return 0;
+TMemoryUse UnpackedUse(const CTilePacker<TGrid>* packer, int64_t width, int64_t height, bool levels) {
+    if (!packer) return {};
     const int64_t tiles = packer->CountPackedTiles();
-    return TileGridBytes(TGrid::kBitsPerPixel, width, height, tiles < 0 ? 0 : tiles, levels);
+    return TileGridUse(TGrid::kBitsPerPixel, width, height, tiles < 0 ? 0 : tiles, levels);
+}
+
+template <class TGrid>
+int64_t UnpackedBytes(const CTilePacker<TGrid>* packer, int64_t width, int64_t height, bool levels) {
+    return UnpackedUse(packer, width, height, levels).bytes;
 }
 
 // The tiles a layer snapshot holds.
@@ -34,18 +39,28 @@ int64_t PackedTiles(const CMangaLayerPacked& packed) {
 
 // A layer snapshot made a layer again: its copy with the objects of a vector layer, its tiles with
 // their levels (and an 8-bit layer's halftone dots).
-int64_t RestoredLayerBytes(const CMangaLayerPacked* packed) {
-    if (!packed || !packed->layer) return 0;
+TMemoryUse RestoredLayerUse(const CMangaLayerPacked* packed) {
+    if (!packed || !packed->layer) return {};
     const CMangaLayer& copy = *packed->layer;
-    if (copy.IsVector()) return LayerHeldBytes(copy);
+    if (copy.IsVector()) return LayerHeldUse(copy);
     const bool halftone = copy.kind == CMangaLayer::kKind8 && copy.prop.halftoneType != 0;
-    return RasterLayerBytes(copy.kind, packed->width, packed->height, PackedTiles(*packed), halftone);
+    return RasterLayerUse(copy.kind, packed->width, packed->height, PackedTiles(*packed), halftone);
 }
 
+int64_t RestoredLayerBytes(const CMangaLayerPacked* packed) { return RestoredLayerUse(packed).bytes; }
+
 // The document's copy of its active layer made of a layer snapshot brought back.
-int64_t RestoredCopyBytes(const CMangaLayerPacked* packed) {
+TMemoryUse RestoredCopyUse(const CMangaLayerPacked* packed) {
+    if (!packed || !packed->layer || !packed->layer->IsRaster()) return {};
+    return ActiveLayerCopyUse(packed->layer->kind, packed->width, packed->height, PackedTiles(*packed));
+}
+
+int64_t RestoredCopyBytes(const CMangaLayerPacked* packed) { return RestoredCopyUse(packed).bytes; }
+
+// The histograms a layer snapshot brought back counts.
+int64_t RestoredHistogramBytes(const CMangaLayerPacked* packed) {
     if (!packed || !packed->layer || !packed->layer->IsRaster()) return 0;
-    return ActiveLayerCopyBytes(packed->layer->kind, packed->width, packed->height, PackedTiles(*packed));
+    return LayerHistogramBytes(packed->layer->kind, PackedTiles(*packed));
 }
 
 // A document snapshot brought back: every packed tile is decoded beside the document first; then the
@@ -76,9 +91,9 @@ void RestoreDocument(const CMangaEnginePacked* packed, const CMangaEngine& doc, 
     course->Take(copy);
 }
 
-int64_t LayerAt(const CMangaEngine& doc, int32_t index) {
+TMemoryUse LayerAt(const CMangaEngine& doc, int32_t index) {
     const CMangaLayer* layer = doc.GetLayerAt(index);
-    return layer ? LayerHeldBytes(*layer) : 0;
+    return layer ? LayerHeldUse(*layer) : TMemoryUse{};
 }
 
 int64_t ObjectAt(const CMangaEngine& doc, int32_t layer, int32_t index) {
@@ -137,44 +152,50 @@ void Restore(const TUndoData& r, bool undo, const CMangaEngine& doc, CGrowthCour
     const int64_t w = layer ? layer->GetWidth() : 0, h = layer ? layer->GetHeight() : 0;
     switch (r.kind) {
         case kUndoTiles32:
-            course->Take(UnpackedBytes(r.packed32.get(), w, h, true));
+            course->Take(UnpackedUse(r.packed32.get(), w, h, true));
             return;
         case kUndoTiles8:
-            course->Take(UnpackedBytes(r.packed8.get(), w, h, true));
+            course->Take(UnpackedUse(r.packed8.get(), w, h, true));
             return;
         case kUndoTiles1:
-            course->Take(UnpackedBytes(r.packed1.get(), w, h, true));
+            course->Take(UnpackedUse(r.packed1.get(), w, h, true));
             return;
         case kUndoSelection:
-            course->Take(UnpackedBytes(r.packed8.get(), doc.width, doc.height, true));
+            course->Take(UnpackedUse(r.packed8.get(), doc.width, doc.height, true));
             return;
         case kUndoLayer:
-            course->Take(RestoredLayerBytes(r.packedLayer.get()) + RestoredCopyBytes(r.packedLayer.get()));
-            course->GiveTiles(LayerAt(doc, r.value0) + ActiveCopyBytes(doc));
+            course->Take(RestoredLayerUse(r.packedLayer.get()) + RestoredCopyUse(r.packedLayer.get()));
+            course->GiveTiles(LayerAt(doc, r.value0) + ActiveCopyUse(doc));
+            course->Hold(RestoredHistogramBytes(r.packedLayer.get()));
             return;
-        case kUndoLayerPair:
-            course->Take(
-                RestoredLayerBytes(r.packedLayer.get()) + RestoredLayerBytes(r.packedLayer2.get()) +
-                std::max(RestoredCopyBytes(r.packedLayer.get()), RestoredCopyBytes(r.packedLayer2.get())));
-            course->GiveTiles(LayerAt(doc, r.value0) + LayerAt(doc, r.value1) + ActiveCopyBytes(doc));
+        case kUndoLayerPair: {
+            const TMemoryUse copy = RestoredCopyUse(r.packedLayer.get()), copy2 = RestoredCopyUse(r.packedLayer2.get());
+            course->Take(RestoredLayerUse(r.packedLayer.get()) + RestoredLayerUse(r.packedLayer2.get()) +
+                         (copy.bytes >= copy2.bytes ? copy : copy2));
+            course->GiveTiles(LayerAt(doc, r.value0) + LayerAt(doc, r.value1) + ActiveCopyUse(doc));
+            course->Hold(std::max(RestoredHistogramBytes(r.packedLayer.get()),
+                                  RestoredHistogramBytes(r.packedLayer2.get())));
             return;
+        }
         case kUndoLayerInsert:
         case kUndoLayerDelete:
-            // Undoing an insert or redoing a delete takes the layer away; the others bring it back.
+            // Undoing an insert or redoing a delete takes the layer away; the others bring it back,
+            // the active layer's copy made of it and its histograms counted.
             if ((r.kind == kUndoLayerInsert) == undo) {
                 course->GiveTiles(LayerAt(doc, r.value0));
             } else {
-                course->Take(RestoredLayerBytes(r.packedLayer.get()) +
-                             RestoredCopyBytes(r.packedLayer.get()));
-                course->GiveTiles(ActiveCopyBytes(doc));
+                course->Take(RestoredLayerUse(r.packedLayer.get()));
+                course->GiveTiles(ActiveCopyUse(doc));
+                course->Take(RestoredCopyUse(r.packedLayer.get()));
+                course->Hold(RestoredHistogramBytes(r.packedLayer.get()));
             }
             return;
         case kUndoLayerMerge:
             if (undo) {
-                course->Take(RestoredLayerBytes(r.packedLayer.get()) +
-                             RestoredLayerBytes(r.packedLayer2.get()) +
-                             RestoredCopyBytes(r.packedLayer.get()));
-                course->GiveTiles(LayerAt(doc, r.value1) + ActiveCopyBytes(doc));
+                course->Take(RestoredLayerUse(r.packedLayer.get()) + RestoredLayerUse(r.packedLayer2.get()) +
+                             RestoredCopyUse(r.packedLayer.get()));
+                course->GiveTiles(LayerAt(doc, r.value1) + ActiveCopyUse(doc));
+                course->Hold(RestoredHistogramBytes(r.packedLayer.get()));
             } else {
                 // Merged again: the lower layer takes the upper one's tiles.
                 course->Take(LayerAt(doc, r.value0));

@@ -98,6 +98,12 @@ public:
         }
     }
 
+    int64_t Count() {
+        std::lock_guard<std::mutex> lock(lock_);
+        return int64_t(free_.size());
+    }
+    int64_t Limit() const { return int64_t(limit_); }
+
     // Frees the free tiles beyond `keep` (the limit when none is given).
     void Trim(size_t keep = SIZE_MAX) {
         keep = std::min(keep, limit_);
@@ -165,6 +171,16 @@ void TILE_CLASS::EndTileReserve() {
 TILE_TEMPLATE
 void TILE_CLASS::FreeSpareTiles() {
     PoolOf(static_cast<const TILE_CLASS*>(nullptr)).Trim(0);
+}
+
+TILE_TEMPLATE
+int64_t TILE_CLASS::SpareTileCount() {
+    return PoolOf(static_cast<const TILE_CLASS*>(nullptr)).Count();
+}
+
+TILE_TEMPLATE
+int64_t TILE_CLASS::SpareTileLimit() {
+    return PoolOf(static_cast<const TILE_CLASS*>(nullptr)).Limit();
 }
 
 TILE_TEMPLATE

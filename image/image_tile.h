@@ -129,6 +129,10 @@ public:
     static void EndTileReserve();
     // Frees every tile this class keeps for later (see FreeSpareTiles below).
     static void FreeSpareTiles();
+    // The tiles this class keeps for later now, and the most it keeps: a tile made takes one of
+    // them first, and one given back is kept while there is room.
+    static int64_t SpareTileCount();
+    static int64_t SpareTileLimit();
     // The tile, or null when absent or outside the grid; never creates.
     TImage* GetTile(int32_t column, int32_t row) const {
         if (uint32_t(column) >= uint32_t(tilesAcross) || uint32_t(row) >= uint32_t(tilesDown)) return nullptr;

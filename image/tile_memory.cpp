@@ -29,6 +29,7 @@ struct TLargeBlock {
     void* given = nullptr;    // blocks given back, each holding the address of the next
     uint32_t givenCount = 0;
     size_t ready = 0;         // bytes from the base made ready (or being made ready) ahead
+    bool whole = false;       // its memory all taken at its first block (a huge page backs it)
 };
 
 // Large blocks are cut from regions mapped several at a time while a picture is read. The process
@@ -117,8 +118,10 @@ public:
             // take small pages.
             const int64_t coming = left_ > 0 ? left_ : held_;
             if (!large->advised && at % kHugeBytes == 0 && at >= large->ready &&
-                size_t(coming) * bytes_ >= kHugeBytes)
+                size_t(coming) * bytes_ >= kHugeBytes) {
                 platform::AdviseLargeBlock(block, kHugeBytes);
+                if (at == 0) large->whole = platform::HugePageMode() != platform::THugePages::kNever;
+            }
         }
         if (++large->used == perLarge_) withRoom_.pop_back();
         ++taken_;
@@ -153,6 +156,33 @@ public:
     uint64_t Taken() {
         std::lock_guard<std::mutex> lock(lock_);
         return taken_;
+    }
+
+    // What `count` more blocks take from the system now (TileBlocksGrowth).
+    int64_t Growth(int64_t count) {
+        std::lock_guard<std::mutex> lock(lock_);
+        const platform::THugePages huge = platform::HugePageMode();
+        int64_t cost = 0, held = held_;
+        for (auto at = withRoom_.rbegin(); at != withRoom_.rend() && count > 0; ++at) {
+            const TLargeBlock& large = **at;
+            const int64_t again = std::min<int64_t>(count, large.givenCount);
+            const int64_t fresh = std::min<int64_t>(count - again, int64_t(perLarge_) - large.carved);
+            count -= again + fresh;
+            held += again + fresh;
+            const bool whole = large.whole || large.ready > 0 || huge == platform::THugePages::kAlways ||
+                               (large.advised && huge != platform::THugePages::kNever);
+            if (!whole) cost += fresh * int64_t(bytes_);
+        }
+        while (count > 0) {
+            const int64_t n = std::min<int64_t>(count, perLarge_);
+            const int64_t coming = left_ > 0 ? left_ : held;
+            const bool whole = huge == platform::THugePages::kAlways ||
+                               (huge == platform::THugePages::kOnRequest && size_t(coming) * bytes_ >= kHugeBytes);
+            cost += whole ? int64_t(kLargeBytes) : n * int64_t(bytes_);
+            held += n;
+            count -= n;
+        }
+        return cost;
     }
 
     // A reservation of `count` blocks begins: the blocks taken from now on are its own first.
@@ -315,6 +345,12 @@ bool CTileBlocksAhead::Prepare() {
     if (!arena) return false;
     const int64_t wanted = count_ - int64_t(arena->Taken() - takenBefore_);
     return wanted > 0 && arena->Prepare(wanted);
+}
+
+int64_t TileBlocksGrowth(size_t bytes, int64_t count) {
+    if (count <= 0) return 0;
+    CTileArena* arena = ArenaOf(bytes);
+    return arena ? arena->Growth(count) : int64_t(bytes) * count;
 }
 
 int64_t LargeBlocksSpanned(size_t bytes, int64_t count) {

@@ -49,6 +49,14 @@ private:
 // number of tiles holds at least.
 int64_t LargeBlocksSpanned(size_t bytes, int64_t count);
 
+// What taking `count` more blocks of `bytes` adds to the memory the process holds now: the blocks
+// given back and the rest of the large blocks at hand come first (costing nothing where a huge page
+// already backs a large block whole, their pages as they are written otherwise), then large blocks
+// of their own, each taken whole at its first block where the system backs it with a huge page (as
+// it does once the blocks of the size fill one). What a command that makes tiles really takes for
+// them, beside the tiles' own objects.
+int64_t TileBlocksGrowth(size_t bytes, int64_t count);
+
 // Large blocks held, for tests: how many hold tiles or are ready for them.
 size_t TileMemoryBlockCount();
 

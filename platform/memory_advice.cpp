@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/memory_backstop.h"
 
@@ -45,6 +47,25 @@ void AdviseLargeBlock(void* block, size_t bytes) {
 #else
     (void)block;
     (void)bytes;
+#endif
+}
+
+THugePages HugePageMode() {
+#ifdef MADV_HUGEPAGE
+    // The setting names its choices and brackets the one in force: "always [madvise] never".
+    static const THugePages mode = [] {
+        char text[128] = {};
+        if (FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r")) {
+            if (!std::fgets(text, sizeof text, f)) text[0] = '\0';
+            std::fclose(f);
+        }
+        if (std::strstr(text, "[always]")) return THugePages::kAlways;
+        if (std::strstr(text, "[madvise]")) return THugePages::kOnRequest;
+        return THugePages::kNever;
+    }();
+    return mode;
+#else
+    return THugePages::kNever;
 #endif
 }
 

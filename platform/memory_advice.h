@@ -11,6 +11,12 @@ namespace platform {
 // nothing happens for small blocks or where the system has no such pages.
 void AdviseLargeBlock(void* block, size_t bytes);
 
+// How the system backs a large block with huge pages: never; only where asked (AdviseLargeBlock);
+// or every anonymous mapping where a huge page fits. A block backed by one takes its whole huge page
+// at its first write, however little of it is used.
+enum class THugePages { kNever, kOnRequest, kAlways };
+THugePages HugePageMode();
+
 // Maps the pages of a freshly allocated block that is about to be written at once, in one call to
 // the system rather than one fault for each page at its first write: where each fault is costly (a
 // virtual machine's), a page's memory is then ready many times sooner. The pixels are left as the

@@ -26,6 +26,11 @@ struct TMemoryUse {
         return *this;
     }
     friend TMemoryUse operator+(TMemoryUse a, const TMemoryUse& b) { return a += b; }
+    // What `a` holds beyond `b`, none of it below nothing.
+    friend TMemoryUse operator-(const TMemoryUse& a, const TMemoryUse& b) {
+        return {std::max<int64_t>(a.bytes - b.bytes, 0), std::max<int64_t>(a.tiles32 - b.tiles32, 0),
+                std::max<int64_t>(a.tiles8 - b.tiles8, 0), std::max<int64_t>(a.tiles1 - b.tiles1, 0)};
+    }
 };
 
 // The bytes of the use with the large blocks its tiles take, whole.
