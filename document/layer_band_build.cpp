@@ -41,12 +41,13 @@ void CLayerBandBuild::Start() {
     // The tiles to come take huge pages; the threads beside the reader make their memory ready while
     // it reads. The tile row being stored or done already has its tiles: a reservation of more than
     // the picture takes would make memory ready that no tile fills.
-    const auto levelSlots = [](auto& mipmap) {
+    const auto levelSlots = [this](auto& mipmap) {
         int64_t n = 0;
         for (int i = 1; i <= 7; ++i) n += mipmap.levels[i]->tileSlots;
-        return n;
+        return expectedLevelTiles_ >= 0 ? std::min(n, expectedLevelTiles_) : n;
     };
-    const int64_t coming = int64_t(tilesAcross_) * (tilesDown_ - 1);
+    int64_t coming = int64_t(tilesAcross_) * (tilesDown_ - 1);
+    if (expectedTiles_ >= 0) coming = std::min(coming, expectedTiles_);
     if (grid32_) {
         ahead_.push_back(
             std::make_unique<CTileBlocksAhead>(CImageTile32::kTileBytes, coming + levelSlots(mipmap32_)));

@@ -53,11 +53,19 @@ public:
     // threads); a pair of rows is worked on by whichever thread completes it, or, inside Read, by
     // the threads beside the reader.
     void TileRowDone(int32_t row);
-    // TileRowDone as a reader's callback, which also hands over each row as it is stored.
+    // TileRowDone as a reader's callback, which also hands over each row as it is stored and the
+    // tiles the reader counted.
     TTileRowDone Callback() {
         return TTileRowDone(
             [this](int32_t row) { TileRowDone(row); },
-            [this](int32_t y, const void* row, const void* above) { RowStored(y, row, above); });
+            [this](int32_t y, const void* row, const void* above) { RowStored(y, row, above); },
+            [this](int64_t tiles, int64_t levelTiles) { Expect(tiles, levelTiles); });
+    }
+    // The grid will hold these tiles, and its levels these: no more than they are made ready ahead
+    // (a picture blank in places holds fewer than its grid could). Before the first tile row is done.
+    void Expect(int64_t tiles, int64_t levelTiles) {
+        expectedTiles_ = tiles;
+        expectedLevelTiles_ = levelTiles;
     }
     // Row y of the grid, whole (pixel x at x, zeros past the width), just stored, with row y - 1
     // when the reader still has it; rows come in order from the first, and an odd row always with
@@ -123,6 +131,9 @@ private:
     // the reader make their memory ready); kept until the levels are all made.
     std::vector<std::unique_ptr<CTileBlocksAhead>> ahead_;
     bool preparing_ = false;
+    // What the reader counted; negative when it did not count.
+    int64_t expectedTiles_ = -1;
+    int64_t expectedLevelTiles_ = -1;
 };
 
 }  // namespace tavu

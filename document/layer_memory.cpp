@@ -10,6 +10,7 @@
 #include "image/mipmap_tile.h"
 #include "image/parallel_for.h"
 #include "image/tile_memory.h"
+#include "platform/address_space_margin.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {
@@ -233,11 +234,26 @@ int64_t NavigatorReducedImageBytes(int64_t canvasWidth, int64_t canvasHeight) {
 // quarter of its size each way, held while the document is read; when the document is shown the
 // navigator makes its picture first, then replaces that image with one at its own scale: a page
 // much larger than the navigator holds its quarter-size image until then.
-int64_t ReducedImagesBytes(int64_t canvasWidth, int64_t canvasHeight) {
+int64_t QuarterImageBytes(int64_t canvasWidth, int64_t canvasHeight) {
+    return std::max<int64_t>(canvasWidth / 4, 1) * std::max<int64_t>(canvasHeight / 4, 1) * 4;
+}
+
+int64_t ReducedImagesBytes(int64_t canvasWidth, int64_t canvasHeight, bool quarterHeld) {
     const int64_t w = std::max<int64_t>(canvasWidth, 1), h = std::max<int64_t>(canvasHeight, 1);
-    const int64_t quarter = std::max<int64_t>(w / 4, 1) * std::max<int64_t>(h / 4, 1) * 4;
+    const int64_t quarter = quarterHeld ? QuarterImageBytes(w, h) : 0;
     const TNavigatorFit fit = NavigatorFit(w, h);
     return std::max(quarter, NavigatorReducedImageBytes(w, h)) + fit.width * fit.height * 4;
+}
+
+// The canvas's grids, selection and row cache, and its reduced images.
+int64_t CanvasBytesWith(int64_t width, int64_t height, bool quarterHeld) {
+    // The composite cache and the working copies at full size (their tables; tiles come and go
+    // with editing), the selection with its levels, the row cache, the reduced image and the
+    // navigator's picture.
+    const int64_t grids = 3 * TileGridBytes(32, width, height, 0, false) + 5 * TileGridBytes(8, width, height, 0, false) +
+                          TileGridBytes(1, width, height, 0, false) + TileGridBytes(8, width, height, 0, true);
+    return grids + int64_t(sizeof(CMangaSelect)) + height * int64_t(sizeof(void*)) +
+           ReducedImagesBytes(width, height, quarterHeld);
 }
 
 }  // namespace
@@ -249,24 +265,44 @@ int64_t VectorLayerBytes(int64_t canvasWidth, int64_t canvasHeight) {
 
 int64_t VectorObjectBytes() { return int64_t(sizeof(CMangaVector)) + kObjectPreviews; }
 
-int64_t CanvasBytes(int64_t width, int64_t height) {
-    // The composite cache and the working copies at full size (their tables; tiles come and go
-    // with editing), the selection with its levels, the row cache, the reduced image and the
-    // navigator's picture.
-    const int64_t grids = 3 * TileGridBytes(32, width, height, 0, false) + 5 * TileGridBytes(8, width, height, 0, false) +
-                          TileGridBytes(1, width, height, 0, false) + TileGridBytes(8, width, height, 0, true);
-    return grids + int64_t(sizeof(CMangaSelect)) + height * int64_t(sizeof(void*)) + ReducedImagesBytes(width, height);
+int64_t CanvasBytes(int64_t width, int64_t height) { return CanvasBytesWith(width, height, true); }
+
+int64_t OpenedCanvasBytes(int64_t width, int64_t height) {
+    return CanvasBytesWith(width, height, platform::AddressSpaceMargin() > 0);
 }
 
+int64_t OpenedCanvasAsked(int64_t width, int64_t height) {
+    return QuarterImageBytes(std::max<int64_t>(width, 1), std::max<int64_t>(height, 1));
+}
+
+namespace {
+
+// The histograms of a picture's layer, counted as the rows come, by the reader and by each worker
+// thread.
+int64_t PictureCountingBytes(uint8_t kind, int64_t width, int64_t height) {
+    return kind == CMangaLayer::kKind1
+               ? 0
+               : (GetWorkerThreadCount() + 1) * HistogramCounterBytes(kind == CMangaLayer::kKind32, width * height);
+}
+
+}  // namespace
+
 int64_t PictureDocumentBytes(uint8_t kind, int64_t width, int64_t height) {
-    // The active layer's copy is made at its first use, after the open. The histograms are counted
-    // as the rows come, by the reader and by each worker thread.
-    const int64_t counting =
-        kind == CMangaLayer::kKind1
-            ? 0
-            : (GetWorkerThreadCount() + 1) * HistogramCounterBytes(kind == CMangaLayer::kKind32, width * height);
-    return HeldBytes(TMemoryUse{CanvasBytes(width, height) + counting} +
+    // The active layer's copy is made at its first use, after the open.
+    return HeldBytes(TMemoryUse{CanvasBytes(width, height) + PictureCountingBytes(kind, width, height)} +
                      RasterLayerUse(kind, width, height, TileGridSlots(width, height)));
 }
+
+int64_t OpenedPictureDocumentBytes(uint8_t kind, int64_t width, int64_t height, const TTileCounts& tiles,
+                                   bool reservedAhead) {
+    const TMemoryUse use =
+        TMemoryUse{OpenedCanvasBytes(width, height) + PictureCountingBytes(kind, width, height)} +
+        RasterLayerUse(kind, width, height, tiles);
+    return std::max(reservedAhead ? OpenedHeldBytes(use) : HeldBytes(use), OpenedCanvasAsked(width, height));
+}
+
+int64_t OpenedHeldBytes(const TMemoryUse& use) { return use.bytes; }
+
+int64_t OpenWorkingBytes(int64_t bytes) { return (int64_t(1) << 20) + std::max<int64_t>(bytes, 0) / 100; }
 
 }  // namespace tavu

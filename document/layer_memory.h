@@ -84,11 +84,32 @@ int64_t VectorLayerBytes(int64_t canvasWidth, int64_t canvasHeight);
 int64_t VectorObjectBytes();
 // The canvas's own images and working grids, which hold no tiles when it is set.
 int64_t CanvasBytes(int64_t width, int64_t height);
+// The same for a document an open makes, whose canvas is set before its layers are filled: the
+// reduced image of a quarter of the page each way that setting it asks for (OpenedCanvasAsked) is
+// never drawn into before the navigator makes it again at its own scale, so it takes memory only
+// where what is mapped counts (under a limit on the address space).
+int64_t OpenedCanvasBytes(int64_t width, int64_t height);
+int64_t OpenedCanvasAsked(int64_t width, int64_t height);
 // The bits a pixel of a raster layer of the kind takes: 32, 8 or 1.
 int BitsOfLayerKind(uint8_t kind);
 // A new document of one raster layer of the kind holding a picture of width x height whole, every
 // tile of it made: the canvas and the layer with its levels, with the large blocks of its tiles (the
 // active layer's copy is made at its first use, after the open).
 int64_t PictureDocumentBytes(uint8_t kind, int64_t width, int64_t height);
+// The same made by an open, the layer holding these tiles (a picture whose blank tiles are not kept),
+// its canvas set before the layer is filled (OpenedCanvasBytes); at least what setting the canvas
+// asks for. With `reservedAhead` the layer's tiles are made as a picture is read into its grid
+// (OpenedHeldBytes).
+int64_t OpenedPictureDocumentBytes(uint8_t kind, int64_t width, int64_t height, const TTileCounts& tiles,
+                                   bool reservedAhead);
+// The bytes of a use whose tiles a picture's reading makes: the large blocks they are carved from
+// are reserved whole as the reading starts, while the room is whole, and their pages take memory
+// only as tiles fill them (image/tile_memory.h), so that what the tiles leave empty of their last
+// blocks takes none.
+int64_t OpenedHeldBytes(const TMemoryUse& use);
+// What an open that makes `bytes` takes beside them: the stacks the worker threads grow while they
+// read and build, the readers' row buffers and their libraries' own state, whatever the page, and
+// what the heap keeps for its own order, a hundredth of what it holds.
+int64_t OpenWorkingBytes(int64_t bytes);
 
 }  // namespace tavu

@@ -25,11 +25,22 @@ uint8_t LayerKind(int bitsPerPixel) {
 
 int64_t PictureHoldBytes(const TPictureHold& hold) {
     const int64_t w = std::max<int64_t>(hold.width, 0), h = std::max<int64_t>(hold.height, 0);
-    int64_t bytes = std::max<int64_t>(hold.decoderBytes, 0);
-    if (!hold.tiles) bytes += PlainImageBytes(hold.bitsPerPixel, w, h);
-    if (CurrentPictureLimit().document) return bytes + PictureDocumentBytes(LayerKind(hold.bitsPerPixel), w, h);
-    if (hold.tiles) bytes += HeldBytes(TileGridUse(hold.bitsPerPixel, w, h, TileGridSlots(w, h), false));
-    return bytes;
+    const TTileCounts kept = hold.kept ? *hold.kept : TileCountsUpTo(w, h, TileGridSlots(w, h));
+    const int64_t decoder = std::max<int64_t>(hold.decoderBytes, 0);
+    const int64_t source = std::max<int64_t>(hold.sourceBytes, 0);
+    const int64_t plain = hold.tiles ? 0 : PlainImageBytes(hold.bitsPerPixel, w, h);
+    if (!CurrentPictureLimit().document) {
+        const int64_t grid = hold.tiles ? HeldBytes(TileGridUse(hold.bitsPerPixel, w, h, kept, false)) : 0;
+        return source + decoder + plain + grid;
+    }
+    const uint8_t kind = LayerKind(hold.bitsPerPixel);
+    const int64_t document = OpenedPictureDocumentBytes(kind, w, h, kept, hold.tiles);
+    // A grid is the layer's, its levels made as it fills: the reader's buffers are held beside the
+    // layer, the canvas only once they are gone.
+    const int64_t bytes = hold.tiles
+                              ? source + std::max(decoder + OpenedHeldBytes(RasterLayerUse(kind, w, h, kept)), document)
+                              : source + plain + std::max(decoder, document);
+    return bytes + OpenWorkingBytes(bytes);
 }
 
 std::string PictureHoldRefusal(const TPictureHold& hold) {

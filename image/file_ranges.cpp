@@ -1,18 +1,18 @@
 #include "image/file_ranges.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <new>
 
 #include "platform/fs_file.h"
 
 namespace tavu {
 
 CFileRanges::~CFileRanges() {
-    ::operator delete(data_);
+    if (data_) munmap(data_, size_t(size_));
     if (file_) std::fclose(file_);
 }
 
@@ -25,8 +25,12 @@ bool CFileRanges::Open(const std::string& path) {
     // The size is taken from the open file, so that a file replaced meanwhile is read as one.
     struct stat st;
     if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return false;
-    data_ = static_cast<uint8_t*>(::operator new(size_t(st.st_size), std::nothrow));
-    if (!data_) return false;
+    // Only the pages of the ranges read into it take memory: the rest of the block is a place
+    // kept for them, not memory the program holds, and is not asked for as such.
+    void* block = mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                       -1, 0);
+    if (block == MAP_FAILED) return false;
+    data_ = static_cast<uint8_t*>(block);
     size_ = int64_t(st.st_size);
     return true;
 }

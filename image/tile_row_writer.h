@@ -38,14 +38,24 @@ public:
                                                 !std::is_same_v<std::decay_t<F>, TTileRowDone>>>
     TTileRowDone(F tileRow) : tileRow_(std::move(tileRow)) {}
     TTileRowDone(TileRow tileRow, Row row) : tileRow_(std::move(tileRow)), row_(std::move(row)) {}
+    // With what a reader that counts the tiles its grid will keep (the tiles holding something of a
+    // picture that may be blank in places) tells of them before it sizes the grid: the tiles, and
+    // those of the reduced levels over them.
+    using Counted = std::function<void(int64_t tiles, int64_t levelTiles)>;
+    TTileRowDone(TileRow tileRow, Row row, Counted counted)
+        : tileRow_(std::move(tileRow)), row_(std::move(row)), counted_(std::move(counted)) {}
 
     explicit operator bool() const { return bool(tileRow_); }
     void operator()(int32_t tileRow) const { tileRow_(tileRow); }
     const Row& row() const { return row_; }
+    void TilesCounted(int64_t tiles, int64_t levelTiles) const {
+        if (counted_) counted_(tiles, levelTiles);
+    }
 
 private:
     TileRow tileRow_;
     Row row_;
+    Counted counted_;
 };
 
 template <class Grid>

@@ -70,9 +70,13 @@ CMemoryImage::CMemoryImage() {
     for (uint32_t i = 0; i < 256; ++i) palette[i] = i * 0x010101u;
 }
 
-CDIB::CDIB(const uint8_t* block, size_t size) { Read(block, size, 0); }
+CDIB::CDIB(const uint8_t* block, size_t size) { Read(block, size, 0, -1); }
 
-CDIB::CDIB(const uint8_t* block, size_t size, int64_t bitsOffset) { Read(block, size, bitsOffset); }
+CDIB::CDIB(const uint8_t* block, size_t size, int64_t bitsOffset) { Read(block, size, bitsOffset, -1); }
+
+CDIB::CDIB(const uint8_t* block, size_t size, int64_t bitsOffset, int64_t wholeSize) {
+    Read(block, size, bitsOffset, std::max<int64_t>(wholeSize, int64_t(size)));
+}
 
 bool CDIB::Refuse(const std::string& why) {
     failure_ = why;
@@ -86,7 +90,10 @@ void CDIB::RefuseRows(const std::string& why) {
     Refuse(why);
 }
 
-void CDIB::Read(const uint8_t* block, size_t size, int64_t bitsOffset) {
+void CDIB::Read(const uint8_t* block, size_t size, int64_t bitsOffset, int64_t wholeSize) {
+    // wholeSize < 0: the rows are in the block.
+    const bool rowsInBlock = wholeSize < 0;
+    const int64_t whole = rowsInBlock ? int64_t(size) : wholeSize;
     platform::DibInfoHeader& h = header_;
     if (!block || size < 4) {
         Refuse("the bitmap header is missing");
@@ -186,14 +193,15 @@ void CDIB::Read(const uint8_t* block, size_t size, int64_t bitsOffset) {
         return;
     }
     if (bitsOffset != 0) {
-        if (bitsOffset < offset || bitsOffset > int64_t(size)) {
+        if (bitsOffset < offset || bitsOffset > whole) {
             Refuse("the bitmap's pixel offset is invalid");
             return;
         }
         offset = bitsOffset;
     }
-    const uint8_t* rowsStart = block + offset;
-    const int64_t available = int64_t(size) - offset;
+    const uint8_t* rowsStart = rowsInBlock ? block + offset : nullptr;
+    const int64_t available = whole - offset;
+    rowsOffset_ = offset;
 
     width = h.width;
     height = int32_t(rows);
@@ -222,7 +230,8 @@ void CDIB::Read(const uint8_t* block, size_t size, int64_t bitsOffset) {
             RefuseRows("the bitmap's run-length data is too short for its size");
             return;
         }
-        if (!WalkRunLength(nullptr)) {
+        // A stream left in its file is checked once it is read whole.
+        if (rowsInBlock && !WalkRunLength(nullptr)) {
             RefuseRows("the bitmap's run-length data is damaged");
             return;
         }
@@ -298,7 +307,7 @@ bool CDIB::WalkRunLength(const TIndexRowSink* take) const {
 }
 
 void CDIB::ForEachRowIndices(const TIndexRowSink& take) const {
-    if (!valid_ || bitCount > 8) return;
+    if (!valid_ || !bits || bitCount > 8) return;
     if (IsRunLength()) {
         WalkRunLength(&take);
         return;
@@ -311,7 +320,7 @@ void CDIB::ForEachRowIndices(const TIndexRowSink& take) const {
 }
 
 void CDIB::ForEachRow32(const TColourRowSink& take) const {
-    if (!valid_) return;
+    if (!valid_ || !bits) return;
     std::vector<uint32_t> row(static_cast<size_t>(width));
     if (IsRunLength()) {
         const TIndexRowSink coloured = [&](int32_t y, const uint8_t* indices) {
@@ -333,13 +342,17 @@ const uint8_t* CDIB::Row(int32_t imageRow) const {
 }
 
 const uint8_t* CDIB::PackedRow(int32_t y) const {
-    if (!valid_ || bitCount != 1 || uint32_t(y) >= uint32_t(height)) return nullptr;
+    if (!valid_ || !bits || bitCount != 1 || uint32_t(y) >= uint32_t(height)) return nullptr;
     return Row(y);
 }
 
 void CDIB::DecodeRowIndices(int32_t y, uint8_t* out) const {
-    if (!valid_ || bitCount > 8 || IsRunLength() || uint32_t(y) >= uint32_t(height)) return;
-    const uint8_t* row = Row(y);
+    if (!valid_ || !bits || bitCount > 8 || IsRunLength() || uint32_t(y) >= uint32_t(height)) return;
+    DecodeStoredRowIndices(Row(y), out);
+}
+
+void CDIB::DecodeStoredRowIndices(const uint8_t* row, uint8_t* out) const {
+    if (!valid_ || bitCount > 8 || IsRunLength()) return;
     if (bitCount == 8) {
         std::copy(row, row + width, out);
     } else if (bitCount == 4) {
@@ -350,8 +363,12 @@ void CDIB::DecodeRowIndices(int32_t y, uint8_t* out) const {
 }
 
 void CDIB::DecodeRow32(int32_t y, uint32_t* out) const {
-    if (!valid_ || IsRunLength() || uint32_t(y) >= uint32_t(height)) return;
-    const uint8_t* row = Row(y);
+    if (!valid_ || !bits || IsRunLength() || uint32_t(y) >= uint32_t(height)) return;
+    DecodeStoredRow32(Row(y), out);
+}
+
+void CDIB::DecodeStoredRow32(const uint8_t* row, uint32_t* out) const {
+    if (!valid_ || IsRunLength()) return;
     if (bitCount <= 8) {
         if (bitCount < 8) {
             for (int32_t x = 0; x < width; ++x) {
@@ -385,7 +402,7 @@ void CDIB::DecodeRow32(int32_t y, uint32_t* out) const {
 }
 
 void CDIB::ToImage1(CImage1& image, bool oneIsInkOnTie) const {
-    if (!valid_ || bitCount != 1 || !image.pixels) return;
+    if (!valid_ || !bits || bitCount != 1 || !image.pixels) return;
     const uint32_t l0 = PixelLuminance(palette[0]), l1 = PixelLuminance(palette[1]);
     const bool oneIsInk = paletteCount >= 2 && (l1 < l0 || (l1 == l0 && oneIsInkOnTie));
     const int32_t h = std::min(image.height, height);

@@ -56,6 +56,12 @@ public:
     // The same with the rows at bitsOffset bytes from the block's start (a BMP file's pixel offset
     // less its 14-byte file header); 0 takes them to follow the palette.
     CDIB(const uint8_t* block, size_t size, int64_t bitsOffset);
+    // The headers, masks and palette of a bitmap of wholeSize bytes whose rows were left where they
+    // lie (a large file is read a few rows at a time): the block holds its start, and the rows are
+    // checked against wholeSize (a run-length stream only for its length). The bitmap then holds no
+    // rows: the decoders below that take a row as stored read rows the caller has read, and the
+    // others do nothing.
+    CDIB(const uint8_t* block, size_t size, int64_t bitsOffset, int64_t wholeSize);
 
     // The header, palette, masks and rows all fit the block; the converters do nothing otherwise.
     bool IsValid() const { return valid_; }
@@ -69,6 +75,13 @@ public:
     // The rows are a run-length stream, which is read only whole (ForEachRow32, ForEachRowIndices).
     bool IsRunLength() const { return runLength_; }
 
+    // The rows are in memory (bits); false for a bitmap whose rows were left where they lie.
+    bool HasRows() const { return bits != nullptr; }
+    // Where the rows start, in bytes from the block's start, and the bytes of each row as stored
+    // (rows not run-length coded).
+    int64_t RowsOffset() const { return rowsOffset_; }
+    int64_t Stride() const { return stride_; }
+
     // Row y of the image (top row 0) as width 0xAARRGGBB colours. Palette colours are opaque, 16 and
     // 24 bits too; 32 bits take their alpha from the alpha mask (the fourth byte unless the header
     // gives another mask or the colours use it). Nothing for an invalid bitmap, a row outside or
@@ -76,6 +89,9 @@ public:
     void DecodeRow32(int32_t y, uint32_t* out) const;
     // Row y as width palette indices (paletted bitmaps whose rows are not run-length coded only).
     void DecodeRowIndices(int32_t y, uint8_t* out) const;
+    // The same from a row as the bitmap stores it (Stride() bytes), read by the caller.
+    void DecodeStoredRow32(const uint8_t* stored, uint32_t* out) const;
+    void DecodeStoredRowIndices(const uint8_t* stored, uint8_t* out) const;
 
     // Every row once, as take(y, row) with y counted from the top, in the order the bitmap holds
     // them (a run-length stream bottom row first): as width colours as DecodeRow32 gives them, or
@@ -98,7 +114,7 @@ public:
     void ToImage32(CImage32& image) const;
 
 private:
-    void Read(const uint8_t* block, size_t size, int64_t bitsOffset);
+    void Read(const uint8_t* block, size_t size, int64_t bitsOffset, int64_t wholeSize);
     bool Refuse(const std::string& why);
     // Refuses a bitmap whose header was taken: it then shows no size and no rows.
     void RefuseRows(const std::string& why);
@@ -107,6 +123,7 @@ private:
 
     platform::DibInfoHeader header_;
     int64_t stride_ = 0;
+    int64_t rowsOffset_ = 0;
     bool topDown_ = false;
     bool valid_ = false;
     std::string failure_;

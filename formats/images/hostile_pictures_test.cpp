@@ -220,7 +220,9 @@ TEST_F(HostilePictures, RadiancePicturesCountTheirFloatingPointPixels) {
 
     const int64_t saved = GetPicturePixelBudget();
     const Bytes small = FlatHdr(100, 100);
-    const int64_t need = PictureHoldBytes({100, 100, 32, false, 100 * 100 * 16});
+    TPictureHold hold{100, 100, 32, false, 0};
+    hold.sourceBytes = 100 * 100 * 16;
+    const int64_t need = PictureHoldBytes(hold);
     EXPECT_GT(need, 100 * 100 * 20);
     for (const auto& [budget, read] : {std::pair<int64_t, bool>{(need + 3) / 4, true}, {need / 4 - 1, false}}) {
         SetPicturePixelBudget(budget);
@@ -476,22 +478,31 @@ TEST_F(HostilePictures, EveryReaderWeighsWhatItFillsWithTheLayerMadeOfIt) {
         TPictureHold hold;
         std::function<bool()> read;
     };
+    // The first four hold one pixel, in their last tile: their grids keep that tile alone, and so
+    // they are weighed.
+    CTileLayout corner((w + 127) / 128, (h + 127) / 128);
+    corner.Mark((w - 1) / 128, (h - 1) / 128);
+    const auto oneTile = [&](int bits, int64_t decoder) {
+        TPictureHold hold{w, h, bits, true, decoder};
+        hold.kept = corner.Counts();
+        return hold;
+    };
     const Case cases[] = {
-        {"PNG", {w, h, 32, true, 0},
+        {"PNG", oneTile(32, 0),
          [&] {
              CPngDecoder decoder;
              CImageTile32 plane;
              return decoder.Open(stem + ".png") && ReadPngTiles32(decoder, &plane, nullptr) &&
                     plane.GetPixel(w - 1, h - 1) == 0xFF204060u;
          }},
-        {"grey PNG", {w, h, 8, true, 0},
+        {"grey PNG", oneTile(8, 0),
          [&] {
              CPngDecoder decoder;
              CImageTile8 plane;
              return decoder.Open(stem + "8.png") && ReadPngTiles8(decoder, &plane, nullptr) &&
                     plane.GetPixel(w - 1, h - 1) == 200;
          }},
-        {"TIFF", {w, h, 8, true, 0},
+        {"TIFF", oneTile(8, 0),
          [&] {
              CImageTile32 p32;
              CImageTile8 p8;
@@ -499,7 +510,8 @@ TEST_F(HostilePictures, EveryReaderWeighsWhatItFillsWithTheLayerMadeOfIt) {
              int32_t dpi = 0, depth = 0;
              return ReadTiff(&p32, &p8, &p1, &dpi, &depth, stem + ".tif", nullptr) && p8.GetPixel(w - 1, h - 1) == 200;
          }},
-        {"BMP", {w, h, 1, true, 0},
+        // Its rows read a few at a time: all of them, here, in one piece.
+        {"BMP", oneTile(1, int64_t(h) * 40),
          [&] {
              CImageTile1 plane;
              int32_t dpi = 0;

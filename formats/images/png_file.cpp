@@ -4,12 +4,14 @@
 #include <csetjmp>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "formats/images/grid_rows.h"
 #include "formats/images/picture_failure.h"
 #include "formats/images/picture_memory.h"
 #include "formats/images/picture_save_file.h"
+#include "formats/images/tile_census.h"
 #include "image/file_seek.h"
 #include "image/picture_limits.h"
 #include "image/picture_rows.h"
@@ -115,8 +117,43 @@ bool Usable(const CPngDecoder& d, const void* target) {
 }
 
 // The picture the transfer fills, weighed before any row is decoded.
-bool Allowed(const CPngDecoder& d, int bitsPerPixel, bool tiles) {
-    return AllowPictureHold({int64_t(d.width), int64_t(d.height), bitsPerPixel, tiles, 0});
+bool Allowed(const CPngDecoder& d, int bitsPerPixel, bool tiles, const std::optional<TTileCounts>& kept = {}) {
+    TPictureHold hold{int64_t(d.width), int64_t(d.height), bitsPerPixel, tiles, 0};
+    hold.kept = kept;
+    return AllowPictureHold(hold);
+}
+
+// The tiles a grid of the decoder's picture keeps, counted by a second decoder of its file whose rows
+// are made as the transfer makes them: configure sets its transforms, rows come rowBytes long, and
+// convert(row, out) turns each into a row of the grid (Unit, whole tiles wide). Nothing when the
+// decoder read a stream, or its file cannot be read again as it was.
+template <class Grid, class Convert>
+std::optional<TTileCounts> CountTiles(const CPngDecoder& d, void (*configure)(CPngDecoder&), size_t rowBytes,
+                                      Convert convert) {
+    using Unit = typename Grid::RowUnit;
+    if (d.Path().empty()) return std::nullopt;
+    CPngDecoder counter;
+    {
+        // Its reasons are not the transfer's.
+        CPictureFailureScope quiet;
+        if (!counter.Open(d.Path()) || counter.width != d.width || counter.height != d.height ||
+            counter.colourType != d.colourType || counter.interlaceType != d.interlaceType)
+            return std::nullopt;
+    }
+    CTileCensus census(d.width, d.height, Grid::kTileRowBytes);
+    std::vector<uint8_t> decoded(rowBytes);
+    std::vector<Unit> row((size_t(d.width) + 127) / 128 * Grid::kTileRowBytes / sizeof(Unit), Unit(0));
+    TRowTarget target;
+    target.rowFor = [&](int32_t) { return decoded.data(); };
+    target.store = [&](int32_t y, png_bytep src, int) {
+        convert(src, row.data());
+        census.Row(y, row.data());
+    };
+    CPictureFailureScope quiet;
+    if (!DecodeRows(counter, configure, rowBytes, target, nullptr)) return std::nullopt;
+    // The rest of the file is not read: this decoder's end is not the transfer's.
+    counter.rowsRead = false;
+    return census.Counts();
 }
 
 }  // namespace
@@ -145,7 +182,9 @@ bool CPngDecoder::Open(const std::string& path) {
     std::FILE* stream = platform::OpenFile(path, "rb");
     if (!stream) return Fail("the file cannot be read");
     if (!file) platform::ReadInLargeBlocks(stream, &readBlock_);
-    return OpenStream(stream);
+    if (!OpenStream(stream)) return false;
+    path_ = path;
+    return true;
 }
 
 bool CPngDecoder::OpenStream(std::FILE* stream) {
@@ -225,7 +264,18 @@ bool AllTileRowsDone(bool read, const Grid& plane, const TTileRowDone& done) {
 
 bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback progress,
                     const TTileRowDone& done) {
-    if (!Usable(decoder, plane) || !Allowed(decoder, 32, true)) return false;
+    if (!Usable(decoder, plane)) return false;
+    // Only a picture with alpha can hold pixels of 0.
+    std::optional<TTileCounts> kept;
+    if (decoder.colourType == PNG_COLOR_TYPE_RGB_ALPHA || decoder.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ||
+        png_get_valid(decoder.png, decoder.info, PNG_INFO_tRNS)) {
+        kept = CountTiles<CImageTile32>(decoder, ConfigureBgra, size_t(decoder.width) * 4,
+                                        [w = decoder.width](const uint8_t* src, uint32_t* out) {
+                                            std::memcpy(out, src, size_t(w) * 4);
+                                        });
+    }
+    if (kept) TellTilesCounted(done, *kept);
+    if (!Allowed(decoder, 32, true, kept)) return false;
     if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
     TRowTarget target;
     if (decoder.interlaceType == PNG_INTERLACE_NONE) {
@@ -265,7 +315,6 @@ bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback
 bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback progress, const TTileRowDone& done) {
     if (!Usable(decoder, plane)) return false;
     if (decoder.depth != 8) return Fail("the picture is not grey");
-    if (!Allowed(decoder, 8, true)) return false;
     // Palette entries past the file's palette are black.
     uint8_t ink[256];
     for (int i = 0; i < 256; ++i) ink[i] = decoder.colourType == PNG_COLOR_TYPE_GRAY ? uint8_t(255 - i) : 255;
@@ -275,6 +324,13 @@ bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback p
         for (int i = 0; i < count && i < 256; ++i)
             ink[i] = uint8_t(255 - (palette[i].red + palette[i].green + palette[i].blue) / 3);
     }
+    // White keeps no tile.
+    const auto toInk = [&ink, w = decoder.width](const uint8_t* src, uint8_t* out) {
+        for (uint32_t x = 0; x < w; ++x) out[x] = ink[src[x]];
+    };
+    const std::optional<TTileCounts> kept = CountTiles<CImageTile8>(decoder, ConfigureAsStored, decoder.width, toInk);
+    if (kept) TellTilesCounted(done, *kept);
+    if (!Allowed(decoder, 8, true, kept)) return false;
     if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
     const size_t w = decoder.width;
     std::vector<uint8_t> decoded(w);

@@ -56,9 +56,13 @@ public:
     // Set once the rows were transferred whole.
     bool rowsRead = false;
 
+    // The file opened by path; empty for a stream.
+    const std::string& Path() const { return path_; }
+
 private:
     // The block a file opened by path is read through (platform::ReadInLargeBlocks).
     std::vector<char> readBlock_;
+    std::string path_;
 };
 
 // Row transfers; each may be called once per opened decoder. False, touching nothing, when the
@@ -69,6 +73,9 @@ private:
 bool ReadPngRows32(CPngDecoder& decoder, CImage32* image, TProgressCallback progress);
 // The tiled transfers write each pixel into its tile once (image/tile_row_writer.h) and hand every
 // tile row to `done`, when given, as soon as it is complete (all at the end for an interlaced file).
+// A grid keeps no tile whose pixels are all 0: before the transfer of a picture that may hold such
+// tiles (grey, or with alpha) from a file opened by path, a second decoder reads the file's rows to
+// count the tiles, so that the transfer is weighed at what it keeps.
 bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback progress,
                     const TTileRowDone& done = nullptr);
 bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback progress,

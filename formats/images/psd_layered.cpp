@@ -214,7 +214,9 @@ bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLa
     CPsdInput* in = s->in;
     const int64_t channelsStart = in->Position();
     CMemoryCount count;
-    count.Keep(CanvasBytes(header.width, header.height));
+    // Set first: the reduced image setting it asks for only while nothing else is held.
+    count.Pass(OpenedCanvasAsked(header.width, header.height));
+    count.Keep(OpenedCanvasBytes(header.width, header.height));
     const int64_t emptyLayer = RasterLayerBytes(CMangaLayer::kKind32, header.width, header.height, 0);
     for (size_t i = 0; i < records.size(); ++i) count.Keep(emptyLayer);
     CPsdLayerScanner scanner(in);
@@ -253,7 +255,7 @@ bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLa
         count.Pass(LayerHistogramBytes(kind, tiles.level[0]));
     }
     if (!in->Seek(channelsStart)) return s->Fail(EPsdError::kDamaged);
-    const std::string why = OpenMemoryRefusal(count.Peak(), EOpenedKind::kPicture);
+    const std::string why = OpenMemoryRefusal(count.Peak() + OpenWorkingBytes(count.Peak()), EOpenedKind::kPicture);
     return why.empty() || FailForMemory(s, why);
 }
 

@@ -538,11 +538,12 @@ TEST(PsdLayeredReader, LayerRectanglesMustBeDescribedByTheirChannelsAndFitTheDoc
     }
 
     // The document is weighed by the whole tiles its layers touch, wherever they lie: within a large
-    // block of tiles and 1 MB beside the canvas, a layer of 55 x 55 pixels off the canvas (one tile)
-    // opens, and one of fewer pixels in a row 3000 wide (24 tiles, with their levels: more than a
-    // large block holds) is refused with what it needs.
+    // block of tiles and 2 MB beside the canvas (what any open takes beside what it makes, and
+    // more), a layer of 55 x 55 pixels off the canvas (one tile) opens, and one of fewer pixels in a
+    // row 3000 wide (24 tiles, with their levels: more than a large block holds) is refused with what
+    // it needs.
     const int64_t saved = GetPicturePixelBudget();
-    SetPicturePixelBudget((CanvasBytes(10, 10) + int64_t(kLargeTileBlockBytes) + (int64_t(1) << 20)) / 4);
+    SetPicturePixelBudget((CanvasBytes(10, 10) + int64_t(kLargeTileBlockBytes) + (int64_t(2) << 20)) / 4);
     LayerRecord square = Rect(-60, -60, 55, 55), row = Rect(0, 3, 3000, 1);
     square.channels = {RawChannel(0, Bytes(55 * 55, 5))};
     row.channels = {RawChannel(0, Bytes(3000, 5))};

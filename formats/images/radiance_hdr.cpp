@@ -89,21 +89,35 @@ bool ParseHeader(const uint8_t* data, size_t size, TLayout* t) {
 
 }  // namespace
 
-bool ReadRadianceHdrData(CImageF4* image, const uint8_t* data, size_t size, TProgressCallback progress) {
-    if (!image) return false;
-    if (!data || size == 0) return Fail("the file is empty");
-    TLayout t;
-    if (!ParseHeader(data, size, &t)) return false;
+namespace {
+
+// The header's size checked against the use in force and the data of `size` bytes, and what reading
+// it holds weighed, with `unread` bytes of the file still to be read whole.
+bool CheckHeader(const TLayout& t, int64_t size, int64_t unread) {
     if (!IsPictureSizeAllowed(t.width, t.height)) return Fail(PictureSizeRefusal(t.width, t.height));
     // Each scanline needs its 4 marker bytes and at least one two-byte run per 127 values of each
     // of the four channels: the rows must fit the data before the picture is allocated.
     const int64_t leastRowBytes = 4 + 8 * ((t.width + 126) / 127);
-    if (t.height > int64_t(size - t.pixelsAt) / leastRowBytes) return Fail("the image data is cut short");
+    if (t.height > (size - int64_t(t.pixelsAt)) / leastRowBytes) return Fail("the image data is cut short");
     // Runs let a valid file of 68 MB describe 32760 x 32760 pixels. The floating-point picture is
-    // held whole, and the 32-bit picture an exposure makes of it beside it, and the document made of
-    // that: all count against what the use may take and the program can still have.
-    if (!AllowPictureHold({t.width, t.height, 32, false, t.width * t.height * int64_t(sizeof(TPixelF4))}))
-        return false;
+    // held whole, beside the file's bytes while it is read, then beside the 32-bit picture an
+    // exposure makes of it and the document made of that: all count against what the use may take
+    // and the program can still have.
+    TPictureHold hold{t.width, t.height, 32, false, unread};
+    hold.sourceBytes = t.width * t.height * int64_t(sizeof(TPixelF4));
+    return AllowPictureHold(hold);
+}
+
+// The header read from the first bytes of a file, so that the file is weighed before it is read.
+constexpr size_t kHeaderBytes = size_t(64) << 10;
+
+// The pixels of the file's bytes; weighed, unless the file was weighed before it was read.
+bool ReadPixels(CImageF4* image, const uint8_t* data, size_t size, TProgressCallback progress, bool weighed) {
+    if (!image) return false;
+    if (!data || size == 0) return Fail("the file is empty");
+    TLayout t;
+    // The bytes are held already.
+    if (!ParseHeader(data, size, &t) || (!weighed && !CheckHeader(t, int64_t(size), 0))) return false;
     if (!image->Resize(int32_t(t.width), int32_t(t.height))) return Fail("Not enough memory");
     const int32_t w = int32_t(t.width), h = int32_t(t.height);
     std::vector<uint8_t> channels(size_t(w) * 4, 0);
@@ -155,11 +169,37 @@ bool ReadRadianceHdrData(CImageF4* image, const uint8_t* data, size_t size, TPro
     return true;
 }
 
+}  // namespace
+
+bool ReadRadianceHdrData(CImageF4* image, const uint8_t* data, size_t size, TProgressCallback progress) {
+    return ReadPixels(image, data, size, progress, false);
+}
+
 bool ReadRadianceHdr(CImageF4* image, const std::string& path, TProgressCallback progress) {
     if (!image) return false;
+    bool weighed = false;
+    {
+        // The file is weighed from its header before it is read whole; a header longer than the
+        // first bytes is read with the rest.
+        int64_t size = 0;
+        std::FILE* start = OpenPlainFile(path, &size);
+        if (!start) return Fail("the file cannot be read");
+        std::vector<uint8_t> head(size_t(std::min<int64_t>(size, int64_t(kHeaderBytes))));
+        const bool read = std::fread(head.data(), 1, head.size(), start) == head.size();
+        std::fclose(start);
+        if (!read) return Fail("the file cannot be read");
+        TLayout t;
+        bool parsed;
+        {
+            CPictureFailureScope quiet;
+            parsed = ParseHeader(head.data(), head.size(), &t);
+        }
+        if (parsed && !CheckHeader(t, size, size)) return false;
+        weighed = parsed;
+    }
     CFileRead file;
     if (!file.Load(path)) return Fail("the file cannot be read");
-    return ReadRadianceHdrData(image, file.GetData(), size_t(file.GetSize()), progress);
+    return ReadPixels(image, file.GetData(), size_t(file.GetSize()), progress, weighed);
 }
 
 }  // namespace tavu

@@ -9,6 +9,7 @@
 #include "formats/images/picture_failure.h"
 #include "formats/images/picture_memory.h"
 #include "formats/images/picture_save_file.h"
+#include "formats/images/tile_census.h"
 #include "image/bit_span.h"
 #include "image/blend_pixel.h"
 #include "image/file_ranges.h"
@@ -296,6 +297,11 @@ void ConvertRow1(const uint8_t* src, int32_t w, bool invert, uint8_t* out) {
 }
 
 
+bool Unreadable() {
+    SetPictureFailure("TIFF: the file cannot be read");
+    return false;
+}
+
 bool MissingTarget() {
     SetPictureFailure("TIFF: the picture's depth cannot be read here");
     return false;
@@ -343,6 +349,28 @@ bool ReadBands(Grid* grid, const TTileRowDone& done, const TRowSource& source, C
     return read;
 }
 
+// The tiles a grid of the picture keeps, counted from its rows read once, a few at a time, and
+// converted as the grid will take them.
+template <class Grid, class Convert>
+bool CountTiles(const TRowSource& source, Convert convert, TTileCounts* counts) {
+    using Unit = typename Grid::RowUnit;
+    const TTiffLayout& t = source.t;
+    CTileCensus census(t.width, t.height, Grid::kTileRowBytes);
+    std::vector<Unit> row((size_t(t.width) + 127) / 128 * Grid::kTileRowBytes / sizeof(Unit), Unit(0));
+    std::vector<uint8_t> buffer;
+    const uint8_t* rows[TRowSource::kRowsAtOnce];
+    for (int32_t y0 = 0; y0 < t.height; y0 += TRowSource::kRowsAtOnce) {
+        const int32_t y1 = std::min(t.height, y0 + TRowSource::kRowsAtOnce);
+        if (!source.Get(y0, y1, &buffer, rows)) return false;
+        for (int32_t y = y0; y < y1; ++y) {
+            convert(rows[y - y0], 0, t.width, row.data());
+            census.Row(y, row.data());
+        }
+    }
+    *counts = census.Counts();
+    return true;
+}
+
 // The tiled planes as targets.
 struct TTileTargets {
     CImageTile32* plane32;
@@ -350,9 +378,19 @@ struct TTileTargets {
     CImageTile1* plane1;
     const TTileRowDone& done;
 
-    bool Begin(int32_t d, int32_t w, int32_t h) {
+    // Grey and bilevel grids keep no tile of white: theirs are counted from the rows first.
+    template <class Convert8>
+    bool Begin(int32_t d, int32_t w, int32_t h, const TRowSource& source, Convert8 convert8) {
         if ((d == 24 && !plane32) || (d == 8 && !plane8) || (d == 1 && !plane1)) return MissingTarget();
-        if (!AllowPictureHold({w, h, d == 24 ? 32 : d, true, 0})) return false;
+        TPictureHold hold{w, h, d == 24 ? 32 : d, true, 0};
+        TTileCounts kept;
+        if (d == 8 && !CountTiles<CImageTile8>(source, convert8, &kept)) return Unreadable();
+        if (d == 1 && !CountTiles<CImageTile1>(source, convert8, &kept)) return Unreadable();
+        if (d != 24) {
+            hold.kept = kept;
+            TellTilesCounted(done, kept);
+        }
+        if (!AllowPictureHold(hold)) return false;
         const bool sized = d == 24 ? plane32->Resize(w, h) : d == 8 ? plane8->Resize(w, h) : plane1->Resize(w, h);
         return sized || NoMemory();
     }
@@ -371,7 +409,8 @@ struct TImageTargets {
     CImage8* image8;
     CImage1* image1;
 
-    bool Begin(int32_t d, int32_t w, int32_t h) {
+    template <class Convert8>
+    bool Begin(int32_t d, int32_t w, int32_t h, const TRowSource&, Convert8) {
         if ((d == 24 && !image32) || (d == 8 && !image8) || (d == 1 && !image1)) return MissingTarget();
         // A caller that gives the 32-bit image beside the grey or bit one turns the picture into
         // 32-bit pixels (LoadImageFile), holding the picture of the file's depth beside them.
@@ -407,18 +446,18 @@ bool ReadInto(const TTiffBytes& bytes, Targets& targets, int32_t* dpi, int32_t* 
     CTiffParser parser(bytes);
     if (!parser.Parse(&t)) return false;
     *depth = t.depth;
-    if (!targets.Begin(t.depth, t.width, t.height)) return false;
     const bool invert = t.photometric == kBlackIsZero;
     const TRowSource source{bytes, t};
     // Pixels x .. x + n - 1 of a row (x a multiple of 8) from the row's bytes.
+    const auto convert8 = [&](const uint8_t* src, int32_t x, int32_t n, uint8_t* out) {
+        if (t.depth == 8) ConvertRow8(src + x, n, invert, out);
+        else ConvertRow1(src + x / 8, n, invert, out);
+    };
+    if (!targets.Begin(t.depth, t.width, t.height, source, convert8)) return false;
     const bool read = targets.Rows(
         t.depth, source,
         [&](const uint8_t* src, int32_t x, int32_t n, uint32_t* out) { RgbToPixels(src + 3 * size_t(x), n, out); },
-        [&](const uint8_t* src, int32_t x, int32_t n, uint8_t* out) {
-            if (t.depth == 8) ConvertRow8(src + x, n, invert, out);
-            else ConvertRow1(src + x / 8, n, invert, out);
-        },
-        progress);
+        convert8, progress);
     if (!read) {
         SetPictureFailure("TIFF: the file cannot be read");
         return false;

@@ -1,17 +1,18 @@
-// What an open weighs beside what it then holds: pages of every kind of layer, saved in every form the
-// program writes, each opened again in a fresh process through the open front end. The weighing must
-// never be below what the open held at its peak (an open that passed its weighing does not run out of
-// memory) and not more than 15 % above it (a document the machine can hold is not refused). What the
-// open held is counted by the test programs' operator new, with the large blocks tiles are carved
-// from. Rows too slow for every run (pages of tens of layers of 8000 x 8000) run when
+// What an open weighs beside what it really takes: pictures of every form and depth the picture
+// readers open, and pages of every kind of layer saved in every form the program writes, each opened
+// in a fresh process through the open front end, in a memory control group of its own. What the open
+// takes is the group's peak use over the open beside what it used before, as the kernel counts it.
+// The weighing must never be below it (an open that passed its weighing does not run out of memory)
+// and not more than 15 % above it (a document the machine can hold is not refused). With the room
+// just below its weighing the open is refused at once, naming what it needs; just above, it opens.
+// Rows too slow for every run (A3 pages, pages of tens of layers of 8000 x 8000) run when
 // SORVEL_LARGE_PAGES is set.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
 #include "image/image_tile.h"
+#include "image/test_fixture_path.h"
+#include "platform/memory_room.h"
 #include "platform/services_message_box.h"
 #include "platform/test_app.h"
+#include "platform/test_group_peak.h"
 #include "platform/test_memory_limit.h"
 #include "platform/test_tools.h"
 #include "support/memory_budget.h"
@@ -76,44 +80,6 @@ void Paint(CMangaLayer* layer, int32_t rows, uint32_t ink) {
     layer->UpdatePreviews();
 }
 
-struct TOpenRun {
-    bool opened = false;
-    int64_t weighed = 0;
-    int64_t peak = 0;
-};
-
-// Opens the file in a child process, answering the open's question with `answer`: what the open
-// weighed and the most it held.
-TOpenRun OpenInChild(const std::string& path, uint8_t answer) {
-    TOpenRun run;
-    int fds[2];
-    if (pipe(fds) != 0) return run;
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        PicturesToo main;
-        platform::PushScriptedMessageBoxAnswer(answer);
-        ResetOpenWeighing();
-        // What the parent's pages left for later is not the open's: the child starts as a fresh
-        // program does.
-        FreeSpareTiles();
-        platform::test::ResetPeakAllocated();
-        const int64_t base = platform::test::AllocatedBytes();
-        TOpenRun r;
-        r.opened = OpenDocument(&main, path, false);
-        r.peak = platform::test::PeakAllocatedBytes() - base;
-        r.weighed = LargestOpenWeighing();
-        const bool sent = write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
-        _exit(sent ? 0 : 1);
-    }
-    close(fds[1]);
-    if (pid < 0 || read(fds[0], &run, sizeof run) != ssize_t(sizeof run)) run = TOpenRun();
-    close(fds[0]);
-    if (pid > 0) waitpid(pid, nullptr, 0);
-    return run;
-}
-
 // kGreyPsd: a layered greyscale PSD of opaque grey layers as another program writes it (ink on white,
 // as a scanned page), opened with its colours ignored, so that white is transparent and the ink is
 // kept at 1 bit.
@@ -136,19 +102,8 @@ struct TPage {
     uint32_t ink = 0;
     // Run only when SORVEL_LARGE_PAGES is set.
     bool large = false;
+    bool small = false;
 };
-
-// Opens the file in a fresh process: it must open, weighed at what it held at most, or a little more.
-void CheckOpen(const char* name, const std::string& path, uint8_t answer) {
-    const TOpenRun run = OpenInChild(path, answer);
-    const double ratio = run.peak > 0 ? double(run.weighed) / double(run.peak) : 0.0;
-    const std::string form = path.substr(path.rfind('.'));
-    std::printf("%-30s %-5s weighed %7.1f MB, held at most %7.1f MB, ratio %.3f\n", name, form.c_str(),
-                double(run.weighed) / 1048576.0, double(run.peak) / 1048576.0, ratio);
-    EXPECT_TRUE(run.opened) << name << form;
-    EXPECT_GE(ratio, 1.0) << name << form << ": the open held more than it weighed";
-    EXPECT_LE(ratio, 1.15) << name << form << ": weighed far more than the open held";
-}
 
 std::unique_ptr<CMangaEngine> MakePage(const TPage& page) {
     auto doc = testing_util::MakeDocument(page.width, page.height, page.kind);
@@ -197,9 +152,266 @@ bool WriteGreyPsd(const TPage& page, const std::string& path) {
     return testtools::WriteWholeFile(path, BuildPsd(file));
 }
 
-TEST(OpenWeight, EveryFormOfEveryKindOfPageIsWeighedAtWhatItsOpenHolds) {
+
+constexpr int64_t kMB = int64_t(1) << 20;
+// Where the test's files lie, for its children.
+constexpr const char* kFolderVariable = "SORVEL_OPEN_WEIGHT_FOLDER";
+
+// One open of the table: the file and the answer to the open's question, if it asks one.
+struct TOpenRow {
+    std::string name;
+    std::string file;
+    uint8_t answer = kMessageAnswerOk;
+    // A page so small that what it takes whatever its size outweighs its pixels (the large blocks
+    // its few tiles are carved from, which the room must hold when they are asked for though their
+    // pages take memory only as tiles fill them): its weighing must cover its peak, but may weigh
+    // well above it.
+    bool small = false;
+};
+
+// What one open did: whether it opened, what it weighed and what the group held at its peak beyond
+// what it held before, and the messages it showed.
+struct TOpenRun {
+    bool opened = false;
+    int64_t weighed = 0;
+    int64_t peak = 0;
+    std::string shown;
+};
+
+TOpenRun OpenOnce(const TOpenRow& row, platform::test::CGroupPeak& group) {
+    PicturesToo main;
+    platform::ClearShownMessageBoxes();
+    platform::PushScriptedMessageBoxAnswer(row.answer);
+    platform::PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    ResetOpenWeighing();
+    TOpenRun run;
+    group.Start();
+    run.opened = OpenDocument(&main, row.file, false) && !main.windows.empty();
+    run.peak = group.Peak();
+    run.weighed = LargestOpenWeighing();
+    platform::ClearScriptedMessageBoxAnswers();
+    for (const platform::TShownMessageBox& box : platform::ShownMessageBoxes()) run.shown += box.text + "\n";
+    return run;
+}
+
+// The group's limit set so that the program's room is `room` bytes, give or take `within`: the room
+// grows with the limit, by less where the reserve kept below it grows too.
+bool SetRoom(const platform::test::CGroupPeak& group, int64_t room, int64_t within) {
+    int64_t low = group.Use(), high = low + 2 * room + 2 * platform::UnwindReserve(low + 2 * room);
+    for (int tries = 0; tries < 40 && low < high; ++tries) {
+        const int64_t limit = low + (high - low) / 2;
+        if (!group.SetLimit(limit)) return false;
+        const int64_t now = platform::MemoryRoom();
+        if (std::llabs(now - room) <= within) return true;
+        (now < room ? low : high) = limit;
+    }
+    return false;
+}
+
+std::string Megabytes(int64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / double(kMB));
+    return text;
+}
+
+// The row's two opens: under a room of a few megabytes, refused at once with what it needs, which is
+// its weighing; then in its group with the room just above that, opened, its real peak measured.
+// Answers the problems.
+std::string Measure(const TOpenRow& row, platform::test::CGroupPeak& group) {
+    platform::test::LimitAllocations(4 * kMB);
+    const TOpenRun weighing = OpenOnce(row, group);
+    platform::test::LimitAllocations(0);
+    const int64_t need = weighing.weighed;
+    if (weighing.opened || need <= 0) return "it was not refused under a room of 4 MB\n";
+    const std::string told = NotEnoughMemoryBytesText(need);
+    std::string problems;
+    if (weighing.shown.find(told) == std::string::npos)
+        problems += "the refusal did not say what it needs (" + told + "):\n" + weighing.shown;
+    // At once: before anything that grows with the picture was made.
+    if (weighing.peak > std::max(4 * kMB, need / 16))
+        problems += "it was refused after it took " + Megabytes(weighing.peak) + "\n";
+    // The sanitizer's shadow, an eighth of what the open touches, comes out of the same group.
+    const int64_t step = std::max(kMB, need / 100);
+    const int64_t shadow = platform::test::kAddressSanitizer ? need / 8 : 0;
+    if (!SetRoom(group, need + step + shadow, step / 4)) return problems + "the group's room could not be set\n";
+    const TOpenRun open = OpenOnce(row, group);
+    group.Unlimit();
+    const std::string form = row.file.substr(row.file.rfind('.'));
+    const double ratio = open.peak > 0 ? double(need) / double(open.peak) : 0.0;
+    std::printf("%-34s %-5s weighed %8s, peak %8s, ratio %.3f%s\n", row.name.c_str(), form.c_str(),
+                Megabytes(need).c_str(), Megabytes(open.peak).c_str(), ratio, row.small ? " (a small page)" : "");
+    std::fflush(stdout);
+    if (!open.opened) problems += "with the room just above its weighing it did not open:\n" + open.shown;
+    if (ratio < 1.0) problems += "it took more than it weighed\n";
+    if (ratio > 1.15 && !row.small) problems += "it weighed far more than it took\n";
+    return problems;
+}
+
+std::string GroupName(pid_t test, int row) {
+    return "sorvel_open_weight_" + std::to_string(test) + "_" + std::to_string(row);
+}
+
+// In the child: the row measured in its group; the child ends with 0 when all was well.
+[[noreturn]] void MeasureInGroup(const TOpenRow& row, const std::string& folder) {
+    platform::test::CGroupPeak group(folder);
+    std::string problems = group.Entered() ? Measure(row, group) : "the child could not enter its group\n";
+    if (testing::Test::HasFailure()) problems += "an expectation failed in the child\n";
+    if (!problems.empty()) std::fprintf(stderr, "%s (%s): %s", row.name.c_str(), row.file.c_str(), problems.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(problems.empty() ? 0 : 1);
+}
+
+// The table's run: each row in a child process started again from the program (so that it starts
+// fresh, with the sanitizer's additions left out, platform/test_group_peak.h), in a group of its own
+// made here. The children run the test from its start: only this process writes the files.
+class COpenTable {
+public:
+    COpenTable() : child_(!GTEST_FLAG_GET(internal_run_death_test).empty()), test_(child_ ? getppid() : getpid()) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (child_) {
+            const char* folder = std::getenv(kFolderVariable);
+            folder_ = folder ? folder : "";
+            return;
+        }
+        scratch_.emplace();
+        folder_ = scratch_->Path();
+        setenv(kFolderVariable, folder_.c_str(), 1);
+        const platform::test::CMemoryGroups probe(GroupName(test_, -1), 0, 0);
+        if (!probe.Made()) why_ = probe.Why();
+    }
+    ~COpenTable() {
+        if (!child_) unsetenv(kFolderVariable);
+    }
+
+    // Whether this process writes the files (the test's own, not a child).
+    bool Writes() const { return !child_; }
+    const std::string& Folder() const { return folder_; }
+    // Why no group can be made; empty when they can.
+    const std::string& Why() const { return why_; }
+
+    void Run(const TOpenRow& row) {
+        const int index = rows_++;
+        std::optional<platform::test::CMemoryGroups> groups;
+        if (!child_) {
+            groups.emplace(GroupName(test_, index), 0, 0);
+            if (!groups->Made()) {
+                ADD_FAILURE() << row.name << ": " << groups->Why();
+                return;
+            }
+        }
+        const platform::test::CMeasuredChildOptions options;
+        EXPECT_EXIT(MeasureInGroup(row, platform::test::CMemoryGroups::FolderFor(GroupName(test_, index))),
+                    testing::ExitedWithCode(0), "")
+            << row.name << " (" << row.file << ")";
+    }
+
+private:
+    bool child_;
+    pid_t test_;
+    std::optional<testtools::ScratchFolder> scratch_;
+    std::string folder_;
+    std::string why_;
+    int rows_ = 0;
+};
+
+// Debian's Python, which carries Pillow, before whatever python3 the path finds first.
+std::string Python() {
+    static const std::string python =
+        testtools::CommandWorks("/usr/bin/python3 -c 'import PIL'") ? "/usr/bin/python3" : "python3";
+    return python;
+}
+
+struct TPicture {
+    // The file's name: its stem says what it holds (testdata/open_pictures.py).
+    const char* file;
+    const char* name;
+    int32_t width, height;
+    bool large = false;
+};
+
+// The pictures and the pages are two tests, so that a run in groups can take them side by side.
+TEST(OpenWeight, EveryPictureIsWeighedAtItsRealPeak) {
     platform::EnsureTestApp();
-    testtools::ScratchFolder dir;
+    COpenTable table;
+    if (!table.Why().empty()) GTEST_SKIP() << "no memory group can be made: " << table.Why();
+    const bool large = std::getenv("SORVEL_LARGE_PAGES") != nullptr;
+    // A5 at 300 dpi for pictures kept at 32 bits; pages kept at 8 bits (A5 at 600 dpi) and 1 bit (A3
+    // at 600 dpi) larger, so that their pixels outweigh what every open takes whatever the page: some
+    // 25 MB. A picture half blank keeps half of that, so it is twice the size.
+    constexpr int32_t w32 = 1748, h32 = 2480, w8 = 3508, h8 = 4961, w1 = 7016, h1 = 9921;
+    constexpr int32_t halfW32 = 2480, halfH32 = 3508, halfW8 = 4961, halfH8 = 7016;
+    const TPicture pictures[] = {
+        {"grey.png", "grey", w8, h8},
+        {"grey-half.png", "grey, the lower half white", halfW8, halfH8},
+        {"grey16.png", "grey of 16 bits", w8, h8},
+        // Read as grey.
+        {"bits.png", "1 bit", w8, h8},
+        {"greyalpha.png", "grey and alpha", w32, h32},
+        {"rgb.png", "RGB", w32, h32},
+        {"rgba.png", "RGBA", w32, h32},
+        {"rgba-half.png", "RGBA, the lower half clear", halfW32, halfH32},
+        {"palette.png", "palette", w32, h32},
+        {"bits.tif", "bilevel", w1, h1},
+        {"bits-half.tif", "bilevel, the lower half white", w1, h1},
+        {"grey.tif", "grey", w8, h8},
+        {"grey-half.tif", "grey, the lower half white", halfW8, halfH8},
+        {"rgb.tif", "RGB", w32, h32},
+        {"bits.bmp", "1 bit", w1, h1},
+        {"bits-half.bmp", "1 bit, the lower half white", w1, h1},
+        {"nibbles.bmp", "4 bits", w32, h32},
+        {"grey.bmp", "8-bit grey", w8, h8},
+        {"palette.bmp", "8-bit colour", w32, h32},
+        {"rgb.bmp", "24 bits", w32, h32},
+        {"topdown.bmp", "24 bits, top row first", w32, h32},
+        {"rgba.bmp", "32 bits", w32, h32},
+        {"rgb.tga", "24 bits", w32, h32},
+        {"rgba.tga", "32 bits", w32, h32},
+        {"grey.jpg", "grey", w32, h32},
+        {"rgb.jpg", "colour", w32, h32},
+        {"progressive.jpg", "colour, progressive", w32, h32},
+        {"rgb.hdr", "RGBE", w32, h32},
+        {"rgb.psd", "RGB, merged only", w32, h32},
+        {"grey.psd", "grey, merged only", w8, h8},
+        {"bits.psd", "bitmap, merged only", w1, h1},
+        // A3 at 600 dpi, and the largest page, 14032 x 19842.
+        {"grey.png", "grey", 7016, 9921, true},
+        {"rgb.bmp", "24 bits", 7016, 9921, true},
+        {"rgba.png", "RGBA", 7016, 9921, true},
+        {"grey.tif", "grey", 14032, 19842, true},
+        {"bits.png", "1 bit", 14032, 19842, true},
+        {"bits-half.tif", "bilevel, the lower half white", 14032, 19842, true},
+    };
+    // Each picture in a folder of its own: the same file at two sizes is two pictures.
+    std::vector<std::string> made;
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+        const TPicture& picture = pictures[i];
+        if (picture.large && !large) continue;
+        made.push_back(table.Folder() + "/" + std::to_string(i) + "/" + picture.file + ":" +
+                       std::to_string(picture.width) + ":" + std::to_string(picture.height));
+    }
+    if (table.Writes()) {
+        // Written by one run of Python: it starts once.
+        std::string command = Python() + " '" + TestFixturePath("testdata/open_pictures.py") + "'";
+        for (const std::string& picture : made) command += " '" + picture + "'";
+        ASSERT_TRUE(testtools::CommandWorks(command)) << command;
+    }
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+        const TPicture& picture = pictures[i];
+        if (picture.large && !large) continue;
+        const std::string path = table.Folder() + "/" + std::to_string(i) + "/" + picture.file;
+        table.Run({std::string(picture.name) + " " + std::to_string(picture.width) + "x" +
+                       std::to_string(picture.height),
+                   path});
+        if (table.Writes()) std::remove(path.c_str());
+    }
+}
+
+TEST(OpenWeight, EveryFormOfEveryKindOfPageIsWeighedAtItsRealPeak) {
+    platform::EnsureTestApp();
+    COpenTable table;
+    if (!table.Why().empty()) GTEST_SKIP() << "no memory group can be made: " << table.Why();
+    const bool large = std::getenv("SORVEL_LARGE_PAGES") != nullptr;
     const TPage pages[] = {
         {"32-bit", 3000, 4000, CMangaLayer::kKind32, 3, 1, false, false, kSvk | kSvl | kPsd},
         {"32-bit, a quarter painted", 3000, 4000, CMangaLayer::kKind32, 6, 4},
@@ -209,36 +421,39 @@ TEST(OpenWeight, EveryFormOfEveryKindOfPageIsWeighedAtWhatItsOpenHolds) {
         {"8-bit", 3000, 4000, CMangaLayer::kKind8, 6},
         // Exported, the dots of a screen come back as 1-bit layers.
         {"8-bit screened", 3000, 4000, CMangaLayer::kKind8, 4, 1, true, false, kSvk | kPsd},
-        {"8-bit screened, A6 300 dpi", 1240, 1748, CMangaLayer::kKind8, 4, 1, true, false, kSvk | kPsd},
+        {"8-bit screened, A6 300 dpi", 1240, 1748, CMangaLayer::kKind8, 4, 1, true, false, kSvk | kPsd, 0, 0, false, true},
         {"1-bit", 6000, 8000, CMangaLayer::kKind1, 4},
         // Tiles of two sizes, few of each: the part of their last large blocks they leave empty
         // weighs as much as a third of the open.
-        {"1-bit, A6 300 dpi", 1240, 1748, CMangaLayer::kKind1, 4},
+        {"1-bit, A6 300 dpi", 1240, 1748, CMangaLayer::kKind1, 4, 1, false, false, kSvk | kPsd, 0, 0, false, true},
         // Layers of one colour that shows on what another colour leaves transparent are kept at 1 bit.
         {"32-bit ink of one colour", 3000, 4000, CMangaLayer::kKind32, 4, 1, false, false, kPsd, 0, 0xff2050a0u},
-        {"grey pages, colours ignored", 1240, 1748, CMangaLayer::kKind1, 6, 1, false, false, kGreyPsd},
+        {"grey pages, colours ignored", 1240, 1748, CMangaLayer::kKind1, 6, 1, false, false, kGreyPsd, 0, 0, false, true},
         {"40 grey pages, colours ignored", 8000, 8000, CMangaLayer::kKind1, 40, 1, false, false, kGreyPsd, 0, 0, true},
     };
-    const bool large = std::getenv("SORVEL_LARGE_PAGES") != nullptr;
     for (const TPage& page : pages) {
         if (page.large && !large) continue;
-        const std::string stem = dir.Path() + "/page";
+        const std::string stem = table.Folder() + "/page";
+        std::vector<TOpenRow> rows;
         if (page.forms == kGreyPsd) {
-            ASSERT_TRUE(WriteGreyPsd(page, stem + ".psd"));
             // Yes to ignoring the colours.
-            CheckOpen(page.name, stem + ".psd", kMessageAnswerYes);
-            continue;
+            rows.push_back({page.name, stem + ".psd", kMessageAnswerYes, page.small});
+            if (table.Writes()) {
+                ASSERT_TRUE(WriteGreyPsd(page, stem + ".psd"));
+            }
+        } else {
+            if (page.forms & kSvk) rows.push_back({page.name, stem + ".svk", kMessageAnswerOk, page.small});
+            if (page.forms & kSvl) rows.push_back({page.name, stem + ".svl", kMessageAnswerOk, page.small});
+            if (page.forms & kPsd) rows.push_back({page.name, stem + ".psd", kMessageAnswerOk, page.small});
+            if (table.Writes()) {
+                auto doc = MakePage(page);
+                ASSERT_TRUE(!(page.forms & kSvk) || SaveSvk(doc.get(), stem + ".svk", nullptr));
+                ASSERT_TRUE(!(page.forms & kSvl) || SaveSvl(doc.get(), stem + ".svl", nullptr));
+                ASSERT_TRUE(!(page.forms & kPsd) ||
+                            SavePsdFile(stem + ".psd", doc.get(), {}, nullptr, nullptr, nullptr));
+            }
         }
-        auto doc = MakePage(page);
-        std::vector<std::string> forms;
-        if (page.forms & kSvk) forms.push_back(".svk");
-        if (page.forms & kSvl) forms.push_back(".svl");
-        if (page.forms & kPsd) forms.push_back(".psd");
-        ASSERT_TRUE(!(page.forms & kSvk) || SaveSvk(doc.get(), stem + ".svk", nullptr));
-        ASSERT_TRUE(!(page.forms & kSvl) || SaveSvl(doc.get(), stem + ".svl", nullptr));
-        ASSERT_TRUE(!(page.forms & kPsd) || SavePsdFile(stem + ".psd", doc.get(), {}, nullptr, nullptr, nullptr));
-        doc.reset();
-        for (const std::string& ext : forms) CheckOpen(page.name, stem + ext, kMessageAnswerOk);
+        for (const TOpenRow& row : rows) table.Run(row);
     }
 }
 

@@ -25,7 +25,9 @@ int64_t CountSvlDocumentBytes(const TiXmlDocument& xml, const CPackerDecode& chu
     CMemoryCount count;
     const int64_t width = std::clamp(XmlInt(root, "width", 0), 1, kMaxCanvasSide);
     const int64_t height = std::clamp(XmlInt(root, "height", 0), 1, kMaxCanvasSide);
-    count.Keep(CanvasBytes(width, height));
+    // Set first: the reduced image setting it asks for only while nothing else is held.
+    count.Pass(OpenedCanvasAsked(width, height));
+    count.Keep(OpenedCanvasBytes(width, height));
     int32_t made = 0;
     if (const TiXmlElement* layers = root->FirstChildElement("Layers")) {
         // A chunk named by many layers is weighed once for each grid it fills.
@@ -80,7 +82,7 @@ int64_t CountSvlDocumentBytes(const TiXmlDocument& xml, const CPackerDecode& chu
     }
     if (made == 0) count.Keep(RasterLayerUse(CMangaLayer::kKind32, width, height, 0));
     // The active layer's copy is made at its first use, after the open.
-    return count.Peak();
+    return count.Peak() + OpenWorkingBytes(count.Peak());
 }
 
 }  // namespace tavu
