@@ -73,7 +73,9 @@ enum class TGrowthRoom { kFree, kBelow, kAbove };
 struct TGrowthWatched {
     TGrowthRoom room = TGrowthRoom::kFree;
     int weighings = 0;
-    // The first weighing of the command, and what the group used as it weighed.
+    // Which of the command's weighings is the row's (counted from 0).
+    int measured = 0;
+    // The row's weighing of the command, and what the group used as it weighed.
     TGrowthNeed first;
     int64_t usedAtWeighing = 0;
     // Why the room could not be set where the run wanted it.
@@ -102,11 +104,19 @@ struct TGrowthRoad {
         return *this;
     }
 
+    // The row is the command's weighing `n` (from 0): the steps it weighs before that one, each a
+    // command of its own that the user could give alone, pass without a limit.
+    TGrowthRoad& MeasuringWeighing(int n) {
+        measured = n;
+        return *this;
+    }
+
     std::string name;
     TStep page;
     TStep command;
     std::vector<int> answers;
     std::function<int64_t(GrowthRoad&)> most;
+    int measured = 0;
 };
 
 // A row is named by its name in the test's messages.
@@ -367,7 +377,7 @@ private:
     inline static platform::test::CGroupMeter* meter_ = nullptr;
 
     static void Watch(const TGrowthNeed& need) {
-        if (watched_.weighings++ > 0) return;
+        if (watched_.weighings++ != watched_.measured) return;
         watched_.first = need;
         const int64_t total = need.need, step = kMB / 4 + total / 128;
         if (watched_.room == TGrowthRoom::kBelow) watched_.trouble = PlaceRoom(std::max<int64_t>(total - step, 1));
@@ -394,6 +404,7 @@ private:
         const int64_t kills = meter_->Kills(), reached = meter_->LimitReached();
         watched_ = TGrowthWatched();
         watched_.room = room;
+        watched_.measured = row.measured;
         SetGrowthWatch(&GrowthRoad::Watch);
         row.command(*this);
         platform::test::Pump();
@@ -440,7 +451,7 @@ private:
         if (RunCommand(row, TGrowthRoom::kFree, &problems))
             problems += "refused with all the memory it wants: " + Shown() + '\n';
         const TGrowthWatched free = watched_;
-        if (free.weighings == 0) return problems + "the command was never weighed: " + Shown() + '\n';
+        if (free.weighings <= row.measured) return problems + "the command was never weighed: " + Shown() + '\n';
         const int64_t weighed = free.first.need;
         const double ratio = peak_ > 0 ? double(weighed) / double(peak_) : 0;
         std::printf("%-34s weighed %9s  peak %9s  ratio %5.3f", (row.name + ':').c_str(), Megabytes(weighed).c_str(),
@@ -460,7 +471,7 @@ private:
         const std::string state = State();
         if (!RunCommand(row, TGrowthRoom::kBelow, &problems))
             problems += "not refused just below its need: " + Shown() + '\n';
-        else if (watched_.weighings == 0)
+        else if (watched_.weighings <= row.measured)
             problems += "ran out of memory before it weighed\n";
         const std::string after = State();
         if (after != state)

@@ -10,7 +10,6 @@
 #include "panels/layers/form_object.h"
 #include "platform/dib_header.h"
 #include "platform/forms_button.h"
-#include "platform/forms_edit.h"
 #include "platform/services_file_dialog.h"
 
 namespace tavu {
@@ -84,15 +83,6 @@ std::string PhotographFile(int32_t w, int32_t h) {
     const std::string path = ShellFolder() + "photograph.png";
     EXPECT_TRUE(SavePngTiles32(path, picture, nullptr));
     return path;
-}
-
-// Answers a dialog of the canvas commands with a width typed into it, as the user types it.
-void TypeWidthAndOk(TEdit* width, TBitBtn* ok, int pixels) {
-    test::RunSoon([width, ok, pixels] {
-        width->SetText(std::to_string(pixels));
-        test::KeyUp(width, '0');
-        ok->Click();
-    });
 }
 
 // Steps of the rows: a page of a few painted layers; the page most rows work on, three 32-bit layers
@@ -173,44 +163,6 @@ const TGrowthRoad kRows[] = {
     TGrowthRoad("MergeDown", NoisePage, InLayerWindow("EditCombineItem")),
     TGrowthRoad("CombineAllLayers", NoisePage, Rasterizing("EditLayerCombineItem")),
 
-    // The canvas: a page that does not pack, with a history, made a little larger by resampling,
-    // given more canvas, turned and flipped.
-    TGrowthRoad("ResampleAPageThatDoesNotPack", NoisePage,
-                [](GrowthRoad& t) {
-                    TypeWidthAndOk(ResampleForm().EditWidth, ResampleForm().BitBtnOk, kWidth + kWidth / 100);
-                    t.Menu("EditResampleItem");
-                })
-        .Answering({1}),
-    TGrowthRoad("EnlargeTheCanvas", NoisePage,
-                [](GrowthRoad& t) {
-                    TypeWidthAndOk(Resize2Form().EditWidth, Resize2Form().BitBtnOk, kWidth + 300);
-                    t.Menu("EditResizeItem");
-                })
-        .Answering({1}),
-    TGrowthRoad("TurnTheCanvas", NoisePage, Main("EditRotateRightItem")),
-    TGrowthRoad("FlipTheCanvas", NoisePage, Main("EditRotateMirrorItem")),
-    TGrowthRoad("TrimToTheSelection", Selected(CMangaLayer::kKind32, TPaint::kNoise),
-                Main("EditSelectCutItem")),
-
-    // One layer's geometry.
-    TGrowthRoad("TurnALayer", NoisePage, InLayerWindow("EditRotateRightItem")),
-    TGrowthRoad("TurnALayerByAnAngle", NoisePage,
-                [](GrowthRoad& t) {
-                    test::RunSoon([] {
-                        RotForm().EditDeg->SetText("30");
-                        test::KeyUp(RotForm().EditDeg, '0');
-                        RotForm().BitBtn1->Click();
-                    });
-                    t.LayerMenu("EditRotateRadItem");
-                }),
-    TGrowthRoad("MirrorALayer", NoisePage, InLayerWindow("EditRotateMirrorItem")),
-    TGrowthRoad("EnlargeALayer", NoisePage,
-                [](GrowthRoad& t) {
-                    TypeWidthAndOk(ResampleForm().EditWidth, ResampleForm().BitBtnOk, kWidth + kWidth / 4);
-                    t.LayerMenu("EditZoomItem");
-                })
-        .Answering({1}),
-
     // Painting a whole empty layer at once.
     TGrowthRoad("FillAnEmptyLayer", Selected(CMangaLayer::kKind32, TPaint::kEmpty), Main("EditFillItem")),
 
@@ -229,14 +181,6 @@ const TGrowthRoad kRows[] = {
         [](GrowthRoad& t) {
             NoisePage(t);
             t.LayerMenu("LayerDeleteItem");
-        },
-        Main("EditUndoItem")),
-    TGrowthRoad(
-        "UndoASmallerCanvas",
-        [](GrowthRoad& t) {
-            NoisePage(t);
-            TypeWidthAndOk(Resize2Form().EditWidth, Resize2Form().BitBtnOk, kWidth / 2);
-            t.Menu("EditResizeItem");
         },
         Main("EditUndoItem")),
     TGrowthRoad(

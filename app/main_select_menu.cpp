@@ -2,6 +2,8 @@
 // pixels on the menu's side, and the way the selection is shown.
 #include "app/main_form.h"
 #include "commands/select_menu_commands.h"
+#include "document/document_growth.h"
+#include "document/layer_geometry_growth.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_select.h"
@@ -190,6 +192,12 @@ void TMainForm::BeginTransform() {
     TMDIChild* child = GetActiveChild();
     CMangaLayer* layer = GetActiveLayer();
     if (!child || !layer) return;
+    // The lifted pixels are held twice until the transform ends: weighed first, and refused as a
+    // whole rather than failing part-way through the lift.
+    const NRECT lift = child->view.LiftBounds(true);
+    if (!AllowDocumentGrowth(*child->document, LiftCourse(*layer, lift.x - layer->prop.ofsx, lift.y - layer->prop.ofsy,
+                                                          lift.width, lift.height)))
+        return;
     const int32_t cursor = BeginWaitCursor();
     child->view.BeginFreeTransform();
     child->PanelTransform->SetVisible(true);

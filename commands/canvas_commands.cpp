@@ -8,6 +8,7 @@
 #include "commands/canvas_dialogs.h"
 #include "commands/command_context.h"
 #include "commands/command_host.h"
+#include "document/canvas_growth.h"
 #include "document/document_growth.h"
 #include "document/layer_memory.h"
 #include "document/manga_undo.h"
@@ -45,14 +46,14 @@ void SetAnts(CMangaEngine* doc, bool on) {
     if (doc->system) doc->system->selectOutline = on ? 1 : 0;
 }
 
-// The undo step of a change of the canvas to w x h, recorded only when the document will fit the
-// memory the program can still have as it becomes, with the step's snapshot of the whole document as
-// the history will keep it (weighed before it is packed: packing a page that does not compress
-// takes as much as the page); otherwise false, the user told, nothing changed.
-bool RecordCanvasChange(CMangaEvent& controller, CMangaEngine* doc, int32_t w, int32_t h, double areaScale,
+// The undo step of a change of the canvas, recorded only when the document will fit the memory the
+// program can still have as it goes through the change, with the step's snapshot of the whole
+// document as the history will keep it (weighed before it is packed: a page that does not compress
+// packs to as much as the page, a flat one to almost nothing); otherwise false, the user told,
+// nothing changed.
+bool RecordCanvasChange(CMangaEvent& controller, CMangaEngine* doc, const TCanvasChange& change,
                         const char* caption) {
-    if (!AllowCanvasGrowth(*doc, w, h, areaScale, controller.undo ? DocumentSnapshotBytes(*doc) : 0))
-        return false;
+    if (!AllowCanvasGrowth(*doc, change, controller.undo ? DocumentSnapshotBytes(*doc) : 0)) return false;
     if (controller.undo) controller.undo->PushDocument(doc, caption);
     return true;
 }
@@ -91,8 +92,7 @@ void ApplyResolution(CCommandHost& host, CMangaEvent& controller, double width, 
     if ((w != doc->width || h != doc->height) && !declined) {
         {
             CWaitCursorScope wait;
-            const double scale = double(w) * double(h) / (double(doc->width) * double(doc->height));
-            if (!RecordCanvasChange(controller, doc, w, h, scale, "Resolution")) return;
+            if (!RecordCanvasChange(controller, doc, ResampledCanvas(w, h), "Resolution")) return;
             doc->SetDpi(dpi);
         }
         {
@@ -134,7 +134,9 @@ void ApplyCanvasSize(CCommandHost& host, CMangaEvent& controller, double width, 
     if (!ConfirmEnlargement(host, doc, w, h)) return;
     {
         CWaitCursorScope wait;
-        if (!RecordCanvasChange(controller, doc, w, h, 1.0, "Resize")) return;
+        int32_t dx = 0, dy = 0;
+        doc->GetAnchorOffset(w, h, anchor, &dx, &dy);
+        if (!RecordCanvasChange(controller, doc, ReframedCanvas(NRECT(dx, dy, w, h)), "Resize")) return;
     }
     {
         CProgressScope progress(false);
@@ -157,7 +159,7 @@ void TrimDocument(CCommandHost& host, CMangaEvent& controller) {
     {
         CWaitCursorScope wait;
         const NRECT b = select->mask.GetPixelBounds();
-        if (!RecordCanvasChange(controller, doc, b.width, b.height, 1.0, "Trimming")) return;
+        if (!RecordCanvasChange(controller, doc, ReframedCanvas(b), "Trimming")) return;
     }
     CProgressScope progress(false);
     SetAnts(doc, false);

@@ -4,6 +4,7 @@
 
 #include "document/document_growth.h"
 #include "document/event_flags.h"
+#include "document/layer_geometry_growth.h"
 #include "document/layer_memory.h"
 #include "document/layer_transform.h"
 #include "document/manga_engine.h"
@@ -341,14 +342,9 @@ uint32_t ResampleLayerCommand(CMangaEngine* doc, CMangaUndo* undo, int32_t w, in
     const int32_t w0 = layer->GetWidth(), h0 = layer->GetHeight();
     if ((w == w0 && h == h0) || w0 <= 0 || h0 <= 0) return 0;
     // The layer packed into the history, and its pixels scaled into a grid of the new size beside
-    // them (every tile of it, when it grows).
-    CGrowthCourse course;
-    if (undo) course.Take(LayerSnapshotBytes(*layer));
-    const double area = double(w) * double(h) / (double(w0) * double(h0));
-    const int64_t tiles = int64_t(double(LayerTiles(*layer)) * std::max(area, 1.0)) + (w >> 7) + (h >> 7) + 2;
-    course.Take(LayerBytesWithTiles(*layer, tiles, std::max(w, w0), std::max(h, h0)));
-    course.GiveTiles(LayerHeldBytes(*layer));
-    if (!AllowDocumentGrowth(*doc, course)) return 0;
+    // them.
+    if (!AllowDocumentGrowth(*doc, LayerScaleCourse(*doc, *layer, w, h, undo ? LayerSnapshotBytes(*layer) : 0)))
+        return 0;
     if (undo) undo->PushLayer(layer, doc->GetActiveLayerIndex(), "Layer (Resize)");
     ResampleLayer(layer, double(w) / w0, double(h) / h0, false, progress);
     NotifyLayerChanged(doc, layer);

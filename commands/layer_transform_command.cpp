@@ -26,14 +26,16 @@ uint32_t CMangaEvent::CmdLayerTransform(platform::HWND, bool filtering) {
     cy = std::floor(view->GetTransformOffsetY() + 0.5) + (cy - ofsy);
     const double a = view->GetTransformAngle(), kx = view->transformScaleX, ky = view->transformScaleY;
     const NRECT whole(0, 0, layer->GetWidth(), layer->GetHeight());
-    // The whole layer kept by the step, and the pixels drawn back over the bounds of the lifted
-    // ones scaled and turned. A refused transform ends as a cancelled one: the lifted pixels go back.
+    // The whole layer kept by the step, as it is with the lifted pixels back in it (the step packs
+    // them), and the pixels drawn back over the bounds of the lifted ones scaled and turned. The
+    // lifted pixels go back into the tiles they left, which stay. A refused transform ends as a
+    // cancelled one.
     const double c = std::fabs(std::cos(a)), sn = std::fabs(std::sin(a));
     const double tw = std::fabs(kx) * s.width * c + std::fabs(ky) * s.height * sn;
     const double th = std::fabs(kx) * s.width * sn + std::fabs(ky) * s.height * c;
     const NRECT drawn(int32_t(cx - tw / 2) - 1, int32_t(cy - th / 2) - 1, int32_t(tw) + 3, int32_t(th) + 3);
-    const bool allowed = !view->IsTransformPreviewChanged() || AllowRectPaint(*this, *layer, whole, &drawn);
     view->RestoreTransformSource();
+    const bool allowed = !view->IsTransformPreviewChanged() || AllowRectPaint(*this, *layer, whole, &drawn);
     if (!allowed) {
         view->EndFreeTransform();
         return 0;

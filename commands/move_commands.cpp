@@ -2,14 +2,18 @@
 // layer of its group), a drag of selected pixels (moved or copied), a rotation drag of objects, and
 // the centring of the selected objects on the canvas. Each records one step before it changes
 // anything; none tests the busy flag.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "commands/command_context.h"
 #include "commands/paint_growth.h"
+#include "document/document_growth.h"
 #include "document/event_flags.h"
+#include "document/layer_geometry_growth.h"
 #include "document/layer_memory.h"
 #include "document/manga_undo.h"
+#include "document/tile_landing.h"
 #include "image/blt_info.h"
 #include "image/tile_blit.h"
 #include "input/vector_notify.h"
@@ -28,6 +32,17 @@ int32_t RoundDistance(double v) {
 
 void SnapObject(CMangaEngine* doc, CMangaVector* object) {
     object->SnapToAlignment(doc->align, doc->system, doc);
+}
+
+// The lifted pixels the view holds while they are moved: the floating grid and the copy that puts
+// the layer back, given back once the move is made.
+template <class Grid>
+int64_t GridHeld(const Grid& grid) {
+    return TileGridBytes(Grid::kBitsPerPixel, grid.width, grid.height, grid.CountTiles(), false);
+}
+int64_t LiftedBytes(const CMangaView& view) {
+    return GridHeld(view.floatTiles32) + GridHeld(view.floatTiles8) + GridHeld(view.floatTiles1) +
+           GridHeld(view.sourceTiles32) + GridHeld(view.sourceTiles8) + GridHeld(view.sourceTiles1);
 }
 
 bool AnySelected(const CMangaLayer* layer) {
@@ -71,14 +86,22 @@ uint32_t CMangaEvent::CmdMove(platform::HWND, bool snap) {
             }
             NotifyVectorLayerChanged(this, layer, active);
         } else if (layer->IsRaster()) {
+            // The layer is framed again around its moved content, which is copied aside meanwhile.
+            // Refused, the layer stays where it was.
+            if (!AllowDocumentGrowth(*doc, LayerMoveCourse(*doc, *layer, dx, dy, true))) return kEventCanvasRedraw;
             if (undo) undo->PushLayerOffset(layer, index, dx, dy, "Move Layer");
             layer->Offset(dx, dy);
             NotifyLayerChanged(doc, layer);
         }
     } else {
         std::vector<int32_t> moved;
+        CGrowthCourse course;
         for (int32_t k = 0; k < doc->GetLayerCount(); ++k)
-            if (doc->GetLayerAt(k)->group == layer->group) moved.push_back(k);
+            if (const CMangaLayer* l = doc->GetLayerAt(k); l->group == layer->group) {
+                moved.push_back(k);
+                AddLayerMove(*doc, *l, dx, dy, l == layer, &course);
+            }
+        if (!AllowDocumentGrowth(*doc, course)) return kEventCanvasRedraw;
         // Recorded before the move so that the step keeps the grids' frames as they were.
         if (!moved.empty() && undo) undo->PushLayersOffset(doc, moved, dx, dy, "Move Layers");
         for (int32_t k : moved) {
@@ -116,19 +139,23 @@ uint32_t CMangaEvent::CmdMoveSelected(platform::HWND) {
     const bool moveMode = view->transformCut;
     if (dx != 0 || dy != 0) {
         const NRECT u = view->GetMoveAffectedRect();
-        // The step keeps the layer's pixels under the rectangle unpacked (and a moving selection's
-        // whole mask, moved through a copy of it), and the moved pixels may land on tiles the layer
-        // lacks. Refused, the layer keeps its pixels where they were.
-        int64_t kept = 0;
-        if (undo) {
-            const int64_t across = ((int64_t(u.width) + 127) >> 7) + 1,
-                          down = ((int64_t(u.height) + 127) >> 7) + 1;
-            kept = TileGridBytes(BitsOfLayerKind(layer->kind), u.width, u.height, across * down, false);
-            if (moveMode && select)
-                kept += 2 * TileGridBytes(8, select->mask.width, select->mask.height,
-                                          select->mask.CountTiles(), false);
+        // The step keeps the layer's pixels under the rectangle unpacked, in a grid of the
+        // rectangle's own, and a moving selection's whole mask; the moved pixels may land on tiles
+        // the layer lacks. The mask is then moved through a copy of it, once the lifted pixels are
+        // given back. Refused, the layer keeps its pixels where they were.
+        const int64_t mask = moveMode && select ? TileGridBytes(8, select->mask.width, select->mask.height,
+                                                                select->mask.CountTiles(), false)
+                                                : 0;
+        int64_t kept = std::max<int64_t>(mask - LiftedBytes(*view), 0);
+        if (undo)
+            kept += mask + TileGridBytes(BitsOfLayerKind(layer->kind), u.width, u.height,
+                                         LandedTiles(*layer, u.width, u.height, ShiftedLanding(-u.x, -u.y)), false);
+        if (!AllowRectPaint(*this, *layer, NRECT(), &u, kept)) {
+            // The lifted pixels are back in the layer: the move ends as a cancelled one.
+            view->ClearTransformTiles();
+            view->moveActive = false;
+            return kEventCanvasRedraw;
         }
-        if (!AllowRectPaint(*this, *layer, NRECT(), &u, kept)) return 0;
         if (undo) {
             if (moveMode)
                 undo->PushMoveSelected(layer, index, select, u, "Move Selected");

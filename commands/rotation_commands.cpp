@@ -5,9 +5,10 @@
 #include "commands/canvas_dialogs.h"
 #include "commands/command_context.h"
 #include "commands/command_host.h"
+#include "document/canvas_growth.h"
 #include "document/canvas_rotation_undo.h"
 #include "document/document_growth.h"
-#include "document/layer_memory.h"
+#include "document/layer_geometry_growth.h"
 #include "document/layer_transform.h"
 #include "document/manga_undo.h"
 #include "document/undo_data.h"
@@ -43,10 +44,7 @@ void RotateCanvasOf(CCommandHost& host, CMangaEvent& controller, int32_t code) {
     CMangaEngine* doc = DocumentOf(controller);
     const int32_t undoCode = CanvasRotationUndoCode(code);
     if (!doc || undoCode < 0 || IsDocumentBusy()) return;
-    const bool quarter = code == 0 || code == 1;
-    if (!AllowDocumentGrowth(*doc, CanvasTurnCourse(*doc), quarter ? doc->height : doc->width,
-                             quarter ? doc->width : doc->height))
-        return;
+    if (!AllowCanvasGrowth(*doc, TurnedCanvas(*doc, code), 0)) return;
     CWaitCursorScope wait;
     {
         CProgressScope progress(false);
@@ -71,10 +69,9 @@ void RotateLayerQuarter(CCommandHost& host, CMangaEvent& controller, int32_t cod
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
     if (!layer || !layer->IsRaster() || code < 0 || code > 2) return;
     // The layer packed into the history, and turned into a grid of its own beside it.
-    CGrowthCourse course;
-    if (controller.undo) course.Take(LayerSnapshotBytes(*layer));
-    course.Hold(LayerBytesWithTiles(*layer, LayerTiles(*layer) + LayerTileSlots(*layer) / 64 + 2));
-    if (!AllowDocumentGrowth(*doc, course)) return;
+    if (!AllowDocumentGrowth(*doc, LayerTurnCourse(*doc, *layer, code,
+                                                   controller.undo ? LayerSnapshotBytes(*layer) : 0)))
+        return;
     {
         CProgressScope progress(false);
         if (controller.undo) controller.undo->PushLayer(layer, doc->GetActiveLayerIndex(), "Layer (Rotate)");
@@ -107,17 +104,10 @@ void RotateLayerByAngle(CCommandHost& host, CMangaEvent& controller, double angl
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
     // A vector layer would record a step that changes nothing (its menu item is disabled anyway).
     if (!layer || !layer->IsRaster() || angle == 0.0) return;
-    // The layer packed into the history, and turned into a grid large enough for the turned content
-    // beside it, which it keeps.
-    const double c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
-    const int64_t w = layer->GetWidth(), h = layer->GetHeight();
-    const int64_t tw = int64_t(double(w) * c + double(h) * s) + 2,
-                  th = int64_t(double(w) * s + double(h) * c) + 2;
-    CGrowthCourse course;
-    if (controller.undo) course.Take(LayerSnapshotBytes(*layer));
-    course.Take(LayerBytesWithTiles(*layer, TileGridSlots(tw, th), tw, th));
-    course.GiveTiles(LayerHeldBytes(*layer));
-    if (!AllowDocumentGrowth(*doc, course)) return;
+    // The layer packed into the history, and turned into a grid large enough for the turned content.
+    if (!AllowDocumentGrowth(*doc, LayerAngleCourse(*doc, *layer, angle,
+                                                    controller.undo ? LayerSnapshotBytes(*layer) : 0)))
+        return;
     {
         CProgressScope progress(false);
         if (controller.undo) controller.undo->PushLayer(layer, doc->GetActiveLayerIndex(), "Layer (Rotate)");

@@ -203,54 +203,6 @@ int64_t DocumentHeldBytes(const CMangaEngine& doc) {
     return sum;
 }
 
-int64_t DocumentHeldBytesAt(const CMangaEngine& doc, int64_t width, int64_t height, double areaScale,
-                            int64_t* largestLayer) {
-    int64_t sum = CanvasBytes(width, height), largest = 0;
-    for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
-        const CMangaLayer* layer = doc.GetLayerAt(i);
-        if (!layer) continue;
-        int64_t bytes = 0;
-        if (layer->IsVector()) {
-            // Objects keep their rasters; only the layer's drawing follows the canvas.
-            bytes = LayerHeldBytes(*layer) - VectorLayerBytes(doc.width, doc.height) + VectorLayerBytes(width, height);
-        } else {
-            const TLayerGrid grid = GridOf(*layer);
-            const int64_t w = std::max<int64_t>(width, int64_t(double(grid.width) * std::sqrt(areaScale)));
-            const int64_t h = std::max<int64_t>(height, int64_t(double(grid.height) * std::sqrt(areaScale)));
-            const int64_t now = grid.tiles.level[0];
-            const int64_t tiles =
-                now == 0 ? 0 : std::min(TileGridSlots(w, h), int64_t(double(now) * areaScale) + (w >> 7) + (h >> 7) + 2);
-            const bool halftone = layer->kind == CMangaLayer::kKind8 && layer->prop.halftoneType != 0;
-            bytes = RasterLayerBytes(layer->kind, w, h, tiles, halftone);
-        }
-        sum += bytes;
-        largest = std::max(largest, bytes);
-    }
-    if (largestLayer) *largestLayer = largest;
-    return sum + largest;  // the active layer's copy, at most as large as the largest layer
-}
-
-bool AllowCanvasGrowth(const CMangaEngine& doc, int64_t width, int64_t height, double areaScale,
-                       int64_t kept) {
-    int64_t largest = 0;
-    const int64_t after = DocumentHeldBytesAt(doc, width, height, areaScale, &largest);
-    return AllowDocumentGrowth(doc, after - DocumentHeldBytes(doc) + kept, largest, width, height);
-}
-
-CGrowthCourse CanvasTurnCourse(const CMangaEngine& doc) {
-    CGrowthCourse course;
-    int64_t largest = 0;
-    for (int32_t i = 0; i < doc.GetLayerCount(); ++i) {
-        const CMangaLayer* layer = doc.GetLayerAt(i);
-        if (!layer || !layer->IsRaster()) continue;
-        const int64_t turned = LayerBytesWithTiles(*layer, 2 * LayerTiles(*layer));
-        course.Take(turned - LayerHeldBytes(*layer));
-        largest = std::max(largest, turned);
-    }
-    course.Hold(largest);
-    return course;
-}
-
 int64_t FullLayerBytes(uint8_t kind, int64_t canvasWidth, int64_t canvasHeight) {
     if (kind == CMangaLayer::kKindVector) return VectorLayerBytes(canvasWidth, canvasHeight);
     return RasterLayerBytes(kind, canvasWidth, canvasHeight, TileGridSlots(canvasWidth, canvasHeight));

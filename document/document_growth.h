@@ -55,18 +55,6 @@ TMemoryUse SelectionUseWithTiles(const CMangaEngine& doc, int64_t tiles);
 // The copy as the document holds it now.
 int64_t ActiveCopyBytes(const CMangaEngine& doc);
 TMemoryUse ActiveCopyUse(const CMangaEngine& doc);
-// What the document will hold on a canvas of w x h: every raster layer in a grid of the canvas's size
-// (its own when larger) holding its tiles times `areaScale` (1 when the pixels stay as they are, the
-// ratio of the areas when they are resampled) and the row and column of tiles its content may come to
-// straddle anew; *largestLayer the most one layer then holds, which the change holds twice while it
-// makes it.
-int64_t DocumentHeldBytesAt(const CMangaEngine& doc, int64_t width, int64_t height, double areaScale,
-                            int64_t* largestLayer);
-// Whether the document may become a canvas of w x h (its pixels resampled by areaScale, 1 when they
-// stay as they are), keeping `kept` more beside it (an undo step's snapshot): every layer in its new
-// grid, the largest held twice while it is made. Tells the user when it refuses.
-bool AllowCanvasGrowth(const CMangaEngine& doc, int64_t width, int64_t height, double areaScale,
-                       int64_t kept);
 // A layer of the kind as large as the canvas, every tile of it painted: what a new layer may come
 // to hold.
 int64_t FullLayerBytes(uint8_t kind, int64_t canvasWidth, int64_t canvasHeight);
@@ -146,11 +134,6 @@ void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGro
 // The course weighed: what it keeps grows the document, the rest of its peak passes.
 bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth = 0,
                          int64_t canvasHeight = 0);
-
-// What turning or flipping the whole canvas holds: each layer turned into a grid of its own beside
-// it, one at a time, its pixels landing on at most twice its tiles where the turn moves them across
-// tile edges (a quarter turn, or a flip of a side that is no whole number of tiles).
-CGrowthCourse CanvasTurnCourse(const CMangaEngine& doc);
 
 // What one weighing asks the room for: the command's own need, what it adds and what it holds beside
 // that only while it works, at its most.

@@ -186,7 +186,12 @@ void ResampleLayer(CMangaLayer* layer, double sx, double sy, bool exact, TProgre
             scaled.Resize(nw, nh);
             scaled.ResampleFromRect(former, b.x, b.y, b.width, b.height, 1, progress);
             grid->Resize(std::max(nw, w), std::max(nh, h));
-            BltWhole(grid, 0, 0, 0, &scaled);
+            // Grown both ways, the scaled grid is the layer's grid: taken whole, not copied, so that
+            // the enlarged pixels are never held twice.
+            if (nw >= w && nh >= h)
+                grid->Swap(scaled);
+            else
+                BltWhole(grid, 0, 0, 0, &scaled);
         }
         ReleaseEmpty(grid);
         mipmap->ResizeLevels();

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "document/canvas_growth.h"
+#include "document/canvas_rotation_undo.h"
+#include "document/layer_geometry_growth.h"
 #include "document/layer_memory.h"
 #include "document/manga_engine.h"
 #include "document/manga_undo.h"
+#include "document/undo_layer_frames.h"
 #include "document/undo_snapshot_weight.h"
 
 namespace tavu {
@@ -59,17 +63,32 @@ int64_t RestoredHistogramBytes(const CMangaLayerPacked* packed) {
     return LayerHistogramBytes(packed->layer->kind, PackedTiles(*packed));
 }
 
-int64_t RestoredDocumentBytes(const CMangaEnginePacked* packed) {
-    if (!packed || !packed->engine) return 0;
-    int64_t bytes = CanvasBytes(packed->engine->width, packed->engine->height), copy = 0;
-    for (const auto& layer : packed->layers) {
-        bytes += RestoredLayerBytes(layer.get());
-        copy = std::max(copy, RestoredCopyBytes(layer.get()));
+// A document snapshot brought back: every packed tile is decoded beside the document first; then the
+// document takes the snapshot's canvas, its layers go, the decoded tiles are put in their grids and
+// given their levels, and the active layer's copy is made again.
+void RestoreDocument(const CMangaEnginePacked* packed, const CMangaEngine& doc, CGrowthCourse* course) {
+    if (!packed || !packed->engine) return;
+    int64_t decoded = 0, whole = 0, copy = 0;
+    for (size_t i = 0; i < packed->layers.size(); ++i) {
+        const CMangaLayerPacked* layer = packed->layers[i].get();
+        if (!layer || !layer->layer) continue;
+        if (layer->layer->IsRaster())
+            decoded += TileGridBytes(BitsOfLayerKind(layer->layer->kind), layer->width, layer->height,
+                                     PackedTiles(*layer), false);
+        whole += RestoredLayerBytes(layer);
+        if (int32_t(i) == packed->activeLayer) copy = RestoredCopyBytes(layer);
     }
-    bytes += copy;
-    for (const CMangaEnginePacked::TPackedSelection& s : packed->selections)
-        bytes += UnpackedBytes(s.selection.get(), s.selectionWidth, s.selectionHeight, true);
-    return bytes;
+    int64_t masks = 0;
+    for (const CMangaEnginePacked::TPackedSelection& s : packed->selections) {
+        decoded += UnpackedBytes(s.selection.get(), s.selectionWidth, s.selectionHeight, false);
+        masks += UnpackedBytes(s.selection.get(), s.selectionWidth, s.selectionHeight, true);
+    }
+    course->Take(decoded);
+    course->Take(CanvasBytes(packed->engine->width, packed->engine->height) - CanvasBytes(doc.width, doc.height));
+    // Their tiles go before the levels and the copy are made, which take the same blocks again.
+    course->Give(DocumentHeldBytes(doc) - CanvasBytes(doc.width, doc.height) + SelectionBytes(doc));
+    course->Take(whole + masks - decoded);
+    course->Take(copy);
 }
 
 TMemoryUse LayerAt(const CMangaEngine& doc, int32_t index) {
@@ -209,15 +228,34 @@ void Restore(const TUndoData& r, bool undo, const CMangaEngine& doc, CGrowthCour
                 course->Take(ObjectHeldBytes(*r.vectorObject));
             return;
         case kUndoCanvasRotate: {
-            const CGrowthCourse turn = CanvasTurnCourse(doc);
+            if (r.param >= kCanvasRotationCount) return;
+            const TCanvasRotationUndo& row = kCanvasRotationUndo[r.param];
+            const CGrowthCourse turn = CanvasChangeCourse(doc, TurnedCanvas(doc, undo ? row.undoCode : row.redoCode), 0);
             course->Take(turn.Kept());
             course->Hold(turn.Peak() - turn.Kept());
             return;
         }
         case kUndoDocument:
-            course->Take(RestoredDocumentBytes(r.packedDocument.get()));
-            course->GiveTiles(DocumentHeldBytes(doc));
+            RestoreDocument(r.packedDocument.get(), doc, course);
             return;
+        case kUndoLayerOffset:
+        case kUndoLayersOffset: {
+            // Each layer moved again, framed around its content; taken back, it is then put into the
+            // frame it had, through a copy of its grid.
+            const int32_t sign = undo ? -1 : 1;
+            const int32_t count = r.kind == kUndoLayerOffset ? 1 : MovedLayerCount(r);
+            for (int32_t k = 0; k < count; ++k) {
+                if (r.kind == kUndoLayersOffset && size_t(k) >= r.indices.size()) break;
+                const CMangaLayer* moved =
+                    doc.GetLayerAt(r.kind == kUndoLayerOffset ? r.value0 : r.indices[size_t(k)]);
+                if (!moved || !moved->IsRaster()) continue;
+                AddLayerMove(doc, *moved, sign * r.value1, sign * r.value2, moved == doc.GetActiveLayer(), course);
+                if (undo)
+                    course->Hold(TileGridBytes(BitsOfLayerKind(moved->kind), moved->GetWidth(), moved->GetHeight(),
+                                               LayerTiles(*moved), false));
+            }
+            return;
+        }
         default:
             return;
     }

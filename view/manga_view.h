@@ -226,6 +226,9 @@ public:
     TLayerSource PreviewCopySource(CMangaLayer& layer, NRECT* rect);
 
     // --- move and free transform (view_move_preview.cpp)
+    // The canvas rectangle the active layer's pixels are lifted from: the selection's, or else the
+    // layer's pixels; with growAndAlign one pixel more all round, on even coordinates.
+    NRECT LiftBounds(bool growAndAlign) const;
     void BeginTransformPreview(bool cut, bool growAndAlign);
     void BeginMovePreview(bool cut);
     void AddMoveDelta(double dx, double dy) {

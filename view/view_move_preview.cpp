@@ -32,15 +32,12 @@ TBltInfo32 Op32(int8_t mode) {
 }
 }  // namespace
 
-void CMangaView::BeginTransformPreview(bool cut, bool growAndAlign) {
-    transformCut = cut;
-    CMangaLayer* layer = document ? document->GetActiveLayer() : nullptr;
-    if (!layer) return;
-    CMangaSelect* select = document->GetActiveSelect();
-    const bool masked = select && select->mask.HasTiles();
-    const int32_t ox = layer->prop.ofsx, oy = layer->prop.ofsy;
+NRECT CMangaView::LiftBounds(bool growAndAlign) const {
     NRECT bounds;
-    if (masked) {
+    const CMangaLayer* layer = document ? document->GetActiveLayer() : nullptr;
+    if (!layer) return bounds;
+    const CMangaSelect* select = document->GetActiveSelect();
+    if (select && select->mask.HasTiles()) {
         bounds = select->mask.GetPixelBounds();
     } else {
         switch (layer->kind) {
@@ -56,13 +53,24 @@ void CMangaView::BeginTransformPreview(bool cut, bool growAndAlign) {
             default:
                 break;
         }
-        bounds.x += ox;
-        bounds.y += oy;
+        bounds.x += layer->prop.ofsx;
+        bounds.y += layer->prop.ofsy;
     }
     if (growAndAlign) {
         bounds.Inflate(1, 1);
         bounds.AlignToGrid(2, 2);
     }
+    return bounds;
+}
+
+void CMangaView::BeginTransformPreview(bool cut, bool growAndAlign) {
+    transformCut = cut;
+    CMangaLayer* layer = document ? document->GetActiveLayer() : nullptr;
+    if (!layer) return;
+    CMangaSelect* select = document->GetActiveSelect();
+    const bool masked = select && select->mask.HasTiles();
+    const int32_t ox = layer->prop.ofsx, oy = layer->prop.ofsy;
+    const NRECT bounds = LiftBounds(growAndAlign);
     transformBounds = bounds;
     moveOriginX = bounds.x - ox;
     moveOriginY = bounds.y - oy;
