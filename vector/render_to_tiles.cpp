@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/mip_level.h"
 #include "image/row_kernel1.h"
 #include "image/row_kernel8.h"
 #include "image/safe_math.h"
@@ -310,8 +311,9 @@ struct TTileMarks {
     }
 };
 
-// Blocks of a raster looked at whole: a drawn pixel anywhere in one marks where all of it lands.
-constexpr int32_t kRasterBlock = 32;
+// Blocks of a raster looked at whole: a drawn pixel anywhere in one marks where all of it lands. A
+// block that straddles a tile edge of the grid marks the tiles on both sides, so blocks are small.
+constexpr int32_t kRasterBlock = 8;
 
 // Calls mark(x, y) with the top-left pixel of every kRasterBlock square of the grid that holds a
 // pixel the drawing lays down: one with alpha in a 32-bit raster, any non-zero level or set bit.
@@ -355,15 +357,38 @@ void MarkRaster(const CMangaVector& object, const TRenderParams& params, const T
         if (object.prop.alpha != 0) marks->Extent(extent);
         return;
     }
-    // Scaled drawing samples a source pixel beyond each edge.
-    const double slack = double(kEdgeSlack) + std::ceil(std::max(std::abs(ex), std::abs(ey)));
+    // The drawing takes a reduced level chosen by the across scale and stretches it by that level's
+    // own factor both ways; only without such a level does it scale each way by its own factor.
+    double sx = ex, sy = ey;
+    double levelScale = 1.0, residual = 1.0;
+    const int level = SelectMipLevel(ex, &levelScale, &residual);
+    int32_t lw = 0, lh = 0;
+    const auto levelSize = [&](const auto* grid) {
+        if (grid) lw = int32_t(grid->width), lh = int32_t(grid->height);
+    };
+    if (object.rasterDepth == 32 && level >= 0) {
+        levelSize(level == 0 ? &object.tiles32 : object.mipmap32.levels[level]);
+    } else if (object.rasterDepth == 8 && level >= 0) {
+        levelSize(level == 0 ? &object.tiles8 : object.mipmap8.levels[level]);
+    } else if (object.rasterDepth == 1 && level >= 1) {
+        levelSize(object.mipmap1.levels[level]);
+    }
+    if (lw > 0 && lh > 0) {
+        sx = double(lw) * residual / double(sw);
+        sy = double(lh) * residual / double(sh);
+    }
+    // A raster drawn at its own size lands on whole pixels; scaled, it samples a source pixel
+    // (of its level) beyond each edge.
+    const double reach = std::max(std::abs(sx), std::abs(sy)) / std::min(levelScale, 1.0);
+    const double slack = sx == 1.0 && sy == 1.0 ? 1.0 : double(kEdgeSlack) + std::ceil(reach);
     const auto mark = [&](int32_t x, int32_t y) {
         if (x >= sw || y >= sh) return;
         const double x1 = std::min(x + kRasterBlock, sw), y1 = std::min(y + kRasterBlock, sh);
+        const double cellW = double(sw) * sx, cellH = double(sh) * sy;
         for (int64_t cy = 0; cy < ry; ++cy)
             for (int64_t cx = 0; cx < rx; ++cx) {
-                const double left = X + (double(cx) * sw + x) * ex, right = X + (double(cx) * sw + x1) * ex;
-                const double top = Y + (double(cy) * sh + y) * ey, bottom = Y + (double(cy) * sh + y1) * ey;
+                const double left = X + double(cx) * cellW + x * sx, right = X + double(cx) * cellW + x1 * sx;
+                const double top = Y + double(cy) * cellH + y * sy, bottom = Y + double(cy) * cellH + y1 * sy;
                 marks->Rect(std::min(left, right) - slack, std::min(top, bottom) - slack,
                             std::max(left, right) + slack, std::max(top, bottom) + slack);
             }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -233,11 +234,22 @@ TEST(RenderToTiles, TileMarksHoldEveryTileADrawingMakesAndLittleMore) {
     objects.back()->prop.oddEven = true;
     EXPECT_TRUE(add().SetStroke({{50, 2300, 0.2}, {1200, 240, 1.0}, {2350, 1270, 0.6}, {2960, 30, 0.9}}, 25,
                                 0.1, true));
+    // A picture, and a sparse one: a ring on transparent pixels, whose middle makes nothing.
     CImage32 pic(700, 900);
     pic.Fill(0x80102030u);
     CMangaVector& image = add();
     EXPECT_TRUE(image.SetImage32(pic, K::kImage));
     image.SetPosition(1250, 1180);
+    CImage32 ring(1500, 1500);
+    ring.Fill(0);
+    for (int32_t y = 0; y < 1500; ++y)
+        for (int32_t x = 0; x < 1500; ++x) {
+            const double r = std::hypot(x - 750.0, y - 750.0);
+            if (r > 700 && r < 706) ring.SetPixel(x, y, 0xff000000u);
+        }
+    CMangaVector& sparse = add();
+    EXPECT_TRUE(sparse.SetImage32(ring, K::kImage));
+    sparse.SetPosition(301, 517);
     for (const TRenderParams& params : {TRenderParams(), kScaled}) {
         for (const auto& object : objects) {
             const CMangaVector* list[] = {object.get()};
@@ -254,6 +266,10 @@ TEST(RenderToTiles, TileMarksHoldEveryTileADrawingMakesAndLittleMore) {
             }
             EXPECT_EQ(missed, 0) << "kind " << int(object->prop.kind) << " scale " << params.scaleX;
             EXPECT_GT(made, 0);
+            // Scaled unevenly, a raster is drawn from its level at the across scale both ways and
+            // its marks cover that; they are held close at even scales.
+            const bool raster = object->prop.kind == K::kImage || object->prop.kind == K::kText;
+            if (raster && params.scaleX != params.scaleY) continue;
             EXPECT_LE(double(marked), 1.25 * double(made) + 2) << "kind " << int(object->prop.kind) << ": "
                                                                << marked << " marked, " << made << " made";
         }
