@@ -1,7 +1,8 @@
 // A page grown as a person grows it, a new layer and Edit > Fill at a time, on a machine of little
-// memory: the program lets it grow while it can still save it and open it again, refuses the next
-// layer with "Not enough memory" and the page as it was, saves it in every form it writes, and each
-// file opens again in a fresh process of the same memory. Each process is this test program started
+// memory: the program lets it grow to what it can hold, refuses the next layer with "Not enough
+// memory" and the page as it was, saves it in its own forms, and each file opens again in a fresh
+// process of the same memory. A PSD export, which needs a copy of the page beside it, is written or
+// refused with the memory message. Each process is this test program started
 // again for the test (a child), its memory held to the same room by the counting operator new.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -86,8 +87,9 @@ protected:
     }
 
     // A new page grown by layers of the kind, each filled whole, until the program refuses the next
-    // one; then saved as .svk, .svl and .psd. Answers the problems; *layers the layers it then held.
-    std::string GrowAndSave(TSpeedButton* add, int* layers) {
+    // one; then saved as .svk, .svl and .psd. Answers the problems; *layers the layers it then held,
+    // *saved the forms written.
+    std::string GrowAndSave(TSpeedButton* add, int* layers, std::string* saved) {
         TMDIChild* child = NewWindow(kWidth, kHeight);
         if (!child) return "no page";
         std::string problems;
@@ -124,7 +126,9 @@ protected:
                 });
             ClearShownMessageBoxes();
             PushScriptedMessageBoxAnswer(1);
-            if (!child->SaveToFile(folder_ + "page" + ext))
+            if (child->SaveToFile(folder_ + "page" + ext))
+                *saved += std::string(ext) + ' ';
+            else if (std::string(ext) != ".psd" || !MessageShownWith("Not enough memory"))
                 problems += std::string("the page did not save as ") + ext + ": " +
                             (ShownMessageBoxes().empty() ? "" : ShownMessageBoxes()[0].text) + "\n";
             ClearScriptedMessageBoxAnswers();
@@ -149,15 +153,20 @@ protected:
     void GrowSaveAndReopen(int64_t room, TSpeedButton* TFormLayer::*button) {
         RunInChild(room, [&] {
             int layers = 0;
-            std::string problems = GrowAndSave(FormLayer->*button, &layers);
-            std::ofstream(folder_ + "layers") << layers;
+            std::string saved;
+            std::string problems = GrowAndSave(FormLayer->*button, &layers, &saved);
+            std::ofstream(folder_ + "layers") << layers << ' ' << saved;
             return problems;
         });
         int layers = 0;
-        std::ifstream(folder_ + "layers") >> layers;
+        std::string saved;
+        std::ifstream list(folder_ + "layers");
+        list >> layers;
+        std::getline(list, saved);
         ASSERT_GT(layers, 0);
         for (const char* ext : {".svk", ".svl", ".psd"})
-            RunInChild(room, [&] { return OpensWith(folder_ + "page" + ext, layers); });
+            if (saved.find(std::string(ext) + ' ') != std::string::npos)
+                RunInChild(room, [&] { return OpensWith(folder_ + "page" + ext, layers); });
     }
 
     std::string folder_;

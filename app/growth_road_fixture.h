@@ -1,16 +1,23 @@
 // The commands that make the program hold more, as a table: each row names a page and a command,
-// and the test runs the row in a child process (this test program started again) three times.
-// Without a limit, the command's weighing tells what it asks for (document/document_growth.h) and
-// the counting operator new what it really held at its most from that moment: its need must cover
-// that and not lie far above it. With the room held just below what it asks for, it must be refused
-// with "Not enough memory" and leave every window's document, its layers and undo history, and the
-// clipboard as they were. With the room just above, it must do its work without running out. The
-// child must end normally each time.
+// and the test runs the row in a child process (this test program started again) inside a real
+// memory control group made for it (platform/test_memory_group.h), three times. Without a limit,
+// the command's weighing tells what it asks for (document/document_growth.h) and the group what it
+// really took at its most from that moment: the weighing must cover that peak and lie no more than a
+// quarter above it. With the group's limit placed so that the room the program reads sits just below
+// what the command asks for, it must be refused with "Not enough memory" and leave every window's
+// document, its layers and undo history, and the clipboard as they were; with the room just above, it
+// must do its work without running out. The kernel must never end the child, nor the group reach its
+// limit.
 //
-// The room is set as the command weighs (SetGrowthWatch): the ceiling of the counting operator new
-// (platform/test_memory_limit.h), which MemoryRoom sees, is placed at the weighing's total beyond
-// what the process holds at that moment, so that what the command made before it weighed (a picture
-// read from the clipboard) is part of what the room already holds, as on a machine.
+// The room is set as the command weighs (SetGrowthWatch): the group's limit is moved so that what it
+// leaves beyond the program's unwind reserve (platform/memory_room.h) is the weighing's total, so
+// that what the command made before it weighed (a picture read from the clipboard) is part of what
+// the group already holds, as on a machine. The peak counts from that moment too.
+//
+// In the sanitizer's build the child runs without the sanitizer's quarantine of freed blocks (the
+// program's normal build gives them back at once) and the shadow the sanitizer keeps of the heap and
+// of the tile memory is taken out of the peak (platform/test_sanitizer_shadow.h), so that the
+// figures are those of the normal build.
 //
 // Rows of another file join the table with
 //   INSTANTIATE_TEST_SUITE_P(TheirName, GrowthRoad, testing::ValuesIn(theirRows), GrowthRoadName);
@@ -18,12 +25,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -40,8 +51,12 @@
 #include "panels/layers/form_layer.h"
 #include "platform/clipboard.h"
 #include "platform/forms_menus.h"
+#include "platform/memory_room.h"
 #include "platform/services_message_box.h"
+#include "platform/test_memory_group.h"
 #include "platform/test_memory_limit.h"
+#include "platform/test_memory_peak.h"
+#include "platform/test_sanitizer_shadow.h"
 
 namespace tavu {
 
@@ -52,9 +67,11 @@ enum class TGrowthRoom { kFree, kBelow, kAbove };
 struct TGrowthWatched {
     TGrowthRoom room = TGrowthRoom::kFree;
     int weighings = 0;
-    // The first weighing of the command, and what the process held as it weighed.
+    // The first weighing of the command, and what the group used as it weighed.
     TGrowthNeed first;
-    int64_t heldAtWeighing = 0;
+    int64_t usedAtWeighing = 0;
+    // Why the room could not be set where the run wanted it.
+    std::string trouble;
 };
 
 // One row: a page, a command on it, and what the command asks before it weighs.
@@ -72,13 +89,7 @@ struct TGrowthRoad {
         answers = std::move(codes);
         return *this;
     }
-    // How far above what the command really held its need may lie: need <= factor x peak + 8 MB.
-    TGrowthRoad& Over(double factor) {
-        over = factor;
-        return *this;
-    }
-
-    // The most the command may really hold, whatever it weighs, found on the page before the
+    // The most the command may really take, whatever it weighs, found on the page before the
     // command: for a command whose work is known to cost no more than what it makes.
     TGrowthRoad& HoldingAtMost(std::function<int64_t(GrowthRoad&)> bytes) {
         most = std::move(bytes);
@@ -89,7 +100,6 @@ struct TGrowthRoad {
     TStep page;
     TStep command;
     std::vector<int> answers;
-    double over = 2.0;
     std::function<int64_t(GrowthRoad&)> most;
 };
 
@@ -232,17 +242,51 @@ protected:
         ShellFixture::TearDown();
     }
 
-    // The row's three runs, in a child process; its problems fail the test.
+    // The row's three runs, in a child process inside a memory group of its own; its problems, and
+    // the kernel's ending it, fail the test.
     void RunRow(const TGrowthRoad& row) {
+        const bool child = !GTEST_FLAG_GET(internal_run_death_test).empty();
+        const std::string name = "sorvel_growth_" + std::to_string(child ? getppid() : getpid());
+        std::optional<platform::test::CMemoryGroups> groups;
+        if (!child) {
+            groups.emplace(name, 0, 0);
+            if (!groups->Made())
+                GTEST_SKIP() << "the commands are measured in a memory control group made for them, and none "
+                                "can be made here: "
+                             << groups->Why();
+        }
+        // Freed blocks go back to the heap at once, as in the normal build.
+        const char* old = std::getenv("ASAN_OPTIONS");
+        const std::string saved = old ? old : "";
+        setenv("ASAN_OPTIONS",
+               (saved + (old ? ":" : "") + "quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
         EXPECT_EXIT(
             {
-                std::string problems = RunsOf(row);
+                const std::string folder = platform::test::CMemoryGroups::FolderFor(name);
+                std::string problems;
+                if (!platform::test::CMemoryGroups::Enter(folder)) {
+                    problems = "the child could not enter its memory group\n";
+                } else {
+                    platform::test::CGroupMeter meter(folder);
+                    meter_ = &meter;
+                    problems = RunsOf(row);
+                    meter_ = nullptr;
+                }
                 if (testing::Test::HasFailure()) problems += "an expectation failed in the child\n";
                 if (!problems.empty()) std::fprintf(stderr, "%s: %s\n", row.name.c_str(), problems.c_str());
+                std::fflush(stdout);
                 std::fflush(stderr);
                 std::_Exit(problems.empty() ? 0 : 1);
             },
             testing::ExitedWithCode(0), "");
+        if (old)
+            setenv("ASAN_OPTIONS", saved.c_str(), 1);
+        else
+            unsetenv("ASAN_OPTIONS");
+        if (groups) {
+            const platform::test::CGroupMeter meter(platform::test::CMemoryGroups::FolderFor(name));
+            EXPECT_EQ(meter.Kills(), 0) << row.name << ": the kernel ended a process of the group for memory";
+        }
     }
 
 private:
@@ -260,21 +304,55 @@ private:
         return std::to_string(grid.width) + 'x' + std::to_string(grid.height) + ':' + std::to_string(h);
     }
 
+    static std::string Megabytes(int64_t bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f MB", double(bytes) / double(kMB));
+        return text;
+    }
+
+    // Moves the group's limit until the room the program reads (MemoryRoom: what the limit leaves
+    // beyond the unwind reserve, and what the machine leaves beyond the desktop's margin) is `room`;
+    // answers why it could not.
+    static std::string PlaceRoom(int64_t room) {
+        const int64_t used = meter_->Use();
+        int64_t limit = used + std::max(room + platform::UnwindReserve(used + room), 2 * room);
+        int64_t read = 0;
+        for (int tries = 0; tries < 16; ++tries) {
+            if (!meter_->SetLimit(limit)) return "the group's limit cannot be set to " + Megabytes(limit) + '\n';
+            read = platform::MemoryRoom();
+            if (std::abs(read - room) <= kPlaced) return std::string();
+            limit += room - read;
+            if (limit <= meter_->Use()) break;
+        }
+        return "the room could not be placed at " + Megabytes(room) + " (it reads " + Megabytes(read) +
+               ": the machine's own room may be below the group's)\n";
+    }
+
+    // How near the room is placed to where a run wants it: a few pages, which the group's use moves
+    // by between the placing and the command's reading.
+    static constexpr int64_t kPlaced = 64 << 10;
+
     inline static TGrowthWatched watched_;
+    inline static platform::test::CGroupMeter* meter_ = nullptr;
 
     static void Watch(const TGrowthNeed& need) {
         if (watched_.weighings++ > 0) return;
         watched_.first = need;
-        watched_.heldAtWeighing = platform::test::AllocatedBytes();
-        platform::test::ResetPeakAllocated();
-        const int64_t total = need.Total(), step = kMB / 4 + total / 128;
-        if (watched_.room == TGrowthRoom::kBelow)
-            platform::test::LimitAllocations(std::max<int64_t>(total - step, 1));
-        if (watched_.room == TGrowthRoom::kAbove) platform::test::LimitAllocations(total + step);
+        const int64_t total = need.need, step = kMB / 4 + total / 128;
+        if (watched_.room == TGrowthRoom::kBelow) watched_.trouble = PlaceRoom(std::max<int64_t>(total - step, 1));
+        if (watched_.room == TGrowthRoom::kAbove) watched_.trouble = PlaceRoom(total + step);
+        platform::test::CSanitizerShadowWatch::Start();
+        meter_->StartPeak();
+        watched_.usedAtWeighing = meter_->Use();
     }
 
+    // What the last command took at its most beyond what the group used as it weighed, the
+    // sanitizer's shadow left out; and that shadow.
+    int64_t peak_ = 0, shadow_ = 0;
+
     // The command once, the room set as it weighs; answers whether it said "Not enough memory".
-    bool RunCommand(const TGrowthRoad& row, TGrowthRoom room) {
+    // The kernel's ending a process of the group, or the group's reaching its limit, are problems.
+    bool RunCommand(const TGrowthRoad& row, TGrowthRoom room, std::string* problems) {
         platform::test::Pump();
         // A person's pace: clear of the key guards of the menu commands.
         AdvanceClock(1000);
@@ -282,14 +360,20 @@ private:
         platform::ClearScriptedMessageBoxAnswers();
         for (int answer : row.answers) platform::PushScriptedMessageBoxAnswer(answer);
         for (int i = 0; i < 8; ++i) platform::PushScriptedMessageBoxAnswer(1);
+        const int64_t kills = meter_->Kills(), reached = meter_->LimitReached();
         watched_ = TGrowthWatched();
         watched_.room = room;
         SetGrowthWatch(&GrowthRoad::Watch);
         row.command(*this);
         platform::test::Pump();
-        platform::test::LimitAllocations(0);
+        shadow_ = platform::test::CSanitizerShadowWatch::Grown();
+        peak_ = meter_->Peak() - watched_.usedAtWeighing - shadow_;
+        meter_->SetLimit(0);
         SetGrowthWatch(nullptr);
         platform::ClearScriptedMessageBoxAnswers();
+        *problems += watched_.trouble;
+        if (meter_->Kills() != kills) *problems += "the kernel ended a process of the group for memory\n";
+        if (meter_->LimitReached() != reached) *problems += "the group's use reached its limit\n";
         for (const platform::TShownMessageBox& box : platform::ShownMessageBoxes())
             if (box.text.find("Not enough memory") != std::string::npos) return true;
         return false;
@@ -316,35 +400,31 @@ private:
 
     std::string RunsOf(const TGrowthRoad& row) {
         std::string problems;
-        auto megabytes = [](int64_t bytes) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2f MB", double(bytes) / double(kMB));
-            return std::string(text);
-        };
-        // Free: what it asks for against what it holds.
+        // Free: what it asks for against what it takes.
         row.page(*this);
         const int64_t most = row.most ? row.most(*this) : INT64_MAX;
-        const int64_t before = platform::test::AllocatedBytes();
-        if (RunCommand(row, TGrowthRoom::kFree))
+        if (RunCommand(row, TGrowthRoom::kFree, &problems))
             problems += "refused with all the memory it wants: " + Shown() + '\n';
         const TGrowthWatched free = watched_;
-        const int64_t peak = platform::test::PeakAllocatedBytes() - free.heldAtWeighing;
         if (free.weighings == 0) return problems + "the command was never weighed: " + Shown() + '\n';
-        const std::string figures = "need " + megabytes(free.first.need) + " + margin " +
-                                    megabytes(free.first.margin) + ", held at most " + megabytes(peak) +
-                                    " (" + megabytes(platform::test::AllocatedBytes() - before) + " kept)";
-        std::fprintf(stderr, "%s: %s\n", row.name.c_str(), figures.c_str());
-        if (peak > free.first.need) problems += "it held more than it weighed: " + figures + '\n';
-        if (double(free.first.need) > row.over * double(peak) + 8 * kMB)
-            problems += "it weighed far more than it held: " + figures + '\n';
-        if (peak > most)
-            problems += "it held more than its work costs (" + megabytes(most) + "): " + figures + '\n';
+        const int64_t weighed = free.first.need;
+        const double ratio = peak_ > 0 ? double(weighed) / double(peak_) : 0;
+        std::printf("%-34s weighed %9s  peak %9s  ratio %5.3f", (row.name + ':').c_str(), Megabytes(weighed).c_str(),
+                    Megabytes(peak_).c_str(), ratio);
+        if (platform::test::CSanitizerShadowWatch::kCounts) std::printf("  (sanitizer shadow %s left out)", Megabytes(shadow_).c_str());
+        std::printf("\n");
+        std::fflush(stdout);
+        const std::string figures = "weighed " + Megabytes(weighed) + ", took at most " + Megabytes(peak_);
+        if (peak_ > weighed) problems += "it took more than it weighed: " + figures + '\n';
+        if (double(weighed) > kMostOver * double(peak_))
+            problems += "it weighed more than a quarter above what it took: " + figures + '\n';
+        if (peak_ > most) problems += "it took more than its work costs (" + Megabytes(most) + "): " + figures + '\n';
         CloseAll();
 
         // Below: refused, nothing changed.
         row.page(*this);
         const std::string state = State();
-        if (!RunCommand(row, TGrowthRoom::kBelow))
+        if (!RunCommand(row, TGrowthRoom::kBelow, &problems))
             problems += "not refused just below its need: " + Shown() + '\n';
         else if (watched_.weighings == 0)
             problems += "ran out of memory before it weighed\n";
@@ -353,12 +433,15 @@ private:
             problems += "the refused command changed something\n--- before\n" + state + "--- after\n" + after;
 
         // Above: done.
-        if (RunCommand(row, TGrowthRoom::kAbove))
+        if (RunCommand(row, TGrowthRoom::kAbove, &problems))
             problems += "ran out of memory just above its need: " + Shown() + '\n';
         if (State() == state) problems += "did nothing just above its need: " + Shown() + '\n';
         CloseAll();
         return problems;
     }
+
+    // A weighing may lie this far above the peak it measures, and no further.
+    static constexpr double kMostOver = 1.25;
 
     platform::MemoryClipboardStore clipboard_;
 };

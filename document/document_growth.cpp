@@ -56,11 +56,10 @@ TGrowthWatch& Watch() {
     return watch;
 }
 
-// What the command grows by and holds for a while, and the margin to save and reopen the document
-// beside what it grew by (what it held for a while is free again by then). At its end a command
-// that changed a layer has the layer's histograms counted again, a counter for each worker thread.
-// The tiles it makes start a large block of each size they come in (32-bit tiles and levels, 8-bit,
-// 1-bit), whose rest stays empty for later tiles.
+// What the command grows by and holds for a while. At its end a command that changed a layer has
+// the layer's histograms counted again, a counter for each worker thread. The tiles it makes start a
+// large block of each size they come in (32-bit tiles and levels, 8-bit, 1-bit), whose rest stays
+// empty for later tiles.
 TGrowthNeed WeighGrowth(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight) {
     TGrowthNeed weighed;
     grows = std::max<int64_t>(grows, 0);
@@ -68,15 +67,14 @@ TGrowthNeed WeighGrowth(int64_t grows, int64_t passing, int64_t canvasWidth, int
                         LayerHistogramBytes(CMangaLayer::kKind32, TileGridSlots(canvasWidth, canvasHeight)),
                         int64_t(0)});
     weighed.need = grows + passing + (grows + passing > 0 ? 3 * int64_t(kLargeTileBlockBytes) : 0);
-    weighed.margin = std::max<int64_t>(DocumentPassingBytes(canvasWidth, canvasHeight) - passing, 0);
     return weighed;
 }
 
-// The weighing's total, the watch told first.
+// The weighing, the watch told first.
 int64_t WatchedNeed(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight) {
     const TGrowthNeed weighed = WeighGrowth(grows, passing, canvasWidth, canvasHeight);
     if (Watch()) Watch()(weighed);
-    return weighed.Total();
+    return weighed.need;
 }
 
 }  // namespace
@@ -230,21 +228,12 @@ int64_t PictureObjectBytes(int bitsPerPixel, int64_t width, int64_t height) {
            TileGridBytes(bitsPerPixel, width, height, TileGridSlots(width, height), true);
 }
 
-int64_t DocumentPassingBytes(int64_t canvasWidth, int64_t canvasHeight) {
-    // The most a save holds beside the document: a PSD export of the page flattened, the document
-    // of one 32-bit layer made of it.
-    const int64_t slots = TileGridSlots(canvasWidth, canvasHeight);
-    return HeldBytes(TMemoryUse{CanvasBytes(canvasWidth, canvasHeight)} +
-                     RasterLayerUse(CMangaLayer::kKind32, canvasWidth, canvasHeight, slots));
-}
-
 std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth,
                                   int64_t canvasHeight) {
     if (canvasWidth <= 0 || canvasHeight <= 0) {
         canvasWidth = doc.width;
         canvasHeight = doc.height;
     }
-    // Afterwards the document must still have room beside it to be saved and opened again.
     const int64_t need = WatchedNeed(grows, passing, canvasWidth, canvasHeight);
     const int64_t room = platform::MemoryRoom();
     if (need <= room) return std::string();

@@ -1,9 +1,10 @@
 // A document grows only while the machine can hold it as it will be. What a command adds to a
-// document (a layer, a copy of one, a pasted picture, a larger canvas) is weighed before anything
-// changes, together with what saving the document in any form and opening it again hold beside it,
-// against the memory the program can still have (platform/memory_room.h): whatever the program lets a
-// document become, it can save, and open again on the same machine. A command that would go beyond is
-// refused with "Not enough memory", the document as it was.
+// document (a layer, a copy of one, a pasted picture, a larger canvas) and what it holds beside that
+// while it works are weighed before anything changes, against the memory the program can still have
+// (platform/memory_room.h). A command that would go beyond is refused with "Not enough memory", the
+// document as it was. Nothing more is kept back for saving the document afterwards: the program's
+// own formats save in a small working set of their own, and an export that needs a copy of the page
+// is weighed when it is asked for.
 #pragma once
 
 #include <cstdint>
@@ -59,15 +60,10 @@ int64_t FullLayerBytes(uint8_t kind, int64_t canvasWidth, int64_t canvasHeight);
 // A picture object of width x height at bitsPerPixel (32, 8 or 1) on a vector layer: the object,
 // its raster whole and the raster's reduced levels.
 int64_t PictureObjectBytes(int bitsPerPixel, int64_t width, int64_t height);
-// The most that saving a document with this canvas in any form, or opening it again, holds beside
-// the document at once: a PSD export of the page flattened holds the document of one 32-bit layer
-// made of it (opening holds less: a PSD file's layer at 32 bits before it is kept at its own depth).
-int64_t DocumentPassingBytes(int64_t canvasWidth, int64_t canvasHeight);
 
-// Empty when the document may keep `grows` more bytes, holding `passing` more while it grows and
-// still having room to be saved and opened again afterwards (on a canvas of the new size, which the
-// command names when it changes it); otherwise "Not enough memory", the need in MB, and how much the
-// program can still have.
+// Empty when the document may keep `grows` more bytes, holding `passing` more while it grows (on a
+// canvas of the new size, which the command names when it changes it); otherwise "Not enough
+// memory", the need in MB, and how much the program can still have.
 std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth = 0,
                                   int64_t canvasHeight = 0);
 // The same, telling the user when it refuses: true when the command may go on.
@@ -107,13 +103,10 @@ bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course, i
 // tile edges (a quarter turn, or a flip of a side that is no whole number of tiles).
 CGrowthCourse CanvasTurnCourse(const CMangaEngine& doc);
 
-// What one weighing asks the room for: the command's own need (what it adds, and what it holds
-// beside that only while it works) and the margin kept beyond it so that the document can still be
-// saved and opened again afterwards, when what the command held for a while is given back.
+// What one weighing asks the room for: the command's own need, what it adds and what it holds beside
+// that only while it works, at its most.
 struct TGrowthNeed {
     int64_t need = 0;
-    int64_t margin = 0;
-    int64_t Total() const { return need + margin; }
 };
 // Called with every weighing just before the room is read: the tests hold the room to the need
 // there and count what the command then really holds. Null removes it.

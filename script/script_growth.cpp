@@ -46,9 +46,7 @@ bool MayGrow(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvas
         grows = std::max<int64_t>(grows, 0) + PendingRefreshBytes(buffer, drawn);
         why = DocumentGrowthRefusal(*buffer.document, grows, passing, canvasWidth, canvasHeight);
     } else {
-        const int64_t saving = canvasWidth > 0 && canvasHeight > 0 ? DocumentPassingBytes(canvasWidth, canvasHeight) : 0;
-        why = PassingRefusal(std::max<int64_t>(grows, 0) + std::max(std::max<int64_t>(passing, 0), saving),
-                             "The script");
+        why = PassingRefusal(std::max<int64_t>(grows, 0) + std::max<int64_t>(passing, 0), "The script");
     }
     if (why.empty()) return true;
     buffer.memoryRefusal = why;
