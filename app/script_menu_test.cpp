@@ -283,7 +283,7 @@ TEST_F(ScriptMenuTest, ACallRefusedForMemoryAnswersNothingAndTheScriptGoesOn) {
         svl_layer_setname(svl_layer_active(), 'added ' .. added .. ', ' .. w .. 'x' .. h)
     )");
     {
-        test::CTestProcessRoom room(96 << 20);
+        test::CTestProcessRoom room(32 << 20);
         Execute(grow);
     }
     EXPECT_EQ(Shown(), "");
