@@ -1,6 +1,7 @@
-// The filters and effects of the Filter menu and the document functions of scripts, each weighed
-// before it changes anything (app/growth_road_fixture.h runs the rows), and the previews of the
-// filter dialogs, which are weighed as the dialog opens. Pages are small, as in the other rows.
+// The filters and effects of the Filter menu, texts and vector layers drawn into rasters, and the
+// document functions of scripts, each weighed before it changes anything (app/growth_road_fixture.h
+// runs the rows), and the previews of the filter dialogs, which are weighed as the dialog opens.
+// Pages are small, as in the other rows.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "app/growth_road_fixture.h"
 #include "app/main_form.h"
 #include "document/document_test_state.h"
+#include "document/manga_engine.h"
 #include "document_objects/form_object_text.h"
 #include "filter_dialogs/form_filter_balance.h"
 #include "filter_dialogs/form_filter_channel.h"
@@ -67,6 +69,40 @@ TGrowthRoad::TStep ThroughDialog(const char* item, std::function<TBitBtn*()> ok,
 
 TMainForm* Main() { return dynamic_cast<TMainForm*>(Application().MainForm()); }
 
+// A selection of the page's left half, dragged as the rectangle tool drags it.
+void SelectLeftHalf(GrowthRoad& t) {
+    t.Active()->event.CmdSelectRect(nullptr, 0, 0, kWidth / 2, kHeight, kWidth, kHeight, 0);
+}
+
+// A vector layer, active, above an empty 32-bit layer on a page of w x h.
+CMangaLayer* VectorPage(GrowthRoad& t, int w, int h) {
+    t.Page(w, h);
+    t.AddLayer(CMangaLayer::kKind32, TPaint::kEmpty);
+    return t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
+}
+
+// A new object at the top of the vector layer.
+CMangaVector& AddObject(GrowthRoad& t, CMangaLayer* layer) {
+    CMangaVector* object = t.Document()->InsertObjectAt(layer, layer->objects.Count());
+    EXPECT_TRUE(object);
+    return *object;
+}
+
+// Large letters in two lines laid out as the object window adds a text, in pixels.
+void AddText(const char* text, const char* pixels) {
+    test::RunSoon([text, pixels] {
+        FormObjectText->Memo->SetText(text);
+        FormObjectText->ComboBoxUnit->SetItemIndex(1);
+        FormObjectText->ComboBoxSize->SetText(pixels);
+        FormObjectText->BitBtnOk->Click();
+    });
+    test::OpenMenu(FormObject->ObjectItem);
+    test::ChooseMenuItem(FormObject->ObjectAddNameItem);
+}
+
+// The active vector layer drawn into a new 32-bit layer.
+void Rasterize(GrowthRoad& t) { t.LayerMenu("LayerRasterItem"); }
+
 // Runs the script text from a file of the settings folder, as Script > Execute does.
 TGrowthRoad::TStep Script(const char* name, const char* text) {
     return [name, text](GrowthRoad& t) {
@@ -101,10 +137,31 @@ const TGrowthRoad kFilterRows[] = {
                                   FormFilterMosaic->UpDownX->SetPosition(1);
                                   FormFilterMosaic->UpDownY->SetPosition(1);
                               })),
-    // Noise fills every tile of an empty grey layer.
+    // Under a selection on a grey layer the motion blur keeps the selection's part of the layer.
+    TGrowthRoad("MotionBlurInASelectionOnGrey",
+                [](GrowthRoad& t) {
+                    PageOf(t, CMangaLayer::kKind8, TPaint::kNoise);
+                    SelectLeftHalf(t);
+                },
+                ThroughDialog("FilterBlurMotionItem", [] { return FormFilterMotion->BitBtnOk; })),
+    // Noise fills every tile of an empty grey layer, and of a screened one its halftone dots too.
     TGrowthRoad("NoiseOnAnEmptyLayer", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind8, TPaint::kEmpty); },
                 ThroughDialog("FilterPixelNoiseItem", [] { return FormFilterNoise->BitBtnOk; })),
+    TGrowthRoad("NoiseOnAnEmptyScreenedLayer",
+                [](GrowthRoad& t) {
+                    PageOf(t, CMangaLayer::kKind8, TPaint::kEmpty);
+                    CMangaLayer* layer = t.Document()->GetActiveLayer();
+                    layer->SetHalftone(1, layer->prop.halftoneLine, true);
+                    layer->UpdateHalftoneTiles();
+                },
+                ThroughDialog("FilterPixelNoiseItem", [] { return FormFilterNoise->BitBtnOk; })),
     TGrowthRoad("NoiseOnBits", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind1, TPaint::kNoise); },
+                ThroughDialog("FilterPixelNoiseItem", [] { return FormFilterNoise->BitBtnOk; })),
+    TGrowthRoad("NoiseInASelectionOnEmptyBits",
+                [](GrowthRoad& t) {
+                    PageOf(t, CMangaLayer::kKind1, TPaint::kEmpty);
+                    SelectLeftHalf(t);
+                },
                 ThroughDialog("FilterPixelNoiseItem", [] { return FormFilterNoise->BitBtnOk; })),
     // The colour filters change pixels where they are: their undo step of a page that does not pack.
     TGrowthRoad("Levels", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
@@ -128,9 +185,29 @@ const TGrowthRoad kFilterRows[] = {
     TGrowthRoad("Cloud", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kEmpty); },
                 [](GrowthRoad& t) { t.Menu("FilterDrawCloudItem"); })
         .Answering({1}),
+    TGrowthRoad("SandPattern", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kEmpty); },
+                [](GrowthRoad& t) { t.Menu("FilterDrawSandItem"); })
+        .Answering({1}),
+    TGrowthRoad("SandPatternInASelectionOnGrey",
+                [](GrowthRoad& t) {
+                    PageOf(t, CMangaLayer::kKind8, TPaint::kEmpty);
+                    SelectLeftHalf(t);
+                },
+                [](GrowthRoad& t) { t.Menu("FilterDrawSandItem"); })
+        .Answering({1}),
+    // The line effects make the tiles their lines cross: round the focus of concentration lines
+    // and the centre of a uni-flash the page stays empty.
     TGrowthRoad("ConcentrationLines", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kEmpty); },
                 ThroughDialog("FilterDrawConcentItem", [] { return FormFilterConcent->BitBtnOk; })),
+    TGrowthRoad("ConcentrationLinesInASelectionOnBits",
+                [](GrowthRoad& t) {
+                    PageOf(t, CMangaLayer::kKind1, TPaint::kEmpty);
+                    SelectLeftHalf(t);
+                },
+                ThroughDialog("FilterDrawConcentItem", [] { return FormFilterConcent->BitBtnOk; })),
     TGrowthRoad("UniFlash", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind8, TPaint::kEmpty); },
+                ThroughDialog("FilterDrawUniItem", [] { return FormFilterUni->BitBtnOk; })),
+    TGrowthRoad("UniFlashOnBits", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind1, TPaint::kEmpty); },
                 ThroughDialog("FilterDrawUniItem", [] { return FormFilterUni->BitBtnOk; })),
     // Speed lines into a 1-bit layer through the halftone screen, on a larger page: the tiles of a
     // small one fit in the large block the preview's tiles already took.
@@ -164,9 +241,11 @@ const TGrowthRoad kScriptRows[] = {
                 Script("blur_layer", "local layer = -1 - svl_layer_active()\n"
                                      "svl_img32_gaussblur(layer, layer, 12)\n")),
     // An offscreen image goes with the run: it is held beside the document for a while, made to be
-    // painted whole. The layer's new name is what the run leaves.
+    // painted whole. The layer's new name is what the run leaves. An image that cannot be had keeps
+    // its old size, which the script looks at.
     TGrowthRoad("ScriptFillsAnOffscreenImage", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kFlat); },
                 Script("offscreen", "svl_img32_resize(3, 2000, 2000)\n"
+                                    "assert(svl_img32_size(3) == 2000, 'no image')\n"
                                     "svl_img32_fill(3, 1, 2, 3, 255)\n"
                                     "svl_layer_setname(svl_layer_active(), 'filled')\n")),
     TGrowthRoad("ScriptRecordsTheDocument", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
@@ -181,24 +260,46 @@ INSTANTIATE_TEST_SUITE_P(Scripts, GrowthRoad, testing::ValuesIn(kScriptRows), Gr
 // A text laid out into its raster as the object window adds it: large letters in many lines, whose
 // raster and its reduced levels the document keeps with the object.
 const TGrowthRoad kTextRows[] = {
-    TGrowthRoad("AddALargeText",
-                [](GrowthRoad& t) {
-                    PageOf(t, CMangaLayer::kKind32, TPaint::kFlat);
-                    t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
-                },
-                [](GrowthRoad&) {
-                    test::RunSoon([] {
-                        FormObjectText->Memo->SetText("WWWW\r\nMMMM\r\nWWWW\r\nMMMM\r\n");
-                        FormObjectText->ComboBoxUnit->SetItemIndex(1);
-                        FormObjectText->ComboBoxSize->SetText("300");
-                        FormObjectText->BitBtnOk->Click();
-                    });
-                    test::OpenMenu(FormObject->ObjectItem);
-                    test::ChooseMenuItem(FormObject->ObjectAddNameItem);
-                }),
+    TGrowthRoad("AddALargeText", [](GrowthRoad& t) { VectorPage(t, kWidth, kHeight); },
+                [](GrowthRoad&) { AddText("WWWW\r\nMMMM\r\nWWWW\r\nMMMM\r\n", "300"); }),
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, GrowthRoad, testing::ValuesIn(kTextRows), GrowthRoadName);
+
+// A vector layer drawn into a new 32-bit layer makes the tiles its objects cover, not a page:
+// large letters, shapes and frames, a picture of the page's size.
+const TGrowthRoad kRasterRows[] = {
+    TGrowthRoad("RasterizeALargeText",
+                [](GrowthRoad& t) {
+                    VectorPage(t, 2 * kWidth, 2 * kHeight);
+                    AddText("WM\r\nMW\r\n", "700");
+                },
+                Rasterize),
+    TGrowthRoad("RasterizeShapesAndFrames",
+                [](GrowthRoad& t) {
+                    CMangaLayer* layer = VectorPage(t, 2 * kWidth, 2 * kHeight);
+                    using P = CVector2<double>;
+                    EXPECT_TRUE(AddObject(t, layer).SetFrameRect(60, 60, 2 * kWidth - 120, 2 * kHeight - 120, 8));
+                    EXPECT_TRUE(AddObject(t, layer).SetFrame({P(100, 100), P(1900, 110), P(1880, 1300), P(120, 1250)}, 8));
+                    EXPECT_TRUE(AddObject(t, layer).SetLine({P(100, 2700), P(1900, 1400)}, false, 1.0, 12));
+                    EXPECT_TRUE(AddObject(t, layer).SetEllipse(300, 1500, 900, 1100));
+                    t.Document()->GetActiveLayer()->UpdatePreviews();
+                },
+                Rasterize),
+    // A photograph of the page's size placed as a picture object.
+    TGrowthRoad("RasterizeAVectorLayer",
+                [](GrowthRoad& t) {
+                    CMangaLayer* layer = VectorPage(t, kWidth, kHeight);
+                    CImageTile32 picture;
+                    picture.Resize(kWidth, kHeight);
+                    GrowthRoad::PaintTiles(&picture, TPaint::kNoise, 11);
+                    EXPECT_TRUE(AddObject(t, layer).SetImageTiles32(picture, TMangaVectorProp::kImage));
+                    t.Document()->GetActiveLayer()->UpdatePreviews();
+                },
+                Rasterize),
+};
+
+INSTANTIATE_TEST_SUITE_P(Rasterizing, GrowthRoad, testing::ValuesIn(kRasterRows), GrowthRoadName);
 
 class EffectPreview : public ShellFixture {};
 

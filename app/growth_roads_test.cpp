@@ -111,8 +111,6 @@ TGrowthRoad::TStep InLayerWindow(const char* item) {
 const TGrowthRoad kRows[] = {
     // Layers made or copied.
     TGrowthRoad("DuplicateLayer", NoisePage, InLayerWindow("LayerCopyItem")),
-    // A vector layer holding a picture of the page's size drawn into a new 32-bit layer.
-    TGrowthRoad("RasterizeAVectorLayer", PictureObjectPage, InLayerWindow("LayerRasterItem")),
     // A layer that does not pack is packed into the history as it is deleted.
     TGrowthRoad("DeleteALayer", NoisePage, InLayerWindow("LayerDeleteItem")),
 

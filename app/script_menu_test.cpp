@@ -10,6 +10,7 @@
 #include "image/test_png.h"
 #include "platform/forms_menus.h"
 #include "platform/services_file_dialog.h"
+#include "platform/test_process_room.h"
 #include "support/message_catalogue.h"
 #include "support/textcode/sjis_utf8.h"
 
@@ -257,6 +258,57 @@ TEST_F(ScriptMenuTest, UndoRecordsAskedForByTheScriptBringBackTheStateBeforeIt) 
     ASSERT_EQ(document->GetLayerCount(), 2);
     EXPECT_EQ(document->GetLayerAt(1)->tiles32.GetPixel(5, 5), 0u);
     EXPECT_NE(document->GetLayerAt(0)->prop.name, "renamed");
+}
+
+// A script bounded in memory. A layer or an offscreen image that cannot be held is not made and
+// the script is answered as at a limit (no index, the old size) and goes on to its end, keeping
+// what it made; a script that stumbles over the missing index later is told why in its error
+// report. A new document cannot show its refusal to the script, whose later calls would change the
+// document active before: the run stops there, as any command that runs out of memory.
+TEST_F(ScriptMenuTest, ACallRefusedForMemoryAnswersNothingAndTheScriptGoesOn) {
+    TMDIChild* child = NewWindow(1000, 1000);
+    ASSERT_NE(child, nullptr);
+    CMangaEngine* document = child->document;
+    const int32_t layers = document->GetLayerCount();
+    const std::string grow = Script("grow.lua", R"(
+        local added = 0
+        while true do
+            local layer = svl_layer_add(32)
+            if not layer then break end
+            svl_img32_rect(-1 - layer, 0, 0, 1000, 500, 10, 20, 30, 255)
+            added = added + 1
+        end
+        svl_img32_resize(7, 30000, 30000)
+        local w, h = svl_img32_size(7)
+        svl_layer_setname(svl_layer_active(), 'added ' .. added .. ', ' .. w .. 'x' .. h)
+    )");
+    {
+        test::CTestProcessRoom room(32 << 20);
+        Execute(grow);
+    }
+    EXPECT_EQ(Shown(), "");
+    const int32_t added = document->GetLayerCount() - layers;
+    EXPECT_GT(added, 0);
+    EXPECT_LT(document->GetLayerCount(), CMangaEngine::kMaxLayers);
+    EXPECT_EQ(document->GetActiveLayer()->prop.name, "added " + std::to_string(added) + ", 1x1");
+    EXPECT_EQ(document->GetActiveLayer()->tiles32.GetPixel(5, 5), 0xFF0A141Eu);
+
+    const int windows = main_->MDIChildCount();
+    {
+        test::CTestProcessRoom room(0);
+        Execute(Script("stumble.lua", "svl_layer_setname(0, 'first')\nlocal layer = -1 - svl_layer_add(8)\n"));
+    }
+    EXPECT_NE(Shown().find("LUA_ERRRUN"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("Not enough memory"), std::string::npos) << Shown();
+    EXPECT_EQ(document->GetLayerAt(0)->prop.name, "first");
+    {
+        test::CTestProcessRoom room(0);
+        Execute(Script("new.lua", "svl_new_style(4000, 4000, 600, 32)\nsvl_layer_setname(0, 'after')\n"));
+    }
+    EXPECT_NE(Shown().find("Not enough memory"), std::string::npos) << Shown();
+    EXPECT_EQ(Shown().find("LUA_ERR"), std::string::npos) << Shown();
+    EXPECT_EQ(main_->MDIChildCount(), windows);
+    EXPECT_EQ(document->GetLayerAt(0)->prop.name, "first");
 }
 
 TEST_F(ScriptMenuTest, TouchedLayersGetTheirThumbnailsRebuiltAlsoAfterAFailure) {

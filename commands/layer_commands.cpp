@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/document_growth.h"
+#include "document/effect_growth.h"
 #include "document/event_flags.h"
 #include "document/layer_geometry_growth.h"
 #include "document/layer_memory.h"
@@ -108,16 +109,9 @@ uint32_t CopyLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
 uint32_t RasterizeLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
     CMangaLayer* source = ActiveLayerOf(doc);
     if (!source || !source->IsVector()) return 0;
-    // The objects are drawn into a grid of their own first, then copied into the new layer, which
-    // becomes the active one with the document's copy of it.
-    const int64_t full = FullLayerBytes(CMangaLayer::kKind32, doc->width, doc->height);
-    const int64_t slots = TileGridSlots(doc->width, doc->height);
-    CGrowthCourse course;
-    course.Take(TileGridBytes(32, doc->width, doc->height, slots, false));
-    course.Take(full);
-    course.GiveTiles(ActiveCopyBytes(*doc));
-    course.Take(ActiveLayerCopyBytes(CMangaLayer::kKind32, doc->width, doc->height, slots));
-    if (!AllowDocumentGrowth(*doc, course)) return 0;
+    // The objects are drawn into a grid of their own first, whose tiles then become the new
+    // layer's; it becomes the active one with the document's copy of it.
+    if (!AllowDocumentGrowth(*doc, RasterizeLayerCourse(*doc, *source))) return 0;
     CImageTile32 grid;
     {
         CWaitCursorScope wait;
@@ -129,7 +123,11 @@ uint32_t RasterizeLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
     if (!layer) return 0;
     index = doc->GetActiveLayerIndex();
     if (undo) undo->PushLayerInsert(index, "Layer (Rasterize)");
-    layer->tiles32.Copy(grid);
+    // The drawn tiles move over rather than being copied: the page is never held twice.
+    if (layer->tiles32.width == grid.width && layer->tiles32.height == grid.height)
+        layer->tiles32.Swap(grid);
+    else
+        layer->tiles32.Copy(grid);
     NotifyLayerChanged(doc, layer);
     doc->SetModified();
     return kStackChanged;

@@ -116,6 +116,35 @@ TEST(LayerCommands, StackCommandsAreUndoneExactly) {
     }
 }
 
+// The drawing of the vector layer's objects becomes a 32-bit layer above it, its tiles only where
+// the objects lie; undo takes the layer away and leaves the vector layer as it was.
+TEST(LayerCommands, RasterizingAVectorLayerKeepsItsDrawingInANewLayer) {
+    Stack s;
+    AddLayer(s.doc.get(), CMangaLayer::kKindVector);
+    CMangaLayer* vector = s.Layer();
+    ASSERT_TRUE(s.doc->InsertObjectAt(vector, 0)->SetEllipse(20, 30, 60, 40));
+    CMangaVector* rect = s.doc->InsertObjectAt(vector, 1);
+    ASSERT_TRUE(rect->SetRect(150, 95, 30, 20));
+    rect->rot = 0.5;
+    CImageTile32 drawn;
+    drawn.Resize(200, 150);
+    vector->RenderVectorsScaled(&drawn, nullptr);
+    const std::string before = s.State();
+    ASSERT_NE(RasterizeLayerCommand(s.doc.get(), &s.undo), 0u);
+    EXPECT_EQ(s.LastCaption(), "Layer (Rasterize)");
+    const CMangaLayer* raster = s.Layer();
+    ASSERT_EQ(raster->kind, CMangaLayer::kKind32);
+    EXPECT_EQ(raster->tiles32.CountTiles(), drawn.CountTiles());
+    EXPECT_LT(drawn.CountTiles(), drawn.tileSlots);
+    int32_t differ = 0;
+    for (int32_t y = 0; y < 150; ++y)
+        for (int32_t x = 0; x < 200; ++x) differ += raster->tiles32.GetPixel(x, y) != drawn.GetPixel(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(raster->tiles32.GetPixel(50, 50), 0xff000000u);
+    s.Undo();
+    EXPECT_EQ(s.State(), before);
+}
+
 TEST(LayerCommands, OpacityReadsAsATruncatedPercentage) {
     for (auto [alpha, text] : {std::pair{255, "100%"}, {128, "50%"}, {0, "0%"}, {1, "0%"}})
         EXPECT_EQ(FormatOpacity(uint8_t(alpha)), text);

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "document/document_growth.h"
 #include "document/tile_packer.h"
+#include "image/image_tile.h"
 #include "image/rect.h"
 #include "vector/manga_vector.h"
 
@@ -28,6 +30,9 @@ struct TLayerEffect {
     int32_t packMode = kPackFastLz;
     // The rectangle (layer pixels) in which the effect may make tiles and keep them; empty makes none.
     NRECT filled;
+    // When the effect paints through a coverage it has drawn already (canvas pixels, the layer at
+    // its offset on it): tiles are made only under the coverage's tiles, within `filled`.
+    const CImageTile8* coverage = nullptr;
     // Bytes held only while the effect runs: work buffers, tiles made and dropped again.
     int64_t work = 0;
 };
@@ -46,11 +51,46 @@ int64_t AbsentTiles(const Grid& grid, const NRECT& rect) {
     return absent;
 }
 
+// The absent tiles of the grid, within the rectangle (grid pixels), that a tile of the coverage
+// meets, the coverage's origin at (-offsetX, -offsetY) of the grid.
+template <class Grid>
+int64_t AbsentTilesUnder(const Grid& grid, const CImageTile8& coverage, int32_t offsetX, int32_t offsetY,
+                         const NRECT& within) {
+    if (grid.tileSlots <= 0 || within.width <= 0 || within.height <= 0) return 0;
+    std::vector<uint8_t> counted(size_t(grid.tileSlots), 0);
+    int64_t absent = 0;
+    for (int32_t ty = 0; ty < coverage.tilesDown; ++ty)
+        for (int32_t tx = 0; tx < coverage.tilesAcross; ++tx) {
+            if (!coverage.GetTile(tx, ty)) continue;
+            NRECT r;
+            r.Intersect(NRECT(tx * 128 - offsetX, ty * 128 - offsetY, 128, 128), within);
+            if (r.IsEmpty()) continue;
+            const int64_t c0 = std::max<int64_t>(r.x >> Grid::kTileShift, 0);
+            const int64_t r0 = std::max<int64_t>(r.y >> Grid::kTileShift, 0);
+            const int64_t c1 = std::min<int64_t>((int64_t(r.x) + r.width - 1) >> Grid::kTileShift, grid.tilesAcross - 1);
+            const int64_t r1 = std::min<int64_t>((int64_t(r.y) + r.height - 1) >> Grid::kTileShift, grid.tilesDown - 1);
+            for (int64_t row = r0; row <= r1; ++row)
+                for (int64_t col = c0; col <= c1; ++col) {
+                    uint8_t& seen = counted[size_t(row * grid.tilesAcross + col)];
+                    if (seen) continue;
+                    seen = 1;
+                    absent += grid.GetTile(int32_t(col), int32_t(row)) == nullptr;
+                }
+        }
+    return absent;
+}
+
 // The effect's course on the layer of the document: its undo step packed first, then the tiles it
 // makes, with the work it holds meanwhile.
 CGrowthCourse LayerEffectCourse(const CMangaEngine& doc, const CMangaLayer& layer, const TLayerEffect& effect);
 // Whether the document may hold it; tells the user when it may not.
 bool AllowLayerEffect(const CMangaEngine& doc, const CMangaLayer& layer, const TLayerEffect& effect);
+
+// What drawing the visible objects of a vector layer into a new 32-bit layer of the canvas holds
+// (Layer > Rasterize): the tiles their drawing can touch (VectorTileMarks), made in a
+// grid of their own that then becomes the new layer's, beside a band of rows being drawn; the new
+// layer's reduced levels, and the document's copy of it as the active layer.
+CGrowthCourse RasterizeLayerCourse(const CMangaEngine& doc, const CMangaLayer& vectorLayer);
 
 // What a text object's raster laid out anew (CMangaVector::MeasureTextLayout) keeps beyond the
 // object it replaces (null for a new object): the object with its raster whole and the raster's

@@ -8,17 +8,19 @@
 #include "document/halftone_tiles.h"
 #include "document/manga_engine.h"
 #include "document/release_empty_tiles.h"
+#include "document/vector_layer_render.h"
 #include "image/size_fit.h"
 #include "image/tile_blit.h"
 #include "support/manga_system.h"
 #include "vector/render_params.h"
+#include "vector/render_to_tiles.h"
 
 namespace tavu {
 
 namespace {
 
 constexpr int kReducedLevels = 7;
-constexpr int32_t kBandRows = 256;
+constexpr int32_t kBandRows = kVectorBandRows;
 
 // The rectangle widened outward to whole tiles.
 NRECT AlignedRect(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -188,13 +190,27 @@ void CMangaLayer::RenderVectorsInto(CImage32* image) const {
     }
 }
 
+TRenderParams ScaledVectorParams(const CMangaLayer& layer, int64_t w, int64_t h) {
+    TRenderParams params;
+    params.scaleX = double(w) / layer.owner->width;
+    params.scaleY = double(h) / layer.owner->height;
+    params.aaMode = layer.prop.aa;
+    params.noGuides = true;
+    return params;
+}
+
+std::vector<uint8_t> VectorTileMarks(const CMangaLayer& layer, int32_t w, int32_t h) {
+    if (!layer.IsVector() || !layer.owner || w <= 0 || h <= 0 || layer.owner->width <= 0 || layer.owner->height <= 0)
+        return {};
+    std::vector<const CMangaVector*> visible;
+    for (int32_t k = 0; k < layer.objects.Count(); ++k)
+        if (layer.objects.Get(k)->prop.visible) visible.push_back(layer.objects.Get(k));
+    return ObjectTileMarks(visible, w, h, ScaledVectorParams(layer, w, h));
+}
+
 void CMangaLayer::RenderVectorsScaled(CImageTile32* grid, TProgressCallback progress) const {
     if (kind != kKindVector || !grid || !owner || grid->width == 0 || grid->height == 0) return;
-    TRenderParams params;
-    params.scaleX = double(grid->width) / owner->width;
-    params.scaleY = double(grid->height) / owner->height;
-    params.aaMode = prop.aa;
-    params.noGuides = true;
+    TRenderParams params = ScaledVectorParams(*this, grid->width, grid->height);
     // One band of rows across the grid at a time, so no grid-sized plain image is needed.
     CImage32 band(int32_t(grid->width), kBandRows);
     if (!band.pixels) return;

@@ -341,20 +341,26 @@ int64_t TLineEffectDialog::PreviewWork(const TFilterTarget& target, const TFilte
     return FilterTileBytes(grid, slots) + (target.mask ? FilterGridBytes(coverage, slots) : 0);
 }
 
-TLayerEffect TLineEffectDialog::LineEffect(const CMangaEngine& doc, const CMangaLayer& layer) {
-    // The strokes become coverage of the canvas first (a 1-bit result also its dots), then the
-    // colour goes through it into the layer's tiles, inside the selection's tiles when there is one.
-    const TFilterGrid canvas{8, doc.width, doc.height, 0};
-    const NRECT whole(0, 0, doc.width, doc.height);
+TLayerEffect TLineEffectDialog::LineEffect(const CMangaEngine& doc, const CMangaLayer& layer,
+                                           const CImageTile8& coverage) {
+    // The colour goes through the drawn coverage into the layer's tiles under it, inside the
+    // selection's tiles when there is one; the undo step records the coverage's tiles there. A
+    // 1-bit result turns the coverage into dots first, in a grid of its own.
     const CMangaSelect* select = doc.GetActiveSelect();
-    const NRECT bounds = select && select->mask.HasTiles() ? select->mask.GetTileBounds() : whole;
+    NRECT bounds = coverage.GetTileBounds();
+    if (select && !select->IsEmpty()) {
+        NRECT both;
+        both.Intersect(bounds, select->mask.GetTileBounds());
+        bounds = both;
+    }
     TLayerEffect effect;
+    if (bounds.IsEmpty()) return effect;
     effect.recorded = NRECT(bounds.x - layer.prop.ofsx, bounds.y - layer.prop.ofsy, bounds.width, bounds.height);
     effect.filled = effect.recorded;
-    effect.work = FilterGridBytes(canvas, FilterRectSlots(canvas, whole));
+    effect.coverage = &coverage;
     if (layer.kind == CMangaLayer::kKind1 && HalftoneResult()) {
-        const TFilterGrid dots{1, doc.width, doc.height, 0};
-        effect.work += FilterGridBytes(dots, FilterRectSlots(dots, whole));
+        const TFilterGrid dots{1, coverage.width, coverage.height, 0};
+        effect.work = FilterGridBytes(dots, coverage.CountTiles());
     }
     return effect;
 }
@@ -365,24 +371,34 @@ void TLineEffectDialog::Apply() {
     CMangaEngine& doc = *child->document;
     CMangaLayer* layer = doc.GetActiveLayer();
     if (!layer || !layer->IsRaster()) return;
-    TLayerEffect effect = LineEffect(doc, *layer);
+    // The strokes become coverage of the canvas first, which is then weighed by the tiles it
+    // really holds: lines reach far fewer tiles than the page has. The coverage itself is held
+    // only while the effect runs, at most a grey grid of the page.
+    const TFilterGrid canvas{8, doc.width, doc.height, 0};
+    if (!AllowPassing(FilterGridBytes(canvas, FilterRectSlots(canvas, NRECT(0, 0, doc.width, doc.height))),
+                      "The effect"))
+        return;
+    CImageTile8 coverage;
+    if (!coverage.Resize(doc.width, doc.height)) return;
+    {
+        CProgressScope progress(false);
+        TLineEffectParam settings;
+        ReadCommon(&settings);
+        settings.mask = SelectionMask(doc);
+        settings.progress = GetProgramProgress();
+        if (settings.mask) settings.cullRect = settings.mask->GetPixelBounds();
+        // Soft coverage edges are what the halftone screen turns into dots.
+        if (layer->kind == CMangaLayer::kKind1 && HalftoneResult()) settings.antiAlias = true;
+        TLineEffectTarget target;
+        target.grid8 = &coverage;
+        target.ink = 255;
+        SeedRandom(seed);
+        Draw(settings, target, NRECT(0, 0, doc.width, doc.height), 1.0);
+    }
+    TLayerEffect effect = LineEffect(doc, *layer, coverage);
     effect.packMode = child->undo.packMode;
     if (!AllowLayerEffect(doc, *layer, effect)) return;
     CProgressScope progress(false);
-    TLineEffectParam settings;
-    ReadCommon(&settings);
-    settings.mask = SelectionMask(doc);
-    settings.progress = GetProgramProgress();
-    if (settings.mask) settings.cullRect = settings.mask->GetPixelBounds();
-    // Soft coverage edges are what the halftone screen turns into dots.
-    if (layer->kind == CMangaLayer::kKind1 && HalftoneResult()) settings.antiAlias = true;
-    CImageTile8 coverage;
-    if (!coverage.Resize(doc.width, doc.height)) return;
-    TLineEffectTarget target;
-    target.grid8 = &coverage;
-    target.ink = 255;
-    SeedRandom(seed);
-    Draw(settings, target, NRECT(0, 0, doc.width, doc.height), 1.0);
     const uint32_t colour = ForeColour(child);
     NRECT changed;
     if (layer->kind == CMangaLayer::kKind32) {

@@ -131,7 +131,7 @@ protected:
 
 private:
     // What Apply holds on the layer of the document (document/effect_growth.h).
-    TLayerEffect LineEffect(const CMangaEngine& doc, const CMangaLayer& layer);
+    TLayerEffect LineEffect(const CMangaEngine& doc, const CMangaLayer& layer, const CImageTile8& coverage);
     std::vector<int32_t> State();
     // The preview of a selection: the strokes painted through it into the target, as Apply paints
     // them into the layer; `selection` is the selection's mask at the preview's level.

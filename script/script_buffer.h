@@ -45,8 +45,9 @@ public:
     // A document function ran out of memory: the run stops at the next line, and the whole command
     // that ran the script fails.
     bool noMemory = false;
-    // Why a function refused to make what it was asked for (script/script_growth.h): the memory
-    // message the run ends with; empty when memory simply ran out.
+    // Why a function last refused to make what it was asked for (script/script_growth.h): the
+    // memory message the run ends with when it stops for it, and that its error report names when
+    // the script went on and failed later; empty when memory simply ran out.
     std::string memoryRefusal;
     // The user allowed this run to read and write files (the save functions honour it too).
     bool filesAllowed = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/script_buffer.h"
+#include "script/script_growth.h"
 #include "support/lua_sandbox.h"
 
 namespace tavu {
@@ -15,13 +16,17 @@ namespace {
 // nothing of it left on the stack, the failure becomes a Lua error, which may pass through the
 // interpreter as an exception may not.
 bool GuardedCall(lua_State* L, lua_CFunction function, int* results) {
+    CMangaScriptBuffer& buffer = GetScriptBuffer();
     try {
         *results = function(L);
         return true;
+    } catch (const CScriptRoomRefused&) {
     } catch (const std::bad_alloc&) {
+        // Memory that no weighing foresaw: not the refusal an earlier call may have noted.
+        buffer.memoryRefusal.clear();
     } catch (const std::length_error&) {
+        buffer.memoryRefusal.clear();
     }
-    CMangaScriptBuffer& buffer = GetScriptBuffer();
     buffer.noMemory = true;
     const std::string why = buffer.memoryRefusal.empty() ? std::string("Not enough memory") : buffer.memoryRefusal;
     lua_pushlstring(L, why.data(), why.size());

@@ -268,10 +268,12 @@ int SvlLayerAdd(lua_State* L) {
     if (depth != 32 && depth != 8 && depth != 1 && depth != 0) return 0;
     // A layer is made to be painted: there must be room for it painted whole, and for the
     // document's copy of it, which becomes the active layer's and takes its tiles as it is painted.
+    // Without that room no layer is added, as at the most layers a document holds, and the script
+    // sees no index.
     const uint8_t kind = LayerKindOfDepth(depth);
     const int64_t w = document->width, h = document->height;
     const int64_t copy = kind == CMangaLayer::kKindVector ? 0 : ActiveLayerCopyBytes(kind, w, h, TileGridSlots(w, h));
-    RequireScriptRoom(FullLayerBytes(kind, w, h) + copy, 0);
+    if (!ScriptMayGrow(FullLayerBytes(kind, w, h) + copy, 0)) return 0;
     int32_t index = -1;
     CMangaLayer* layer = nullptr;
     switch (depth) {

@@ -2,24 +2,36 @@
 // the tiles a call may make in an image (a layer's, with the reduced levels and the copy of the
 // active layer that follow them, or an offscreen image's), the layers, undo steps and documents it
 // makes, and the work it holds while it runs. A call that would go beyond what the program can
-// still have changes nothing: it fails with the memory message as the script's error, the run stops,
-// and the command that ran the script is taken back whole (script_runner.h).
+// still have changes nothing, and the refusal is noted for the run (CMangaScriptBuffer::
+// memoryRefusal). A call that makes a layer or an image the script can look for afterwards answers
+// the refusal as it answers a limit: nothing made, no results, and the script goes on. Any other
+// call fails with the memory message as the script's error, the run stops, and the command that
+// ran the script is taken back whole (script_runner.h).
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "image/image_tile.h"
 #include "image/rect.h"
 
 namespace tavu {
 
-// Throws std::bad_alloc, the refusal noted for the run (CMangaScriptBuffer::memoryRefusal), unless
-// the run's document may keep `grows` bytes more and hold `passing` beside them while the call runs.
-// A call that gives the document a canvas of another size names it (canvasWidth x canvasHeight).
-void RequireScriptRoom(int64_t grows, int64_t passing, int64_t canvasWidth = 0, int64_t canvasHeight = 0);
-
+// Whether the run's document may keep `grows` bytes more and hold `passing` beside them while the
+// call runs; a new document of canvasWidth x canvasHeight is weighed with its canvas. False, the
+// refusal noted, when it may not.
+bool ScriptMayGrow(int64_t grows, int64_t passing, int64_t canvasWidth = 0, int64_t canvasHeight = 0);
 // The same for a call that writes into the rectangle of the image (its own pixels): the absent tiles
 // of the image there, and `work` beside them.
+bool ImageMayGrow(const CImageTile32& image, const NRECT& rect, int64_t work = 0);
+bool ImageMayGrow(const CImageTile8& image, const NRECT& rect, int64_t work = 0);
+bool ImageMayGrow(const CImageTile1& image, const NRECT& rect, int64_t work = 0);
+
+// What the calls below throw when refused: memory that ran out, whose message the run ends with.
+class CScriptRoomRefused : public std::bad_alloc {};
+
+// The same, throwing CScriptRoomRefused when refused: the run stops.
+void RequireScriptRoom(int64_t grows, int64_t passing, int64_t canvasWidth = 0, int64_t canvasHeight = 0);
 void RequireImageRoom(const CImageTile32& image, const NRECT& rect, int64_t work = 0);
 void RequireImageRoom(const CImageTile8& image, const NRECT& rect, int64_t work = 0);
 void RequireImageRoom(const CImageTile1& image, const NRECT& rect, int64_t work = 0);

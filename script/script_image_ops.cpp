@@ -57,15 +57,16 @@ template <class TTiles>
 void CopyImage(TTiles* dst, bool offscreen, TTiles* src) {
     if (dst == src) return;
     if (offscreen) {
-        // One copy of tiles within the offscreen budget; its work is charged after it.
-        if (GetScriptBuffer().MayResize(*dst, int32_t(src->width), int32_t(src->height))) {
-            RequireScriptRoom(0, TileGridBytes(TTiles::kBitsPerPixel, src->width, src->height, src->CountTiles(), false));
+        // One copy of tiles within the offscreen budget and the memory the program can still have
+        // (beyond either the image stays as it was, and the script sees its old size); its work is
+        // charged after it.
+        if (GetScriptBuffer().MayResize(*dst, int32_t(src->width), int32_t(src->height)) &&
+            ScriptMayGrow(0, TileGridBytes(TTiles::kBitsPerPixel, src->width, src->height, src->CountTiles(), false)))
             dst->Copy(*src);
-        }
         ContinueScriptWork(int64_t(src->width) * src->height);
         return;
     }
-    RequireImageRoom(*dst, NRECT(0, 0, int32_t(src->width), int32_t(src->height)));
+    if (!ImageMayGrow(*dst, NRECT(0, 0, int32_t(src->width), int32_t(src->height)))) return;
     dst->DeleteTiles();
     BltCopy(dst, src);
 }

@@ -43,16 +43,17 @@ bool FitsScriptBudget(const TTiles& image) {
 void CopyScriptImage(CImageTile32* dst, bool offscreen, CImageTile32* src);
 void CopyScriptImage(CImageTile8* dst, bool offscreen, CImageTile8* src);
 void CopyScriptImage(CImageTile1* dst, bool offscreen, CImageTile1* src);
-// Empties the image and gives an offscreen one the new size (0 to 32760 each way and within the
-// offscreen budget; other sizes change nothing). A layer is only emptied, and only when asked for its own size.
+// Empties the image and gives an offscreen one the new size (0 to 32760 each way, within the
+// offscreen budget and the memory the program can still have; other sizes change nothing). A layer is only emptied, and only when asked for its own size.
 template <class TTiles>
 void ResizeScriptImage(TTiles* image, bool offscreen, int32_t w, int32_t h) {
     if (offscreen) {
         if (w >= 0 && h >= 0 && w <= kMaxScriptImageSide && h <= kMaxScriptImageSide &&
-            GetScriptBuffer().MayResize(*image, w, h)) {
+            GetScriptBuffer().MayResize(*image, w, h) &&
             // An image is made to be painted: it goes with the run, and there must be room for it
-            // painted whole while the run lasts.
-            RequireScriptRoom(0, TileGridBytes(TTiles::kBitsPerPixel, w, h, TileGridSlots(w, h), false));
+            // painted whole while the run lasts. Without it the image stays as it was, as beyond the
+            // budget, and the script sees its old size.
+            ScriptMayGrow(0, TileGridBytes(TTiles::kBitsPerPixel, w, h, TileGridSlots(w, h), false))) {
             image->Resize(w, h);
         }
     } else if (uint32_t(w) == image->width && uint32_t(h) == image->height) {

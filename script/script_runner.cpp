@@ -171,6 +171,8 @@ std::string ScriptErrorReport(const TScriptRunResult& result, const std::string&
     }
     // Lua's own message is UTF-8 (it names the chunk by its UTF-8 path).
     if (!result.message.empty() && !result.cancelled) text += "\n\n" + Utf8ToSjis(result.message);
+    // A call refused for memory gave the script nothing, which it may have stumbled over since.
+    if (!result.memoryRefusal.empty()) text += "\n\n" + result.memoryRefusal;
     return text;
 }
 

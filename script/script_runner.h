@@ -35,7 +35,8 @@ struct TScriptRunResult {
     // A document function ran out of memory: the caller takes back what the run did, as for any
     // command that ran out of memory, rather than reporting a script error.
     bool noMemory = false;
-    // A function refused what it was asked to make for want of memory: the message of the refusal.
+    // A function refused what it was asked to make for want of memory: the message of the refusal
+    // (the last one, when the script went on after it).
     std::string memoryRefusal;
     // What Lua said (UTF-8): the file and line of a syntax or runtime error, or the broken limit.
     std::string message;
@@ -48,7 +49,8 @@ bool IsScriptRunning();
 TScriptRunResult RunDocumentScript(const std::string& path, const TScriptRunOptions& options, CScriptHost& host);
 
 // The text of the error report (Shift-JIS): what kind of error, the line and its text from the
-// file, and Lua's own message; empty when the run succeeded or was halted.
+// file, Lua's own message and the refusal of a call for memory; empty when the run succeeded or
+// was halted.
 std::string ScriptErrorReport(const TScriptRunResult& result, const std::string& path);
 
 }  // namespace tavu

@@ -13,7 +13,9 @@
 // Absent tiles stay absent where nothing is drawn. False when the band image cannot be had.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "image/image_tile.h"
 #include "vector/render_params.h"
@@ -28,5 +30,12 @@ bool RenderObjectsToTiles8(std::span<const CMangaVector* const> objects, CImageT
                            const TRenderParams& params);
 bool RenderObjectsToTiles1(std::span<const CMangaVector* const> objects, CImageTile1* grid,
                            const TRenderParams& params);
+
+// The tiles of a grid of width x height that drawing the objects at these parameters can make: one
+// mark for each tile, row by row, set where an object's extent (its outline or raster, with the
+// reach of anti-aliased edges) meets the tile. A drawing made band by band makes no other tile,
+// whatever the band holds elsewhere, since an empty span of a band creates no tile.
+std::vector<uint8_t> ObjectTileMarks(std::span<const CMangaVector* const> objects, int32_t width, int32_t height,
+                                     const TRenderParams& params);
 
 }  // namespace tavu

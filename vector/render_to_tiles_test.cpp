@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -206,4 +207,71 @@ TEST(RenderToTiles, ScenesDrawAtEveryDepth) {
             }
         }
     EXPECT_GT(lines, 200);
+}
+
+// What rasterising is weighed by: the tiles a drawing can make. Each object alone, large on a
+// page and placed across tile edges, makes no tile its marks leave out, and its marks stay close
+// to what it makes: a frame round the page or a line across it marks its tiles, not its bounds.
+TEST(RenderToTiles, TileMarksHoldEveryTileADrawingMakesAndLittleMore) {
+    CObjectCanvas canvas;
+    canvas.width = 3000;
+    canvas.height = 2400;
+    std::vector<std::unique_ptr<CMangaVector>> objects;
+    auto add = [&]() -> CMangaVector& {
+        objects.push_back(std::make_unique<CMangaVector>());
+        objects.back()->SetOwner(&canvas);
+        objects.back()->prop.aa = true;
+        return *objects.back();
+    };
+    EXPECT_TRUE(add().SetFrameRect(40, 40, 2920, 2320, 6));
+    EXPECT_TRUE(add().SetFrame({P(130, 130), P(2470, 120), P(2450, 2200), P(140, 2300)}, 9));
+    EXPECT_TRUE(add().SetLine({P(10, 10), P(2990, 2390)}, false, 1.0, 7));
+    EXPECT_TRUE(add().SetEllipse(200, 300, 2000, 1800));
+    EXPECT_TRUE(add().SetRect(700, 500, 1500, 900));
+    objects.back()->rot = 0.7;
+    EXPECT_TRUE(add().SetRect(129, 255, 1000, 1000));
+    EXPECT_TRUE(add().SetPolygon({P(20, 20), P(2980, 2300), P(2900, 40), P(30, 2380)}, false, 0));
+    objects.back()->prop.oddEven = true;
+    EXPECT_TRUE(add().SetStroke({{50, 2300, 0.2}, {1200, 240, 1.0}, {2350, 1270, 0.6}, {2960, 30, 0.9}}, 25,
+                                0.1, true));
+    // A picture, and a sparse one: a ring on transparent pixels, whose middle makes nothing.
+    CImage32 pic(700, 900);
+    pic.Fill(0x80102030u);
+    CMangaVector& image = add();
+    EXPECT_TRUE(image.SetImage32(pic, K::kImage));
+    image.SetPosition(1250, 1180);
+    CImage32 ring(1500, 1500);
+    ring.Fill(0);
+    for (int32_t y = 0; y < 1500; ++y)
+        for (int32_t x = 0; x < 1500; ++x) {
+            const double r = std::hypot(x - 750.0, y - 750.0);
+            if (r > 700 && r < 706) ring.SetPixel(x, y, 0xff000000u);
+        }
+    CMangaVector& sparse = add();
+    EXPECT_TRUE(sparse.SetImage32(ring, K::kImage));
+    sparse.SetPosition(301, 517);
+    for (const TRenderParams& params : {TRenderParams(), kScaled}) {
+        for (const auto& object : objects) {
+            const CMangaVector* list[] = {object.get()};
+            CImageTile32 grid;
+            grid.Resize(3000, 2400);
+            ASSERT_TRUE(RenderObjectsToTiles32(list, &grid, params));
+            const std::vector<uint8_t> marks = ObjectTileMarks(list, 3000, 2400, params);
+            ASSERT_EQ(marks.size(), size_t(grid.tileSlots));
+            int64_t made = 0, marked = 0, missed = 0;
+            for (int32_t i = 0; i < grid.tileSlots; ++i) {
+                made += grid.tiles[i] != nullptr;
+                marked += marks[size_t(i)] != 0;
+                missed += grid.tiles[i] && !marks[size_t(i)];
+            }
+            EXPECT_EQ(missed, 0) << "kind " << int(object->prop.kind) << " scale " << params.scaleX;
+            EXPECT_GT(made, 0);
+            // Scaled unevenly, a raster is drawn from its level at the across scale both ways and
+            // its marks cover that; they are held close at even scales.
+            const bool raster = object->prop.kind == K::kImage || object->prop.kind == K::kText;
+            if (raster && params.scaleX != params.scaleY) continue;
+            EXPECT_LE(double(marked), 1.25 * double(made) + 2) << "kind " << int(object->prop.kind) << ": "
+                                                               << marked << " marked, " << made << " made";
+        }
+    }
 }
