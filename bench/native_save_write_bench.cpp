@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <cstdio>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_companion.h"
 #include "formats/native/svl_document.h"
+#include "platform/control_group.h"
 #include "platform/fs_file.h"
 #include "support/file_services.h"
 
@@ -95,26 +98,47 @@ int64_t HeapInUse() {
     return int64_t(info.uordblks + info.hblkhd);
 }
 
-// The most the heap held beyond what it held when the watch started, sampled while it lives.
-class CHeapWatch {
+// The statistics of the memory group the benchmark runs in; empty without one.
+std::string GroupStat() {
+    platform::TControlGroup group;
+    return platform::FindControlGroup("/", "memory", &group) ? group.folder + "/memory.stat" : std::string();
+}
+
+// Bytes the group holds written and not yet on the disk.
+int64_t Unwritten(const std::string& stat) {
+    std::ifstream in(stat);
+    std::string key;
+    int64_t value = 0, sum = 0;
+    while (in >> key >> value)
+        if (key == "dirty" || key == "writeback" || key == "file_dirty" || key == "file_writeback") sum += value;
+    return sum;
+}
+
+// The most the heap held beyond what it held when the watch started, and the most the group held
+// unwritten, sampled while it lives.
+class CSaveWatch {
 public:
-    CHeapWatch() : base_(HeapInUse()), thread_([this] {
+    CSaveWatch() : base_(HeapInUse()), stat_(GroupStat()), thread_([this] {
         while (!stop_) {
-            most_ = std::max(most_.load(), HeapInUse() - base_);
+            held_ = std::max(held_.load(), HeapInUse() - base_);
+            if (!stat_.empty()) unwritten_ = std::max(unwritten_.load(), Unwritten(stat_));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }) {}
-    ~CHeapWatch() { Stop(); }
-    int64_t Stop() {
+    ~CSaveWatch() { Stop(); }
+    void Stop() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
-        return most_;
     }
+    int64_t Held() const { return held_; }
+    int64_t UnwrittenMost() const { return stat_.empty() ? -1 : unwritten_.load(); }
 
 private:
     int64_t base_;
+    std::string stat_;
     std::atomic<bool> stop_{false};
-    std::atomic<int64_t> most_{0};
+    std::atomic<int64_t> held_{0};
+    std::atomic<int64_t> unwritten_{0};
     std::thread thread_;
 };
 
@@ -123,12 +147,14 @@ void BM_NativeSaveBesidePlainWrite(benchmark::State& state) {
     CMangaEngine* doc = Page();
     const std::string path = Path(svk);
     double ours = 0, plain = 0;
-    int64_t bytes = 0, held = 0;
+    int64_t bytes = 0, held = 0, unwritten = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        CHeapWatch watch;
+        CSaveWatch watch;
         const bool ok = svk ? tavu::SaveSvk(doc, path, nullptr) : tavu::SaveSvl(doc, path, nullptr);
-        held = std::max(held, watch.Stop());
+        watch.Stop();
+        held = std::max(held, watch.Held());
+        unwritten = std::max(unwritten, watch.UnwrittenMost());
         ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!ok) {
             state.SkipWithError("save failed");
@@ -145,6 +171,7 @@ void BM_NativeSaveBesidePlainWrite(benchmark::State& state) {
     state.counters["write_s"] = plain / n;
     state.counters["x_write"] = plain > 0 ? ours / plain : 0;
     state.counters["held_MB"] = double(held) / 1e6;
+    state.counters["unwritten_MB"] = double(unwritten) / 1e6;
     std::remove(path.c_str());
     if (!svk) std::remove(tavu::SvlBinaryPath(path).c_str());
 }
