@@ -203,24 +203,37 @@ bool SaveFile::Wrote(int64_t n) {
 }
 
 bool SaveFile::WriteOut() {
-    const int64_t from = settledTo_, to = startedTo_;
     int err = 0;
+    int64_t settled = settledTo_;
     if (FileStepFails(EFileStep::kWriteOut)) {
         err = errno;
     } else if (!syncWhole_) {
-        // The new stretch goes to the disk now; the one before, sent a stretch ago, is waited for
-        // (sent again where it was written to since) and its pages leave the cache.
+        // The new stretch goes to the disk now; the oldest on its way, once there are too many, is
+        // waited for (sent again where it was written to since) and its pages leave the cache.
         sync_file_range(fd_, startedTo_, end_ - startedTo_, SYNC_FILE_RANGE_WRITE);
-        if (to > from && sync_file_range(fd_, from, to - from,
-                                         SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                             SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
-            // A file system that takes no ranges syncs the whole file instead; any other error is
-            // the disk's, and waiting for the range took it (a later sync would not report it).
-            if (errno == EINVAL || errno == ESPIPE || errno == ENOSYS) syncWhole_ = true;
-            else err = errno;
+        flight_[inFlight_++] = end_;
+        if (inFlight_ > kStretchesInFlight) {
+            const int64_t to = flight_[0];
+            std::copy(flight_ + 1, flight_ + inFlight_, flight_);
+            --inFlight_;
+            if (sync_file_range(fd_, settledTo_, to - settledTo_,
+                                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) == 0) {
+                settled = to;
+            } else if (errno == EINVAL || errno == ESPIPE || errno == ENOSYS) {
+                // A file system that takes no ranges syncs the whole file instead.
+                syncWhole_ = true;
+            } else {
+                // The disk's error: waiting for the range took it, and a later sync would not report it.
+                err = errno;
+            }
         }
     }
-    if (err == 0 && syncWhole_ && fdatasync(fd_) != 0) err = errno;
+    if (err == 0 && syncWhole_) {
+        if (fdatasync(fd_) != 0) err = errno;
+        settled = end_;
+        inFlight_ = 0;
+        rewritten_ = 0;
+    }
     if (err != 0) {
         if (writeError_ == 0) {
             writeError_ = err;
@@ -228,11 +241,9 @@ bool SaveFile::WriteOut() {
         }
         return false;
     }
-    // Written pages are dropped from the cache; with a whole-file sync that is all of them.
-    const int64_t settled = syncWhole_ ? end_ : to;
-    if (settled > from) posix_fadvise(fd_, from, settled - from, POSIX_FADV_DONTNEED);
-    settledTo_ = std::max(settledTo_, settled);
-    if (syncWhole_) rewritten_ = 0;
+    // What is on the disk leaves the cache.
+    if (settled > settledTo_) posix_fadvise(fd_, settledTo_, settled - settledTo_, POSIX_FADV_DONTNEED);
+    settledTo_ = settled;
     startedTo_ = end_;
     Count();
     return true;
@@ -313,6 +324,7 @@ bool SaveFile::Open(const std::string& sjisTarget) {
     fd_ = fd;
     writeError_ = 0;
     pos_ = end_ = startedTo_ = settledTo_ = rewritten_ = 0;
+    inFlight_ = 0;
     syncWhole_ = !TakesWriteOutRanges(fd);
     const cookie_io_functions_t io = {nullptr, StreamWrite, StreamSeek, StreamClose};
     file_ = fopencookie(this, "wb", io);

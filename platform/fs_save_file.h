@@ -5,9 +5,10 @@
 // same folder. Each step can be made to fail in tests (fs_fault.h).
 //
 // A large file is handed to the disk as it is written, a stretch at a time (kWriteOutStretch): each
-// stretch is sent as soon as it is written, the one before it is waited for and its pages dropped
-// from the cache. What the file holds in the page cache unwritten stays within a few stretches
-// however large it grows: a memory control group counts those pages as memory in use, and a file of a
+// stretch is sent as soon as it is written, and once more than kStretchesInFlight are on their way
+// the oldest is waited for and its pages dropped from the cache, so that a save seldom waits on the
+// disk. What the file holds in the page cache unwritten stays within a few stretches however large
+// it grows: a memory control group counts those pages as memory in use, and a file of a
 // gigabyte written whole and synced only at its end once took the group to its limit with them.
 #pragma once
 
@@ -18,6 +19,11 @@
 #include <string>
 
 namespace platform {
+
+// Bytes of a file being saved that are handed to the disk in one stretch, and the stretches that may
+// be on their way to it at once.
+constexpr int64_t kWriteOutStretch = int64_t(8) << 20;
+constexpr int kStretchesInFlight = 3;
 
 class SaveFile {
 public:
@@ -52,7 +58,8 @@ private:
     static ssize_t StreamWrite(void* self, const char* data, size_t size);
     // Notes n bytes written at the current position; false when handing them to the disk failed.
     bool Wrote(int64_t n);
-    // Starts the write-out of what was written since the last one and waits for the one before.
+    // Starts the write-out of what was written since the last one and, with too many on their way,
+    // waits for the oldest.
     bool WriteOut();
     // This file's part of UnwrittenSaveBytes, brought up to date.
     void Count();
@@ -66,11 +73,14 @@ private:
     int writeError_ = 0;
     // Where the stream writes next and how long the file is; write-out has been started for the
     // bytes before startedTo_, and those before settledTo_ are on the disk and out of the cache but
-    // for `rewritten_` bytes written there again (sizes filled in afterwards).
+    // for `rewritten_` bytes written there again (sizes filled in afterwards). Between them lie the
+    // stretches on their way, which end at flight_[0 .. inFlight_ - 1], oldest first.
     int64_t pos_ = 0;
     int64_t end_ = 0;
     int64_t startedTo_ = 0;
     int64_t settledTo_ = 0;
+    int64_t flight_[kStretchesInFlight + 1] = {};
+    int inFlight_ = 0;
     int64_t rewritten_ = 0;
     int64_t counted_ = 0;
     // The file system does not take ranges to write out (one layered over another): the whole file
@@ -86,13 +96,10 @@ private:
 // such a file is refused as other programs refuse it.
 bool IsReadOnlyFile(const std::string& sjisPath);
 
-// Bytes of a file being saved that are handed to the disk in one stretch.
-constexpr int64_t kWriteOutStretch = int64_t(8) << 20;
-
 // Bytes that the files this process is saving hold in the page cache not yet known to be on the disk:
 // what it wrote and has not seen written out since. They go back once written, so the memory room
-// counts them as the process's to have (platform/control_group_memory.h). At most about three
-// stretches for each file being saved.
+// counts them as the process's to have (platform/control_group_memory.h). For each file being saved
+// at most the stretches on their way and the one being written.
 int64_t UnwrittenSaveBytes();
 // Why such a file must not be replaced: EROFS when its file system is mounted read-only, EACCES
 // otherwise; 0 for a file that may be replaced or does not exist.

@@ -218,14 +218,16 @@ bool SaveLarge(const std::string& target, int64_t bytes, int64_t* unwritten, int
 TEST(FsSaveFile, ALargeFileGoesToTheDiskAsItIsWritten) {
     ScratchFolder dir;
     const std::string target = dir.Path() + "/page.bin";
-    constexpr int64_t kBytes = 5 * kWriteOutStretch + 12345;
+    constexpr int64_t kBytes = (kStretchesInFlight + 3) * kWriteOutStretch + 12345;
     int64_t unwritten = 0, cached = 0;
     ASSERT_TRUE(SaveLarge(target, kBytes, &unwritten, &cached));
     EXPECT_EQ(int64_t(fs::file_size(target)), kBytes);
+    // The stretches on their way and the one being written, each with up to a block beyond it.
+    const int64_t most = (kStretchesInFlight + 1) * (kWriteOutStretch + (int64_t(1) << 20));
     EXPECT_GT(unwritten, 0);
-    EXPECT_LE(unwritten, 2 * kWriteOutStretch + (int64_t(1) << 20));
+    EXPECT_LE(unwritten, most);
     EXPECT_EQ(UnwrittenSaveBytes(), 0);
-    if (!InMemoryFileSystem(dir.Path())) EXPECT_LE(cached, 3 * kWriteOutStretch) << "of " << kBytes;
+    if (!InMemoryFileSystem(dir.Path())) EXPECT_LE(cached, most) << "of " << kBytes;
 
     for (const int error : {EIO, ENOSPC}) {
         WriteText(target, "old");
