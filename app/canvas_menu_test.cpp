@@ -10,6 +10,7 @@
 #include "app/progress_window.h"
 #include "app/start_forms.h"
 #include "commands/canvas_dialogs.h"
+#include "commands/canvas_size_check.h"
 #include "commands/clipboard_transfer.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
@@ -175,6 +176,58 @@ TEST_F(CanvasMenus, TheCanvasDialogsLeaveADocumentClosedUnderThemAlone) {
     }
     EXPECT_EQ(resize.preview.GetPixel(resize.preview.width / 2, resize.preview.height / 2), 0xff808080u)
         << "an empty preview";
+}
+
+// The canvas size, the resolution and the layer's stretch, each from its menu, refuse a side out of
+// range as File > New does: the message, the dialog left open, and once the user gives up the page
+// and the layer as they were.
+TEST_F(CanvasMenus, EveryCanvasSizeDialogRefusesASideOutOfRangeFromItsMenu) {
+    const auto mainMenu = [](const char* item) { return main_->ChooseMenuItem(item); };
+    const auto layerMenu = [](const char* item) {
+        test::OpenMenu(FormLayer->Item("EditItem"));
+        if (!FormLayer->Item(item)->Enabled()) return false;
+        test::ChooseMenuItem(FormLayer->Item(item));
+        return true;
+    };
+    struct TCase {
+        const char* item;
+        bool (*choose)(const char* item);
+        TForm* form;
+        TEdit* width;
+        TBitBtn* ok;
+        TBitBtn* cancel;
+    };
+    TFormResize2& resize = Resize2Form();
+    TFormResample& resample = ResampleForm();
+    TMDIChild* child = NewWindow(400, 300);
+    ASSERT_NE(child, nullptr);
+    for (const TCase& c :
+         {TCase{"EditResizeItem", mainMenu, &resize, resize.EditWidth, resize.BitBtnOk, resize.BitBtnCancel},
+          TCase{"EditResampleItem", mainMenu, &resample, resample.EditWidth, resample.BitBtnOk,
+                resample.BitBtnCancel},
+          TCase{"EditZoomItem", layerMenu, &resample, resample.EditWidth, resample.BitBtnOk,
+                resample.BitBtnCancel}}) {
+        SCOPED_TRACE(c.item);
+        ClearShownMessageBoxes();
+        bool stayedOpen = false;
+        test::RunSoon([&] {
+            c.width->SetText("-5");
+            test::KeyUp(c.width, '5');
+            PushScriptedMessageBoxAnswer(1);
+            c.ok->Click();
+            test::Pump();
+            stayedOpen = c.form->Visible();
+            c.cancel->Click();
+        });
+        ASSERT_TRUE(c.choose(c.item));
+        test::Pump();
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(ShownMessageBoxes()[0].text, InLanguage(kCanvasSizeRefused));
+        EXPECT_EQ(child->document->width, 400);
+        EXPECT_EQ(child->document->GetActiveLayer()->GetWidth(), 400);
+        EXPECT_FALSE(child->CanUndo());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Program start. One instance runs per user and display: a second start hands its document path to
 // the first and ends. The first creates every form in order, runs the message loop until the main
 // window closes, and releases the instance lock.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/app_single_instance.h"
 #include "platform/memory_room.h"
 #include "platform/platform_choice.h"
+#include "platform/start_time_limit.h"
 #include "widgets/engine_hooks.h"
 #include "widgets/message_box.h"
 
@@ -22,6 +24,9 @@ namespace {
 
 // A second start that could not pass its path waits no longer than this for the first instance.
 constexpr int kHandOffTimeoutMs = 5000;
+// How long the start waits for its display server to answer (the program's probe of it and the
+// toolkit's first round trips) before it gives up with a message.
+constexpr int kDisplayAnswerSeconds = 30;
 // How long the start waits for its tool windows to come onto the screen before it reads the document
 // it was given; a window manager that keeps one off the screen does not hold the start longer.
 constexpr int kShownWindowsWaitMs = 1000;
@@ -32,15 +37,23 @@ int main(int argc, char** argv) {
     // The platform the user chose, in whichever spelling, or else the display that answers; one that
     // cannot start here is reported before the toolkit would abort on it.
     const platform::TPlatformChoice choice = platform::TakePlatformChoice(argc, argv);
-    std::string toolkitPlatform, message;
-    if (!platform::ResolveToolkitPlatform(choice, &toolkitPlatform, &message)) {
-        std::fputs(message.c_str(), stderr);
-        return 1;
-    }
+    // Before any thread of the program's runs.
     platform::KeepHeapWithinAddressLimit();
     tavu::DetectCpuLevel(&tavu::GetRuntimeInfo().cpuLevel);
     platform::TApplication& app = platform::Application();
-    app.Initialize(argc, argv, toolkitPlatform);
+    {
+        // A display server that takes the connection and never answers ends the start with a
+        // message too, rather than holding it for good.
+        platform::CStartTimeLimit limit(std::chrono::seconds(kDisplayAnswerSeconds),
+                                        platform::NoAnswerMessage(choice, "", kDisplayAnswerSeconds));
+        std::string toolkitPlatform, message;
+        if (!platform::ResolveToolkitPlatform(choice, &toolkitPlatform, &message)) {
+            std::fputs(message.c_str(), stderr);
+            return 1;
+        }
+        limit.SetMessage(platform::NoAnswerMessage(choice, toolkitPlatform, kDisplayAnswerSeconds));
+        app.Initialize(argc, argv, toolkitPlatform);
+    }
     const std::string path = tavu::WholePath(app.ParamStr(1), tavu::CurrentFolder());
     platform::TSingleInstance instance;
     if (!instance.Acquire("sorvel_app")) {

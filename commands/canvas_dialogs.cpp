@@ -1,5 +1,6 @@
 #include "commands/canvas_dialogs.h"
 
+#include "commands/canvas_size_check.h"
 #include "commands/dialog_util.h"
 
 #include <cerrno>
@@ -25,6 +26,7 @@
 #include "platform/gdi_device_context.h"
 #include "view/render_document.h"
 #include "widgets/form_texts.h"
+#include "widgets/message_box.h"
 
 namespace tavu {
 
@@ -94,17 +96,49 @@ void BuildSizeRows(Form* f, int left, int editW) {
     ApplyTexts(f, kSizeRowTexts);
 }
 
-// Binds the rows once the texts are applied, and routes the edits' key-ups.
+// The field the dialog's activation focuses and selects: the one to mend after a refusal, else the
+// width.
+template <class Form>
+void FocusFieldToMend(Form* f) {
+    TEdit* field = f->fieldToMend ? f->fieldToMend : f->EditWidth;
+    field->SetFocus();
+    field->SelectAll();
+}
+
+// Refuses the OK as File > New refuses a size or resolution out of range: the message, and the
+// dialog left open with the field to mend focused and its text selected, also once the dialog is
+// active again after the message.
+template <class Form>
+void RefuseOk(Form* f, const TLanguageText& message, TEdit* field) {
+    f->SetModalResult(mrNone);
+    f->fieldToMend = field;
+    ShowMessageBox(f, InLanguage(message), kMessageIconWarning, kMessageButtonsOk);
+    FocusFieldToMend(f);
+}
+
+// True, after refusing the OK, when a side the binder holds is out of a canvas's range; every unit
+// is held in pixels, so a size in cm, inches or percent is weighed as the pixels it comes to.
+template <class Form>
+bool RefusedSize(Form* f) {
+    TEdit* bad = !IsCanvasSide(f->size.widthPixels)    ? f->EditWidth
+                 : !IsCanvasSide(f->size.heightPixels) ? f->EditHeight
+                                                       : nullptr;
+    if (bad) RefuseOk(f, kCanvasSizeRefused, bad);
+    return bad != nullptr;
+}
+
+// Binds the rows once the texts are applied, and routes the edits' key-ups and the OK.
 template <class Form>
 void BindSizeRows(Form* f) {
     f->size.Attach(f->EditWidth, f->ComboBoxX, f->EditHeight, f->ComboBoxY);
     f->EditWidth->OnKeyUp = [f](TObject* s, uint16_t& k, TShiftState sh) { f->EditWidthKeyUp(s, k, sh); };
     f->EditHeight->OnKeyUp = [f](TObject* s, uint16_t& k, TShiftState sh) { f->EditHeightKeyUp(s, k, sh); };
-    f->OnShow = [f](TObject*) { f->EditWidth->SetFocus(); };
-    f->OnActivate = [f](TObject*) {
+    f->BitBtnOk->OnClick = [f](TObject* s) { f->BitBtnOkClick(s); };
+    f->OnShow = [f](TObject*) {
+        f->fieldToMend = nullptr;
         f->EditWidth->SetFocus();
-        f->EditWidth->SelectAll();
     };
+    f->OnActivate = [f](TObject*) { FocusFieldToMend(f); };
 }
 
 }  // namespace
@@ -207,6 +241,10 @@ void TFormResize2::EditHeightKeyUp(TObject*, uint16_t&, TShiftState) {
     Redraw();
 }
 
+void TFormResize2::BitBtnOkClick(TObject*) {
+    RefusedSize(this);
+}
+
 void TFormResize2::PaintBoxMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
     const int32_t cell = anchorImage.width / 3;
     if (cell <= 0) return;
@@ -300,6 +338,18 @@ void TFormResample::EditHeightKeyUp(TObject*, uint16_t&, TShiftState) {
 
 void TFormResample::EditDpiKeyUp(TObject*, uint16_t&, TShiftState) {
     size.ReadEdits(GetDpi());
+}
+
+void TFormResample::BitBtnOkClick(TObject*) {
+    // The resolution is checked first, as the sizes in cm or inches were converted at it. A text
+    // that is no whole number keeps its meaning of 600 dpi; in layer mode the field is the
+    // document's, not the user's.
+    int64_t dpi = 0;
+    if (mode == 0 && platform::ReadFieldInteger(EditDpi->Text(), &dpi) && !IsDocumentResolution(dpi)) {
+        RefuseOk(this, kResolutionRefused, EditDpi);
+        return;
+    }
+    RefusedSize(this);
 }
 
 // --- rasterize options ---

@@ -58,6 +58,8 @@ public:
     double scaleY = 1.0;
     // 0 .. 8, row-major over a 3 x 3 grid; kept between uses.
     int32_t anchor = 4;
+    // The field whose value was refused, focused when the dialog is active again; none once shown anew.
+    platform::TEdit* fieldToMend = nullptr;
 
     // Caption, the document's size in pixels and resolution, and its thumbnail (drawing it fills the
     // document's reduced picture).
@@ -70,6 +72,8 @@ public:
 
     void EditWidthKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
     void EditHeightKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
+    // A size no canvas can have is refused, the dialog left open for the field to be mended.
+    void BitBtnOkClick(platform::TObject* sender);
     void PaintBoxMouseDown(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
                            int x, int y);
 };
@@ -102,6 +106,8 @@ public:
     // document, which may close while the dialog is open.
     double referenceWidth = 1.0;
     double referenceHeight = 1.0;
+    // The field whose value was refused, focused when the dialog is active again; none once shown anew.
+    platform::TEdit* fieldToMend = nullptr;
 
     // Document mode: the canvas size in pixels, the caption, the resolution (enabled).
     void PrepareForDocument(const CMangaEngine& doc, const std::string& caption);
@@ -115,6 +121,9 @@ public:
     void EditWidthKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
     void EditHeightKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
     void EditDpiKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
+    // A resolution (in document mode) or a size out of range is refused, the dialog left open for
+    // the field to be mended.
+    void BitBtnOkClick(platform::TObject* sender);
 };
 
 class TFormRasterizeOption : public platform::TForm {

@@ -6,61 +6,19 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <vector>
 
-#include "platform/platform_choice.h"
 #include "platform/qt_application.h"
 #include "platform/qt_text.h"
 #include "platform/services_message_box.h"
 #include "platform/toolkit_language.h"
+#include "platform/toolkit_start_guard.h"
 
 namespace platform {
 
 namespace {
 detail::SorvelApplication* g_qtApp = nullptr;
-
-// While the toolkit starts: a platform that fails to start ends the program with the program's own
-// message and status 1 rather than the toolkit's abort. What the toolkit says meanwhile is held back:
-// on a failure its first platform message is the reason given, otherwise it is all shown afterwards
-// as it would have been.
-class CToolkitStartGuard {
-public:
-    explicit CToolkitStartGuard(const std::string& platformName) {
-        platform_ = platformName.empty() ? std::string("(the toolkit's default)") : platformName;
-        previous_ = qInstallMessageHandler(&CToolkitStartGuard::Handle);
-    }
-    ~CToolkitStartGuard() {
-        qInstallMessageHandler(previous_);
-        for (const std::string& line : held_) std::fprintf(stderr, "%s\n", line.c_str());
-        held_.clear();
-        reason_.clear();
-    }
-
-private:
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        const std::string line = qFormatLogMessage(type, context, text).toLocal8Bit().toStdString();
-        if (type != QtFatalMsg) {
-            held_.push_back(line);
-            if (reason_.empty() && std::string(context.category ? context.category : "").rfind("qt.qpa", 0) == 0)
-                reason_ = text.toLocal8Bit().toStdString();
-            return;
-        }
-        // What the platform said first is why it failed; the toolkit's last words only say that it did.
-        const std::string reason = reason_.empty() ? text.section(QLatin1Char('\n'), 0, 0).toLocal8Bit().toStdString() : reason_;
-        const std::string message = PlatformFailureMessage(platform_, "the toolkit could not start it (" + reason + ")");
-        std::fputs(message.c_str(), stderr);
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
-
-    static inline std::string platform_;
-    static inline std::vector<std::string> held_;
-    static inline std::string reason_;
-    QtMessageHandler previous_ = nullptr;
-};
-}
+}  // namespace
 
 TApplication& Application() {
     static TApplication app;
@@ -73,10 +31,11 @@ void TApplication::Initialize(int& argc, char** argv, const std::string& toolkit
         const char* before = std::getenv("QT_QPA_PLATFORM");
         const std::string kept = before ? before : "";
         if (!toolkitPlatform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray(toolkitPlatform.c_str()));
-        {
-            CToolkitStartGuard guard(toolkitPlatform);
-            g_qtApp = new detail::SorvelApplication(argc, argv);
-        }
+        // A platform that fails to start ends the program with the program's own message and
+        // status 1 rather than the toolkit's abort or silent exit.
+        BeginToolkitStart(toolkitPlatform);
+        g_qtApp = new detail::SorvelApplication(argc, argv);
+        ToolkitStarted();
         if (!toolkitPlatform.empty()) {
             if (before) qputenv("QT_QPA_PLATFORM", QByteArray(kept.c_str()));
             else qunsetenv("QT_QPA_PLATFORM");
@@ -138,6 +97,7 @@ int TApplication::Run() {
                            2, 0);
     }
     if (terminated_) return 0;
+    EndToolkitStart();
     running_ = true;
     const int code = QCoreApplication::exec();
     running_ = false;

@@ -242,4 +242,15 @@ std::string PlatformFailureMessage(const std::string& name, const std::string& r
     return "Sorvel cannot start on the platform \"" + name + "\": " + reason + ".\n";
 }
 
+std::string NoAnswerMessage(const TPlatformChoice& choice, const std::string& toolkitPlatform, int seconds) {
+    const std::string within = " did not answer within " + std::to_string(seconds) + " seconds";
+    if (!toolkitPlatform.empty()) return PlatformFailureMessage(toolkitPlatform, "the display server" + within);
+    if (choice.chosen && choice.error.empty()) return PlatformFailureMessage(choice.name, "the display server" + within);
+    // Without a choice the X server named is asked first, as the start resolves it.
+    const std::string x = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
+    const std::string display = !x.empty() ? x : wayland;
+    return "Sorvel cannot show its windows: " +
+           (display.empty() ? std::string("the display server") : "the display \"" + display + "\"") + within + ".\n";
+}
+
 }  // namespace platform

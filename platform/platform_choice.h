@@ -35,4 +35,9 @@ bool ResolveToolkitPlatform(const TPlatformChoice& choice, std::string* toolkitP
 // The message for a platform that could not start, for the reason given.
 std::string PlatformFailureMessage(const std::string& name, const std::string& reason);
 
+// The message for a start whose display server did not answer within the seconds given: for the
+// platform list being started, or, while that is not known yet (empty), for the user's choice or the
+// display.
+std::string NoAnswerMessage(const TPlatformChoice& choice, const std::string& toolkitPlatform, int seconds);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "commands/canvas_size_check.h"
 #include "commands/dialog_util.h"
 #include "document/manga_core.h"
 #include "formats/images/picture_failure.h"
@@ -438,11 +439,10 @@ ENewImageCheck TFormNew::ReadRequest(TNewImageRequest* out) const {
     if (!platform::ReadFieldInteger(ComboBoxDpi->Text(), &dpi) || !platform::ReadFieldReal(EditWidth->Text(), &width) ||
         !platform::ReadFieldReal(EditHeight->Text(), &height))
         return ENewImageCheck::kNotANumber;
-    if (dpi < kMinDpi || dpi > kMaxDpi) return ENewImageCheck::kBadResolution;
-    const double w = RoundHalfAway(SizeEdit.widthPixels), h = RoundHalfAway(SizeEdit.heightPixels);
-    if (!(w >= 1 && w <= kMaxCanvasSide && h >= 1 && h <= kMaxCanvasSide)) return ENewImageCheck::kBadSize;
-    out->width = int32_t(w);
-    out->height = int32_t(h);
+    if (!IsDocumentResolution(dpi)) return ENewImageCheck::kBadResolution;
+    if (!IsCanvasSide(SizeEdit.widthPixels) || !IsCanvasSide(SizeEdit.heightPixels)) return ENewImageCheck::kBadSize;
+    out->width = int32_t(RoundHalfAway(SizeEdit.widthPixels));
+    out->height = int32_t(RoundHalfAway(SizeEdit.heightPixels));
     out->dpi = dpi;
     const int32_t kind = ComboBoxLayer->ItemIndex();
     out->layerKind = kind >= 1 && kind <= 3 ? kind : 0;
@@ -462,8 +462,8 @@ void TFormNew::BitBtnOkClick(TObject*) {
     const ENewImageCheck check = ReadRequest(&request);
     if (check == ENewImageCheck::kOk) return;
     const TLanguageText& text = check == ENewImageCheck::kNotANumber      ? kFormNewNotANumber
-                                : check == ENewImageCheck::kBadResolution ? kFormNewBadResolution
-                                                                          : kFormNewBadSize;
+                                : check == ENewImageCheck::kBadResolution ? kResolutionRefused
+                                                                          : kCanvasSizeRefused;
     ShowMessageBox(this, InLanguage(text), kMessageIconWarning, kMessageButtonsOk);
     SetModalResult(mrNone);
     if (check == ENewImageCheck::kBadResolution) ComboBoxDpi->SetFocus();

@@ -31,10 +31,6 @@ const int kFormNewTextCount = int(sizeof kFormNewTexts / sizeof kFormNewTexts[0]
 const char8_t* const kFormNewTemplateHint =
     u8"テンプレートフォルダに置いたsvk形式のファイルを元に、新規作成します";
 const TLanguageText kFormNewNotANumber = {u8"数値を入力してください。", u8"Enter a number."};
-const TLanguageText kFormNewBadResolution = {u8"解像度は 1 から 10000 dpi の範囲で入力してください。",
-                                             u8"Enter a resolution from 1 to 10000 dpi."};
-const TLanguageText kFormNewBadSize = {u8"幅と高さは 1 から 32760 pixel の範囲で指定してください。",
-                                       u8"Enter a width and a height from 1 to 32760 pixels."};
 // clang-format on
 
 // clang-format off

@@ -13,10 +13,9 @@ extern const int kFormNewTextCount;
 
 // The template page's status text while nothing is chosen (Japanese interface only).
 extern const char8_t* const kFormNewTemplateHint;
-// Refusals of the size page, Japanese and English.
+// The size page's refusal of a text that is no number, Japanese and English (those of sizes and
+// resolutions out of range are shared with the canvas dialogs, commands/canvas_size_check.h).
 extern const TLanguageText kFormNewNotANumber;
-extern const TLanguageText kFormNewBadResolution;
-extern const TLanguageText kFormNewBadSize;
 
 // English.
 
