@@ -150,9 +150,10 @@ protected:
 TEST_F(SaveInLittleMemory, FilesThatNeedACopyOfThePageAreRefusedBeforeAnythingIsAsked) {
     TMDIChild* child = NewWindow(1200, 1700);
     ASSERT_NE(child, nullptr);
+    const int layers = child->document->GetLayerCount() + 1;
     test::Click(FormLayer->SpeedButtonAdd32, 4, 4);
     test::Pump();
-    ASSERT_EQ(child->document->GetLayerCount(), 2);
+    ASSERT_EQ(child->document->GetLayerCount(), layers);
     for (const bool english : {false, true}) {
         GetRuntimeInfo().language = english ? 1 : 0;
         test::CTestProcessRoom room(6 * kMB);
@@ -178,7 +179,7 @@ TEST_F(SaveInLittleMemory, FilesThatNeedACopyOfThePageAreRefusedBeforeAnythingIs
     }
     auto back = std::make_unique<CMangaEngine>(nullptr, nullptr);
     ASSERT_TRUE(LoadPsdLayered(folder_ + "layered.psd", back.get(), false, false, nullptr));
-    EXPECT_EQ(back->GetLayerCount(), 2);
+    EXPECT_EQ(back->GetLayerCount(), layers);
 }
 
 // ---- In a real memory group ----
