@@ -278,6 +278,8 @@ protected:
         // shrink, then filled layers, and smaller pastes, until the program refuses each.
         for (int i = 0; i < kNoiseLayers; ++i) {
             clipboard.formats[kClipboardDib] = NoiseDib(kPageWidth, kPageHeight, uint32_t(i + 1));
+            // The question a pasted picture brings, answered as the later pastes answer it.
+            PushScriptedMessageBoxAnswer(1);
             main_->ChooseMenuItem("EditPasteItem");
             test::Pump();
         }
