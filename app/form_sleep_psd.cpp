@@ -33,6 +33,13 @@ namespace {
 
 std::string Text(const char8_t* utf8) { return Utf8ToSjis(reinterpret_cast<const char*>(utf8)); }
 
+// A reason of several paragraphs as lines under the document's entry of the failure list.
+std::string IndentedReason(std::string why) {
+    for (size_t at = why.find("\n\n"); at != std::string::npos; at = why.find("\n\n", at))
+        why.replace(at, 2, "\n    ");
+    return why;
+}
+
 }  // namespace
 
 TFormSleepPSD::TFormSleepPSD() : TForm("TFormSleepPSD", TFormStyle::StayOnTop, TBorderStyle::Sizeable) {
@@ -118,9 +125,7 @@ bool TFormSleepPSD::ExportOne(const std::string& path, const std::string& folder
     // A document that did not load would overwrite a good file with a part of itself.
     if (!loaded) {
         // A document refused for its size says so under the common text.
-        std::string why = failure.Take();
-        for (size_t at = why.find("\n\n"); at != std::string::npos; at = why.find("\n\n", at))
-            why.replace(at, 2, "\n    ");
+        const std::string why = IndentedReason(failure.Take());
         *reason = InLanguage(kSleepPsdNotLoaded) + (why.empty() ? std::string() : "\n    " + why);
         return false;
     }
@@ -132,7 +137,8 @@ bool TFormSleepPSD::ExportOne(const std::string& path, const std::string& folder
     }
     EPsdError error = EPsdError::kNone;
     if (!ExportPsd(document.get(), out, choices, GetProgramProgress(), &error)) {
-        *reason = PsdErrorText(error);
+        // A file refused for the memory it needs says how much, under the common text.
+        *reason = IndentedReason(PsdRefusalText(error));
         return false;
     }
     written->push_back(out);

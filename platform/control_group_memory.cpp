@@ -1,5 +1,6 @@
 #include "platform/control_group_memory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -40,16 +41,17 @@ std::string ReadStat(const std::string& path) {
 }
 
 // The file pages the group can give back at once when it needs the memory: its cached pages, less
-// those written and not yet on disk and those mapped by its programs (their code and mapped files,
-// which would be read back at once). `prefix` picks version 1's hierarchical counts ("total_"),
-// which match a use that counts the groups below.
-int64_t DroppableFilePages(const std::string& stat, bool version2, const std::string& prefix) {
+// those mapped by its programs (their code and mapped files, which would be read back at once) and
+// those written and not yet on disk, but for the `ownUnwritten` bytes of them that this process's
+// saves are writing out. `prefix` picks version 1's hierarchical counts ("total_"), which match a
+// use that counts the groups below.
+int64_t DroppableFilePages(const std::string& stat, bool version2, const std::string& prefix, int64_t ownUnwritten) {
     const int64_t cached = StatCount(stat, prefix + "active_file") + StatCount(stat, prefix + "inactive_file");
-    const int64_t held = version2 ? StatCount(stat, "file_mapped") + StatCount(stat, "file_dirty") +
-                                        StatCount(stat, "file_writeback")
-                                  : StatCount(stat, prefix + "mapped_file") + StatCount(stat, prefix + "dirty") +
-                                        StatCount(stat, prefix + "writeback");
-    return std::max<int64_t>(0, cached - held);
+    const int64_t mapped = StatCount(stat, version2 ? "file_mapped" : prefix + "mapped_file");
+    const int64_t unwritten = version2 ? StatCount(stat, "file_dirty") + StatCount(stat, "file_writeback")
+                                       : StatCount(stat, prefix + "dirty") + StatCount(stat, prefix + "writeback");
+    const int64_t own = std::clamp<int64_t>(ownUnwritten, 0, unwritten);
+    return std::max<int64_t>(0, cached - mapped - (unwritten - own));
 }
 
 // The group's limit, or -1 for none.
@@ -70,7 +72,7 @@ int64_t GroupLimit(const std::string& folder, bool version2) {
 
 }  // namespace
 
-TRoomLeft ControlGroupMemoryRoom(const std::string& root) {
+TRoomLeft ControlGroupMemoryRoom(const std::string& root, int64_t ownUnwritten) {
     TRoomLeft left;
     TControlGroup group;
     if (!FindControlGroup(root, "memory", &group)) return left;
@@ -84,8 +86,8 @@ TRoomLeft ControlGroupMemoryRoom(const std::string& root) {
             FileNumber(folder + (group.version2 ? "/memory.current" : "/memory.usage_in_bytes"));
         if (limit >= 0 && used >= 0) {
             const std::string stat = ReadStat(folder + "/memory.stat");
-            const int64_t droppable =
-                DroppableFilePages(stat, group.version2, !group.version2 && hierarchical ? "total_" : "");
+            const int64_t droppable = DroppableFilePages(
+                stat, group.version2, !group.version2 && hierarchical ? "total_" : "", ownUnwritten);
             left.Limit(limit, std::max<int64_t>(0, std::min(used, kNoLimit) - droppable));
         }
         // A parent that counts only its own pages does not count this group's either.

@@ -4,6 +4,7 @@
 // and run into the system's out-of-memory killer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/room_left.h"
@@ -13,9 +14,13 @@ namespace platform {
 // The least that the groups' limits leave, walking from the process's own group up to the top of
 // the hierarchy: in version 1 memory.limit_in_bytes less memory.usage_in_bytes (a limit near 2^63
 // is none); in version 2 the lower of memory.max and memory.high less memory.current ("max" is
-// none). Each group's use counts without the file pages it could drop at once (memory.stat). A
-// group whose files are missing or unreadable limits nothing. `root` holds proc/self/cgroup and
-// sys/fs/cgroup ("/" for the system's own, a folder of copies for tests).
-TRoomLeft ControlGroupMemoryRoom(const std::string& root);
+// none). Each group's use counts without the file pages it could drop at once (memory.stat), nor the
+// pages of the files this process is saving that are not yet on the disk (`ownUnwritten` bytes,
+// platform::UnwrittenSaveBytes): those go back as soon as they are written, which the save itself
+// sees to. Of the group's dirty pages and those under writeback no more than that is counted back,
+// whoever else writes in the group. A group whose files are missing or unreadable limits nothing.
+// `root` holds proc/self/cgroup and sys/fs/cgroup ("/" for the system's own, a folder of copies for
+// tests).
+TRoomLeft ControlGroupMemoryRoom(const std::string& root, int64_t ownUnwritten = 0);
 
 }  // namespace platform

@@ -36,6 +36,8 @@ struct TTree {
     int64_t whole;
     // The limit of the group that leaves the least, for the reserve kept below it; 0 for none.
     int64_t limit;
+    // Bytes of the process's own saves not yet written out.
+    int64_t ownUnwritten = 0;
 };
 
 // The groups /s/a/b of each version, as the process's own group s/a/b lies under the mount.
@@ -77,6 +79,27 @@ std::vector<TTree> Trees() {
                                     "\ntotal_active_file " + Mb(100) + "\ntotal_mapped_file " + Mb(50) +
                                     "\ntotal_dirty " + Mb(20) + "\ntotal_writeback " + Mb(10) + "\n"}},
          520 * kMB, 1000 * kMB},
+        // A save's own pages not yet written go back once written; the group's other dirty pages
+        // stay held, and no more is counted back than the group has dirty or under writeback.
+        {"v1, the program's own unwritten save pages count back", kV1,
+         {{kB1 + "memory.limit_in_bytes", Mb(1000)},
+          {kB1 + "memory.usage_in_bytes", Mb(800)},
+          {kB1 + "memory.stat", "total_inactive_file " + Mb(300) + "\ntotal_dirty " + Mb(200) +
+                                    "\ntotal_writeback " + Mb(50) + "\n"}},
+         350 * kMB, 1000 * kMB, 100 * kMB},
+        {"v1, never more back than the group's unwritten pages", kV1,
+         {{kB1 + "memory.limit_in_bytes", Mb(1000)},
+          {kB1 + "memory.usage_in_bytes", Mb(800)},
+          {kB1 + "memory.stat", "total_inactive_file " + Mb(300) + "\ntotal_dirty " + Mb(200) +
+                                    "\ntotal_writeback " + Mb(50) + "\n"}},
+         500 * kMB, 1000 * kMB, 900 * kMB},
+        {"v2, the program's own unwritten save pages count back", kV2,
+         {kUnified,
+          {kB2 + "memory.max", Mb(1000)},
+          {kB2 + "memory.current", Mb(900)},
+          {kB2 + "memory.stat", "active_file " + Mb(100) + "\ninactive_file " + Mb(200) + "\nfile_mapped " +
+                                    Mb(20) + "\nfile_dirty " + Mb(150) + "\nfile_writeback " + Mb(30) + "\n"}},
+         260 * kMB, 1000 * kMB, 60 * kMB},
         {"v1, a group counting only its own pages uses its own counts", kV1,
          {{kB1 + "memory.limit_in_bytes", Mb(1000)},
           {kB1 + "memory.usage_in_bytes", Mb(800)},
@@ -173,7 +196,7 @@ TEST(ControlGroupMemory, TheLeastLeftByEveryGroupUpToTheTop) {
             std::filesystem::create_directories(file.parent_path());
             std::ofstream(file) << text;
         }
-        const TRoomLeft left = ControlGroupMemoryRoom(root + "/");
+        const TRoomLeft left = ControlGroupMemoryRoom(root + "/", tree.ownUnwritten);
         EXPECT_EQ(left.whole, tree.whole) << tree.what;
         const int64_t spare = tree.limit > 0 ? TRoomLeft::Spare(tree.limit, tree.whole) : kNone;
         EXPECT_EQ(left.spare, spare) << tree.what;

@@ -14,6 +14,7 @@ enum class EFileStep : uint8_t {
     kSync,    // forcing it to the disk
     kRename,  // putting a file in its place
     kRemove,  // removing a file
+    kWriteOut,  // handing a written stretch of a file being saved to the disk
     kCount,
 };
 

@@ -4,8 +4,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -28,6 +31,18 @@ constexpr time_t kStaleSeconds = 60;
 
 int gLastSaveError = 0;
 std::string gLastSaveErrorFolder;
+
+// UnwrittenSaveBytes: read by the memory room on any thread.
+std::atomic<int64_t> gUnwritten{0};
+
+// A file system layered over another passes whole-file syncs and cache advice to the file beneath,
+// but a range to write out reaches only its own pages, which hold none.
+constexpr long kOverlayMagic = 0x794c7630;
+
+bool TakesWriteOutRanges(int fd) {
+    struct statfs fs {};
+    return fstatfs(fd, &fs) != 0 || long(fs.f_type) != kOverlayMagic;
+}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -93,6 +108,8 @@ int ReadOnlyFileError(const std::string& sjisPath) {
     return SjisPathToSystem(sjisPath, &path) ? ReadOnlyReason(path) : 0;
 }
 
+int64_t UnwrittenSaveBytes() { return std::max<int64_t>(gUnwritten.load(), 0); }
+
 int LastSaveError() { return gLastSaveError; }
 const std::string& LastSaveErrorFolder() { return gLastSaveErrorFolder; }
 void ClearLastSaveError() {
@@ -103,6 +120,39 @@ void NoteSaveError(int error, const std::string& sjisFolder) {
     if (gLastSaveError != 0 || error == 0) return;
     gLastSaveError = error;
     gLastSaveErrorFolder = sjisFolder;
+}
+
+bool CopyFileAsSave(const std::string& sjisFrom, const std::string& sjisTo) {
+    std::string from;
+    if (!SjisPathToSystem(sjisFrom, &from)) return false;
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) {
+        NoteSaveError(errno);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
+        return false;
+    }
+    SaveFile out;
+    bool ok = out.Open(sjisTo);
+    // Below the size the memory backstop weighs: a copy never fails for a large block.
+    std::vector<char> block(size_t(512) << 10);
+    for (int64_t done = 0; ok;) {
+        const ssize_t n = read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) NoteSaveError(errno);
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = std::fwrite(block.data(), 1, size_t(n), out.Stream()) == size_t(n);
+        done += n;
+        if (done % kWriteOutStretch < n) posix_fadvise(in, 0, done, POSIX_FADV_DONTNEED);
+    }
+    close(in);
+    return ok && out.Commit();
 }
 
 bool ProcessExists(int pid) { return pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM); }
@@ -116,9 +166,13 @@ ssize_t SaveFile::StreamWrite(void* self, const char* data, size_t size) {
     SaveFile* file = static_cast<SaveFile*>(self);
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = write(file->fd_, data + done, size - done);
+        // A large block is written a stretch at a time, each handed to the disk before the next.
+        const size_t piece = std::min<size_t>(size - done, size_t(kWriteOutStretch));
+        const ssize_t n = write(file->fd_, data + done, piece);
         if (n > 0) {
             done += size_t(n);
+            // A short count marks the stream as failed, as a failed write does.
+            if (!file->Wrote(n)) return 0;
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
@@ -134,10 +188,84 @@ ssize_t SaveFile::StreamWrite(void* self, const char* data, size_t size) {
     return ssize_t(done);
 }
 
+bool SaveFile::Wrote(int64_t n) {
+    const int64_t from = pos_;
+    pos_ += n;
+    // Bytes written again where the file is already on the disk (a size filled in at a chunk's
+    // start) are in the cache unwritten once more, until the commit syncs them.
+    if (from < settledTo_) rewritten_ += std::min(pos_, settledTo_) - from;
+    end_ = std::max(end_, pos_);
+    if (end_ - startedTo_ < kWriteOutStretch) {
+        Count();
+        return true;
+    }
+    return WriteOut();
+}
+
+bool SaveFile::WriteOut() {
+    int err = 0;
+    int64_t settled = settledTo_;
+    if (FileStepFails(EFileStep::kWriteOut)) {
+        err = errno;
+    } else if (!syncWhole_) {
+        // The new stretch goes to the disk now; the oldest on its way, once there are too many, is
+        // waited for (sent again where it was written to since) and its pages leave the cache.
+        sync_file_range(fd_, startedTo_, end_ - startedTo_, SYNC_FILE_RANGE_WRITE);
+        flight_[inFlight_++] = end_;
+        if (inFlight_ > kStretchesInFlight) {
+            const int64_t to = flight_[0];
+            std::copy(flight_ + 1, flight_ + inFlight_, flight_);
+            --inFlight_;
+            if (sync_file_range(fd_, settledTo_, to - settledTo_,
+                                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) == 0) {
+                settled = to;
+            } else if (errno == EINVAL || errno == ESPIPE || errno == ENOSYS) {
+                // A file system that takes no ranges syncs the whole file instead.
+                syncWhole_ = true;
+            } else {
+                // The disk's error: waiting for the range took it, and a later sync would not report it.
+                err = errno;
+            }
+        }
+    }
+    if (err == 0 && syncWhole_) {
+        if (fdatasync(fd_) != 0) err = errno;
+        settled = end_;
+        inFlight_ = 0;
+        rewritten_ = 0;
+    }
+    if (err != 0) {
+        if (writeError_ == 0) {
+            writeError_ = err;
+            Note(err);
+        }
+        return false;
+    }
+    // What is on the disk leaves the cache.
+    if (settled > settledTo_) posix_fadvise(fd_, settledTo_, settled - settledTo_, POSIX_FADV_DONTNEED);
+    settledTo_ = settled;
+    startedTo_ = end_;
+    Count();
+    return true;
+}
+
+void SaveFile::Count() {
+    const int64_t now = end_ - settledTo_ + rewritten_;
+    gUnwritten.fetch_add(now - counted_);
+    counted_ = now;
+}
+
+void SaveFile::Uncount() {
+    gUnwritten.fetch_sub(counted_);
+    counted_ = 0;
+}
+
 int SaveFile::StreamSeek(void* self, off64_t* offset, int whence) {
-    const off64_t at = lseek64(static_cast<SaveFile*>(self)->fd_, *offset, whence);
+    SaveFile* file = static_cast<SaveFile*>(self);
+    const off64_t at = lseek64(file->fd_, *offset, whence);
     if (at < 0) return -1;
     *offset = at;
+    file->pos_ = int64_t(at);
     return 0;
 }
 
@@ -195,6 +323,9 @@ bool SaveFile::Open(const std::string& sjisTarget) {
     fchmod(fd, hasOld ? (old.st_mode & 07777) : NewFileMode());
     fd_ = fd;
     writeError_ = 0;
+    pos_ = end_ = startedTo_ = settledTo_ = rewritten_ = 0;
+    inFlight_ = 0;
+    syncWhole_ = !TakesWriteOutRanges(fd);
     const cookie_io_functions_t io = {nullptr, StreamWrite, StreamSeek, StreamClose};
     file_ = fopencookie(this, "wb", io);
     if (!file_) {
@@ -219,8 +350,12 @@ bool SaveFile::Commit() {
         err = errno;
     } else if (FileStepFails(EFileStep::kSync) || fsync(fd_) != 0) {
         err = errno;
+    } else if (end_ >= kWriteOutStretch) {
+        // What the stretches left in the cache is written now: a large file leaves none of it.
+        posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
     }
     if (std::fclose(file_) != 0 && err == 0) err = errno;
+    Uncount();
     file_ = nullptr;
     if (err == 0 && (FileStepFails(EFileStep::kRename) || std::rename(tempPath_.c_str(), targetPath_.c_str()) != 0))
         err = errno;
@@ -239,6 +374,7 @@ void SaveFile::Discard() {
     const int err = errno;
     std::fclose(file_);
     file_ = nullptr;
+    Uncount();
     unlink(tempPath_.c_str());
     tempPath_.clear();
     targetPath_.clear();

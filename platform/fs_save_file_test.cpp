@@ -1,7 +1,10 @@
 #include "platform/fs_save_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/fs_fault.h"
 #include "platform/mount_namespace_test_tools.h"
@@ -155,6 +159,87 @@ TEST(FsSaveFile, AFullDiskAndAReadOnlyMountSayWhy) {
     FailFileStepForTesting(EFileStep::kCreate, 0, EROFS);
     EXPECT_EQ(SaveBytes(folder + "/new.xml", 10), readOnly);
     ClearFileFaultsForTesting();
+}
+
+// The temporary file a save in the folder writes; empty when there is none.
+std::string TemporaryFileIn(const std::string& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(".sorvel-save-", 0) == 0) return entry.path().string();
+    return std::string();
+}
+
+// Bytes of the file held in the page cache.
+int64_t CachedBytes(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    fstat(fd, &st);
+    int64_t cached = 0;
+    if (st.st_size > 0) {
+        void* map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        std::vector<unsigned char> pages((size_t(st.st_size) + page - 1) / page);
+        if (map != MAP_FAILED && mincore(map, size_t(st.st_size), pages.data()) == 0)
+            for (unsigned char p : pages) cached += (p & 1) ? int64_t(page) : 0;
+        if (map != MAP_FAILED) munmap(map, size_t(st.st_size));
+    }
+    close(fd);
+    return cached;
+}
+
+// A memory file system keeps its files in the cache whatever is written out.
+bool InMemoryFileSystem(const std::string& folder) {
+    struct statfs fs {};
+    return statfs(folder.c_str(), &fs) == 0 && fs.f_type == 0x01021994;
+}
+
+// Writes the bytes through a save of the target in blocks of a megabyte; the most the save held
+// unwritten and the most of its file the cache held on the way.
+bool SaveLarge(const std::string& target, int64_t bytes, int64_t* unwritten, int64_t* cached) {
+    SaveFile file;
+    if (!file.Open(target)) return false;
+    const std::string temporary = TemporaryFileIn(fs::path(target).parent_path().string());
+    const std::vector<char> block(size_t(1) << 20, 'p');
+    *unwritten = *cached = 0;
+    for (int64_t left = bytes; left > 0;) {
+        const size_t n = size_t(std::min<int64_t>(left, int64_t(block.size())));
+        if (std::fwrite(block.data(), 1, n, file.Stream()) != n) break;
+        left -= int64_t(n);
+        *unwritten = std::max(*unwritten, UnwrittenSaveBytes());
+        *cached = std::max(*cached, CachedBytes(temporary));
+    }
+    return file.Commit();
+}
+
+// A large file goes to the disk a stretch at a time while it is written: what the save holds in the
+// cache unwritten stays within a few stretches (and is counted as the save's own until it is on the
+// disk), and the pages written leave the cache. A stretch that cannot be written out fails the save,
+// the old file kept.
+TEST(FsSaveFile, ALargeFileGoesToTheDiskAsItIsWritten) {
+    ScratchFolder dir;
+    const std::string target = dir.Path() + "/page.bin";
+    constexpr int64_t kBytes = (kStretchesInFlight + 3) * kWriteOutStretch + 12345;
+    int64_t unwritten = 0, cached = 0;
+    ASSERT_TRUE(SaveLarge(target, kBytes, &unwritten, &cached));
+    EXPECT_EQ(int64_t(fs::file_size(target)), kBytes);
+    // The stretches on their way and the one being written, each with up to a block beyond it.
+    const int64_t most = (kStretchesInFlight + 1) * (kWriteOutStretch + (int64_t(1) << 20));
+    EXPECT_GT(unwritten, 0);
+    EXPECT_LE(unwritten, most);
+    EXPECT_EQ(UnwrittenSaveBytes(), 0);
+    if (!InMemoryFileSystem(dir.Path())) EXPECT_LE(cached, most) << "of " << kBytes;
+
+    for (const int error : {EIO, ENOSPC}) {
+        WriteText(target, "old");
+        ClearLastSaveError();
+        FailFileStepForTesting(EFileStep::kWriteOut, 1, error);
+        EXPECT_FALSE(SaveLarge(target, 3 * kWriteOutStretch, &unwritten, &cached));
+        ClearFileFaultsForTesting();
+        EXPECT_EQ(LastSaveError(), error);
+        EXPECT_EQ(ReadAll(target), "old");
+        EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "no temporary file left";
+        EXPECT_EQ(UnwrittenSaveBytes(), 0);
+    }
 }
 
 // The superuser may write anything, so the permission bits are checked by the program itself.

@@ -79,6 +79,14 @@ void* TakeHeapBlock(size_t bytes, size_t alignment) noexcept {
     return posix_memalign(&block, alignment, bytes) == 0 ? block : nullptr;
 }
 
+int64_t RoomWithReserve() {
+    // The backstop's own reading is brought up to date on the way: blocks taken meanwhile count
+    // against the fresh one.
+    std::lock_guard<std::mutex> lock(gReadLock);
+    Read();
+    return std::min(gWhole.load(), ProcessRoom());
+}
+
 CUnwindScope::CUnwindScope() { gUnwinding.fetch_add(1); }
 
 CUnwindScope::~CUnwindScope() { gUnwinding.fetch_sub(1); }

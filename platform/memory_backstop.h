@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -41,8 +42,15 @@ inline bool RoomForLargeBlock(size_t bytes) { return bytes < kBackstopBlockBytes
 // line or the heap has no more. Zero bytes are one.
 void* TakeHeapBlock(size_t bytes, size_t alignment) noexcept;
 
+// What work that may use the reserve kept for unwinding can still take: the whole room every limit
+// leaves, read afresh. A save in the program's own format, whose working set is small, is weighed
+// against it, so that the document can be saved right after a command that took the program to its
+// line; the save then runs inside a CUnwindScope.
+int64_t RoomWithReserve();
+
 // While one is open (on any thread), the reserve kept for unwinding may be used: a failed command is
-// taken back and its message shown inside one. Scopes nest.
+// taken back and its message shown inside one, and a document is saved in the program's own format
+// inside one. Scopes nest.
 class CUnwindScope {
 public:
     CUnwindScope();

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/control_group_memory.h"
+#include "platform/fs_save_file.h"
 #include "platform/memory_reading.h"
 
 namespace platform {
@@ -120,7 +121,8 @@ TMemoryReading ReadMemory() {
     const CProcFields status("/proc/self/status");
     ResourceLimit(RLIMIT_AS, status.Kilobytes("VmSize"), &reading.left);
     ResourceLimit(RLIMIT_DATA, status.Kilobytes("VmData"), &reading.left);
-    reading.left.Limit(ControlGroupMemoryRoom("/"));
+    // The pages of the files the program is saving go back once written: not memory lost.
+    reading.left.Limit(ControlGroupMemoryRoom("/", UnwrittenSaveBytes()));
     // Below the limits the weighing keeps the reserve for unwinding as well, so that the backstop
     // never refuses work the weighing let in; of the machine it keeps the wider desktop margin.
     int64_t machineWeighing = kUnknown;

@@ -13,6 +13,12 @@ extern const TLanguageText kDocumentOverUseText;
 extern const TLanguageText kDocumentOverRoomText;
 extern const TLanguageText kDocumentGrowthOverRoomText;
 extern const TLanguageText kXmlOverRoomText;
+// A save refused before its first byte: a picture or PSD file whose page-sized copy does not fit what
+// the program can still have ("%0" that room in MB; the document itself can still be saved in the
+// program's own format, which needs no such copy), and the program's own format itself, whose small
+// working set does not fit even with what is kept back for unwinding.
+extern const TLanguageText kExportOverRoomText;
+extern const TLanguageText kSaveOverRoomText;
 // An open that was weighed, let through and ran out of memory all the same: "%0" the MB it was
 // weighed at, "%1" the MB the program could still have then.
 extern const TLanguageText kOpenRanOutText;

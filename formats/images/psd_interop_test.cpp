@@ -272,16 +272,23 @@ std::string ExpectedDescription(CMangaEngine* doc, bool thumbnail) {
     if (thumbnail) out << "thumbnail 20 15\n";
     for (int32_t i = 0; i < doc->GetLayerCount(); ++i) {
         const CMangaLayer& l = *doc->GetLayerAt(i);
-        NRECT r = l.kind == CMangaLayer::kKind32 ? l.tiles32.GetPixelBounds()
-                  : l.kind == CMangaLayer::kKind8 ? l.tiles8.GetPixelBounds()
-                                                  : l.tiles1.GetPixelBounds();
+        // A vector layer is written as its objects drawn on the canvas.
+        CImageTile32 drawn;
+        if (l.IsVector()) {
+            drawn.Resize(w, h);
+            l.RenderVectorsScaled(&drawn, nullptr);
+        }
+        const CImageTile32& grid32 = l.IsVector() ? drawn : l.tiles32;
+        NRECT r = l.kind == CMangaLayer::kKind8   ? l.tiles8.GetPixelBounds()
+                  : l.kind == CMangaLayer::kKind1 ? l.tiles1.GetPixelBounds()
+                                                  : grid32.GetPixelBounds();
         std::vector<uint8_t> rgba;
         for (int32_t y = r.y; y < r.y + r.height; ++y) {
             for (int32_t x = r.x; x < r.x + r.width; ++x) {
                 const uint32_t colour = l.prop.color & 0xFFFFFFu;
-                PutRgba(&rgba, l.kind == CMangaLayer::kKind32 ? l.tiles32.GetPixel(x, y)
-                               : l.kind == CMangaLayer::kKind8 ? colour | uint32_t(l.tiles8.GetPixel(x, y)) << 24
-                                                               : colour | (l.tiles1.GetPixel(x, y) ? 0xFF000000u : 0));
+                PutRgba(&rgba, l.kind == CMangaLayer::kKind8   ? colour | uint32_t(l.tiles8.GetPixel(x, y)) << 24
+                               : l.kind == CMangaLayer::kKind1 ? colour | (l.tiles1.GetPixel(x, y) ? 0xFF000000u : 0)
+                                                               : grid32.GetPixel(x, y));
             }
         }
         const int32_t left = r.x + l.prop.ofsx, top = r.y + l.prop.ofsy;
@@ -356,6 +363,30 @@ TEST(PsdInterop, PsdToolsReadsLayeredFilesAsTheDocumentHoldsThem) {
         ExpectSameAccount(DescribeWithPsdTools(path), ExpectedDescription(doc.get(), true),
                           "PackBits " + std::to_string(packBits));
     }
+}
+
+// Vector layers are drawn one at a time as their channels are written, each record's rectangle filled
+// in afterwards: every layer still holds its own objects where they are.
+TEST(PsdInterop, PsdToolsReadsVectorLayersDrawnOneAtATime) {
+    if (!HavePsdTools()) GTEST_SKIP() << "python3 with psd-tools is not installed";
+    testtools::ScratchFolder dir;
+    auto doc = MakeDocument(60, 40, CMangaLayer::kKind32);
+    doc->GetActiveLayer()->tiles32.SetPixel(3, 4, 0xFF102030u);
+    const struct {
+        double x, y, w, h;
+        uint32_t colour;
+    } boxes[] = {{2, 3, 20, 10, 0xFFCC2200u}, {30, 20, 25, 15, 0xFF0044AAu}};
+    for (const auto& box : boxes) {
+        CMangaLayer* layer = AddLayer(doc.get(), 3);
+        int32_t index = 0;
+        CMangaVector* object = layer->objects.AddNew(&index);
+        object->SetOwner(layer->owner);
+        object->SetRect(box.x, box.y, box.w, box.h);
+        object->prop.color = box.colour;
+    }
+    const std::string path = dir.Path() + "/vectors.psd";
+    ASSERT_TRUE(SavePsdFile(path, doc.get(), TPsdSaveOptions(), nullptr, nullptr, nullptr));
+    ExpectSameAccount(DescribeWithPsdTools(path), ExpectedDescription(doc.get(), false), "vector layers");
 }
 
 TEST(PsdInterop, PsdToolsReadsFlatFilesOfEveryDepth) {

@@ -183,27 +183,32 @@ int64_t WritePlanChannel(CFileSeek* file, const TLayerPlan& plan, int32_t channe
 // The most the layer and mask section may hold after its own length field.
 std::atomic<int64_t> gLayerSectionMost{int64_t(UINT32_MAX) + 4};
 
+// A record's rectangle (top, left, bottom, right) into its four fields at p.
+void StoreRect(uint8_t* p, const TLayerPlan& plan) {
+    const TMangaLayerProp& prop = plan.layer->prop;
+    const int32_t top = plan.rect.y + prop.ofsy, left = plan.rect.x + prop.ofsx;
+    StoreBe32(p, uint32_t(top));
+    StoreBe32(p + 4, uint32_t(left));
+    StoreBe32(p + 8, uint32_t(top + plan.rect.height));
+    StoreBe32(p + 12, uint32_t(left + plan.rect.width));
+}
+
 // The layer and mask section: the records, then every channel, with the lengths filled in after.
+// A vector layer is drawn into a grid of its own only when its channels are written, and the grid
+// goes before the next layer's: the section never holds more than one drawn layer, and the
+// rectangle of a drawn layer's record is filled in with the lengths.
 // False, the section left unfinished, when it grows past what its 32-bit length can say: a PSD file
 // keeps its layers in at most 4 GB, and a length cut to 32 bits would leave a file no program can
 // read.
 bool WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOptions& options,
                        TProgressCallback progress) {
     const int32_t count = document->GetLayerCount();
-    std::vector<std::unique_ptr<CImageTile32>> rendered(static_cast<size_t>(count));
     std::vector<TLayerPlan> plans(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         TLayerPlan& plan = plans[size_t(i)];
         plan.layer = document->GetLayerAt(i);
-        if (plan.layer->kind == CMangaLayer::kKind32) {
-            plan.grid32 = &plan.layer->tiles32;
-        } else if (plan.layer->IsVector()) {
-            rendered[size_t(i)] = std::make_unique<CImageTile32>();
-            plan.grid32 = rendered[size_t(i)].get();
-            plan.grid32->Resize(document->width, document->height);
-            plan.layer->RenderVectorsScaled(plan.grid32, progress);
-        }
-        plan.rect = ContentRect(plan);
+        if (plan.layer->kind == CMangaLayer::kKind32) plan.grid32 = &plan.layer->tiles32;
+        if (!plan.layer->IsVector()) plan.rect = ContentRect(plan);
     }
 
     const int64_t sectionAt = file->GetPosition();
@@ -212,18 +217,16 @@ bool WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOp
 
     std::vector<uint8_t> records;
     std::vector<size_t> lengthFields;
+    std::vector<size_t> rectFields;
     // A negative count tells other programs that the merged image's fourth channel is its
     // transparency rather than an extra alpha channel; the readers here take its absolute value.
     AppendBe16(&records, uint16_t(-count));
     for (int32_t i = 0; i < count; ++i) {
-        ReportProgressStep(progress, i, count);
         const TLayerPlan& plan = plans[size_t(i)];
         const TMangaLayerProp& prop = plan.layer->prop;
-        const int32_t top = plan.rect.y + prop.ofsy, left = plan.rect.x + prop.ofsx;
-        AppendBe32(&records, uint32_t(top));
-        AppendBe32(&records, uint32_t(left));
-        AppendBe32(&records, uint32_t(top + plan.rect.height));
-        AppendBe32(&records, uint32_t(left + plan.rect.width));
+        rectFields.push_back(records.size());
+        records.resize(records.size() + 16, 0);
+        StoreRect(records.data() + rectFields.back(), plan);
         AppendBe16(&records, 4);
         for (int16_t id : {int16_t(0), int16_t(1), int16_t(2), int16_t(-1)}) {
             AppendBe16(&records, uint16_t(id));
@@ -249,18 +252,30 @@ bool WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOp
     file->Write(records.data(), int64_t(records.size()));
 
     for (int32_t i = 0; i < count; ++i) {
+        TLayerPlan& plan = plans[size_t(i)];
+        std::unique_ptr<CImageTile32> drawn;
+        if (plan.layer->IsVector()) {
+            drawn = std::make_unique<CImageTile32>();
+            drawn->Resize(document->width, document->height);
+            plan.layer->RenderVectorsScaled(drawn.get(), progress);
+            plan.grid32 = drawn.get();
+            plan.rect = ContentRect(plan);
+            StoreRect(records.data() + rectFields[size_t(i)], plan);
+        }
         for (int32_t c = 0; c < 4; ++c) {
             ReportProgressStep(progress, i * 4 + c, count * 4);
             WriteBe16(file, options.packBits ? kPsdCompressionPackBits : kPsdCompressionRaw);
-            const int64_t bytes = WritePlanChannel(file, plans[size_t(i)], c, options);
+            const int64_t bytes = WritePlanChannel(file, plan, c, options);
             StoreBe32(records.data() + lengthFields[size_t(i) * 4 + size_t(c)], uint32_t(bytes + 2));
             if (file->GetPosition() - sectionAt > gLayerSectionMost) return false;
         }
+        plan.grid32 = nullptr;
     }
     if (file->GetPosition() & 1) file->PadToAlign(2);
     WriteBe32(file, 0);
 
-    // The channel lengths and the section lengths, now that they are known.
+    // The channel lengths, the rectangles of drawn layers and the section lengths, now that they
+    // are known.
     const int64_t end = file->GetPosition();
     const int64_t total = end - sectionAt;
     if (total > gLayerSectionMost) return false;

@@ -13,6 +13,7 @@
 #include "formats/images/picture_failure.h"
 #include "formats/native/picture_save.h"
 #include "formats/native/save_failure_reason.h"
+#include "formats/native/save_weight.h"
 #include "image/progress.h"
 #include "image/time_ms.h"
 #include "platform/fs_file.h"
@@ -50,6 +51,13 @@ void ShowSaveFailed(CSaveWindow* window, std::string reason) {
 bool Write(CSaveWindow* window, CMangaEngine* document, const std::string& path, const std::string& ext,
            bool* cancelled) {
     if (ext == ".svl" || ext == ".svk") {
+        // Weighed before the first byte, the backup's included.
+        const std::string refusal = NativeSaveMemoryRefusal(*document);
+        if (!refusal.empty()) {
+            ShowWarning(window, refusal);
+            *cancelled = true;
+            return false;
+        }
         CWriting writing(window);
         return RunNativeSave(window->GetNativeSaveSettings(), window->GetForm(), document, path, ext,
                              GetProgramProgress());

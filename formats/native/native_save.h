@@ -44,11 +44,15 @@ bool BackupDocumentFiles(const TNativeSaveSettings& settings, platform::TForm* o
 bool SaveTextCopy(const TNativeSaveSettings& settings, const CMangaEngine& document, const std::string& path);
 
 // The whole page fitted into thumbWidth (at most the canvas's longest side) as an RGB PNG, in the
-// picture folder or beside the document as base + "_t.png". False when off or not written.
+// picture folder or beside the document as base + "_t.png". False when off, when what drawing it
+// holds does not fit, or when not written.
 bool SaveThumbnailCopy(const TNativeSaveSettings& settings, CMangaEngine* document, const std::string& path);
 
-// Backup, writer (SaveSvl for ".svl", SaveSvk for ".svk"), then the two companions after success.
-// The writer's result.
+// Backup, writer (SaveSvl for ".svl", SaveSvk for ".svk"), then the two companions after success,
+// all of it allowed what is kept back for unwinding (platform/memory_backstop.h): the caller weighed
+// the save's small working set against that (NativeSaveMemoryRefusal). A companion that does not fit
+// what is left is not written, and neither it nor the backup can make the save fail. The writer's
+// result.
 bool RunNativeSave(const TNativeSaveSettings& settings, platform::TForm* owner, CMangaEngine* document,
                    const std::string& path, const std::string& ext, TProgressCallback progress);
 

@@ -92,11 +92,12 @@ std::string SaveMessage(native_test::FakeDocumentWindow* window, const std::stri
     return "failed|" + (shown.size() == 1 ? shown[0].text : std::string("no single message"));
 }
 
-// A full disk under the temporary folder and a read-only mount, made for real in a mount namespace
-// of the test's own (root included): the message names the reason the failing step met and the
-// folder of its disk, not a reason of some later step. Without a namespace the same errors are
-// given at the file boundary.
-TEST(NativeSave, AFullTemporaryFolderAndAReadOnlyDiskAreNamed) {
+// A full disk and a read-only mount, made for real in a mount namespace of the test's own (root
+// included): the message names the reason the failing step met and the folder of its disk, not a
+// reason of some later step. A full temporary folder stops no save: the single-file document is
+// written straight into its own folder. Without a namespace the same errors are given at the file
+// boundary.
+TEST(NativeSave, AFullDiskAndAReadOnlyDiskAreNamed) {
     const std::string folder = Folder("namedreasons");
     const std::string disk = folder + "disk";
     fs::create_directories(disk);
@@ -104,26 +105,28 @@ TEST(NativeSave, AFullTemporaryFolderAndAReadOnlyDiskAreNamed) {
     native_test::FakeDocumentWindow window;
     window.document = doc.get();
     const std::string temp = TempFolder();
-    const std::string fullTemp = "failed|" + GetMessageText(12) + "\n\n" + SaveFailureReason(ENOSPC, temp);
+    const std::string full = "failed|" + GetMessageText(12) + "\n\n" + SaveFailureReason(ENOSPC, disk);
     const std::string readOnly = "failed|" + GetMessageText(12) + "\n\n" + SaveFailureReason(EROFS, disk);
     EXPECT_NE(SaveFailureReason(ENOSPC, temp), SaveFailureReason(ENOSPC, disk));
     EXPECT_NE(SaveFailureReason(EROFS, disk).find(disk), std::string::npos);
     const std::optional<std::string> got = testtools::RunInMountNamespace([&] {
         if (!testtools::MountSmallDisk(temp, 32)) return std::string("no tmpfs");
         testtools::FillDisk(temp);
-        std::string out = SaveMessage(&window, folder + "full.svk") + "#";
-        out += fs::exists(folder + "full.svk") ? "written#" : "none#";
+        std::string out = SaveMessage(&window, folder + "fulltemp.svk") + "#";
         if (!testtools::Unmount(temp) || !testtools::MountSmallDisk(disk, 4096)) return out + "no tmpfs";
         std::ofstream(disk + "/old.svk") << "old";
+        testtools::FillDisk(disk);
+        out += SaveMessage(&window, disk + "/full.svk") + "#";
+        out += fs::exists(disk + "/full.svk") ? "written#" : "none#";
         if (!testtools::RemountReadOnly(disk)) return out + "no remount";
         return out + SaveMessage(&window, disk + "/old.svk") + "#" + SaveMessage(&window, disk + "/new.svl");
     });
     if (got) {
-        EXPECT_EQ(*got, fullTemp + "#none#" + readOnly + "#" + readOnly);
+        EXPECT_EQ(*got, "saved#" + full + "#none#" + readOnly + "#" + readOnly);
         return;
     }
     platform::FailFileStepForTesting(platform::EFileStep::kWrite, 0, ENOSPC);
-    EXPECT_EQ(SaveMessage(&window, folder + "full.svk"), fullTemp);
+    EXPECT_EQ(SaveMessage(&window, disk + "/full.svk"), full);
     platform::FailFileStepForTesting(platform::EFileStep::kCreate, 0, EROFS);
     EXPECT_EQ(SaveMessage(&window, disk + "/new.svl"), readOnly);
     platform::ClearFileFaultsForTesting();
@@ -156,7 +159,7 @@ TEST(NativeSave, SaveRenamesLocksAndReportsFailures) {
     EXPECT_TRUE(fs::exists(folder + "b.SVL.lock"));
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(12) + "\n\n" + SaveFailureReason(ENOENT));
-    // A full temporary folder (the single-file document is written there first) is said as such.
+    // A full disk is said with the folder whose disk it is.
     platform::ClearShownMessageBoxes();
     platform::PushScriptedMessageBoxAnswer(1);
     platform::FailFileStepForTesting(platform::EFileStep::kWrite, 0, ENOSPC);
@@ -164,7 +167,8 @@ TEST(NativeSave, SaveRenamesLocksAndReportsFailures) {
     platform::ClearFileFaultsForTesting();
     EXPECT_FALSE(fs::exists(folder + "full.svk"));
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, GetMessageText(12) + "\n\n" + SaveFailureReason(ENOSPC, TempFolder()));
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text,
+              GetMessageText(12) + "\n\n" + SaveFailureReason(ENOSPC, folder.substr(0, folder.size() - 1)));
     EXPECT_NE(SaveFailureReason(ENOSPC), SaveFailureReason(ENOENT));
     // An extension that cannot be written: message 4; a picture format without its writer: message 6,
     // no message 12, nothing saved.

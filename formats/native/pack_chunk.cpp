@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "image/file_read.h"
 #include "platform/fs_file.h"
@@ -49,18 +50,43 @@ void ReadPackChunkHeader(const uint8_t* p, TPackChunkHeader* header) {
     std::memcpy(header->name, p + 68, TPackChunkHeader::kNameBytes);
 }
 
+// zlib's stream of an open zlib chunk and the block its output goes through on its way to the file.
+struct CPackerEncode::TDeflate {
+    static constexpr size_t kOutBytes = size_t(64) << 10;
+    z_stream z{};
+    std::vector<uint8_t> out = std::vector<uint8_t>(kOutBytes);
+    int64_t packed = 0;
+};
+
+CPackerEncode::CPackerEncode() = default;
+
+CPackerEncode::~CPackerEncode() { EndDeflate(); }
+
+int64_t CPackerEncode::WorkingBytes() {
+    // deflateInit at the default level and memory: the window and the hash tables (256 KB), the
+    // pending buffer (64 KB) and the state; then the output block.
+    return (int64_t(1) << 19) + int64_t(TDeflate::kOutBytes);
+}
+
 bool CPackerEncode::Open(const std::string& path) {
-    file_.Discard();
-    writeError_ = !file_.Open(path);
+    Discard();
+    file_ = &own_;
+    writeError_ = !own_.Open(path);
     return !writeError_;
 }
 
+void CPackerEncode::AppendTo(platform::SaveFile* file) {
+    Discard();
+    file_ = file;
+    writeError_ = !file || !file->IsOpen();
+}
+
 bool CPackerEncode::Write(const void* data, int64_t length) {
-    if (!file_.IsOpen()) {
+    if (!file_ || !file_->IsOpen()) {
         writeError_ = true;
         return false;
     }
-    if (length > 0 && std::fwrite(data, 1, size_t(length), file_.Stream()) != size_t(length)) {
+    if (length > 0 && std::fwrite(data, 1, size_t(length), file_->Stream()) != size_t(length)) {
         writeError_ = true;
         platform::NoteSaveError(errno ? errno : EIO);
     }
@@ -71,45 +97,58 @@ bool CPackerEncode::WriteChunk(const void* data, int64_t length, const std::stri
     if (name.size() >= size_t(TPackChunkHeader::kNameBytes)) return false;
     if (length < 0 || length > int64_t(UINT32_MAX) - TPackChunkHeader::kSize) return false;
     if (length > 0 && !data) return false;
-    TPackChunkHeader header;
-    std::memcpy(header.name, name.data(), name.size());
-    header.method = method;
-    uint8_t raw[TPackChunkHeader::kSize];
-    if (method == kChunkZlib) {
-        // compressBound covers incompressible data of any size.
-        // Memory running out goes on to the save front end, which reports it and keeps the old file.
-        const int64_t capacity = int64_t(compressBound(uLong(length)));
-        std::vector<uint8_t> packed(static_cast<size_t>(capacity));
-        int64_t packedLength = 0;
-        if (!DeflateBuffer(data, length, packed.data(), &packedLength, capacity)) return false;
-        if (packedLength > int64_t(UINT32_MAX) - TPackChunkHeader::kSize) return false;
-        header.storedSize = uint32_t(packedLength);
-        header.uncompressedSize = uint32_t(length);
-        header.chunkSize = header.storedSize + TPackChunkHeader::kSize;
-        EncodeHeader(header, raw);
-        Write(raw, sizeof raw);
-        Write(packed.data(), packedLength);
-        return true;
-    }
-    if (method != kChunkStored) return false;
-    header.storedSize = header.uncompressedSize = uint32_t(length);
-    header.chunkSize = uint32_t(length) + TPackChunkHeader::kSize;
-    EncodeHeader(header, raw);
-    Write(raw, sizeof raw);
-    Write(data, length);
+    if (!BeginChunk(name, method)) return false;
+    Append(data, length);
+    EndChunk();
     return true;
 }
 
-bool CPackerEncode::BeginChunk(const std::string& name) {
+void CPackerEncode::EndDeflate() {
+    if (!deflate_) return;
+    deflateEnd(&deflate_->z);
+    delete deflate_;
+    deflate_ = nullptr;
+}
+
+bool CPackerEncode::Deflate(int flush) {
+    z_stream& z = deflate_->z;
+    for (;;) {
+        z.next_out = deflate_->out.data();
+        z.avail_out = uInt(deflate_->out.size());
+        const int result = deflate(&z, flush);
+        if (result == Z_STREAM_ERROR) return false;
+        const int64_t produced = int64_t(deflate_->out.size()) - int64_t(z.avail_out);
+        deflate_->packed += produced;
+        if (produced > 0 && !Write(deflate_->out.data(), produced)) return false;
+        if (flush == Z_FINISH) {
+            if (result == Z_STREAM_END) return true;
+        } else if (z.avail_out > 0) {
+            // All of the input is taken: zlib left room in its output.
+            return true;
+        }
+    }
+}
+
+bool CPackerEncode::BeginChunk(const std::string& name, uint32_t method) {
     if (name.size() >= size_t(TPackChunkHeader::kNameBytes) || chunkStart_ >= 0) return false;
-    if (!file_.IsOpen()) {
+    if (method != kChunkStored && method != kChunkZlib) return false;
+    if (!file_ || !file_->IsOpen()) {
         writeError_ = true;
         return false;
     }
     chunk_ = TPackChunkHeader();
     std::memcpy(chunk_.name, name.data(), name.size());
-    chunk_.method = kChunkStored;
-    chunkStart_ = int64_t(std::ftell(file_.Stream()));
+    chunk_.method = method;
+    if (method == kChunkZlib) {
+        // Memory running out goes on to the save front end, which reports it and keeps the old file.
+        deflate_ = new TDeflate;
+        if (deflateInit(&deflate_->z, Z_DEFAULT_COMPRESSION) != Z_OK) {
+            delete deflate_;
+            deflate_ = nullptr;
+            throw std::bad_alloc();
+        }
+    }
+    chunkStart_ = int64_t(std::ftell(file_->Stream()));
     chunkBytes_ = 0;
     uint8_t raw[TPackChunkHeader::kSize];
     EncodeHeader(chunk_, raw);
@@ -117,24 +156,55 @@ bool CPackerEncode::BeginChunk(const std::string& name) {
 }
 
 bool CPackerEncode::Append(const void* data, int64_t length) {
-    if (chunkStart_ < 0) return false;
+    if (chunkStart_ < 0 || length < 0) return false;
+    if (length == 0) return !writeError_;
     chunkBytes_ += length;
-    return Write(data, length);
+    if (!deflate_) return Write(data, length);
+    // zlib takes at most 4 GiB at once.
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (length > 0) {
+        const int64_t n = std::min<int64_t>(length, int64_t(1) << 30);
+        deflate_->z.next_in = const_cast<Bytef*>(bytes);
+        deflate_->z.avail_in = uInt(n);
+        if (!Deflate(Z_NO_FLUSH)) {
+            writeError_ = true;
+            return false;
+        }
+        bytes += n;
+        length -= n;
+    }
+    return !writeError_;
 }
 
 bool CPackerEncode::EndChunk() {
     if (chunkStart_ < 0) return false;
     const int64_t start = chunkStart_;
     chunkStart_ = -1;
-    if (chunkBytes_ > int64_t(UINT32_MAX) - TPackChunkHeader::kSize) {
+    int64_t stored = chunkBytes_;
+    if (deflate_) {
+        deflate_->z.next_in = nullptr;
+        deflate_->z.avail_in = 0;
+        const bool finished = Deflate(Z_FINISH);
+        stored = deflate_->packed;
+        EndDeflate();
+        if (!finished) {
+            writeError_ = true;
+            return false;
+        }
+    }
+    constexpr int64_t kMost = int64_t(UINT32_MAX) - TPackChunkHeader::kSize;
+    if (chunkBytes_ > kMost || stored > kMost) {
+        // The header cannot tell the size: the file would be damaged.
+        platform::NoteSaveError(EFBIG);
         writeError_ = true;
         return false;
     }
-    chunk_.storedSize = chunk_.uncompressedSize = uint32_t(chunkBytes_);
-    chunk_.chunkSize = uint32_t(chunkBytes_) + TPackChunkHeader::kSize;
+    chunk_.storedSize = uint32_t(stored);
+    chunk_.uncompressedSize = uint32_t(chunkBytes_);
+    chunk_.chunkSize = uint32_t(stored) + TPackChunkHeader::kSize;
     uint8_t raw[TPackChunkHeader::kSize];
     EncodeHeader(chunk_, raw);
-    std::FILE* out = file_.Stream();
+    std::FILE* out = file_->Stream();
     const int64_t end = int64_t(std::ftell(out));
     if (end < 0 || std::fseek(out, long(start), SEEK_SET) != 0 || !Write(raw, sizeof raw) ||
         std::fseek(out, long(end), SEEK_SET) != 0) {
@@ -145,16 +215,29 @@ bool CPackerEncode::EndChunk() {
 }
 
 bool CPackerEncode::Close() {
-    if (!file_.IsOpen()) return false;
+    EndDeflate();
+    chunkStart_ = -1;
+    if (!file_ || !file_->IsOpen()) return false;
+    if (file_ != &own_) {
+        // The file is the caller's to commit.
+        file_ = nullptr;
+        return !writeError_;
+    }
+    file_ = nullptr;
     if (writeError_) {
-        file_.Discard();
+        own_.Discard();
         return false;
     }
-    writeError_ = !file_.Commit();
+    writeError_ = !own_.Commit();
     return !writeError_;
 }
 
-void CPackerEncode::Discard() { file_.Discard(); }
+void CPackerEncode::Discard() {
+    EndDeflate();
+    chunkStart_ = -1;
+    own_.Discard();
+    file_ = nullptr;
+}
 
 CPackerDecode::CPackerDecode() = default;
 

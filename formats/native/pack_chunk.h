@@ -35,23 +35,30 @@ constexpr uint32_t kChunkStored = 0;
 constexpr uint32_t kChunkZlib = 1;
 
 // Writes the binary part. The chunks go to a temporary file beside the target, which replaces the
-// target only in Close, after every write succeeded: a failed save keeps the previous file.
+// target only in Close, after every write succeeded: a failed save keeps the previous file. Or they
+// are appended to a file another writer is saving (the single-file document), which that writer
+// commits. A chunk's bytes go into the file as they come: neither its payload nor its compressed
+// form is ever held whole, only zlib's state and a block of its output.
 class CPackerEncode {
 public:
-    CPackerEncode() = default;
-    ~CPackerEncode() = default;
+    CPackerEncode();
+    ~CPackerEncode();
     CPackerEncode(const CPackerEncode&) = delete;
     CPackerEncode& operator=(const CPackerEncode&) = delete;
 
     // False when the temporary file cannot be made in the target's folder.
     bool Open(const std::string& path);
+    // Chunks are appended where the file stands; Close then only tells whether every write
+    // succeeded, and the file stays the caller's.
+    void AppendTo(platform::SaveFile* file);
     // Appends one chunk. False, writing nothing, for a name of 64 characters or more, an unknown
     // method, a payload past 4 GiB or a failed compression. A failed write is remembered for Close.
     bool WriteChunk(const void* data, int64_t length, const std::string& name, uint32_t method);
-    // A stored chunk written as its bytes come, so that a layer's bytes are never held whole: its
+    // A chunk written as its bytes come, stored or as one zlib stream at the default level: its
     // header (sizes filled in by EndChunk), then Append as often as needed. False, writing nothing,
-    // for a name of 64 characters or more; EndChunk fails when the chunk went past 4 GiB.
-    bool BeginChunk(const std::string& name);
+    // for a name of 64 characters or more or an unknown method; EndChunk fails when the chunk went
+    // past 4 GiB, which fails the file.
+    bool BeginChunk(const std::string& name, uint32_t method = kChunkStored);
     bool Append(const void* data, int64_t length);
     bool EndChunk();
     // Flushes and puts the file in the target's place; false, keeping the previous file, when any
@@ -60,15 +67,24 @@ public:
     // Drops what was written; the target keeps its old contents.
     void Discard();
     bool HasWriteError() const { return writeError_; }
+    // What a writer holds at most beside the chunks' sources: zlib's state and its output block.
+    static int64_t WorkingBytes();
 
 private:
     bool Write(const void* data, int64_t length);
-    platform::SaveFile file_;
+    // Deflates what the stream holds as input with `flush`, its output written as it comes.
+    bool Deflate(int flush);
+    void EndDeflate();
+    platform::SaveFile own_;
+    platform::SaveFile* file_ = nullptr;
     bool writeError_ = true;
     // The open chunk's header position and payload bytes so far; -1 when none is open.
     int64_t chunkStart_ = -1;
     int64_t chunkBytes_ = 0;
     TPackChunkHeader chunk_;
+    // The zlib stream of an open zlib chunk, and its output block.
+    struct TDeflate;
+    TDeflate* deflate_ = nullptr;
 };
 
 class CPackerDecode;

@@ -1,5 +1,7 @@
 #include "formats/native/picture_save.h"
 
+#include <algorithm>
+
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "formats/images/bmp_tiles.h"
@@ -7,6 +9,7 @@
 #include "formats/images/picture_failure.h"
 #include "formats/images/png_file.h"
 #include "formats/images/tiff_file.h"
+#include "formats/native/save_weight.h"
 #include "image/image32.h"
 #include "image/progress.h"
 #include "support/message_catalogue.h"
@@ -39,14 +42,17 @@ const CMangaLayer* SingleRasterLayer(const CMangaEngine& document) {
 
 EImageSave Result(bool written) { return written ? EImageSave::kSaved : EImageSave::kFailed; }
 
+bool LiesOnCanvas(const CMangaEngine& document, const CMangaLayer& layer) {
+    return layer.prop.ofsx == 0 && layer.prop.ofsy == 0 && int64_t(layer.GetWidth()) == document.width &&
+           int64_t(layer.GetHeight()) == document.height;
+}
+
 // The layer's own grid when it lies on the canvas exactly, else a canvas-sized copy made by the
 // window (the parts off the canvas cut away, the uncovered parts empty).
 template <class Grid>
 const Grid& CanvasPlane(const CMangaEngine& document, const CMangaLayer& layer, const Grid& own, Grid* copy,
                         CSaveWindow* window, void (CSaveWindow::*makeCopy)(Grid&)) {
-    if (layer.prop.ofsx == 0 && layer.prop.ofsy == 0 && int64_t(own.width) == document.width &&
-        int64_t(own.height) == document.height)
-        return own;
+    if (LiesOnCanvas(document, layer)) return own;
     (window->*makeCopy)(*copy);
     return *copy;
 }
@@ -134,6 +140,29 @@ EImageSave SaveFlatImage(CSaveWindow* window, TFlatOptions o, const std::string&
     return EImageSave::kSaved;
 }
 
+// A single raster layer that is written at its own depth.
+bool WritesLayerItself(const CMangaLayer* layer, EKind kind) {
+    return layer && (kind == EKind::kBmp || kind == EKind::kTiff ||
+                     (kind == EKind::kPng && layer->kind != CMangaLayer::kKind32));
+}
+
+// The most the road the file takes holds beside the document: a copy of a layer not lying on the
+// canvas (also while a lone 32-bit layer is looked through for transparency), the page flattened
+// into a grid (BMP, TIFF, PNG) or into one picture (TGA, JPEG) with the composing on the way, and
+// the writer.
+int64_t PictureSaveBytes(const CMangaEngine& document, EKind kind) {
+    const int64_t writer = PictureWriterBytes(document.width);
+    const CMangaLayer* layer = SingleRasterLayer(document);
+    const int64_t copy = layer && !LiesOnCanvas(document, *layer) ? CanvasLayerCopyBytes(document, *layer) : 0;
+    if (WritesLayerItself(layer, kind)) return copy + writer;
+    const bool lookedThrough = layer && layer->kind == CMangaLayer::kKind32 && (kind == EKind::kPng || kind == EKind::kTga);
+    const int64_t flat = kind == EKind::kTga || kind == EKind::kJpeg
+                             ? (int64_t(document.width) + 4) * document.height * 4 +
+                                   CompositeWorkBytes(document, document.width, 256)
+                             : FlattenedPageBytes(document, 32);
+    return std::max(lookedThrough ? copy : 0, flat) + writer;
+}
+
 }  // namespace
 
 EImageSave SavePictureDocument(CSaveWindow* window, const std::string& path, const std::string& ext) {
@@ -141,6 +170,14 @@ EImageSave SavePictureDocument(CSaveWindow* window, const std::string& path, con
     CMangaEngine* document = window->GetDocument();
     if (kind == EKind::kNone || !document) return EImageSave::kUnavailable;
     TakePictureFailure();
+    // What the file needs is weighed before anything is asked or written: a page that cannot be
+    // copied is refused with both sizes, and the document can still be saved in the program's own
+    // format.
+    const std::string refusal = ExportMemoryRefusal(PictureSaveBytes(*document, kind));
+    if (!refusal.empty()) {
+        ShowMessageBox(window->GetForm(), refusal, kMessageIconWarning, kMessageButtonsOk);
+        return EImageSave::kCancelled;
+    }
     const int32_t dpi = document->dpi;
     const TProgressCallback progress = GetProgramProgress();
 

@@ -14,7 +14,8 @@
 namespace tavu {
 
 // kUnavailable for an extension with no picture writer here; kCancelled when the user declined the
-// flattening or the export settings (nothing written); kFailed with a reason
+// flattening or the export settings, or when what the file needs does not fit the memory the program
+// can still have, which is said before anything is asked (nothing written); kFailed with a reason
 // (formats/images/picture_failure.h) when the writer failed, the old file then staying as it was.
 EImageSave SavePictureDocument(CSaveWindow* window, const std::string& path, const std::string& ext);
 

@@ -21,8 +21,9 @@ int32_t ReadI32(const uint8_t* p) {
     return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
 }
 
-template <class Grid>
-bool WriteRows(const Grid& grid, CBitStream* out) {
+// The row stream of the grid, its records handed to put(y, row, n) in order.
+template <class Grid, class Put>
+bool WriteRows(const Grid& grid, Put put) {
     const int64_t rowBytes = RowStreamRowBytes(grid.width, Grid::kBitsPerPixel);
     if (rowBytes == 0 || !grid.tiles) return true;
     // The grid's row buffer is scratch space of a const grid: copy through a local one instead.
@@ -45,9 +46,24 @@ bool WriteRows(const Grid& grid, CBitStream* out) {
             y = ((tileRow + 1) << Grid::kTileShift) - 1;
             continue;
         }
-        if (!out->WriteInt32(y) || !out->WriteBytes(row.data(), rowBytes)) return false;
+        if (!put(y, row.data(), rowBytes)) return false;
     }
     return true;
+}
+
+template <class Grid>
+bool WriteRows(const Grid& grid, CBitStream* out) {
+    return WriteRows(grid, [out](int32_t y, const uint8_t* row, int64_t n) {
+        return out->WriteInt32(y) && out->WriteBytes(row, n);
+    });
+}
+
+template <class Grid>
+bool WriteRowsInto(const Grid& grid, CPackerEncode* out) {
+    return WriteRows(grid, [out](int32_t y, const uint8_t* row, int64_t n) {
+        const uint8_t b[4] = {uint8_t(y), uint8_t(y >> 8), uint8_t(y >> 16), uint8_t(y >> 24)};
+        return out->Append(b, 4) && out->Append(row, n);
+    });
 }
 
 // The tile stream of the grid, its bytes handed to put(data, n) in order.
@@ -208,6 +224,14 @@ int64_t CountTiles(Source& in, int32_t tilesAcross, int32_t tilesDown, CTileLayo
 
 }  // namespace
 
+int64_t PixelStreamWorkingBytes(int64_t width) {
+    // A 32-bit row of whole tiles; the compressed tile, and the state of zlib's one-call packing
+    // (its window and tables) while a tile is packed.
+    const int64_t tiles = (std::max<int64_t>(width, 1) + 127) / 128;
+    return tiles * int64_t(CImageTile32::kTileRowBytes) + int64_t(compressBound(uLong(CImageTile32::kTileBytes))) +
+           (int64_t(1) << 19);
+}
+
 int64_t RowStreamRowBytes(int64_t width, int bitsPerPixel) {
     if (width <= 0) return 0;
     const int64_t groups = (width + 63) / 64;
@@ -217,6 +241,9 @@ int64_t RowStreamRowBytes(int64_t width, int bitsPerPixel) {
 bool WriteRowStream(const CImageTile32& grid, CBitStream* out) { return WriteRows(grid, out); }
 bool WriteRowStream(const CImageTile8& grid, CBitStream* out) { return WriteRows(grid, out); }
 bool WriteRowStream(const CImageTile1& grid, CBitStream* out) { return WriteRows(grid, out); }
+bool WriteRowStream(const CImageTile32& grid, CPackerEncode* out) { return WriteRowsInto(grid, out); }
+bool WriteRowStream(const CImageTile8& grid, CPackerEncode* out) { return WriteRowsInto(grid, out); }
+bool WriteRowStream(const CImageTile1& grid, CPackerEncode* out) { return WriteRowsInto(grid, out); }
 bool WriteTileStream(const CImageTile32& grid, CBitStream* out) { return WriteTiles(grid, out); }
 bool WriteTileStream(const CImageTile8& grid, CBitStream* out) { return WriteTiles(grid, out); }
 bool WriteTileStream(const CImageTile1& grid, CBitStream* out) { return WriteTiles(grid, out); }

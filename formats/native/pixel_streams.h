@@ -29,6 +29,13 @@ int64_t RowStreamRowBytes(int64_t width, int bitsPerPixel);
 bool WriteRowStream(const CImageTile32& grid, CBitStream* out);
 bool WriteRowStream(const CImageTile8& grid, CBitStream* out);
 bool WriteRowStream(const CImageTile1& grid, CBitStream* out);
+// The same into the open chunk of a binary part (CPackerEncode::BeginChunk), a row at a time.
+bool WriteRowStream(const CImageTile32& grid, CPackerEncode* out);
+bool WriteRowStream(const CImageTile8& grid, CPackerEncode* out);
+bool WriteRowStream(const CImageTile1& grid, CPackerEncode* out);
+// What writing a grid of this width into a chunk holds beside the chunk writer: one row, and the
+// scratch block of a compressed tile.
+int64_t PixelStreamWorkingBytes(int64_t width);
 
 // False, leaving the stream as far as it got, when a tile failed to compress.
 bool WriteTileStream(const CImageTile32& grid, CBitStream* out);

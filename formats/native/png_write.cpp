@@ -20,10 +20,15 @@ void NoFlush(png_structp) {}
 
 [[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// Into the file as libpng makes it: a file written never passes through memory whole.
+void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
+    if (std::fwrite(data, 1, length, static_cast<std::FILE*>(png_get_io_ptr(png))) != length) png_error(png, "write");
+}
+
 void OnWarning(png_structp, png_const_charp) {}
 
 // Kept free of objects with destructors, since libpng leaves it through longjmp.
-bool Encode(const CImage32& image, bool withAlpha, std::vector<uint8_t>* out, uint8_t* row,
+bool Encode(const CImage32& image, bool withAlpha, png_rw_ptr write, void* out, uint8_t* row,
             TProgressCallback progress) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!png) return false;
@@ -36,7 +41,7 @@ bool Encode(const CImage32& image, bool withAlpha, std::vector<uint8_t>* out, ui
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, out, AppendData, NoFlush);
+    png_set_write_fn(png, out, write, NoFlush);
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
                  withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -69,11 +74,11 @@ bool Encode(const CImage32& image, bool withAlpha, std::vector<uint8_t>* out, ui
 }
 
 bool WriteFile(const std::string& path, const CImage32& image, bool withAlpha, TProgressCallback progress) {
-    std::vector<uint8_t> bytes;
-    if (!EncodePng(image, withAlpha, &bytes, progress)) return false;
+    if (!image.pixels || image.width < 1 || image.height < 1) return false;
+    std::vector<uint8_t> row(size_t(image.width) * 4);
     platform::SaveFile file;
     if (!file.Open(path)) return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) return false;
+    if (!Encode(image, withAlpha, WriteToFile, file.Stream(), row.data(), progress)) return false;
     return file.Commit();
 }
 
@@ -83,7 +88,7 @@ bool EncodePng(const CImage32& image, bool withAlpha, std::vector<uint8_t>* byte
     bytes->clear();
     if (!image.pixels || image.width < 1 || image.height < 1) return false;
     std::vector<uint8_t> row(size_t(image.width) * 4);
-    if (!Encode(image, withAlpha, bytes, row.data(), progress)) {
+    if (!Encode(image, withAlpha, AppendData, bytes, row.data(), progress)) {
         bytes->clear();
         return false;
     }

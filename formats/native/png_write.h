@@ -1,7 +1,7 @@
 // PNG files of 32-bit images at 8 bits per channel: RGBA for pictures embedded in vector-layer
 // files, RGB without alpha for the picture companion of a save and for scripts. The alpha byte of an
 // RGB file is dropped without compositing. Files are written through a temporary file beside the
-// target, so a failed write keeps the previous file.
+// target, so a failed write keeps the previous file, a row at a time as they are encoded.
 #pragma once
 
 #include <cstdint>

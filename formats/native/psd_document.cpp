@@ -11,6 +11,7 @@
 #include "formats/images/psd_write.h"
 #include "formats/native/document_open.h"
 #include "formats/native/document_save.h"
+#include "formats/native/save_weight.h"
 #include "image/size_fit.h"
 #include "image/thumbnail_jpeg.h"
 #include "platform/forms_check_box.h"
@@ -48,6 +49,13 @@ bool ExportPsd(CMangaEngine* document, const std::string& path, const TPsdOption
                TProgressCallback progress, EPsdError* error) {
     const int32_t w = document->width, h = document->height;
     if (w > kPsdMaxSide || h > kPsdMaxSide) return Refuse(error, EPsdError::kTooLarge);
+    // Weighed before anything is made or written: what the export needs and the room it passes are
+    // noted for the message.
+    const std::string refusal = ExportMemoryRefusal(PsdExportBytes(*document, choices.combine, choices.depthIndex));
+    if (!refusal.empty()) {
+        SetPictureFailure(refusal);
+        return Refuse(error, EPsdError::kTooMuchMemory);
+    }
     NRECT size;
     FitSizeKeepAspect(kThumbnailBox, kThumbnailBox, w, h, &size);
     CImage32 thumbnail;
@@ -87,8 +95,10 @@ bool SaveDocumentAsPsd(CSaveWindow* window, const std::string& path, bool* cance
     TFormPSDOption* form = FormPSDOption();
     if (!document || !form) return false;
     auto fail = [&](EPsdError error) {
-        ShowMessageBox(window->GetForm(), PsdFailureText(kMsgSaveFailed, path, error), kMessageIconWarning,
-                       kMessageButtonsOk);
+        // A file refused for the memory it needs is no failed save: the refusal says it all.
+        const std::string refusal = error == EPsdError::kTooMuchMemory ? TakePictureFailure() : std::string();
+        ShowMessageBox(window->GetForm(), refusal.empty() ? PsdFailureText(kMsgSaveFailed, path, error) : refusal,
+                       kMessageIconWarning, kMessageButtonsOk);
         *cancelled = true;
         return false;
     };

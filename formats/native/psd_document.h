@@ -18,7 +18,9 @@ class CSaveWindow;
 // Writes the document as a PSD file with the choices: a thumbnail of the page, and with combine a
 // one-layer copy flattened at the chosen depth (layer colours and halftones as chosen) at the
 // document's resolution; without it the document's own layers with those two options. False with
-// the reason in *error; a canvas above the format's 30000 pixels is refused before any work.
+// the reason in *error; a canvas above the format's 30000 pixels, and an export whose memory does not
+// fit what the program can still have (kTooMuchMemory, the message with both sizes noted as the
+// picture failure), are refused before any work.
 bool ExportPsd(CMangaEngine* document, const std::string& path, const TPsdOptionChoices& choices,
                TProgressCallback progress, EPsdError* error);
 

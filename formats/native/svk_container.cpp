@@ -13,6 +13,7 @@
 #include "formats/native/native_xml_read.h"
 #include "formats/native/pack_chunk.h"
 #include "formats/native/svl_document.h"
+#include "formats/native/svl_parts.h"
 #include "image/file_read.h"
 #include "platform/fs_file.h"
 #include "platform/fs_save_file.h"
@@ -41,27 +42,6 @@ bool WritePlainFile(const std::string& path, const uint8_t* data, int64_t size) 
     return std::fclose(file) == 0 && ok;
 }
 
-// Appends the file's `size` bytes to out; false when it holds fewer or a write fails.
-bool CopyFileInto(const std::string& path, int64_t size, std::FILE* out) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(platform::OpenFile(path, "rb"), &std::fclose);
-    if (!in) return false;
-    std::vector<uint8_t> block(size_t(1) << 20);
-    while (size > 0) {
-        const size_t n = size_t(std::min<int64_t>(size, int64_t(block.size())));
-        if (std::fread(block.data(), 1, n, in.get()) != n || std::fwrite(block.data(), 1, n, out) != n) return false;
-        size -= int64_t(n);
-    }
-    return true;
-}
-
-// The part files of a container operation, with a companion the save left under its own name.
-void RemoveParts(const std::string& xmlName, const std::string& binName) {
-    const std::string pending = SvlCompanionPath(xmlName);
-    platform::RemoveFile(xmlName);
-    platform::RemoveFile(binName);
-    if (pending != binName) platform::RemoveFile(pending);
-}
-
 }  // namespace
 
 void MakeTemporaryPartNames(std::string* xmlName, std::string* binName) {
@@ -73,33 +53,34 @@ void MakeTemporaryPartNames(std::string* xmlName, std::string* binName) {
 }
 
 bool SaveSvk(CMangaEngine* document, const std::string& path, TProgressCallback progress) {
-    std::string xmlName, binName;
-    MakeTemporaryPartNames(&xmlName, &binName);
-    if (GetTempFolder().empty() || !SaveSvl(document, xmlName, progress)) {
-        RemoveParts(xmlName, binName);
+    // The two parts go straight into the container behind its header, the XML part first as the
+    // layout wants it, then the chunks; their sizes are filled into the header at the end. Nothing
+    // passes through temporary files, and no part is held whole.
+    platform::SaveFile file;
+    if (!file.Open(path)) return false;
+    std::FILE* out = file.Stream();
+    uint8_t header[kSvkHeaderSize] = {};
+    std::memcpy(header, kMagic, 8);
+    if (std::fwrite(header, 1, sizeof header, out) != sizeof header) return false;
+    const TSvlSaveStamp stamp = StampSvlSave(document, std::string());
+    if (!PrintSvlXml(*document, stamp, out)) return false;
+    const int64_t binStart = int64_t(std::ftell(out));
+    CPackerEncode chunks;
+    chunks.AppendTo(&file);
+    WriteSvlChunks(document, &chunks, progress);
+    if (!chunks.Close()) return false;
+    const int64_t end = int64_t(std::ftell(out));
+    const int64_t xmlSize = binStart - kSvkHeaderSize, binSize = end - binStart;
+    if (binStart < kSvkHeaderSize || end < binStart) return false;
+    if (xmlSize > int64_t(UINT32_MAX) || binSize > int64_t(UINT32_MAX)) {
+        // The header cannot tell the parts' sizes: such a file could not be read.
+        platform::NoteSaveError(EFBIG);
         return false;
     }
-    // The parts are copied into the container a block at a time: a save holds no more of a large
-    // document's bytes than one layer's at once.
-    const std::string companion = SvlCompanionPath(xmlName);
-    platform::PathInfo xmlInfo, binInfo;
-    const bool xmlThere = platform::StatPath(xmlName, &xmlInfo) && xmlInfo.size > 0;
-    // An empty binary part cannot occur (the thumbnail chunk is always there) but is valid.
-    if (!platform::StatPath(companion, &binInfo)) binInfo.size = 0;
-    bool ok = xmlThere && xmlInfo.size <= UINT32_MAX && binInfo.size <= UINT32_MAX;
-    platform::SaveFile file;
-    if (ok) ok = file.Open(path);
-    if (ok) {
-        uint8_t header[kSvkHeaderSize] = {};
-        std::memcpy(header, kMagic, 8);
-        PutU32(header + 12, uint32_t(xmlInfo.size));
-        PutU32(header + 16, uint32_t(binInfo.size));
-        std::FILE* out = file.Stream();
-        ok = std::fwrite(header, 1, sizeof header, out) == sizeof header && CopyFileInto(xmlName, xmlInfo.size, out) &&
-             (binInfo.size == 0 || CopyFileInto(companion, binInfo.size, out));
-    }
-    RemoveParts(xmlName, binName);
-    if (!ok) return false;
+    PutU32(header + 12, uint32_t(xmlSize));
+    PutU32(header + 16, uint32_t(binSize));
+    if (std::fseek(out, 0, SEEK_SET) != 0 || std::fwrite(header, 1, sizeof header, out) != sizeof header)
+        return false;
     return file.Commit();
 }
 

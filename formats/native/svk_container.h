@@ -1,8 +1,8 @@
 // The single-file document (".svk"): a 20-byte header ("svlpack", a zero byte, a reserved word 0, the
 // sizes X and B of the two parts, unsigned 32-bit little-endian), then the XML part and the binary part
-// of a two-file document. Saving passes the parts through temporary files of the program's private
-// temporary folder, named for each operation so that two operations or two running copies never share
-// them; reading takes them from the container itself.
+// of a two-file document. Saving writes both parts straight into the container; SplitSvk, which gives
+// them files of their own, names its temporary files for each operation so that two operations or two
+// running copies never share them; reading takes the parts from the container itself.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,8 @@ class CMangaEngine;
 
 constexpr int32_t kSvkHeaderSize = 20;
 
-// Writes the document through SaveSvl into temporary parts, then packs them into the target, which
-// is replaced only once the whole container was written. The temporary parts are removed on every
-// path.
+// Writes the document's two parts as SaveSvl writes them, straight into the container, which replaces
+// the target only once it was written whole. Neither part is held whole on the way.
 bool SaveSvk(CMangaEngine* document, const std::string& path, TProgressCallback progress);
 
 // Checks a container of size bytes from its header, the first 20 bytes at data (the only ones read):

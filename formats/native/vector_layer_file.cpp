@@ -16,7 +16,7 @@ bool WriteVectorLayerXml(int32_t canvasWidth, int32_t canvasHeight, const CManga
     TiXmlElement root("VL");
     SetXmlInt(&root, "w", canvasWidth);
     SetXmlInt(&root, "h", canvasHeight);
-    const bool ok = WriteVectorObjectsXml(layer, &root, nullptr, "");
+    const bool ok = WriteVectorObjectsXml(layer, &root, EObjectRasters::kInline);
     xml->InsertEndChild(root);
     return ok;
 }

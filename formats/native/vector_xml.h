@@ -23,12 +23,27 @@ class CScene3D;
 class CObjects3DList;
 struct TComicPageProp;
 
-// Appends one "S" per object of the layer to parent. With a chunk writer, the rasters of pictures
-// and texts go to zlib chunks named prefix + object index; without one, pictures are written as the
-// Base64 bytes of their source file, or of a PNG made from their raster. False when such a PNG could
-// not be made (that picture is written without data); every other object is written regardless.
-bool WriteVectorObjectsXml(const CMangaLayer& layer, TiXmlElement* parent, CPackerEncode* chunks,
-                           const std::string& prefix);
+// Where the rasters of pictures and texts go.
+enum class EObjectRasters {
+    // Pictures inline as the Base64 bytes of their source file, or of a PNG made from their raster;
+    // texts are laid out again on reading.
+    kInline,
+    // Both in zlib chunks of the binary part named prefix + object index, which
+    // WriteVectorObjectChunks writes.
+    kInChunks,
+};
+
+// Appends one "S" per object of the layer to parent. False when a picture written inline could not
+// be made into a PNG (that picture is written without data); every other object is written
+// regardless.
+bool WriteVectorObjectsXml(const CMangaLayer& layer, TiXmlElement* parent, EObjectRasters rasters,
+                           const std::string& prefix = std::string());
+// The chunks that the "S" elements written kInChunks name, in the order of the objects: the row
+// stream of each picture's and text's raster, compressed as it is made.
+void WriteVectorObjectChunks(const CMangaLayer& layer, CPackerEncode* chunks, const std::string& prefix);
+// What the "S" elements of the layer's objects, and the text they are printed to, may hold at most:
+// their elements and attributes, point lists, lines of text and 3D scenes.
+int64_t VectorObjectsXmlBytes(const CMangaLayer& layer);
 
 // Appends an object per "S" child of parent to the vector layer, after those it holds; the last one
 // read becomes current and the only selected one. Objects beyond 1024 are skipped. A value that is not

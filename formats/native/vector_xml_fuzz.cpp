@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavu::CMangaLayer* layer = engine.AddVectorLayer(&index);
     tavu::ReadVectorObjectsXml(layer, root, nullptr, "", nullptr, nullptr);
     TiXmlElement again("VL");
-    tavu::WriteVectorObjectsXml(*layer, &again, nullptr, "");
+    tavu::WriteVectorObjectsXml(*layer, &again, tavu::EObjectRasters::kInline);
     tavu::CMangaLayer* copy = engine.AddVectorLayer(&index);
     tavu::ReadVectorObjectsXml(copy, &again, nullptr, "", nullptr, nullptr);
     if (copy->objects.Count() != layer->objects.Count()) std::abort();

@@ -52,12 +52,18 @@ void WriteRasterAttributes(const CMangaVector& v, TiXmlElement* s) {
     SetXmlCompact(s, "bpp", v.rasterDepth);
 }
 
+// The raster's row stream, compressed a row at a time into the chunk: neither the stream nor its
+// compressed form is ever held whole.
 void WriteRasterChunk(const CMangaVector& v, CPackerEncode* chunks, const std::string& name) {
-    CBitStream stream(1024);
-    if (v.rasterDepth == 32) WriteRowStream(v.tiles32, &stream);
-    else if (v.rasterDepth == 8) WriteRowStream(v.tiles8, &stream);
-    else if (v.rasterDepth == 1) WriteRowStream(v.tiles1, &stream);
-    chunks->WriteChunk(stream.GetBuffer(), stream.GetLength(), name, kChunkZlib);
+    if (!chunks->BeginChunk(name, kChunkZlib)) return;
+    if (v.rasterDepth == 32) WriteRowStream(v.tiles32, chunks);
+    else if (v.rasterDepth == 8) WriteRowStream(v.tiles8, chunks);
+    else if (v.rasterDepth == 1) WriteRowStream(v.tiles1, chunks);
+    chunks->EndChunk();
+}
+
+bool HasRasterChunk(const CMangaVector& v) {
+    return v.prop.kind == TMangaVectorProp::kImage || v.prop.kind == TMangaVectorProp::kText;
 }
 
 // The raster as a 32-bit picture: 8-bit levels and 1-bit pixels become black of that coverage.
@@ -122,8 +128,16 @@ void WriteFills(const CFiller& fills, TiXmlElement* s) {
 
 }  // namespace
 
-bool WriteVectorObjectsXml(const CMangaLayer& layer, TiXmlElement* parent, CPackerEncode* chunks,
+void WriteVectorObjectChunks(const CMangaLayer& layer, CPackerEncode* chunks, const std::string& prefix) {
+    for (int32_t i = 0; i < layer.objects.Count(); ++i) {
+        const CMangaVector* v = layer.objects.Get(i);
+        if (v && HasRasterChunk(*v)) WriteRasterChunk(*v, chunks, prefix + IntToString(i));
+    }
+}
+
+bool WriteVectorObjectsXml(const CMangaLayer& layer, TiXmlElement* parent, EObjectRasters rasters,
                            const std::string& prefix) {
+    const bool inChunks = rasters == EObjectRasters::kInChunks;
     bool ok = true;
     for (int32_t i = 0; i < layer.objects.Count(); ++i) {
         const CMangaVector* v = layer.objects.Get(i);
@@ -183,10 +197,8 @@ bool WriteVectorObjectsXml(const CMangaLayer& layer, TiXmlElement* parent, CPack
                 SetXmlCompact(&s, "zoomy", p.zoomy);
                 SetXmlCompact(&s, "repeatx", p.repeatx);
                 SetXmlCompact(&s, "repeaty", p.repeaty);
-                if (chunks) {
-                    const std::string name = prefix + IntToString(i);
-                    s.SetAttribute("bin", name);
-                    WriteRasterChunk(*v, chunks, name);
+                if (inChunks) {
+                    s.SetAttribute("bin", prefix + IntToString(i));
                 } else if (!WriteInlinePicture(*v, &s)) {
                     ok = false;
                 }
@@ -213,11 +225,7 @@ bool WriteVectorObjectsXml(const CMangaLayer& layer, TiXmlElement* parent, CPack
                     s.SetAttribute("edgeColor", ColorToHex6(t.edgeColor));
                 }
                 SetXmlReal(&s, "rotRad", t.rotRad);
-                if (chunks) {
-                    const std::string name = prefix + IntToString(i);
-                    s.SetAttribute("bin", name);
-                    WriteRasterChunk(*v, chunks, name);
-                }
+                if (inChunks) s.SetAttribute("bin", prefix + IntToString(i));
                 for (const std::string& line : t.lines) {
                     TiXmlElement l("Line");
                     SetXmlAttributeUtf8(&l, "text", line.c_str());
@@ -254,6 +262,54 @@ bool WriteVectorObjectsXml(const CMangaLayer& layer, TiXmlElement* parent, CPack
         parent->InsertEndChild(s);
     }
     return ok;
+}
+
+}  // namespace tavu
+
+namespace tavu {
+
+namespace {
+
+// An element of an object as the XML library holds it, with its attribute list and a few dozen
+// attributes of short names and values, and what the printer makes of it.
+constexpr int64_t kObjectElementBytes = 4096;
+// A small element inside an object (a line of text, a fill, a 3D object's part).
+constexpr int64_t kInnerElementBytes = 512;
+// Characters of one number in a list, with its comma.
+constexpr int64_t kNumberCharacters = 16;
+// Each character of a long value is held in the tree, in the list it is built in, in the printed
+// text and in the printed text made valid UTF-8, the last three with up to as much again of room to
+// grow; a Shift-JIS character may take half as much again in UTF-8.
+constexpr int64_t kBytesPerCharacter = 12;
+
+int64_t ObjectXmlBytes(const CMangaVector& v) {
+    int64_t elements = 0;
+    int64_t characters = int64_t(v.points.size()) * 2 * kNumberCharacters +
+                         int64_t(v.strokePoints.size()) * 3 * kNumberCharacters + int64_t(v.prop.name.size());
+    for (const std::string& line : v.text.lines) {
+        ++elements;
+        characters += int64_t(line.size());
+    }
+    elements += v.fills.fills.count + 1;
+    if (v.objects3D) {
+        for (int32_t i = 0; i < v.objects3D->Count(); ++i) {
+            const CObject3D* o = v.objects3D->objects.Get(i);
+            if (!o) continue;
+            elements += 3 + int64_t(o->vertices.vertices.size()) + int64_t(o->faces.faces.size());
+            characters += int64_t(o->name.size());
+        }
+        elements += 3;
+    }
+    return kObjectElementBytes + elements * kInnerElementBytes + characters * kBytesPerCharacter;
+}
+
+}  // namespace
+
+int64_t VectorObjectsXmlBytes(const CMangaLayer& layer) {
+    int64_t bytes = 0;
+    for (int32_t i = 0; i < layer.objects.Count(); ++i)
+        if (const CMangaVector* v = layer.objects.Get(i)) bytes += ObjectXmlBytes(*v);
+    return bytes;
 }
 
 }  // namespace tavu
