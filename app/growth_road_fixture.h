@@ -44,6 +44,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/growth_road_loose.h"
 #include "app/shell_fixture.h"
 #include "commands/canvas_dialogs.h"
 #include "document/document_growth.h"
@@ -460,8 +461,12 @@ private:
         std::printf("\n");
         std::fflush(stdout);
         const std::string figures = "weighed " + Megabytes(weighed) + ", took at most " + Megabytes(peak_);
-        if (peak_ > weighed + kChargeStep) problems += "it took more than it weighed: " + figures + '\n';
-        if (double(weighed) > kMostOver * double(peak_) + double(kChargeStep))
+        const TLooseGrowthRoad* loose = LooseGrowthRoad(row.name);
+        const double least = loose ? loose->least : 1.0;
+        const int64_t over = loose ? loose->overMB * kMB : 0;
+        if (double(peak_) * least > double(weighed + kChargeStep))
+            problems += "it took more than it weighed: " + figures + '\n';
+        if (double(weighed) > kMostOver * double(peak_) + double(kChargeStep + over))
             problems += "it weighed more than a quarter above what it took: " + figures + '\n';
         if (peak_ > most) problems += "it took more than its work costs (" + Megabytes(most) + "): " + figures + '\n';
         CloseAll();

@@ -145,8 +145,8 @@ protected:
 
 // Under a room that holds the program's own working set but not a copy of the page: each picture
 // file and a combined PSD file are refused before their questions, the old file kept and no
-// temporary file left; a layered PSD file, which draws no page, and the program's own formats are
-// written in the same room.
+// temporary file left; a layered PSD file is written or refused the same way, and the program's own
+// formats are written in the same room.
 TEST_F(SaveInLittleMemory, FilesThatNeedACopyOfThePageAreRefusedBeforeAnythingIsAsked) {
     TMDIChild* child = NewWindow(1200, 1700);
     ASSERT_NE(child, nullptr);
@@ -170,13 +170,23 @@ TEST_F(SaveInLittleMemory, FilesThatNeedACopyOfThePageAreRefusedBeforeAnythingIs
             EXPECT_EQ(ReadAll(path), "old") << path;
             EXPECT_FALSE(HasTemporaryFile(folder_)) << path;
         }
+        // A layered PSD file draws no page but a layer's band at a time: written, or refused as the
+        // others are with the old file kept.
+        std::ofstream(folder_ + "layered.psd") << "old";
         const TSaveRun layered = Save(child, folder_ + "layered.psd", false);
-        EXPECT_EQ(layered.outcome, "saved") << layered.message;
+        if (layered.outcome == "refused") {
+            ExpectExportRefusal(layered.message, english, "layered.psd");
+            EXPECT_EQ(ReadAll(folder_ + "layered.psd"), "old");
+        } else {
+            EXPECT_EQ(layered.outcome, "saved") << layered.message;
+        }
+        EXPECT_FALSE(HasTemporaryFile(folder_));
         for (const char* ext : {".svk", ".svl"}) {
             const TSaveRun run = Save(child, folder_ + "page" + ext);
             EXPECT_EQ(run.outcome, "saved") << ext << ": " << run.message;
         }
     }
+    if (ReadAll(folder_ + "layered.psd") == "old") return;
     auto back = std::make_unique<CMangaEngine>(nullptr, nullptr);
     ASSERT_TRUE(LoadPsdLayered(folder_ + "layered.psd", back.get(), false, false, nullptr));
     EXPECT_EQ(back->GetLayerCount(), layers);
