@@ -98,7 +98,10 @@ std::string SaveMessage(native_test::FakeDocumentWindow* window, const std::stri
 // written straight into its own folder. Without a namespace the same errors are given at the file
 // boundary.
 TEST(NativeSave, AFullDiskAndAReadOnlyDiskAreNamed) {
-    const std::string folder = Folder("namedreasons");
+    // Beside the temporary folder, not in it: the small disk mounted over that folder would hide it.
+    const std::string folder = TempFolder() + "-namedreasons/";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
     const std::string disk = folder + "disk";
     fs::create_directories(disk);
     auto doc = native_test::MakeRichDocument();
@@ -123,6 +126,7 @@ TEST(NativeSave, AFullDiskAndAReadOnlyDiskAreNamed) {
     });
     if (got) {
         EXPECT_EQ(*got, "saved#" + full + "#none#" + readOnly + "#" + readOnly);
+        fs::remove_all(folder);
         return;
     }
     platform::FailFileStepForTesting(platform::EFileStep::kWrite, 0, ENOSPC);
@@ -130,6 +134,7 @@ TEST(NativeSave, AFullDiskAndAReadOnlyDiskAreNamed) {
     platform::FailFileStepForTesting(platform::EFileStep::kCreate, 0, EROFS);
     EXPECT_EQ(SaveMessage(&window, disk + "/new.svl"), readOnly);
     platform::ClearFileFaultsForTesting();
+    fs::remove_all(folder);
 }
 
 TEST(NativeSave, SaveRenamesLocksAndReportsFailures) {

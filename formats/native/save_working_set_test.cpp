@@ -87,7 +87,8 @@ TEST(NativeSaveWorkingSet, BackupsAndCompanionsNeverMakeTheSaveFail) {
     const std::string path = folder + "page.svk";
     ASSERT_TRUE(SaveSvk(doc.get(), path, nullptr));
     const uintmax_t saved = fs::file_size(path);
-    ASSERT_GT(int64_t(saved), 8 * kMB);
+    // The file being backed up is larger than the room the save is given below.
+    ASSERT_GT(int64_t(saved), SvlSaveWorkingBytes(*doc) + 2 * kMB);
     TNativeSaveSettings settings;
     settings.autoBackup = settings.thumbSave = settings.textSave = true;
     // A picture companion of the whole page does not fit beside the save; the file being backed up
