@@ -36,6 +36,15 @@ protected:
         test::OpenMenu(main_->Item(menu));
         return main_->Item(item)->Enabled();
     }
+    // A command chosen from the main menu, or from the layer window's Edit menu (false where the
+    // item is disabled there).
+    static bool MainMenu(const char* item) { return main_->ChooseMenuItem(item); }
+    static bool LayerMenu(const char* item) {
+        test::OpenMenu(FormLayer->Item("EditItem"));
+        if (!FormLayer->Item(item)->Enabled()) return false;
+        test::ChooseMenuItem(FormLayer->Item(item));
+        return true;
+    }
 };
 
 
@@ -131,19 +140,12 @@ TEST_F(CanvasMenus, TheCanvasDialogsLeaveADocumentClosedUnderThemAlone) {
         TEdit* width;
         TBitBtn* ok;
     };
-    const auto mainMenu = [](const char* item) { return main_->ChooseMenuItem(item); };
-    const auto layerMenu = [](const char* item) {
-        test::OpenMenu(FormLayer->Item("EditItem"));
-        if (!FormLayer->Item(item)->Enabled()) return false;
-        test::ChooseMenuItem(FormLayer->Item(item));
-        return true;
-    };
     TFormResize2& resize = Resize2Form();
     TFormResample& resample = ResampleForm();
     for (const TCase& c :
-         {TCase{"EditResizeItem", mainMenu, &resize, resize.EditWidth, resize.BitBtnOk},
-          TCase{"EditResampleItem", mainMenu, &resample, resample.EditWidth, resample.BitBtnOk},
-          TCase{"EditZoomItem", layerMenu, &resample, resample.EditWidth, resample.BitBtnOk}}) {
+         {TCase{"EditResizeItem", MainMenu, &resize, resize.EditWidth, resize.BitBtnOk},
+          TCase{"EditResampleItem", MainMenu, &resample, resample.EditWidth, resample.BitBtnOk},
+          TCase{"EditZoomItem", LayerMenu, &resample, resample.EditWidth, resample.BitBtnOk}}) {
         SCOPED_TRACE(c.item);
         TMDIChild* stays = NewWindow(400, 300);
         TMDIChild* closes = NewWindow(800, 600);
@@ -182,13 +184,6 @@ TEST_F(CanvasMenus, TheCanvasDialogsLeaveADocumentClosedUnderThemAlone) {
 // range as File > New does: the message, the dialog left open, and once the user gives up the page
 // and the layer as they were.
 TEST_F(CanvasMenus, EveryCanvasSizeDialogRefusesASideOutOfRangeFromItsMenu) {
-    const auto mainMenu = [](const char* item) { return main_->ChooseMenuItem(item); };
-    const auto layerMenu = [](const char* item) {
-        test::OpenMenu(FormLayer->Item("EditItem"));
-        if (!FormLayer->Item(item)->Enabled()) return false;
-        test::ChooseMenuItem(FormLayer->Item(item));
-        return true;
-    };
     struct TCase {
         const char* item;
         bool (*choose)(const char* item);
@@ -202,10 +197,10 @@ TEST_F(CanvasMenus, EveryCanvasSizeDialogRefusesASideOutOfRangeFromItsMenu) {
     TMDIChild* child = NewWindow(400, 300);
     ASSERT_NE(child, nullptr);
     for (const TCase& c :
-         {TCase{"EditResizeItem", mainMenu, &resize, resize.EditWidth, resize.BitBtnOk, resize.BitBtnCancel},
-          TCase{"EditResampleItem", mainMenu, &resample, resample.EditWidth, resample.BitBtnOk,
+         {TCase{"EditResizeItem", MainMenu, &resize, resize.EditWidth, resize.BitBtnOk, resize.BitBtnCancel},
+          TCase{"EditResampleItem", MainMenu, &resample, resample.EditWidth, resample.BitBtnOk,
                 resample.BitBtnCancel},
-          TCase{"EditZoomItem", layerMenu, &resample, resample.EditWidth, resample.BitBtnOk,
+          TCase{"EditZoomItem", LayerMenu, &resample, resample.EditWidth, resample.BitBtnOk,
                 resample.BitBtnCancel}}) {
         SCOPED_TRACE(c.item);
         ClearShownMessageBoxes();

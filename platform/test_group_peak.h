@@ -30,22 +30,13 @@
 #include <thread>
 
 #include "platform/test_memory_group.h"
+#include "platform/test_memory_peak.h"
+#include "platform/test_sanitizer_shadow.h"
 
 namespace platform::test {
 
 // True when the test program is built with AddressSanitizer.
-constexpr bool kAddressSanitizer =
-#if defined(__SANITIZE_ADDRESS__)
-    true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    true;
-#else
-    false;
-#endif
-#else
-    false;
-#endif
+constexpr bool kAddressSanitizer = CSanitizerShadowWatch::kCounts;
 
 // While one lives, a child the test starts again from the program (a death test in the
 // "threadsafe" style) runs with the sanitizer's quarantine, heap poisoning and fill off.
@@ -97,29 +88,19 @@ inline int64_t SanitizerShadowBytes() {
 class CGroupPeak {
 public:
     // Moves this process, all its threads, into `folder`, a group made by CMemoryGroups.
-    explicit CGroupPeak(const std::string& folder) : folder_(folder) {
+    explicit CGroupPeak(const std::string& folder) : folder_(folder), meter_(folder) {
         version2_ = !std::ifstream(folder + "/memory.usage_in_bytes").good();
         entered_ = !folder.empty() && CMemoryGroups::Enter(folder);
     }
 
     bool Entered() const { return entered_; }
     // What the group holds now.
-    int64_t Use() const { return Number(version2_ ? "/memory.current" : "/memory.usage_in_bytes"); }
+    int64_t Use() const { return meter_.Use(); }
 
     // The group's limit; false when the system refused it (below what the group holds).
-    bool SetLimit(int64_t bytes) const {
-        std::ofstream out(folder_ + (version2_ ? "/memory.max" : "/memory.limit_in_bytes"));
-        out << bytes;
-        out.flush();
-        return bool(out);
-    }
+    bool SetLimit(int64_t bytes) { return meter_.SetLimit(bytes); }
     // No limit.
-    bool Unlimit() const {
-        std::ofstream out(folder_ + (version2_ ? "/memory.max" : "/memory.limit_in_bytes"));
-        out << (version2_ ? "max" : "-1");
-        out.flush();
-        return bool(out);
-    }
+    bool Unlimit() { return meter_.SetLimit(0); }
 
     ~CGroupPeak() { StopWatch(); }
 
@@ -207,6 +188,7 @@ private:
     }
 
     std::string folder_;
+    CGroupMeter meter_;
     bool version2_ = false;
     bool entered_ = false;
     int64_t base_ = 0;

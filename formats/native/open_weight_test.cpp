@@ -196,7 +196,7 @@ TOpenRun OpenOnce(const TOpenRow& row, platform::test::CGroupPeak& group) {
 
 // The group's limit set so that the program's room is `room` bytes, give or take `within`: the room
 // grows with the limit, by less where the reserve kept below it grows too.
-bool SetRoom(const platform::test::CGroupPeak& group, int64_t room, int64_t within) {
+bool SetRoom(platform::test::CGroupPeak& group, int64_t room, int64_t within) {
     int64_t low = group.Use(), high = low + 2 * room + 2 * platform::UnwindReserve(low + 2 * room);
     for (int tries = 0; tries < 40 && low < high; ++tries) {
         const int64_t limit = low + (high - low) / 2;

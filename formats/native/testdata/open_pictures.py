@@ -134,13 +134,13 @@ def write_psd(p, path):
 
 
 def main():
-    specs = []
-    for spec in sys.argv[1:]:
-        path, w, h = spec.rsplit(":", 2)
-        specs.append((int(w), int(h), path))
+    pictures = []
+    for argument in sys.argv[1:]:
+        path, w, h = argument.rsplit(":", 2)
+        pictures.append((int(w), int(h), path))
     # A size at a time: its pictures are made once and let go before the next size's.
     size = None
-    for w, h, path in sorted(specs):
+    for w, h, path in sorted(pictures):
         if (w, h) != size:
             for made in (grey, rgb, picture):
                 made.cache_clear()
