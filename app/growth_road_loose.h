@@ -21,7 +21,6 @@ struct TLooseGrowthRoad {
 
 inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     static const TLooseGrowthRoad kRows[] = {
-    {"AddALargeText", 1.00, 3},
     {"Channels", 1.00, 8},
     {"Cloud", 1.00, 7},
     {"ColourBalance", 1.00, 7},
@@ -54,18 +53,10 @@ inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     {"PasteObjects", 1.00, 8},
     {"Posterise", 1.00, 7},
     {"RadialBlur", 1.00, 7},
-    {"RasterizeALargeText", 1.00, 6},
-    {"RasterizeAVectorLayer", 1.00, 13},
     {"RasterizeToANewImage", 1.00, 4},
     {"RasterizeToTheClipboard", 1.00, 5},
     {"SandPattern", 1.00, 7},
     {"SandPatternInASelectionOnGrey", 1.00, 7},
-    {"ScriptAddsALayerAndPaintsIt", 1.00, 13},
-    {"ScriptBlursALayer", 1.00, 6},
-    {"ScriptFillsAnOffscreenImage", 1.00, 6},
-    {"ScriptMakesADocumentOfAnImage", 1.00, 5},
-    {"ScriptPaintsAnEmptyLayer", 1.00, 7},
-    {"ScriptRecordsTheDocument", 1.00, 6},
     {"SpeedLinesInHalftone", 1.00, 8},
     {"ToneCurve", 1.00, 8},
     {"UniFlash", 1.00, 8},

@@ -58,18 +58,22 @@ CGrowthCourse RasterizeLayerCourse(const CMangaEngine& doc, const CMangaLayer& v
     for (size_t i = 0; i < marks.size(); ++i)
         if (marks[i]) layout.Mark(int64_t(i) % across, int64_t(i) / across);
     const TTileCounts tiles = layout.Counts();
-    const int64_t grid = TileGridBytes(32, w, h, tiles.level[0], false);
+    const TMemoryUse grid = TileGridUse(32, w, h, tiles.level[0], false);
     CGrowthCourse course;
     course.Take(grid);
-    course.Hold(w * kVectorBandRows * 4);
-    course.Take(RasterLayerBytes(CMangaLayer::kKind32, w, h, tiles) - grid);
-    course.GiveTiles(ActiveCopyBytes(doc));
-    course.Take(ActiveLayerCopyBytes(CMangaLayer::kKind32, w, h, tiles.level[0]));
+    course.Hold(TMemoryUse{w * kVectorBandRows * 4});
+    course.Take(RasterLayerUse(CMangaLayer::kKind32, w, h, tiles) - grid);
+    ActiveLayerChanges(doc, ActiveLayerCopyUse(CMangaLayer::kKind32, w, h, tiles.level[0]), &course);
+    // The new layer's histograms are counted as it is shown.
+    course.Hold(TMemoryUse{LayerHistogramBytes(CMangaLayer::kKind32, tiles.level[0])});
     return course;
 }
 
-int64_t TextLayoutGrowth(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced) {
-    return PictureObjectBytes(layout.bits, layout.width, layout.height) - (replaced ? ObjectHeldBytes(*replaced) : 0);
+void TakeTextLayout(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced, CGrowthCourse* course) {
+    // The lines are drawn and their work given back before the raster's tiles are made.
+    course->Hold(TMemoryUse{layout.work});
+    course->Take(PictureObjectUse(layout.bits, layout.width, layout.height));
+    if (replaced) course->GiveTiles(ObjectHeldUse(*replaced));
 }
 
 std::string PassingRefusal(int64_t bytes, const std::string& what) {

@@ -92,10 +92,10 @@ bool AllowLayerEffect(const CMangaEngine& doc, const CMangaLayer& layer, const T
 // layer's reduced levels, and the document's copy of it as the active layer.
 CGrowthCourse RasterizeLayerCourse(const CMangaEngine& doc, const CMangaLayer& vectorLayer);
 
-// What a text object's raster laid out anew (CMangaVector::MeasureTextLayout) keeps beyond the
-// object it replaces (null for a new object): the object with its raster whole and the raster's
-// reduced levels.
-int64_t TextLayoutGrowth(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced);
+// What a text object's raster laid out anew (CMangaVector::MeasureTextLayout) holds, taken on the
+// course: the layout's work while its lines are drawn, then the object with its raster whole and the
+// raster's reduced levels, and the object it replaces (null for a new object) given back.
+void TakeTextLayout(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced, CGrowthCourse* course);
 
 // Empty when the program can still have the bytes that something held only while a command runs
 // takes, nothing of it staying with a document (the preview of a filter dialog, the images of a
