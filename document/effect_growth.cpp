@@ -70,9 +70,10 @@ CGrowthCourse RasterizeLayerCourse(const CMangaEngine& doc, const CMangaLayer& v
 }
 
 void TakeTextLayout(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced, CGrowthCourse* course) {
-    // The lines are drawn and their work given back before the raster's tiles are made.
-    course->Hold(TMemoryUse{layout.work});
+    // The lines are drawn before the raster's tiles are made, but the heap keeps most of what their
+    // work gave back (its blocks are reused, not returned), so the tiles come beside it.
     course->Take(PictureObjectUse(layout.bits, layout.width, layout.height));
+    course->Hold(TMemoryUse{layout.work});
     if (replaced) course->GiveTiles(ObjectHeldUse(*replaced));
 }
 

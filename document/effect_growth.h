@@ -93,8 +93,8 @@ bool AllowLayerEffect(const CMangaEngine& doc, const CMangaLayer& layer, const T
 CGrowthCourse RasterizeLayerCourse(const CMangaEngine& doc, const CMangaLayer& vectorLayer);
 
 // What a text object's raster laid out anew (CMangaVector::MeasureTextLayout) holds, taken on the
-// course: the layout's work while its lines are drawn, then the object with its raster whole and the
-// raster's reduced levels, and the object it replaces (null for a new object) given back.
+// course: the object with its raster whole and the raster's reduced levels, the layout's work beside
+// them, and the object it replaces (null for a new object) given back.
 void TakeTextLayout(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced, CGrowthCourse* course);
 
 // Empty when the program can still have the bytes that something held only while a command runs
