@@ -204,7 +204,7 @@ TEST_F(SaveInLittleMemory, FilesThatNeedACopyOfThePageAreRefusedBeforeAnythingIs
 // export weighs: the weighing covers the peak and lies no more than a quarter above it. Its layers
 // are written from the document's own tiles a row at a time, a vector layer drawn into a grid of its
 // own, and the merged picture composed a band at a time, so that a page of 1200 x 1700 holds a few
-// MB whatever it holds. Each export runs once unmeasured first, as a user's has the thumbnail's
+// MB whatever it holds. An export runs once unmeasured first, as a user's has the thumbnail's
 // encoder and the compositor's workers already made.
 class PsdExportInAGroup : public SaveInLittleMemory {
 protected:
@@ -246,18 +246,22 @@ protected:
         object->SetOwner(vectors->owner);
         if (!object->SetImageTiles32(picture, TMangaVectorProp::kImage)) return "no picture object\n";
         std::string problems, report;
-        for (const bool compress : {true, false}) {
+        // Packed and raw with the picture object, then packed with paint, ink and bits only.
+        for (const bool compress : {true, false, true}) {
+            for (int32_t i = doc->GetLayerCount() - 1; i >= 0 && !report.empty() && compress; --i)
+                if (doc->GetLayerAt(i)->IsVector()) doc->DeleteLayer(i);
             TPsdOptionChoices choices;
             choices.combine = false;
             choices.compress = compress;
             const std::string path = folder_ + "layered.psd";
             EPsdError error = EPsdError::kNone;
-            ExportPsd(doc, path, choices, nullptr, &error);
+            if (report.empty()) ExportPsd(doc, path, choices, nullptr, &error);
             group.Start();
             const bool saved = ExportPsd(doc, path, choices, nullptr, &error);
             const int64_t peak = group.Peak();
             const int64_t weighed = PsdExportBytes(*doc, false, 0);
-            const std::string row = std::string(compress ? "PackBits" : "raw") + ": weighed " +
+            const std::string row = std::to_string(doc->GetLayerCount()) + " layers, " +
+                                    (compress ? "PackBits" : "raw") + ": weighed " +
                                     std::to_string(weighed) + ", peak " + std::to_string(peak) + "\n";
             report += row;
             if (!saved) problems += "not saved, " + row;

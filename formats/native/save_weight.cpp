@@ -5,6 +5,7 @@
 #include "document/document_growth.h"
 #include "document/layer_memory.h"
 #include "document/manga_engine.h"
+#include "document/vector_layer_render.h"
 #include "formats/images/psd_layout.h"
 #include "formats/native/svl_parts.h"
 #include "image/parallel_for.h"
@@ -25,6 +26,9 @@ constexpr int64_t kBandRows = 256;
 constexpr int64_t kPsdBandRows = 128;
 // The box a PSD thumbnail is fitted into.
 constexpr int32_t kPsdThumbnailBox = 112;
+// What a layered PSD file's writing takes whatever the page: the heap and the stacks its workers
+// grow as they compose the merged picture, measured at about 600 KB.
+constexpr int64_t kPsdWorkingBytes = 768 << 10;
 // What libjpeg holds while it encodes a thumbnail: its tables, its pools and its buffer of output.
 constexpr int64_t kJpegEncoderBytes = 512 << 10;
 
@@ -131,19 +135,21 @@ int64_t PsdExportBytes(const CMangaEngine& document, bool combine, int depthInde
     }
     // The layers' channels are written a row at a time from their own tiles, each layer keeping a
     // row of its grid until the end; a vector layer is drawn into a grid of its own for its channels,
-    // one at a time, its tiles taken as the tile memory takes them, by the workers with their pieces.
+    // one at a time, its tiles taken as the tile memory takes them, its objects drawn a band of rows
+    // across the page at a time.
     int64_t drawn = 0;
     for (int32_t i = 0; i < document.GetLayerCount(); ++i) {
         const CMangaLayer* layer = document.GetLayerAt(i);
         if (!layer || !layer->IsVector()) continue;
         CGrowthCourse course;
         course.Take(TileGridUse(32, w, h, CoveredTiles(document, *layer), false));
-        drawn = std::max(drawn, course.Peak() + WorkerPiecesBytes());
+        drawn = std::max(drawn, course.Peak());
     }
     const int64_t layers = document.GetLayerCount();
     const int64_t records = layers * 2048;
     const int64_t rows = layers * 4 * w + 2 * w + PackBitsBound(w) + 2 * h;
-    return thumbnail + records + std::max({drawing, drawn + rows, merged});
+    if (drawn > 0) drawn += ImageBytes(w, kVectorBandRows);
+    return thumbnail + records + std::max({drawing, drawn + rows, merged}) + kPsdWorkingBytes;
 }
 
 std::string ExportMemoryRefusal(int64_t need) {
