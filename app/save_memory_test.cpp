@@ -438,6 +438,8 @@ protected:
         const int64_t used = GroupNumber(group, "memory.usage_in_bytes", "memory.current");
         const int64_t room = platform::MemoryRoom();
         const int64_t cache = GroupStat(group, "cache", "file");
+        // On one line of the report, readable in the test's log.
+        refusal = SjisToUtf8(refusal);
         for (char& c : refusal)
             if (c == '\n') c = ' ';
         std::string problems;
@@ -511,7 +513,7 @@ TEST_F(SaveInAMemoryGroup, APageGrownToTheLimitIsSavedInItsOwnFormatsAndOtherFor
     std::getline(report, used);
     std::getline(report, limit);
     std::getline(report, summary);
-    std::printf("%s\n", summary.c_str());
+    std::printf("%sunwritten at most %s bytes\n", summary.c_str(), unwritten.c_str());
     ASSERT_FALSE(digest.empty());
     EXPECT_LT(std::atoll(unwritten.c_str()), 64 * kMB) << "unwritten pages of the saves";
     // The page was grown to the edge of what the group holds, as the group counts it.
