@@ -3,9 +3,10 @@
 // picture and PSD files that need a copy of the page are weighed and, when it does not fit, refused
 // before anything is asked or written, with both sizes and the word that the document can still be
 // saved in the program's own format. First in this process under a room of the test's choosing, then
-// in a child process in a real memory control group, the page grown with the program's commands as
-// near the group's limit as they go: every form saved from there is written (the program's own read
+// in a child process in a real memory control group, the page grown with the program's commands to
+// at least 95 % of the group's limit: every form saved from there is written (the program's own read
 // back equal) or refused untouched, and what the saves leave unwritten in the page cache stays small.
+// A layered PSD file's weighing is held against the peak it really takes in a group of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
