@@ -35,14 +35,17 @@ int64_t AbsentLayerTiles(const CMangaLayer& layer, const TLayerEffect& effect) {
 
 CGrowthCourse LayerEffectCourse(const CMangaEngine& doc, const CMangaLayer& layer, const TLayerEffect& effect) {
     CGrowthCourse course;
-    course.Take(LayerRectSnapshotBytes(layer, effect.recorded, effect.packMode));
+    course.Take(TMemoryUse{LayerRectSnapshotBytes(layer, effect.recorded, effect.packMode)});
+    int64_t tiles = LayerTiles(layer);
     if (const int64_t made = AbsentLayerTiles(layer, effect); made > 0) {
-        const int64_t tiles = LayerTiles(layer) + made;
-        course.Take(LayerBytesWithTiles(layer, tiles) - LayerHeldBytes(layer));
+        tiles = std::min(tiles + made, LayerTileSlots(layer));
+        course.Take(LayerUseWithTiles(layer, tiles) - LayerHeldUse(layer));
         // The document's copy of the active layer takes them too.
-        if (&layer == doc.GetActiveLayer()) course.Take(ActiveCopyBytesWithTiles(layer, tiles) - ActiveCopyBytes(doc));
+        if (&layer == doc.GetActiveLayer()) course.Take(ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(doc));
     }
-    course.Hold(effect.work);
+    course.Hold(TMemoryUse{effect.work});
+    // Once the layer has changed its histograms are counted again.
+    course.Hold(TMemoryUse{LayerHistogramBytes(layer.kind, tiles)});
     return course;
 }
 
