@@ -12,7 +12,9 @@ one (a macro around its include) and the batch is checked again; for other clash
 that are never included together) the sources that the errors come from are checked on their own
 and the others together again, so a source is reported only when clang rejects it by itself.
 (Together, a source could also lean on an include that another one made; the g++ build, which
-compiles every source by itself, catches that.)
+compiles every source by itself, catches that.) The test programs' sources, which the build
+compiles in batches of its own (CMake's unity files), are checked as the others, each with the
+flags of its batch.
 
 usage: clang_syntax_check.py <build folder> [--jobs N] [--clang clang++-14] [--batch N]
 """
@@ -61,7 +63,7 @@ def check_flags(entry, clang):
         if arg == "-Winvalid-pch":
             continue
         # Sanitizers change the code made, not what is accepted.
-        if arg in DROP or arg.startswith("-fsanitize") or arg == entry["file"]:
+        if arg in DROP or arg.startswith("-fsanitize") or arg == entry.get("compiled", entry["file"]):
             continue
         out.append(arg)
     extra = EXTRA + (CONSTEXPR_STEPS if entry["file"].endswith(LONG_CONSTANT_EVALUATION) else [])
@@ -196,6 +198,27 @@ class Checker:
         return [], again
 
 
+# A file that CMake writes to compile several sources as one (the test programs' batches,
+# UNITY_BUILD): one include line per source.
+UNITY_FILE = re.compile(r"/Unity/unity_[^/]*\.(?:cxx|cpp)$")
+UNITY_INCLUDE = re.compile(r'^#include "([^"]+)"', re.M)
+
+
+def checked_sources(entries):
+    """The compile commands of every source, one entry per source: a unity file stands for the
+    sources it includes, each with its flags ("compiled" names the file that the command compiles).
+    The precompiled headers' own entries are not sources of the tree."""
+    out = []
+    for e in entries:
+        file = e["file"]
+        if UNITY_FILE.search(file):
+            for source in UNITY_INCLUDE.findall(source_text(file)):
+                out.append(dict(e, file=source, compiled=file))
+        elif file.endswith((".cpp", ".cc")):
+            out.append(e)
+    return out
+
+
 def find_clang(requested):
     for name in ([requested] if requested else ["clang++-14", "clang++"]):
         path = shutil.which(name)
@@ -216,7 +239,7 @@ def main():
         print("clang++ is not installed (Debian package clang)", file=sys.stderr)
         return 1
     with open(os.path.join(options.build, "compile_commands.json")) as f:
-        entries = [e for e in json.load(f) if e["file"].endswith((".cpp", ".cc"))]
+        entries = checked_sources(json.load(f))
 
     groups = collections.defaultdict(list)
     for e in entries:
