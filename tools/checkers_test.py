@@ -202,6 +202,29 @@ class ClangSyntaxCheck(unittest.TestCase):
             self.assertNotIn(unity, flags)
             self.assertFalse([f for f in flags if "sanitize" in f or "cmake_pch" in f], flags)
 
+    def test_file_scope_names_two_sources_define_are_renamed_from_the_start(self):
+        cases = [
+            ("static int Helper() {", {"Helper"}),
+            ("constexpr int32_t kPageW = 10;", {"kPageW"}),
+            ("const char* const kNames[] = {", {"kNames"}),
+            ("struct LayerState {", {"LayerState"}),
+            ("using Row = std::vector<int>;", {"Row"}),
+            ("std::vector<std::pair<int, int>> Pairs(int n) {", {"Pairs"}),
+            # Shared, not the source's own: a namespace, methods of two classes, a name a header gives.
+            ("namespace tavu {", set()),
+            ("void CFoo::Draw() {", set()),
+            ("int SharedCount() {", set()),
+            ("    int indented = 1;", set()),
+        ]
+        for line, renamed in cases:
+            with self.subTest(line):
+                with tempfile.TemporaryDirectory() as root:
+                    write_tree(root, {"a.cpp": line + "\n", "b.cpp": line.replace("CFoo", "CBar") + "\n"})
+                    files = [os.path.join(root, "a.cpp"), os.path.join(root, "b.cpp")]
+                    got = clang_syntax_check.foreseen_clashes(files, {"SharedCount"})
+                    self.assertEqual(got.get(files[1], set()), renamed)
+                    self.assertNotIn(files[0], got)
+
     @unittest.skipUnless(clang_syntax_check.find_clang(None), "clang++ is not installed")
     def test_a_test_source_clang_rejects_is_named(self):
         with tempfile.TemporaryDirectory() as root:

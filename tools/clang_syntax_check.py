@@ -16,7 +16,7 @@ compiles every source by itself, catches that.) The test programs' sources, whic
 compiles in batches of its own (CMake's unity files), are checked as the others, each with the
 flags of its batch.
 
-usage: clang_syntax_check.py <build folder> [--jobs N] [--clang clang++-14] [--batch N]
+usage: clang_syntax_check.py <build folder> [--jobs N] [--clang clang++-14] [--batch N] [--no-foresee]
 """
 
 import argparse
@@ -117,6 +117,45 @@ def defines_at_file_scope(path, name):
     tree's sources define their file-scope functions, constants and types)."""
     word = re.compile(r"^[^\s#/}].*\b" + re.escape(name) + r"\b", re.M)
     return word.search(source_text(path)) is not None
+
+
+# A batch that fails on a clash is parsed again with the name renamed, which costs a whole parse
+# of the batch. The clashes most batches meet are foreseen instead: a name that two sources of a
+# batch define at file scope, unqualified, and that no header of the tree names (so that it is
+# the source's own helper, not something the sources share) is renamed in the later sources from
+# the start. A wrong guess costs time only: the source then fails and is checked alone.
+LOCAL_DEFINITION = re.compile(
+    r"^(?!(?:namespace|using|return|typedef|friend)\b)(?:(?:static|inline|constexpr|const|template\s*<[^>]*>)\s+)*"
+    r"[A-Za-z_][\w:<>,]*(?:<[^;{}()]*>)?(?:[\s*&]+const\b)?[\s*&]+([A-Za-z_]\w*)\s*(?:\(|=|\[|\{)"
+    r"|^(?:struct|class|enum(?:\s+class)?|union)\s+([A-Za-z_]\w*)\s*[{:]"
+    r"|^using\s+([A-Za-z_]\w*)\s*=", re.M)
+NOT_NAMES = {"namespace", "return", "operator", "main"}
+
+
+def header_names(root, cache={}):
+    """Every identifier that a header of the tree under `root` names."""
+    if root not in cache:
+        names = set()
+        for directory, subdirectories, files in os.walk(root):
+            subdirectories[:] = [d for d in subdirectories if not d.startswith((".", "build"))]
+            for file in files:
+                if file.endswith((".h", ".hpp")):
+                    names.update(IDENTIFIER.findall(source_text(os.path.join(directory, file))))
+        cache[root] = names
+    return cache[root]
+
+
+def foreseen_clashes(files, shared):
+    """For each source of a batch, the names it defines that an earlier source defines too."""
+    seen = set()
+    renames = {}
+    for file in files:
+        names = {n for m in LOCAL_DEFINITION.finditer(source_text(file)) for n in m.groups() if n}
+        names -= shared | NOT_NAMES
+        if names & seen:
+            renames[file] = names & seen
+        seen |= names
+    return renames
 
 
 class Checker:
@@ -233,6 +272,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--clang")
     parser.add_argument("--batch", type=int, default=32, help="most sources checked together")
+    parser.add_argument("--no-foresee", dest="foresee", action="store_false",
+                        help="rename only the clashes that clang reports")
     options = parser.parse_args()
     clang = find_clang(options.clang)
     if not clang:
@@ -246,12 +287,16 @@ def main():
         key = (check_flags(e, clang), e["directory"], os.path.dirname(e["file"]))
         if e["file"] not in groups[key]:
             groups[key].append(e["file"])
+    shared = header_names(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     batches = []
     for (flags, directory, _), files in sorted(groups.items(), key=lambda g: -len(g[1])):
         files.sort()
         for i in range(0, len(files), options.batch):
             chunk = files[i:i + options.batch]
-            renames = {f: {FUZZ_ENTRY} for f in chunk if f.endswith("_fuzz.cpp")}
+            renames = foreseen_clashes(chunk, shared) if options.foresee else {}
+            for f in chunk:
+                if f.endswith("_fuzz.cpp"):
+                    renames.setdefault(f, set()).add(FUZZ_ENTRY)
             batches.append((flags, directory, chunk, renames, 0))
 
     work = os.path.abspath(os.path.join(options.build, "clang_syntax_check"))
