@@ -8,9 +8,11 @@ Checking each source on its own would cost half of a whole build, nearly all of 
 same system headers again and again. So the sources of one folder that share their flags are
 checked together, as one translation unit that includes them all. Such a batch can also fail
 because two of its sources clash. Helpers of the same name in two files are renamed in the later
-one (a macro around its include) and the batch is checked again; for other clashes (two headers
-that are never included together) the sources that the errors come from are checked on their own
-and the others together again, so a source is reported only when clang rejects it by itself.
+one (a macro around its include): from the start where both define it at file scope for
+themselves, otherwise once clang reports the clash, and the batch is checked again; for other
+clashes (two headers that are never included together) the sources that the errors come from are
+checked on their own and the others together again, so a source is reported only when clang
+rejects it by itself.
 (Together, a source could also lean on an include that another one made; the g++ build, which
 compiles every source by itself, catches that.) The test programs' sources, which the build
 compiles in batches of its own (CMake's unity files), are checked as the others, each with the
