@@ -207,13 +207,16 @@ class ClangSyntaxCheck(unittest.TestCase):
             ("static int Helper() {", {"Helper"}),
             ("constexpr int32_t kPageW = 10;", {"kPageW"}),
             ("const char* const kNames[] = {", {"kNames"}),
+            ("constexpr int kWidth = 1000, kHeight = 1400;", {"kWidth", "kHeight"}),
             ("struct LayerState {", {"LayerState"}),
-            ("using Row = std::vector<int>;", {"Row"}),
             ("std::vector<std::pair<int, int>> Pairs(int n) {", {"Pairs"}),
             # Shared, not the source's own: a namespace, methods of two classes, a name a header gives.
             ("namespace tavu {", set()),
             ("void CFoo::Draw() {", set()),
             ("int SharedCount() {", set()),
+            # An alias may be declared again; a name the source also reaches as a member stays.
+            ("using TPaint = Fixture::TPaint;", set()),
+            ("bool Fail() {\n    return reader.Fail();", set()),
             ("    int indented = 1;", set()),
         ]
         for line, renamed in cases:

@@ -123,26 +123,35 @@ def defines_at_file_scope(path, name):
 
 # A batch that fails on a clash is parsed again with the name renamed, which costs a whole parse
 # of the batch. The clashes most batches meet are foreseen instead: a name that two sources of a
-# batch define at file scope, unqualified, and that no header of the tree names (so that it is
-# the source's own helper, not something the sources share) is renamed in the later sources from
-# the start. A wrong guess costs time only: the source then fails and is checked alone.
+# batch define at file scope, unqualified, is renamed in the later sources from the start, unless
+# a header declares it at file scope without defining it (a function or variable that the sources
+# share, which one of them defines for the others) or the source names it qualified as well (a
+# member of the same name, which the macro would rename too). A wrong guess costs time only: the
+# source then fails and is checked alone.
 LOCAL_DEFINITION = re.compile(
     r"^(?!(?:namespace|using|return|typedef|friend)\b)(?:(?:static|inline|constexpr|const|template\s*<[^>]*>)\s+)*"
     r"[A-Za-z_][\w:<>,]*(?:<[^;{}()]*>)?(?:[\s*&]+const\b)?[\s*&]+([A-Za-z_]\w*)\s*(?:\(|=|\[|\{)"
-    r"|^(?:struct|class|enum(?:\s+class)?|union)\s+([A-Za-z_]\w*)\s*[{:]"
-    r"|^using\s+([A-Za-z_]\w*)\s*=", re.M)
+    r"|^(?:struct|class|enum(?:\s+class)?|union)\s+([A-Za-z_]\w*)\s*[{:]", re.M)
+# The further names of a constant's line: "constexpr int kWidth = 1000, kHeight = 1400;".
+CONSTANTS_LINE = re.compile(r"^(?:static\s+)?(?:constexpr|const)\b([^;(){}]*);", re.M)
+FURTHER_NAME = re.compile(r",\s*([A-Za-z_]\w*)\s*=")
 NOT_NAMES = {"namespace", "return", "operator", "main"}
+# A declaration without a body: "int Count(int a);", "extern const char* kName;".
+DECLARATION = re.compile(
+    r"^(?!return\b)[\w:<>,]+(?:[ \t]+[\w:<>,]+)*[ \t*&]+([A-Za-z_]\w*)[ \t]*\([^;{}]*\)[ \t\w]*;"
+    r"|^extern[ \t][^;(=]*?\b([A-Za-z_]\w*)[ \t]*(?:\[[^\]]*\])?[ \t]*;", re.M)
 
 
 def header_names(root, cache={}):
-    """Every identifier that a header of the tree under `root` names."""
+    """Every name that a header of the tree under `root` declares without defining it."""
     if root not in cache:
         names = set()
         for directory, subdirectories, files in os.walk(root):
             subdirectories[:] = [d for d in subdirectories if not d.startswith((".", "build"))]
             for file in files:
                 if file.endswith((".h", ".hpp")):
-                    names.update(IDENTIFIER.findall(source_text(os.path.join(directory, file))))
+                    text = source_text(os.path.join(directory, file))
+                    names.update(n for m in DECLARATION.finditer(text) for n in m.groups() if n)
         cache[root] = names
     return cache[root]
 
@@ -152,8 +161,11 @@ def foreseen_clashes(files, shared):
     seen = set()
     renames = {}
     for file in files:
-        names = {n for m in LOCAL_DEFINITION.finditer(source_text(file)) for n in m.groups() if n}
+        text = source_text(file)
+        names = {n for m in LOCAL_DEFINITION.finditer(text) for n in m.groups() if n}
+        names.update(n for m in CONSTANTS_LINE.finditer(text) for n in FURTHER_NAME.findall(m.group(1)))
         names -= shared | NOT_NAMES
+        names = {n for n in names if not re.search(r"(?:::|\.|->)\s*" + n + r"\b", text)}
         if names & seen:
             renames[file] = names & seen
         seen |= names
