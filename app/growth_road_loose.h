@@ -31,7 +31,7 @@ inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     {"ConcentrationLinesInASelectionOnBits", 1.00, 9},
     {"ConvertA32BitLayerTo8Bits", 1.00, 1},
     {"ConvertAFlat32BitLayerTo8Bits", 1.00, 3},
-    {"ConvertAScreenTo1Bit", 0.70, 0},
+    {"ConvertAScreenTo1Bit", 0.85, 0},
     {"CopyTheCombinedPage", 1.00, 3},
     {"CutASelectedLayer", 1.00, 8},
     {"GaussianBlur", 1.00, 11},
