@@ -21,8 +21,10 @@ struct TLooseGrowthRoad {
 
 inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     static const TLooseGrowthRoad kRows[] = {
-    {"CombineAllLayers", 0.95, 0},
-    {"ConvertAScreenTo1Bit", 0.70, 0},
+    {"CombineAllFlatLayers", 0.80, 0},
+    {"ConvertA32BitLayerTo8Bits", 1.00, 1},
+    {"ConvertAFlat32BitLayerTo8Bits", 1.00, 3},
+    {"ConvertAScreenTo1Bit", 0.85, 0},
     {"CopyTheCombinedPage", 1.00, 3},
     {"CutASelectedLayer", 1.00, 8},
     {"GaussianBlurInASelection", 0.85, 0},
