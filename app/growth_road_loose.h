@@ -21,7 +21,6 @@ struct TLooseGrowthRoad {
 
 inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     static const TLooseGrowthRoad kRows[] = {
-    {"CombineAllFlatLayers", 0.80, 0},
     {"ConvertA32BitLayerTo8Bits", 1.00, 1},
     {"ConvertAFlat32BitLayerTo8Bits", 1.00, 3},
     {"ConvertAScreenTo1Bit", 0.85, 0},
