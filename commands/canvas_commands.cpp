@@ -229,12 +229,12 @@ NRECT RasterBounds(const CMangaEngine& doc) {
 
 // What flattening the document into a picture of the depth holds: the picture, every tile of it,
 // and for a selection the whole canvas flattened beside it.
-int64_t RasterBytes(const CMangaEngine& doc, int32_t depth, const NRECT& b) {
+TMemoryUse RasterUse(const CMangaEngine& doc, int32_t depth, const NRECT& b) {
     const int bits = depth == 32 ? 32 : 8;
-    int64_t bytes = TileGridBytes(bits, b.width, b.height, TileGridSlots(b.width, b.height), false);
+    TMemoryUse use = TileGridUse(bits, b.width, b.height, TileGridSlots(b.width, b.height), false);
     if (b.width != doc.width || b.height != doc.height)
-        bytes += TileGridBytes(bits, doc.width, doc.height, TileGridSlots(doc.width, doc.height), false);
-    return bytes;
+        use += TileGridUse(bits, doc.width, doc.height, TileGridSlots(doc.width, doc.height), false);
+    return use;
 }
 
 }  // namespace
@@ -251,9 +251,9 @@ int32_t RasterizeDocument(CImageTile32* image32, CImageTile8* image8, int32_t* d
     const int32_t depth = form.DepthItem() == 0 ? 32 : 8;
     const NRECT b = RasterBounds(*doc);
     CGrowthCourse course;
-    course.Take(RasterBytes(*doc, depth, b));
+    course.Take(RasterUse(*doc, depth, b));
     if (after) after(depth, b.width, b.height, &course);
-    course.GiveTiles(RasterBytes(*doc, depth, b));
+    course.GiveTiles(RasterUse(*doc, depth, b));
     if (!AllowDocumentGrowth(*doc, course)) return -1;
     return RasterizeWithOptions(doc, form.DepthItem(), form.ForceColor(), form.IgnoreHalftone(), image32, image8);
 }
