@@ -131,6 +131,22 @@ TGrowthRoad::TStep Dragging(int x, int y, int dx, int dy) {
     };
 }
 
+// The move tool pressed at the canvas point (x, y) and held there: selected pixels under it are
+// lifted off the layer.
+TGrowthRoad::TStep Pressing(int x, int y) {
+    return [=](GrowthRoad& t) {
+        TMDIChild* child = t.Active();
+        test::KeyDown(child, 'V');
+        test::KeyUp(child, 'V');
+        test::Pump();
+        double wx = 0, wy = 0;
+        child->view.CanvasToWindow(x, y, &wx, &wy);
+        test::MouseMove(child, int(wx), int(wy));
+        test::MouseDown(child, int(wx), int(wy));
+        test::Pump();
+    };
+}
+
 const TGrowthRoad kCanvasRows[] = {
     // The resolution: the page resampled a little larger, its step keeping the page as it was.
     TGrowthRoad("ResampleAPageThatDoesNotPack", kNoise,
@@ -178,7 +194,9 @@ const TGrowthRoad kCanvasRows[] = {
     TGrowthRoad("LiftALayerToTransform", kNoise, Main("SelectTransformItem")),
     TGrowthRoad("TransformALayerAQuarterTurn", kNoise, Transforming(90)).MeasuringWeighing(1),
     TGrowthRoad("TransformALayerBy33Degrees", kNoise, Transforming(33)).MeasuringWeighing(1),
-    TGrowthRoad("MoveSelectedPixels", Selecting(TPaint::kNoise, 200, 200, 2400, 3600), Dragging(1400, 2000, 70, 90)),
+    TGrowthRoad("LiftSelectedPixels", Selecting(TPaint::kNoise, 200, 200, 2400, 3600), Pressing(1400, 2000)),
+    TGrowthRoad("MoveSelectedPixels", Selecting(TPaint::kNoise, 200, 200, 2400, 3600), Dragging(1400, 2000, 70, 90))
+        .MeasuringWeighing(1),
 };
 
 INSTANTIATE_TEST_SUITE_P(CanvasAndLayerGeometry, GrowthRoad, testing::ValuesIn(kCanvasRows), GrowthRoadName);

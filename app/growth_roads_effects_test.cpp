@@ -47,9 +47,10 @@ using TPaint = GrowthRoad::TPaint;
 
 constexpr int kWidth = 1000, kHeight = 1400;
 
-// A page of two layers of the kind, painted, the last of them active.
-void PageOf(GrowthRoad& t, uint8_t kind, TPaint paint) {
-    t.Page(kWidth, kHeight);
+// A page of two layers of the kind, painted, the last of them active; `scale` times as wide and high
+// where the command's own cost on the small page would be lost in the noise of the process.
+void PageOf(GrowthRoad& t, uint8_t kind, TPaint paint, int scale = 1) {
+    t.Page(scale * kWidth, scale * kHeight);
     for (int i = 0; i < 2; ++i) t.AddLayer(kind, paint);
 }
 
@@ -71,7 +72,8 @@ TMainForm* Main() { return dynamic_cast<TMainForm*>(Application().MainForm()); }
 
 // A selection of the page's left half, dragged as the rectangle tool drags it.
 void SelectLeftHalf(GrowthRoad& t) {
-    t.Active()->event.CmdSelectRect(nullptr, 0, 0, kWidth / 2, kHeight, kWidth, kHeight, 0);
+    const int w = t.Document()->width, h = t.Document()->height;
+    t.Active()->event.CmdSelectRect(nullptr, 0, 0, w / 2, h, w, h, 0);
 }
 
 // A vector layer, active, above an empty 32-bit layer on a page of w x h.
@@ -128,7 +130,7 @@ const TGrowthRoad kFilterRows[] = {
     TGrowthRoad("MotionBlur", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
                 ThroughDialog("FilterBlurMotionItem", [] { return FormFilterMotion->BitBtnOk; },
                               [] { FormFilterMotion->TrackBarStrength->SetPosition(100); })),
-    TGrowthRoad("RadialBlur", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind8, TPaint::kNoise); },
+    TGrowthRoad("RadialBlur", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind8, TPaint::kNoise, 2); },
                 ThroughDialog("FilterBlurRadialItem", [] { return FormFilterRadial->BitBtnOk; })),
     // Cells of one pixel: a mean for every pixel of the page.
     TGrowthRoad("MosaicOfSinglePixels", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
@@ -140,7 +142,7 @@ const TGrowthRoad kFilterRows[] = {
     // Under a selection on a grey layer the motion blur keeps the selection's part of the layer.
     TGrowthRoad("MotionBlurInASelectionOnGrey",
                 [](GrowthRoad& t) {
-                    PageOf(t, CMangaLayer::kKind8, TPaint::kNoise);
+                    PageOf(t, CMangaLayer::kKind8, TPaint::kNoise, 2);
                     SelectLeftHalf(t);
                 },
                 ThroughDialog("FilterBlurMotionItem", [] { return FormFilterMotion->BitBtnOk; })),
@@ -155,18 +157,18 @@ const TGrowthRoad kFilterRows[] = {
                     layer->UpdateHalftoneTiles();
                 },
                 ThroughDialog("FilterPixelNoiseItem", [] { return FormFilterNoise->BitBtnOk; })),
-    TGrowthRoad("NoiseOnBits", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind1, TPaint::kNoise); },
+    TGrowthRoad("NoiseOnBits", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind1, TPaint::kNoise, 4); },
                 ThroughDialog("FilterPixelNoiseItem", [] { return FormFilterNoise->BitBtnOk; })),
     TGrowthRoad("NoiseInASelectionOnEmptyBits",
                 [](GrowthRoad& t) {
-                    PageOf(t, CMangaLayer::kKind1, TPaint::kEmpty);
+                    PageOf(t, CMangaLayer::kKind1, TPaint::kEmpty, 4);
                     SelectLeftHalf(t);
                 },
                 ThroughDialog("FilterPixelNoiseItem", [] { return FormFilterNoise->BitBtnOk; })),
     // The colour filters change pixels where they are: their undo step of a page that does not pack.
     TGrowthRoad("Levels", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
                 ThroughDialog("FilterColorLevelItem", [] { return FormFilterLevel->BitBtnOk; })),
-    TGrowthRoad("ToneCurve", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind8, TPaint::kNoise); },
+    TGrowthRoad("ToneCurve", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind8, TPaint::kNoise, 2); },
                 ThroughDialog("FilterColorTonecurveItem", [] { return FormFilterTonecurve->BitBtnOk; })),
     TGrowthRoad("Channels", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise); },
                 ThroughDialog("FilterColorChannelItem", [] { return FormFilterChannel->BitBtnOk; })),
@@ -201,13 +203,13 @@ const TGrowthRoad kFilterRows[] = {
                 ThroughDialog("FilterDrawConcentItem", [] { return FormFilterConcent->BitBtnOk; })),
     TGrowthRoad("ConcentrationLinesInASelectionOnBits",
                 [](GrowthRoad& t) {
-                    PageOf(t, CMangaLayer::kKind1, TPaint::kEmpty);
+                    PageOf(t, CMangaLayer::kKind1, TPaint::kEmpty, 4);
                     SelectLeftHalf(t);
                 },
                 ThroughDialog("FilterDrawConcentItem", [] { return FormFilterConcent->BitBtnOk; })),
     TGrowthRoad("UniFlash", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind8, TPaint::kEmpty); },
                 ThroughDialog("FilterDrawUniItem", [] { return FormFilterUni->BitBtnOk; })),
-    TGrowthRoad("UniFlashOnBits", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind1, TPaint::kEmpty); },
+    TGrowthRoad("UniFlashOnBits", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind1, TPaint::kEmpty, 4); },
                 ThroughDialog("FilterDrawUniItem", [] { return FormFilterUni->BitBtnOk; })),
     // Speed lines into a 1-bit layer through the halftone screen, on a larger page: the tiles of a
     // small one fit in the large block the preview's tiles already took.

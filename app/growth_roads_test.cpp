@@ -122,6 +122,11 @@ const TGrowthRoad kRows[] = {
     TGrowthRoad("ConvertTo8Bits", Layers(CMangaLayer::kKind1, TPaint::kNoise),
                 InLayerWindow("Convert8bppItem"))
         .Answering({1}),
+    // A 32-bit layer made 8-bit, painted as a photograph or flat in one colour.
+    TGrowthRoad("ConvertA32BitLayerTo8Bits", NoisePage, InLayerWindow("Convert8bppItem")).Answering({1}),
+    TGrowthRoad("ConvertAFlat32BitLayerTo8Bits", Layers(CMangaLayer::kKind32, TPaint::kFlat, 7),
+                InLayerWindow("Convert8bppItem"))
+        .Answering({1}),
     TGrowthRoad("ConvertTo1Bit", NoisePage, InLayerWindow("Convert1bppItem")).Answering({1}),
     // An 8-bit layer under a screen: made 1-bit through the screen, or the screen fixed in its pixels.
     TGrowthRoad("ConvertAScreenTo1Bit", Screened, InLayerWindow("Convert1bppItem")).Answering({1}),
@@ -160,6 +165,10 @@ const TGrowthRoad kRows[] = {
     // Merging.
     TGrowthRoad("MergeDown", NoisePage, InLayerWindow("EditCombineItem")),
     TGrowthRoad("CombineAllLayers", NoisePage, Rasterizing("EditLayerCombineItem")),
+    // Flat layers pack to almost nothing in the history: the picture the layers are flattened into
+    // is the most the combining holds.
+    TGrowthRoad("CombineAllFlatLayers", Layers(CMangaLayer::kKind32, TPaint::kFlat, 7),
+                Rasterizing("EditLayerCombineItem")),
 
     // Painting a whole empty layer at once.
     TGrowthRoad("FillAnEmptyLayer", Selected(CMangaLayer::kKind32, TPaint::kEmpty), Main("EditFillItem")),

@@ -2,7 +2,9 @@
 // the five recent scripts, the io permission and the progress switch, the script manager and the
 // about box. The run itself is the script runner's (script/script_runner.h); the main window gives
 // it the active window, new windows, the clock and the progress window.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "app/main_form.h"
@@ -42,7 +44,16 @@ public:
     TMDIChild* NewWindow(int32_t width, int32_t height, int32_t dpi, int32_t kind) override {
         return main_->NewDocumentWithStyle(width, height, dpi, kind, false, 0, -1);
     }
-    int64_t NewWindowBytes() override { return main_->DocumentWindowBytes(); }
+    int64_t NewWindowBytes(int64_t width, int64_t height) override {
+        // The view draws into a picture of the main window's client area, and composes the page
+        // into one of its own first: the page as it opens, fitted into that area, never enlarged.
+        const double across = std::max(main_->ClientWidth(), 1), down = std::max(main_->ClientHeight(), 1);
+        const double fit = std::min({1.0, across / double(std::max<int64_t>(width, 1)),
+                                     down / double(std::max<int64_t>(height, 1))});
+        const int64_t composed = (int64_t(std::ceil(double(width) * fit)) + 1) *
+                                 (int64_t(std::ceil(double(height) * fit)) + 1) * 4;
+        return main_->DocumentWindowBytes() + composed;
+    }
     uint32_t Milliseconds() override { return GetTimeMs(); }
     bool Sleep(uint32_t ms) override {
         const uint32_t start = GetTimeMs();

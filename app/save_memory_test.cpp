@@ -3,9 +3,10 @@
 // picture and PSD files that need a copy of the page are weighed and, when it does not fit, refused
 // before anything is asked or written, with both sizes and the word that the document can still be
 // saved in the program's own format. First in this process under a room of the test's choosing, then
-// in a child process in a real memory control group, the page grown with the program's commands as
-// near the group's limit as they go: every form saved from there is written (the program's own read
+// in a child process in a real memory control group, the page grown with the program's commands to
+// at least 95 % of the group's limit: every form saved from there is written (the program's own read
 // back equal) or refused untouched, and what the saves leave unwritten in the page cache stays small.
+// A layered PSD file's weighing is held against the peak it really takes in a group of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,19 +29,25 @@
 #include "formats/images/form_export.h"
 #include "formats/images/form_psd_option.h"
 #include "formats/images/psd_layered.h"
+#include "formats/native/psd_document.h"
+#include "formats/native/save_weight.h"
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
 #include "image/runtime_info.h"
+#include "image/tile_memory.h"
 #include "panels/layers/form_layer.h"
 #include "platform/clipboard.h"
 #include "platform/control_group.h"
 #include "platform/dib_header.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
+#include "platform/memory_room.h"
+#include "platform/test_group_peak.h"
 #include "platform/test_memory_group.h"
 #include "platform/test_process_room.h"
 #include "support/message_catalogue.h"
 #include "support/textcode/sjis_utf8.h"
+#include "vector/manga_vector.h"
 
 // The test files of a folder are compiled together: this one's names keep to a namespace of its own.
 namespace tavu::save_memory_test {
@@ -194,6 +201,96 @@ TEST_F(SaveInLittleMemory, FilesThatNeedACopyOfThePageAreRefusedBeforeAnythingIs
 
 // ---- In a real memory group ----
 
+// What a layered PSD file really holds at its most, as a memory group counts it, beside what the
+// export weighs: the weighing covers the peak and lies no more than a quarter above it. Its layers
+// are written from the document's own tiles a row at a time, a vector layer drawn into a grid of its
+// own, and the merged picture composed a band at a time, so that a page of 1200 x 1700 holds a few
+// MB whatever it holds. An export runs once unmeasured first, as a user's has the thumbnail's
+// encoder and the compositor's workers already made.
+class PsdExportInAGroup : public SaveInLittleMemory {
+protected:
+    static std::string GroupName() {
+        const bool child = !GTEST_FLAG_GET(internal_run_death_test).empty();
+        return "sorvel_psd_" + std::to_string(child ? getppid() : getpid());
+    }
+
+    void InTheGroup() {
+        platform::test::CGroupPeak group(test::CMemoryGroups::FolderFor(GroupName()));
+        std::string problems = group.Entered() ? Measure(group) : "the child could not enter its group\n";
+        std::fprintf(stderr, "%s", problems.c_str());
+        std::fflush(stderr);
+        std::_Exit(problems.empty() ? 0 : 1);
+    }
+
+    std::string Measure(platform::test::CGroupPeak& group) {
+        TMDIChild* child = NewWindow(1200, 1700);
+        if (!child) return "no page\n";
+        CMangaEngine* doc = child->document;
+        int32_t index = 0;
+        // Every kind of layer with something on it: paint over the whole page, ink, bits, and a
+        // picture object over a fifth of it. The paint is even along its rows, so that the file stays
+        // small and its pages in the cache, which the group counts, are not taken for the writer's.
+        CImageTile32& paint = doc->AddLayer32(&index)->tiles32;
+        for (int32_t y = 0; y < doc->height; ++y)
+            for (int32_t x = 0; x < doc->width; ++x) paint.SetPixel(x, y, 0xff000000u | uint32_t(y * 2654435761u >> 8));
+        CMangaLayer* ink = doc->AddLayer8(&index);
+        for (int32_t y = 0; y < 600; ++y) ink->tiles8.SetPixel(y, y, 200);
+        CMangaLayer* bits = doc->AddLayer1(&index);
+        for (int32_t y = 0; y < 600; ++y) bits->tiles1.SetPixel(y, 1000 - y, 1);
+        CMangaLayer* vectors = doc->AddVectorLayer(&index);
+        CImageTile32 picture;
+        picture.Resize(600, 800);
+        for (int32_t y = 0; y < 800; ++y)
+            for (int32_t x = 0; x < 600; ++x) picture.SetPixel(x, y, 0xff000000u | uint32_t(x * 977 + y * 131));
+        int32_t at = 0;
+        CMangaVector* object = vectors->objects.AddNew(&at);
+        object->SetOwner(vectors->owner);
+        if (!object->SetImageTiles32(picture, TMangaVectorProp::kImage)) return "no picture object\n";
+        std::string problems, report;
+        // Packed and raw with the picture object, then packed with paint, ink and bits only.
+        for (const bool compress : {true, false, true}) {
+            for (int32_t i = doc->GetLayerCount() - 1; i >= 0 && !report.empty() && compress; --i)
+                if (doc->GetLayerAt(i)->IsVector()) doc->DeleteLayer(i);
+            TPsdOptionChoices choices;
+            choices.combine = false;
+            choices.compress = compress;
+            const std::string path = folder_ + "layered.psd";
+            EPsdError error = EPsdError::kNone;
+            if (report.empty()) ExportPsd(doc, path, choices, nullptr, &error);
+            group.Start();
+            const bool saved = ExportPsd(doc, path, choices, nullptr, &error);
+            const int64_t peak = group.Peak();
+            const int64_t weighed = PsdExportBytes(*doc, false, 0);
+            const std::string row = std::to_string(doc->GetLayerCount()) + " layers, " +
+                                    (compress ? "PackBits" : "raw") + ": weighed " +
+                                    std::to_string(weighed) + ", peak " + std::to_string(peak) + "\n";
+            report += row;
+            if (!saved) problems += "not saved, " + row;
+            // Never below the peak, or a file that passed its weighing could run out part way. Above
+            // it by a quarter, and by the two large blocks a vector layer's drawing may take for
+            // its tiles, which the room must hold whole though the system backs them with memory
+            // only as the tiles fill them, unless it gives them huge pages.
+            if (weighed < peak || weighed > peak + peak / 4 + 2 * int64_t(kLargeTileBlockBytes))
+                problems += "out of bounds, " + row;
+        }
+        std::printf("%s", report.c_str());
+        std::fflush(stdout);
+        return problems;
+    }
+};
+
+TEST_F(PsdExportInAGroup, ALayeredFileWeighsWhatItHoldsAtItsMost) {
+    std::optional<test::CMemoryGroups> groups;
+    if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
+        groups.emplace(GroupName(), 0, 0);
+        if (!groups->Made()) GTEST_SKIP() << groups->Why();
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const platform::test::CMeasuredChildOptions options;
+    EXPECT_EXIT(InTheGroup(), testing::ExitedWithCode(0), "");
+}
+
+
 // What the group's statistics say is written and not yet on the disk.
 int64_t UnwrittenPages(const std::string& group) {
     std::ifstream in(group + "/memory.stat");
@@ -202,6 +299,16 @@ int64_t UnwrittenPages(const std::string& group) {
     while (in >> key >> value)
         if (key == "dirty" || key == "writeback" || key == "file_dirty" || key == "file_writeback") sum += value;
     return sum;
+}
+
+// A count of the group's statistics, by its name in version 1 or 2.
+int64_t GroupStat(const std::string& group, const char* v1, const char* v2) {
+    std::ifstream in(group + "/memory.stat");
+    std::string key;
+    int64_t value = 0;
+    while (in >> key >> value)
+        if (key == v1 || key == v2) return value;
+    return 0;
 }
 
 int64_t GroupNumber(const std::string& group, const char* v1, const char* v2) {
@@ -309,7 +416,10 @@ protected:
             test::Pump();
             if (!ShownMessageBoxes().empty()) break;
         }
-        for (int side = kPageWidth / 2; side >= 256; side /= 2) {
+        // Then pictures pasted, each size until the program refuses it, down to pictures of a
+        // few tiles, so that what is left at the end is no more than the smallest paste needs.
+        std::string refusal;
+        for (int side = kPageWidth / 2; side >= 64; side /= 2) {
             clipboard.formats[kClipboardDib] = NoiseDib(side, side, 7);
             for (int n = 0; n < 16; ++n) {
                 ClearShownMessageBoxes();
@@ -317,13 +427,22 @@ protected:
                 const int layers = child->document->GetLayerCount();
                 main_->ChooseMenuItem("EditPasteItem");
                 test::Pump();
-                if (child->document->GetLayerCount() == layers) break;
+                if (child->document->GetLayerCount() == layers) {
+                    for (const TShownMessageBox& box : ShownMessageBoxes()) refusal = box.text;
+                    break;
+                }
             }
         }
         SetClipboardStoreForTesting(nullptr);
         ClearShownMessageBoxes();
         const int64_t limit = GroupNumber(group, "memory.limit_in_bytes", "memory.max");
         const int64_t used = GroupNumber(group, "memory.usage_in_bytes", "memory.current");
+        const int64_t room = platform::MemoryRoom();
+        const int64_t cache = GroupStat(group, "cache", "file");
+        // On one line of the report, readable in the test's log.
+        refusal = SjisToUtf8(refusal);
+        for (char& c : refusal)
+            if (c == '\n') c = ' ';
         std::string problems;
         if (child->document->GetLayerCount() < noise + 2)
             problems += "the page held only " + std::to_string(child->document->GetLayerCount()) + " layers\n";
@@ -360,9 +479,11 @@ protected:
         }
         sampling = false;
         sampler.join();
-        *report = Digest(*child->document) + "\n" + std::to_string(unwritten.load()) + "\n" +
-                  std::to_string(used) + " of " + std::to_string(limit) + ", " +
-                  std::to_string(child->document->GetLayerCount()) + " layers; " + outcomes + "\n";
+        *report = Digest(*child->document) + "\n" + std::to_string(unwritten.load()) + "\n" + std::to_string(used) +
+                  "\n" + std::to_string(limit) + "\n" + std::to_string(used) + " of " + std::to_string(limit) + ", " +
+                  std::to_string(child->document->GetLayerCount()) + " layers, file cache " + std::to_string(cache) +
+                  ", room left " + std::to_string(room) +
+                  ", the last paste refused: " + refusal + "; " + outcomes + "\n";
         return problems;
     }
 };
@@ -387,13 +508,17 @@ TEST_F(SaveInAMemoryGroup, APageGrownToTheLimitIsSavedInItsOwnFormatsAndOtherFor
 
     // Read back here, outside the group: both files hold the page the child held.
     std::istringstream report(ReadAll(Shared() + "report.txt"));
-    std::string digest, unwritten, summary;
+    std::string digest, unwritten, used, limit, summary;
     std::getline(report, digest);
     std::getline(report, unwritten);
+    std::getline(report, used);
+    std::getline(report, limit);
     std::getline(report, summary);
-    std::printf("%s\n", summary.c_str());
+    std::printf("%sunwritten at most %s bytes\n", summary.c_str(), unwritten.c_str());
     ASSERT_FALSE(digest.empty());
     EXPECT_LT(std::atoll(unwritten.c_str()), 64 * kMB) << "unwritten pages of the saves";
+    // The page was grown to the edge of what the group holds, as the group counts it.
+    EXPECT_GE(std::atof(used.c_str()), 0.95 * std::atof(limit.c_str())) << summary;
     for (const char* ext : {".svk", ".svl"}) {
         CMangaEngine back(nullptr, nullptr);
         const std::string path = Shared() + "page" + ext;

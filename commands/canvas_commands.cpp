@@ -227,14 +227,26 @@ NRECT RasterBounds(const CMangaEngine& doc) {
     return NRECT(0, 0, doc.width, doc.height);
 }
 
-// What flattening the document into a picture of the depth holds: the picture, every tile of it,
-// and for a selection the whole canvas flattened beside it.
-TMemoryUse RasterUse(const CMangaEngine& doc, int32_t depth, const NRECT& b) {
+// What flattening the document into a picture of the depth holds: the band the layers are composed
+// into, whose tiles come first, and the picture, every tile of it, made beside it; for a selection
+// the whole canvas is flattened first and given back once the selected part is copied out of it.
+// Answers the picture.
+TMemoryUse RasterUse(const CMangaEngine& doc, int32_t depth, const NRECT& b, CGrowthCourse* course) {
     const int bits = depth == 32 ? 32 : 8;
-    TMemoryUse use = TileGridUse(bits, b.width, b.height, TileGridSlots(b.width, b.height), false);
-    if (b.width != doc.width || b.height != doc.height)
-        use += TileGridUse(bits, doc.width, doc.height, TileGridSlots(doc.width, doc.height), false);
-    return use;
+    const TMemoryUse band = FlattenBandUse(doc.width);
+    const TMemoryUse picture = TileGridUse(bits, b.width, b.height, TileGridSlots(b.width, b.height), false);
+    course->Take(band);
+    if (b.width != doc.width || b.height != doc.height) {
+        const TMemoryUse whole = TileGridUse(bits, doc.width, doc.height, TileGridSlots(doc.width, doc.height), false);
+        course->Take(whole);
+        course->GiveTiles(band);
+        course->Take(picture);
+        course->GiveTiles(whole);
+    } else {
+        course->Take(picture);
+        course->GiveTiles(band);
+    }
+    return picture;
 }
 
 }  // namespace
@@ -251,9 +263,9 @@ int32_t RasterizeDocument(CImageTile32* image32, CImageTile8* image8, int32_t* d
     const int32_t depth = form.DepthItem() == 0 ? 32 : 8;
     const NRECT b = RasterBounds(*doc);
     CGrowthCourse course;
-    course.Take(RasterUse(*doc, depth, b));
+    const TMemoryUse picture = RasterUse(*doc, depth, b, &course);
     if (after) after(depth, b.width, b.height, &course);
-    course.GiveTiles(RasterUse(*doc, depth, b));
+    course.GiveTiles(picture);
     if (!AllowDocumentGrowth(*doc, course)) return -1;
     return RasterizeWithOptions(doc, form.DepthItem(), form.ForceColor(), form.IgnoreHalftone(), image32, image8);
 }

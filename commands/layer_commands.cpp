@@ -297,7 +297,11 @@ CGrowthCourse ConversionCourse(const CMangaEngine& doc, const CMangaLayer& layer
         const TMemoryUse pixels = TileGridUse(BitsOfLayerKind(kind), layer.GetWidth(), layer.GetHeight(),
                                               LayerTiles(layer), false);
         course.Take(pixels);
-        course.GiveTiles(before);
+        // A screen's dots stay with the layer at every depth, ready for it to be made 8-bit again:
+        // only the pixels and their levels are given back.
+        const bool screened = layer.kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
+        course.GiveTiles(screened ? before - TileGridUse(1, layer.GetWidth(), layer.GetHeight(), LayerTiles(layer), true)
+                                  : before);
         course.Take(after - pixels);
     }
     course.GiveTiles(ActiveCopyUse(doc));

@@ -128,6 +128,20 @@ uint32_t CMangaEvent::CmdCommitMove(platform::HWND window, bool snap) {
     return result;
 }
 
+bool CMangaEvent::CmdLiftSelected(platform::HWND, bool cut) {
+    CMangaEngine* doc = DocumentOf(*this);
+    CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;
+    if (!layer || !layer->IsRaster() || !view) return false;
+    // The lifted pixels are held twice while they move (floating with their reduced levels, and
+    // the copy that puts the layer back): weighed before anything is lifted.
+    const NRECT lift = view->LiftBounds(false);
+    if (!AllowDocumentGrowth(*doc, LiftCourse(*layer, lift.x - layer->prop.ofsx, lift.y - layer->prop.ofsy,
+                                              lift.width, lift.height)))
+        return false;
+    view->BeginMovePreview(cut);
+    return true;
+}
+
 uint32_t CMangaEvent::CmdMoveSelected(platform::HWND) {
     CMangaEngine* doc = DocumentOf(*this);
     CMangaLayer* layer = doc ? doc->GetActiveLayer() : nullptr;

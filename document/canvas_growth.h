@@ -16,6 +16,10 @@ namespace tavu {
 
 class CMangaEngine;
 
+// What flattening the layers of a canvas `canvasWidth` wide holds beside the picture it makes: the
+// band of 32-bit tiles across the canvas that the layers are composed into (CMangaEngine::FlattenToTiles32).
+TMemoryUse FlattenBandUse(int64_t canvasWidth);
+
 // A change of the canvas and every layer and selection with it.
 struct TCanvasChange {
     enum TKind { kResample, kReframe, kTurn };

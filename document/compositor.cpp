@@ -14,8 +14,10 @@
 #include <functional>
 #include <thread>
 
+#include "document/canvas_growth.h"
 #include "document/composite_plan.h"
 #include "document/document_busy.h"
+#include "document/layer_memory.h"
 #include "document/manga_engine.h"
 #include "document/release_empty_tiles.h"
 #include "image/blt_info.h"
@@ -272,6 +274,10 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
 }
 
 }  // namespace
+
+TMemoryUse FlattenBandUse(int64_t canvasWidth) {
+    return TileGridUse(32, canvasWidth, kBandRows, TileGridSlots(canvasWidth, kBandRows), false);
+}
 
 int32_t CMangaEngine::FlattenToTiles32(CImageTile32* target, const TCompositeOptions& options,
                                        int32_t firstRow, int32_t rowCount, TProgressCallback progress) {

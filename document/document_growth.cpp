@@ -342,10 +342,15 @@ void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGro
     if (left && left->IsChanged()) course->Hold(HistogramCountBytes(*left));
 }
 
+std::string DocumentGrowthRefusal(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth,
+                                  int64_t canvasHeight) {
+    return GrowthRefusal(doc, course.Kept(), course.Peak() - course.Kept(), canvasWidth, canvasHeight,
+                         course.CountsBlocks());
+}
+
 bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth,
                          int64_t canvasHeight) {
-    return Allowed(GrowthRefusal(doc, course.Kept(), course.Peak() - course.Kept(), canvasWidth, canvasHeight,
-                                 course.CountsBlocks()));
+    return Allowed(DocumentGrowthRefusal(doc, course, canvasWidth, canvasHeight));
 }
 
 }  // namespace tavu

@@ -134,6 +134,9 @@ void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGro
 // The course weighed: what it keeps grows the document, the rest of its peak passes.
 bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth = 0,
                          int64_t canvasHeight = 0);
+// The same without a word to the user: empty when the document may hold it, otherwise the refusal.
+std::string DocumentGrowthRefusal(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth = 0,
+                                  int64_t canvasHeight = 0);
 
 // What one weighing asks the room for: the command's own need, what it adds and what it holds beside
 // that only while it works, at its most.

@@ -16,18 +16,50 @@ namespace tavu {
 
 namespace {
 
+// The tiles the layer's grid and its reduced levels come to hold once the effect has made its
+// tiles: a reduced tile stands for the tiles below it, so that where the new tiles lie tells how
+// many of the levels' tiles they add. A 1-bit layer's levels are 8-bit coverage, eight times the
+// bytes of its own tiles: counted as full as that many tiles could make them, they would weigh a
+// few lines of a line effect as a layer of half the page.
 template <class Grid>
-int64_t AbsentTilesOf(const Grid& grid, const CMangaLayer& layer, const TLayerEffect& effect) {
-    if (!effect.coverage) return AbsentTiles(grid, effect.filled);
-    return AbsentTilesUnder(grid, *effect.coverage, layer.prop.ofsx, layer.prop.ofsy, effect.filled);
+TTileCounts TilesWithMade(const Grid& grid, const TTileCounts& held, const CMangaLayer& layer, const TLayerEffect& effect) {
+    CTileLayout layout(grid.tilesAcross, grid.tilesDown);
+    for (int32_t r = 0; r < grid.tilesDown; ++r)
+        for (int32_t c = 0; c < grid.tilesAcross; ++c)
+            if (grid.GetTile(c, r)) layout.Mark(c, r);
+    const auto mark = [&](int64_t c, int64_t r) { layout.Mark(c, r); };
+    if (effect.coverage)
+        VisitAbsentTilesUnder(grid, *effect.coverage, layer.prop.ofsx, layer.prop.ofsy, effect.filled, mark);
+    else
+        VisitAbsentTiles(grid, effect.filled, mark);
+    TTileCounts counts = layout.Counts();
+    // Levels the layer holds already stay as they are.
+    for (int k = 0; k < 8; ++k) counts.level[k] = std::max(counts.level[k], held.level[k]);
+    return counts;
 }
 
-int64_t AbsentLayerTiles(const CMangaLayer& layer, const TLayerEffect& effect) {
+template <class Grid, class Mipmap>
+TTileCounts HeldTiles(const Grid& grid, const Mipmap& mipmap) {
+    TTileCounts held;
+    held.level[0] = grid.CountTiles();
+    for (int k = 1; k < 8; ++k) held.level[k] = mipmap.levels[k] ? mipmap.levels[k]->CountTiles() : 0;
+    return held;
+}
+
+// The size of the layer's grid of its kind.
+NRECT LayerGridRect(const CMangaLayer& layer) {
+    if (layer.kind == CMangaLayer::kKind32) return NRECT(0, 0, layer.tiles32.width, layer.tiles32.height);
+    if (layer.kind == CMangaLayer::kKind8) return NRECT(0, 0, layer.tiles8.width, layer.tiles8.height);
+    return NRECT(0, 0, layer.tiles1.width, layer.tiles1.height);
+}
+
+TTileCounts LayerTilesWithMade(const CMangaLayer& layer, const TLayerEffect& effect) {
     switch (layer.kind) {
-        case CMangaLayer::kKind32: return AbsentTilesOf(layer.tiles32, layer, effect);
-        case CMangaLayer::kKind8: return AbsentTilesOf(layer.tiles8, layer, effect);
-        case CMangaLayer::kKind1: return AbsentTilesOf(layer.tiles1, layer, effect);
-        default: return 0;
+        case CMangaLayer::kKind32:
+            return TilesWithMade(layer.tiles32, HeldTiles(layer.tiles32, layer.mipmap32), layer, effect);
+        case CMangaLayer::kKind8:
+            return TilesWithMade(layer.tiles8, HeldTiles(layer.tiles8, layer.mipmap8), layer, effect);
+        default: return TilesWithMade(layer.tiles1, HeldTiles(layer.tiles1, layer.mipmap1), layer, effect);
     }
 }
 
@@ -35,14 +67,22 @@ int64_t AbsentLayerTiles(const CMangaLayer& layer, const TLayerEffect& effect) {
 
 CGrowthCourse LayerEffectCourse(const CMangaEngine& doc, const CMangaLayer& layer, const TLayerEffect& effect) {
     CGrowthCourse course;
-    course.Take(LayerRectSnapshotBytes(layer, effect.recorded, effect.packMode));
-    if (const int64_t made = AbsentLayerTiles(layer, effect); made > 0) {
-        const int64_t tiles = LayerTiles(layer) + made;
-        course.Take(LayerBytesWithTiles(layer, tiles) - LayerHeldBytes(layer));
-        // The document's copy of the active layer takes them too.
-        if (&layer == doc.GetActiveLayer()) course.Take(ActiveCopyBytesWithTiles(layer, tiles) - ActiveCopyBytes(doc));
+    course.Take(TMemoryUse{LayerRectSnapshotBytes(layer, effect.recorded, effect.packMode)});
+    int64_t tiles = LayerTiles(layer);
+    if (layer.IsRaster() && (effect.filled.width > 0 && effect.filled.height > 0)) {
+        const TTileCounts made = LayerTilesWithMade(layer, effect);
+        if (made.level[0] > tiles) {
+            tiles = made.level[0];
+            const bool halftone = layer.kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
+            const NRECT grid = LayerGridRect(layer);
+            course.Take(RasterLayerUse(layer.kind, grid.width, grid.height, made, halftone) - LayerHeldUse(layer));
+            // The document's copy of the active layer takes them too.
+            if (&layer == doc.GetActiveLayer()) course.Take(ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(doc));
+        }
     }
-    course.Hold(effect.work);
+    course.Hold(TMemoryUse{effect.work} + effect.workUse);
+    // Once the layer has changed its histograms are counted again.
+    course.Hold(TMemoryUse{LayerHistogramBytes(layer.kind, tiles)});
     return course;
 }
 
@@ -58,18 +98,23 @@ CGrowthCourse RasterizeLayerCourse(const CMangaEngine& doc, const CMangaLayer& v
     for (size_t i = 0; i < marks.size(); ++i)
         if (marks[i]) layout.Mark(int64_t(i) % across, int64_t(i) / across);
     const TTileCounts tiles = layout.Counts();
-    const int64_t grid = TileGridBytes(32, w, h, tiles.level[0], false);
+    const TMemoryUse grid = TileGridUse(32, w, h, tiles.level[0], false);
     CGrowthCourse course;
     course.Take(grid);
-    course.Hold(w * kVectorBandRows * 4);
-    course.Take(RasterLayerBytes(CMangaLayer::kKind32, w, h, tiles) - grid);
-    course.GiveTiles(ActiveCopyBytes(doc));
-    course.Take(ActiveLayerCopyBytes(CMangaLayer::kKind32, w, h, tiles.level[0]));
+    course.Hold(TMemoryUse{w * kVectorBandRows * 4});
+    course.Take(RasterLayerUse(CMangaLayer::kKind32, w, h, tiles) - grid);
+    ActiveLayerChanges(doc, ActiveLayerCopyUse(CMangaLayer::kKind32, w, h, tiles.level[0]), &course);
+    // The new layer's histograms are counted as it is shown.
+    course.Hold(TMemoryUse{LayerHistogramBytes(CMangaLayer::kKind32, tiles.level[0])});
     return course;
 }
 
-int64_t TextLayoutGrowth(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced) {
-    return PictureObjectBytes(layout.bits, layout.width, layout.height) - (replaced ? ObjectHeldBytes(*replaced) : 0);
+void TakeTextLayout(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced, CGrowthCourse* course) {
+    // The lines are drawn before the raster's tiles are made, but the heap keeps most of what their
+    // work gave back (its blocks are reused, not returned), so the tiles come beside it.
+    course->Take(PictureObjectUse(layout.bits, layout.width, layout.height));
+    course->Hold(TMemoryUse{layout.work});
+    if (replaced) course->GiveTiles(ObjectHeldUse(*replaced));
 }
 
 std::string PassingRefusal(int64_t bytes, const std::string& what) {

@@ -35,30 +35,40 @@ struct TLayerEffect {
     const CImageTile8* coverage = nullptr;
     // Bytes held only while the effect runs: work buffers, tiles made and dropped again.
     int64_t work = 0;
+    // The same, held beside `work`, with the tiles of the grids it makes named: they come from the
+    // tile memory's large blocks.
+    TMemoryUse workUse;
 };
 
-// The absent tiles of the grid that the rectangle (pixels, not clipped to the grid) meets.
-template <class Grid>
-int64_t AbsentTiles(const Grid& grid, const NRECT& rect) {
-    if (rect.width <= 0 || rect.height <= 0 || grid.tileSlots <= 0) return 0;
+// Calls `absent(column, row)` for each absent tile of the grid that the rectangle (pixels, not
+// clipped to the grid) meets.
+template <class Grid, class Visit>
+void VisitAbsentTiles(const Grid& grid, const NRECT& rect, Visit&& absent) {
+    if (rect.width <= 0 || rect.height <= 0 || grid.tileSlots <= 0) return;
     const auto tileOf = [](int64_t v) { return v >= 0 ? v >> Grid::kTileShift : -((-v + Grid::kTileMask) >> Grid::kTileShift); };
     const int64_t c0 = std::max<int64_t>(tileOf(rect.x), 0), r0 = std::max<int64_t>(tileOf(rect.y), 0);
     const int64_t c1 = std::min<int64_t>(tileOf(int64_t(rect.x) + rect.width - 1), grid.tilesAcross - 1);
     const int64_t r1 = std::min<int64_t>(tileOf(int64_t(rect.y) + rect.height - 1), grid.tilesDown - 1);
-    int64_t absent = 0;
     for (int64_t r = r0; r <= r1; ++r)
-        for (int64_t c = c0; c <= c1; ++c) absent += grid.GetTile(int32_t(c), int32_t(r)) == nullptr;
+        for (int64_t c = c0; c <= c1; ++c)
+            if (grid.GetTile(int32_t(c), int32_t(r)) == nullptr) absent(c, r);
+}
+
+// The absent tiles of the grid that the rectangle (pixels, not clipped to the grid) meets.
+template <class Grid>
+int64_t AbsentTiles(const Grid& grid, const NRECT& rect) {
+    int64_t absent = 0;
+    VisitAbsentTiles(grid, rect, [&](int64_t, int64_t) { ++absent; });
     return absent;
 }
 
-// The absent tiles of the grid, within the rectangle (grid pixels), that a tile of the coverage
-// meets, the coverage's origin at (-offsetX, -offsetY) of the grid.
-template <class Grid>
-int64_t AbsentTilesUnder(const Grid& grid, const CImageTile8& coverage, int32_t offsetX, int32_t offsetY,
-                         const NRECT& within) {
-    if (grid.tileSlots <= 0 || within.width <= 0 || within.height <= 0) return 0;
+// Calls `absent(column, row)` for each absent tile of the grid, within the rectangle (grid pixels),
+// that a tile of the coverage meets, the coverage's origin at (-offsetX, -offsetY) of the grid.
+template <class Grid, class Visit>
+void VisitAbsentTilesUnder(const Grid& grid, const CImageTile8& coverage, int32_t offsetX, int32_t offsetY,
+                           const NRECT& within, Visit&& absent) {
+    if (grid.tileSlots <= 0 || within.width <= 0 || within.height <= 0) return;
     std::vector<uint8_t> counted(size_t(grid.tileSlots), 0);
-    int64_t absent = 0;
     for (int32_t ty = 0; ty < coverage.tilesDown; ++ty)
         for (int32_t tx = 0; tx < coverage.tilesAcross; ++tx) {
             if (!coverage.GetTile(tx, ty)) continue;
@@ -74,9 +84,17 @@ int64_t AbsentTilesUnder(const Grid& grid, const CImageTile8& coverage, int32_t 
                     uint8_t& seen = counted[size_t(row * grid.tilesAcross + col)];
                     if (seen) continue;
                     seen = 1;
-                    absent += grid.GetTile(int32_t(col), int32_t(row)) == nullptr;
+                    if (grid.GetTile(int32_t(col), int32_t(row)) == nullptr) absent(col, row);
                 }
         }
+}
+
+// The number of those tiles.
+template <class Grid>
+int64_t AbsentTilesUnder(const Grid& grid, const CImageTile8& coverage, int32_t offsetX, int32_t offsetY,
+                         const NRECT& within) {
+    int64_t absent = 0;
+    VisitAbsentTilesUnder(grid, coverage, offsetX, offsetY, within, [&](int64_t, int64_t) { ++absent; });
     return absent;
 }
 
@@ -92,10 +110,10 @@ bool AllowLayerEffect(const CMangaEngine& doc, const CMangaLayer& layer, const T
 // layer's reduced levels, and the document's copy of it as the active layer.
 CGrowthCourse RasterizeLayerCourse(const CMangaEngine& doc, const CMangaLayer& vectorLayer);
 
-// What a text object's raster laid out anew (CMangaVector::MeasureTextLayout) keeps beyond the
-// object it replaces (null for a new object): the object with its raster whole and the raster's
-// reduced levels.
-int64_t TextLayoutGrowth(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced);
+// What a text object's raster laid out anew (CMangaVector::MeasureTextLayout) holds, taken on the
+// course: the object with its raster whole and the raster's reduced levels, the layout's work beside
+// them, and the object it replaces (null for a new object) given back.
+void TakeTextLayout(const CMangaVector::TTextLayout& layout, const CMangaVector* replaced, CGrowthCourse* course);
 
 // Empty when the program can still have the bytes that something held only while a command runs
 // takes, nothing of it staying with a document (the preview of a filter dialog, the images of a

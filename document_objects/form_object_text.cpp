@@ -356,7 +356,9 @@ bool TFormObjectText::MeasureLayout(const CMangaEngine& doc, const CMangaVector*
 bool TFormObjectText::AllowLayout(const CMangaEngine& doc, const CMangaVector* object) {
     CMangaVector::TTextLayout layout;
     if (!MeasureLayout(doc, object, true, &layout)) return true;
-    return AllowDocumentGrowth(doc, TextLayoutGrowth(layout, object), layout.work);
+    CGrowthCourse course;
+    TakeTextLayout(layout, object, &course);
+    return AllowDocumentGrowth(doc, course);
 }
 
 void TFormObjectText::ApplyToText(CTextBalloon& text, TMangaVectorProp& prop, bool withLines) {

@@ -99,7 +99,7 @@ void TFormFilterGauss::RunApply(const TFilterTarget& target, CMangaLayer& layer)
 TLayerEffect TFormFilterGauss::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
     TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
     effect.filled = target.rect;
-    effect.work = GaussianBlurWorkBytes(target, FilterGridOfLayer(layer), GetSigma(), true);
+    effect.workUse = GaussianBlurWorkUse(target, FilterGridOfLayer(layer), GetSigma(), true);
     return effect;
 }
 

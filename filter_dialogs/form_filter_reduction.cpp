@@ -52,10 +52,12 @@ void TFormFilterReduction::Execute() {
     child = FilterActiveChild();
     CMangaLayer* layer = child && child->document ? child->document->GetActiveLayer() : nullptr;
     if (!layer || layer->kind != CMangaLayer::kKind32 || IsDocumentBusy()) return;
-    // The undo step holds the whole layer; the colours change where the pixels are.
+    // The undo step holds the whole layer; the colours change where the pixels are, making no tile,
+    // and the layer counts its histograms again as its previews are made.
     CGrowthCourse course;
-    course.Take(LayerSnapshotBytes(*layer));
-    course.Hold(ReduceColorsWorkBytes(FilterGridOfLayer(*layer)));
+    course.Take(TMemoryUse{LayerSnapshotBytes(*layer)});
+    course.Hold(TMemoryUse{ReduceColorsWorkBytes(FilterGridOfLayer(*layer))});
+    course.Hold(TMemoryUse{HistogramCountBytes(*layer)});
     if (!AllowDocumentGrowth(*child->document, course)) return;
     {
         CProgressScope progress(false);

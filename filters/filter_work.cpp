@@ -16,6 +16,10 @@ int64_t FilterGridBytes(const TFilterGrid& grid, int64_t tiles) {
     return TileGridBytes(grid.bits, grid.width, grid.height, std::max<int64_t>(tiles, 0), false);
 }
 
+TMemoryUse FilterGridUse(const TFilterGrid& grid, int64_t tiles) {
+    return TileGridUse(grid.bits, grid.width, grid.height, std::max<int64_t>(tiles, 0), false);
+}
+
 int64_t FilterTileBytes(const TFilterGrid& grid, int64_t tiles) {
     return FilterGridBytes(grid, tiles) - FilterGridBytes(grid, 0);
 }

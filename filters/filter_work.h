@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "image/rect.h"
+#include "support/memory_budget.h"
 
 namespace tavu {
 
@@ -32,6 +33,8 @@ TFilterGrid FilterGridOfLayer(const CMangaLayer& layer);
 
 // A grid of the grid's size and depth holding `tiles` tiles: its tables and tiles, no levels.
 int64_t FilterGridBytes(const TFilterGrid& grid, int64_t tiles);
+// The same with its tiles named, for the tile memory's large blocks to be counted as they come.
+TMemoryUse FilterGridUse(const TFilterGrid& grid, int64_t tiles);
 // `tiles` more tiles of the grid's depth.
 int64_t FilterTileBytes(const TFilterGrid& grid, int64_t tiles);
 // The tile positions of the rectangle (pixels) inside the grid.

@@ -565,12 +565,16 @@ bool GaussianBlurTiles8(const TFilterTarget& target, const CImageTile8& source, 
 }
 
 int64_t GaussianBlurWorkBytes(const TFilterTarget& target, const TFilterGrid& grid, double sigma, bool inPlace) {
+    return GaussianBlurWorkUse(target, grid, sigma, inPlace).bytes;
+}
+
+TMemoryUse GaussianBlurWorkUse(const TFilterTarget& target, const TFilterGrid& grid, double sigma, bool inPlace) {
     const bool mask = target.mask != nullptr;
     const int64_t P = grid.PixelBytes(), L = grid.bits == 32 ? 4 : 1;
     const TBlurSetup s = MakeSetup(target, int32_t(grid.width), int32_t(grid.height), sigma);
     // The grid between the passes: a copy of the source under a selection, the row pass's results.
     const int64_t copied = mask ? grid.tiles : 0;
-    if (s.x0 >= s.x1 || s.y0 >= s.y1) return FilterGridBytes(grid, copied);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return FilterGridUse(grid, copied);
     const int64_t R = s.radius, B = kTile;
     const int64_t rowLength = s.x1 - s.x0, columnLength = s.y1 - s.y0;
     const int64_t tileRows = (s.y1 - 1) / kTile - s.y0 / kTile + 1, tileColumns = (s.x1 - 1) / kTile - s.x0 / kTile + 1;
@@ -580,18 +584,18 @@ int64_t GaussianBlurWorkBytes(const TFilterTarget& target, const TFilterGrid& gr
         const int64_t H = kTile * std::clamp<int64_t>((2 * R + 31) / 32, 1, 16);
         const int64_t bands = (s.y1 - 1) / H - s.y0 / H + 1;
         const int64_t perThread = (B + 2 * R) * (P + 2 * L) + B * L * 4 + (H + 2 * R) * B * (P + 2 * L) + B * P;
-        return FilterGridBytes(grid, 0) + tables + bands * rowLength + rowLength +
-               FilterThreadsFor(bands * tileColumns) * perThread;
+        return TMemoryUse{FilterGridBytes(grid, 0) + tables + bands * rowLength + rowLength +
+                          FilterThreadsFor(bands * tileColumns) * perThread};
     }
-    const int64_t across = FilterGridBytes(grid, copied + FilterRectSlots(grid, NRECT(s.x0, s.y0, int32_t(rowLength),
-                                                                                        int32_t(columnLength))));
+    const TMemoryUse across = FilterGridUse(grid, copied + FilterRectSlots(grid, NRECT(s.x0, s.y0, int32_t(rowLength),
+                                                                                         int32_t(columnLength))));
     const int64_t accBytes = s.sums32 ? 4 : 8;
     const int64_t perRow = rowLength * (2 * P + 4 + L * accBytes) + (rowLength + 2 * R) * L * 2 + (mask ? 2 * rowLength : 0);
     int64_t perColumn = B * columnLength * (2 * P + 1) + B * (L * 8 + P + 1);
     if (mask) perColumn += columnLength * (2 * P + 2);
     else perColumn += (columnLength + 2 * R) * B * L * 2;
-    return across + tables +
-           std::max(FilterThreadsFor(tileRows) * perRow, FilterThreadsFor(tileColumns) * perColumn);
+    return across + TMemoryUse{tables + std::max(FilterThreadsFor(tileRows) * perRow,
+                                                 FilterThreadsFor(tileColumns) * perColumn)};
 }
 
 }  // namespace tavu

@@ -12,5 +12,7 @@ namespace tavu {
 // The blur of the target on the grid, in place (the destination is the source) or into another
 // grid: the grid between the passes and the line buffers of every thread.
 int64_t GaussianBlurWorkBytes(const TFilterTarget& target, const TFilterGrid& grid, double sigma, bool inPlace);
+// The same with the tiles of the grid between the passes named.
+TMemoryUse GaussianBlurWorkUse(const TFilterTarget& target, const TFilterGrid& grid, double sigma, bool inPlace);
 
 }  // namespace tavu

@@ -449,6 +449,9 @@ public:
     uint32_t CmdCommitMove(platform::HWND window, bool snap);
     void ClearMoveOffsets();
     uint32_t CmdMoveSelected(platform::HWND window);
+    // Lifts the selected pixels of the active layer for the move tool (cut, or copied with Ctrl),
+    // once there is room for them twice; false, the memory message shown, when there is not.
+    bool CmdLiftSelected(platform::HWND window, bool cut);
     // The angle (radians) by which a rotation drag has turned the selected objects, until
     // CmdRotateLayer records it.
     double pendingObjectAngle = 0;

@@ -148,10 +148,10 @@ uint32_t CMangaEvent::MouseDown(platform::HWND window, uint8_t pressButton, int3
         }
         if (t.IsMove()) {
             if (IsPointerInSelection() && layer && !layer->IsVector()) {
-                pixelMoveActive = true;
                 CWaitCursorScope wait;
-                view->BeginMovePreview(!IsKeyDown(kVirtualKeyControl));
-                Redraw(window);
+                // Refused for memory, nothing is lifted and the drag moves nothing.
+                pixelMoveActive = CmdLiftSelected(window, !IsKeyDown(kVirtualKeyControl));
+                if (pixelMoveActive) Redraw(window);
             } else {
                 layerMoveActive = true;
             }

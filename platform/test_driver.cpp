@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTab>
 #include <QTabBar>
@@ -96,12 +97,21 @@ Qt::MouseButtons& Held() {
     return held;
 }
 
-QWidget*& Grabbed() {
-    static QWidget* w = nullptr;
+// The pressed window; a window closed while a button is held on it lets the mouse go.
+QPointer<QWidget>& Grabbed() {
+    static QPointer<QWidget> w;
     return w;
+}
+bool& Grabbing() {
+    static bool grabbing = false;
+    return grabbing;
 }
 
 void SendMouse(QEvent::Type type, TControl* c, int x, int y, TMouseButton button, TShiftState shift) {
+    if (Grabbing() && !Grabbed()) {
+        Held() = Qt::NoButton;
+        Grabbing() = false;
+    }
     QPoint local;
     QWidget* target = MouseTarget(c, x, y, local);
     // While a button is held, the window that was pressed keeps the mouse.
@@ -113,9 +123,15 @@ void SendMouse(QEvent::Type type, TControl* c, int x, int y, TMouseButton button
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) Held() |= b;
     if (type == QEvent::MouseButtonRelease) Held() &= ~b;
     QMouseEvent e(type, QPointF(local), QPointF(target->mapToGlobal(local)), b, Held(), Modifiers(shift));
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) Grabbed() = target;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        Grabbed() = target;
+        Grabbing() = true;
+    }
     QApplication::sendEvent(target, &e);
-    if (type == QEvent::MouseButtonRelease && Held() == Qt::NoButton) Grabbed() = nullptr;
+    if (type == QEvent::MouseButtonRelease && Held() == Qt::NoButton) {
+        Grabbed() = nullptr;
+        Grabbing() = false;
+    }
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ int SvlNewStyle(lua_State* L) {
     if (!a.Ok() || !host || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return 0;
     const uint8_t kind = LayerKindOfDepth(depth);
     // A new layer is made to be painted: there must be room for it painted whole.
-    RequireScriptRoom(host->NewWindowBytes() + CanvasBytes(w, h) + FullLayerBytes(kind, w, h), 0, w, h);
+    RequireScriptRoom(host->NewWindowBytes(w, h) + CanvasBytes(w, h) + FullLayerBytes(kind, w, h), 0, w, h);
     // No resolution but one that File > New accepts.
     host->NewWindow(w, h, dpi > 0 ? std::min(dpi, kMaxDocumentDpi) : 600, kind);
     return 0;
@@ -165,9 +165,14 @@ void NewDocumentFromImage(TTiles* image, int32_t kind, TTiles CMangaLayer::*grid
     const int32_t w = int32_t(image->width), h = int32_t(image->height);
     if (w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return;
     const int64_t tiles = image->CountTiles();
-    RequireScriptRoom(host->NewWindowBytes() + CanvasBytes(w, h) + RasterLayerBytes(uint8_t(kind), w, h, tiles) +
-                          ActiveLayerCopyBytes(uint8_t(kind), w, h, tiles),
-                      0, w, h);
+    // The window and canvas, the layer with the image's tiles, the document's copy of it as the active
+    // layer, and its histograms counted as it is shown.
+    CGrowthCourse course;
+    course.Take(TMemoryUse{host->NewWindowBytes(w, h) + CanvasBytes(w, h)});
+    course.Take(RasterLayerUse(uint8_t(kind), w, h, tiles));
+    course.Take(ActiveLayerCopyUse(uint8_t(kind), w, h, tiles));
+    course.Hold(TMemoryUse{LayerHistogramBytes(uint8_t(kind), tiles)});
+    RequireScriptCourse(course);
     TMDIChild* child = host->NewWindow(w, h, 600, kind);
     if (!child || !child->document || child->document->GetLayerCount() < 1) return;
     CMangaLayer* layer = child->document->GetLayerAt(0);
@@ -272,8 +277,17 @@ int SvlLayerAdd(lua_State* L) {
     // sees no index.
     const uint8_t kind = LayerKindOfDepth(depth);
     const int64_t w = document->width, h = document->height;
-    const int64_t copy = kind == CMangaLayer::kKindVector ? 0 : ActiveLayerCopyBytes(kind, w, h, TileGridSlots(w, h));
-    if (!ScriptMayGrow(FullLayerBytes(kind, w, h) + copy, 0)) return 0;
+    CGrowthCourse course;
+    if (kind == CMangaLayer::kKindVector) {
+        course.Take(TMemoryUse{FullLayerBytes(kind, w, h)});
+    } else {
+        const int64_t slots = TileGridSlots(w, h);
+        course.Take(RasterLayerUse(kind, w, h, slots));
+        ActiveLayerChanges(*document, ActiveLayerCopyUse(kind, w, h, slots), &course);
+        // Painted, its histograms are counted again.
+        course.Hold(TMemoryUse{LayerHistogramBytes(kind, slots)});
+    }
+    if (!ScriptCourseMayGrow(course)) return 0;
     int32_t index = -1;
     CMangaLayer* layer = nullptr;
     switch (depth) {
@@ -364,6 +378,13 @@ CMangaSelect* ActiveSelection(CMangaEngine* document) {
     return select->mask.GetPixelBounds().IsEmpty() ? nullptr : select;
 }
 
+// An undo record packed of the layer, the mask or the document: its stream, no tiles.
+CGrowthCourse RecordCourse(int64_t packed) {
+    CGrowthCourse course;
+    course.Take(TMemoryUse{packed});
+    return course;
+}
+
 // The undo records copy the layer, the mask or the document; the copy is charged to the script.
 void ChargeDocumentCopy(const CMangaEngine& document, int32_t layers) {
     ContinueScriptWork(int64_t(document.width) * document.height * layers);
@@ -402,7 +423,7 @@ int SvlUndoLayer(lua_State*) {
     if (!child || !child->document) return 0;
     CMangaLayer* layer = child->document->GetActiveLayer();
     if (!layer) return 0;
-    RequireScriptRoom(LayerSnapshotBytes(*layer), 0);
+    RequireScriptCourse(RecordCourse(LayerSnapshotBytes(*layer)));
     child->undo.PushLayer(layer, child->document->GetActiveLayerIndex(), std::string());
     ChargeDocumentCopy(*child->document, 1);
     return 0;
@@ -413,7 +434,7 @@ int SvlUndoSelect(lua_State*) {
     CMangaSelect* select = child && child->document ? child->document->GetActiveSelect() : nullptr;
     if (!select) return 0;
     const NRECT whole(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
-    RequireScriptRoom(PackedRectBytes(select->mask, whole, child->undo.packMode), 0);
+    RequireScriptCourse(RecordCourse(PackedRectBytes(select->mask, whole, child->undo.packMode)));
     child->undo.PushSelection(&select->mask, whole, child->document->GetActiveSelectIndex(), select->shapeKind,
                               std::string());
     ChargeDocumentCopy(*child->document, 1);
@@ -423,7 +444,7 @@ int SvlUndoSelect(lua_State*) {
 int SvlUndoAll(lua_State*) {
     TMDIChild* child = ActiveWindow();
     if (!child || !child->document) return 0;
-    RequireScriptRoom(DocumentSnapshotBytes(*child->document), 0);
+    RequireScriptCourse(RecordCourse(DocumentSnapshotBytes(*child->document)));
     child->undo.PushDocument(child->document, std::string());
     ChargeDocumentCopy(*child->document, child->document->GetLayerCount());
     return 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "filters/gaussian_blur_tiles32.h"
+#include "filters/filter_work.h"
 #include "filters/gaussian_blur_work.h"
 #include "filters/level.h"
 #include "formats/native/png_write.h"
@@ -167,7 +168,12 @@ int GaussBlur32(lua_State* L) {
     target.progress = CLuaSandbox::HostWorkProgress;
     // Larger radii reach beyond any canvas; the kernel is held to what the images can use.
     const double sigma = std::min(radius, double(kMaxScriptImageSide));
-    RequireImageRoom(*d, target.rect, GaussianBlurWorkBytes(target, TFilterGrid::Of(*s), sigma, s == d));
+    const TFilterGrid grid = TFilterGrid::Of(*s);
+    TMemoryUse work{GaussianBlurWorkBytes(target, grid, sigma, s == d)};
+    // Blurred in place, the rows' pass lands in a grid of tiles between the passes, which the tile
+    // memory carves from large blocks of its own.
+    if (s == d) work.tiles32 = FilterRectSlots(grid, target.rect);
+    RequireImageRoom(*d, target.rect, work);
     GaussianBlurTiles32(target, *s, d, sigma);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "document/document_growth.h"
 #include "document/effect_growth.h"
@@ -19,56 +20,94 @@ namespace {
 // dots rebuilt for the tiles they hold by then, and the document's copy of the active layer. Drawn
 // into without a word to the document, they hold those only once the run ends, and the calls in
 // between must not take their room.
-int64_t PendingRefreshBytes(const CMangaScriptBuffer& buffer, const CMangaLayer* drawn) {
+void TakePendingRefresh(const CMangaScriptBuffer& buffer, const CMangaLayer* drawn, CGrowthCourse* course) {
     const CMangaEngine* doc = buffer.document;
-    if (!doc || !buffer.AnyTouched()) return 0;
-    int64_t pending = 0;
+    if (!doc || !buffer.AnyTouched()) return;
     for (int32_t i = 0; i < doc->GetLayerCount(); ++i) {
         const CMangaLayer* layer = doc->GetLayerAt(i);
         if (!layer || layer == drawn || !layer->IsRaster() || !buffer.IsTouched(layer)) continue;
         const int64_t tiles = LayerTiles(*layer);
-        pending += std::max<int64_t>(LayerBytesWithTiles(*layer, tiles) - LayerHeldBytes(*layer), 0);
-        if (layer == doc->GetActiveLayer())
-            pending += std::max<int64_t>(ActiveCopyBytesWithTiles(*layer, tiles) - ActiveCopyBytes(*doc), 0);
+        course->Take(LayerUseWithTiles(*layer, tiles) - LayerHeldUse(*layer));
+        if (layer == doc->GetActiveLayer()) course->Take(ActiveCopyUseWithTiles(*layer, tiles) - ActiveCopyUse(*doc));
+        // Its histograms are counted again, a counter for each worker thread, one layer after another.
+        course->Hold(TMemoryUse{HistogramCountBytes(*layer)});
     }
-    return pending;
+}
+
+// The run ends by activating the active window's layer again, which counts the histograms of a
+// layer changed since they were last counted (one the run drew into is counted by its refresh).
+void TakeRunEnd(const CMangaScriptBuffer& buffer, CGrowthCourse* course) {
+    const CMangaEngine* doc = buffer.document;
+    const CMangaLayer* active = doc ? doc->GetActiveLayer() : nullptr;
+    if (active && active->IsChanged() && !buffer.IsTouched(active))
+        course->Hold(TMemoryUse{HistogramCountBytes(*active)});
+}
+
+// A call that draws into the pixels of a layer of the run's document. It records no undo step of
+// its own (the command that ran the script is taken back whole): it makes the absent tiles it
+// meets, with `work` beside them, and the refresh after the run builds the layer's reduced levels
+// and the document's copy of it for the tiles it then holds and counts its histograms again.
+CGrowthCourse LayerDrawingCourse(const CMangaEngine& doc, const CMangaLayer& layer, int64_t absent,
+                                 const TMemoryUse& work) {
+    CGrowthCourse course;
+    const int64_t tiles = std::min(LayerTiles(layer) + absent, LayerTileSlots(layer));
+    course.Take(LayerUseWithTiles(layer, tiles) - LayerHeldUse(layer));
+    if (&layer == doc.GetActiveLayer()) course.Take(ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(doc));
+    course.Hold(work);
+    course.Hold(TMemoryUse{LayerHistogramBytes(layer.kind, tiles)});
+    return course;
 }
 
 void Require(bool room) {
     if (!room) throw CScriptRoomRefused();
 }
 
+bool Refused(const std::string& why) {
+    if (why.empty()) return false;
+    GetScriptBuffer().memoryRefusal = why;
+    return true;
+}
+
 bool MayGrow(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight, const CMangaLayer* drawn) {
     if (grows <= 0 && passing <= 0) return true;
     CMangaScriptBuffer& buffer = GetScriptBuffer();
-    std::string why;
-    if (buffer.document) {
-        grows = std::max<int64_t>(grows, 0) + PendingRefreshBytes(buffer, drawn);
-        why = DocumentGrowthRefusal(*buffer.document, grows, passing, canvasWidth, canvasHeight);
-    } else {
-        why = PassingRefusal(std::max<int64_t>(grows, 0) + std::max<int64_t>(passing, 0), "The script");
-    }
-    if (why.empty()) return true;
-    buffer.memoryRefusal = why;
-    return false;
+    if (!buffer.document)
+        return !Refused(PassingRefusal(std::max<int64_t>(grows, 0) + std::max<int64_t>(passing, 0), "The script"));
+    CGrowthCourse pending;
+    TakePendingRefresh(buffer, drawn, &pending);
+    grows = std::max<int64_t>(grows, 0) + pending.Kept();
+    return !Refused(DocumentGrowthRefusal(*buffer.document, grows, passing, canvasWidth, canvasHeight));
+}
+
+// The course of a call on the run's document, with what the refresh after the run will make.
+bool CourseMayGrow(CGrowthCourse course, const CMangaLayer* drawn) {
+    CMangaScriptBuffer& buffer = GetScriptBuffer();
+    TakePendingRefresh(buffer, drawn, &course);
+    TakeRunEnd(buffer, &course);
+    return !Refused(DocumentGrowthRefusal(*buffer.document, course));
 }
 
 template <class TTiles>
-bool TilesMayGrow(const TTiles& image, const NRECT& rect, int64_t work) {
+bool TilesMayGrow(const TTiles& image, const NRECT& rect, const TMemoryUse& work) {
     const int64_t absent = AbsentTiles(image, rect);
-    if (absent == 0) return ScriptMayGrow(0, work);
+    // Pixels written where tiles are already: nothing to weigh for each of them.
+    if (absent == 0 && work.bytes <= 0) return true;
     const CMangaScriptBuffer& buffer = GetScriptBuffer();
-    if (const CMangaLayer* layer = buffer.LayerOf(&image)) {
-        TLayerEffect effect;
-        effect.filled = rect;
-        effect.work = work;
-        const CGrowthCourse course = LayerEffectCourse(*buffer.document, *layer, effect);
-        return MayGrow(course.Kept(), course.Peak() - course.Kept(), 0, 0, layer);
-    }
+    if (const CMangaLayer* layer = buffer.LayerOf(&image))
+        return CourseMayGrow(LayerDrawingCourse(*buffer.document, *layer, absent, work), layer);
     // An offscreen image goes with the run.
     const int bits = TTiles::kBitsPerPixel;
     const int64_t w = image.width, h = image.height;
-    return ScriptMayGrow(0, TileGridBytes(bits, w, h, absent, false) - TileGridBytes(bits, w, h, 0, false) + work);
+    CGrowthCourse course;
+    course.Hold(TileGridUse(bits, w, h, absent, false) - TileGridUse(bits, w, h, 0, false) + work);
+    return ScriptCourseMayGrow(course);
+}
+
+// An offscreen image of the size holding the tiles, with its table.
+bool OffscreenCourseMayGrow(int bits, int64_t w, int64_t h, int64_t tiles) {
+    CGrowthCourse course;
+    course.Hold(TileGridUse(bits, w, h, tiles, false));
+    return ScriptCourseMayGrow(course);
 }
 
 }  // namespace
@@ -77,15 +116,35 @@ bool ScriptMayGrow(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t 
     return MayGrow(grows, passing, canvasWidth, canvasHeight, nullptr);
 }
 
-bool ImageMayGrow(const CImageTile32& image, const NRECT& rect, int64_t work) { return TilesMayGrow(image, rect, work); }
-bool ImageMayGrow(const CImageTile8& image, const NRECT& rect, int64_t work) { return TilesMayGrow(image, rect, work); }
-bool ImageMayGrow(const CImageTile1& image, const NRECT& rect, int64_t work) { return TilesMayGrow(image, rect, work); }
+bool ScriptCourseMayGrow(CGrowthCourse course) {
+    if (!GetScriptBuffer().document) return ScriptMayGrow(course.Kept(), course.Peak() - course.Kept());
+    return CourseMayGrow(std::move(course), nullptr);
+}
+
+bool OffscreenMayGrow(int bitsPerPixel, int64_t width, int64_t height, int64_t tiles) {
+    return OffscreenCourseMayGrow(bitsPerPixel, width, height, tiles);
+}
+
+bool ImageMayGrow(const CImageTile32& image, const NRECT& rect, int64_t work) {
+    return TilesMayGrow(image, rect, TMemoryUse{work});
+}
+bool ImageMayGrow(const CImageTile8& image, const NRECT& rect, int64_t work) {
+    return TilesMayGrow(image, rect, TMemoryUse{work});
+}
+bool ImageMayGrow(const CImageTile1& image, const NRECT& rect, int64_t work) {
+    return TilesMayGrow(image, rect, TMemoryUse{work});
+}
 
 void RequireScriptRoom(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight) {
     Require(ScriptMayGrow(grows, passing, canvasWidth, canvasHeight));
 }
 
+void RequireScriptCourse(CGrowthCourse course) { Require(ScriptCourseMayGrow(std::move(course))); }
+
 void RequireImageRoom(const CImageTile32& image, const NRECT& rect, int64_t work) { Require(ImageMayGrow(image, rect, work)); }
+void RequireImageRoom(const CImageTile32& image, const NRECT& rect, const TMemoryUse& work) {
+    Require(TilesMayGrow(image, rect, work));
+}
 void RequireImageRoom(const CImageTile8& image, const NRECT& rect, int64_t work) { Require(ImageMayGrow(image, rect, work)); }
 void RequireImageRoom(const CImageTile1& image, const NRECT& rect, int64_t work) { Require(ImageMayGrow(image, rect, work)); }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <new>
 
+#include "document/document_growth.h"
 #include "image/image_tile.h"
 #include "image/rect.h"
 
@@ -21,6 +22,11 @@ namespace tavu {
 // call runs; a new document of canvasWidth x canvasHeight is weighed with its canvas. False, the
 // refusal noted, when it may not.
 bool ScriptMayGrow(int64_t grows, int64_t passing, int64_t canvasWidth = 0, int64_t canvasHeight = 0);
+// The same of a call weighed as a course of what it takes and gives back (document/document_growth.h).
+bool ScriptCourseMayGrow(CGrowthCourse course);
+// The same of an offscreen image of bitsPerPixel, width x height, made to hold `tiles` tiles: it
+// goes with the run, held beside the document while the run lasts.
+bool OffscreenMayGrow(int bitsPerPixel, int64_t width, int64_t height, int64_t tiles);
 // The same for a call that writes into the rectangle of the image (its own pixels): the absent tiles
 // of the image there, and `work` beside them.
 bool ImageMayGrow(const CImageTile32& image, const NRECT& rect, int64_t work = 0);
@@ -31,8 +37,11 @@ bool ImageMayGrow(const CImageTile1& image, const NRECT& rect, int64_t work = 0)
 class CScriptRoomRefused : public std::bad_alloc {};
 
 // The same, throwing CScriptRoomRefused when refused: the run stops.
+void RequireScriptCourse(CGrowthCourse course);
 void RequireScriptRoom(int64_t grows, int64_t passing, int64_t canvasWidth = 0, int64_t canvasHeight = 0);
 void RequireImageRoom(const CImageTile32& image, const NRECT& rect, int64_t work = 0);
+// The same of work that holds tiles of its own (TMemoryUse), counted as the tile memory takes them.
+void RequireImageRoom(const CImageTile32& image, const NRECT& rect, const TMemoryUse& work);
 void RequireImageRoom(const CImageTile8& image, const NRECT& rect, int64_t work = 0);
 void RequireImageRoom(const CImageTile1& image, const NRECT& rect, int64_t work = 0);
 // The whole image.

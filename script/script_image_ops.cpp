@@ -61,7 +61,7 @@ void CopyImage(TTiles* dst, bool offscreen, TTiles* src) {
         // (beyond either the image stays as it was, and the script sees its old size); its work is
         // charged after it.
         if (GetScriptBuffer().MayResize(*dst, int32_t(src->width), int32_t(src->height)) &&
-            ScriptMayGrow(0, TileGridBytes(TTiles::kBitsPerPixel, src->width, src->height, src->CountTiles(), false)))
+            OffscreenMayGrow(TTiles::kBitsPerPixel, src->width, src->height, src->CountTiles()))
             dst->Copy(*src);
         ContinueScriptWork(int64_t(src->width) * src->height);
         return;

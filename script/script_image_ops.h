@@ -53,7 +53,7 @@ void ResizeScriptImage(TTiles* image, bool offscreen, int32_t w, int32_t h) {
             // An image is made to be painted: it goes with the run, and there must be room for it
             // painted whole while the run lasts. Without it the image stays as it was, as beyond the
             // budget, and the script sees its old size.
-            ScriptMayGrow(0, TileGridBytes(TTiles::kBitsPerPixel, w, h, TileGridSlots(w, h), false))) {
+            OffscreenMayGrow(TTiles::kBitsPerPixel, w, h, TileGridSlots(w, h))) {
             image->Resize(w, h);
         }
     } else if (uint32_t(w) == image->width && uint32_t(h) == image->height) {

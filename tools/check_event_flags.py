@@ -40,6 +40,9 @@ PATTERNS = [
     re.compile(r"\bk\w*Flags?\w*\s*=\s*" + NUMBER + r"\b"),
 ]
 COMMENT = re.compile(r"//.*$")
+# Every pattern above needs one of these words: a line without them is passed without the
+# patterns, which most lines of the tree are.
+NEEDED = ("lag", "kEvent")
 
 
 def check(root):
@@ -49,6 +52,8 @@ def check(root):
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
+                if not any(w in line for w in NEEDED):
+                    continue
                 code = COMMENT.sub("", line)
                 if any(p.search(code) for p in PATTERNS):
                     faults.append(f"{path}:{number}: an event flag written as a number: {line.strip()}")

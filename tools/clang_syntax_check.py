@@ -8,13 +8,17 @@ Checking each source on its own would cost half of a whole build, nearly all of 
 same system headers again and again. So the sources of one folder that share their flags are
 checked together, as one translation unit that includes them all. Such a batch can also fail
 because two of its sources clash. Helpers of the same name in two files are renamed in the later
-one (a macro around its include) and the batch is checked again; for other clashes (two headers
-that are never included together) the sources that the errors come from are checked on their own
-and the others together again, so a source is reported only when clang rejects it by itself.
+one (a macro around its include): from the start where both define it at file scope for
+themselves, otherwise once clang reports the clash, and the batch is checked again; for other
+clashes (two headers that are never included together) the sources that the errors come from are
+checked on their own and the others together again, so a source is reported only when clang
+rejects it by itself.
 (Together, a source could also lean on an include that another one made; the g++ build, which
-compiles every source by itself, catches that.)
+compiles every source by itself, catches that.) The test programs' sources, which the build
+compiles in batches of its own (CMake's unity files), are checked as the others, each with the
+flags of its batch.
 
-usage: clang_syntax_check.py <build folder> [--jobs N] [--clang clang++-14] [--batch N]
+usage: clang_syntax_check.py <build folder> [--jobs N] [--clang clang++-14] [--batch N] [--no-foresee]
 """
 
 import argparse
@@ -61,7 +65,7 @@ def check_flags(entry, clang):
         if arg == "-Winvalid-pch":
             continue
         # Sanitizers change the code made, not what is accepted.
-        if arg in DROP or arg.startswith("-fsanitize") or arg == entry["file"]:
+        if arg in DROP or arg.startswith("-fsanitize") or arg == entry.get("compiled", entry["file"]):
             continue
         out.append(arg)
     extra = EXTRA + (CONSTEXPR_STEPS if entry["file"].endswith(LONG_CONSTANT_EVALUATION) else [])
@@ -115,6 +119,57 @@ def defines_at_file_scope(path, name):
     tree's sources define their file-scope functions, constants and types)."""
     word = re.compile(r"^[^\s#/}].*\b" + re.escape(name) + r"\b", re.M)
     return word.search(source_text(path)) is not None
+
+
+# A batch that fails on a clash is parsed again with the name renamed, which costs a whole parse
+# of the batch. The clashes most batches meet are foreseen instead: a name that two sources of a
+# batch define at file scope, unqualified, is renamed in the later sources from the start, unless
+# a header declares it at file scope without defining it (a function or variable that the sources
+# share, which one of them defines for the others) or the source names it qualified as well (a
+# member of the same name, which the macro would rename too). A wrong guess costs time only: the
+# source then fails and is checked alone.
+LOCAL_DEFINITION = re.compile(
+    r"^(?!(?:namespace|using|return|typedef|friend)\b)(?:(?:static|inline|constexpr|const|template\s*<[^>]*>)\s+)*"
+    r"[A-Za-z_][\w:<>,]*(?:<[^;{}()]*>)?(?:[\s*&]+const\b)?[\s*&]+([A-Za-z_]\w*)\s*(?:\(|=|\[|\{)"
+    r"|^(?:struct|class|enum(?:\s+class)?|union)\s+([A-Za-z_]\w*)\s*[{:]", re.M)
+# The further names of a constant's line: "constexpr int kWidth = 1000, kHeight = 1400;".
+CONSTANTS_LINE = re.compile(r"^(?:static\s+)?(?:constexpr|const)\b([^;(){}]*);", re.M)
+FURTHER_NAME = re.compile(r",\s*([A-Za-z_]\w*)\s*=")
+NOT_NAMES = {"namespace", "return", "operator", "main"}
+# A declaration without a body: "int Count(int a);", "extern const char* kName;".
+DECLARATION = re.compile(
+    r"^(?!return\b)[\w:<>,]+(?:[ \t]+[\w:<>,]+)*[ \t*&]+([A-Za-z_]\w*)[ \t]*\([^;{}]*\)[ \t\w]*;"
+    r"|^extern[ \t][^;(=]*?\b([A-Za-z_]\w*)[ \t]*(?:\[[^\]]*\])?[ \t]*;", re.M)
+
+
+def header_names(root, cache={}):
+    """Every name that a header of the tree under `root` declares without defining it."""
+    if root not in cache:
+        names = set()
+        for directory, subdirectories, files in os.walk(root):
+            subdirectories[:] = [d for d in subdirectories if not d.startswith((".", "build"))]
+            for file in files:
+                if file.endswith((".h", ".hpp")):
+                    text = source_text(os.path.join(directory, file))
+                    names.update(n for m in DECLARATION.finditer(text) for n in m.groups() if n)
+        cache[root] = names
+    return cache[root]
+
+
+def foreseen_clashes(files, shared):
+    """For each source of a batch, the names it defines that an earlier source defines too."""
+    seen = set()
+    renames = {}
+    for file in files:
+        text = source_text(file)
+        names = {n for m in LOCAL_DEFINITION.finditer(text) for n in m.groups() if n}
+        names.update(n for m in CONSTANTS_LINE.finditer(text) for n in FURTHER_NAME.findall(m.group(1)))
+        names -= shared | NOT_NAMES
+        names = {n for n in names if not re.search(r"(?:::|\.|->)\s*" + n + r"\b", text)}
+        if names & seen:
+            renames[file] = names & seen
+        seen |= names
+    return renames
 
 
 class Checker:
@@ -196,6 +251,27 @@ class Checker:
         return [], again
 
 
+# A file that CMake writes to compile several sources as one (the test programs' batches,
+# UNITY_BUILD): one include line per source.
+UNITY_FILE = re.compile(r"/Unity/unity_[^/]*\.(?:cxx|cpp)$")
+UNITY_INCLUDE = re.compile(r'^#include "([^"]+)"', re.M)
+
+
+def checked_sources(entries):
+    """The compile commands of every source, one entry per source: a unity file stands for the
+    sources it includes, each with its flags ("compiled" names the file that the command compiles).
+    The precompiled headers' own entries are not sources of the tree."""
+    out = []
+    for e in entries:
+        file = e["file"]
+        if UNITY_FILE.search(file):
+            for source in UNITY_INCLUDE.findall(source_text(file)):
+                out.append(dict(e, file=source, compiled=file))
+        elif file.endswith((".cpp", ".cc")):
+            out.append(e)
+    return out
+
+
 def find_clang(requested):
     for name in ([requested] if requested else ["clang++-14", "clang++"]):
         path = shutil.which(name)
@@ -210,25 +286,31 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--clang")
     parser.add_argument("--batch", type=int, default=32, help="most sources checked together")
+    parser.add_argument("--no-foresee", dest="foresee", action="store_false",
+                        help="rename only the clashes that clang reports")
     options = parser.parse_args()
     clang = find_clang(options.clang)
     if not clang:
         print("clang++ is not installed (Debian package clang)", file=sys.stderr)
         return 1
     with open(os.path.join(options.build, "compile_commands.json")) as f:
-        entries = [e for e in json.load(f) if e["file"].endswith((".cpp", ".cc"))]
+        entries = checked_sources(json.load(f))
 
     groups = collections.defaultdict(list)
     for e in entries:
         key = (check_flags(e, clang), e["directory"], os.path.dirname(e["file"]))
         if e["file"] not in groups[key]:
             groups[key].append(e["file"])
+    shared = header_names(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     batches = []
     for (flags, directory, _), files in sorted(groups.items(), key=lambda g: -len(g[1])):
         files.sort()
         for i in range(0, len(files), options.batch):
             chunk = files[i:i + options.batch]
-            renames = {f: {FUZZ_ENTRY} for f in chunk if f.endswith("_fuzz.cpp")}
+            renames = foreseen_clashes(chunk, shared) if options.foresee else {}
+            for f in chunk:
+                if f.endswith("_fuzz.cpp"):
+                    renames.setdefault(f, set()).add(FUZZ_ENTRY)
             batches.append((flags, directory, chunk, renames, 0))
 
     work = os.path.abspath(os.path.join(options.build, "clang_syntax_check"))

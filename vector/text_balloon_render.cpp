@@ -234,8 +234,10 @@ bool CTextBalloon::MeasureRaster(int dpi, bool colour, bool antialias, int64_t* 
     // A 1-bit picture of w x h: rows of whole 32-bit words.
     const auto bits = [](int64_t w, int64_t h) { return (w + 31) / 32 * 4 * h; };
     int64_t w = column ? sh : sw, h = column ? sw : sh;
-    // The surface the lines are drawn on and the coverage read from it stay to the end.
-    int64_t sum = (smooth ? 4 * n : bits(sw, sh)) + n;
+    // The surface the lines are drawn on and the coverage read from it stay to the end. A 1-bit
+    // surface is drawn by the toolkit in a 32-bit picture, whose packed rows it keeps once read,
+    // and the bits read back are copied once more on their way to the coverage.
+    int64_t sum = (smooth ? 4 * n : 4 * n + 2 * bits(sw, sh)) + n;
     if (!colour) {
         // The bits, their copy while they are turned for vertical writing, and the copy answered.
         sum += (column ? 3 : 2) * bits(w, h);

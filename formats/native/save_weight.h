@@ -36,8 +36,9 @@ int64_t CanvasLayerCopyBytes(const CMangaEngine& document, const CMangaLayer& la
 int64_t PictureWriterBytes(int64_t width);
 
 // What exporting the document as a PSD file holds at most: the thumbnail; with combine the page
-// flattened at the depth (0: 32 bits, 1: 8 bits) and made a document of one layer; without, one
-// vector layer drawn at a time, and the merged picture composed in bands.
+// flattened at the depth (0: 32 bits, 1: 8 bits) and made a document of one layer; without, the
+// layers' channels written a row at a time with one vector layer drawn at a time (the tiles its
+// objects cover), then the merged picture composed in bands.
 int64_t PsdExportBytes(const CMangaEngine& document, bool combine, int depthIndex);
 
 // Empty when a picture or PSD file needing `need` bytes fits what the program can still have;

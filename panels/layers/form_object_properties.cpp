@@ -62,17 +62,17 @@ bool AllowTextsLaidOut(TFormObjectText& dialog, const CMangaEngine& doc, const C
                        const CMangaVector* edited) {
     if (edited) return dialog.AllowLayout(doc, edited);
     // The layer is packed into the undo step before the texts are laid out.
-    int64_t grows = LayerSnapshotBytes(layer), work = 0;
+    CGrowthCourse course;
+    course.Take(TMemoryUse{LayerSnapshotBytes(layer)});
     for (int32_t i = 0; i < layer.objects.Count(); ++i) {
         const CMangaVector* o = layer.objects.Get(i);
         CMangaVector::TTextLayout layout;
         if (!layer.objects.IsSelected(i) || o->prop.kind != TMangaVectorProp::kText ||
             !dialog.MeasureLayout(doc, o, false, &layout))
             continue;
-        grows += TextLayoutGrowth(layout, o);
-        work = std::max(work, layout.work);
+        TakeTextLayout(layout, o, &course);
     }
-    return AllowDocumentGrowth(doc, grows, work);
+    return AllowDocumentGrowth(doc, course);
 }
 
 void EditText(TFormObject* form, TMDIChild* child, CMangaLayer* layer, int32_t index, bool several) {
