@@ -24,8 +24,14 @@ struct TRoomLeft {
     // What a limit of `limit` bytes with `left` of them free leaves beyond the reserve. The reserve is
     // never more than half of what is left: the address-space limit counts every mapping (the
     // sanitizers' reservations run to terabytes), so a reserve from its size alone could keep back
-    // all of a small room.
-    static int64_t Spare(int64_t limit, int64_t left) { return left - std::min(UnwindReserve(limit), left / 2); }
+    // all of a small room. Nor is it ever less than kLeastReserve while that much is left: with
+    // commands weighed close to what they take, a reserve halved with every command would let a
+    // page grow to within a few hundred KB of the limit, leaving nothing for the save that follows,
+    // the message that tells the user, or the little the weighing cannot see.
+    static constexpr int64_t kLeastReserve = int64_t(16) << 20;
+    static int64_t Spare(int64_t limit, int64_t left) {
+        return left - std::min(UnwindReserve(limit), std::max(left / 2, std::min(left, kLeastReserve)));
+    }
     void Limit(const TRoomLeft& other) {
         whole = std::min(whole, other.whole);
         spare = std::min(spare, other.spare);
