@@ -1,7 +1,7 @@
 // Rows of the growth table whose weighing does not yet lie within the table's bounds, with the
 // bounds each keeps meanwhile. Most are weighed in plain bytes and still carry the flat charge for the
 // tile memory's large blocks and a page of histogram counters, which a small command never takes; the
-// pastes also count copies they give back before they make the next; four take a little more than
+// pastes also count copies they give back before they make the next; two take a little more than
 // they weigh. Every row here is still refused just below its need, done just above it, and never
 // ended by the kernel; a row leaves this list once its weighing is counted as its tiles come.
 #pragma once
@@ -27,8 +27,6 @@ inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     {"ConvertAScreenTo1Bit", 0.85, 0},
     {"CopyTheCombinedPage", 1.00, 3},
     {"CutASelectedLayer", 1.00, 8},
-    {"GaussianBlurInASelection", 0.85, 0},
-    {"NoiseOnBits", 0.85, 0},
     {"PasteABmpOfAnotherProgram", 1.00, 11},
     {"PasteAJpegOfAnotherProgram", 1.00, 7},
     {"PasteAPngOfAnotherProgram", 1.00, 6},
