@@ -43,6 +43,7 @@ public:
     bool HasMissingFonts(CMangaEngine* document) override {
         return main_->DocumentLacksFonts(document);
     }
+    int64_t NewWindowBytes() override { return main_->DocumentWindowBytes(); }
     bool NewDocumentFromTiles32(CImageTile32&& grid, int32_t dpi) override {
         return Make(dpi, "", [&](CMangaEngine& d) { return d.NewFromTiles32(std::move(grid)); });
     }

@@ -26,17 +26,7 @@ inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     {"ConvertAFlat32BitLayerTo8Bits", 1.00, 3},
     {"ConvertAScreenTo1Bit", 0.85, 0},
     {"CopyTheCombinedPage", 1.00, 3},
-    {"CutASelectedLayer", 1.00, 8},
-    {"PasteABmpOfAnotherProgram", 1.00, 11},
-    {"PasteAJpegOfAnotherProgram", 1.00, 7},
-    {"PasteAPngOfAnotherProgram", 1.00, 6},
-    {"PasteATiffOfAnotherProgram", 1.00, 11},
-    {"PasteAsANewLayer", 1.00, 12},
-    {"PasteIntoASelection", 1.00, 10},
-    {"PasteIntoAVectorLayer", 1.00, 32},
-    {"PasteObjects", 1.00, 8},
-    {"RasterizeToANewImage", 1.00, 4},
-    {"RasterizeToTheClipboard", 1.00, 5},
+    {"PasteIntoASelection", 1.00, 1},
     };
     for (const TLooseGrowthRoad& row : kRows)
         if (name == row.name) return &row;

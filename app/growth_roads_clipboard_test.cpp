@@ -133,8 +133,9 @@ const TGrowthRoad kRows[] = {
                 Rasterizing("FileRasterNewItem")),
 
     // The program's own pictures pasted: a layer into a page of 8-bit layers it did not come from, as
-    // a new 32-bit layer at the corner, and part of a layer back where it was copied from, the
-    // selection it was copied with still there.
+    // a new 32-bit layer at the corner, and most of a layer back where it was copied from, the
+    // selection it was copied with still there (a small part would cost the paste less than the
+    // process's own noise).
     TGrowthRoad(
         "PasteAsANewLayer",
         [](GrowthRoad& t) {
@@ -143,7 +144,7 @@ const TGrowthRoad kRows[] = {
             Layers(CMangaLayer::kKind8, TPaint::kFlat)(t);
         },
         Main("EditPasteItem")),
-    TGrowthRoad("PasteIntoASelection", CopiedAt(CMangaLayer::kKind32, 300, 500, 600, 700), Main("EditPasteItem")),
+    TGrowthRoad("PasteIntoASelection", CopiedAt(CMangaLayer::kKind32, 100, 150, 850, 1200), Main("EditPasteItem")),
 
     // A picture pasted into a vector layer becomes a picture object of its own. It is larger than the
     // page, so that the room the last 32-bit layer's copy left (the vector layer became active) holds

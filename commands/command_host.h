@@ -51,6 +51,8 @@ public:
     // when none could be made. The windows are laid out afterwards. A grid's tiles are taken over by
     // the document's layer, not copied.
     virtual bool NewDocumentFromTiles32(CImageTile32&& grid, int32_t dpi) = 0;
+    // What a new document window holds beside its document: the picture it draws its view into.
+    virtual int64_t NewWindowBytes() { return 0; }
     virtual bool NewDocumentFromTiles8(CImageTile8&& grid, int32_t dpi) = 0;
     virtual bool NewDocumentFromImage32(const CImage32& image, int32_t dpi, const std::string& name) = 0;
     virtual bool NewDocumentFromImage8(const CImage8& image, int32_t dpi, const std::string& name) = 0;

@@ -6,12 +6,12 @@
 #include "commands/clipboard_failure.h"
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
-#include "commands/paint_growth.h"
 #include "commands/tile_blit1.h"
 #include "document/document_growth.h"
 #include "document/event_flags.h"
 #include "document/layer_memory.h"
 #include "document/manga_undo.h"
+#include "document/undo_snapshot_weight.h"
 #include "image/blt_info.h"
 #include "image/tile_blit.h"
 #include "support/manga_system.h"
@@ -127,6 +127,16 @@ CGrowthCourse CopyCourse(const NRECT& r, int bits) {
     return course;
 }
 
+// A cut: the picture on the clipboard with the band it is drawn in, then the step that keeps the
+// pixels it takes away (r, in layer coordinates), and the layer's histograms counted again once it
+// has changed.
+CGrowthCourse CutCourse(const CMangaLayer& layer, const NRECT& b, const NRECT& r, const CMangaUndo* undo) {
+    CGrowthCourse course = CopyCourse(b, BitsOfLayerKind(layer.kind));
+    if (undo) course.Take(TMemoryUse{LayerRectSnapshotBytes(layer, r, undo->packMode)});
+    course.Hold(TMemoryUse{HistogramCountBytes(layer)});
+    return course;
+}
+
 }  // namespace
 
 void CMangaEvent::CmdCopy(platform::HWND) {
@@ -207,8 +217,7 @@ uint32_t CMangaEvent::CmdCut(platform::HWND) {
     if (layer && layer->IsRaster() && select && select->mask.HasTiles()) {
         const NRECT b = select->mask.GetPixelBounds();
         const NRECT r(b.x - layer->prop.ofsx, b.y - layer->prop.ofsy, b.width, b.height);
-        // The picture on the clipboard, and the step that keeps the pixels it takes away.
-        if (!AllowRectPaint(*this, *layer, r, nullptr, CopyBytes(b, BitsOfLayerKind(layer->kind)))) return 0;
+        if (!AllowDocumentGrowth(*doc, CutCourse(*layer, b, r, undo))) return 0;
         RecordOrigin(doc, b.x, b.y);
         // Only what reached the clipboard is erased.
         if (!b.IsEmpty() && !CopySelectedPixels(layer, &select->mask, b)) {

@@ -4,6 +4,7 @@
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
+#include "document/layer_memory.h"
 #include "document/manga_undo.h"
 #include "document/undo_snapshot_weight.h"
 #include "view/manga_view.h"
@@ -21,6 +22,15 @@ TClipHeader MakeHeader(int32_t tag, uint32_t length) {
 
 bool IsObjectTag(int32_t tag) {
     return tag == kClipTagCopyObjects || tag == kClipTagCutObjects;
+}
+
+// What a step's copy of the layer holds: of a vector layer, its objects with their rasters, whose
+// tiles come as the tile memory takes them.
+TMemoryUse LayerSnapshotUse(const CMangaLayer& layer) {
+    const int64_t bytes = LayerSnapshotBytes(layer);
+    if (!layer.IsVector()) return TMemoryUse{bytes};
+    const TMemoryUse held = LayerHeldUse(layer);
+    return TMemoryUse{bytes - held.bytes} + held;
 }
 
 }  // namespace
@@ -104,12 +114,14 @@ uint32_t PasteVectorObjects(const TClipWindow& active, const std::vector<TClipWi
     const int32_t destIndex = doc->GetActiveLayerIndex();
     // The copies of the objects, the destination layer kept by its step, and the source layer by its
     // own when the objects are cut from it.
-    int64_t grows = 0;
-    for (const CMangaVector* object : clip.objects) grows += ObjectHeldBytes(*object);
-    if (active.undo) grows += LayerSnapshotBytes(*dest);
+    CGrowthCourse course;
+    if (active.undo) course.Take(LayerSnapshotUse(*dest));
+    for (const CMangaVector* object : clip.objects) course.Take(ObjectHeldUse(*object));
     if (cut && source != dest && (sameWindow ? active.undo : clip.window->undo))
-        grows += LayerSnapshotBytes(*source);
-    if (!AllowDocumentGrowth(*doc, grows, 0)) return 0;
+        course.Take(LayerSnapshotUse(*source));
+    // The layer's drawing of its objects is made again beside the one it replaces.
+    course.Hold(TMemoryUse{VectorLayerBytes(doc->width, doc->height)});
+    if (!AllowDocumentGrowth(*doc, course)) return 0;
     if (active.undo) {
         if (cut && sameWindow && source != dest)
             active.undo->PushLayerPair(source, dest, clip.layerIndex, destIndex, "Cut/Paste Vector");

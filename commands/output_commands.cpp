@@ -177,12 +177,13 @@ void CmdRasterToNewImage() {
     CImageTile8 image8;
     int32_t dpi = 600;
     // The new document's layer takes the picture's tiles over: beside the picture it holds the
-    // layer's levels and the canvas.
+    // layer's levels and the canvas, and its window the picture it draws its view into.
     const int32_t depth = RasterizeDocument(
-        &image32, &image8, &dpi, [](int32_t d, int64_t w, int64_t h, CGrowthCourse* course) {
+        &image32, &image8, &dpi, [host](int32_t d, int64_t w, int64_t h, CGrowthCourse* course) {
             const int bits = d == 32 ? 32 : 8;
             course->Take(PictureDocumentBytes(d == 32 ? CMangaLayer::kKind32 : CMangaLayer::kKind8, w, h) -
                          TileGridBytes(bits, w, h, TileGridSlots(w, h), false));
+            course->Take(host->NewWindowBytes());
         });
     if (depth == 32)
         host->NewDocumentFromTiles32(std::move(image32), dpi);

@@ -56,14 +56,13 @@ uint8_t KindOfBits(int bits) {
 // an image object of its active vector layer, or a new layer holding the tiles the picture touches,
 // with their levels, in a grid of the picture's size or the canvas's, whichever is larger. In the
 // order the paste goes: the picture's tiles are made aside; the new layer becomes the active one,
-// which gives back the document's copy of the old active layer; then the layer's levels and the
-// copy of the new layer are made. Tiles of the copy given back leave their places free for tiles
-// of the same size made after them; of another size, they free only the large blocks they alone
-// held.
+// which gives back the document's copy of the old active layer and counts that layer's histograms
+// again when it changed; then the layer's levels and the copy of the new layer are made, and the
+// new layer's histograms counted as it is shown.
 void PastedCourse(const CMangaEngine& doc, const CMangaLayer& layer, int bits, int64_t w, int64_t h, int32_t x,
                   int32_t y, CGrowthCourse* course) {
     if (layer.IsVector()) {
-        course->Take(PictureObjectBytes(bits, w, h));
+        course->Take(PictureObjectUse(bits, w, h));
         return;
     }
     const uint8_t kind = KindOfBits(bits);
@@ -71,14 +70,12 @@ void PastedCourse(const CMangaEngine& doc, const CMangaLayer& layer, int bits, i
     const int64_t gridHeight = std::max<int64_t>(h + y, doc.height);
     const int64_t across = ((x + w - 1) >> 7) - (x >> 7) + 1;
     const int64_t down = ((y + h - 1) >> 7) - (y >> 7) + 1;
-    const int64_t tiles = TileGridBytes(bits, gridWidth, gridHeight, across * down, false);
+    const TMemoryUse tiles = TileGridUse(bits, gridWidth, gridHeight, across * down, false);
     course->Take(tiles);
-    if (layer.kind == kind)
-        course->Give(ActiveCopyBytes(doc));
-    else
-        course->GiveTiles(ActiveCopyBytes(doc));
-    course->Take(RasterLayerBytes(kind, gridWidth, gridHeight, across * down) - tiles);
-    course->Take(ActiveLayerCopyBytes(kind, gridWidth, gridHeight, across * down));
+    ActiveLayerChanges(doc, TMemoryUse{}, course);
+    course->Take(RasterLayerUse(kind, gridWidth, gridHeight, across * down) - tiles);
+    course->Take(ActiveLayerCopyUse(kind, gridWidth, gridHeight, across * down));
+    course->Hold(TMemoryUse{LayerHistogramBytes(kind, across * down)});
 }
 
 // The plain picture a paste reads, of w x h at the bits per pixel.
@@ -87,11 +84,13 @@ int64_t PictureBytes(int bits, int64_t w, int64_t h) {
 }
 
 // Weighs the paste of the clipboard's picture of w x h at the bits per pixel from its header, before
-// anything of it is decoded or the user is asked about it: the picture read, and beside it what the
-// paste makes of it, the picture given up at the end. Tells the user when it refuses.
-bool AllowPaste(CMangaEngine* doc, int bits, int64_t w, int64_t h) {
+// anything of it is decoded or the user is asked about it: the picture decoded beside the clipboard's
+// data read for it (`readBytes`, already held), the data given up, then what the paste makes of the
+// picture, the picture given up at the end. Tells the user when it refuses.
+bool AllowPaste(CMangaEngine* doc, int bits, int64_t w, int64_t h, int64_t readBytes) {
     CGrowthCourse course;
-    course.Take(PictureBytes(bits, w, h));
+    course.Take(TMemoryUse{PictureBytes(bits, w, h)});
+    course.Give(readBytes);
     if (const CMangaLayer* layer = doc->GetActiveLayer()) {
         int32_t x, y;
         PastePosition(doc, &x, &y);
@@ -208,8 +207,8 @@ uint32_t CMangaEvent::CmdPaste(platform::HWND window) {
     TakePictureFailure();
     CMangaEngine* doc = DocumentOf(*this);
     bool refused = false;
-    const auto weighed = [&](int32_t w, int32_t h, int32_t bits) {
-        refused = doc && !AllowPaste(doc, bits, w, h);
+    const auto weighed = [&](int32_t w, int32_t h, int32_t bits, int64_t readBytes) {
+        refused = doc && !AllowPaste(doc, bits, w, h, readBytes);
         return !refused;
     };
     if (!ReadDibFromClipboard(&image32, &image8, &image1, &depth, weighed)) {

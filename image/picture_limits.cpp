@@ -26,6 +26,8 @@ TPictureSizeLimit PictureSizeLimit(EPictureUse use) {
         case EPictureUse::kClipboard:
             // A paste becomes a layer or a document of its own.
             return {kMaxImageSide, kCanvasPixels, "a pasted picture", true, u8"貼り付ける画像"};
+        case EPictureUse::kPastedIntoDocument:
+            return {kMaxImageSide, kCanvasPixels, "a pasted picture", false, u8"貼り付ける画像"};
         case EPictureUse::kObjectImage:
             // A page scanned at 600 dpi fits.
             return {kMaxImageSide, int64_t(1) << 27, "a picture object", false, u8"画像オブジェクト"};

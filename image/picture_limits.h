@@ -24,6 +24,9 @@ enum class EPictureUse : uint8_t {
     kDocument,
     // A picture pasted from the clipboard, into a layer or a new document.
     kClipboard,
+    // A picture pasted from the clipboard into the active document, whose paste has weighed the
+    // layer or object it makes of it from the picture's header: the reader weighs only its own.
+    kPastedIntoDocument,
     // A picture object of a vector layer, placed on the canvas like a layer (also the pictures
     // inside vector-layer and document files).
     kObjectImage,

@@ -60,9 +60,15 @@ bool FindOffered(std::string* offered, EPictureFile* file) {
     return false;
 }
 
+// A paste that weighs what it makes of the picture (its gate) leaves the readers to weigh only their
+// own buffers; without one the picture becomes a new document, which they weigh with it.
+EPictureUse PasteUse(const TClipboardPictureGate& gate) {
+    return gate ? EPictureUse::kPastedIntoDocument : EPictureUse::kClipboard;
+}
+
 // The gate, when there is one, passes the picture.
-bool Passes(const TClipboardPictureGate& gate, int64_t width, int64_t height, int32_t depth) {
-    return !gate || gate(int32_t(width), int32_t(height), depth);
+bool Passes(const TClipboardPictureGate& gate, int64_t width, int64_t height, int32_t depth, size_t readBytes) {
+    return !gate || gate(int32_t(width), int32_t(height), depth, int64_t(readBytes));
 }
 
 // The bit counts of the bitmaps a layer can be made of.
@@ -71,12 +77,12 @@ bool IsLayerDepth(int32_t count) {
 }
 
 // The bitmap into the image of its depth, weighed first.
-bool ReadDib(const CDIB& dib, CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth,
-             const TClipboardPictureGate& gate) {
+bool ReadDib(const CDIB& dib, size_t readBytes, CImage32* image32, CImage8* image8, CImage1* image1,
+             int32_t* depth, const TClipboardPictureGate& gate) {
     if (!dib.IsValid() || !IsLayerDepth(dib.bitCount)) return false;
     const int32_t count = dib.bitCount;
     const int bits = count == 1 ? 1 : count == 8 ? 8 : 32;
-    if (!Passes(gate, dib.width, dib.height, bits)) return false;
+    if (!Passes(gate, dib.width, dib.height, bits, readBytes)) return false;
     if (!AllowPictureHold({dib.width, dib.height, bits, false, 0})) return false;
     // A picture too large for the memory left is told as such, with its size.
     const CPictureSizeNote note(dib.width, dib.height);
@@ -119,7 +125,7 @@ bool ReadPng(const std::vector<uint8_t>& bytes, CImage32* image32, int32_t* dept
         return false;
     }
     CPngDecoder decoder;
-    if (!decoder.OpenStream(stream) || !Passes(gate, decoder.width, decoder.height, 32)) return false;
+    if (!decoder.OpenStream(stream) || !Passes(gate, decoder.width, decoder.height, 32, bytes.size())) return false;
     *depth = 32;
     return Answer(ReadPngRows32(decoder, image32, nullptr), decoder.width, decoder.height);
 }
@@ -132,7 +138,7 @@ bool ReadJpeg(const std::vector<uint8_t>& bytes, CImage32* image32, int32_t* dep
     const bool read = DecodeJpegFromMemory(*image32, bytes.data(), bytes.size(), [&](int32_t width, int32_t height) {
         w = width;
         h = height;
-        refused = !Passes(gate, width, height, 32);
+        refused = !Passes(gate, width, height, 32, bytes.size());
         return !refused;
     });
     if (refused) return false;
@@ -144,7 +150,7 @@ bool ReadTiff(const std::vector<uint8_t>& bytes, CImage32* image32, CImage8* ima
               int32_t* depth, const TClipboardPictureGate& gate) {
     int32_t w = 0, h = 0, bits = 0, dpi = 0;
     if (!ReadTiffHeaderData(bytes.data(), bytes.size(), &w, &h, &bits)) return false;
-    if (!Passes(gate, w, h, bits == 24 ? 32 : bits)) return false;
+    if (!Passes(gate, w, h, bits == 24 ? 32 : bits, bytes.size())) return false;
     // Only the image of the file's depth: given another beside it, the reader would turn the picture
     // into that one's pixels.
     if (!ReadTiffImageData(bytes.data(), bytes.size(), bits == 24 ? image32 : nullptr, bits == 8 ? image8 : nullptr,
@@ -165,7 +171,7 @@ bool ReadBmp(const std::vector<uint8_t>& bytes, CImage32* image32, CImage8* imag
         SetPictureFailure("BMP: the bitmap's bits per pixel are not supported");
         return false;
     }
-    return ReadDib(bmp.Dib(), image32, image8, image1, depth, gate);
+    return ReadDib(bmp.Dib(), bytes.size(), image32, image8, image1, depth, gate);
 }
 
 }  // namespace
@@ -173,9 +179,9 @@ bool ReadBmp(const std::vector<uint8_t>& bytes, CImage32* image32, CImage8* imag
 bool ReadClipboardDib(const uint8_t* block, size_t size, CImage32* image32, CImage8* image8, CImage1* image1,
                       int32_t* depth, const TClipboardPictureGate& gate) {
     // The size the bitmap declares is held to what a paste may be before anything is made.
-    CPictureUseScope use(EPictureUse::kClipboard);
+    CPictureUseScope use(PasteUse(gate));
     const CDIB dib(block, size);
-    return ReadDib(dib, image32, image8, image1, depth, gate);
+    return ReadDib(dib, size, image32, image8, image1, depth, gate);
 }
 
 bool IsClipboardPictureFileOffered() {
@@ -190,7 +196,7 @@ bool ReadClipboardPictureFile(CImage32* image32, CImage8* image8, CImage1* image
     EPictureFile file;
     std::vector<uint8_t> bytes;
     if (!FindOffered(&type, &file) || !platform::GetClipboardFileData(type, bytes) || bytes.empty()) return false;
-    CPictureUseScope use(EPictureUse::kClipboard);
+    CPictureUseScope use(PasteUse(gate));
     bool read = false;
     switch (file) {
         case EPictureFile::kPng:

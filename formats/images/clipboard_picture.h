@@ -19,8 +19,11 @@ namespace tavu {
 
 // Asked with the picture's size and the depth it comes in (1, 8 or 32) once its header was read and
 // checked, before anything of it is decoded: what the caller makes of the picture is weighed there.
-// Its false refuses the picture, no reason noted (the gate has told the user).
-using TClipboardPictureGate = std::function<bool(int32_t width, int32_t height, int32_t depth)>;
+// `readBytes` are the clipboard's data copied to be read, held while the picture is decoded and given
+// up once it is, before the caller makes anything of it. Its false refuses the picture, no reason
+// noted (the gate has told the user).
+using TClipboardPictureGate =
+    std::function<bool(int32_t width, int32_t height, int32_t depth, int64_t readBytes)>;
 
 // A packed bitmap into the image of its depth (any of the three may be null): 1 bit into image1, 8
 // bits into image8, 16, 24 and 32 bits into image32 (24 bits opaque); *depth takes 1, 8 or 32. False
