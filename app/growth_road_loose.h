@@ -1,9 +1,10 @@
 // Rows of the growth table whose weighing does not yet lie within the table's bounds, with the
-// bounds each keeps meanwhile. Most are weighed in plain bytes and still carry the flat charge for the
-// tile memory's large blocks and a page of histogram counters, which a small command never takes; the
-// pastes also count copies they give back before they make the next; two take a little more than
-// they weigh. Every row here is still refused just below its need, done just above it, and never
-// ended by the kernel; a row leaves this list once its weighing is counted as its tiles come.
+// bounds each keeps meanwhile. The conversions to 8 bits and the combined copy weigh more than they
+// take: a layer's tiles given back are credited only with the large blocks they surely empty, and the
+// combined copy keeps a plain-bytes weighing that is over but never under. A paste into a selection
+// stays a little above. Two take a little more than they weigh on this small page (a screened
+// layer's history step). Every row here is still refused just below its need, done just above it,
+// and never ended by the kernel.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +22,11 @@ struct TLooseGrowthRoad {
 
 inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     static const TLooseGrowthRoad kRows[] = {
-    {"CombineAllFlatLayers", 0.80, 0},
     {"ConvertA32BitLayerTo8Bits", 1.00, 1},
     {"ConvertAFlat32BitLayerTo8Bits", 1.00, 3},
     {"ConvertAScreenTo1Bit", 0.85, 0},
     {"CopyTheCombinedPage", 1.00, 3},
+    {"FixTheHalftone", 0.80, 0},
     {"PasteIntoASelection", 1.00, 1},
     };
     for (const TLooseGrowthRoad& row : kRows)

@@ -233,7 +233,7 @@ NRECT RasterBounds(const CMangaEngine& doc) {
 // Answers the picture.
 TMemoryUse RasterUse(const CMangaEngine& doc, int32_t depth, const NRECT& b, CGrowthCourse* course) {
     const int bits = depth == 32 ? 32 : 8;
-    const TMemoryUse band = FlattenBandUse(doc.width);
+    const TMemoryUse band = FlattenBandUse(doc);
     const TMemoryUse picture = TileGridUse(bits, b.width, b.height, TileGridSlots(b.width, b.height), false);
     course->Take(band);
     if (b.width != doc.width || b.height != doc.height) {

@@ -16,9 +16,10 @@ namespace tavu {
 
 class CMangaEngine;
 
-// What flattening the layers of a canvas `canvasWidth` wide holds beside the picture it makes: the
-// band of 32-bit tiles across the canvas that the layers are composed into (CMangaEngine::FlattenToTiles32).
-TMemoryUse FlattenBandUse(int64_t canvasWidth);
+// What flattening the layers of the document holds beside the picture it makes: the band of 32-bit
+// tiles across the canvas that the layers are composed into (CMangaEngine::FlattenToTiles32), and
+// the band images its vector layers' objects are drawn into.
+TMemoryUse FlattenBandUse(const CMangaEngine& doc);
 
 // A change of the canvas and every layer and selection with it.
 struct TCanvasChange {

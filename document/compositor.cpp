@@ -275,8 +275,16 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
 
 }  // namespace
 
-TMemoryUse FlattenBandUse(int64_t canvasWidth) {
-    return TileGridUse(32, canvasWidth, kBandRows, TileGridSlots(canvasWidth, kBandRows), false);
+TMemoryUse FlattenBandUse(const CMangaEngine& doc) {
+    const int64_t w = doc.width;
+    TMemoryUse use = TileGridUse(32, w, kBandRows, TileGridSlots(w, kBandRows), false);
+    // The objects of each vector layer are drawn into a band image of the band's plan, and the
+    // next band's plan is built while this one is composed: two of them at once.
+    int64_t vectorLayers = 0;
+    for (int32_t i = 0; i < doc.GetLayerCount(); ++i)
+        if (const CMangaLayer* layer = doc.GetLayerAt(i); layer && layer->IsVector()) ++vectorLayers;
+    use.bytes += 2 * vectorLayers * w * kBandRows * 4;
+    return use;
 }
 
 int32_t CMangaEngine::FlattenToTiles32(CImageTile32* target, const TCompositeOptions& options,
