@@ -2,9 +2,9 @@
 // bounds each keeps meanwhile. The conversions to 8 bits and the combined copy weigh more than they
 // take: a layer's tiles given back are credited only with the large blocks they surely empty, and the
 // combined copy keeps a plain-bytes weighing that is over but never under. A paste into a selection
-// stays a little above. Four take a little more than they weigh on this small page (a screened
-// layer's history step, a filter's first run in a process). Every row here is still refused just
-// below its need, done just above it, and never ended by the kernel.
+// stays a little above. Two take a little more than they weigh on this small page (a screened
+// layer's history step). Every row here is still refused just below its need, done just above it,
+// and never ended by the kernel.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +27,6 @@ inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     {"ConvertAScreenTo1Bit", 0.85, 0},
     {"CopyTheCombinedPage", 1.00, 3},
     {"FixTheHalftone", 0.80, 0},
-    {"GaussianBlurInASelection", 0.85, 0},
-    {"NoiseOnBits", 0.85, 0},
     {"PasteIntoASelection", 1.00, 1},
     };
     for (const TLooseGrowthRoad& row : kRows)

@@ -29,6 +29,22 @@ bool g_suppressed = false;
 // command would stay refused behind it.
 int g_begun = 0;
 uint32_t (*g_clock)() = nullptr;
+// Whether the window has shown once: its first showing makes its native window and drawing surface
+// and loads its fonts and their glyphs, which stay once it hides.
+bool g_shownOnce = false;
+
+// Measured: a quarter to a half of a megabyte, the more the longer the work runs and the more of
+// the estimate's text the window draws.
+constexpr int64_t kFirstShowBytes = 512 << 10;
+
+int64_t FirstShowBytes() {
+    return g_shownOnce ? 0 : kFirstShowBytes;
+}
+
+void ShowProgressWindow(TFormProgress* w) {
+    w->Show();
+    g_shownOnce = true;
+}
 
 uint32_t Now() {
     return g_clock ? g_clock() : tavu::GetTimeMs();
@@ -44,7 +60,7 @@ void Begin(bool cancellable) {
     // The window only shows the work: should it run out of memory on its way, the work goes on.
     platform::ShowOnly([&] {
         w->BitBtnCancel->SetEnabled(cancellable);
-        if (!cancellable && !g_suppressed) w->Show();
+        if (!cancellable && !g_suppressed) ShowProgressWindow(w);
     });
 }
 
@@ -133,7 +149,7 @@ bool ProgressCallback(TProgressInfo info) {
     if (!w || g_begun == 0) return true;
     if (w->cancelled) return false;
     uint32_t now = Now();
-    if (!w->Visible() && now - w->startTime > 1000 && !g_suppressed) platform::ShowOnly([w] { w->Show(); });
+    if (!w->Visible() && now - w->startTime > 1000 && !g_suppressed) platform::ShowOnly([w] { ShowProgressWindow(w); });
     std::string text;
     if (info.kind == 0) {
         const double p = info.percent;
@@ -178,6 +194,7 @@ void InstallProgressWindow() {
     display.begin = &Begin;
     display.end = &End;
     display.pump = &Pump;
+    display.firstShowBytes = &FirstShowBytes;
     SetProgressDisplay(display);
     SetProgramProgress(&ProgressCallback);
 }

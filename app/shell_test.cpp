@@ -341,6 +341,20 @@ TEST_F(Shell, ASecondStartHandsItsPathToTheFirst) {
     EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
+// What the progress window makes as it first shows is weighed by the commands before it, and by
+// none once it has shown: a cancellable command that never shows it leaves the charge standing.
+TEST_F(Shell, TheProgressWindowsFirstShowingIsWeighedUntilItHasShown) {
+    const int64_t before = ProgressFirstShowBytes();
+    ProgressBegin(true);
+    ASSERT_FALSE(FormProgress()->Visible());
+    ProgressEnd();
+    EXPECT_EQ(ProgressFirstShowBytes(), before);
+    ProgressBegin(false);
+    ASSERT_TRUE(FormProgress()->Visible());
+    ProgressEnd();
+    EXPECT_EQ(ProgressFirstShowBytes(), 0);
+}
+
 TEST_F(Shell, TheDocumentCannotBeClosedWhileTheProgressWindowIsUp) {
     TMDIChild* child = NewWindow();
     ASSERT_NE(child, nullptr);

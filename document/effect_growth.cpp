@@ -8,6 +8,7 @@
 #include "document/layer_memory.h"
 #include "document/undo_snapshot_weight.h"
 #include "document/vector_layer_render.h"
+#include "image/progress_display.h"
 #include "image/user_notices.h"
 #include "platform/memory_room.h"
 #include "support/memory_budget.h"
@@ -80,6 +81,8 @@ CGrowthCourse LayerEffectCourse(const CMangaEngine& doc, const CMangaLayer& laye
             if (&layer == doc.GetActiveLayer()) course.Take(ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(doc));
         }
     }
+    // Every effect runs under the progress display, whose first showing stays made.
+    course.Take(TMemoryUse{ProgressFirstShowBytes()});
     course.Hold(TMemoryUse{effect.work} + effect.workUse);
     // Once the layer has changed its histograms are counted again.
     course.Hold(TMemoryUse{LayerHistogramBytes(layer.kind, tiles)});

@@ -156,10 +156,14 @@ void TFormFilterNoise::RunApply(const TFilterTarget& target, CMangaLayer& layer)
 }
 
 // Transparent pixels of a colour layer take no noise; the levels and bits of the other depths take
-// it everywhere in the rectangle.
+// it everywhere in the rectangle, under a selection only where its mask has tiles: outside them
+// the mask is 0, and nothing is written there.
 TLayerEffect TFormFilterNoise::ApplyEffect(const TFilterTarget& target, const CMangaLayer& layer) {
     TLayerEffect effect = TFilterDialog::ApplyEffect(target, layer);
-    if (layer.kind != CMangaLayer::kKind32) effect.filled = target.rect;
+    if (layer.kind != CMangaLayer::kKind32) {
+        effect.filled = target.rect;
+        effect.coverage = target.mask;
+    }
     return effect;
 }
 

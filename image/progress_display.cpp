@@ -24,4 +24,8 @@ void ProgressPump() {
     if (g_display.pump) g_display.pump();
 }
 
+int64_t ProgressFirstShowBytes() {
+    return g_display.firstShowBytes ? g_display.firstShowBytes() : 0;
+}
+
 }  // namespace tavu

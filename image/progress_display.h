@@ -4,6 +4,8 @@
 // start (SetProgressDisplay); until then, and in tests, they do nothing.
 #pragma once
 
+#include <cstdint>
+
 namespace tavu {
 
 struct TProgressDisplay {
@@ -13,6 +15,9 @@ struct TProgressDisplay {
     void (*end)() = nullptr;
     // When the window is shown: disables Cancel and lets waiting messages through.
     void (*pump)() = nullptr;
+    // What the window will make and keep when it first shows (its native window, drawing surface,
+    // fonts and caches); 0 once it has shown.
+    int64_t (*firstShowBytes)() = nullptr;
 };
 
 void SetProgressDisplay(const TProgressDisplay& display);
@@ -20,6 +25,8 @@ void SetProgressDisplay(const TProgressDisplay& display);
 void ProgressBegin(bool cancellable);
 void ProgressEnd();
 void ProgressPump();
+// Bytes that showing the display will add to what the program keeps: for a command's weighing.
+int64_t ProgressFirstShowBytes();
 
 // Begins the display and ends it when the scope closes, so every exit ends what was begun.
 class CProgressScope {
