@@ -1,12 +1,12 @@
-// Rows of the growth table whose weighing does not yet lie within the table's bounds, with the
-// bounds each keeps meanwhile. The conversions to 8 bits and the combined copy weigh more than they
-// take: a layer's tiles given back are credited only with the large blocks they surely empty, and the
-// combined copy keeps a plain-bytes weighing that is over but never under. A paste into a selection
-// stays a little above. Concentration lines drawn with a seed of the clock now and then make one
-// tile more than a large block holds, which is weighed whole as a huge page would back it and which
-// the system may back with small pages instead. Two take a little more than they weigh on this small page (a screened
-// layer's history step). Every row here is still refused just below its need, done just above it,
-// and never ended by the kernel.
+// Rows of the growth table whose weighing does not yet lie within the table's bounds, with the bounds
+// each keeps meanwhile. The conversions to 8 bits and the combined copy weigh more than they take: a
+// layer's tiles given back are credited only with the large blocks they surely empty, and the combined
+// copy keeps a plain-bytes weighing that is over but never under. A paste into a selection stays a
+// little above. Concentration lines drawn with a seed of the clock now and then make one tile more than
+// a large block holds, which is weighed whole as a huge page would back it and which the system may
+// back with small pages instead. Two take a little more than they weigh on this small page (a screened
+// layer's history step). Every row here is still refused just below its need, done just above it, and
+// never ended by the kernel.
 #pragma once
 
 #include <cstdint>
