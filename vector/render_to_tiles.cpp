@@ -61,6 +61,28 @@ struct TExtent {
     void Grow(int64_t d) { left -= d, top -= d, right += d, bottom += d; }
 };
 
+// Where a picture's or a text's raster is laid down on the target: its size, its scale each way,
+// its repeats across and down, and the target point of its first cell. False without a raster or
+// where a figure is not finite.
+struct TRasterCells {
+    int32_t sw = 0, sh = 0;
+    double ex = 1.0, ey = 1.0;
+    int32_t rx = 1, ry = 1;
+    double X = 0.0, Y = 0.0;
+};
+
+bool RasterCellsOf(const CMangaVector& object, const TRenderParams& params, TRasterCells* c) {
+    if (!GetObjectRasterSize(object, &c->sw, &c->sh)) return false;
+    const bool image = object.prop.kind == K::kImage;
+    c->ex = (image ? object.GetDisplayFactorX() : object.prop.zoomx) * params.scaleX;
+    c->ey = (image ? object.GetDisplayFactorY() : object.prop.zoomy) * params.scaleY;
+    c->rx = image ? std::max(object.prop.repeatx, 1) : 1;
+    c->ry = image ? std::max(object.prop.repeaty, 1) : 1;
+    c->X = (object.rect.x + params.moveX) * params.scaleX + params.offsetX;
+    c->Y = (object.rect.y + params.moveY) * params.scaleY + params.offsetY;
+    return std::isfinite(c->X) && std::isfinite(c->Y) && std::isfinite(c->ex) && std::isfinite(c->ey);
+}
+
 TExtent ObjectExtent(const CMangaVector& object, const CImage32& whole, const TRenderParams& params) {
     TExtent e;
     const int64_t w = whole.width, h = whole.height;
@@ -92,18 +114,10 @@ TExtent ObjectExtent(const CMangaVector& object, const CImage32& whole, const TR
         case K::kText: {
             // Every cell lies within the full-size rectangle repeated; the reduced levels are never
             // larger than the scaled raster.
-            int32_t sw = 0, sh = 0;
-            if (!GetObjectRasterSize(object, &sw, &sh)) break;
-            const bool image = object.prop.kind == K::kImage;
-            const double ex = (image ? object.GetDisplayFactorX() : object.prop.zoomx) * params.scaleX;
-            const double ey = (image ? object.GetDisplayFactorY() : object.prop.zoomy) * params.scaleY;
-            const int32_t rx = image ? std::max(object.prop.repeatx, 1) : 1;
-            const int32_t ry = image ? std::max(object.prop.repeaty, 1) : 1;
-            const double X = (object.rect.x + params.moveX) * params.scaleX + params.offsetX;
-            const double Y = (object.rect.y + params.moveY) * params.scaleY + params.offsetY;
-            if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(ex) || !std::isfinite(ey)) break;
-            e.AddPoint(X, Y);
-            e.AddPoint(X + sw * ex * rx, Y + sh * ey * ry);
+            TRasterCells c;
+            if (!RasterCellsOf(object, params, &c)) break;
+            e.AddPoint(c.X, c.Y);
+            e.AddPoint(c.X + c.sw * c.ex * c.rx, c.Y + c.sh * c.ey * c.ry);
             break;
         }
         case K::kComicPage:
@@ -343,15 +357,11 @@ void DrawnRasterBlocks(const Grid& grid, const TMark& mark) {
 
 // A picture's or a text's raster, cell by cell of its repeats, where it lays pixels down.
 void MarkRaster(const CMangaVector& object, const TRenderParams& params, const TExtent& extent, TTileMarks* marks) {
-    int32_t sw = 0, sh = 0;
-    if (!GetObjectRasterSize(object, &sw, &sh)) return;
-    const bool image = object.prop.kind == K::kImage;
-    const double ex = (image ? object.GetDisplayFactorX() : object.prop.zoomx) * params.scaleX;
-    const double ey = (image ? object.GetDisplayFactorY() : object.prop.zoomy) * params.scaleY;
-    const int64_t rx = image ? std::max(object.prop.repeatx, 1) : 1;
-    const int64_t ry = image ? std::max(object.prop.repeaty, 1) : 1;
-    const double X = (object.rect.x + params.moveX) * params.scaleX + params.offsetX;
-    const double Y = (object.rect.y + params.moveY) * params.scaleY + params.offsetY;
+    TRasterCells c;
+    if (!RasterCellsOf(object, params, &c)) return;
+    const int32_t sw = c.sw, sh = c.sh;
+    const double ex = c.ex, ey = c.ey, X = c.X, Y = c.Y;
+    const int64_t rx = c.rx, ry = c.ry;
     // Many cells are as good as their whole extent.
     if (rx * ry > 64 || object.prop.alpha == 0) {
         if (object.prop.alpha != 0) marks->Extent(extent);
