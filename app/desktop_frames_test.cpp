@@ -234,7 +234,9 @@ protected:
                     30))
                     << "the tool windows did not come back";
             }
-            if (PaletteIcons(desktop) != chosen_) {
+            // The palette may be shown again and not yet drawn, on a busy machine: a letter that
+            // reached the tools leaves another tool chosen for good, so the palette is given time.
+            if (!WaitUntil([&] { return PaletteIcons(desktop) == chosen_; }, 10)) {
                 ADD_FAILURE() << "a letter reached the tools";
                 ChooseTheDotBrush(desktop);
             }

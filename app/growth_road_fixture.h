@@ -375,6 +375,10 @@ private:
     static constexpr int64_t kPlaced = 64 << 10;
 
     inline static TGrowthWatched watched_;
+    // In the sanitizer's build, the room just above a command's need also holds the shadow its
+    // blocks took in the free run: the shadow of a block at addresses the process has not used
+    // before costs an eighth of it, which the normal build does not pay.
+    inline static int64_t shadowAbove_ = 0;
     inline static platform::test::CGroupMeter* meter_ = nullptr;
 
     static void Watch(const TGrowthNeed& need) {
@@ -382,7 +386,7 @@ private:
         watched_.first = need;
         const int64_t total = need.need, step = kMB / 4 + total / 128;
         if (watched_.room == TGrowthRoom::kBelow) watched_.trouble = PlaceRoom(std::max<int64_t>(total - step, 1));
-        if (watched_.room == TGrowthRoom::kAbove) watched_.trouble = PlaceRoom(total + step);
+        if (watched_.room == TGrowthRoom::kAbove) watched_.trouble = PlaceRoom(total + step + shadowAbove_);
         platform::test::CSanitizerShadowWatch::Start();
         meter_->StartPeak();
         watched_.usedAtWeighing = meter_->Use();
@@ -454,6 +458,7 @@ private:
         const TGrowthWatched free = watched_;
         if (free.weighings <= row.measured) return problems + "the command was never weighed: " + Shown() + '\n';
         const int64_t weighed = free.first.need;
+        shadowAbove_ = shadow_;
         const double ratio = peak_ > 0 ? double(weighed) / double(peak_) : 0;
         std::printf("%-34s weighed %9s  peak %9s  ratio %5.3f", (row.name + ':').c_str(), Megabytes(weighed).c_str(),
                     Megabytes(peak_).c_str(), ratio);
