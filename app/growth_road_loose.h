@@ -1,14 +1,12 @@
 // Rows of the growth table whose weighing does not yet lie within the table's bounds, with the bounds
-// each keeps meanwhile. The conversions to 8 bits and the combined copy weigh more than they take: a
-// layer's tiles given back are credited only with the large blocks they surely empty, and the combined
-// copy keeps a plain-bytes weighing that is over but never under. A paste into a selection stays a
-// little above. Concentration lines drawn with a seed of the clock now and then make one tile more than
-// a large block holds, which is weighed whole as a huge page would back it and which the system may
-// back with small pages instead. Two take a little more than they weigh on this small page (a screened
-// layer's history step). A script filling an offscreen image weighs exactly the 16 MB of tiles it
-// makes; on a loaded machine the sanitizer build's reading of its shadow lags the use by a megabyte or
-// more, so that its peak reads up to a twelfth above. Every row here is still refused just below its
-// need, done just above it, and never ended by the kernel.
+// each keeps meanwhile. The combined copy weighs more than it takes: it keeps a plain-bytes weighing
+// that is over but never under. A paste into a selection stays a little above. Concentration lines
+// drawn with a seed of the clock now and then make one tile more than a large block holds, which is
+// weighed whole as a huge page would back it and which the system may back with small pages instead.
+// A script filling an offscreen image weighs exactly the 16 MB of tiles it makes; on a loaded machine
+// the sanitizer build's reading of its shadow lags the use by a megabyte or more, so that its peak
+// reads up to a twelfth above. Every row here is still refused just below its need, done just above
+// it, and never ended by the kernel.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +25,7 @@ struct TLooseGrowthRoad {
 inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     static const TLooseGrowthRoad kRows[] = {
     {"ConcentrationLinesInASelectionOnBits", 1.00, 2},
-    {"ConvertA32BitLayerTo8Bits", 1.00, 1},
-    {"ConvertAFlat32BitLayerTo8Bits", 1.00, 3},
-    {"ConvertAScreenTo1Bit", 0.85, 0},
     {"CopyTheCombinedPage", 1.00, 3},
-    {"FixTheHalftone", 0.80, 0},
     {"PasteIntoASelection", 1.00, 1},
     {"ScriptFillsAnOffscreenImage", 0.90, 0},
     };

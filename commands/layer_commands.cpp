@@ -296,18 +296,25 @@ CGrowthCourse ConversionCourse(const CMangaEngine& doc, const CMangaLayer& layer
     } else {
         const TMemoryUse pixels = TileGridUse(BitsOfLayerKind(kind), layer.GetWidth(), layer.GetHeight(),
                                               LayerTiles(layer), false);
-        course.Take(pixels);
         // A screen's dots stay with the layer at every depth, ready for it to be made 8-bit again:
-        // only the pixels and their levels are given back.
+        // only the pixels and their levels are given back. Made 1-bit, the layer draws its pixels
+        // in the grid that held the dots, which go back first; their levels become the pixels'.
         const bool screened = layer.kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
-        course.GiveTiles(screened ? before - TileGridUse(1, layer.GetWidth(), layer.GetHeight(), LayerTiles(layer), true)
-                                  : before);
-        course.Take(after - pixels);
+        const TMemoryUse dots =
+            screened ? TileGridUse(1, layer.GetWidth(), layer.GetHeight(), LayerTiles(layer), true) : TMemoryUse{};
+        const bool intoDots = screened && kind == CMangaLayer::kKind1;
+        if (intoDots)
+            course.GiveTiles(TileGridUse(1, layer.GetWidth(), layer.GetHeight(), LayerTiles(layer), false));
+        course.Take(pixels);
+        course.GiveTiles(before - dots, LayerTileBlocks(layer));
+        if (!intoDots) course.Take(after - pixels);
     }
-    course.GiveTiles(ActiveCopyUse(doc));
+    course.GiveTiles(ActiveCopyUse(doc), ActiveCopyTileBlocks(doc));
     course.Take(ActiveCopyUseAs(layer, kind, everyTile));
     // The layer's histograms are counted again once it has changed.
     course.Hold(LayerHistogramBytes(kind, everyTile ? LayerTileSlots(layer) : LayerTiles(layer)));
+    // The progress window, the first time it shows, keeps what it made for good.
+    course.Take(TMemoryUse{ProgressFirstShowBytes()});
     return course;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "document/layer_memory.h"
 #include "document/manga_engine.h"
@@ -329,6 +331,71 @@ void CGrowthCourse::GiveTiles(const TMemoryUse& use) {
         freed_[k] += rest - blocks * perLarge;
     }
     Give(freed);
+}
+
+void CGrowthCourse::GiveTiles(const TMemoryUse& use, const TTileBlocks& blocks) {
+    KnowSpares();
+    int64_t freed = BesideTiles(use);
+    for (int k = 0; k < 3; ++k) {
+        const std::vector<const void*>& list = blocks.of[k];
+        const int64_t n = int64_t(list.size());
+        if (n == 0) continue;
+        const int64_t kept = std::min(n, std::max<int64_t>(spareLimit_[k] - spare_[k], 0));
+        spare_[k] += kept;
+        given_[k].insert(given_[k].end(), list.begin() + kept, list.end());
+        const int64_t returned = TileBlocksReturned(size_t(kTileBytes[k]), given_[k].data(), given_[k].size());
+        const int64_t back = std::max<int64_t>(returned - returned_[k], 0);
+        returned_[k] = std::max(returned, returned_[k]);
+        freed += back;
+        // The places left in the large blocks still held serve the tiles made after them.
+        freed_[k] += std::max<int64_t>(n - kept - back / kTileBytes[k], 0);
+    }
+    Give(freed);
+}
+
+namespace {
+
+template <class TGrid>
+void AppendBlocks(const TGrid& grid, TTileBlocks* out) {
+    for (int k = 0; k < 3; ++k)
+        if (int64_t(TGrid::kTileBytes) == kTileBytes[k]) grid.AppendTileBlocks(&out->of[k]);
+}
+
+template <class TMipmap>
+void AppendLevels(const TMipmap& mipmap, TTileBlocks* out) {
+    for (size_t i = 1; i < std::size(mipmap.levels); ++i)
+        if (mipmap.levels[i]) AppendBlocks(*mipmap.levels[i], out);
+}
+
+}  // namespace
+
+TTileBlocks LayerTileBlocks(const CMangaLayer& layer) {
+    TTileBlocks out;
+    switch (layer.kind) {
+        case CMangaLayer::kKind32:
+            AppendBlocks(layer.tiles32, &out);
+            AppendLevels(layer.mipmap32, &out);
+            break;
+        case CMangaLayer::kKind8:
+            AppendBlocks(layer.tiles8, &out);
+            AppendLevels(layer.mipmap8, &out);
+            break;
+        case CMangaLayer::kKind1:
+            AppendBlocks(layer.tiles1, &out);
+            AppendLevels(layer.mipmap1, &out);
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+TTileBlocks ActiveCopyTileBlocks(const CMangaEngine& doc) {
+    TTileBlocks out;
+    AppendBlocks(doc.HeldActiveCopy32(), &out);
+    AppendBlocks(doc.HeldActiveCopy8(), &out);
+    AppendBlocks(doc.HeldActiveCopy1(), &out);
+    return out;
 }
 
 int64_t HistogramCountBytes(const CMangaLayer& layer) {

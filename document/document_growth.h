@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/memory_budget.h"
 
@@ -72,6 +73,15 @@ std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_
 bool AllowDocumentGrowth(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth = 0,
                          int64_t canvasHeight = 0);
 
+// The blocks of the tiles a layer holds (its pixels, then their levels; a screen's dots left out) or
+// the document's copy of its active layer, of each size of tile, in the order they are given back:
+// a course counts exactly the large blocks giving them back empties.
+struct TTileBlocks {
+    std::vector<const void*> of[3];
+};
+TTileBlocks LayerTileBlocks(const CMangaLayer& layer);
+TTileBlocks ActiveCopyTileBlocks(const CMangaEngine& doc);
+
 // A command's memory over its course, counted from what the program holds before it: what it makes
 // and keeps for a while or to the end (Take), what it frees (Give), and what it holds only for a
 // moment beside what it has made so far (Hold).
@@ -96,6 +106,10 @@ public:
     void Take(const TMemoryUse& use);
     void GiveTiles(const TMemoryUse& use);
     void Hold(const TMemoryUse& use);
+    // The tiles of the use given back, known by their blocks: the grids keep the first of them for
+    // later, and of the rest exactly the large blocks they leave empty (with those given before in
+    // the course) go back.
+    void GiveTiles(const TMemoryUse& use, const TTileBlocks& blocks);
     // What it has made beyond what it freed at the end, and the most it held on the way.
     int64_t Kept() const { return now_ > 0 ? now_ : 0; }
     int64_t Peak() const { return peak_; }
@@ -122,6 +136,9 @@ private:
     int64_t spareLimit_[3] = {};
     int64_t made_[3] = {};
     int64_t freed_[3] = {};
+    // The blocks given back by their place so far, not kept by the grids, and what they returned.
+    std::vector<const void*> given_[3];
+    int64_t returned_[3] = {};
 };
 // A raster layer counting its histograms again holds a counter of each worker thread for a moment;
 // a vector layer or a 1-bit one counts none.

@@ -119,6 +119,11 @@ public:
     void EnsureActiveCopy() {
         if (activeCopyPending_) MakeActiveCopy();
     }
+    // The copies as they are now, for reading what they hold: empty while the copy is still to be
+    // made.
+    const CImageTile32& HeldActiveCopy32() const { return activeCopy32_; }
+    const CImageTile8& HeldActiveCopy8() const { return activeCopy8_; }
+    const CImageTile1& HeldActiveCopy1() const { return activeCopy1_; }
     // The tiles the copies hold now: none while the copy is still to be made.
     int64_t ActiveCopyTiles() const {
         return activeCopyPending_ ? 0

@@ -271,6 +271,12 @@ int32_t TILE_CLASS::CountTiles() const {
 }
 
 TILE_TEMPLATE
+void TILE_CLASS::AppendTileBlocks(std::vector<const void*>* out) const {
+    for (int32_t i = 0; i < tileSlots; ++i)
+        if (tiles[i] && tiles[i]->pixels) out->push_back(tiles[i]->pixels);
+}
+
+TILE_TEMPLATE
 bool TILE_CLASS::TileRowHasTiles(int32_t y) const {
     if (uint32_t(y) >= height) return false;
     TImage* const* row = tiles + int64_t(y >> kTileShift) * tilesAcross;

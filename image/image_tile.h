@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "image/blt_info.h"
 #include "image/bpp.h"
@@ -140,6 +141,8 @@ public:
     }
     bool HasTiles() const;
     int32_t CountTiles() const;
+    // The pixel blocks of the tiles it holds, in the order DeleteTiles gives them back, appended.
+    void AppendTileBlocks(std::vector<const void*>* out) const;
 
     bool IsInside(int32_t x, int32_t y) const { return uint32_t(x) < width && uint32_t(y) < height; }
     // 0 outside the image and in absent tiles; a 1-bit grid answers 0 or 1.

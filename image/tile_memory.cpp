@@ -30,6 +30,7 @@ struct TLargeBlock {
     uint32_t givenCount = 0;
     size_t ready = 0;         // bytes from the base made ready (or being made ready) ahead
     bool whole = false;       // its memory all taken at its first block (a huge page backs it)
+    bool asked = false;       // the memory backstop was asked for it whole
 };
 
 // Large blocks are cut from regions mapped several at a time while a picture is read. The process
@@ -42,26 +43,31 @@ class CLargeBlockSource {
 public:
     // A large block from the region at hand, or from a new region of `blocks` blocks, advised
     // whole for huge pages when `advise` (its blocks will all be filled); null when memory has run
-    // out. `advised` tells whether the block's region was advised.
-    uint8_t* Take(size_t blocks, bool advise, bool* advised) {
+    // out. `advised` tells whether the block's region was advised, `asked` whether the memory
+    // backstop was asked for the region whole as it was mapped: it is when advised, or `askWhole`.
+    uint8_t* Take(size_t blocks, bool advise, bool askWhole, bool* advised, bool* asked) {
         std::lock_guard<std::mutex> lock(lock_);
         if (left_ == 0) {
             blocks = std::max<size_t>(1, std::min(blocks, kRegionBlocks));
-            auto* region = static_cast<uint8_t*>(platform::AllocateAlignedBlock(blocks * kLargeBytes, kLargeBytes));
+            const bool ask = advise || askWhole;
+            auto* region = static_cast<uint8_t*>(
+                platform::AllocateAlignedBlock(blocks * kLargeBytes, kLargeBytes, ask ? blocks * kLargeBytes : 0));
             if (!region && blocks > 1) {
                 blocks = 1;
-                region = static_cast<uint8_t*>(platform::AllocateAlignedBlock(kLargeBytes, kLargeBytes));
+                region = static_cast<uint8_t*>(platform::AllocateAlignedBlock(kLargeBytes, kLargeBytes, ask ? kLargeBytes : 0));
             }
             if (!region) return nullptr;
             if (advise) platform::AdviseLargeBlock(region, blocks * kLargeBytes);
             next_ = region;
             left_ = blocks;
             advised_ = advise;
+            asked_ = ask;
         }
         uint8_t* block = next_;
         next_ += kLargeBytes;
         --left_;
         *advised = advised_;
+        *asked = asked_;
         return block;
     }
 
@@ -79,6 +85,7 @@ private:
     uint8_t* next_ = nullptr;
     size_t left_ = 0;
     bool advised_ = false;
+    bool asked_ = false;
 };
 
 CLargeBlockSource& LargeBlockSource() {
@@ -110,18 +117,25 @@ public:
             large->given = *static_cast<void**>(block);
             --large->givenCount;
         } else {
-            const size_t at = size_t(large->carved++) * bytes_;
+            const size_t at = size_t(large->carved) * bytes_;
             block = large->base + at;
             // A huge page is worth its whole mapping only when its blocks will all be taken: while a
             // picture is read, when the blocks still to come fill it (the last of its tiles take
             // small pages); otherwise once the arena holds as much. The few tiles of a small picture
-            // take small pages.
+            // take small pages, which the backstop sees at its next reading; a block backed whole
+            // is asked of it whole at its first block, when its mapping did not ask.
             const int64_t coming = left_ > 0 ? left_ : held_;
             if (!large->advised && at % kHugeBytes == 0 && at >= large->ready &&
                 size_t(coming) * bytes_ >= kHugeBytes) {
+                const bool whole = at == 0 && platform::HugePageMode() != platform::THugePages::kNever;
+                if (whole && !large->asked) {
+                    if (!platform::RoomForBlock(kLargeBytes)) return nullptr;
+                    large->asked = true;
+                }
                 platform::AdviseLargeBlock(block, kHugeBytes);
-                if (at == 0) large->whole = platform::HugePageMode() != platform::THugePages::kNever;
+                if (at == 0) large->whole = whole;
             }
+            ++large->carved;
         }
         if (++large->used == perLarge_) withRoom_.pop_back();
         ++taken_;
@@ -151,6 +165,26 @@ public:
         }
         DeleteLarge(freed);
         return true;
+    }
+
+    // What giving back the blocks listed would return (TileBlocksReturned).
+    int64_t Returned(const void* const* blocks, size_t count) {
+        std::lock_guard<std::mutex> lock(lock_);
+        std::unordered_map<const TLargeBlock*, uint32_t> given;
+        for (size_t i = 0; i < count; ++i) {
+            auto* base = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(blocks[i]) & ~(kLargeBytes - 1));
+            const auto found = byBase_.find(base);
+            if (found != byBase_.end()) ++given[found->second];
+        }
+        const platform::THugePages huge = platform::HugePageMode();
+        int64_t bytes = 0;
+        for (const auto& [large, n] : given) {
+            if (n < large->used) continue;
+            const bool whole = large->whole || large->ready > 0 || huge == platform::THugePages::kAlways ||
+                               (large->advised && huge != platform::THugePages::kNever);
+            bytes += whole ? int64_t(kLargeBytes) : int64_t(large->carved) * int64_t(bytes_);
+        }
+        return bytes;
     }
 
     uint64_t Taken() {
@@ -266,8 +300,12 @@ private:
     // straight from the system: aligned by the heap, each would keep twice its size of address
     // space.
     static TLargeBlock* NewLarge(size_t blocks, bool advise) {
-        bool advised = false;
-        uint8_t* base = LargeBlockSource().Take(blocks, advise, &advised);
+        // Where the system may back it whole at its first write without being asked, or where its
+        // mapping takes room under a limit whole, the backstop is asked for it as it is mapped.
+        const platform::THugePages huge = platform::HugePageMode();
+        const bool askWhole = huge != platform::THugePages::kOnRequest || platform::AddressSpaceLimited();
+        bool advised = false, asked = false;
+        uint8_t* base = LargeBlockSource().Take(blocks, advise, askWhole, &advised, &asked);
         if (!base) return nullptr;
         TLargeBlock* large = new (std::nothrow) TLargeBlock;
         if (!large) {
@@ -276,6 +314,7 @@ private:
         }
         large->base = base;
         large->advised = advised;
+        large->asked = asked;
         return large;
     }
 
@@ -351,6 +390,11 @@ int64_t TileBlocksGrowth(size_t bytes, int64_t count) {
     if (count <= 0) return 0;
     CTileArena* arena = ArenaOf(bytes);
     return arena ? arena->Growth(count) : int64_t(bytes) * count;
+}
+
+int64_t TileBlocksReturned(size_t bytes, const void* const* blocks, size_t count) {
+    CTileArena* arena = ArenaOf(bytes);
+    return arena && count > 0 ? arena->Returned(blocks, count) : 0;
 }
 
 int64_t LargeBlocksSpanned(size_t bytes, int64_t count) {

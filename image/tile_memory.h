@@ -57,6 +57,12 @@ int64_t LargeBlocksSpanned(size_t bytes, int64_t count);
 // them, beside the tiles' own objects.
 int64_t TileBlocksGrowth(size_t bytes, int64_t count);
 
+// What giving back `count` blocks of `bytes` (each a block TakeTileBlock gave, listed once) returns
+// to the system now: the large blocks that then hold no block, each whole where a huge page backs
+// it and otherwise the pages its blocks were carved on. Blocks that came from the heap return
+// nothing here.
+int64_t TileBlocksReturned(size_t bytes, const void* const* blocks, size_t count);
+
 // Large blocks held, for tests: how many hold tiles or are ready for them.
 size_t TileMemoryBlockCount();
 

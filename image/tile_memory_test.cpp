@@ -112,3 +112,41 @@ TEST(TileMemory, NoTileIsMadePastTheRoom) {
     // The room's two large blocks, and one more a test before may have left with room.
     EXPECT_LE(taken.size(), 3 * kLargeTileBlockBytes / kTile);
 }
+
+// What giving back a set of blocks returns is counted by their large blocks: only those left with no
+// other block go back, which the count must agree with when the blocks really are given back.
+TEST(TileMemory, GivingBackReturnsExactlyTheLargeBlocksLeftEmpty) {
+    constexpr size_t kBytes = 4096;
+    constexpr int64_t kPerLarge = int64_t(kLargeTileBlockBytes / kBytes);
+    std::vector<void*> blocks;
+    for (int64_t i = 0; i < 2 * kPerLarge + 40; ++i) {
+        void* block = TakeTileBlock(kBytes);
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 1, kBytes);
+        blocks.push_back(block);
+    }
+    const auto returned = [&](size_t from, size_t count) {
+        std::vector<const void*> listed(blocks.begin() + from, blocks.begin() + from + count);
+        return TileBlocksReturned(kBytes, listed.data(), listed.size());
+    };
+    // The blocks carved one after another fill their large blocks in order.
+    EXPECT_EQ(returned(0, size_t(kPerLarge) - 1), 0);
+    EXPECT_EQ(returned(0, size_t(kPerLarge)), int64_t(kLargeTileBlockBytes));
+    EXPECT_EQ(returned(1, size_t(kPerLarge)), 0) << "a block of the first large block is left";
+    EXPECT_EQ(returned(0, size_t(2 * kPerLarge) + 20), 2 * int64_t(kLargeTileBlockBytes));
+    // The last large block, partly carved, returns at least the pages of its blocks.
+    const int64_t all = returned(0, blocks.size());
+    EXPECT_GE(all, 2 * int64_t(kLargeTileBlockBytes) + 40 * int64_t(kBytes));
+    EXPECT_LE(all, 3 * int64_t(kLargeTileBlockBytes));
+    // Blocks of the heap, and an empty list, return nothing.
+    std::vector<uint8_t> heap(kBytes);
+    const void* outside = heap.data();
+    EXPECT_EQ(TileBlocksReturned(kBytes, &outside, 1), 0);
+    EXPECT_EQ(TileBlocksReturned(kBytes, nullptr, 0), 0);
+
+    const size_t before = TileMemoryBlockCount();
+    for (int64_t i = 0; i < kPerLarge; ++i) GiveTileBlock(blocks[size_t(i)], kBytes);
+    EXPECT_EQ(TileMemoryBlockCount(), before - 1);
+    for (size_t i = size_t(kPerLarge); i < blocks.size(); ++i) GiveTileBlock(blocks[i], kBytes);
+    EXPECT_EQ(TileMemoryBlockCount(), before - 3);
+}

@@ -1,8 +1,10 @@
 #include "platform/memory_advice.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -21,8 +23,8 @@ std::atomic<void (*)(size_t)> gGive{nullptr};
 
 // Blocks straight from the system are the largest the program takes: each is weighed by the
 // backstop.
-bool Counted(size_t bytes) {
-    if (!RoomForLargeBlock(bytes)) return false;
+bool Counted(size_t bytes, size_t asked) {
+    if (asked > 0 && !RoomForLargeBlock(asked)) return false;
     bool (*take)(size_t) = gTake.load();
     return !take || take(bytes);
 }
@@ -82,7 +84,7 @@ void PrepareBlock(void* block, size_t bytes) {
 }
 
 void* AllocateZeroedBlock(size_t bytes) {
-    if (bytes == 0 || !Counted(bytes)) return nullptr;
+    if (bytes == 0 || !Counted(bytes, bytes)) return nullptr;
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block != MAP_FAILED) return block;
     Uncount(bytes);
@@ -95,10 +97,17 @@ void FreeZeroedBlock(void* block, size_t bytes) {
     Uncount(bytes);
 }
 
-void* AllocateAlignedBlock(size_t bytes, size_t alignment) {
+bool AddressSpaceLimited() {
+    rlimit limit{};
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA})
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
+    return false;
+}
+
+void* AllocateAlignedBlock(size_t bytes, size_t alignment, size_t asked) {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     if (bytes == 0 || bytes % page != 0 || alignment < page || (alignment & (alignment - 1)) != 0) return nullptr;
-    if (bytes > SIZE_MAX - alignment || !Counted(bytes)) return nullptr;
+    if (bytes > SIZE_MAX - alignment || !Counted(bytes, std::min(asked, bytes))) return nullptr;
     // Mapped with room to slide to the alignment; the head and tail beyond the block go back at
     // once.
     const size_t mapped = bytes + alignment - page;

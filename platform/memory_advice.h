@@ -32,9 +32,16 @@ void FreeZeroedBlock(void* block, size_t bytes);
 
 // The same, its address a multiple of `alignment` (a power of two of whole pages). It takes exactly
 // `bytes` of the address space: a block aligned by the heap keeps up to twice its size mapped,
-// which under an address-space limit (ulimit -v) refuses work that has the memory.
-void* AllocateAlignedBlock(size_t bytes, size_t alignment);
+// which under an address-space limit (ulimit -v) refuses work that has the memory. The backstop is
+// asked for `asked` bytes of it (all of it when not given): a block whose pages are written a few
+// at a time, each a small block, asks for what its caller will fill.
+void* AllocateAlignedBlock(size_t bytes, size_t alignment, size_t asked);
+inline void* AllocateAlignedBlock(size_t bytes, size_t alignment) { return AllocateAlignedBlock(bytes, alignment, bytes); }
 void FreeAlignedBlock(void* block, size_t bytes);
+
+// Whether the process's address space or data is limited (ulimit -v, ulimit -d): a mapping then
+// takes room under the limit whole as it is made, written or not.
+bool AddressSpaceLimited();
 
 // The test programs count every block the program takes and refuse those beyond a ceiling
 // (platform/test_memory_limit.h); blocks taken straight from the system are counted through these,
