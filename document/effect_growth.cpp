@@ -69,21 +69,29 @@ TTileCounts LayerTilesWithMade(const CMangaLayer& layer, const TLayerEffect& eff
 CGrowthCourse LayerEffectCourse(const CMangaEngine& doc, const CMangaLayer& layer, const TLayerEffect& effect) {
     CGrowthCourse course;
     course.Take(TMemoryUse{LayerRectSnapshotBytes(layer, effect.recorded, effect.packMode)});
+    // Every effect runs under the progress display, whose first showing stays made.
+    course.Take(TMemoryUse{ProgressFirstShowBytes()});
     int64_t tiles = LayerTiles(layer);
+    // The work paints the new tiles; their levels and the document's copy of the layer are made once
+    // it is done and its memory given back.
+    TMemoryUse afterWork;
     if (layer.IsRaster() && (effect.filled.width > 0 && effect.filled.height > 0)) {
         const TTileCounts made = LayerTilesWithMade(layer, effect);
         if (made.level[0] > tiles) {
-            tiles = made.level[0];
             const bool halftone = layer.kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
             const NRECT grid = LayerGridRect(layer);
-            course.Take(RasterLayerUse(layer.kind, grid.width, grid.height, made, halftone) - LayerHeldUse(layer));
+            const int bits = BitsOfLayerKind(layer.kind);
+            const TMemoryUse pixels = TileGridUse(bits, grid.width, grid.height, made.level[0], false) -
+                                      TileGridUse(bits, grid.width, grid.height, tiles, false);
+            course.Take(pixels);
+            afterWork = RasterLayerUse(layer.kind, grid.width, grid.height, made, halftone) - LayerHeldUse(layer) - pixels;
+            tiles = made.level[0];
             // The document's copy of the active layer takes them too.
-            if (&layer == doc.GetActiveLayer()) course.Take(ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(doc));
+            if (&layer == doc.GetActiveLayer()) afterWork += ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(doc);
         }
     }
-    // Every effect runs under the progress display, whose first showing stays made.
-    course.Take(TMemoryUse{ProgressFirstShowBytes()});
     course.Hold(TMemoryUse{effect.work} + effect.workUse);
+    course.Take(afterWork);
     // Once the layer has changed its histograms are counted again.
     course.Hold(TMemoryUse{LayerHistogramBytes(layer.kind, tiles)});
     return course;
