@@ -501,15 +501,17 @@ TEST_F(OutOfMemory, RunningAScript) {
     RunInChild([this] {
         OpenWork(4000, 6000);
         const std::string path = ShellFolder() + "too_big.lua";
-        // Records the layer, paints it, then blurs the whole layer, which needs copies of it far
-        // larger than the memory left: the whole run is taken back. (An offscreen picture refused
-        // for memory answers nothing and lets the script go on, so it would not show this.)
+        // Records the layer, paints it, then blurs the whole layer, which needs a copy of it: under
+        // a limit below that copy the whole run is taken back, and the limit grows until the run
+        // fits, which takes more or less as the machine has more or fewer workers. (An offscreen
+        // picture refused for memory answers nothing and lets the script go on, so it would not
+        // show this.)
         std::ofstream(path) << "local layer = -1 - svl_layer_active()\n"
                                "svl_undo_layer()\n"
                                "svl_img32_rect(layer, 0, 0, 500, 500, 255, 0, 0, 255)\n"
                                "svl_img32_gaussblur(layer, layer, 12)\n";
         main_->CurrentScriptPath = path;
-        return FailsWhole("a script", {128 * kMB}, [&] { main_->ChooseMenuItem("ScriptExecuteItem"); });
+        return FailsWholeUntilItFits("a script", 64 * kMB, [&] { main_->ChooseMenuItem("ScriptExecuteItem"); });
     });
 }
 
