@@ -314,6 +314,12 @@ void CGrowthCourse::Take(const TMemoryUse& use) { Take(BesideTiles(use) + TilesC
 
 void CGrowthCourse::Hold(const TMemoryUse& use) { Hold(BesideTiles(use) + TilesCost(use, false)); }
 
+int64_t CGrowthCourse::KeepSpares(int k, int64_t tiles) {
+    const int64_t kept = std::min(tiles, std::max<int64_t>(spareLimit_[k] - spare_[k], 0));
+    spare_[k] += kept;
+    return kept;
+}
+
 void CGrowthCourse::GiveTiles(const TMemoryUse& use) {
     KnowSpares();
     int64_t tiles[3];
@@ -322,8 +328,7 @@ void CGrowthCourse::GiveTiles(const TMemoryUse& use) {
     for (int k = 0; k < 3; ++k) {
         // The grids keep what they have room for; of the rest, the large blocks at either end of
         // the run may hold other tiles.
-        const int64_t kept = std::min(tiles[k], std::max<int64_t>(spareLimit_[k] - spare_[k], 0));
-        spare_[k] += kept;
+        const int64_t kept = KeepSpares(k, tiles[k]);
         const int64_t rest = tiles[k] - kept;
         const int64_t perLarge = kLarge / kTileBytes[k];
         const int64_t blocks = std::max<int64_t>(rest * kTileBytes[k] - 2 * kLarge, 0) / kLarge;
@@ -340,8 +345,7 @@ void CGrowthCourse::GiveTiles(const TMemoryUse& use, const TTileBlocks& blocks) 
         const std::vector<const void*>& list = blocks.of[k];
         const int64_t n = int64_t(list.size());
         if (n == 0) continue;
-        const int64_t kept = std::min(n, std::max<int64_t>(spareLimit_[k] - spare_[k], 0));
-        spare_[k] += kept;
+        const int64_t kept = KeepSpares(k, n);
         given_[k].insert(given_[k].end(), list.begin() + kept, list.end());
         const int64_t returned = TileBlocksReturned(size_t(kTileBytes[k]), given_[k].data(), given_[k].size());
         const int64_t back = std::max<int64_t>(returned - returned_[k], 0);

@@ -127,6 +127,8 @@ private:
     bool countsBlocks_ = false;
     // Reads what the grids keep of each size of tile for later, once.
     void KnowSpares();
+    // Of `tiles` tiles of size k given back, how many the grids keep for later, now counted kept.
+    int64_t KeepSpares(int k, int64_t tiles);
 
     // Of each size of tile (32-bit, 8-bit, 1-bit): the tiles the grids keep for later (made tiles
     // take them first, given ones go back to them while they have room) and the most they keep,

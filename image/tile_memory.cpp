@@ -33,6 +33,13 @@ struct TLargeBlock {
     bool asked = false;       // the memory backstop was asked for it whole
 };
 
+// Whether the system backs the large block whole, so that its memory is all taken however few of
+// its blocks are written.
+bool BackedWhole(const TLargeBlock& large, platform::THugePages huge) {
+    return large.whole || large.ready > 0 || huge == platform::THugePages::kAlways ||
+           (large.advised && huge != platform::THugePages::kNever);
+}
+
 // Large blocks are cut from regions mapped several at a time while a picture is read. The process
 // has one map of its memory, and every request that changes it (a mapping, an unmapping, advice on
 // a range) waits for every thread using it and holds up every other, the window system's buffers on
@@ -180,9 +187,7 @@ public:
         int64_t bytes = 0;
         for (const auto& [large, n] : given) {
             if (n < large->used) continue;
-            const bool whole = large->whole || large->ready > 0 || huge == platform::THugePages::kAlways ||
-                               (large->advised && huge != platform::THugePages::kNever);
-            bytes += whole ? int64_t(kLargeBytes) : int64_t(large->carved) * int64_t(bytes_);
+            bytes += BackedWhole(*large, huge) ? int64_t(kLargeBytes) : int64_t(large->carved) * int64_t(bytes_);
         }
         return bytes;
     }
@@ -203,9 +208,7 @@ public:
             const int64_t fresh = std::min<int64_t>(count - again, int64_t(perLarge_) - large.carved);
             count -= again + fresh;
             held += again + fresh;
-            const bool whole = large.whole || large.ready > 0 || huge == platform::THugePages::kAlways ||
-                               (large.advised && huge != platform::THugePages::kNever);
-            if (!whole) cost += fresh * int64_t(bytes_);
+            if (!BackedWhole(large, huge)) cost += fresh * int64_t(bytes_);
         }
         while (count > 0) {
             const int64_t n = std::min<int64_t>(count, perLarge_);
