@@ -13,6 +13,7 @@
 // manager too, laid out as one opened later.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -195,40 +196,60 @@ protected:
     std::string PaletteIcons(const TDesktop& desktop) const {
         return desktop.X("import -window " + paletteId_ + " -crop 48x310+0+24 rgb:- | md5sum");
     }
-    // The main window to the front (hiding the tool windows may leave the keyboard's focus nowhere),
-    // Alt and the menu's letter, and the letter, held as long as a quick tap; with the two Escapes
-    // that close the menu or the submenu it opened typed before the letter is let go, as a quick
-    // hand does (the window that the keys reach then sees the letter still down).
-    std::string InMenu(char menu, char letter, const char* escapes = " key Escape Escape") const {
-        return std::string(" windowactivate --sync ") + mainId_ + " key --clearmodifiers alt+" + menu +
-               " keydown --delay 80 " + letter + escapes + " keyup " + letter;
+    // The main window holding the keyboard's focus (hiding the tool windows may leave it nowhere).
+    // It is activated only when the focus is elsewhere: openbox answers a request to activate the
+    // window that is active already by focusing it again, and a key typed meanwhile reaches no window.
+    void FocusTheMainWindow(const TDesktop& desktop) const {
+        const unsigned long main = std::stoul(mainId_, nullptr, 16);
+        const auto focused = [&] {
+            const std::string focus = desktop.X("xdotool getwindowfocus");
+            return !focus.empty() && std::strtoul(focus.c_str(), nullptr, 10) == main;
+        };
+        if (focused()) return;
+        desktop.X("xdotool windowactivate --sync " + mainId_);
+        ASSERT_TRUE(WaitUntilEvery(focused, 10, 20)) << "the main window did not take the keyboard's focus";
+    }
+    // Alt and the menu's letter, and once the menu shows the letter, held as long as a quick tap;
+    // with the two Escapes that close the menu or the submenu it opened typed before the letter is
+    // let go, as a quick hand does (the window that the keys reach then sees the letter still down).
+    // The toolkit gives a menu that opens the keyboard's focus, and a key typed in the moment after
+    // the menu before closed can reach its window, gone, and no other: the menu is opened again then.
+    void InMenu(const TDesktop& desktop, char menu, char letter, const char* escapes = " key Escape Escape") const {
+        FocusTheMainWindow(desktop);
+        if (::testing::Test::HasFatalFailure()) return;
+        const auto menuShown = [&] { return !Shown(desktop).menus.empty(); };
+        bool shown = false;
+        for (int press = 0; press < 3 && !shown; ++press) {
+            desktop.X(std::string("xdotool key --clearmodifiers alt+") + menu);
+            shown = WaitUntilEvery(menuShown, 3, 20);
+        }
+        ASSERT_TRUE(shown) << "Alt+" << menu << " opened no menu";
+        desktop.X(std::string("xdotool keydown --delay 80 ") + letter + escapes + " keyup " + letter);
     }
     void PressEveryLetter(const TDesktop& desktop, const std::vector<TMenuLetters>& menus, const char* when) {
         for (const TMenuLetters& m : menus) {
             SCOPED_TRACE(std::string(when) + ", menu " + m.menu);
             if (*m.inARow) {
-                std::string typed = "xdotool";
-                for (const char* letter = m.inARow; *letter; ++letter) typed += InMenu(m.menu, *letter);
-                desktop.X(typed);
+                for (const char* letter = m.inARow; *letter; ++letter) InMenu(desktop, m.menu, *letter);
                 const TShown after = Shown(desktop);
                 EXPECT_TRUE(after.menus.empty() && NewWindows(after).empty())
                     << "a letter of " << m.inARow << " opened something";
                 ASSERT_TRUE(CloseWhatOpened(desktop));
             }
             for (const TOpening& o : m.opening) {
-                desktop.X("xdotool" + InMenu(m.menu, o.letter, ""));
+                InMenu(desktop, m.menu, o.letter, "");
                 EXPECT_TRUE(WaitUntil([&] { return !NewWindows(Shown(desktop)).empty(); }, 30))
                     << o.letter << " opened no window";
                 ASSERT_TRUE(CloseWhatOpened(desktop, o.close)) << "what " << o.letter << " opened did not close";
             }
             if (m.hidingTheToolWindows) {
                 const auto paletteShown = [&] { return Shown(desktop).windows.count(paletteId_) > 0; };
-                desktop.X("xdotool" + InMenu(m.menu, m.hidingTheToolWindows));
+                InMenu(desktop, m.menu, m.hidingTheToolWindows);
                 EXPECT_TRUE(WaitUntil([&] { return !paletteShown(); }, 30)) << "the tool windows stayed";
                 // A second press right after the first is taken for a bounce of the key and ignored.
                 EXPECT_TRUE(WaitUntil(
                     [&] {
-                        desktop.X("xdotool" + InMenu(m.menu, m.hidingTheToolWindows));
+                        InMenu(desktop, m.menu, m.hidingTheToolWindows);
                         return WaitUntil(paletteShown, 1);
                     },
                     30))
