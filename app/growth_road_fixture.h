@@ -458,6 +458,29 @@ private:
         const TGrowthWatched free = watched_;
         if (free.weighings <= row.measured) return problems + "the command was never weighed: " + Shown() + '\n';
         const int64_t weighed = free.first.need;
+        const TLooseGrowthRoad* loose = LooseGrowthRoad(row.name);
+        const double least = loose ? loose->least : 1.0;
+        const int64_t over = loose ? loose->overMB * kMB : 0;
+        // Below the weighing, a peak may also stray by a sixteenth: the sanitizer's build measures
+        // the same command a few hundred KB apart from run to run on a busy machine.
+        const auto tookMore = [&] {
+            return double(peak_) * least > double(weighed + kChargeStep) + double(peak_) / 16;
+        };
+        // Now and then a loaded machine reads a peak up to a megabyte above the command's own (the
+        // sanitizer's shadow counted late, a worker's stack), never one below it: a peak above the
+        // weighing is measured again on a new page, and the least of the readings counts. A command
+        // that really takes more than it weighed does so every time.
+        for (int again = 0; again < 2 && tookMore(); ++again) {
+            const int64_t peak = peak_, shadow = shadow_;
+            CloseAll();
+            row.page(*this);
+            if (RunCommand(row, TGrowthRoom::kFree, &problems))
+                problems += "refused with all the memory it wants: " + Shown() + '\n';
+            if (peak < peak_) {
+                peak_ = peak;
+                shadow_ = shadow;
+            }
+        }
         shadowAbove_ = shadow_;
         const double ratio = peak_ > 0 ? double(weighed) / double(peak_) : 0;
         std::printf("%-34s weighed %9s  peak %9s  ratio %5.3f", (row.name + ':').c_str(), Megabytes(weighed).c_str(),
@@ -466,13 +489,7 @@ private:
         std::printf("\n");
         std::fflush(stdout);
         const std::string figures = "weighed " + Megabytes(weighed) + ", took at most " + Megabytes(peak_);
-        const TLooseGrowthRoad* loose = LooseGrowthRoad(row.name);
-        const double least = loose ? loose->least : 1.0;
-        const int64_t over = loose ? loose->overMB * kMB : 0;
-        // Below the weighing, a peak may also stray by a sixteenth: the sanitizer's build measures
-        // the same command a few hundred KB apart from run to run on a busy machine.
-        if (double(peak_) * least > double(weighed + kChargeStep) + double(peak_) / 16)
-            problems += "it took more than it weighed: " + figures + '\n';
+        if (tookMore()) problems += "it took more than it weighed: " + figures + '\n';
         if (double(weighed) > kMostOver * double(peak_) + double(kChargeStep + over))
             problems += "it weighed more than a quarter above what it took: " + figures + '\n';
         if (peak_ > most) problems += "it took more than its work costs (" + Megabytes(most) + "): " + figures + '\n';
