@@ -3,10 +3,8 @@
 // that is over but never under. A paste into a selection stays a little above. Concentration lines
 // drawn with a seed of the clock now and then make one tile more than a large block holds, which is
 // weighed whole as a huge page would back it and which the system may back with small pages instead.
-// A script filling an offscreen image weighs exactly the 16 MB of tiles it makes; on a loaded machine
-// the sanitizer build's reading of its shadow lags the use by a megabyte or more, so that its peak
-// reads up to a twelfth above. Every row here is still refused just below its need, done just above
-// it, and never ended by the kernel.
+// Every row here is still refused just below its need, done just above it, and never ended by the
+// kernel.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +25,6 @@ inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     {"ConcentrationLinesInASelectionOnBits", 1.00, 2},
     {"CopyTheCombinedPage", 1.00, 3},
     {"PasteIntoASelection", 1.00, 1},
-    {"ScriptFillsAnOffscreenImage", 0.90, 0},
     };
     for (const TLooseGrowthRoad& row : kRows)
         if (name == row.name) return &row;
