@@ -57,8 +57,9 @@ uint8_t KindOfBits(int bits) {
 // with their levels, in a grid of the picture's size or the canvas's, whichever is larger. In the
 // order the paste goes: the picture's tiles are made aside; the new layer becomes the active one,
 // which gives back the document's copy of the old active layer and counts that layer's histograms
-// again when it changed; then the layer's levels and the copy of the new layer are made, and the
-// new layer's histograms counted as it is shown.
+// again when it changed; then the layer's levels and the copy of the new layer are made. The new
+// layer's histograms are not the paste's: the main window's timer counts them once the layer has
+// been left alone for a while, and drops its tick when memory runs out.
 void PastedCourse(const CMangaEngine& doc, const CMangaLayer& layer, int bits, int64_t w, int64_t h, int32_t x,
                   int32_t y, CGrowthCourse* course) {
     if (layer.IsVector()) {
@@ -75,7 +76,6 @@ void PastedCourse(const CMangaEngine& doc, const CMangaLayer& layer, int bits, i
     ActiveLayerChanges(doc, TMemoryUse{}, course);
     course->Take(RasterLayerUse(kind, gridWidth, gridHeight, across * down) - tiles);
     course->Take(ActiveLayerCopyUse(kind, gridWidth, gridHeight, across * down));
-    course->Hold(TMemoryUse{LayerHistogramBytes(kind, across * down)});
 }
 
 // The plain picture a paste reads, of w x h at the bits per pixel.
