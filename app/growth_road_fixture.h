@@ -453,8 +453,11 @@ private:
         // Free: what it asks for against what it takes.
         row.page(*this);
         const int64_t most = row.most ? row.most(*this) : INT64_MAX;
-        if (RunCommand(row, TGrowthRoom::kFree, &problems))
-            problems += "refused with all the memory it wants: " + Shown() + '\n';
+        const auto runFree = [&] {
+            if (RunCommand(row, TGrowthRoom::kFree, &problems))
+                problems += "refused with all the memory it wants: " + Shown() + '\n';
+        };
+        runFree();
         const TGrowthWatched free = watched_;
         if (free.weighings <= row.measured) return problems + "the command was never weighed: " + Shown() + '\n';
         const int64_t weighed = free.first.need;
@@ -474,8 +477,7 @@ private:
             const int64_t peak = peak_, shadow = shadow_;
             CloseAll();
             row.page(*this);
-            if (RunCommand(row, TGrowthRoom::kFree, &problems))
-                problems += "refused with all the memory it wants: " + Shown() + '\n';
+            runFree();
             if (peak < peak_) {
                 peak_ = peak;
                 shadow_ = shadow;
