@@ -194,7 +194,9 @@ TEST_F(Recording, ItsStatusLinesAndMessagesFollowTheInterfaceLanguage) {
     EXPECT_NE(MovieForm().StatusBar->SimpleText().find("Width, height from X,Y ( "), std::string::npos);
     Begin("0", "64", "48", 1, "10");
     ASSERT_TRUE(main_->recording);
-    now_ = 1000;
+    // A frame falls due: the idle handler may already have taken the one at the start, and the main
+    // window's timer clears the line when the window in front changes.
+    now_ = 1100;
     main_->RecordingTick();
     EXPECT_EQ(main_->StatusBar->PanelText(0).rfind("Recording load ", 0), 0u)
         << main_->StatusBar->PanelText(0);
