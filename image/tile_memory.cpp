@@ -109,13 +109,20 @@ public:
     void* Take() {
         std::unique_lock<std::mutex> lock(lock_);
         if (withRoom_.empty()) {
-            // The system's work for a new block is done outside the lock.
+            // The system's work for a new block is done outside the lock, by one thread at a time:
+            // threads that ran out together would each begin a large block, and a block begun is
+            // soon backed whole while the first has room for all of them.
             lock.unlock();
-            TLargeBlock* large = NewLarge(1, false);
+            std::lock_guard<std::mutex> making(making_);
             lock.lock();
-            if (!large) return nullptr;
-            byBase_[large->base] = large;
-            withRoom_.push_back(large);
+            if (withRoom_.empty()) {
+                lock.unlock();
+                TLargeBlock* large = NewLarge(1, false);
+                lock.lock();
+                if (!large) return nullptr;
+                byBase_[large->base] = large;
+                withRoom_.push_back(large);
+            }
         }
         TLargeBlock* large = withRoom_.back();
         void* block;
@@ -141,6 +148,10 @@ public:
                 }
                 platform::AdviseLargeBlock(block, kHugeBytes);
                 if (at == 0) large->whole = whole;
+                // Its huge page is made here, by one thread: threads writing their first tiles of
+                // it at once would each make one, and all but one given back only after a moment
+                // in which the process held them all.
+                if (whole) *static_cast<volatile uint8_t*>(block) = 0;
             }
             ++large->carved;
         }
@@ -329,6 +340,7 @@ private:
     const size_t bytes_;
     const uint32_t perLarge_;
     std::mutex lock_;
+    std::mutex making_;  // taken before lock_, never while holding it
     std::unordered_map<uint8_t*, TLargeBlock*> byBase_;
     std::vector<TLargeBlock*> withRoom_;  // those with room; the last is carved first
     uint64_t taken_ = 0;

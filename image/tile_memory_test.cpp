@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -149,4 +150,30 @@ TEST(TileMemory, GivingBackReturnsExactlyTheLargeBlocksLeftEmpty) {
     EXPECT_EQ(TileMemoryBlockCount(), before - 1);
     for (size_t i = size_t(kPerLarge); i < blocks.size(); ++i) GiveTileBlock(blocks[i], kBytes);
     EXPECT_EQ(TileMemoryBlockCount(), before - 3);
+}
+
+// Threads that run out of room together begin one large block between them: each beginning its
+// own would leave blocks of 2 MB that the others' tiles then fill only in part.
+TEST(TileMemory, ThreadsOutOfRoomTogetherBeginOneLargeBlock) {
+    constexpr size_t kBytes = 32768;
+    constexpr int kThreads = 8;
+    std::vector<void*> blocks;
+    while (TileBlocksGrowth(kBytes, 1) == 0) blocks.push_back(TakeTileBlock(kBytes));
+    const size_t before = TileMemoryBlockCount();
+    std::vector<void*> taken(kThreads, nullptr);
+    std::atomic<int> waiting{kThreads};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            --waiting;
+            while (waiting.load() > 0) std::this_thread::yield();
+            taken[size_t(i)] = TakeTileBlock(kBytes);
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(TileMemoryBlockCount(), before + 1);
+    for (void* block : taken) {
+        EXPECT_NE(block, nullptr);
+        blocks.push_back(block);
+    }
+    for (void* block : blocks) GiveTileBlock(block, kBytes);
 }
