@@ -14,6 +14,11 @@
 // that what the command made before it weighed (a picture read from the clipboard) is part of what
 // the group already holds, as on a machine. The peak counts from that moment too.
 //
+// The child works with worker threads as the program does (two, or one where the machine gives the
+// program one processor), each thread kept to a processor of the child's own: what a command holds
+// for each thread, and what threads working together make at once, is weighed and measured as on a
+// person's machine.
+//
 // In the sanitizer's build the child runs without the sanitizer's quarantine of freed blocks (the
 // program's normal build gives them back at once) and the shadow the sanitizer keeps of the heap and
 // of the tile memory is taken out of the peak (platform/test_sanitizer_shadow.h), so that the
@@ -52,7 +57,9 @@
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document_window/mdi_child.h"
+#include "filters/parallel_bands.h"
 #include "image/image_tile.h"
+#include "image/parallel_for.h"
 #include "panels/layers/form_layer.h"
 #include "platform/clipboard.h"
 #include "platform/forms_button.h"
@@ -288,7 +295,9 @@ protected:
                 if (!platform::test::CMemoryGroups::Enter(folder)) {
                     problems = "the child could not enter its memory group\n";
                 } else {
-                    KeepToOneProcessor();
+                    SetWorkerThreadCount(kWorkers);
+                    SetFilterThreadCount(kWorkers);
+                    processors_ = KeepToProcessors(kWorkers);
                     platform::test::CGroupMeter meter(folder);
                     meter_ = &meter;
                     problems = RunsOf(row);
@@ -313,24 +322,37 @@ protected:
     }
 
 private:
-    // Every thread of the process, the workers among them, runs on the processor the caller runs
-    // on from now: the kernel charges a group's pages ahead in steps for each processor that takes
-    // them, so that threads working on several processors make the group's count run ahead of its
-    // pages by a step for each. On one processor it runs ahead by one step at most (kChargeStep).
-    // The workers stay as many as the machine gives the program.
-    static void KeepToOneProcessor() {
+    // Every thread of the process, the workers among them, runs from now on the processor the caller
+    // runs on and the next ones it may use, `count` in all; answers how many. The kernel charges a
+    // group's pages ahead in steps for each processor that takes them, so that threads working on
+    // many processors make the group's count run ahead of its pages by a step for each: on a few it
+    // runs ahead by a few steps at most (kChargeStep).
+    static int KeepToProcessors(int count) {
         const int processor = sched_getcpu();
-        if (processor < 0) return;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(processor, &one);
+        cpu_set_t allowed, chosen;
+        if (processor < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return CPU_SETSIZE;
+        CPU_ZERO(&chosen);
+        CPU_SET(processor, &chosen);
+        int kept = 1;
+        for (int i = 1; i < CPU_SETSIZE && kept < count; ++i) {
+            const int next = (processor + i) % CPU_SETSIZE;
+            if (CPU_ISSET(next, &allowed)) {
+                CPU_SET(next, &chosen);
+                ++kept;
+            }
+        }
         DIR* tasks = opendir("/proc/self/task");
-        if (!tasks) return;
+        if (!tasks) return CPU_SETSIZE;
         while (const dirent* entry = readdir(tasks))
             if (const pid_t thread = pid_t(std::atoi(entry->d_name)); thread > 0)
-                sched_setaffinity(thread, sizeof one, &one);
+                sched_setaffinity(thread, sizeof chosen, &chosen);
         closedir(tasks);
+        return kept;
     }
+
+    // The worker threads of the child: two, as on any machine of two processors or more.
+    inline static const int32_t kWorkers = std::min<int32_t>(2, ProgramWorkerThreadCount());
+    inline static int processors_ = 1;
 
     // The grid's size, and which tiles it holds with what bytes.
     template <class Grid>
@@ -467,7 +489,7 @@ private:
         // Below the weighing, a peak may also stray by a sixteenth: the sanitizer's build measures
         // the same command a few hundred KB apart from run to run on a busy machine.
         const auto tookMore = [&] {
-            return double(peak_) * least > double(weighed + kChargeStep) + double(peak_) / 16;
+            return double(peak_) * least > double(weighed + ChargeSteps()) + double(peak_) / 16;
         };
         // Now and then a loaded machine reads a peak up to a megabyte above the command's own (the
         // sanitizer's shadow counted late, a worker's stack), never one below it: a peak above the
@@ -492,7 +514,7 @@ private:
         std::fflush(stdout);
         const std::string figures = "weighed " + Megabytes(weighed) + ", took at most " + Megabytes(peak_);
         if (tookMore()) problems += "it took more than it weighed: " + figures + '\n';
-        if (double(weighed) > kMostOver * double(peak_) + double(kChargeStep + over))
+        if (double(weighed) > kMostOver * double(peak_) + double(ChargeSteps() + over))
             problems += "it weighed more than a quarter above what it took: " + figures + '\n';
         if (peak_ > most) problems += "it took more than its work costs (" + Megabytes(most) + "): " + figures + '\n';
         CloseAll();
@@ -519,10 +541,11 @@ private:
     // A weighing may lie this far above the peak it measures, and no further.
     static constexpr double kMostOver = 1.25;
     // What a group's count of its use may be off by: the kernel charges a group in steps of 64
-    // pages, taken ahead for each processor (one here, KeepToOneProcessor), so that a use read at
-    // one moment and a peak at another may differ by a step that no page of the command made or
-    // freed.
+    // pages, taken ahead for each processor (those of KeepToProcessors), so that a use read at one
+    // moment and a peak at another may differ by a step for each that no page of the command made
+    // or freed.
     static constexpr int64_t kChargeStep = 256 << 10;
+    static int64_t ChargeSteps() { return kChargeStep * processors_; }
 
     platform::MemoryClipboardStore clipboard_;
 };

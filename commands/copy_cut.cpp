@@ -128,12 +128,11 @@ CGrowthCourse CopyCourse(const NRECT& r, int bits) {
 }
 
 // A cut: the picture on the clipboard with the band it is drawn in, then the step that keeps the
-// pixels it takes away (r, in layer coordinates), and the layer's histograms counted again once it
-// has changed.
+// pixels it takes away (r, in layer coordinates). The layer's histograms are counted again later,
+// by the main window's timer.
 CGrowthCourse CutCourse(const CMangaLayer& layer, const NRECT& b, const NRECT& r, const CMangaUndo* undo) {
     CGrowthCourse course = CopyCourse(b, BitsOfLayerKind(layer.kind));
     if (undo) course.Take(TMemoryUse{LayerRectSnapshotBytes(layer, r, undo->packMode)});
-    course.Hold(TMemoryUse{HistogramCountBytes(layer)});
     return course;
 }
 

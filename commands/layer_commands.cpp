@@ -311,8 +311,6 @@ CGrowthCourse ConversionCourse(const CMangaEngine& doc, const CMangaLayer& layer
     }
     course.GiveTiles(ActiveCopyUse(doc), ActiveCopyTileBlocks(doc));
     course.Take(ActiveCopyUseAs(layer, kind, everyTile));
-    // The layer's histograms are counted again once it has changed.
-    course.Hold(LayerHistogramBytes(kind, everyTile ? LayerTileSlots(layer) : LayerTiles(layer)));
     // The progress window, the first time it shows, keeps what it made for good.
     course.Take(TMemoryUse{ProgressFirstShowBytes()});
     return course;
@@ -365,7 +363,8 @@ namespace {
 
 // What merging the active layer into the one below holds: both layers packed into the history, the
 // tiles the lower layer takes where the upper one has pixels, the upper layer given up, and the
-// document's copy of the active layer made of the merged one, the lower layer's histograms counted.
+// document's copy of the active layer made of the merged one (whose histograms the main window's
+// timer counts later).
 CGrowthCourse MergeCourse(const CMangaEngine& doc, const CMangaLayer& upper, const CMangaLayer& lower,
                           const CMangaUndo* undo) {
     CGrowthCourse course;
@@ -375,7 +374,6 @@ CGrowthCourse MergeCourse(const CMangaEngine& doc, const CMangaLayer& upper, con
     course.GiveTiles(LayerHeldUse(upper));
     course.GiveTiles(ActiveCopyUse(doc));
     course.Take(ActiveCopyUseWithTiles(lower, tiles));
-    course.Hold(LayerHistogramBytes(lower.kind, tiles));
     return course;
 }
 

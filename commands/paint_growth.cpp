@@ -24,8 +24,7 @@ bool AllowRectPaint(CMangaEvent& controller, const CMangaLayer& layer, const NRE
         const int64_t tiles = std::min(LayerTiles(layer) + across * down, LayerTileSlots(layer));
         course.Take(LayerUseWithTiles(layer, tiles) - LayerHeldUse(layer));
         course.Take(ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(*doc));
-        // The layer's histograms are counted again once it has changed.
-        course.Hold(LayerHistogramBytes(layer.kind, tiles));
+        // The layer's histograms are counted again by the main window's timer, not by the stroke.
     }
     return AllowDocumentGrowth(*doc, course);
 }

@@ -92,8 +92,8 @@ CGrowthCourse LayerEffectCourse(const CMangaEngine& doc, const CMangaLayer& laye
     }
     course.Hold(TMemoryUse{effect.work} + effect.workUse);
     course.Take(afterWork);
-    // Once the layer has changed its histograms are counted again.
-    course.Hold(TMemoryUse{LayerHistogramBytes(layer.kind, tiles)});
+    // The changed layer's histograms are counted later by the main window's timer, which gives up
+    // its count when memory has run out: the effect does not hold them.
     return course;
 }
 
@@ -115,8 +115,7 @@ CGrowthCourse RasterizeLayerCourse(const CMangaEngine& doc, const CMangaLayer& v
     course.Hold(TMemoryUse{w * kVectorBandRows * 4});
     course.Take(RasterLayerUse(CMangaLayer::kKind32, w, h, tiles) - grid);
     ActiveLayerChanges(doc, ActiveLayerCopyUse(CMangaLayer::kKind32, w, h, tiles.level[0]), &course);
-    // The new layer's histograms are counted as it is shown.
-    course.Hold(TMemoryUse{LayerHistogramBytes(CMangaLayer::kKind32, tiles.level[0])});
+    // The new layer is counted empty as it is added; its drawn histograms are the timer's.
     return course;
 }
 

@@ -187,7 +187,7 @@ TMemoryUse DepthReductionUse(int bits, int64_t width, int64_t height, const TTil
 int64_t LayerHistogramBytes(uint8_t kind, int64_t tiles) {
     if (kind != CMangaLayer::kKind32 && kind != CMangaLayer::kKind8) return 0;
     const int64_t pixels = std::max<int64_t>(tiles, 0) * 128 * 128;
-    return GetWorkerThreadCount() * HistogramCounterBytes(kind == CMangaLayer::kKind32, pixels);
+    return HistogramCountersBytes(kind == CMangaLayer::kKind32, pixels, GetWorkerThreadCount());
 }
 
 TMemoryUse ActiveLayerCopyUse(uint8_t kind, int64_t width, int64_t height, int64_t tiles) {

@@ -68,6 +68,8 @@ void FinishConversion(CMangaEngine* document, CMangaLayer* layer, uint8_t from) 
     document->RefreshActiveCopy();
     layer->ResizeLevels();
     layer->UpdatePreviews();
+    // Its histograms are counted again once it has been left alone for a while.
+    layer->MarkChanged();
 }
 
 }  // namespace
@@ -154,6 +156,8 @@ void CMangaEngine::FixLayerHalftone(TProgressCallback progress) {
     RefreshActiveCopy();
     layer->SetHalftone(0, layer->prop.halftoneLine, true);
     layer->UpdatePreviews();
+    // Its histograms are counted again once it has been left alone for a while.
+    layer->MarkChanged();
 }
 
 namespace {
@@ -179,6 +183,8 @@ void CMangaEngine::MakeLayerOpaque(TProgressCallback progress) {
     RefreshActiveCopy();
     layer->mipmap32.ResizeLevels();
     layer->UpdatePreviews();
+    // Its histograms are counted again once it has been left alone for a while.
+    layer->MarkChanged();
 }
 
 void CMangaEngine::ConvertLayerToLine(uint32_t colour, TProgressCallback progress) {
@@ -189,6 +195,8 @@ void CMangaEngine::ConvertLayerToLine(uint32_t colour, TProgressCallback progres
     RefreshActiveCopy();
     layer->mipmap32.ResizeLevels();
     layer->UpdatePreviews();
+    // Its histograms are counted again once it has been left alone for a while.
+    layer->MarkChanged();
 }
 
 }  // namespace tavu

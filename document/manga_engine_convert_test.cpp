@@ -192,6 +192,33 @@ TEST(MangaEngineConvert, OpaqueLineArtAndHalftoneFix) {
     EXPECT_EQ(tone->ActiveCopy8().GetPixel(0, 0), toned->tiles8.GetPixel(0, 0));
 }
 
+// A converted layer has other pixels, and so other histograms: each conversion leaves it to be
+// counted again.
+TEST(MangaEngineConvert, EveryConversionLeavesTheLayerToBeCountedAgain) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        void (*convert)(CMangaEngine&);
+    };
+    const Case cases[] = {
+        {"to 1 bit", 2, [](CMangaEngine& d) { d.ConvertLayerTo1(nullptr); }},
+        {"to 8 bits", 2, [](CMangaEngine& d) { d.ConvertLayerTo8(false, nullptr); }},
+        {"to 32 bits", 1, [](CMangaEngine& d) { d.ConvertLayerTo32(nullptr); }},
+        {"opaque", 2, [](CMangaEngine& d) { d.MakeLayerOpaque(nullptr); }},
+        {"line", 2, [](CMangaEngine& d) { d.ConvertLayerToLine(0xff0000ffu, nullptr); }},
+        {"screen fixed", 1, [](CMangaEngine& d) { d.FixLayerHalftone(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        auto doc = OnePixel(c.kind, 0xff000000u, 0xff000000u);
+        CMangaLayer* layer = doc->GetActiveLayer();
+        if (c.kind == 1) layer->SetHalftone(1, 60, true);
+        layer->ComputeHistograms();
+        ASSERT_FALSE(layer->IsChanged()) << c.name;
+        c.convert(*doc);
+        EXPECT_TRUE(layer->IsChanged()) << c.name;
+    }
+}
+
 TEST(MangaEngineConvert, HalftoneLayerConvertsThroughItsScreen) {
     CMangaEngine doc(nullptr, nullptr);
     doc.NewDocument(64, 64, 1);

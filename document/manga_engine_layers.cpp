@@ -304,6 +304,9 @@ void CMangaEngine::MergeDownWith(int32_t index, bool applyColor) {
     lower->UpdatePreviews();
     layers.Delete(index);
     if (layers.Count() > 0) SetActiveLayer(index - 1);
+    // Its histograms are counted again, with the upper layer's pixels in them, once it has been
+    // left alone for a while.
+    lower->MarkChanged();
     SetModified();
     InvalidateCanvas();
 }

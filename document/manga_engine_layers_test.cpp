@@ -262,6 +262,7 @@ TEST_F(MangaEngineLayers, MergeDownDrawsTheUpperLayerIntoTheLowerOne) {
     EXPECT_TRUE(doc_->modified);
     EXPECT_EQ(doc_->dirtyRect, NRECT(0, 0, 300, 200));
     EXPECT_EQ(lower->mipmap32.levels[1]->GetPixel(130, 5) >> 24, 0xffu / 4);
+    EXPECT_TRUE(lower->IsChanged()) << "its histograms are counted again";
 
     // Missing layers and mismatched kinds do nothing.
     doc_->MergeDown(0);

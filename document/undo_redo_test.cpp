@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,26 @@ TEST(UndoRedo, LayerListStepsKeepTheActiveLayer) {
     p.Redo();
     EXPECT_EQ(p.doc->GetLayerCount(), 4);
     EXPECT_EQ(p.doc->GetActiveLayerIndex(), 1);
+}
+
+// A layer brought back by undoing its deletion or redoing its insertion shows its histograms at
+// once, as when it was deleted (the main window's timer counts only a layer changed since).
+TEST(UndoRedo, ALayerBroughtBackHasItsHistogramsCounted) {
+    for (int32_t i : {0, 1}) {
+        Page p;
+        CMangaLayer* layer = p.L(i);
+        layer->ComputeHistograms();
+        const std::vector<std::vector<uint32_t>> counted(std::begin(layer->histograms), std::end(layer->histograms));
+        const std::vector<uint32_t>& shown = counted[i == 0 ? 1 : 0];
+        ASSERT_GT(std::accumulate(shown.begin(), shown.end(), uint64_t(0)), 0u) << i;
+        p.doc->SetActiveLayer(i);
+        ASSERT_TRUE(p.history.PushLayerDelete(layer, i, "Layer (Delete)"));
+        p.doc->RemoveLayerAt(i);
+        p.Undo();
+        const CMangaLayer* back = p.L(i);
+        for (size_t h = 0; h < counted.size(); ++h) EXPECT_EQ(back->histograms[h], counted[h]) << i << " " << h;
+        EXPECT_FALSE(back->IsChanged());
+    }
 }
 
 TEST(UndoRedo, MovedObjectsGoBackByTheTruncatedDistanceAndStaySelected) {

@@ -112,8 +112,8 @@ bool RestoreSelection(TUndoData& rec, const TContext& c, int32_t* flags) {
     return true;
 }
 
-// A new layer at index filled from the snapshot, current and the only selected layer. The
-// snapshot is decoded first, so a damaged one inserts nothing.
+// A new layer at index filled from the snapshot, current and the only selected layer, its
+// histograms counted. The snapshot is decoded first, so a damaged one inserts nothing.
 bool InsertLayerFrom(CMangaEngine* doc, int32_t index, CMangaLayerPacked* packed) {
     if (!packed || index < 0 || index > doc->GetLayerCount() ||
         doc->GetLayerCount() >= CMangaEngine::kMaxLayers)
@@ -121,7 +121,9 @@ bool InsertLayerFrom(CMangaEngine* doc, int32_t index, CMangaLayerPacked* packed
     CMangaLayerPacked::TDecoded decoded;
     if (!packed->Decode(&decoded)) return false;
     CMangaLayer* layer = doc->InsertLayerAt(index);
-    return layer && packed->Apply(layer, doc, &decoded);
+    if (!layer || !packed->Apply(layer, doc, &decoded)) return false;
+    layer->ComputeHistograms();
+    return true;
 }
 
 void RefreshLayerList(const TContext& c, int32_t* flags) {

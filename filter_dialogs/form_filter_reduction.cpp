@@ -52,14 +52,12 @@ void TFormFilterReduction::Execute() {
     child = FilterActiveChild();
     CMangaLayer* layer = child && child->document ? child->document->GetActiveLayer() : nullptr;
     if (!layer || layer->kind != CMangaLayer::kKind32 || IsDocumentBusy()) return;
-    // The undo step holds the whole layer; the colours change where the pixels are, making no tile,
-    // and the layer counts its histograms again as its previews are made. The progress window made
-    // as it first shows stays.
+    // The undo step holds the whole layer; the colours change where the pixels are, making no tile.
+    // The progress window made as it first shows stays.
     CGrowthCourse course;
     course.Take(TMemoryUse{LayerSnapshotBytes(*layer)});
     course.Take(TMemoryUse{ProgressFirstShowBytes()});
     course.Hold(TMemoryUse{ReduceColorsWorkBytes(FilterGridOfLayer(*layer))});
-    course.Hold(TMemoryUse{HistogramCountBytes(*layer)});
     if (!AllowDocumentGrowth(*child->document, course)) return;
     {
         CProgressScope progress(false);

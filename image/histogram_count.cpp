@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 #include "image/simd_level.h"
 #include "image/simd_target.h"
 #include "platform/memory_advice.h"
@@ -245,6 +247,13 @@ void CHistogramCounter::AddTo(uint32_t* bins) const {
 int64_t HistogramCounterBytes(bool rgb, int64_t pixels) {
     const int64_t singles = int64_t(sizeof(CHistogramCounter)) + (rgb ? 3 : 1) * 256 * int64_t(sizeof(uint32_t));
     return pixels < kPairsFrom ? singles : singles + (rgb ? 4 : 1) * int64_t(kPairs * sizeof(uint32_t));
+}
+
+int64_t HistogramCountersBytes(bool rgb, int64_t pixels, int32_t threads) {
+    pixels = std::max<int64_t>(pixels, 0);
+    const int64_t counters = std::max<int64_t>(threads, 1);
+    const int64_t withPairs = std::min(counters, pixels / kPairsFrom);
+    return withPairs * HistogramCounterBytes(rgb, kPairsFrom) + (counters - withPairs) * HistogramCounterBytes(rgb, 0);
 }
 
 CHistogramCounter* CHistogramCounters::Take() {

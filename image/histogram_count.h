@@ -68,6 +68,10 @@ private:
 // What a counter holds once it has counted `pixels` pixels: its counts of single values, and from a
 // few tiles on its tables of pairs.
 int64_t HistogramCounterBytes(bool rgb, int64_t pixels);
+// What counting `pixels` pixels on `threads` threads at once holds at most: a counter for each
+// thread, with its tables of pairs only where the pixels it counts reach them (no more counters
+// than there are pixels for).
+int64_t HistogramCountersBytes(bool rgb, int64_t pixels, int32_t threads);
 
 // Counters for pieces of a picture counted on several threads at once: each piece counts into a
 // counter no other running piece holds, and the sums of all of them are the picture's counts.
