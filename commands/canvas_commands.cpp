@@ -293,7 +293,7 @@ void CombineCourse(CMangaEvent& controller, const CMangaEngine& doc, int32_t dep
     course->GiveTiles(LayersUse(doc));
     const uint8_t kind = depth == 32 ? CMangaLayer::kKind32 : CMangaLayer::kKind8;
     course->Take(RasterLayerUse(kind, width, height, tiles) + ActiveLayerCopyUse(kind, width, height, tiles));
-    course->Hold(LayerHistogramBytes(kind, tiles));
+    course->Hold(LayerHistogramBytes(kind, tiles, TileGridSlots(width, height)));
 }
 
 // The combining once weighed.

@@ -72,7 +72,8 @@ TGrowthNeed WeighGrowth(int64_t grows, int64_t passing, int64_t canvasWidth, int
         return weighed;
     }
     passing = std::max({passing,
-                        LayerHistogramBytes(CMangaLayer::kKind32, TileGridSlots(canvasWidth, canvasHeight)),
+                        LayerHistogramBytes(CMangaLayer::kKind32, TileGridSlots(canvasWidth, canvasHeight),
+                                            TileGridSlots(canvasWidth, canvasHeight)),
                         int64_t(0)});
     weighed.need = grows + passing + (grows + passing > 0 ? 3 * int64_t(kLargeTileBlockBytes) : 0);
     return weighed;
@@ -403,7 +404,7 @@ TTileBlocks ActiveCopyTileBlocks(const CMangaEngine& doc) {
 }
 
 int64_t HistogramCountBytes(const CMangaLayer& layer) {
-    return layer.IsRaster() ? LayerHistogramBytes(layer.kind, LayerTiles(layer)) : 0;
+    return layer.IsRaster() ? LayerHistogramBytes(layer.kind, LayerTiles(layer), LayerTileSlots(layer)) : 0;
 }
 
 void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGrowthCourse* course) {

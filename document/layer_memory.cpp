@@ -184,10 +184,15 @@ TMemoryUse DepthReductionUse(int bits, int64_t width, int64_t height, const TTil
            TileGridUse(bits, width, height, std::min(tiles.level[0], across + perLarge), false);
 }
 
-int64_t LayerHistogramBytes(uint8_t kind, int64_t tiles) {
+int64_t LayerHistogramBytes(uint8_t kind, int64_t tiles, int64_t slots) {
     if (kind != CMangaLayer::kKind32 && kind != CMangaLayer::kKind8) return 0;
     const int64_t pixels = std::max<int64_t>(tiles, 0) * 128 * 128;
-    return HistogramCountersBytes(kind == CMangaLayer::kKind32, pixels, GetWorkerThreadCount());
+    const int64_t threads = GetWorkerThreadCount();
+    const int64_t stretches =
+        slots == INT64_MAX
+            ? threads
+            : std::min(threads, std::max<int64_t>(ParallelRangeCount(slots, CMangaLayer::kHistogramTilesPerRange), 1));
+    return HistogramCountersBytes(kind == CMangaLayer::kKind32, pixels, int32_t(stretches));
 }
 
 TMemoryUse ActiveLayerCopyUse(uint8_t kind, int64_t width, int64_t height, int64_t tiles) {

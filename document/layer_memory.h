@@ -70,10 +70,11 @@ int64_t RasterLayerBytes(uint8_t kind, int64_t width, int64_t height, const TTil
 // tile by tile, holds at its most (ReduceLayerDepth, document/layer_transform.h): the 32-bit grid,
 // and the new tiles made before the memory of the converted ones goes back.
 TMemoryUse DepthReductionUse(int bits, int64_t width, int64_t height, const TTileCounts& tiles);
-// What counting the histograms of a raster layer of the kind holding `tiles` tiles holds for a while:
-// a counter for each worker thread, with its tables where it counts enough tiles for them (a 1-bit
-// layer has none).
-int64_t LayerHistogramBytes(uint8_t kind, int64_t tiles);
+// What counting the histograms of a raster layer of the kind holding `tiles` tiles in `slots` tile
+// places holds for a while: a counter for each stretch of places counted at once (at most one for
+// each worker thread), with its tables where it counts enough tiles for them (a 1-bit layer has
+// none). Without `slots`, every worker thread may count a stretch.
+int64_t LayerHistogramBytes(uint8_t kind, int64_t tiles, int64_t slots = INT64_MAX);
 // What the document keeps beside its active layer of this kind and size holding `tiles` tiles: a
 // private copy of its pixels and the tables of its stroke buffers.
 TMemoryUse ActiveLayerCopyUse(uint8_t kind, int64_t width, int64_t height, int64_t tiles);

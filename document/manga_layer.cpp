@@ -24,9 +24,6 @@ CMangaLayer::~CMangaLayer() = default;
 
 namespace {
 
-// A layer with fewer tile slots than this has its histograms counted on the calling thread alone.
-constexpr int64_t kHistogramTilesPerThread = 64;
-
 // Deep copies of the reduced levels 1 to 7, which keep the sizes of the source's.
 template <class TMipmap>
 void CopyLevels(TMipmap* dst, const TMipmap& src) {
@@ -190,7 +187,7 @@ void CMangaLayer::ComputeHistograms() {
     // in any order.
     CHistogramCounters counters(kind == kKind32);
     const int32_t slots = kind == kKind32 ? tiles32.tileSlots : kind == kKind8 ? tiles8.tileSlots : 0;
-    ParallelRanges(slots, kHistogramTilesPerThread, [&](int64_t begin, int64_t end) {
+    ParallelRanges(slots, kHistogramTilesPerRange, [&](int64_t begin, int64_t end) {
         counters.With([&](CHistogramCounter& counter) {
             for (int64_t t = begin; t < end; ++t) {
                 if (kind == kKind32 && tiles32.tiles[t]) CountTileHistograms(*tiles32.tiles[t], counter);

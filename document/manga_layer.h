@@ -119,6 +119,9 @@ public:
     uint32_t GetChangeTime() const { return changeTime; }
     // Recounts the histograms and clears the changed mark.
     void ComputeHistograms();
+    // The fewest tile places a thread counts at once: a layer with fewer has its histograms counted
+    // on the calling thread alone.
+    static constexpr int64_t kHistogramTilesPerRange = 64;
     // Counts a tile of a 32-bit or 8-bit grid (its red, green and blue, or its values).
     static void CountTileHistograms(const CImage32& tile, CHistogramCounter& counter);
     static void CountTileHistograms(const CImage8& tile, CHistogramCounter& counter);

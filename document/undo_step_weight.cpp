@@ -60,7 +60,7 @@ int64_t RestoredCopyBytes(const CMangaLayerPacked* packed) { return RestoredCopy
 // The histograms a layer snapshot brought back counts.
 int64_t RestoredHistogramBytes(const CMangaLayerPacked* packed) {
     if (!packed || !packed->layer || !packed->layer->IsRaster()) return 0;
-    return LayerHistogramBytes(packed->layer->kind, PackedTiles(*packed));
+    return LayerHistogramBytes(packed->layer->kind, PackedTiles(*packed), TileGridSlots(packed->width, packed->height));
 }
 
 // A document snapshot brought back: every packed tile is decoded beside the document first; then the

@@ -183,11 +183,26 @@ void ParallelBeside(int32_t count, const std::function<void(int32_t)>& body, con
     Pool().Run(count, body, &beside);
 }
 
+namespace {
+
+// The length of the ranges ParallelRanges cuts: a few ranges per thread even out unequal pieces
+// without making the ranges tiny.
+int64_t RangeStep(int64_t total, int64_t minimum) {
+    const int64_t wanted = int64_t(GetWorkerThreadCount()) * 4;
+    return std::max<int64_t>(std::max<int64_t>(minimum, 1), (total + wanted - 1) / wanted);
+}
+
+}  // namespace
+
+int64_t ParallelRangeCount(int64_t total, int64_t minimum) {
+    if (total <= 0) return 0;
+    const int64_t step = RangeStep(total, minimum);
+    return (total + step - 1) / step;
+}
+
 void ParallelRanges(int64_t total, int64_t minimum, const std::function<void(int64_t, int64_t)>& body) {
     if (total <= 0) return;
-    // A few ranges per thread even out unequal pieces without making the ranges tiny.
-    const int64_t wanted = int64_t(GetWorkerThreadCount()) * 4;
-    const int64_t step = std::max<int64_t>(std::max<int64_t>(minimum, 1), (total + wanted - 1) / wanted);
+    const int64_t step = RangeStep(total, minimum);
     const int64_t pieces = (total + step - 1) / step;
     ParallelFor(int32_t(pieces), [&](int32_t i) {
         const int64_t begin = int64_t(i) * step;

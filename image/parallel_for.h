@@ -37,5 +37,7 @@ void ParallelBeside(int32_t count, const std::function<void(int32_t)>& body, con
 // Splits [0, total) into contiguous ranges of at least `minimum` items, a few for each thread,
 // and runs body(begin, end) once for every range through ParallelFor.
 void ParallelRanges(int64_t total, int64_t minimum, const std::function<void(int64_t, int64_t)>& body);
+// How many ranges ParallelRanges splits [0, total) into with the threads there are now.
+int64_t ParallelRangeCount(int64_t total, int64_t minimum);
 
 }  // namespace tavu

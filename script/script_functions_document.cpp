@@ -171,7 +171,7 @@ void NewDocumentFromImage(TTiles* image, int32_t kind, TTiles CMangaLayer::*grid
     course.Take(TMemoryUse{host->NewWindowBytes(w, h) + CanvasBytes(w, h)});
     course.Take(RasterLayerUse(uint8_t(kind), w, h, tiles));
     course.Take(ActiveLayerCopyUse(uint8_t(kind), w, h, tiles));
-    course.Hold(TMemoryUse{LayerHistogramBytes(uint8_t(kind), tiles)});
+    course.Hold(TMemoryUse{LayerHistogramBytes(uint8_t(kind), tiles, TileGridSlots(w, h))});
     RequireScriptCourse(course);
     TMDIChild* child = host->NewWindow(w, h, 600, kind);
     if (!child || !child->document || child->document->GetLayerCount() < 1) return;
@@ -285,7 +285,7 @@ int SvlLayerAdd(lua_State* L) {
         course.Take(RasterLayerUse(kind, w, h, slots));
         ActiveLayerChanges(*document, ActiveLayerCopyUse(kind, w, h, slots), &course);
         // Painted, its histograms are counted again.
-        course.Hold(TMemoryUse{LayerHistogramBytes(kind, slots)});
+        course.Hold(TMemoryUse{LayerHistogramBytes(kind, slots, slots)});
     }
     if (!ScriptCourseMayGrow(course)) return 0;
     int32_t index = -1;

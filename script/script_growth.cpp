@@ -54,7 +54,7 @@ CGrowthCourse LayerDrawingCourse(const CMangaEngine& doc, const CMangaLayer& lay
     course.Take(LayerUseWithTiles(layer, tiles) - LayerHeldUse(layer));
     if (&layer == doc.GetActiveLayer()) course.Take(ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(doc));
     course.Hold(work);
-    course.Hold(TMemoryUse{LayerHistogramBytes(layer.kind, tiles)});
+    course.Hold(TMemoryUse{LayerHistogramBytes(layer.kind, tiles, LayerTileSlots(layer))});
     return course;
 }
 
