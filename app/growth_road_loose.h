@@ -1,9 +1,8 @@
 // Rows of the growth table whose weighing does not yet lie within the table's bounds, with the bounds
-// each keeps meanwhile. The combined copy weighs more than it takes: it keeps a plain-bytes weighing
-// that is over but never under. Concentration lines drawn with a seed of the clock now and then make
-// one tile more than a large block holds, which is weighed whole as a huge page would back it and
-// which the system may back with small pages instead. Every row here is still refused just below its
-// need, done just above it, and never ended by the kernel.
+// each keeps meanwhile. Concentration lines drawn with a seed of the clock now and then make one tile
+// more than a large block holds, which is weighed whole as a huge page would back it and which the
+// system may back with small pages instead. Every row here is still refused just below its need,
+// done just above it, and never ended by the kernel.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +21,6 @@ struct TLooseGrowthRoad {
 inline const TLooseGrowthRoad* LooseGrowthRoad(const std::string& name) {
     static const TLooseGrowthRoad kRows[] = {
     {"ConcentrationLinesInASelectionOnBits", 1.00, 2},
-    {"CopyTheCombinedPage", 1.00, 3},
     };
     for (const TLooseGrowthRoad& row : kRows)
         if (name == row.name) return &row;

@@ -324,7 +324,7 @@ void CombineLayers(CCommandHost& host, CMangaEvent& controller, int32_t depth, c
     CGrowthCourse course;
     CombineCourse(controller, *doc, depth, w, h, depth == 32 ? image32.CountTiles() : image8.CountTiles(),
                   &course);
-    if (AllowDocumentGrowth(*doc, course, w, h)) CombineWeighed(host, controller, depth, image32, image8);
+    if (AllowDocumentGrowth(*doc, course)) CombineWeighed(host, controller, depth, image32, image8);
 }
 
 namespace {

@@ -183,7 +183,7 @@ CGrowthCourse CanvasChangeCourse(const CMangaEngine& doc, const TCanvasChange& c
 }
 
 bool AllowCanvasGrowth(const CMangaEngine& doc, const TCanvasChange& change, int64_t kept) {
-    return AllowDocumentGrowth(doc, CanvasChangeCourse(doc, change, kept), change.width, change.height);
+    return AllowDocumentGrowth(doc, CanvasChangeCourse(doc, change, kept));
 }
 
 }  // namespace tavu

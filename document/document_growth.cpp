@@ -59,11 +59,9 @@ TGrowthWatch& Watch() {
     return watch;
 }
 
-// What the command grows by and holds for a while. At its end a command that changed a layer has
-// the layer's histograms counted again, a counter for each worker thread. The tiles it makes start a
-// large block of each size they come in (32-bit tiles and levels, 8-bit, 1-bit), whose rest stays
-// empty for later tiles.
-TGrowthNeed WeighGrowth(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight, bool counted) {
+// What the command grows by and holds for a while. The tiles it makes start a large block of each
+// size they come in (32-bit tiles and levels, 8-bit, 1-bit), whose rest stays empty for later tiles.
+TGrowthNeed WeighGrowth(int64_t grows, int64_t passing, bool counted) {
     TGrowthNeed weighed;
     grows = std::max<int64_t>(grows, 0);
     // A course that counted its tiles as the tile memory takes them says what it holds whole.
@@ -71,17 +69,14 @@ TGrowthNeed WeighGrowth(int64_t grows, int64_t passing, int64_t canvasWidth, int
         weighed.need = grows + std::max<int64_t>(passing, 0);
         return weighed;
     }
-    passing = std::max({passing,
-                        LayerHistogramBytes(CMangaLayer::kKind32, TileGridSlots(canvasWidth, canvasHeight),
-                                            TileGridSlots(canvasWidth, canvasHeight)),
-                        int64_t(0)});
+    passing = std::max<int64_t>(passing, 0);
     weighed.need = grows + passing + (grows + passing > 0 ? 3 * int64_t(kLargeTileBlockBytes) : 0);
     return weighed;
 }
 
 // The weighing, the watch told first.
-int64_t WatchedNeed(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight, bool counted) {
-    const TGrowthNeed weighed = WeighGrowth(grows, passing, canvasWidth, canvasHeight, counted);
+int64_t WatchedNeed(int64_t grows, int64_t passing, bool counted) {
+    const TGrowthNeed weighed = WeighGrowth(grows, passing, counted);
     if (Watch()) Watch()(weighed);
     return weighed.need;
 }
@@ -221,13 +216,8 @@ int64_t PictureObjectBytes(int bitsPerPixel, int64_t width, int64_t height) {
 
 namespace {
 
-std::string GrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth,
-                          int64_t canvasHeight, bool counted) {
-    if (canvasWidth <= 0 || canvasHeight <= 0) {
-        canvasWidth = doc.width;
-        canvasHeight = doc.height;
-    }
-    const int64_t need = WatchedNeed(grows, passing, canvasWidth, canvasHeight, counted);
+std::string GrowthRefusal(int64_t grows, int64_t passing, bool counted) {
+    const int64_t need = WatchedNeed(grows, passing, counted);
     const int64_t room = platform::MemoryRoom();
     if (need <= room) return std::string();
     return NotEnoughMemoryBytesText(need) + "\n\n" +
@@ -242,14 +232,12 @@ bool Allowed(const std::string& why) {
 
 }  // namespace
 
-std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth,
-                                  int64_t canvasHeight) {
-    return GrowthRefusal(doc, grows, passing, canvasWidth, canvasHeight, false);
+std::string DocumentGrowthRefusal(const CMangaEngine&, int64_t grows, int64_t passing) {
+    return GrowthRefusal(grows, passing, false);
 }
 
-bool AllowDocumentGrowth(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth,
-                         int64_t canvasHeight) {
-    return Allowed(DocumentGrowthRefusal(doc, grows, passing, canvasWidth, canvasHeight));
+bool AllowDocumentGrowth(const CMangaEngine& doc, int64_t grows, int64_t passing) {
+    return Allowed(DocumentGrowthRefusal(doc, grows, passing));
 }
 
 void CGrowthCourse::GiveTiles(int64_t bytes) {
@@ -414,15 +402,12 @@ void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGro
     if (left && left->IsChanged()) course->Hold(HistogramCountBytes(*left));
 }
 
-std::string DocumentGrowthRefusal(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth,
-                                  int64_t canvasHeight) {
-    return GrowthRefusal(doc, course.Kept(), course.Peak() - course.Kept(), canvasWidth, canvasHeight,
-                         course.CountsBlocks());
+std::string DocumentGrowthRefusal(const CMangaEngine&, const CGrowthCourse& course) {
+    return GrowthRefusal(course.Kept(), course.Peak() - course.Kept(), course.CountsBlocks());
 }
 
-bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth,
-                         int64_t canvasHeight) {
-    return Allowed(DocumentGrowthRefusal(doc, course, canvasWidth, canvasHeight));
+bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course) {
+    return Allowed(DocumentGrowthRefusal(doc, course));
 }
 
 }  // namespace tavu

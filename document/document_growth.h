@@ -64,14 +64,11 @@ int64_t FullLayerBytes(uint8_t kind, int64_t canvasWidth, int64_t canvasHeight);
 int64_t PictureObjectBytes(int bitsPerPixel, int64_t width, int64_t height);
 TMemoryUse PictureObjectUse(int bitsPerPixel, int64_t width, int64_t height);
 
-// Empty when the document may keep `grows` more bytes, holding `passing` more while it grows (on a
-// canvas of the new size, which the command names when it changes it); otherwise "Not enough
-// memory", the need in MB, and how much the program can still have.
-std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth = 0,
-                                  int64_t canvasHeight = 0);
+// Empty when the document may keep `grows` more bytes, holding `passing` more while it grows;
+// otherwise "Not enough memory", the need in MB, and how much the program can still have.
+std::string DocumentGrowthRefusal(const CMangaEngine& doc, int64_t grows, int64_t passing);
 // The same, telling the user when it refuses: true when the command may go on.
-bool AllowDocumentGrowth(const CMangaEngine& doc, int64_t grows, int64_t passing, int64_t canvasWidth = 0,
-                         int64_t canvasHeight = 0);
+bool AllowDocumentGrowth(const CMangaEngine& doc, int64_t grows, int64_t passing);
 
 // The blocks of the tiles a layer holds (its pixels, then their levels; a screen's dots left out) or
 // the document's copy of its active layer, of each size of tile, in the order they are given back:
@@ -151,11 +148,9 @@ int64_t HistogramCountBytes(const CMangaLayer& layer);
 void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGrowthCourse* course);
 
 // The course weighed: what it keeps grows the document, the rest of its peak passes.
-bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth = 0,
-                         int64_t canvasHeight = 0);
+bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course);
 // The same without a word to the user: empty when the document may hold it, otherwise the refusal.
-std::string DocumentGrowthRefusal(const CMangaEngine& doc, const CGrowthCourse& course, int64_t canvasWidth = 0,
-                                  int64_t canvasHeight = 0);
+std::string DocumentGrowthRefusal(const CMangaEngine& doc, const CGrowthCourse& course);
 
 // What one weighing asks the room for: the command's own need, what it adds and what it holds beside
 // that only while it works, at its most.

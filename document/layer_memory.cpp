@@ -293,9 +293,11 @@ int64_t PictureCountingBytes(uint8_t kind, int64_t width, int64_t height) {
 }  // namespace
 
 int64_t PictureDocumentBytes(uint8_t kind, int64_t width, int64_t height) {
-    // The active layer's copy is made at its first use, after the open.
-    return HeldBytes(TMemoryUse{CanvasBytes(width, height) + PictureCountingBytes(kind, width, height)} +
-                     RasterLayerUse(kind, width, height, TileGridSlots(width, height)));
+    // The active layer's copy is made at its first use; the layer's histograms are counted once it
+    // is whole.
+    const int64_t slots = TileGridSlots(width, height);
+    return HeldBytes(TMemoryUse{CanvasBytes(width, height) + LayerHistogramBytes(kind, slots, slots)} +
+                     RasterLayerUse(kind, width, height, slots));
 }
 
 int64_t OpenedPictureDocumentBytes(uint8_t kind, int64_t width, int64_t height, const TTileCounts& tiles,

@@ -95,8 +95,8 @@ int64_t OpenedCanvasAsked(int64_t width, int64_t height);
 // The bits a pixel of a raster layer of the kind takes: 32, 8 or 1.
 int BitsOfLayerKind(uint8_t kind);
 // A new document of one raster layer of the kind holding a picture of width x height whole, every
-// tile of it made: the canvas and the layer with its levels, with the large blocks of its tiles (the
-// active layer's copy is made at its first use, after the open).
+// tile of it made: the canvas and the layer with its levels, with the large blocks of its tiles, and
+// its histograms counted (the active layer's copy is made at its first use).
 int64_t PictureDocumentBytes(uint8_t kind, int64_t width, int64_t height);
 // The same made by an open, the layer holding these tiles (a picture whose blank tiles are not kept),
 // its canvas set before the layer is filled (OpenedCanvasBytes); at least what setting the canvas

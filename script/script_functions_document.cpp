@@ -151,7 +151,7 @@ int SvlNewStyle(lua_State* L) {
     if (!a.Ok() || !host || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return 0;
     const uint8_t kind = LayerKindOfDepth(depth);
     // A new layer is made to be painted: there must be room for it painted whole.
-    RequireScriptRoom(host->NewWindowBytes(w, h) + CanvasBytes(w, h) + FullLayerBytes(kind, w, h), 0, w, h);
+    RequireScriptRoom(host->NewWindowBytes(w, h) + CanvasBytes(w, h) + FullLayerBytes(kind, w, h), 0);
     // No resolution but one that File > New accepts.
     host->NewWindow(w, h, dpi > 0 ? std::min(dpi, kMaxDocumentDpi) : 600, kind);
     return 0;

@@ -29,7 +29,7 @@ void TakePendingRefresh(const CMangaScriptBuffer& buffer, const CMangaLayer* dra
         const int64_t tiles = LayerTiles(*layer);
         course->Take(LayerUseWithTiles(*layer, tiles) - LayerHeldUse(*layer));
         if (layer == doc->GetActiveLayer()) course->Take(ActiveCopyUseWithTiles(*layer, tiles) - ActiveCopyUse(*doc));
-        // Its histograms are counted again, a counter for each worker thread, one layer after another.
+        // Its histograms are counted again, one layer after another.
         course->Hold(TMemoryUse{HistogramCountBytes(*layer)});
     }
 }
@@ -68,7 +68,7 @@ bool Refused(const std::string& why) {
     return true;
 }
 
-bool MayGrow(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight, const CMangaLayer* drawn) {
+bool MayGrow(int64_t grows, int64_t passing, const CMangaLayer* drawn) {
     if (grows <= 0 && passing <= 0) return true;
     CMangaScriptBuffer& buffer = GetScriptBuffer();
     if (!buffer.document)
@@ -76,7 +76,7 @@ bool MayGrow(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvas
     CGrowthCourse pending;
     TakePendingRefresh(buffer, drawn, &pending);
     grows = std::max<int64_t>(grows, 0) + pending.Kept();
-    return !Refused(DocumentGrowthRefusal(*buffer.document, grows, passing, canvasWidth, canvasHeight));
+    return !Refused(DocumentGrowthRefusal(*buffer.document, grows, passing));
 }
 
 // The course of a call on the run's document, with what the refresh after the run will make.
@@ -112,8 +112,8 @@ bool OffscreenCourseMayGrow(int bits, int64_t w, int64_t h, int64_t tiles) {
 
 }  // namespace
 
-bool ScriptMayGrow(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight) {
-    return MayGrow(grows, passing, canvasWidth, canvasHeight, nullptr);
+bool ScriptMayGrow(int64_t grows, int64_t passing) {
+    return MayGrow(grows, passing, nullptr);
 }
 
 bool ScriptCourseMayGrow(CGrowthCourse course) {
@@ -135,8 +135,8 @@ bool ImageMayGrow(const CImageTile1& image, const NRECT& rect, int64_t work) {
     return TilesMayGrow(image, rect, TMemoryUse{work});
 }
 
-void RequireScriptRoom(int64_t grows, int64_t passing, int64_t canvasWidth, int64_t canvasHeight) {
-    Require(ScriptMayGrow(grows, passing, canvasWidth, canvasHeight));
+void RequireScriptRoom(int64_t grows, int64_t passing) {
+    Require(ScriptMayGrow(grows, passing));
 }
 
 void RequireScriptCourse(CGrowthCourse course) { Require(ScriptCourseMayGrow(std::move(course))); }

@@ -19,9 +19,8 @@
 namespace tavu {
 
 // Whether the run's document may keep `grows` bytes more and hold `passing` beside them while the
-// call runs; a new document of canvasWidth x canvasHeight is weighed with its canvas. False, the
-// refusal noted, when it may not.
-bool ScriptMayGrow(int64_t grows, int64_t passing, int64_t canvasWidth = 0, int64_t canvasHeight = 0);
+// call runs. False, the refusal noted, when it may not.
+bool ScriptMayGrow(int64_t grows, int64_t passing);
 // The same of a call weighed as a course of what it takes and gives back (document/document_growth.h).
 bool ScriptCourseMayGrow(CGrowthCourse course);
 // The same of an offscreen image of bitsPerPixel, width x height, made to hold `tiles` tiles: it
@@ -38,7 +37,7 @@ class CScriptRoomRefused : public std::bad_alloc {};
 
 // The same, throwing CScriptRoomRefused when refused: the run stops.
 void RequireScriptCourse(CGrowthCourse course);
-void RequireScriptRoom(int64_t grows, int64_t passing, int64_t canvasWidth = 0, int64_t canvasHeight = 0);
+void RequireScriptRoom(int64_t grows, int64_t passing);
 void RequireImageRoom(const CImageTile32& image, const NRECT& rect, int64_t work = 0);
 // The same of work that holds tiles of its own (TMemoryUse), counted as the tile memory takes them.
 void RequireImageRoom(const CImageTile32& image, const NRECT& rect, const TMemoryUse& work);

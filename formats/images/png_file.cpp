@@ -36,7 +36,12 @@ bool Fail(const std::string& why) {
 }
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
-    SetPictureFailure(std::string("PNG: ") + (message ? message : "the file is damaged"));
+    // The library reads the file itself and says only "Read Error" where the file ends too soon.
+    auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+    const bool ended = file && std::feof(file);
+    SetPictureFailure(std::string("PNG: ") + (ended     ? "the image data is cut short"
+                                              : message ? message
+                                                        : "the file is damaged"));
     png_longjmp(png, 1);
 }
 

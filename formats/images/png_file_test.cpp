@@ -216,6 +216,7 @@ TEST(PngFile, DamagedFilesEndWithFalseAndAReason) {
         const char* what;
         std::vector<uint8_t> file;
         bool opens;
+        const char* says = nullptr;
     };
     std::vector<uint8_t> cut(good.begin(), good.begin() + long(good.size()) - 30);
     std::vector<uint8_t> crc = good;
@@ -231,7 +232,7 @@ TEST(PngFile, DamagedFilesEndWithFalseAndAReason) {
     const Case cases[] = {
         {"not a PNG (a JPEG's first bytes)", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0}, false},
         {"shorter than the signature", {0x89, 'P', 'N'}, false},
-        {"cut short", cut, true},
+        {"cut short", cut, true, "PNG: the image data is cut short"},
         {"damaged data", crc, true},
         {"wider than the canvas", huge, false},
     };
@@ -245,7 +246,9 @@ TEST(PngFile, DamagedFilesEndWithFalseAndAReason) {
         if (opened) {
             EXPECT_FALSE(ReadPngRows32(d, &image, nullptr)) << c.what;
         }
-        EXPECT_FALSE(TakePictureFailure().empty()) << c.what;
+        const std::string said = TakePictureFailure();
+        EXPECT_FALSE(said.empty()) << c.what;
+        if (c.says) EXPECT_EQ(said, c.says) << c.what;
     }
 }
 
