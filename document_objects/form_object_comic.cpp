@@ -16,6 +16,7 @@
 #include "support/textcode/sjis_utf8.h"
 #include "vector/manga_vector.h"
 #include "widgets/form_texts.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 
@@ -64,12 +65,6 @@ const TTemplate kTemplates[] = {
     {"18.0", "27.0", "22.0", "31.0", true},
     {"15.0", "22.0", "18.2", "25.7", true},
 };
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 std::string Fixed2(double v) {
     char text[64];

@@ -19,6 +19,7 @@
 #include "platform/gdi_device_context.h"
 #include "vector/manga_vector.h"
 #include "widgets/message_box.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 
@@ -27,12 +28,6 @@ using namespace platform;
 TFormObjectImg* FormObjectImg = nullptr;
 
 namespace {
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 constexpr int kZoomMin = 1;
 constexpr int kZoomMax = 10000;

@@ -20,6 +20,7 @@
 #include "platform/services_color_dialog.h"
 #include "vector/manga_vector.h"
 #include "widgets/form_texts.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 
@@ -47,12 +48,6 @@ const TFormTextRow kTexts[] = {
     {"LabelFillRoundRatePercent", u8"%", nullptr},
 };
 // clang-format on
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 }  // namespace
 

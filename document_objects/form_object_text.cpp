@@ -33,6 +33,7 @@
 #include "support/number_text.h"
 #include "support/textcode/sjis_utf8.h"
 #include "vector/font_list.h"
+#include "widgets/place_control.h"
 #include "widgets/wait_cursor.h"
 
 namespace tavu {
@@ -47,12 +48,6 @@ constexpr const char* kSection = "ObjectTextWindow";
 constexpr const char* const kRecentItemNames[10] = {
     "RecentFontItem0", "RecentFontItem1", "RecentFontItem2", "RecentFontItem3", "RecentFontItem4",
     "RecentFontItem5", "RecentFontItem6", "RecentFontItem7", "RecentFontItem8", "RecentFontItem9"};
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 std::string Sjis(const char8_t* utf8) {
     return Utf8ToSjis(reinterpret_cast<const char*>(utf8));

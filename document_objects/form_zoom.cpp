@@ -8,6 +8,7 @@
 #include "platform/forms_edit.h"
 #include "platform/forms_label.h"
 #include "widgets/form_texts.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 
@@ -29,12 +30,6 @@ const TFormTextRow kTexts[] = {
     {"CheckBox", u8"縦横比を合わせる", nullptr},
 };
 // clang-format on
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 }  // namespace
 

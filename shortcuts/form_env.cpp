@@ -24,6 +24,7 @@
 #include "support/path_text.h"
 #include "support/textcode/sjis_utf8.h"
 #include "widgets/message_box.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 
@@ -39,12 +40,6 @@ std::string Sjis(const char8_t* utf8) {
 
 // The page control's designed width; the pages' controls are laid out within it.
 constexpr int kPagesWidth = 315;
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 // The set-label grid: one row per set ("--", A to E), one edit per list (brushes, patterns, palettes).
 const char* const kLabelRowNames[6] = {"LabelBrush__", "LabelBrushA", "LabelBrushB",

@@ -10,6 +10,7 @@
 #include "platform/forms_status_bar.h"
 #include "platform/forms_track_bar.h"
 #include "platform/gdi_canvas.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 
@@ -21,12 +22,6 @@ namespace {
 
 // Below this quality the value is shown in red.
 constexpr int kUsualQuality = 80;
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 }  // namespace
 

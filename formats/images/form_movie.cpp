@@ -18,6 +18,7 @@
 #include "platform/forms_status_bar.h"
 #include "platform/forms_timer.h"
 #include "platform/services_screen.h"
+#include "widgets/place_control.h"
 #include "widgets/scroll_bar_range.h"
 
 namespace tavu {
@@ -27,12 +28,6 @@ using namespace platform;
 namespace {
 
 TFormMovie* g_form = nullptr;
-
-template <class T>
-T* Placed(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 }  // namespace
 
@@ -45,26 +40,26 @@ TFormMovie::TFormMovie() : TForm("TFormMovie", TFormStyle::Normal, TBorderStyle:
     SetBorderIcons(biSystemMenu);
     SetFormPosition(TPosition::ScreenCenter);
     SetClientSize(450, 430);
-    PaintBox = Placed(new TPaintBox(this, "PaintBox"), 4, 4, 421, 297);
+    PaintBox = Place(new TPaintBox(this, "PaintBox"), 4, 4, 421, 297);
     PaintBox->SetVisible(false);
-    ScrollBarX = Placed(new TScrollBar(this, "ScrollBarX"), 4, 304, 421, 17);
-    ScrollBarY = Placed(new TScrollBar(this, "ScrollBarY", true), 428, 4, 17, 297);
-    GroupBox = Placed(new TGroupBox(this, "GroupBox"), 4, 326, 216, 76);
-    LabelX = Placed(new TLabel(GroupBox, "LabelX"), 10, 22, 40, 13);
-    EditX = Placed(new TEdit(GroupBox, "EditX"), 50, 18, 52, 21);
-    LabelY = Placed(new TLabel(GroupBox, "LabelY"), 110, 22, 40, 13);
-    EditY = Placed(new TEdit(GroupBox, "EditY"), 158, 18, 52, 21);
-    LabelWidth = Placed(new TLabel(GroupBox, "LabelWidth"), 10, 48, 34, 13);
-    EditWidth = Placed(new TEdit(GroupBox, "EditWidth"), 50, 44, 52, 21);
-    LabelHeight = Placed(new TLabel(GroupBox, "LabelHeight"), 110, 48, 40, 13);
-    EditHeight = Placed(new TEdit(GroupBox, "EditHeight"), 158, 44, 52, 21);
-    ComboBoxSize = Placed(new TComboBox(this, "ComboBoxSize"), 228, 332, 136, 21);
-    ComboBoxFps = Placed(new TComboBox(this, "ComboBoxFps", TComboBoxStyle::DropDown), 228, 358, 60, 21);
-    LabelFps = Placed(new TLabel(this, "LabelFps"), 294, 362, 30, 13);
+    ScrollBarX = Place(new TScrollBar(this, "ScrollBarX"), 4, 304, 421, 17);
+    ScrollBarY = Place(new TScrollBar(this, "ScrollBarY", true), 428, 4, 17, 297);
+    GroupBox = Place(new TGroupBox(this, "GroupBox"), 4, 326, 216, 76);
+    LabelX = Place(new TLabel(GroupBox, "LabelX"), 10, 22, 40, 13);
+    EditX = Place(new TEdit(GroupBox, "EditX"), 50, 18, 52, 21);
+    LabelY = Place(new TLabel(GroupBox, "LabelY"), 110, 22, 40, 13);
+    EditY = Place(new TEdit(GroupBox, "EditY"), 158, 18, 52, 21);
+    LabelWidth = Place(new TLabel(GroupBox, "LabelWidth"), 10, 48, 34, 13);
+    EditWidth = Place(new TEdit(GroupBox, "EditWidth"), 50, 44, 52, 21);
+    LabelHeight = Place(new TLabel(GroupBox, "LabelHeight"), 110, 48, 40, 13);
+    EditHeight = Place(new TEdit(GroupBox, "EditHeight"), 158, 44, 52, 21);
+    ComboBoxSize = Place(new TComboBox(this, "ComboBoxSize"), 228, 332, 136, 21);
+    ComboBoxFps = Place(new TComboBox(this, "ComboBoxFps", TComboBoxStyle::DropDown), 228, 358, 60, 21);
+    LabelFps = Place(new TLabel(this, "LabelFps"), 294, 362, 30, 13);
     // Below the buttons, where its caption has room in either language.
-    CheckBoxActive = Placed(new TCheckBox(this, "CheckBoxActive"), 228, 389, 180, 17);
-    BitBtnOk = Placed(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 368, 332, 75, 25);
-    BitBtnCancel = Placed(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 368, 360, 75, 25);
+    CheckBoxActive = Place(new TCheckBox(this, "CheckBoxActive"), 228, 389, 180, 17);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 368, 332, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 368, 360, 75, 25);
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
     StatusBar->SetSimplePanel(true);

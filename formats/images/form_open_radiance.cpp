@@ -9,22 +9,13 @@
 #include "platform/forms_status_bar.h"
 #include "platform/forms_track_bar.h"
 #include "support/number_text.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 
 using namespace platform;
 
 TFormOpenRadiance* FormOpenRadiance = nullptr;
-
-namespace {
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-}  // namespace
 
 TFormOpenRadiance::TFormOpenRadiance() : TForm("TFormOpenRadiance", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetFormPosition(TPosition::ScreenCenter);

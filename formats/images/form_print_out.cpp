@@ -18,6 +18,7 @@
 #include "platform/printer.h"
 #include "support/textcode/sjis_utf8.h"
 #include "widgets/message_box.h"
+#include "widgets/place_control.h"
 #include "widgets/wait_cursor.h"
 
 namespace tavu {
@@ -31,12 +32,6 @@ TFormPrintOut* g_form = nullptr;
 // The document picture never needs more than this many pixels a side: the paper picture is at most
 // 200 x 256, and a document far larger than its paper is cut at the paper's edge anyway.
 constexpr int32_t kMaxDocumentPicture = 8192;
-
-template <class T>
-T* Placed(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 std::string Fixed1(double value) {
     char text[64];
@@ -65,28 +60,28 @@ TFormPrintOut::TFormPrintOut() : TForm("TFormPrintOut", TFormStyle::Normal, TBor
     SetBorderIcons(0);
     SetFormPosition(TPosition::ScreenCenter);
     SetClientSize(427, 279);
-    PaintBox = Placed(new TPaintBox(this, "PaintBox"), 0, 0, 200, 256);
-    LabelName = Placed(new TLabel(this, "LabelName"), 212, 8, 100, 13);
-    LabelPrinterName = Placed(new TLabel(this, "LabelPrinterName"), 220, 24, 204, 13);
-    LabelReso = Placed(new TLabel(this, "LabelReso"), 212, 46, 76, 13);
-    LabelDpi = Placed(new TLabel(this, "LabelDpi"), 300, 46, 120, 13);
-    LabelSize = Placed(new TLabel(this, "LabelSize"), 212, 68, 100, 13);
-    LabelPaperWidth = Placed(new TLabel(this, "LabelPaperWidth"), 220, 86, 36, 13);
-    LabelPaperX = Placed(new TLabel(this, "LabelPaperX"), 266, 86, 154, 13);
-    LabelPaperHeight = Placed(new TLabel(this, "LabelPaperHeight"), 220, 104, 36, 13);
-    LabelPaperY = Placed(new TLabel(this, "LabelPaperY"), 266, 104, 154, 13);
-    LabelMargin = Placed(new TLabel(this, "LabelMargin"), 212, 126, 100, 13);
-    LabelMarginWidth = Placed(new TLabel(this, "LabelMarginWidth"), 220, 144, 36, 13);
-    LabelMarginX = Placed(new TLabel(this, "LabelMarginX"), 266, 144, 154, 13);
-    LabelMarginHeight = Placed(new TLabel(this, "LabelMarginHeight"), 220, 162, 36, 13);
-    LabelMarginY = Placed(new TLabel(this, "LabelMarginY"), 266, 162, 154, 13);
-    LabelNum = Placed(new TLabel(this, "LabelNum"), 212, 188, 76, 13);
-    EditNum = Placed(new TEdit(this, "EditNum"), 300, 184, 50, 21);
-    UpDownNum = Placed(new TUpDown(this, "UpDownNum"), 350, 184, 16, 21);
-    LabelPos = Placed(new TLabel(this, "LabelPos"), 212, 212, 76, 13);
-    ComboBoxPos = Placed(new TComboBox(this, "ComboBoxPos"), 300, 208, 120, 21);
-    BitBtnOk = Placed(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 256, 234, 75, 25);
-    BitBtnCancel = Placed(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 344, 234, 75, 25);
+    PaintBox = Place(new TPaintBox(this, "PaintBox"), 0, 0, 200, 256);
+    LabelName = Place(new TLabel(this, "LabelName"), 212, 8, 100, 13);
+    LabelPrinterName = Place(new TLabel(this, "LabelPrinterName"), 220, 24, 204, 13);
+    LabelReso = Place(new TLabel(this, "LabelReso"), 212, 46, 76, 13);
+    LabelDpi = Place(new TLabel(this, "LabelDpi"), 300, 46, 120, 13);
+    LabelSize = Place(new TLabel(this, "LabelSize"), 212, 68, 100, 13);
+    LabelPaperWidth = Place(new TLabel(this, "LabelPaperWidth"), 220, 86, 36, 13);
+    LabelPaperX = Place(new TLabel(this, "LabelPaperX"), 266, 86, 154, 13);
+    LabelPaperHeight = Place(new TLabel(this, "LabelPaperHeight"), 220, 104, 36, 13);
+    LabelPaperY = Place(new TLabel(this, "LabelPaperY"), 266, 104, 154, 13);
+    LabelMargin = Place(new TLabel(this, "LabelMargin"), 212, 126, 100, 13);
+    LabelMarginWidth = Place(new TLabel(this, "LabelMarginWidth"), 220, 144, 36, 13);
+    LabelMarginX = Place(new TLabel(this, "LabelMarginX"), 266, 144, 154, 13);
+    LabelMarginHeight = Place(new TLabel(this, "LabelMarginHeight"), 220, 162, 36, 13);
+    LabelMarginY = Place(new TLabel(this, "LabelMarginY"), 266, 162, 154, 13);
+    LabelNum = Place(new TLabel(this, "LabelNum"), 212, 188, 76, 13);
+    EditNum = Place(new TEdit(this, "EditNum"), 300, 184, 50, 21);
+    UpDownNum = Place(new TUpDown(this, "UpDownNum"), 350, 184, 16, 21);
+    LabelPos = Place(new TLabel(this, "LabelPos"), 212, 212, 76, 13);
+    ComboBoxPos = Place(new TComboBox(this, "ComboBoxPos"), 300, 208, 120, 21);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 256, 234, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 344, 234, 75, 25);
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
     ApplyFormTexts(this, kFormPrintOutTexts, kFormPrintOutTextCount);

@@ -8,6 +8,7 @@
 #include "platform/forms_label.h"
 #include "support/config_file.h"
 #include "widgets/english_interface.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 
@@ -19,12 +20,6 @@ TFormPSDOption* g_form = nullptr;
 
 const char* const kSection = "PSDOptionWindow";
 const char* const kCombineKey = "LayerCombine";
-
-template <class T>
-T* Placed(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 }  // namespace
 
@@ -41,14 +36,14 @@ TFormPSDOption::TFormPSDOption() : TForm("TFormPSDOption", TFormStyle::Normal, T
     // Wide enough for the longest caption in either language.
     SetClientSize(266, 180);
     // Made in the order the Tab key visits them.
-    CheckBoxColor = Placed(new TCheckBox(this, "CheckBoxColor"), 8, 84, 220, 17);
-    CheckBoxCompress = Placed(new TCheckBox(this, "CheckBoxCompress"), 8, 8, 204, 17);
-    CheckBoxCombine = Placed(new TCheckBox(this, "CheckBoxCombine"), 8, 32, 204, 17);
-    LabelDepth = Placed(new TLabel(this, "LabelDepth"), 24, 60, 56, 13);
-    ComboBoxBpp = Placed(new TComboBox(this, "ComboBoxBpp"), 102, 56, 158, 21);
-    CheckBoxHalftone = Placed(new TCheckBox(this, "CheckBoxHalftone"), 8, 108, 204, 17);
-    BitBtnOk = Placed(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 50, 144, 75, 25);
-    BitBtnCancel = Placed(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 142, 144, 75, 25);
+    CheckBoxColor = Place(new TCheckBox(this, "CheckBoxColor"), 8, 84, 220, 17);
+    CheckBoxCompress = Place(new TCheckBox(this, "CheckBoxCompress"), 8, 8, 204, 17);
+    CheckBoxCombine = Place(new TCheckBox(this, "CheckBoxCombine"), 8, 32, 204, 17);
+    LabelDepth = Place(new TLabel(this, "LabelDepth"), 24, 60, 56, 13);
+    ComboBoxBpp = Place(new TComboBox(this, "ComboBoxBpp"), 102, 56, 158, 21);
+    CheckBoxHalftone = Place(new TCheckBox(this, "CheckBoxHalftone"), 8, 108, 204, 17);
+    BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 50, 144, 75, 25);
+    BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 142, 144, 75, 25);
     ApplyFormTexts(this, kFormPsdOptionTexts, kFormPsdOptionTextCount);
     CheckBoxCompress->SetChecked(true);
     CheckBoxCombine->SetChecked(true);

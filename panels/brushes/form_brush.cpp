@@ -26,6 +26,7 @@
 #include "support/number_text.h"
 #include "support/path_text.h"
 #include "widgets/message_box.h"
+#include "widgets/place_control.h"
 #include "widgets/scroll_bar_range.h"
 #include "widgets/tool_window_placement.h"
 #include "widgets/wait_cursor.h"
@@ -39,12 +40,6 @@ TFormBrush* FormBrush = nullptr;
 namespace {
 
 constexpr const char* kSection = "BrushWindow";
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 void FillSetCombo(TComboBox* combo, int32_t kind) {
     combo->Items().Clear();

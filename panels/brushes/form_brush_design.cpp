@@ -27,6 +27,7 @@
 #include "support/path_text.h"
 #include "support/text_render.h"
 #include "widgets/message_box.h"
+#include "widgets/place_control.h"
 #include "widgets/wait_cursor.h"
 
 namespace tavu {
@@ -36,12 +37,6 @@ using namespace platform;
 TFormBrushDesign* FormBrushDesign = nullptr;
 
 namespace {
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 double RoundHalfAwayValue(double v) { return v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5); }
 

@@ -15,6 +15,7 @@
 #include "support/hex_text.h"
 #include "support/manga_system.h"
 #include "support/number_text.h"
+#include "widgets/place_control.h"
 #include "widgets/tool_window_placement.h"
 #include "widgets/wait_cursor.h"
 
@@ -27,12 +28,6 @@ TFormColor* FormColor = nullptr;
 namespace {
 
 constexpr const char* kSection = "ColorWindow";
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 }  // namespace
 

@@ -32,6 +32,7 @@
 #include "platform/gdi_canvas.h"
 #include "support/config_file.h"
 #include "support/number_text.h"
+#include "widgets/place_control.h"
 #include "widgets/tool_window_placement.h"
 
 namespace tavu {
@@ -44,12 +45,6 @@ namespace {
 
 constexpr int kPanelWidth = 185;
 constexpr int kHeader = 32;
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 TPanel* MakePanel(TForm* form, const char* name, int height) {
     TPanel* panel = Place(new TPanel(form, name), 0, kHeader, kPanelWidth, height);

@@ -20,6 +20,7 @@
 #include "support/number_text.h"
 #include "support/refused_settings.h"
 #include "widgets/message_box.h"
+#include "widgets/place_control.h"
 
 namespace tavu {
 
@@ -31,12 +32,6 @@ TFormPaletteProp* FormPaletteProp = nullptr;
 namespace {
 
 constexpr const char* kSection = "PaletteWindow";
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 std::string ChannelText(uint32_t colour, int shift) { return IntToString(int32_t((colour >> shift) & 0xFF)); }
 

@@ -32,6 +32,7 @@
 #include "support/message_catalogue.h"
 #include "view/manga_view.h"
 #include "widgets/message_box.h"
+#include "widgets/place_control.h"
 #include "widgets/wait_cursor.h"
 
 namespace tavu {
@@ -41,12 +42,6 @@ using namespace platform;
 TFormTextureProperty* FormTextureProperty = nullptr;
 
 namespace {
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 struct WaitCursor {
     WaitCursor() : previous(BeginWaitCursor()) {}

@@ -30,6 +30,7 @@
 #include "support/message_catalogue.h"
 #include "support/number_text.h"
 #include "view/manga_view.h"
+#include "widgets/place_control.h"
 #include "widgets/scroll_bar_range.h"
 #include "widgets/wait_cursor.h"
 
@@ -43,12 +44,6 @@ namespace {
 
 constexpr const char* kSection = "LayerWindow";
 constexpr int32_t kCursorNo = -18;
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 // Sets a check box from code without running its click handler: showing a layer never changes it.
 void SetCheckedQuietly(TCheckBox* box, bool checked) {

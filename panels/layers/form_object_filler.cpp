@@ -22,6 +22,7 @@
 #include "support/textcode/sjis_utf8.h"
 #include "vector/manga_vector.h"
 #include "widgets/form_texts.h"
+#include "widgets/place_control.h"
 #include "widgets/tool_window_placement.h"
 
 namespace tavu {
@@ -47,12 +48,6 @@ const TFormTextRow kPropertyTexts[] = {
     {"ComboBoxGradFill", nullptr, u8"前景～背景色\n前景色"},
 };
 // clang-format on
-
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 struct TCurrent {
     TMDIChild* child = nullptr;
