@@ -62,6 +62,7 @@
 #include "image/parallel_for.h"
 #include "panels/layers/form_layer.h"
 #include "platform/clipboard.h"
+#include "platform/processor_count.h"
 #include "platform/forms_button.h"
 #include "platform/forms_menus.h"
 #include "platform/memory_room.h"
@@ -326,11 +327,13 @@ private:
     // runs on and the next ones it may use, `count` in all; answers how many. The kernel charges a
     // group's pages ahead in steps for each processor that takes them, so that threads working on
     // many processors make the group's count run ahead of its pages by a step for each: on a few it
-    // runs ahead by a few steps at most (kChargeStep).
+    // runs ahead by a few steps at most (kChargeStep). Where the threads cannot be kept, they run on
+    // every processor the program may use.
     static int KeepToProcessors(int count) {
         const int processor = sched_getcpu();
         cpu_set_t allowed, chosen;
-        if (processor < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return CPU_SETSIZE;
+        if (processor < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+            return platform::UsableProcessorCount();
         CPU_ZERO(&chosen);
         CPU_SET(processor, &chosen);
         int kept = 1;
@@ -342,7 +345,7 @@ private:
             }
         }
         DIR* tasks = opendir("/proc/self/task");
-        if (!tasks) return CPU_SETSIZE;
+        if (!tasks) return platform::UsableProcessorCount();
         while (const dirent* entry = readdir(tasks))
             if (const pid_t thread = pid_t(std::atoi(entry->d_name)); thread > 0)
                 sched_setaffinity(thread, sizeof chosen, &chosen);

@@ -64,13 +64,11 @@ TGrowthWatch& Watch() {
 TGrowthNeed WeighGrowth(int64_t grows, int64_t passing, bool counted) {
     TGrowthNeed weighed;
     grows = std::max<int64_t>(grows, 0);
-    // A course that counted its tiles as the tile memory takes them says what it holds whole.
-    if (counted) {
-        weighed.need = grows + std::max<int64_t>(passing, 0);
-        return weighed;
-    }
     passing = std::max<int64_t>(passing, 0);
-    weighed.need = grows + passing + (grows + passing > 0 ? 3 * int64_t(kLargeTileBlockBytes) : 0);
+    weighed.need = grows + passing;
+    // A course that counted its tiles as the tile memory takes them says what it holds whole;
+    // another keeps room for the large blocks its tiles begin.
+    if (!counted && weighed.need > 0) weighed.need += 3 * int64_t(kLargeTileBlockBytes);
     return weighed;
 }
 
