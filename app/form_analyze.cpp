@@ -20,7 +20,7 @@ namespace tavu {
 using namespace platform;
 
 namespace {
-const char* const kSection = "AnalyzeWindow";
+const char* const kAnalyzeWindowSection = "AnalyzeWindow";
 }
 
 TFormAnalyze::TFormAnalyze(CConfigFile* config)
@@ -55,14 +55,14 @@ TFormAnalyze::~TFormAnalyze() { DestroyComponents(); }
 
 void TFormAnalyze::FormCreate(TObject*) {
     int32_t left = 0;
-    if (!config_ || !config_->GetNum(kSection, "Left", left)) {
+    if (!config_ || !config_->GetNum(kAnalyzeWindowSection, "Left", left)) {
         PlaceDefault();
         return;
     }
     int32_t top = Top(), width = ClientWidth(), height = ClientHeight();
-    config_->GetNum(kSection, "Top", top);
-    config_->GetNum(kSection, "ClientWidth", width);
-    config_->GetNum(kSection, "ClientHeight", height);
+    config_->GetNum(kAnalyzeWindowSection, "Top", top);
+    config_->GetNum(kAnalyzeWindowSection, "ClientWidth", width);
+    config_->GetNum(kAnalyzeWindowSection, "ClientHeight", height);
     SetBounds(left, top, Width(), Height());
     SetClientSize(width, height);
 }
@@ -92,10 +92,10 @@ void TFormAnalyze::PlaceDefault() {
 
 void TFormAnalyze::SavePlacement() {
     if (!config_) return;
-    config_->SetNum(kSection, "Left", Left());
-    config_->SetNum(kSection, "Top", Top());
-    config_->SetNum(kSection, "ClientWidth", ClientWidth());
-    config_->SetNum(kSection, "ClientHeight", ClientHeight());
+    config_->SetNum(kAnalyzeWindowSection, "Left", Left());
+    config_->SetNum(kAnalyzeWindowSection, "Top", Top());
+    config_->SetNum(kAnalyzeWindowSection, "ClientWidth", ClientWidth());
+    config_->SetNum(kAnalyzeWindowSection, "ClientHeight", ClientHeight());
 }
 
 }  // namespace tavu

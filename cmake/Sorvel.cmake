@@ -32,6 +32,13 @@ set(SORVEL_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options added to the t
 # test file must therefore differ from those of the folder's other test files. 1 compiles each file
 # alone.
 set(SORVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one translation unit (1: each alone)")
+# The sources of a library are compiled in batches too, for the same reason: the headers they share
+# are most of their compile time, and a batch parses them once. A cold build of the libraries on two
+# processors takes about a third less time in batches of 8 than one source at a time. Names local
+# to a source (its anonymous namespace, its static helpers and constants) must therefore differ from
+# those of the other sources of its folder, and a source must not leave a macro defined behind it.
+# 1 compiles each source alone.
+set(SORVEL_SOURCE_BATCH 8 CACHE STRING "Library sources compiled together in one translation unit (1: each alone)")
 # A run without the times of an earlier one (a fresh clone, as in CI) starts the tests in the
 # order they are defined unless they carry a cost: the tests that run alone start their program on
 # a desktop of their own and are among the longest, so they start first instead of leaving one
@@ -129,6 +136,14 @@ function(sorvel_subsystem name)
     # The objects are compiled once: the library archives them and the test program links them all.
     set(objects sorvel_objects_${name})
     add_library(${objects} OBJECT ${sources})
+    if(SORVEL_SOURCE_BATCH GREATER 1)
+      set_target_properties(${objects} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SORVEL_SOURCE_BATCH})
+      # g++ takes the sources of a batch for headers and warns of each class with a member whose type
+      # lies in its source's anonymous namespace, a warning that only a header deserves.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${objects} PRIVATE -Wno-subobject-linkage)
+      endif()
+    endif()
     target_link_libraries(${objects} PUBLIC sorvel_options Boost::headers PkgConfig::TINYXML
       PkgConfig::LUA51 ZLIB::ZLIB PNG::PNG JPEG::JPEG)
     # The system libraries and Qt are the folder's own: the folders above link them but do not see

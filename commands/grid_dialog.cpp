@@ -20,10 +20,10 @@ using namespace platform;
 
 namespace {
 
-TFormGridSet* g_form = nullptr;
+TFormGridSet* g_gridSetForm = nullptr;
 
 // clang-format off
-const TFormTextRow kTexts[] = {
+const TFormTextRow kFormGridSetTexts[] = {
     {"", u8"グリッド設定", nullptr},
     {"TabSheetPixel", u8"Pixel", nullptr},
     {"TabSheetCm", u8"Cm", nullptr},
@@ -85,7 +85,7 @@ TFormGridSet::TFormGridSet() : TForm("TFormGridSet", TFormStyle::Normal, TBorder
     LabelPixel = Place(new TLabel(this, "LabelPixel"), 128, 112, 116, 13);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 40, 140, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 132, 140, 75, 25);
-    ApplyFormTexts(this, kTexts, int(sizeof(kTexts) / sizeof(kTexts[0])));
+    ApplyFormTexts(this, kFormGridSetTexts, int(sizeof(kFormGridSetTexts) / sizeof(kFormGridSetTexts[0])));
     EditZoom->SetImeEnabled(false);
     UpDownZoom->SetMin(2);
     UpDownZoom->SetMax(256);
@@ -98,7 +98,7 @@ TFormGridSet::TFormGridSet() : TForm("TFormGridSet", TFormStyle::Normal, TBorder
 }
 
 TFormGridSet::~TFormGridSet() {
-    if (g_form == this) g_form = nullptr;
+    if (g_gridSetForm == this) g_gridSetForm = nullptr;
     DestroyComponents();
 }
 
@@ -137,7 +137,7 @@ void TFormGridSet::Store(CMangaSystem* s) {
 }
 
 TFormGridSet& GridSetForm() {
-    return FormOnce(g_form);
+    return FormOnce(g_gridSetForm);
 }
 
 }  // namespace tavu

@@ -26,10 +26,10 @@ using namespace platform;
 
 namespace {
 
-TFormKomaDiv* g_form = nullptr;
+TFormKomaDiv* g_komaDivForm = nullptr;
 
 // clang-format off
-const TFormTextRow kTexts[] = {
+const TFormTextRow kFormKomaDivTexts[] = {
     {"", u8"コマ分割", nullptr},
     {"GroupBoxDiv", u8"分割数", nullptr},
     {"LabelRow", u8"横", nullptr},
@@ -84,7 +84,7 @@ TFormKomaDiv::TFormKomaDiv() : TForm("TFormKomaDiv", TFormStyle::Normal, TBorder
     PaintBox->SetVisible(false);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 116, 204, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 200, 204, 75, 25);
-    ApplyFormTexts(this, kTexts, int(sizeof(kTexts) / sizeof(kTexts[0])));
+    ApplyFormTexts(this, kFormKomaDivTexts, int(sizeof(kFormKomaDivTexts) / sizeof(kFormKomaDivTexts[0])));
     for (auto [edit, upDown, lo, position] :
          {std::tuple{EditRow, UpDownRow, 1, 2}, std::tuple{EditColumn, UpDownColumn, 1, 1},
           std::tuple{EditFrameMarginX, UpDownFrameMarginX, 0, 3}, std::tuple{EditFrameMarginY, UpDownFrameMarginY, 0, 3}}) {
@@ -114,7 +114,7 @@ TFormKomaDiv::TFormKomaDiv() : TForm("TFormKomaDiv", TFormStyle::Normal, TBorder
 }
 
 TFormKomaDiv::~TFormKomaDiv() {
-    if (g_form == this) g_form = nullptr;
+    if (g_komaDivForm == this) g_komaDivForm = nullptr;
     DestroyComponents();
 }
 
@@ -210,7 +210,7 @@ void TFormKomaDiv::DrawPreview() {
 }
 
 TFormKomaDiv& KomaDivForm() {
-    return FormOnce(g_form);
+    return FormOnce(g_komaDivForm);
 }
 
 void CmdDivideFrameGrid(int32_t x, int32_t y) {

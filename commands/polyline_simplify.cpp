@@ -1,19 +1,19 @@
 #include "commands/polyline_simplify.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace tavu {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // The direction of a segment; 0 for a segment of no length, +-pi/2 for a vertical one.
 double Direction(const CVector2<double>& a, const CVector2<double>& b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     if (dx == 0 && dy == 0) return 0;
-    if (dx == 0) return dy > 0 ? kPi / 2 : -kPi / 2;
+    if (dx == 0) return dy > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
     return std::atan2(dy, dx);
 }
 
@@ -29,7 +29,7 @@ void SimplifyPolylineByAngle(std::vector<CVector2<double>>& points, double degre
     double turns = 0;
     for (size_t i = 1; i + 1 < n; ++i) {
         double d = std::fabs(Direction(points[i], points[i + 1]) - Direction(points[i - 1], points[i]));
-        if (d >= kPi) d = 2 * kPi - d;
+        if (d >= std::numbers::pi) d = 2 * std::numbers::pi - d;
         turns += d;
         if (turns >= limit) {
             kept.push_back(points[i]);

@@ -12,13 +12,12 @@
 #include "filters/gaussian_blur_tiles8.h"
 #include "image/mask_invert.h"
 #include "image/mask_morphology.h"
+#include "image/tile_side.h"
 #include "support/filter_target.h"
 
 namespace tavu {
 
 namespace {
-
-constexpr int32_t kTile = CImageTile8::kTileSize;
 
 // Bounds of what a selection command makes of the mask: every tile of the canvas, the tiles it
 // has, or those and a layer's.
@@ -53,17 +52,17 @@ void NotifyRect(CMangaEngine* doc, CMangaSelect* select, const NRECT& r) {
 // (its offset a multiple of 128).
 template <class TGrid>
 void SelectLayerTiles(const TGrid& grid, const TMangaLayerProp& prop, CImageTile8* mask, bool add) {
-    const int32_t ox = prop.ofsx / kTile, oy = prop.ofsy / kTile;
-    uint8_t values[kTile];
+    const int32_t ox = prop.ofsx / kTileSide, oy = prop.ofsy / kTileSide;
+    uint8_t values[kTileSide];
     for (int32_t p = 0; p < mask->tilesDown; ++p)
         for (int32_t q = 0; q < mask->tilesAcross; ++q) {
             const typename TGrid::Image* source = grid.GetTile(q - ox, p - oy);
             if (!source) continue;
             CImage8* tile = mask->GetOrCreateTile(q, p);
             if (!tile) return;
-            for (int32_t j = 0; j < kTile; ++j) {
+            for (int32_t j = 0; j < kTileSide; ++j) {
                 const auto* row = TGrid::TileRow(source, j);
-                for (int32_t i = 0; i < kTile; ++i) {
+                for (int32_t i = 0; i < kTileSide; ++i) {
                     if constexpr (TGrid::kIs32)
                         values[i] = uint8_t(row[i] >> 24);
                     else if constexpr (TGrid::kIs8)
@@ -73,9 +72,9 @@ void SelectLayerTiles(const TGrid& grid, const TMangaLayerProp& prop, CImageTile
                 }
                 uint8_t* out = CImageTile8::TileRow(tile, j);
                 if (add) {
-                    for (int32_t i = 0; i < kTile; ++i) out[i] = std::max(out[i], values[i]);
+                    for (int32_t i = 0; i < kTileSide; ++i) out[i] = std::max(out[i], values[i]);
                 } else {
-                    std::memcpy(out, values, kTile);
+                    std::memcpy(out, values, kTileSide);
                 }
             }
         }

@@ -9,6 +9,7 @@
 #include "commands/command_host.h"
 #include "commands/dialog_util.h"
 #include "image/blt_info.h"
+#include "image/pixel_value.h"
 #include "image/progress_display.h"
 #include "image/size_fit.h"
 #include "image/units.h"
@@ -41,11 +42,6 @@ TFormSelectRange* g_range = nullptr;
 CMangaEngine* ActiveDocument() {
     CMangaEvent* c = ActiveCommandController();
     return c ? DocumentOf(*c) : nullptr;
-}
-
-// Colour words go to the chooser as 0x00BBGGRR.
-uint32_t SwapRedBlue(uint32_t c) {
-    return (c & 0xff00ff00u) | ((c >> 16) & 255) | ((c & 255) << 16);
 }
 
 // clang-format off
@@ -215,9 +211,14 @@ void TFormSelectMode::Store(CMangaSystem* s) const {
 
 void TFormSelectMode::ChooseColor(int32_t which) {
     uint32_t& colour = which == 0 ? emphasisColor : quickMaskColor;
-    uint32_t chosen = SwapRedBlue(colour) & 0xffffff;
-    if (ChooseColorDialog(this, kChooseColorFullOpen | kChooseColorAnyColor, chosen))
-        colour = SwapRedBlue(chosen) | 0xff000000u;
+    // Colour words go to the chooser as 0x00BBGGRR.
+    uint32_t chosen = colour;
+    SwapRedBlue(chosen);
+    chosen &= 0xffffff;
+    if (ChooseColorDialog(this, kChooseColorFullOpen | kChooseColorAnyColor, chosen)) {
+        SwapRedBlue(chosen);
+        colour = chosen | 0xff000000u;
+    }
     Redraw();
 }
 

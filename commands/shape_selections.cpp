@@ -16,9 +16,11 @@ namespace tavu {
 
 namespace {
 
-const char* const kRectCaptions[3] = {"Select (Rect)", "Select (+Rect)", "Select (-Rect)"};
-const char* const kEllipseCaptions[3] = {"Select (Ellipse)", "Select (+Ellipse)", "Select (-Ellipse)"};
-const char* const kPolygonCaptions[3] = {"Select (Polygon)", "Select (+Polygon)", "Select (-Polygon)"};
+const char* const kRectSelectionCaptions[3] = {"Select (Rect)", "Select (+Rect)", "Select (-Rect)"};
+const char* const kEllipseSelectionCaptions[3] = {"Select (Ellipse)", "Select (+Ellipse)",
+                                                  "Select (-Ellipse)"};
+const char* const kPolygonSelectionCaptions[3] = {"Select (Polygon)", "Select (+Polygon)",
+                                                  "Select (-Polygon)"};
 
 const CMangaControl& SelectOptions(const CMangaEvent& controller) {
     static const CMangaControl defaults;
@@ -119,7 +121,7 @@ void CMangaEvent::CmdSelectRect(platform::HWND window, double x, double y, doubl
     }
     const NRECT o = select->mask.GetTileBounds();
     const NRECT r = angle == 0 ? NRECT(int32_t(x), int32_t(y), int32_t(w), int32_t(h)) : SquareAbout(cx, cy, d);
-    if (!Record(*this, select, mode, r, kRectCaptions[mode <= 2 ? mode : 0])) return;
+    if (!Record(*this, select, mode, r, kRectSelectionCaptions[mode <= 2 ? mode : 0])) return;
     select->shapeKind = mode == 0 && plain ? CMangaSelect::kShapeRect : CMangaSelect::kShapeOther;
     const uint8_t v = PaintValue(mode);
     if (plain) {
@@ -168,7 +170,7 @@ void CMangaEvent::CmdSelectEllipse(platform::HWND window, double x, double y, do
     const NRECT o = select->mask.GetTileBounds();
     const NRECT r = angle == 0 ? NRECT(int32_t(x - 2), int32_t(y - 2), int32_t(w + 4), int32_t(h + 4))
                                : SquareAbout(cx, cy, d);
-    if (!Record(*this, select, mode, r, kEllipseCaptions[mode <= 2 ? mode : 0])) return;
+    if (!Record(*this, select, mode, r, kEllipseSelectionCaptions[mode <= 2 ? mode : 0])) return;
     select->shapeKind = CMangaSelect::kShapeOther;
     CShape shape;
     if (angle == 0)
@@ -190,7 +192,7 @@ void CMangaEvent::CmdSelectPolygon(platform::HWND, Points& points, uint8_t mode)
         const CMangaControl& options = SelectOptions(*this);
         NRECT o = select->mask.GetTileBounds();
         const NRECT r = GetPolygonBounds(points);
-        if (!Record(*this, select, mode, r, kPolygonCaptions[mode <= 2 ? mode : 0])) return;
+        if (!Record(*this, select, mode, r, kPolygonSelectionCaptions[mode <= 2 ? mode : 0])) return;
         select->shapeKind = CMangaSelect::kShapeOther;
         Points outline;
         if (options.SelectRound && points.size() >= 3) {

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "image/mask_morphology.h"
+#include "image/tile_side.h"
 #include "support/filter_target.h"
 
 namespace tavu {
 
 namespace {
-
-constexpr int32_t kTile = CImageTile1::kTileSize;
 
 // One pass of the grow, along rows (horizontal) or columns, from src into an empty dst.
 bool SpreadPass(const CImageTile1& src, CImageTile1* dst, int32_t r, bool horizontal, TProgressCallback progress,
@@ -18,24 +17,24 @@ bool SpreadPass(const CImageTile1& src, CImageTile1* dst, int32_t r, bool horizo
         for (int32_t q = 0; q < src.tilesAcross; ++q) {
             const CImage1* tile = src.GetTile(q, p);
             if (!tile) continue;  // nothing set here
-            const int32_t x0 = q * kTile, y0 = p * kTile;
+            const int32_t x0 = q * kTileSide, y0 = p * kTileSide;
             if (tile->IsFilledWith(1)) {
                 if (CImage1* t = dst->GetOrCreateTile(q, p)) t->Fill(1);
                 // The full tile also reaches r pixels beyond its sides along the pass.
-                for (int32_t i = 0; i < kTile; ++i)
+                for (int32_t i = 0; i < kTileSide; ++i)
                     for (int32_t d = 1; d <= r; ++d) {
                         if (horizontal) {
                             dst->SetPixel(x0 - d, y0 + i, 1);
-                            dst->SetPixel(x0 + kTile - 1 + d, y0 + i, 1);
+                            dst->SetPixel(x0 + kTileSide - 1 + d, y0 + i, 1);
                         } else {
                             dst->SetPixel(x0 + i, y0 - d, 1);
-                            dst->SetPixel(x0 + i, y0 + kTile - 1 + d, 1);
+                            dst->SetPixel(x0 + i, y0 + kTileSide - 1 + d, 1);
                         }
                     }
                 continue;
             }
-            for (int32_t y = y0; y < y0 + kTile; ++y)
-                for (int32_t x = x0; x < x0 + kTile; ++x) {
+            for (int32_t y = y0; y < y0 + kTileSide; ++y)
+                for (int32_t x = x0; x < x0 + kTileSide; ++x) {
                     if (!src.GetPixel(x, y)) continue;
                     for (int32_t d = -r; d <= r; ++d) {
                         if (horizontal)
@@ -61,9 +60,9 @@ bool ShrinkPass(const CImageTile1& src, CImageTile1* dst, int32_t r, bool horizo
                 if (CImage1* t = dst->GetOrCreateTile(q, p)) t->Fill(1);
                 continue;
             }
-            const int32_t x0 = q * kTile, y0 = p * kTile;
-            for (int32_t y = y0; y < y0 + kTile; ++y)
-                for (int32_t x = x0; x < x0 + kTile; ++x) {
+            const int32_t x0 = q * kTileSide, y0 = p * kTileSide;
+            for (int32_t y = y0; y < y0 + kTileSide; ++y)
+                for (int32_t x = x0; x < x0 + kTileSide; ++x) {
                     bool m = src.GetPixel(x, y) != 0;
                     for (int32_t d = -r; m && d <= r; ++d) m = (horizontal ? src.GetPixel(x + d, y) : src.GetPixel(x, y + d)) != 0;
                     if (m) dst->SetPixel(x, y, 1);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "image/tile_side.h"
+
 namespace tavu {
 
 namespace {
-
-constexpr int kTile = CImageTile8::kTileSize;
 
 // What one tile holds, worked out once per tile and only when asked.
 enum : int8_t { kUnknown = -2, kMixed = -1, kAllZero = 0, kAllSet = 1 };
@@ -37,7 +37,7 @@ void CAnts<TTile>::BuildRect(const TTile& mask, int32_t x, int32_t y, int32_t w,
 
 template <class TTile>
 void CAnts<TTile>::Build(const TTile& mask) {
-    static_assert(TTile::kIs8 && TTile::kTileSize == kTile,
+    static_assert(TTile::kIs8 && TTile::kTileSize == kTileSide,
                   "the outline reads 8-bit masks of 128-pixel tiles");
     Free();
     maskWidth = int32_t(mask.width);
@@ -47,10 +47,10 @@ void CAnts<TTile>::Build(const TTile& mask) {
 
     const NRECT bounds = mask.GetTileBounds();
     if (bounds.IsEmpty()) return;
-    const int32_t tx0 = bounds.x / kTile;
-    const int32_t ty0 = bounds.y / kTile;
-    const int32_t tx1 = tx0 + bounds.width / kTile + 1;
-    const int32_t ty1 = ty0 + bounds.height / kTile + 1;
+    const int32_t tx0 = bounds.x / kTileSide;
+    const int32_t ty0 = bounds.y / kTileSide;
+    const int32_t tx1 = tx0 + bounds.width / kTileSide + 1;
+    const int32_t ty1 = ty0 + bounds.height / kTileSide + 1;
 
     auto append = [this](int32_t x, int32_t y, uint8_t vertical) {
         runs.push_back(TAntsData{x, y, vertical});
@@ -62,7 +62,7 @@ void CAnts<TTile>::Build(const TTile& mask) {
     // allocated tile that was emptied next to a full one) still have their common border scanned.
     std::vector<int8_t> kinds(size_t(mask.tileSlots), kUnknown);
     auto uniformKind = [&](int32_t tx, int32_t ty, const typename TTile::Image* tile) -> int8_t {
-        if (int64_t(tx + 1) * kTile > W || int64_t(ty + 1) * kTile > H) return kMixed;
+        if (int64_t(tx + 1) * kTileSide > W || int64_t(ty + 1) * kTileSide > H) return kMixed;
         int8_t& kind = kinds[size_t(int64_t(ty) * mask.tilesAcross + tx)];
         if (kind == kUnknown) {
             uint8_t value = 0;
@@ -85,10 +85,10 @@ void CAnts<TTile>::Build(const TTile& mask) {
             // Only pixels of the canvas are looked at: what a tile holds beyond the canvas edge
             // is no part of the selection, and the right and bottom border come from the border
             // pass below.
-            const int32_t bx = tx * kTile;
-            const int32_t by = ty * kTile;
-            const int32_t lEnd = std::min<int32_t>(kTile, W - bx);
-            const int32_t kEnd = std::min<int32_t>(kTile, H - by);
+            const int32_t bx = tx * kTileSide;
+            const int32_t by = ty * kTileSide;
+            const int32_t lEnd = std::min<int32_t>(kTileSide, W - bx);
+            const int32_t kEnd = std::min<int32_t>(kTileSide, H - by);
             if (lEnd <= 0 || kEnd <= 0) continue;
 
             // Inner pixels, read straight from the tile.

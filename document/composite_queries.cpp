@@ -7,13 +7,13 @@
 #include "document/manga_engine.h"
 #include "image/blt_info.h"
 #include "image/tile_blit.h"
+#include "image/tile_side.h"
 
 namespace tavu {
 
 namespace {
 
 constexpr int32_t kRowBand = 64;
-constexpr int32_t kTile = 128;
 
 // The pixel at x of canvas row y composed with the options.
 uint32_t ComposePixel(CMangaEngine& doc, int32_t x, int32_t y, const TCompositeOptions& options) {
@@ -49,7 +49,7 @@ uint32_t CMangaEngine::GetCompositePixelOn(int32_t x, int32_t y, uint32_t backgr
 
 uint32_t CMangaEngine::GetCachedCompositePixel(int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    const int32_t column = x / kTile, row = y / kTile;
+    const int32_t column = x / kTileSide, row = y / kTileSide;
     CImage32* tile = compositeCache.GetTile(column, row);
     if (!tile) {
         // A tile is itself a 128 x 128 image: the band is its tile row, the columns start at
@@ -59,9 +59,9 @@ uint32_t CMangaEngine::GetCachedCompositePixel(int32_t x, int32_t y) {
         TCompositeOptions options;
         options.background = 0;
         options.ignoreHalftone = true;
-        Composite(tile, options, row, -kTile * column);
+        Composite(tile, options, row, -kTileSide * column);
     }
-    return tile->GetPixel(x % kTile, y % kTile);
+    return tile->GetPixel(x % kTileSide, y % kTileSide);
 }
 
 const uint32_t* CMangaEngine::GetCompositeRow(int32_t row, bool withSelection) {

@@ -24,14 +24,14 @@
 #include "image/parallel_for.h"
 #include "image/streaming_copy.h"
 #include "image/tile_blit.h"
+#include "image/tile_side.h"
 #include "vector/render_params.h"
 
 namespace tavu {
 
 namespace {
 
-constexpr int32_t kBandRows = 256;
-constexpr int32_t kTile = 128;
+constexpr int32_t kComposeBandRows = 256;
 
 // The group image of the thread composing a piece, and its piece image for plain targets; kept
 // from piece to piece.
@@ -118,12 +118,13 @@ void ComposeBands(int32_t last, TBuild build, TBand band) {
 void ComposeRows(const CCompositePlan& plan, CImage32* image, int32_t imageY, int32_t bandY, int32_t count,
                  CBandProgress* progress = nullptr, const std::function<void()>& alongside = nullptr) {
     const bool stream = image->BlockBytes() >= kStreamBytes;
-    const int32_t across = (image->width + kTile - 1) / kTile, down = (count + kTile - 1) / kTile;
+    const int32_t across = (image->width + kTileSide - 1) / kTileSide,
+                  down = (count + kTileSide - 1) / kTileSide;
     ParallelForAlongside(across * down, alongside, [&](int32_t k) {
-        const int32_t x = (k % across) * kTile, y = (k / across) * kTile;
+        const int32_t x = (k % across) * kTileSide, y = (k / across) * kTileSide;
         TPieceScratch& scratch = Scratch();
         CImage32& piece = scratch.piece;
-        if (piece.Resize(std::min(kTile, image->width - x), std::min(kTile, count - y))) {
+        if (piece.Resize(std::min(kTileSide, image->width - x), std::min(kTileSide, count - y))) {
             plan.Run(&piece, x, bandY + y, &scratch.group);
             if (stream) {
                 for (int32_t r = 0; r < piece.height; ++r)
@@ -144,12 +145,12 @@ bool ComposeTile(const CCompositePlan& plan, CImageTile32* grid, int32_t column,
                  uint32_t background) {
     CImage32* tile = grid->GetOrCreateTile(column, row);
     if (!tile) return false;
-    const int32_t x = column * kTile, y = row * kTile;
+    const int32_t x = column * kTileSide, y = row * kTileSide;
     plan.Run(tile, x, y, &Scratch().group);
-    const int32_t insideW = std::min<int32_t>(kTile, int32_t(grid->width) - x);
-    const int32_t insideH = std::min<int32_t>(kTile, int32_t(grid->height) - y);
-    if (insideW < kTile) tile->FillRect(insideW, 0, kTile - insideW, kTile, background);
-    if (insideH < kTile) tile->FillRect(0, insideH, kTile, kTile - insideH, background);
+    const int32_t insideW = std::min<int32_t>(kTileSide, int32_t(grid->width) - x);
+    const int32_t insideH = std::min<int32_t>(kTileSide, int32_t(grid->height) - y);
+    if (insideW < kTileSide) tile->FillRect(insideW, 0, kTileSide - insideW, kTileSide, background);
+    if (insideH < kTileSide) tile->FillRect(0, insideH, kTileSide, kTileSide - insideH, background);
     return true;
 }
 
@@ -178,10 +179,11 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
     if (IsDocumentBusy()) return 0;
     if (!target || !target->pixels) return 1;
     CDocumentBusyScope busy;
-    const int32_t n = target->height / kBandRows;
+    const int32_t n = target->height / kComposeBandRows;
     if (!CCompositePlan::DrawsObjects(*this, options)) {
         // One pass over the whole image: no thread waits for the others at the end of each band.
-        CBandProgress bands(progress, n, ((target->width + kTile - 1) / kTile) * (kBandRows / kTile));
+        CBandProgress bands(progress, n,
+                            ((target->width + kTileSide - 1) / kTileSide) * (kComposeBandRows / kTileSide));
         CCompositePlan plan;
         if (plan.Build(*this, options, target->width, target->height, 0, 0))
             ComposeRows(plan, target, 0, 0, target->height, &bands);
@@ -190,14 +192,16 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
     }
     // Objects are drawn into band images band after band. The band's rows are composed where they
     // belong; a band past the last row has none.
-    auto rowsOf = [&](int32_t i) { return std::min(kBandRows, target->height - kBandRows * i); };
+    auto rowsOf = [&](int32_t i) {
+        return std::min(kComposeBandRows, target->height - kComposeBandRows * i);
+    };
     ComposeBands(
         n,
         [&](CCompositePlan& plan, int32_t i) {
-            return rowsOf(i) > 0 && plan.Build(*this, options, target->width, kBandRows, i, 0);
+            return rowsOf(i) > 0 && plan.Build(*this, options, target->width, kComposeBandRows, i, 0);
         },
         [&](int32_t i, const CCompositePlan* plan, const std::function<void()>& alongside) {
-            if (plan) ComposeRows(*plan, target, kBandRows * i, 0, rowsOf(i), nullptr, alongside);
+            if (plan) ComposeRows(*plan, target, kComposeBandRows * i, 0, rowsOf(i), nullptr, alongside);
             ReportProgressStep(progress, i, n);
         });
     return 1;
@@ -206,9 +210,9 @@ int32_t CMangaEngine::CompositeToImage(CImage32* target, const TCompositeOptions
 bool CMangaEngine::CompositeBandToTiles(CImageTile32* target, int32_t band,
                                         const TCompositeOptions& options) {
     if (!target) return false;
-    target->Resize(width, kBandRows);
+    target->Resize(width, kComposeBandRows);
     CompositeToTiles(target, options, band, 0);
-    return int64_t(kBandRows) * band <= height;
+    return int64_t(kComposeBandRows) * band <= height;
 }
 
 namespace {
@@ -218,21 +222,21 @@ namespace {
 void MergeBandTile(CImageTile32* target, CImageTile32* band, int32_t x, int32_t y, int32_t y0) {
     TBltInfo32 op;
     op.mode = 2;
-    BltTileRect32ToTile32(target, op, x, y0 + y, band, x, y, kTile, kTile);
+    BltTileRect32ToTile32(target, op, x, y0 + y, band, x, y, kTileSide, kTileSide);
 }
 
 // The same as ink density: alpha x (255 - luminance) / 255.
 void MergeBandTile(CImageTile8* target, CImageTile32* band, int32_t x, int32_t y, int32_t y0) {
     TBltInfo8 op;
     op.mode = 19;
-    BltTiles32ToTiles8(op, target, x, y0 + y, band, x, y, kTile, kTile);
+    BltTiles32ToTiles8(op, target, x, y0 + y, band, x, y, kTileSide, kTileSide);
 }
 
 void ReleaseEmptyBandTiles(CImageTile32* target, int32_t y0) {
-    ReleaseEmptyTiles32InRect(target, 0, y0, int32_t(target->width), kBandRows);
+    ReleaseEmptyTiles32InRect(target, 0, y0, int32_t(target->width), kComposeBandRows);
 }
 void ReleaseEmptyBandTiles(CImageTile8* target, int32_t y0) {
-    ReleaseEmptyTiles8InRect(target, 0, y0, int32_t(target->width), kBandRows);
+    ReleaseEmptyTiles8InRect(target, 0, y0, int32_t(target->width), kComposeBandRows);
 }
 
 // The bands of a flattening: each band that meets the requested rows is composed tile by tile into
@@ -246,19 +250,19 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
     if (!target) return 1;
     CDocumentBusyScope busy;
     CImageTile32 band;
-    band.Resize(int32_t(target->width), kBandRows);
-    const int32_t n = int32_t(target->height) / kBandRows;
+    band.Resize(int32_t(target->width), kComposeBandRows);
+    const int32_t n = int32_t(target->height) / kComposeBandRows;
     ComposeBands(
         n,
         [&](CCompositePlan& plan, int32_t i) {
-            const int64_t y0 = int64_t(kBandRows) * i;
-            if (y0 + kBandRows < firstRow || y0 >= int64_t(firstRow) + rowCount) return false;
-            return plan.Build(doc, options, int32_t(band.width), kBandRows, i, 0);
+            const int64_t y0 = int64_t(kComposeBandRows) * i;
+            if (y0 + kComposeBandRows < firstRow || y0 >= int64_t(firstRow) + rowCount) return false;
+            return plan.Build(doc, options, int32_t(band.width), kComposeBandRows, i, 0);
         },
         [&](int32_t i, const CCompositePlan* plan, const std::function<void()>& alongside) {
             ReportProgressStep(progress, i, n);
             if (!plan) return;
-            const int32_t y0 = kBandRows * i;
+            const int32_t y0 = kComposeBandRows * i;
             ParallelForAlongside(band.tileSlots, alongside, [&](int32_t k) {
                 const int32_t column = k % band.tilesAcross, row = k / band.tilesAcross;
                 if (!ComposeTile(*plan, &band, column, row, options.background)) return;
@@ -266,7 +270,7 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
                     band.DeleteTile(column, row);
                     return;
                 }
-                MergeBandTile(target, &band, column * kTile, row * kTile, y0);
+                MergeBandTile(target, &band, column * kTileSide, row * kTileSide, y0);
             });
             ReleaseEmptyBandTiles(target, y0);
         });
@@ -277,13 +281,13 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
 
 TMemoryUse FlattenBandUse(const CMangaEngine& doc) {
     const int64_t w = doc.width;
-    TMemoryUse use = TileGridUse(32, w, kBandRows, TileGridSlots(w, kBandRows), false);
+    TMemoryUse use = TileGridUse(32, w, kComposeBandRows, TileGridSlots(w, kComposeBandRows), false);
     // The objects of each vector layer are drawn into a band image of the band's plan, and the
     // next band's plan is built while this one is composed: two of them at once.
     int64_t vectorLayers = 0;
     for (int32_t i = 0; i < doc.GetLayerCount(); ++i)
         if (const CMangaLayer* layer = doc.GetLayerAt(i); layer && layer->IsVector()) ++vectorLayers;
-    use.bytes += 2 * vectorLayers * w * kBandRows * 4;
+    use.bytes += 2 * vectorLayers * w * kComposeBandRows * 4;
     return use;
 }
 

@@ -10,12 +10,11 @@
 #include "document/tile_landing.h"
 #include "image/safe_math.h"
 #include "image/size_fit.h"
+#include "image/tile_side.h"
 
 namespace tavu {
 
 namespace {
-
-constexpr int64_t kTile = 128;
 
 // A grid the layer's pixels come to stand in: its size and the tiles it holds at each level.
 struct TGridState {
@@ -28,7 +27,7 @@ TLanding Then(TLanding first, TLanding second) {
 }
 
 int64_t Mod(int64_t v) {
-    return ((v % kTile) + kTile) % kTile;
+    return ((v % kTileSide) + kTileSide) % kTileSide;
 }
 
 // The layer's pixels where `land` puts them, in a grid of width x height.
@@ -96,10 +95,9 @@ TContentCopy CopyOf(const TLanding& at, const TPixelBox& content) {
 TGridState Reframe(const CMangaEngine& doc, const CMangaLayer& layer, const TGridState& from, const TLanding& at,
                    const TContentCopy& copy, int64_t ofsx, int64_t ofsy, int64_t levels, CGrowthCourse* course) {
     const TGridState content = Landed(layer, copy.width, copy.height, copy.at);
-    const TGridState to =
-        Landed(layer, std::max<int64_t>(doc.width, from.width) + 2 * kTile,
-               std::max<int64_t>(doc.height, from.height) + 2 * kTile,
-               Then(at, ShiftedLanding(double(Mod(ofsx)), double(Mod(ofsy)))));
+    const TGridState to = Landed(layer, std::max<int64_t>(doc.width, from.width) + 2 * kTileSide,
+                                 std::max<int64_t>(doc.height, from.height) + 2 * kTileSide,
+                                 Then(at, ShiftedLanding(double(Mod(ofsx)), double(Mod(ofsy)))));
     course->Take(GridBytes(layer, content));
     course->Take(GridBytes(layer, to) - GridBytes(layer, from));
     course->Give(levels);
@@ -166,7 +164,8 @@ CGrowthCourse LayerAngleCourse(const CMangaEngine& doc, const CMangaLayer& layer
     course.Give(now.grid);
     // The turned content's bounds are known only to a pixel or two: its copy is counted as though it
     // fell across tile edges anywhere.
-    const TContentCopy copy{gw + kTile, gh + kTile, Then(turn, ShiftedLanding(kTile / 2, kTile / 2))};
+    const TContentCopy copy{gw + kTileSide, gh + kTileSide,
+                            Then(turn, ShiftedLanding(kTileSide / 2, kTileSide / 2))};
     const TGridState to = Reframe(doc, layer, turned, turn, copy, int64_t(layer.prop.ofsx) - dx,
                                   int64_t(layer.prop.ofsy) - dy, 0, &course);
     Finish(doc, layer, to, true, &course);

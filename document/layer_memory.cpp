@@ -19,7 +19,6 @@ namespace {
 
 // Each tile is an image object and a pixel block, two allocations with their bookkeeping.
 constexpr int64_t kAllocation = 32;
-constexpr int kLevels = 7;
 // The previews a layer or an object keeps beside its pixels (thumbnails at the largest size the
 // settings offer, histograms), counted generously: they are small beside any grid.
 constexpr int64_t kLayerPreviews = 128 * 128 * 5 + 4 * 256 * 4;
@@ -60,7 +59,7 @@ TMemoryUse GridUse(int64_t width, int64_t height, const TTileCounts& tiles, bool
     TMemoryUse use = Tiles<Grid>(std::clamp<int64_t>(tiles.level[0], 0, GridSlots<Grid>(width, height)));
     use.bytes += GridTables<Grid>(width, height);
     if (!levels) return use;
-    for (int k = 1; k <= kLevels; ++k) {
+    for (int k = 1; k <= kGridReducedLevels; ++k) {
         const int64_t w = MipLevelExtent(uint32_t(width), k), h = MipLevelExtent(uint32_t(height), k);
         use += Tiles<Level>(std::clamp<int64_t>(tiles.level[k], 0, GridSlots<Level>(w, h)));
         use.bytes += GridTables<Level>(w, h);
@@ -85,7 +84,7 @@ TTileCounts CTileLayout::CountLevels(bool moved) const {
     TTileCounts counts;
     std::vector<uint8_t> level = marks_;
     int64_t across = across_, down = down_;
-    for (int k = 0; k <= kLevels; ++k) {
+    for (int k = 0; k <= kGridReducedLevels; ++k) {
         if (moved) {
             // Moved by part of a tile, each tile's pixels overlap it and the tiles right and below
             // it (whole tiles of the move only shift where they land).
@@ -100,7 +99,7 @@ TTileCounts CTileLayout::CountLevels(bool moved) const {
         } else {
             counts.level[k] = std::count(level.begin(), level.end(), uint8_t(1));
         }
-        if (k == kLevels) break;
+        if (k == kGridReducedLevels) break;
         // A reduced tile stands over the two by two tiles below it.
         const int64_t upAcross = (across + 1) / 2, upDown = (down + 1) / 2;
         std::vector<uint8_t> up(size_t(upAcross * upDown), 0);
@@ -117,7 +116,7 @@ TTileCounts CTileLayout::CountLevels(bool moved) const {
 TTileCounts TileCountsUpTo(int64_t width, int64_t height, int64_t tiles) {
     TTileCounts counts;
     counts.level[0] = std::max<int64_t>(tiles, 0);
-    for (int k = 1; k <= kLevels; ++k) {
+    for (int k = 1; k <= kGridReducedLevels; ++k) {
         const int64_t w = MipLevelExtent(uint32_t(std::max<int64_t>(width, 1)), k);
         const int64_t h = MipLevelExtent(uint32_t(std::max<int64_t>(height, 1)), k);
         counts.level[k] = std::min(counts.level[0], ((w + 127) >> 7) * ((h + 127) >> 7));

@@ -1,5 +1,6 @@
 // Sizing the canvas, starting a document with its first layer, giving a document the structure
 // of another, the navigator's reduced rendering, and the two point queries of the tools.
+#include "document/layer_name_message.h"
 #include "document/manga_engine.h"
 
 #include <new>
@@ -13,13 +14,6 @@
 #include "vector/render_params.h"
 
 namespace tavu {
-
-namespace {
-
-// Catalogue text of the default layer name ("Layer" in English).
-constexpr uint8_t kMsgLayer = 81;
-
-}  // namespace
 
 void CMangaEngine::SetCanvasSize(int32_t w, int32_t h) {
     ClampCanvasSize(w, h);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "document/layer_merge_blend.h"
+#include "document/layer_name_message.h"
 #include "document/manga_engine.h"
 #include "image/blt_info.h"
 #include "image/pixel_value.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr uint8_t kMsgCopyOf = 17;      // "Copy at %0"
 constexpr uint8_t kMsgCopyMarker = 18;  // "Copy at"
-constexpr uint8_t kMsgLayer = 81;       // "Layer"
 
 }  // namespace
 

@@ -4,16 +4,9 @@
 #include <string>
 
 #include "document/manga_engine.h"
+#include "image/tile_side.h"
 
 namespace tavu {
-
-namespace {
-
-int32_t TilesFor(int32_t pixels) {
-    return pixels <= 0 ? 0 : int32_t((int64_t(pixels) + 127) >> 7);
-}
-
-}  // namespace
 
 CMangaEnginePacked::CMangaEnginePacked() = default;
 CMangaEnginePacked::~CMangaEnginePacked() = default;

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "image/tile_side.h"
+
 namespace tavu {
 
 namespace {
@@ -14,10 +16,6 @@ std::unique_ptr<CTilePacker<TGrid>> PackGrid(const TGrid& grid, int32_t mode) {
     const NRECT bounds = grid.GetTileBounds();
     if (!packer->Pack(grid, bounds.x, bounds.y, bounds.width, bounds.height)) return nullptr;
     return packer;
-}
-
-int32_t TilesFor(int32_t pixels) {
-    return pixels <= 0 ? 0 : int32_t((int64_t(pixels) + 127) >> 7);
 }
 
 // The grid sized to the snapshot (which empties it), the decoded tiles put in, the reduced levels

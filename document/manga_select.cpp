@@ -5,18 +5,16 @@
 #include "image/blt_info.h"
 #include "image/size_fit.h"
 #include "image/tile_blit.h"
+#include "image/tile_side.h"
 #include "image/time_ms.h"
 
 namespace tavu {
 
 namespace {
 
-constexpr int kLevels = 7;
-constexpr int32_t kTile = CImageTile8::kTileSize;
-
 NRECT TileAligned(int32_t x, int32_t y, int32_t width, int32_t height) {
     NRECT r(x, y, width, height);
-    r.AlignToGrid(kTile);
+    r.AlignToGrid(kTileSide);
     return r;
 }
 
@@ -24,10 +22,10 @@ NRECT TileAligned(int32_t x, int32_t y, int32_t width, int32_t height) {
 bool AllSelected(const CImageTile8& mask, const NRECT& r) {
     for (int32_t y = r.y; y < r.Bottom(); ++y)
         for (int32_t x = r.x; x < r.Right();) {
-            const int32_t end = int32_t(std::min<int64_t>(r.Right(), (int64_t(x) | (kTile - 1)) + 1));
-            const CImage8* tile = mask.GetTile(x / kTile, y / kTile);
+            const int32_t end = int32_t(std::min<int64_t>(r.Right(), (int64_t(x) | (kTileSide - 1)) + 1));
+            const CImage8* tile = mask.GetTile(x / kTileSide, y / kTileSide);
             if (!tile) return false;
-            const uint8_t* row = CImageTile8::TileRow(tile, y) + (x & (kTile - 1));
+            const uint8_t* row = CImageTile8::TileRow(tile, y) + (x & (kTileSide - 1));
             if (!std::all_of(row, row + (end - x), [](uint8_t v) { return v == 255; })) return false;
             x = end;
         }
@@ -140,14 +138,14 @@ void CMangaSelect::RebuildLevels() {
 
 void CMangaSelect::UpdateRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     const NRECT r = TileAligned(x, y, width, height);
-    mipmap.RebuildLevelsRect(r.x, r.y, r.width, r.height, kLevels);
+    mipmap.RebuildLevelsRect(r.x, r.y, r.width, r.height, kGridReducedLevels);
     UpdatePreviewRect(r.x, r.y, r.width, r.height);
 }
 
 void CMangaSelect::RebuildWithin(int32_t x, int32_t y, int32_t width, int32_t height) {
     const NRECT r = TileAligned(x, y, width, height);
     mipmap.ClearLevels();
-    mipmap.RebuildLevelsRect(r.x, r.y, r.width, r.height, kLevels);
+    mipmap.RebuildLevelsRect(r.x, r.y, r.width, r.height, kGridReducedLevels);
     ClearPreview();
     UpdatePreviewRect(r.x, r.y, r.width, r.height);
 }
@@ -158,7 +156,7 @@ void CMangaSelect::ClearLevels() {
 }
 
 void CMangaSelect::FillLevels() {
-    for (int i = 1; i <= kLevels; ++i) mipmap.levels[i]->Fill(255);
+    for (int i = 1; i <= kGridReducedLevels; ++i) mipmap.levels[i]->Fill(255);
     preview.Fill(255);
 }
 
@@ -169,7 +167,7 @@ void CMangaSelect::MarkChanged() {
 
 int64_t CMangaSelect::GetMemoryUsage() const {
     int64_t tiles = mask.CountTiles();
-    for (int i = 1; i <= kLevels; ++i) tiles += mipmap.levels[i]->CountTiles();
+    for (int i = 1; i <= kGridReducedLevels; ++i) tiles += mipmap.levels[i]->CountTiles();
     return tiles * int64_t(CImageTile8::kTileBytes);
 }
 

@@ -4,32 +4,31 @@
 #include <cmath>
 
 #include "document/manga_layer.h"
+#include "image/tile_side.h"
 
 namespace tavu {
 
 namespace {
 
-constexpr int64_t kTile = 128;
-
 // The tile columns (or rows) from `from` up to, not including, `to` that a span of pixels meets,
 // within `count` of them.
 void SpanTiles(double from, double to, int64_t count, int64_t* first, int64_t* last) {
-    *first = std::max<int64_t>(int64_t(std::floor(from / kTile)), 0);
-    *last = std::min<int64_t>(int64_t(std::ceil(to / kTile)), count);
+    *first = std::max<int64_t>(int64_t(std::floor(from / kTileSide)), 0);
+    *last = std::min<int64_t>(int64_t(std::ceil(to / kTileSide)), count);
 }
 
 template <class Grid>
 TTileCounts LandedGridTiles(const Grid& grid, int64_t width, int64_t height, const TLanding& land) {
-    const int64_t across = (std::max<int64_t>(width, 0) + kTile - 1) / kTile;
-    const int64_t down = (std::max<int64_t>(height, 0) + kTile - 1) / kTile;
+    const int64_t across = (std::max<int64_t>(width, 0) + kTileSide - 1) / kTileSide;
+    const int64_t down = (std::max<int64_t>(height, 0) + kTileSide - 1) / kTileSide;
     CTileLayout layout(across, down);
     for (int32_t r = 0; r < grid.tilesDown; ++r)
         for (int32_t c = 0; c < grid.tilesAcross; ++c) {
             if (!grid.GetTile(c, r)) continue;
             // The part of the tile inside the grid: an edge tile's pixels beyond it read as nothing.
-            const TPixelBox from{double(c * kTile), double(r * kTile),
-                                 double(std::min<int64_t>((c + 1) * kTile, grid.width)),
-                                 double(std::min<int64_t>((r + 1) * kTile, grid.height))};
+            const TPixelBox from{double(int64_t(c) * kTileSide), double(int64_t(r) * kTileSide),
+                                 double(std::min<int64_t>((int64_t(c) + 1) * kTileSide, grid.width)),
+                                 double(std::min<int64_t>((int64_t(r) + 1) * kTileSide, grid.height))};
             const TPixelBox to = land(from);
             if (!(to.x1 > to.x0 && to.y1 > to.y0)) continue;
             int64_t c0, c1, r0, r1;

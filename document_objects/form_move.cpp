@@ -17,7 +17,7 @@ TFormMove* FormMove = nullptr;
 namespace {
 
 // clang-format off
-const TFormTextRow kTexts[] = {
+const TFormTextRow kFormMoveTexts[] = {
     {"", u8"移動量", nullptr},
 };
 // clang-format on
@@ -33,7 +33,7 @@ TFormMove::TFormMove() : TForm("TFormMove", TFormStyle::Normal, TBorderStyle::Di
     AddUnitRow(this, row, 38, "LabelY", &LabelY, "EditY", &EditY, "ComboBoxY", &ComboBoxY);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 32, 74, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 115, 74, 75, 25);
-    ApplyFormTexts(this, kTexts, int(std::size(kTexts)));
+    ApplyFormTexts(this, kFormMoveTexts, int(std::size(kFormMoveTexts)));
     ApplyFormTexts(this, kPlaceRowTexts, kPlaceRowTextCount);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };

@@ -27,7 +27,7 @@ TFormObjectComic* FormObjectComic = nullptr;
 namespace {
 
 // clang-format off
-const TFormTextRow kTexts[] = {
+const TFormTextRow kFormObjectComicTexts[] = {
     {"", u8"漫画補助線のプロパティ", nullptr},
     {"LabelName", u8"名前", nullptr},
     {"EditName", u8"Custom", nullptr},
@@ -107,7 +107,7 @@ TFormObjectComic::TFormObjectComic() : TForm("TFormObjectComic", TFormStyle::Nor
     StatusBar = new TStatusBar(this, "StatusBar");
     StatusBar->SetAlign(TAlign::Bottom);
     StatusBar->SetSimplePanel(true);
-    ApplyFormTexts(this, kTexts, int(std::size(kTexts)));
+    ApplyFormTexts(this, kFormObjectComicTexts, int(std::size(kFormObjectComicTexts)));
     UpDownCut->SetMin(1);
     UpDownCut->SetMax(100);
     UpDownCut->SetAssociate(EditCut);

@@ -31,7 +31,7 @@ TFormObjectProperty* FormObjectProperty = nullptr;
 namespace {
 
 // clang-format off
-const TFormTextRow kTexts[] = {
+const TFormTextRow kFormObjectPropertyTexts[] = {
     {"", u8"オブジェクト プロパティ", nullptr},
     {"LabelName", u8"名前", nullptr},
     {"LabelOpaque", u8"不透明度", nullptr},
@@ -81,7 +81,7 @@ TFormObjectProperty::TFormObjectProperty()
     LabelFillRoundRatePercent = Place(new TLabel(this, "LabelFillRoundRatePercent"), 226, 158, 12, 13);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 104, 186, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 184, 186, 75, 25);
-    ApplyFormTexts(this, kTexts, int(std::size(kTexts)));
+    ApplyFormTexts(this, kFormObjectPropertyTexts, int(std::size(kFormObjectPropertyTexts)));
     CheckBoxAA->SetChecked(true);
     UpDownLineWidth->SetMax(20000);
     UpDownLineWidth->SetPosition(10000);

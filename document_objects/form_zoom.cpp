@@ -19,7 +19,7 @@ TFormZoom* FormZoom = nullptr;
 namespace {
 
 // clang-format off
-const TFormTextRow kTexts[] = {
+const TFormTextRow kFormZoomTexts[] = {
     {"", u8"拡大縮小", nullptr},
     {"LabelX", u8"横", nullptr},
     {"EditX", u8"100", nullptr},
@@ -47,7 +47,7 @@ TFormZoom::TFormZoom() : TForm("TFormZoom", TFormStyle::Normal, TBorderStyle::Di
     CheckBox = Place(new TCheckBox(this, "CheckBox"), 86, 64, 128, 17);
     BitBtnOk = Place(new TBitBtn(this, "BitBtnOk", TBitBtnKind::OK), 43, 92, 75, 25);
     BitBtnCancel = Place(new TBitBtn(this, "BitBtnCancel", TBitBtnKind::Cancel), 125, 92, 75, 25);
-    ApplyFormTexts(this, kTexts, int(std::size(kTexts)));
+    ApplyFormTexts(this, kFormZoomTexts, int(std::size(kFormZoomTexts)));
     CheckBox->SetChecked(true);
 
     OnActivate = [this](TObject* s) { FormActivate(s); };

@@ -6,19 +6,18 @@
 
 #include "filters/median_cut.h"
 #include "filters/parallel_bands.h"
+#include "image/tile_side.h"
 
 namespace tavu {
 
 namespace {
 
-constexpr int32_t kTile = CImageTile32::kTileSize;
-
 // Pixels of the tile inside the grid, across and down.
 void TileExtent(const CImageTile32& grid, int32_t slot, int32_t* x0, int32_t* y0, int32_t* w, int32_t* h) {
-    *x0 = (slot % grid.tilesAcross) * kTile;
-    *y0 = (slot / grid.tilesAcross) * kTile;
-    *w = std::min(kTile, int32_t(grid.width) - *x0);
-    *h = std::min(kTile, int32_t(grid.height) - *y0);
+    *x0 = (slot % grid.tilesAcross) * kTileSide;
+    *y0 = (slot / grid.tilesAcross) * kTileSide;
+    *w = std::min(kTileSide, int32_t(grid.width) - *x0);
+    *h = std::min(kTileSide, int32_t(grid.height) - *y0);
 }
 
 // The histogram of every pixel of the grid, read from the tiles where they lie; an absent tile
@@ -57,10 +56,10 @@ void CountTiles(const CImageTile32& grid, CColorSpace* space) {
             }
             // A row's runs are listed and their counters fetched ahead before they are added to:
             // scattered colours would otherwise wait on memory one counter at a time.
-            int64_t cellsOfRuns[kTile];
-            int32_t lengths[kTile];
+            int64_t cellsOfRuns[kTileSide];
+            int32_t lengths[kTileSide];
             for (int32_t j = 0; j < h; ++j) {
-                const uint32_t* row = tile->pixels + j * kTile;
+                const uint32_t* row = tile->pixels + j * kTileSide;
                 int32_t runs = 0;
                 uint32_t runColour = row[0] & 0x00FFFFFFu;
                 int32_t run = 0;
@@ -113,7 +112,7 @@ bool ReduceColorsTiles32(CImageTile32* grid, int32_t colours, TProgressCallback 
             int32_t x0, y0, w, h;
             TileExtent(*grid, slot, &x0, &y0, &w, &h);
             for (int32_t j = 0; j < h; ++j) {
-                uint32_t* row = tile->pixels + j * kTile;
+                uint32_t* row = tile->pixels + j * kTileSide;
                 uint32_t last = 0, lastColour = 0;
                 bool hasLast = false;
                 for (int32_t i = 0; i < w; ++i) {

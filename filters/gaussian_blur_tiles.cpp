@@ -24,12 +24,11 @@
 #include "filters/gaussian_weights.h"
 #include "filters/parallel_bands.h"
 #include "image/progress.h"
+#include "image/tile_side.h"
 
 namespace tavu {
 
 namespace {
-
-constexpr int32_t kTile = 128;
 
 // mix(b, r) = ((t >> 8) + t) >> 8 with t = r x c + b x (255 - c) + 1.
 inline uint32_t MixByte(uint32_t b, uint32_t r, uint32_t c) {
@@ -72,8 +71,8 @@ struct TDepth32 {
         *out = o;
         return true;
     }
-    static const uint32_t* Row(const CImage32* tile, int32_t y) { return tile->pixels + y * kTile; }
-    static uint32_t* Row(CImage32* tile, int32_t y) { return tile->pixels + y * kTile; }
+    static const uint32_t* Row(const CImage32* tile, int32_t y) { return tile->pixels + y * kTileSide; }
+    static uint32_t* Row(CImage32* tile, int32_t y) { return tile->pixels + y * kTileSide; }
 };
 
 struct TDepth8 {
@@ -258,11 +257,11 @@ bool AllZero(const uint8_t* p, int32_t n) {
 // Reads pixels x0 .. x0 + n - 1 of row y (absent tiles read 0).
 template <class D>
 void ReadRow(const typename D::Grid& g, int32_t x0, int32_t y, int32_t n, typename D::Pixel* out) {
-    const int32_t row = y / kTile, ty = y % kTile;
+    const int32_t row = y / kTileSide, ty = y % kTileSide;
     int32_t x = x0;
     while (x < x0 + n) {
-        const int32_t column = x / kTile, tx = x % kTile;
-        const int32_t span = std::min(kTile - tx, x0 + n - x);
+        const int32_t column = x / kTileSide, tx = x % kTileSide;
+        const int32_t span = std::min(kTileSide - tx, x0 + n - x);
         const auto* tile = g.GetTile(column, row);
         if (tile) std::memcpy(out + (x - x0), D::Row(tile, ty) + tx, size_t(span) * sizeof(typename D::Pixel));
         else std::memset(out + (x - x0), 0, size_t(span) * sizeof(typename D::Pixel));
@@ -276,12 +275,12 @@ template <class D>
 void WriteRow(typename D::Grid* g, int32_t x0, int32_t y, int32_t n, const typename D::Pixel* in,
               const uint8_t* write) {
     if (uint32_t(y) >= g->height) return;
-    const int32_t row = y / kTile, ty = y % kTile;
+    const int32_t row = y / kTileSide, ty = y % kTileSide;
     int32_t x = std::max(x0, 0);
     const int32_t end = int32_t(std::min<int64_t>(int64_t(x0) + n, g->width));
     while (x < end) {
-        const int32_t column = x / kTile, tx = x % kTile;
-        const int32_t span = std::min(kTile - tx, end - x);
+        const int32_t column = x / kTileSide, tx = x % kTileSide;
+        const int32_t span = std::min(kTileSide - tx, end - x);
         auto* tile = g->GetTile(column, row);
         if (!tile) {
             bool any = false;
@@ -331,9 +330,9 @@ bool BlurByBlocks(CParallelStop& stop, const typename D::Grid& source, typename 
     using Pixel = typename D::Pixel;
     const int32_t R = s.radius, L = D::kLanes;
     // Blocks several tiles tall for wide kernels, so the margins stay a small share of the rows.
-    const int32_t H = kTile * std::clamp((2 * R + 31) / 32, 1, 16);
+    const int32_t H = kTileSide * std::clamp((2 * R + 31) / 32, 1, 16);
     const int32_t band0 = s.y0 / H, bands = (s.y1 - 1) / H - band0 + 1;
-    const int32_t column0 = s.x0 / kTile, columns = (s.x1 - 1) / kTile - column0 + 1;
+    const int32_t column0 = s.x0 / kTileSide, columns = (s.x1 - 1) / kTileSide - column0 + 1;
     const int32_t rowLength = s.x1 - s.x0;
     std::vector<uint8_t> seen(size_t(bands) * size_t(rowLength), 0);
     const int32_t items = bands * columns;
@@ -341,7 +340,8 @@ bool BlurByBlocks(CParallelStop& stop, const typename D::Grid& source, typename 
         items,
         [&](int32_t item) {
             const int32_t band = item / columns, column = column0 + item % columns;
-            const int32_t X0 = std::max(s.x0, column * kTile), X1 = std::min(s.x1, (column + 1) * kTile);
+            const int32_t X0 = std::max(s.x0, column * kTileSide),
+                          X1 = std::min(s.x1, (column + 1) * kTileSide);
             const int32_t Y0 = std::max(s.y0, (band0 + band) * H), Y1 = std::min(s.y1, (band0 + band + 1) * H);
             const int32_t B = X1 - X0;
             const int32_t rx0 = std::max(s.x0, X0 - R), rx1 = std::min(s.x1, X1 + R);
@@ -396,12 +396,12 @@ bool BlurByBlocks(CParallelStop& stop, const typename D::Grid& source, typename 
     std::vector<uint8_t> live(size_t(rowLength), 0);
     for (int32_t b = 0; b < bands; ++b)
         for (int32_t i = 0; i < rowLength; ++i) live[size_t(i)] |= seen[size_t(b) * rowLength + size_t(i)];
-    const int32_t tileRow0 = s.y0 / kTile, tileRows = (s.y1 - 1) / kTile - tileRow0 + 1;
+    const int32_t tileRow0 = s.y0 / kTileSide, tileRows = (s.y1 - 1) / kTileSide - tileRow0 + 1;
     ParallelItems(columns * tileRows, [&](int32_t item) {
         const int32_t column = column0 + item % columns, row = tileRow0 + item / columns;
         if (!source.GetTile(column, row) && !destination->GetTile(column, row)) return;
-        const int32_t X0 = std::max(s.x0, column * kTile), X1 = std::min(s.x1, (column + 1) * kTile);
-        const int32_t Y0 = std::max(s.y0, row * kTile), Y1 = std::min(s.y1, (row + 1) * kTile);
+        const int32_t X0 = std::max(s.x0, column * kTileSide), X1 = std::min(s.x1, (column + 1) * kTileSide);
+        const int32_t Y0 = std::max(s.y0, row * kTileSide), Y1 = std::min(s.y1, (row + 1) * kTileSide);
         for (int32_t x = X0; x < X1; ++x) {
             if (live[size_t(x - s.x0)]) continue;
             for (int32_t y = Y0; y < Y1; ++y) destination->SetPixel(x, y, source.GetPixel(x, y));
@@ -429,7 +429,8 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
     const int32_t ox = target.offsetX, oy = target.offsetY;
     const int32_t rowLength = s.x1 - s.x0, columnLength = s.y1 - s.y0;
     const NRECT& r = target.rect;
-    const double rowShare = 50.0 * kTile / std::max(r.height, 1), columnShare = 50.0 * kTile / std::max(r.width, 1);
+    const double rowShare = 50.0 * kTileSide / std::max(r.height, 1),
+                 columnShare = 50.0 * kTileSide / std::max(r.width, 1);
     std::vector<int32_t> rowSums, columnSums;
     if (!mask) {
         LineWeightSums(rowLength, s.weights, s.radius, &rowSums);
@@ -441,12 +442,12 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
         return BlurByBlocks<D>(stop, source, destination, s, rowSums, columnSums);
 
     // Rows, by bands of one tile row.
-    RunBands(s.y0 / kTile, (s.y1 - 1) / kTile, stop, 0.0, rowShare, [&](int32_t band) {
+    RunBands(s.y0 / kTileSide, (s.y1 - 1) / kTileSide, stop, 0.0, rowShare, [&](int32_t band) {
         TLineWork<D> work;
         work.in.resize(size_t(rowLength));
         work.sv = rowSums;
         std::vector<uint8_t> write;
-        for (int32_t y = std::max(s.y0, band * kTile); y < std::min(s.y1, (band + 1) * kTile); ++y) {
+        for (int32_t y = std::max(s.y0, band * kTileSide); y < std::min(s.y1, (band + 1) * kTileSide); ++y) {
             if (!stop.Continue()) return;
             ReadRow<D>(source, s.x0, y, rowLength, work.in.data());
             if (AllZero(work.in.data(), rowLength)) continue;
@@ -455,7 +456,8 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
                 WriteRow<D>(&across, s.x0, y, rowLength, work.out.data(), nullptr);
             } else {
                 work.mask.resize(size_t(rowLength));
-                for (int32_t k = 0; k < rowLength; ++k) work.mask[size_t(k)] = mask->GetPixel(s.x0 + k + ox, y + oy);
+                for (int32_t k = 0; k < rowLength; ++k)
+                    work.mask[size_t(k)] = mask->GetPixel(s.x0 + k + ox, y + oy);
                 if (!BlurLineMasked(work, rowLength, s, &write, stop)) return;
                 WriteRow<D>(&across, s.x0, y, rowLength, work.out.data(), write.data());
             }
@@ -467,15 +469,16 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
     // Columns, by bands of one tile column: the band's rows are read into a block first, so each
     // output row sums whole rows of the block.
     const bool inPlace = &source == destination;
-    RunBands(s.x0 / kTile, (s.x1 - 1) / kTile, stop, 50.0, columnShare, [&](int32_t band) {
-        const int32_t bx0 = std::max(s.x0, band * kTile), bx1 = std::min(s.x1, (band + 1) * kTile);
+    RunBands(s.x0 / kTileSide, (s.x1 - 1) / kTileSide, stop, 50.0, columnShare, [&](int32_t band) {
+        const int32_t bx0 = std::max(s.x0, band * kTileSide), bx1 = std::min(s.x1, (band + 1) * kTileSide);
         const int32_t B = bx1 - bx0;
         // The band's buffers are several megabytes: each thread keeps its own from band to band
         // rather than mapping and clearing fresh pages for every band.
         thread_local TColumnWork<D> cw;
         std::vector<Pixel>& block = cw.block;
         block.resize(size_t(B) * columnLength);
-        for (int32_t k = 0; k < columnLength; ++k) ReadRow<D>(across, bx0, s.y0 + k, B, &block[size_t(k) * B]);
+        for (int32_t k = 0; k < columnLength; ++k)
+            ReadRow<D>(across, bx0, s.y0 + k, B, &block[size_t(k) * B]);
         std::vector<uint8_t> live(size_t(B), 0);
         for (int32_t k = 0; k < columnLength; ++k)
             for (int32_t i = 0; i < B; ++i) live[size_t(i)] |= block[size_t(k) * B + i] != 0;
@@ -575,13 +578,14 @@ TMemoryUse GaussianBlurWorkUse(const TFilterTarget& target, const TFilterGrid& g
     // The grid between the passes: a copy of the source under a selection, the row pass's results.
     const int64_t copied = mask ? grid.tiles : 0;
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return FilterGridUse(grid, copied);
-    const int64_t R = s.radius, B = kTile;
+    const int64_t R = s.radius, B = kTileSide;
     const int64_t rowLength = s.x1 - s.x0, columnLength = s.y1 - s.y0;
-    const int64_t tileRows = (s.y1 - 1) / kTile - s.y0 / kTile + 1, tileColumns = (s.x1 - 1) / kTile - s.x0 / kTile + 1;
+    const int64_t tileRows = (s.y1 - 1) / kTileSide - s.y0 / kTileSide + 1,
+                  tileColumns = (s.x1 - 1) / kTileSide - s.x0 / kTileSide + 1;
     const int64_t tables = int64_t(s.weights.size()) * 4 + (rowLength + columnLength) * 4;
     if (!mask && s.sums32 && !inPlace) {
         // BlurByBlocks: no grid between the passes, each thread's rows of its block.
-        const int64_t H = kTile * std::clamp<int64_t>((2 * R + 31) / 32, 1, 16);
+        const int64_t H = kTileSide * std::clamp<int64_t>((2 * R + 31) / 32, 1, 16);
         const int64_t bands = (s.y1 - 1) / H - s.y0 / H + 1;
         const int64_t perThread = (B + 2 * R) * (P + 2 * L) + B * L * 4 + (H + 2 * R) * B * (P + 2 * L) + B * P;
         return TMemoryUse{FilterGridBytes(grid, 0) + tables + bands * rowLength + rowLength +

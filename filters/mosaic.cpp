@@ -5,12 +5,11 @@
 
 #include "filters/parallel_bands.h"
 #include "image/progress.h"
+#include "image/tile_side.h"
 
 namespace tavu {
 
 namespace {
-
-constexpr int32_t kTile = 128;
 
 struct TCell32 {
     static uint32_t Mean(const uint64_t* s, uint64_t n) {
@@ -68,7 +67,7 @@ bool Mosaic(const TFilterTarget& target, const TGrid& source, TGrid* destination
             std::vector<uint64_t> sums(size_t(columns) * 4, 0), count(size_t(columns), 0), maskSums;
             if (!cellMask.empty()) maskSums.assign(size_t(columns), 0);
             // One source row at a time, read whole from its tiles (absent tiles read as 0).
-            std::vector<Value> line(size_t(source.tilesAcross) * kTile);
+            std::vector<Value> line(size_t(source.tilesAcross) * kTileSide);
             for (int32_t j = 0; j < ch; ++j) {
                 const int32_t y = cy + j;
                 if (y >= 0 && y < H) source.ReadRowSpan(line.data(), 0, y, W);
@@ -97,15 +96,15 @@ bool Mosaic(const TFilterTarget& target, const TGrid& source, TGrid* destination
     const int32_t wx1 = int32_t(std::min<int64_t>(r.Right(), destination->width));
     const int32_t wy1 = int32_t(std::min<int64_t>(r.Bottom(), destination->height));
     if (wx0 >= wx1 || wy0 >= wy1) return true;
-    const int32_t tc0 = wx0 / kTile, tr0 = wy0 / kTile;
-    const int32_t tcs = (wx1 - 1) / kTile - tc0 + 1, trs = (wy1 - 1) / kTile - tr0 + 1;
+    const int32_t tc0 = wx0 / kTileSide, tr0 = wy0 / kTileSide;
+    const int32_t tcs = (wx1 - 1) / kTileSide - tc0 + 1, trs = (wy1 - 1) / kTileSide - tr0 + 1;
     if (!mask) {
         // Without a selection every pixel takes its cell's colour: spans of one cell are filled
         // at once, and an absent tile whose cells are all 0 stays absent.
         ParallelItems(tcs * trs, [&](int32_t item) {
             const int32_t tc = tc0 + item % tcs, tr = tr0 + item / tcs;
-            const int32_t xa = std::max(wx0, tc * kTile), xb = std::min(wx1, (tc + 1) * kTile);
-            const int32_t ya = std::max(wy0, tr * kTile), yb = std::min(wy1, (tr + 1) * kTile);
+            const int32_t xa = std::max(wx0, tc * kTileSide), xb = std::min(wx1, (tc + 1) * kTileSide);
+            const int32_t ya = std::max(wy0, tr * kTileSide), yb = std::min(wy1, (tr + 1) * kTileSide);
             const int32_t c0 = (xa - x0) / cw, c1 = (xb - 1 - x0) / cw;
             auto* tile = destination->GetTile(tc, tr);
             if (!tile) {
@@ -118,8 +117,9 @@ bool Mosaic(const TFilterTarget& target, const TGrid& source, TGrid* destination
             }
             for (int32_t y = ya; y < yb; ++y) {
                 const Value* cells = &colour[size_t((y - y0) / ch) * columns];
-                Value* out = reinterpret_cast<Value*>(reinterpret_cast<uint8_t*>(tile->pixels) + tile->RowOffset(y - tr * kTile)) -
-                             tc * kTile;
+                Value* out = reinterpret_cast<Value*>(reinterpret_cast<uint8_t*>(tile->pixels) +
+                                                      tile->RowOffset(y - tr * kTileSide)) -
+                             tc * kTileSide;
                 for (int32_t c = c0; c <= c1; ++c) {
                     const int32_t from = std::max(xa, x0 + c * cw), to = std::min(xb, x0 + (c + 1) * cw);
                     std::fill(out + from, out + to, cells[c]);
@@ -130,9 +130,9 @@ bool Mosaic(const TFilterTarget& target, const TGrid& source, TGrid* destination
     }
     ParallelItems(tcs * trs, [&](int32_t item) {
         const int32_t tc = tc0 + item % tcs, tr = tr0 + item / tcs;
-        for (int32_t y = std::max(wy0, tr * kTile); y < std::min(wy1, (tr + 1) * kTile); ++y) {
+        for (int32_t y = std::max(wy0, tr * kTileSide); y < std::min(wy1, (tr + 1) * kTileSide); ++y) {
             const int32_t row = (y - y0) / ch;
-            for (int32_t x = std::max(wx0, tc * kTile); x < std::min(wx1, (tc + 1) * kTile); ++x) {
+            for (int32_t x = std::max(wx0, tc * kTileSide); x < std::min(wx1, (tc + 1) * kTileSide); ++x) {
                 const size_t at = size_t(row) * columns + size_t((x - x0) / cw);
                 Value v = colour[at];
                 uint32_t d;

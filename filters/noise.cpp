@@ -8,14 +8,13 @@
 #include "filters/parallel_bands.h"
 #include "image/progress.h"
 #include "image/random.h"
+#include "image/tile_side.h"
 
 namespace tavu {
 
 namespace {
 
 int32_t g_noiseSeed = 0;
-
-constexpr int32_t kTile = 128;
 
 // trunc(amount), at least 1; beyond the generator's range every draw is its own offset already.
 int32_t NoiseAmount(double amount) {
@@ -72,10 +71,10 @@ template <class TDraws, class TRow>
 void WalkNoise(const TFilterTarget& target, const TNoiseArea& a, const TDraws& draws, const TRow& row) {
     SeedRandom(uint32_t(g_noiseSeed));
     if (a.x1 <= a.x0 || a.y1 <= a.y0) return;
-    const int32_t firstBand = a.y0 / kTile, bands = (a.y1 - 1) / kTile - firstBand + 1;
+    const int32_t firstBand = a.y0 / kTileSide, bands = (a.y1 - 1) / kTileSide - firstBand + 1;
     const auto bandRows = [&](int32_t b, int32_t* from, int32_t* to) {
-        *from = std::max(a.y0, (firstBand + b) * kTile);
-        *to = std::min(a.y1, (firstBand + b + 1) * kTile);
+        *from = std::max(a.y0, (firstBand + b) * kTileSide);
+        *to = std::min(a.y1, (firstBand + b + 1) * kTileSide);
     };
     std::vector<uint64_t> counted(size_t(bands) + 1, 0);
     ParallelItems(bands, [&](int32_t b) {
@@ -110,24 +109,24 @@ void WalkNoise(const TFilterTarget& target, const TNoiseArea& a, const TDraws& d
 template <class TGrid>
 void StoreRun(TGrid* destination, int32_t x, int32_t y, const typename TGrid::Value* values, int32_t n) {
     using TValue = typename TGrid::Value;
-    auto* tile = destination->GetTile(x / kTile, y / kTile);
+    auto* tile = destination->GetTile(x / kTileSide, y / kTileSide);
     if (!tile) {
         bool any = false;
         for (int32_t i = 0; !any && i < n; ++i) any = values[i] != 0;
-        if (!any || !(tile = destination->GetOrCreateTile(x / kTile, y / kTile))) return;
+        if (!any || !(tile = destination->GetOrCreateTile(x / kTileSide, y / kTileSide))) return;
     }
-    std::memcpy(TGrid::TileRow(tile, y) + (x & (kTile - 1)), values, size_t(n) * sizeof(TValue));
+    std::memcpy(TGrid::TileRow(tile, y) + (x & (kTileSide - 1)), values, size_t(n) * sizeof(TValue));
 }
 
 // Row y from x0 to x1 of a grid a tile at a time: make(x, n, from, out) fills out with the n new
 // values from the source's values (null for an absent tile), which are stored in the destination.
 template <class TGrid, class TMake>
 void NoiseRow(const TGrid& source, TGrid* destination, int32_t y, const TNoiseArea& a, const TMake& make) {
-    typename TGrid::Value out[kTile];
+    typename TGrid::Value out[kTileSide];
     for (int32_t x = a.x0; x < a.x1;) {
-        const int32_t n = std::min(a.x1, (x | (kTile - 1)) + 1) - x;
-        const auto* tile = source.GetTile(x / kTile, y / kTile);
-        make(x, n, tile ? TGrid::TileRow(tile, y) + (x & (kTile - 1)) : nullptr, out);
+        const int32_t n = std::min(a.x1, (x | (kTileSide - 1)) + 1) - x;
+        const auto* tile = source.GetTile(x / kTileSide, y / kTileSide);
+        make(x, n, tile ? TGrid::TileRow(tile, y) + (x & (kTileSide - 1)) : nullptr, out);
         if (uint32_t(y) < destination->height && uint32_t(x) < destination->width)
             StoreRun(destination, x, y, out, std::min<int32_t>(n, int32_t(destination->width) - x));
         x += n;
@@ -147,9 +146,9 @@ bool NoiseKernel32(const TFilterTarget& target, const CImageTile32& source, CIma
     const auto draws = [&](int32_t y) {
         uint64_t n = 0;
         for (int32_t x = a.x0; x < a.x1;) {
-            const int32_t run = std::min(a.x1, (x | (kTile - 1)) + 1) - x;
-            if (const CImage32* tile = source.GetTile(x / kTile, y / kTile)) {
-                const uint32_t* p = CImageTile32::TileRow(tile, y) + (x & (kTile - 1));
+            const int32_t run = std::min(a.x1, (x | (kTileSide - 1)) + 1) - x;
+            if (const CImage32* tile = source.GetTile(x / kTileSide, y / kTileSide)) {
+                const uint32_t* p = CImageTile32::TileRow(tile, y) + (x & (kTileSide - 1));
                 for (int32_t i = 0; i < run; ++i) n += (p[i] >> 24) != 0;
             }
             x += run;

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "filters/blur_tile_walk.h"
+#include "image/tile_side.h"
 
 namespace tavu {
 
 namespace {
 
-constexpr int32_t kTile = 128;
 // Three tiles of margin reach 383 pixels: 766 half-pixel steps.
 constexpr double kMaxSteps = 766;
 
@@ -60,14 +60,14 @@ struct TNearTiles {
 
     TNearTiles(const TGrid& grid, int32_t column, int32_t row, int32_t margin) {
         for (int32_t k = margin; k >= 0; --k) {
-            const int64_t bx0 = std::max<int64_t>(int64_t(column - k) * kTile, 0);
-            const int64_t by0 = std::max<int64_t>(int64_t(row - k) * kTile, 0);
-            const int64_t bx1 = std::min<int64_t>(int64_t(column + k + 1) * kTile, grid.width);
-            const int64_t by1 = std::min<int64_t>(int64_t(row + k + 1) * kTile, grid.height);
+            const int64_t bx0 = std::max<int64_t>(int64_t(column - k) * kTileSide, 0);
+            const int64_t by0 = std::max<int64_t>(int64_t(row - k) * kTileSide, 0);
+            const int64_t bx1 = std::min<int64_t>(int64_t(column + k + 1) * kTileSide, grid.width);
+            const int64_t by1 = std::min<int64_t>(int64_t(row + k + 1) * kTileSide, grid.height);
             if (bx1 <= bx0 || by1 <= by0) continue;
             bool all = true;
-            for (int64_t r = by0 / kTile; all && r <= (by1 - 1) / kTile; ++r)
-                for (int64_t c = bx0 / kTile; all && c <= (bx1 - 1) / kTile; ++c)
+            for (int64_t r = by0 / kTileSide; all && r <= (by1 - 1) / kTileSide; ++r)
+                for (int64_t c = bx0 / kTileSide; all && c <= (bx1 - 1) / kTileSide; ++c)
                     all = grid.GetTile(int32_t(c), int32_t(r)) != nullptr;
             if (!all) continue;
             column0 = column - k;
@@ -83,7 +83,7 @@ struct TNearTiles {
     }
     typename TGrid::Value At(int64_t x, int64_t y) const {
         const auto* tile = tiles[(y >> 7) - row0][(x >> 7) - column0];
-        return TGrid::TileRow(tile, int32_t(y))[x & (kTile - 1)];
+        return TGrid::TileRow(tile, int32_t(y))[x & (kTileSide - 1)];
     }
 };
 
@@ -105,7 +105,7 @@ void RadialSamples(const TGrid& source, const TNearTiles<TGrid>& near, const TRa
     for (int64_t m = -n; m <= n; ++m) {
         const int64_t sx = x + ((line.dx * m) >> 16), sy = y + ((line.dy * m) >> 16);
         if (uint64_t(sx) >= source.width || uint64_t(sy) >= source.height) continue;
-        if (!source.GetTile(int32_t(sx) / kTile, int32_t(sy) / kTile)) continue;
+        if (!source.GetTile(int32_t(sx) / kTileSide, int32_t(sy) / kTileSide)) continue;
         add(source.GetPixel(int32_t(sx), int32_t(sy)));
     }
 }
@@ -125,8 +125,8 @@ bool Blur(const TFilterTarget& target, const TGrid& source, TGrid* destination, 
         const TNearTiles<TGrid> near(source, column, row, r.margin);
         for (int32_t j = 0; j < h; ++j)
             for (int32_t i = 0; i < w; ++i) {
-                const int32_t x = column * kTile + i, y = row * kTile + j;
-                TValue& result = out[size_t(j) * kTile + size_t(i)];
+                const int32_t x = column * kTileSide + i, y = row * kTileSide + j;
+                TValue& result = out[size_t(j) * kTileSide + size_t(i)];
                 if constexpr (TGrid::kIs32) {
                     // Every sum stays below 2^32: 1533 samples of at most 255 x 255.
                     uint32_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;

@@ -18,7 +18,7 @@ enum : int {
     kBitOpXor = 4,     // d XOR s
 };
 
-inline bool GetBitAt(const uint8_t* row, int x) {
+inline bool GetBitAt(const uint8_t* row, int64_t x) {
     return (row[x >> 3] >> (x & 7)) & 1;
 }
 

@@ -22,6 +22,9 @@
 
 namespace tavu {
 
+// Mode 25 by name: normal onto a destination that may be transparent.
+inline constexpr int8_t kPaintOverMode = 25;
+
 #pragma pack(push, 1)
 
 // Blit record for 32-bit destinations. Packed: the 32-bit fields follow the bytes unaligned.

@@ -9,7 +9,7 @@
 namespace tavu {
 
 namespace {
-constexpr double kBytesPerPixel = 0.125;
+constexpr double kImage1BytesPerPixel = 0.125;
 }
 
 CImage1::CImage1() {
@@ -33,13 +33,13 @@ void CImage1::Free() {
 bool CImage1::Resize(int32_t w, int32_t h) {
     if (pixels && w == width && h == height) return true;
     Free();
-    pixels = static_cast<uint8_t*>(AllocateBlock(w, h, kBytesPerPixel));
+    pixels = static_cast<uint8_t*>(AllocateBlock(w, h, kImage1BytesPerPixel));
     return pixels != nullptr;
 }
 
 bool CImage1::ResizeAsTile(int32_t side) {
     Free();
-    pixels = static_cast<uint8_t*>(AllocateTileBlock(side, kBytesPerPixel));
+    pixels = static_cast<uint8_t*>(AllocateTileBlock(side, kImage1BytesPerPixel));
     return pixels != nullptr;
 }
 

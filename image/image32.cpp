@@ -19,7 +19,7 @@
 namespace tavu {
 
 namespace {
-constexpr double kBytesPerPixel = 4.0;
+constexpr double kImage32BytesPerPixel = 4.0;
 }
 
 CImage32::CImage32() {
@@ -47,13 +47,13 @@ void CImage32::Free() {
 bool CImage32::Resize(int32_t w, int32_t h) {
     if (pixels && w == width && h == height) return true;
     Free();
-    pixels = static_cast<uint32_t*>(AllocateBlock(w, h, kBytesPerPixel));
+    pixels = static_cast<uint32_t*>(AllocateBlock(w, h, kImage32BytesPerPixel));
     return pixels != nullptr;
 }
 
 bool CImage32::ResizeAsTile(int32_t side) {
     Free();
-    pixels = static_cast<uint32_t*>(AllocateTileBlock(side, kBytesPerPixel));
+    pixels = static_cast<uint32_t*>(AllocateTileBlock(side, kImage32BytesPerPixel));
     return pixels != nullptr;
 }
 

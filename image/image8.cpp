@@ -15,7 +15,7 @@
 namespace tavu {
 
 namespace {
-constexpr double kBytesPerPixel = 1.0;
+constexpr double kImage8BytesPerPixel = 1.0;
 }
 
 CImage8::CImage8() {
@@ -43,13 +43,13 @@ void CImage8::Free() {
 bool CImage8::Resize(int32_t w, int32_t h) {
     if (pixels && w == width && h == height) return true;
     Free();
-    pixels = static_cast<uint8_t*>(AllocateBlock(w, h, kBytesPerPixel));
+    pixels = static_cast<uint8_t*>(AllocateBlock(w, h, kImage8BytesPerPixel));
     return pixels != nullptr;
 }
 
 bool CImage8::ResizeAsTile(int32_t side) {
     Free();
-    pixels = static_cast<uint8_t*>(AllocateTileBlock(side, kBytesPerPixel));
+    pixels = static_cast<uint8_t*>(AllocateTileBlock(side, kImage8BytesPerPixel));
     return pixels != nullptr;
 }
 

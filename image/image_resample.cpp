@@ -1,17 +1,12 @@
 #include "image/blit_clip.h"
 #include "image/fixed16.h"
 #include "image/image32.h"
+#include "image/pixel_at.h"
 #include "image/pixel_average.h"
 
 namespace tavu {
 
 namespace {
-
-// Source pixel at a 64-bit position; 0 outside, as GetPixel.
-inline uint32_t PixelAt(const CImage32& src, int64_t x, int64_t y) {
-    if (x < 0 || y < 0 || x >= src.width || y >= src.height) return 0;
-    return src.pixels[y * src.width + x];
-}
 
 // Alpha-weighted sums of a footprint. 64-bit: a footprint of more than about 257 x 257 source
 // pixels would overflow 32-bit sums of channel x alpha.

@@ -17,6 +17,7 @@
 #include "image/image8.h"
 #include "image/progress.h"
 #include "image/rect.h"
+#include "image/tile_side.h"
 #include "image/turned_rows.h"
 
 namespace tavu {
@@ -333,13 +334,13 @@ private:
     bool ClampRowSpan(int32_t x, int32_t y, int32_t len, int32_t* first, int32_t* last) const;
 };
 
-using CImageTile32 = CImageTile<CImage32, 128, TBpp32, TBpp32>;
-using CImageTile8 = CImageTile<CImage8, 128, TBpp8, TBpp8>;
-using CImageTile1 = CImageTile<CImage1, 128, TBpp1, TBpp8>;
+using CImageTile32 = CImageTile<CImage32, kTileSide, TBpp32, TBpp32>;
+using CImageTile8 = CImageTile<CImage8, kTileSide, TBpp8, TBpp8>;
+using CImageTile1 = CImageTile<CImage1, kTileSide, TBpp1, TBpp8>;
 
-extern template class CImageTile<CImage32, 128, TBpp32, TBpp32>;
-extern template class CImageTile<CImage8, 128, TBpp8, TBpp8>;
-extern template class CImageTile<CImage1, 128, TBpp1, TBpp8>;
+extern template class CImageTile<CImage32, kTileSide, TBpp32, TBpp32>;
+extern template class CImageTile<CImage8, kTileSide, TBpp8, TBpp8>;
+extern template class CImageTile<CImage1, kTileSide, TBpp1, TBpp8>;
 
 // Frees the tiles that every grid class keeps for later: a document opened next is weighed against
 // the memory the machine can give, and an open then holds exactly what it makes. A piece of work

@@ -7,18 +7,10 @@
 #include "image/image32.h"
 #include "image/normalize_clip_rect.h"
 #include "image/parallel_for.h"
+#include "image/pixel_at.h"
 #include "image/simd_level.h"
 
 namespace tavu {
-
-namespace {
-
-inline uint32_t PixelAt(const CImage32& src, int64_t x, int64_t y) {
-    if (x < 0 || y < 0 || x >= src.width || y >= src.height) return 0;
-    return src.pixels[y * src.width + x];
-}
-
-}  // namespace
 
 void CImage32::SampleBilinear(const CImage32& source, int64_t x16, int64_t y16, uint32_t* dest) {
     const uint32_t fx = uint32_t(x16 >> 8) & 255, fy = uint32_t(y16 >> 8) & 255;

@@ -7,7 +7,7 @@
 namespace tavu {
 
 namespace {
-constexpr double kBytesPerPixel = 4.0;
+constexpr double kImageViewBytesPerPixel = 4.0;
 }
 
 CImageView::CImageView() : CImageView(8, 8) {}
@@ -30,7 +30,7 @@ void CImageView::Free() {
 bool CImageView::Resize(int32_t w, int32_t h) {
     if (pixels && w == width && h == height) return true;
     Free();
-    pixels = static_cast<uint32_t*>(AllocateBlock(std::max(w, 1), std::max(h, 1), kBytesPerPixel));
+    pixels = static_cast<uint32_t*>(AllocateBlock(std::max(w, 1), std::max(h, 1), kImageViewBytesPerPixel));
     if (!pixels) return false;
     memoryDC_ = platform::CreateMemoryDC(pixels, width, height, width);
     return true;

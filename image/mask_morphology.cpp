@@ -5,11 +5,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "image/tile_side.h"
+
 namespace tavu {
 
 namespace {
-
-constexpr int32_t kTile = CImageTile8::kTileSize;
 
 struct TMax {
     static uint8_t Op(uint8_t a, uint8_t b) { return a > b ? a : b; }
@@ -21,10 +21,10 @@ struct TMin {
 // Row y of the grid over [x0, x1) into out (zeros for absent tiles).
 void ReadRow(const CImageTile8& grid, int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
     for (int32_t x = x0; x < x1;) {
-        const int32_t end = std::min(x1, (x / kTile + 1) * kTile);
-        const CImage8* tile = grid.GetTile(x / kTile, y / kTile);
+        const int32_t end = std::min(x1, (x / kTileSide + 1) * kTileSide);
+        const CImage8* tile = grid.GetTile(x / kTileSide, y / kTileSide);
         if (tile)
-            std::memcpy(out + (x - x0), CImageTile8::TileRow(tile, y) + (x % kTile), size_t(end - x));
+            std::memcpy(out + (x - x0), CImageTile8::TileRow(tile, y) + (x % kTileSide), size_t(end - x));
         else
             std::memset(out + (x - x0), 0, size_t(end - x));
         x = end;
@@ -138,13 +138,13 @@ bool Morph(CImageTile8* mask, int32_t r, TProgressCallback progress) {
             last = q;
         }
         if (first >= 0) {
-            const int32_t a = first * kTile, b = std::min(W, (last + 1) * kTile);
+            const int32_t a = first * kTileSide, b = std::min(W, (last + 1) * kTileSide);
             int32_t lo, hi;
             ResultRange<TOp>(a, b, r, W, &lo, &hi);
             line.resize(size_t(hi - lo));
             lineOut.resize(size_t(hi - lo));
-            const int32_t yEnd = std::min(H, (p + 1) * kTile);
-            for (int32_t y = p * kTile; y < yEnd; ++y) {
+            const int32_t yEnd = std::min(H, (p + 1) * kTileSide);
+            for (int32_t y = p * kTileSide; y < yEnd; ++y) {
                 ReadRow(*mask, y, lo, hi, line.data());
                 extreme.Run(line.data(), hi - lo, 1, r, lineOut.data());
                 std::memcpy(wide.data() + lo, lineOut.data(), lineOut.size());
@@ -165,35 +165,35 @@ bool Morph(CImageTile8* mask, int32_t r, TProgressCallback progress) {
             last = p;
         }
         if (first >= 0) {
-            const int32_t a = first * kTile, b = std::min(H, (last + 1) * kTile);
+            const int32_t a = first * kTileSide, b = std::min(H, (last + 1) * kTileSide);
             int32_t lo, hi;
             ResultRange<TOp>(a, b, r, H, &lo, &hi);
-            const size_t bytes = size_t(hi - lo) * kTile;
+            const size_t bytes = size_t(hi - lo) * kTileSide;
             strip.resize(bytes);
             stripOut.resize(bytes);
             for (int32_t y = lo; y < hi; ++y) {
-                const CImage8* tile = across.GetTile(q, y / kTile);
-                uint8_t* d = strip.data() + size_t(y - lo) * kTile;
+                const CImage8* tile = across.GetTile(q, y / kTileSide);
+                uint8_t* d = strip.data() + size_t(y - lo) * kTileSide;
                 if (tile)
-                    std::memcpy(d, CImageTile8::TileRow(tile, y), kTile);
+                    std::memcpy(d, CImageTile8::TileRow(tile, y), kTileSide);
                 else
-                    std::memset(d, 0, kTile);
+                    std::memset(d, 0, kTileSide);
             }
-            extreme.Run(strip.data(), hi - lo, kTile, r, stripOut.data());
+            extreme.Run(strip.data(), hi - lo, kTileSide, r, stripOut.data());
             // Only the columns of the image count; what an edge tile holds past it stays 0.
-            const int32_t columns = std::min(kTile, W - q * kTile);
-            for (int32_t p = lo / kTile; p * kTile < hi; ++p) {
-                const int32_t y0 = std::max(lo, p * kTile), y1 = std::min(hi, (p + 1) * kTile);
+            const int32_t columns = std::min(kTileSide, W - q * kTileSide);
+            for (int32_t p = lo / kTileSide; p * kTileSide < hi; ++p) {
+                const int32_t y0 = std::max(lo, p * kTileSide), y1 = std::min(hi, (p + 1) * kTileSide);
                 bool any = false;
                 for (int32_t y = y0; y < y1 && !any; ++y) {
-                    const uint8_t* s = stripOut.data() + size_t(y - lo) * kTile;
+                    const uint8_t* s = stripOut.data() + size_t(y - lo) * kTileSide;
                     for (int32_t c = 0; c < columns; ++c) any |= s[c] != 0;
                 }
                 if (!any) continue;
                 CImage8* tile = result.GetOrCreateTile(q, p);
                 if (!tile) return false;
                 for (int32_t y = y0; y < y1; ++y)
-                    std::memcpy(CImageTile8::TileRow(tile, y), stripOut.data() + size_t(y - lo) * kTile,
+                    std::memcpy(CImageTile8::TileRow(tile, y), stripOut.data() + size_t(y - lo) * kTileSide,
                                 size_t(columns));
             }
         }

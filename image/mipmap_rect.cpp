@@ -8,13 +8,11 @@
 #include "image/blit_clip.h"
 #include "image/mipmap_reduce.h"
 #include "image/mipmap_tile.h"
+#include "image/tile_side.h"
 
 namespace tavu {
 
 namespace {
-
-constexpr int32_t kTile = 128;
-constexpr int32_t kHalf = 64;
 
 // Widens [x, x + w) to even edges and clips it to the grid; false when nothing is left.
 template <class TGrid>
@@ -43,17 +41,17 @@ auto BlockValue(const typename TSrc::Image& tile, int32_t x, int32_t y) {
 // creates no tile.
 template <class TDst, class TValue>
 void StoreBlock(TDst* dst, int32_t bx, int32_t by, int32_t w, int32_t h, const TValue* block, bool uniform) {
-    auto* tile = dst->GetTile(bx / kTile, by / kTile);
+    auto* tile = dst->GetTile(bx / kTileSide, by / kTileSide);
     if (!tile) {
         bool zero = true;
         for (int32_t i = 0; i < (uniform ? 1 : w * h) && zero; ++i) zero = block[uniform ? 0 : i] == 0;
         if (zero) return;
-        tile = dst->GetOrCreateTile(bx / kTile, by / kTile);
+        tile = dst->GetOrCreateTile(bx / kTileSide, by / kTileSide);
         if (!tile) return;
     }
     for (int32_t j = 0; j < h; ++j) {
-        auto* row = TDst::TileRow(tile, by + j) + (bx & (kTile - 1));
-        for (int32_t i = 0; i < w; ++i) row[i] = uniform ? block[0] : block[j * kHalf + i];
+        auto* row = TDst::TileRow(tile, by + j) + (bx & (kTileSide - 1));
+        for (int32_t i = 0; i < w; ++i) row[i] = uniform ? block[0] : block[j * kHalfTile + i];
     }
 }
 
@@ -64,22 +62,23 @@ void ReduceRect(TDst* dst, const TSrc* src, int32_t x, int32_t y, int32_t w, int
     if (int64_t(w) + h < 256) {
         for (int32_t by = y; by < y + h; by += 2)
             for (int32_t bx = x; bx < x + w; bx += 2) {
-                const auto* tile = src->GetTile(bx / kTile, by / kTile);
+                const auto* tile = src->GetTile(bx / kTileSide, by / kTileSide);
                 DstValue v = 0;
-                if (tile) v = DstValue(BlockValue<TSrc>(*tile, bx & (kTile - 1), by & (kTile - 1)));
+                if (tile) v = DstValue(BlockValue<TSrc>(*tile, bx & (kTileSide - 1), by & (kTileSide - 1)));
                 dst->SetPixel(bx / 2, by / 2, v);
             }
         return;
     }
     NRECT r(x, y, w, h);
-    r.AlignToGrid(kTile);
-    DstValue block[kHalf * kHalf];
-    for (int32_t ty = r.y / kTile; ty < int32_t(r.Bottom() / kTile) && ty < src->tilesDown; ++ty)
-        for (int32_t tx = r.x / kTile; tx < int32_t(r.Right() / kTile) && tx < src->tilesAcross; ++tx) {
-            const int64_t bx = int64_t(tx) * kHalf, by = int64_t(ty) * kHalf;
+    r.AlignToGrid(kTileSide);
+    DstValue block[kHalfTile * kHalfTile];
+    for (int32_t ty = r.y / kTileSide; ty < int32_t(r.Bottom() / kTileSide) && ty < src->tilesDown; ++ty)
+        for (int32_t tx = r.x / kTileSide; tx < int32_t(r.Right() / kTileSide) && tx < src->tilesAcross;
+             ++tx) {
+            const int64_t bx = int64_t(tx) * kHalfTile, by = int64_t(ty) * kHalfTile;
             if (bx >= int64_t(dst->width) || by >= int64_t(dst->height)) continue;
-            const int32_t bw = int32_t(std::min<int64_t>(kHalf, int64_t(dst->width) - bx));
-            const int32_t bh = int32_t(std::min<int64_t>(kHalf, int64_t(dst->height) - by));
+            const int32_t bw = int32_t(std::min<int64_t>(kHalfTile, int64_t(dst->width) - bx));
+            const int32_t bh = int32_t(std::min<int64_t>(kHalfTile, int64_t(dst->height) - by));
             const auto* tile = src->GetTile(tx, ty);
             typename TSrc::Value u = 0;
             if (!tile || tile->IsUniform(&u)) {
@@ -88,7 +87,7 @@ void ReduceRect(TDst* dst, const TSrc* src, int32_t x, int32_t y, int32_t w, int
                 StoreBlock(dst, int32_t(bx), int32_t(by), bw, bh, &v, true);
                 continue;
             }
-            reduce(tile->pixels, block, kHalf, bw, bh);
+            reduce(tile->pixels, block, kHalfTile, bw, bh);
             StoreBlock(dst, int32_t(bx), int32_t(by), bw, bh, block, false);
         }
 }

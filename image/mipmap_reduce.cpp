@@ -5,12 +5,11 @@
 #include "image/pixel_average.h"
 #include "image/simd_level.h"
 #include "image/simd_target.h"
+#include "image/tile_side.h"
 
 namespace tavu {
 
 namespace {
-
-constexpr int kTile = 128;
 
 // Four alpha-weighted means from pixels 0..7 of two source rows. The quotients sum(c * a) / sum(a)
 // are taken in single precision: numerators below 2^18 and divisors up to 1020 are exact floats,
@@ -158,13 +157,13 @@ bool ReduceTile32(const uint32_t* tile, uint32_t* dst, ptrdiff_t dstStride, int 
     const TSimdLevel level = GetSimdLevel();
     uint32_t any = 0;
     for (int y = 0; y < h; ++y) {
-        const uint32_t* r0 = tile + ptrdiff_t(2 * y) * kTile;
+        const uint32_t* r0 = tile + ptrdiff_t(2 * y) * kTileSide;
         uint32_t* out = dst + y * dstStride;
         if (y + kPrefetchRows < h) {
-            const char* ahead = reinterpret_cast<const char*>(r0 + ptrdiff_t(2 * kPrefetchRows) * kTile);
-            for (int b = 0; b < 2 * kTile * 4; b += 64) __builtin_prefetch(ahead + b);
+            const char* ahead = reinterpret_cast<const char*>(r0 + ptrdiff_t(2 * kPrefetchRows) * kTileSide);
+            for (int b = 0; b < 2 * kTileSide * 4; b += 64) __builtin_prefetch(ahead + b);
         }
-        ReduceRow32(r0, r0 + kTile, out, w, level, &any);
+        ReduceRow32(r0, r0 + kTileSide, out, w, level, &any);
     }
     return any != 0;
 }
@@ -178,8 +177,8 @@ bool ReduceRowPair32(const uint32_t* r0, const uint32_t* r1, uint32_t* out, int 
 bool ReduceTile8(const uint8_t* tile, uint8_t* dst, ptrdiff_t dstStride, int w, int h) {
     uint32_t any = 0;
     for (int y = 0; y < h; ++y) {
-        const uint8_t* r0 = tile + ptrdiff_t(2 * y) * kTile;
-        ReduceRow8(r0, r0 + kTile, dst + y * dstStride, w, &any);
+        const uint8_t* r0 = tile + ptrdiff_t(2 * y) * kTileSide;
+        ReduceRow8(r0, r0 + kTileSide, dst + y * dstStride, w, &any);
     }
     return any != 0;
 }
@@ -194,7 +193,7 @@ bool ReduceTile1(const uint8_t* tile, uint8_t* dst, ptrdiff_t dstStride, int w, 
     // Set pixels among bits 2k and 2k + 1 of a byte, for k = 0..3.
     static constexpr uint8_t kPairCount[4] = {0, 1, 1, 2};
     static constexpr uint8_t kCoverage[5] = {0, 64, 128, 192, 255};
-    constexpr int kRowBytes = kTile / 8;
+    constexpr int kRowBytes = kTileSide / 8;
     uint32_t any = 0;
     for (int y = 0; y < h; ++y) {
         const uint8_t* r0 = tile + ptrdiff_t(2 * y) * kRowBytes;

@@ -9,6 +9,9 @@
 
 namespace tavu {
 
+// The side of the block that a source tile reduces into: half a tile.
+inline constexpr int32_t kHalfTile = 64;
+
 // Alpha-weighted means (AveragePixels2x2Alpha). Groups of four (SSE2) or eight (AVX2) results take
 // a vector path with the same integer results; the scalar level computes every one by the rule.
 bool ReduceTile32(const uint32_t* tile, uint32_t* dst, ptrdiff_t dstStride, int w, int h);

@@ -11,8 +11,6 @@ namespace tavu {
 
 namespace {
 
-constexpr int kHalf = 64;  // a source tile reduces into a 64 x 64 block
-
 // Writes the value into the block (bx, by, w, h) of dst, which lies inside one tile.
 template <class TGrid>
 void FillBlock(TGrid* dst, int32_t bx, int32_t by, int w, int h, typename TGrid::Value value) {
@@ -21,13 +19,14 @@ void FillBlock(TGrid* dst, int32_t bx, int32_t by, int w, int h, typename TGrid:
     for (int y = 0; y < h; ++y) std::fill_n(TGrid::TileRow(tile, by + y) + (bx & 127), w, value);
 }
 
-// Copies a w x h block of results (rows of kHalf) into dst at (bx, by).
+// Copies a w x h block of results (rows of kHalfTile) into dst at (bx, by).
 template <class TGrid>
 void StoreBlock(TGrid* dst, int32_t bx, int32_t by, int w, int h, const typename TGrid::RowUnit* block) {
     auto* tile = dst->GetOrCreateTileFast(bx >> 7, by >> 7);
     if (!tile) return;
     for (int y = 0; y < h; ++y)
-        std::memcpy(TGrid::TileRow(tile, by + y) + (bx & 127), block + y * kHalf, size_t(w) * sizeof(*block));
+        std::memcpy(TGrid::TileRow(tile, by + y) + (bx & 127), block + y * kHalfTile,
+                    size_t(w) * sizeof(*block));
 }
 
 // Source-driven step: every present source tile gives the 64 x 64 block at half its position,
@@ -37,22 +36,22 @@ template <class TDst, class TSrc, class TReduce>
 void ReduceBySource(TDst* dst, const TSrc* src, TReduce reduce) {
     if (!dst || !src) return;
     dst->DeleteTiles();
-    typename TDst::RowUnit block[kHalf * kHalf];
+    typename TDst::RowUnit block[kHalfTile * kHalfTile];
     for (int32_t r = 0; r < src->tilesDown; ++r) {
         for (int32_t c = 0; c < src->tilesAcross; ++c) {
             const auto* tile = src->tiles[int64_t(r) * src->tilesAcross + c];
             if (!tile) continue;
-            const int64_t bx = int64_t(c) * kHalf, by = int64_t(r) * kHalf;
+            const int64_t bx = int64_t(c) * kHalfTile, by = int64_t(r) * kHalfTile;
             if (bx >= int64_t(dst->width) || by >= int64_t(dst->height)) continue;
-            const int w = int(std::min<int64_t>(kHalf, int64_t(dst->width) - bx));
-            const int h = int(std::min<int64_t>(kHalf, int64_t(dst->height) - by));
+            const int w = int(std::min<int64_t>(kHalfTile, int64_t(dst->width) - bx));
+            const int h = int(std::min<int64_t>(kHalfTile, int64_t(dst->height) - by));
             typename TSrc::Value v;
             if (tile->IsUniform(&v)) {
                 if constexpr (TSrc::kIs1) v = v ? 255 : 0;
                 if (v != 0) FillBlock(dst, int32_t(bx), int32_t(by), w, h, v);
                 continue;
             }
-            if (reduce(tile->pixels, block, kHalf, w, h))
+            if (reduce(tile->pixels, block, kHalfTile, w, h))
                 StoreBlock(dst, int32_t(bx), int32_t(by), w, h, block);
         }
     }
@@ -61,11 +60,11 @@ void ReduceBySource(TDst* dst, const TSrc* src, TReduce reduce) {
 // Zeros over the whole 64 x 64 quadrant q of a tile but its first w x h results (w or h 0: all of it).
 template <class TGrid>
 void ZeroQuadrantBeyond(typename TGrid::Image* tile, int q, int w, int h) {
-    auto* out = TGrid::TileRow(tile, (q >> 1) * kHalf) + (q & 1) * kHalf;
-    for (int y = 0; y < kHalf; ++y) {
+    auto* out = TGrid::TileRow(tile, (q >> 1) * kHalfTile) + (q & 1) * kHalfTile;
+    for (int y = 0; y < kHalfTile; ++y) {
         auto* row = out + y * 128;
         const int keep = y < h ? w : 0;
-        std::fill(row + keep, row + kHalf, typename TGrid::RowUnit(0));
+        std::fill(row + keep, row + kHalfTile, typename TGrid::RowUnit(0));
     }
 }
 
@@ -81,11 +80,11 @@ void ReduceDestinationTile(TDst* dst, const TSrc* src, int32_t k, int32_t j, TRe
     for (int q = 0; q < 4; ++q) {
         const int32_t c = 2 * k + (q & 1), r = 2 * j + (q >> 1);
         const auto* from = src->GetTile(c, r);
-        const int64_t bx = int64_t(c) * kHalf, by = int64_t(r) * kHalf;
+        const int64_t bx = int64_t(c) * kHalfTile, by = int64_t(r) * kHalfTile;
         int w = 0, h = 0;
         if (from && bx < int64_t(dst->width) && by < int64_t(dst->height)) {
-            w = int(std::min<int64_t>(kHalf, int64_t(dst->width) - bx));
-            h = int(std::min<int64_t>(kHalf, int64_t(dst->height) - by));
+            w = int(std::min<int64_t>(kHalfTile, int64_t(dst->width) - bx));
+            h = int(std::min<int64_t>(kHalfTile, int64_t(dst->height) - by));
         }
         typename TSrc::Value v = 0;
         const bool uniform = w > 0 && from->IsUniform(&v);
@@ -95,8 +94,8 @@ void ReduceDestinationTile(TDst* dst, const TSrc* src, int32_t k, int32_t j, TRe
             // other than 0.
             if (w == 0 || (uniform && v == 0)) continue;
             if (!uniform) {
-                typename TDst::RowUnit block[kHalf * kHalf];
-                if (!reduce(from->pixels, block, kHalf, w, h)) continue;
+                typename TDst::RowUnit block[kHalfTile * kHalfTile];
+                if (!reduce(from->pixels, block, kHalfTile, w, h)) continue;
                 tile = dst->CreateUnclearedTile(k, j);
                 StoreBlock(dst, int32_t(bx), int32_t(by), w, h, block);
             } else {
@@ -109,7 +108,7 @@ void ReduceDestinationTile(TDst* dst, const TSrc* src, int32_t k, int32_t j, TRe
             continue;
         }
         // An existing tile: the quadrant is written whole, zeros where nothing lands.
-        const int32_t qx = (q & 1) * kHalf, qy = (q >> 1) * kHalf;
+        const int32_t qx = (q & 1) * kHalfTile, qy = (q >> 1) * kHalfTile;
         auto* out = TDst::TileRow(tile, qy) + qx;
         if (w > 0 && uniform) {
             FillBlock(dst, int32_t(bx), int32_t(by), w, h, v);
@@ -172,8 +171,8 @@ void ReduceByQuadrant(TDst* dst, const TSrc* src, TReduce reduce) {
             if (!tile) continue;
             for (int q = 0; q < 4; ++q) {
                 if (!quarter[q]) continue;
-                auto* out = TDst::TileRow(tile, (q >> 1) * kHalf) + (q & 1) * kHalf;
-                reduce(quarter[q]->pixels, out, 128, kHalf, kHalf);
+                auto* out = TDst::TileRow(tile, (q >> 1) * kHalfTile) + (q & 1) * kHalfTile;
+                reduce(quarter[q]->pixels, out, 128, kHalfTile, kHalfTile);
             }
         }
     }

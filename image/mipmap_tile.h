@@ -108,13 +108,16 @@ public:
     static void ReduceBitLevelRect(TLevel* dst, const TBase* src, int32_t x, int32_t y, int32_t w, int32_t h);
 };
 
-using CMangaMipmap32 = CMipmapTile<CImageTile<CImage32, 128, TBpp32, TBpp32>, 7>;
-using CMangaMipmap8 = CMipmapTile<CImageTile<CImage8, 128, TBpp8, TBpp8>, 7>;
-using CMangaMipmap1 =
-    CMipmapTile2<CImageTile<CImage1, 128, TBpp1, TBpp8>, CImageTile<CImage8, 128, TBpp8, TBpp8>, 7>;
+// The reduced levels that the mipmaps of the layers' and selections' tile grids keep.
+inline constexpr int kGridReducedLevels = 7;
 
-extern template class CMipmapTile<CImageTile32, 7>;
-extern template class CMipmapTile<CImageTile8, 7>;
-extern template class CMipmapTile2<CImageTile1, CImageTile8, 7>;
+using CMangaMipmap32 = CMipmapTile<CImageTile<CImage32, 128, TBpp32, TBpp32>, kGridReducedLevels>;
+using CMangaMipmap8 = CMipmapTile<CImageTile<CImage8, 128, TBpp8, TBpp8>, kGridReducedLevels>;
+using CMangaMipmap1 = CMipmapTile2<CImageTile<CImage1, 128, TBpp1, TBpp8>,
+                                   CImageTile<CImage8, 128, TBpp8, TBpp8>, kGridReducedLevels>;
+
+extern template class CMipmapTile<CImageTile32, kGridReducedLevels>;
+extern template class CMipmapTile<CImageTile8, kGridReducedLevels>;
+extern template class CMipmapTile2<CImageTile1, CImageTile8, kGridReducedLevels>;
 
 }  // namespace tavu

@@ -8,17 +8,12 @@
 #include "image/filler.h"
 #include "image/plot_pixel.h"
 #include "image/poly_crossings.h"
+#include "image/poly_sides.h"
 #include "image/safe_math.h"
 
 namespace tavu {
 
 namespace {
-
-// Rows between band selections: each row tests only the sides that reach its band.
-constexpr int32_t kBandRows = 16;
-constexpr int32_t kSubRows = 4;
-// The remembered end of the seam rule before any interval of a sample line is filled.
-constexpr double kNoSeam = -999.9;
 
 double SubRowY(int32_t y, int32_t k) {
     return double(y) + (k + 0.5) * 0.25;
@@ -78,7 +73,8 @@ void BlendSpan(CImage32* image, const TIntSpan& s, int32_t y, uint32_t colour, u
 
 // The coverage buffer must span the target's width and hold the four sub-rows.
 bool CoverageFits(const CImage8* coverage, const CImage32* image) {
-    return coverage && coverage->pixels && coverage->width >= image->width && coverage->height >= kSubRows;
+    return coverage && coverage->pixels && coverage->width >= image->width &&
+           coverage->height >= kPolySubRows;
 }
 
 uint8_t* CoverageRow(CImage8* coverage, int32_t k) {
@@ -146,8 +142,8 @@ struct TRowExtent {
 
 // Collects the four sub-rows of row y; false when one of them has an odd number of crossings,
 // which abandons the whole row.
-bool CollectSubRows(const CPolySides& band, int32_t y, CPolyCrossings (&crossings)[kSubRows]) {
-    for (int32_t k = 0; k < kSubRows; ++k) {
+bool CollectSubRows(const CPolySides& band, int32_t y, CPolyCrossings (&crossings)[kPolySubRows]) {
+    for (int32_t k = 0; k < kPolySubRows; ++k) {
         crossings[k].Collect(band, SubRowY(y, k));
         if (crossings[k].Count() & 1) return false;
     }
@@ -161,7 +157,7 @@ bool CollectSubRows(const CPolySides& band, int32_t y, CPolyCrossings (&crossing
 // partial ones.
 template <typename F>
 void ForEachNonZeroInterval(const CPolyCrossings& xs, F&& draw) {
-    double seam = kNoSeam;
+    double seam = kPolyNoSeam;
     int32_t winding = 0;
     for (int32_t l = 0; l + 1 < xs.Count(); ++l) {
         winding += xs[l].winding;
@@ -231,16 +227,16 @@ bool ScanRows(CImage32* image, const CPolySides& sides, TPolyFillParam& param, i
     if (!image || !image->pixels) return true;  // nothing to draw into
     CImage8 coverage;
     if (needsCoverage) {
-        if (!coverage.Resize(image->width, kSubRows) || !coverage.pixels) return false;
+        if (!coverage.Resize(image->width, kPolySubRows) || !coverage.pixels) return false;
         coverage.Fill(0);
     }
     CPolySides band;
     bool haveBand = false;
     for (int64_t y = first; y <= last; ++y) {
         if (param.halfRows && y % 2 == 1) continue;
-        if (!haveBand || y % kBandRows == 0) {
+        if (!haveBand || y % kPolyBandRows == 0) {
             band.sides.clear();  // keeps its storage from band to band
-            sides.SelectSidesInBand(&band, double(y), double(kBandRows));
+            sides.SelectSidesInBand(&band, double(y), double(kPolyBandRows));
             band.ComputeSlopes();
             haveBand = true;
         }
@@ -327,10 +323,10 @@ void FillPolygonRow32(CImage32* image, int32_t y, uint32_t colour, uint8_t opaci
 void FillPolygonRowAA32(CImage32* image, CImage8* coverage, int32_t y, uint32_t colour, uint8_t opacity,
                         TPolyFillParam& param, const CPolySides& band) {
     if (!CoverageFits(coverage, image)) return;
-    CPolyCrossings xs[kSubRows];
+    CPolyCrossings xs[kPolySubRows];
     if (!CollectSubRows(band, y, xs)) return;
     TRowExtent extent;
-    for (int32_t k = 0; k < kSubRows; ++k) {
+    for (int32_t k = 0; k < kPolySubRows; ++k) {
         xs[k].Sort();
         for (int32_t i = 0; i + 1 < xs[k].Count(); i += 2) {
             const double x0 = xs[k][i].x, x1 = xs[k][i + 1].x;
@@ -395,11 +391,11 @@ void FillPolygonRowNZ32(CImage32* image, CImage8* coverage, int32_t y, uint32_t 
 void FillPolygonRowNZAA32(CImage32* image, CImage8* coverage, int32_t y, uint32_t colour, uint8_t opacity,
                           TPolyFillParam& param, const CPolySides& band) {
     if (!CoverageFits(coverage, image)) return;
-    CPolyCrossings xs[kSubRows];
+    CPolyCrossings xs[kPolySubRows];
     if (!CollectSubRows(band, y, xs)) return;
     TRowExtent extent;
     TTouchedRow touched;
-    for (int32_t k = 0; k < kSubRows; ++k) {
+    for (int32_t k = 0; k < kPolySubRows; ++k) {
         xs[k].Sort();
         ForEachNonZeroInterval(xs[k], [&](double x0, double x1) {
             extent.Note(x0, x1);

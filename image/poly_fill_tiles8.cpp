@@ -6,16 +6,13 @@
 
 #include "image/image8.h"
 #include "image/poly_crossings.h"
+#include "image/poly_sides.h"
 #include "image/row_kernel8.h"
 #include "image/safe_math.h"
 
 namespace tavu {
 
 namespace {
-
-constexpr int32_t kBandRows = 16;
-constexpr int32_t kSubRows = 4;
-constexpr double kNoSeam = -999.9;
 
 using Ring = std::vector<CVector2<double>>;
 
@@ -90,7 +87,7 @@ void EvenOddSpans(const CPolyCrossings& xs, std::vector<TSpan>* out) {
 
 void WindingSpans(const CPolyCrossings& xs, std::vector<TSpan>* out) {
     out->clear();
-    double seam = kNoSeam;
+    double seam = kPolyNoSeam;
     int32_t winding = 0;
     for (int32_t l = 0; l + 1 < xs.Count(); ++l) {
         winding += xs[l].winding;
@@ -128,12 +125,12 @@ void WholeRow(CImageTile8* grid, int32_t y, const std::vector<TSpan>& spans, uin
 
 // Sub-row mode: the four lines drawn into the coverage rows at `opacity`, then the grid row
 // blended towards value by the mean coverage over [minX, maxX].
-void SubRows(CImageTile8* grid, CImage8* coverage, int32_t y, const std::vector<TSpan> (&spans)[kSubRows],
+void SubRows(CImageTile8* grid, CImage8* coverage, int32_t y, const std::vector<TSpan> (&spans)[kPolySubRows],
              uint8_t value, uint8_t opacity, TPolyFillParam& param, bool integerExtent) {
     const int32_t W = int32_t(grid->width);
     double minX = std::numeric_limits<double>::infinity(), maxX = -minX;
     bool any = false;
-    for (int32_t k = 0; k < kSubRows; ++k) {
+    for (int32_t k = 0; k < kPolySubRows; ++k) {
         for (const TSpan& s : spans[k]) {
             DrawSpan(coverage->pixels + coverage->RowOffset(k), W, s.x0, s.x1, opacity, 255, param.fractional);
             minX = std::min(minX, integerExtent ? std::trunc(s.x0) : s.x0);
@@ -145,8 +142,8 @@ void SubRows(CImageTile8* grid, CImage8* coverage, int32_t y, const std::vector<
     minX = std::clamp(minX, 0.0, double(std::max(W - 1, 0)));
     maxX = std::clamp(maxX, 0.0, double(std::max(W - 1, 0)));
     const int32_t from = TruncToInt32(minX);
-    uint8_t* c[kSubRows];
-    for (int32_t k = 0; k < kSubRows; ++k) c[k] = coverage->pixels + coverage->RowOffset(k);
+    uint8_t* c[kPolySubRows];
+    for (int32_t k = 0; k < kPolySubRows; ++k) c[k] = coverage->pixels + coverage->RowOffset(k);
     CGridRow row(grid, y);
     uint8_t* buffer = row.Open(from, TruncToInt32(maxX));
     for (int32_t x = from; x <= maxX; ++x) {
@@ -167,20 +164,20 @@ int32_t ScanRows(CImageTile8* grid, const CPolySides& sides, uint8_t value, uint
     if (!grid || !grid->tiles) return 1;
     CImage8 coverage;
     if (param.subRows) {
-        if (!coverage.Resize(std::max<int32_t>(int32_t(grid->width), 1), kSubRows)) return 0;
+        if (!coverage.Resize(std::max<int32_t>(int32_t(grid->width), 1), kPolySubRows)) return 0;
         coverage.Fill(0);
     }
     CPolySides band;
     bool haveBand = false;
     CPolyCrossings xs;
-    std::vector<TSpan> spans[kSubRows];
+    std::vector<TSpan> spans[kPolySubRows];
     for (int64_t y = yFirst; y <= yLast; ++y) {
         if (param.halfRows && (y & 1)) continue;
         if (param.progress && !ReportProgressRatio(param.progress, int32_t(y - yFirst), int32_t(yLast - yFirst + 1)))
             return 0;
-        if (!haveBand || y % kBandRows == 0) {
+        if (!haveBand || y % kPolyBandRows == 0) {
             band.sides.clear();
-            sides.SelectSidesInBand(&band, double(y), double(kBandRows));
+            sides.SelectSidesInBand(&band, double(y), double(kPolyBandRows));
             band.ComputeSlopes();
             haveBand = true;
         }
@@ -196,7 +193,7 @@ int32_t ScanRows(CImageTile8* grid, const CPolySides& sides, uint8_t value, uint
             WholeRow(grid, int32_t(y), spans[0], value, opacity, param);
             continue;
         }
-        for (int32_t k = 0; k < kSubRows; ++k) {
+        for (int32_t k = 0; k < kPolySubRows; ++k) {
             xs.Collect(band, double(y) + (k + 0.5) * 0.25);
             xs.Sort();
             if (kWinding) {

@@ -17,6 +17,14 @@ namespace tavu {
 // pixel positions where vertices usually lie.
 constexpr double kScanlineOffset = 0.00123456789;
 
+// What the scan converters of plain images and of 8-bit tile grids share: the rows between band
+// selections (each row tests only the sides that reach its band), the sample lines per row of an
+// antialiased fill, and the remembered end of the seam rule before any interval of a sample line
+// is filled.
+inline constexpr int32_t kPolyBandRows = 16;
+inline constexpr int32_t kPolySubRows = 4;
+inline constexpr double kPolyNoSeam = -999.9;
+
 class CPolySides {
 public:
     struct TPolySide {

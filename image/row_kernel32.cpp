@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "image/bit_span.h"
 #include "image/blend_pixel.h"
 #include "image/blend_table.h"
 #include "image/mix_weights.h"
@@ -133,10 +134,6 @@ struct TSampler {
         return idx;
     }
 };
-
-inline bool BitAt(const uint8_t* row, int64_t i) {
-    return (row[i >> 3] >> (i & 7)) & 1;
-}
 
 // ---------------------------------------------------------------------------------------------
 // SSE2 paths. Each handles whole groups of four pixels and answers how many it did.
@@ -1087,7 +1084,7 @@ struct BitReader {
             const uint64_t bytes = spread & 0x8040201008040201ull;
             std::memcpy(out + k, &bytes, 8);
         }
-        for (; k < m; ++k, ++at) out[k] = uint8_t(BitAt(row, at));
+        for (; k < m; ++k, ++at) out[k] = uint8_t(GetBitAt(row, at));
     }
 };
 
@@ -1096,7 +1093,7 @@ struct BitSampler {
     const uint8_t* row;
     TSampler at;
     void Fill(uint8_t* out, int m) {
-        for (int k = 0; k < m; ++k) out[k] = uint8_t(BitAt(row, at.Next()));
+        for (int k = 0; k < m; ++k) out[k] = uint8_t(GetBitAt(row, at.Next()));
     }
 };
 
@@ -1126,15 +1123,15 @@ void BltSpan1To32(const TBltInfo32& info, const uint8_t* src, int sx, uint32_t* 
             const int done = BitsRow32Avx2(info.mode, src, sx, dst + dx, count, info.color, info.opacity,
                                            UseVectorBlends());
             Blt1To32(
-                info, dst + dx + done, count - done, [&](int i) { return BitAt(src, int64_t(sx) + done + i); },
-                false);
+                info, dst + dx + done, count - done,
+                [&](int i) { return GetBitAt(src, int64_t(sx) + done + i); }, false);
             return;
         }
         Blt1To32Batches(info, dst + dx, count, BitReader{src, sx}, false);
         return;
     }
     Blt1To32(
-        info, dst + dx, count, [&](int i) { return BitAt(src, int64_t(sx) + i); }, false);
+        info, dst + dx, count, [&](int i) { return GetBitAt(src, int64_t(sx) + i); }, false);
 }
 
 void StretchBltSpan1To32(const TBltInfo32& info, const uint8_t* src, uint32_t* dst, int dx, int count,
@@ -1146,7 +1143,7 @@ void StretchBltSpan1To32(const TBltInfo32& info, const uint8_t* src, uint32_t* d
         return;
     }
     Blt1To32(
-        info, dst + dx, count, [&](int) { return BitAt(src, at.Next()); }, true);
+        info, dst + dx, count, [&](int) { return GetBitAt(src, at.Next()); }, true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "image/bit_span.h"
 #include "image/blend_pixel.h"
 #include "image/pixel_value.h"
 
@@ -14,10 +15,6 @@ namespace {
 // floor((a*v + (255-a)*d) / 255).
 inline uint8_t Mix8(uint32_t d, uint32_t v, uint32_t a) {
     return uint8_t((a * v + (255 - a) * d) / 255);
-}
-
-inline bool BitAt(const uint8_t* row, int64_t i) {
-    return (row[i >> 3] >> (i & 7)) & 1;
 }
 
 }  // namespace
@@ -187,7 +184,7 @@ void BltMaskedSpan8(const TBltInfo8& info, const uint8_t* src, int sx, uint8_t* 
 void BltSpan1To8(const TBltInfo8& info, const uint8_t* src, int sx, uint8_t* dst, int dx, int count) {
     if (!src || !dst || count <= 0 || info.mode != 0) return;
     uint8_t* d = dst + dx;
-    for (int i = 0; i < count; ++i) d[i] = BitAt(src, int64_t(sx) + i) ? 255 : 0;
+    for (int i = 0; i < count; ++i) d[i] = GetBitAt(src, int64_t(sx) + i) ? 255 : 0;
 }
 
 void BltSpan32To8(const TBltInfo8& info, const uint32_t* src, int sx, uint8_t* dst, int dx, int count) {

@@ -11,6 +11,7 @@
 #include "image/row_kernel32.h"
 #include "image/row_kernel8.h"
 #include "image/streaming_copy.h"
+#include "image/tile_side.h"
 
 namespace tavu {
 
@@ -58,11 +59,10 @@ using TImage8Source = TPlainSide<const CImage8, const uint8_t>;
 using TImage32Source = TPlainSide<const CImage32, const uint32_t>;
 using TImage1Source = TPlainSide<const CImage1, const uint8_t>;
 
-constexpr int32_t kTile = 128;
-constexpr int32_t kTileMask = kTile - 1;
+constexpr int32_t kTileMask = kTileSide - 1;
 
 // Source rows of absent tiles.
-alignas(16) const uint32_t kZeroRow[kTile] = {};
+alignas(16) const uint32_t kZeroRow[kTileSide] = {};
 
 // BltSpan32 with its body chosen once per blit instead of once per span.
 struct TChosenSpan32 {
@@ -78,7 +78,7 @@ constexpr int64_t kStreamBytes = int64_t(16) << 20;
 
 // Pixels from `at` to the next tile boundary.
 inline int32_t ToTileEnd(int32_t at) {
-    return kTile - (at & kTileMask);
+    return kTileSide - (at & kTileMask);
 }
 
 // The pieces of a band's rows between tile boundaries of either tiled side, with the tiles they
@@ -239,7 +239,8 @@ bool CopyTilesToImageStreaming(CImage32* dst, int32_t dx, int32_t dy, CImageTile
     const int32_t firstBand = b.srcY >> 7, lastBand = (b.srcY + b.height - 1) >> 7;
     ParallelFor(lastBand - firstBand + 1, [&](int32_t k) {
         const int32_t band = firstBand + k;
-        const int32_t y0 = std::max(b.srcY, band * kTile), y1 = std::min(b.srcY + b.height, (band + 1) * kTile);
+        const int32_t y0 = std::max(b.srcY, band * kTileSide),
+                      y1 = std::min(b.srcY + b.height, (band + 1) * kTileSide);
         for (int32_t x0 = b.srcX; x0 < b.srcX + b.width;) {
             const int32_t x1 = std::min(b.srcX + b.width, (x0 | kTileMask) + 1);
             const CImage32* tile = src->GetTile(x0 >> 7, band);

@@ -108,14 +108,14 @@ struct TImageWriter {
 };
 
 // The covered source span of one destination column or row and the weights of its two ends.
-struct TSpan {
+struct TCoveredSpan {
     int64_t first = 0, last = 0;
     uint32_t firstWeight = 0, lastWeight = 0;  // used when first == last: lastWeight holds fe - fs
 };
 
-TSpan AreaSpan(int64_t index, int64_t step) {
+TCoveredSpan AreaSpan(int64_t index, int64_t step) {
     const int64_t f0 = index * step, f1 = (index + 1) * step;
-    TSpan s;
+    TCoveredSpan s;
     s.first = f0 >> 16;
     s.last = f1 >> 16;
     const uint32_t fs = uint32_t(f0 >> 8) & 255, fe = uint32_t(f1 >> 8) & 255;
@@ -125,7 +125,7 @@ TSpan AreaSpan(int64_t index, int64_t step) {
 }
 
 // Weight of source index k inside the span: 255 inside, the edge weights at the ends.
-inline uint32_t SpanWeight(const TSpan& s, int64_t k) {
+inline uint32_t SpanWeight(const TCoveredSpan& s, int64_t k) {
     if (k == s.last) return s.lastWeight;
     if (k == s.first) return s.firstWeight;
     return 255;
@@ -154,7 +154,7 @@ void ResampleRows(const TSrc& src, TDst& dst, int32_t x, int32_t y, int32_t w, i
     const int64_t tx = ToFixed16(fx), ty = ToFixed16(fy);
 
     // Column footprints, and the source columns the whole rectangle reads.
-    std::vector<TSpan> cols(static_cast<size_t>(cw));
+    std::vector<TCoveredSpan> cols(static_cast<size_t>(cw));
     for (int64_t j = 0; j < cw; ++j) {
         if (area) {
             cols[j] = AreaSpan(x0 + j, tx);
@@ -169,7 +169,7 @@ void ResampleRows(const TSrc& src, TDst& dst, int32_t x, int32_t y, int32_t w, i
     bool lineValid = false;
 
     for (int64_t i = y0; i < y0 + ch; ++i) {
-        TSpan rows;
+        TCoveredSpan rows;
         if (area)
             rows = AreaSpan(i, ty);
         else
@@ -221,7 +221,7 @@ void ResampleRows(const TSrc& src, TDst& dst, int32_t x, int32_t y, int32_t w, i
                     }
                 };
                 for (int64_t j = 0; j < cw; ++j) {
-                    const TSpan& c = cols[j];
+                    const TCoveredSpan& c = cols[j];
                     TColumnSums& s = sums[j];
                     if (edgeRow) {
                         for (int64_t sx = c.first; sx <= c.last; ++sx) addEdge(s, sx, SpanWeight(c, sx));

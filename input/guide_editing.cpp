@@ -2,6 +2,7 @@
 // pointer sets its direction or centre (or, with Ctrl, the ellipse of the curve guide), and outside
 // definition the curve guide is moved, reshaped or turned by the drag its press began.
 #include <cmath>
+#include <numbers>
 
 #include "document/manga_engine.h"
 #include "image/safe_math.h"
@@ -15,24 +16,18 @@
 
 namespace tavu {
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-}  // namespace
-
 bool CMangaEvent::MoveGuidePlacing(platform::HWND window) {
     CMangaAlign* align = Align();
     if (!align || !align->active || !(IsNoKeyHeld() || IsOnlyCtrlHeld())) return false;
     switch (align->GetSnapMode()) {
         case 1: {
             double a = std::atan2(pointerCanvas.y - align->snapY, pointerCanvas.x - align->snapX);
-            if (a >= kPi / 2) a -= kPi;
-            if (a <= -kPi / 2) a += kPi;
+            if (a >= std::numbers::pi / 2) a -= std::numbers::pi;
+            if (a <= -std::numbers::pi / 2) a += std::numbers::pi;
             if (IsKeyDown(kVirtualKeyControl)) {
-                int32_t d = TruncToInt32(a * 180 / kPi) + 360;
+                int32_t d = TruncToInt32(a * 180 / std::numbers::pi) + 360;
                 d = ((d + 7) / 15) * 15 - 360;
-                a = d * kPi / 180;
+                a = d * std::numbers::pi / 180;
             }
             align->parallelAngle = a;
             CMangaView::Redraw(view, window, true, false, false);

@@ -17,11 +17,6 @@ namespace tavu {
 
 namespace {
 
-bool IsBoxKind(int8_t kind) {
-    return kind == TMangaVectorProp::kRect || kind == TMangaVectorProp::kEllipse ||
-           kind == TMangaVectorProp::kFrameRect || kind == TMangaVectorProp::kScene3D;
-}
-
 // The least number of points each point-list kind keeps when a point is removed.
 size_t MinimumPoints(int8_t kind) {
     return (kind == TMangaVectorProp::kStroke || kind == TMangaVectorProp::kLine) ? 2 : 3;
@@ -150,7 +145,7 @@ uint32_t CMangaEvent::PressVectorObject(platform::HWND window, bool canDraw, int
             a.vertexDrag = true;
             if (a.hoverKind == 0) {
                 std::string caption = "Anchor (Move)";
-                if (IsBoxKind(kind)) {
+                if (object->prop.IsBoxKind()) {
                     const NRECT b = object->GetBounds();
                     a.rectStart[0] = b.x;
                     a.rectStart[1] = b.y;

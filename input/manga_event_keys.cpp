@@ -7,6 +7,7 @@
 #include "document/undo_redo.h"
 #include "image/safe_math.h"
 #include "input/manga_event.h"
+#include "platform/input_virtual_keys.h"
 #include "shortcuts/shortcut_down.h"
 #include "support/key_down.h"
 #include "support/manga_system.h"
@@ -17,10 +18,6 @@
 namespace tavu {
 
 namespace {
-
-constexpr uint16_t kCtrl = 0x11;
-constexpr uint16_t kNonConvert = 0x1D;
-constexpr uint16_t kSpace = 0x20;
 
 // Shortcut command ids of the view rotations, zooms, undo and redo.
 constexpr int8_t kViewRotRight90 = 35;
@@ -139,7 +136,7 @@ uint32_t CMangaEvent::KeyDown(platform::HWND window, uint16_t key) {
     BuildLayerPickText();
     const uint32_t flags = RunKeyShortcuts(window);
 
-    if (IsKeyDown(kSpace) && !scrollBufferReady && view && view->info) {
+    if (IsKeyDown(platform::VK_SPACE) && !scrollBufferReady && view && view->info) {
         CWaitCursorScope wait;
         CMangaView::Redraw(view, window, true, true, true);
         scrollBufferReady = true;
@@ -163,7 +160,7 @@ uint32_t CMangaEvent::KeyUp(platform::HWND window, uint16_t key) {
     uint32_t flags = 0;
 
     CMangaEngine* doc = Document();
-    if (workGridsInUse && !strokeDirty && !IsKeyDown(kCtrl)) {
+    if (workGridsInUse && !strokeDirty && !IsKeyDown(platform::VK_CONTROL)) {
         if (doc) {
             doc->workMaskA.DeleteTiles();
             doc->workMaskB.DeleteTiles();
@@ -171,12 +168,12 @@ uint32_t CMangaEvent::KeyUp(platform::HWND window, uint16_t key) {
         workGridsInUse = false;
     }
     uint32_t heldMs = 0;
-    if (keys.IsTap(kNonConvert, heldMs) && heldMs < 200 && view && view->info) {
+    if (keys.IsTap(platform::VK_NONCONVERT, heldMs) && heldMs < 200 && view && view->info) {
         view->SetRotation(window, 0, true, true);
         view->UpdateScrollPositions();
         flags |= kEventNaviRedraw;
     }
-    if (scrollBufferReady && !IsKeyDown(kSpace)) FinishScroll(window);
+    if (scrollBufferReady && !IsKeyDown(platform::VK_SPACE)) FinishScroll(window);
     if (keyMode == 2) FinishScroll(window);
     CMangaAlign* align = Align();
     if (align && align->GetSnapMode() == 4 && align->active) Redraw(window);

@@ -13,6 +13,7 @@
 #include "image/time_ms.h"
 #include "input/manga_event.h"
 #include "input/snap_grid.h"
+#include "platform/input_virtual_keys.h"
 #include "support/key_down.h"
 #include "support/manga_system.h"
 #include "vector/manga_align.h"
@@ -23,8 +24,6 @@ namespace tavu {
 
 namespace {
 
-constexpr int32_t kAlt = 0x12;
-
 }  // namespace
 
 uint32_t CMangaEvent::MouseDown(platform::HWND window, uint8_t pressButton, int32_t x, int32_t y) {
@@ -33,7 +32,7 @@ uint32_t CMangaEvent::MouseDown(platform::HWND window, uint8_t pressButton, int3
     if (!view || !view->info || !Document()) return 0;
     if (x < 0 || x >= view->GetWidth() || y < 0 || y >= view->GetHeight()) return 0;
     // An Alt released too quickly for the window to see it must not keep the colour pick on.
-    if (keys.HeldKeys()[kAlt] && !IsKeyDown(kAlt)) ResyncKeys(window);
+    if (keys.HeldKeys()[platform::VK_MENU] && !IsKeyDown(platform::VK_MENU)) ResyncKeys(window);
 
     CMangaEngine* doc = Document();
     CMangaAlign* align = Align();

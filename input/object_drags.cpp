@@ -24,11 +24,6 @@ Point Turn(Point v, double phi) {
     return Point(v.x * std::cos(phi) - v.y * std::sin(phi), v.y * std::cos(phi) + v.x * std::sin(phi));
 }
 
-bool IsBoxKind(int8_t kind) {
-    return kind == TMangaVectorProp::kRect || kind == TMangaVectorProp::kEllipse ||
-           kind == TMangaVectorProp::kFrameRect || kind == TMangaVectorProp::kScene3D;
-}
-
 // The new bounds of a box object whose handle is dragged to s, from the bounds at the press;
 // with the axis lock the corners move by (dx, dy) only.
 NRECT DragBox(const double start[4], int32_t handle, Point s, bool lock, int32_t dx, int32_t dy) {
@@ -182,10 +177,11 @@ void CMangaEvent::MoveObjectEdits(platform::HWND window, double deltaX) {
         else
             dx = 0;
         const bool lock = IsKeyDown(kVirtualKeyShift);
-        if (a.hoverKind == 0 && IsBoxKind(kind)) {
+        if (a.hoverKind == 0 && object->prop.IsBoxKind()) {
             object->rect = DragBox(a.rectStart, v, snappedPointerCanvas, lock, dx, dy);
             changed = true;
-        } else if (a.hoverKind == 0 && object->prop.IsPointListKind() && v >= 0 && size_t(v) < object->points.size()) {
+        } else if (a.hoverKind == 0 && object->prop.IsPointListKind() && v >= 0 &&
+                   size_t(v) < object->points.size()) {
             object->points[size_t(v)] = lock ? Point(a.pivotX + dx, a.pivotY + dy) : snappedPointerCanvas;
             changed = true;
         } else if (a.hoverKind == 0 && kind == TMangaVectorProp::kStroke && v >= 0 &&

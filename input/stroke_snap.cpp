@@ -1,6 +1,7 @@
 // Stroke snapping: the rules that move each sample of a brush stroke onto the snap guide of the
 // snap model's mode (parallel, horizontal or vertical, 3D perspective, radial, circle, curve).
 #include <cmath>
+#include <numbers>
 
 #include "document/manga_engine.h"
 #include "image/safe_math.h"
@@ -12,19 +13,13 @@
 
 namespace tavu {
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-}  // namespace
-
 void OrientGuideAngle(double dx, double dy, double* angle) {
     const double length = std::hypot(dx, dy);
     if (length != 0) {
         dx /= length;
         dy /= length;
     }
-    if (std::cos(*angle) * dx + std::sin(*angle) * dy > 0) *angle += kPi;
+    if (std::cos(*angle) * dx + std::sin(*angle) * dy > 0) *angle += std::numbers::pi;
 }
 
 void CMangaEvent::SnapPointParallel(double x, double y, double* outX, double* outY) const {
@@ -34,8 +29,8 @@ void CMangaEvent::SnapPointParallel(double x, double y, double* outX, double* ou
     if (!align) return;
     double a = align->parallelAngle;
     if (align->parallelTurn == 1) {
-        a -= kPi / 2;
-        if (a < 0) a += 2 * kPi;
+        a -= std::numbers::pi / 2;
+        if (a < 0) a += 2 * std::numbers::pi;
     }
     const Point S = pressCanvas;
     const double L = std::hypot(S.x - x, S.y - y);

@@ -23,13 +23,13 @@ Bracket& State() {
     return bracket;
 }
 
-ClipboardStore*& Installed() {
+ClipboardStore*& InstalledClipboardStore() {
     static ClipboardStore* store = nullptr;
     return store;
 }
 
 ClipboardStore* Store() {
-    if (Installed() != nullptr) return Installed();
+    if (InstalledClipboardStore() != nullptr) return InstalledClipboardStore();
     static std::unique_ptr<ClipboardStore> qt;
     if (QGuiApplication::instance() == nullptr) return nullptr;
     if (!qt) qt = CreateQtClipboardStore();
@@ -64,7 +64,7 @@ bool MemoryClipboardStore::GetFile(const std::string& type, std::vector<uint8_t>
 }
 
 void SetClipboardStoreForTesting(ClipboardStore* store) {
-    Installed() = store;
+    InstalledClipboardStore() = store;
     State() = Bracket();
 }
 

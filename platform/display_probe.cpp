@@ -8,16 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/environment_value.h"
+
 namespace platform {
-
-namespace {
-
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
-
-}  // namespace
 
 // libxcb is what the toolkit's own X platform is built on, so it is present wherever that platform is.
 bool XDisplayAnswers(const std::string& display) {
@@ -40,10 +33,10 @@ bool XDisplayAnswers(const std::string& display) {
 }
 
 std::string WaylandSocketPath() {
-    std::string name = Env("WAYLAND_DISPLAY");
+    std::string name = EnvironmentValue("WAYLAND_DISPLAY");
     if (name.empty()) name = "wayland-0";
     if (name[0] == '/') return name;
-    const std::string runtime = Env("XDG_RUNTIME_DIR");
+    const std::string runtime = EnvironmentValue("XDG_RUNTIME_DIR");
     return runtime.empty() ? std::string() : runtime + "/" + name;
 }
 

@@ -27,7 +27,7 @@ namespace {
 // the leftovers of a killed one: ".sorvel-save-<pid>-XXXXXX".
 constexpr const char* kTempPrefix = ".sorvel-save-";
 // A leftover is only removed when it has not changed for this long.
-constexpr time_t kStaleSeconds = 60;
+constexpr time_t kStaleSaveSeconds = 60;
 
 int gLastSaveError = 0;
 std::string gLastSaveErrorFolder;
@@ -93,7 +93,8 @@ void RemoveStaleIn(const std::string& folder) {
         if (pid == 0 || pid == int(getpid()) || ProcessExists(pid)) continue;
         const std::string path = folder + "/" + entry->d_name;
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleSeconds) continue;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleSaveSeconds)
+            continue;
         unlink(path.c_str());
     }
     closedir(dir);

@@ -15,17 +15,13 @@
 #include <vector>
 
 #include "platform/display_probe.h"
+#include "platform/environment_value.h"
 
 namespace platform {
 
 namespace {
 
 const char* const kNoSuchPlatform = "no platform of that name is installed";
-
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> out;
@@ -46,9 +42,9 @@ std::string Lower(std::string text) {
 // The folders the toolkit looks for its platforms in.
 std::vector<QString> PlatformFolders() {
     std::vector<QString> folders;
-    if (const std::string own = Env("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.empty())
+    if (const std::string own = EnvironmentValue("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.empty())
         folders.push_back(QString::fromLocal8Bit(own.c_str()));
-    for (const std::string& path : Split(Env("QT_PLUGIN_PATH"), ':'))
+    for (const std::string& path : Split(EnvironmentValue("QT_PLUGIN_PATH"), ':'))
         if (!path.empty()) folders.push_back(QString::fromLocal8Bit(path.c_str()) + "/platforms");
     folders.push_back(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
     char exe[4096];
@@ -91,7 +87,7 @@ std::string Join(const std::set<std::string>& names) {
 
 // Why a Wayland platform cannot start here; empty when a compositor answers.
 std::string WaylandFailure() {
-    if (!Env("WAYLAND_SOCKET").empty())
+    if (!EnvironmentValue("WAYLAND_SOCKET").empty())
         return std::string();  // a connection handed over, not a socket to find
     const std::string socket = WaylandSocketPath();
     if (socket.empty()) return "no Wayland compositor can be found (XDG_RUNTIME_DIR is unset)";
@@ -101,7 +97,7 @@ std::string WaylandFailure() {
 
 // Why the X platform cannot start here; empty when the X server answers.
 std::string XFailure() {
-    const std::string display = Env("DISPLAY");
+    const std::string display = EnvironmentValue("DISPLAY");
     if (display.empty()) return "no X display is named (DISPLAY is unset)";
     if (!XDisplayAnswers(display)) return "the X display \"" + display + "\" cannot be opened";
     return std::string();
@@ -170,9 +166,9 @@ bool ResolveChoice(const TPlatformChoice& choice, std::string* toolkitPlatform, 
 }
 
 bool ResolveDefault(std::string* toolkitPlatform, std::string* message) {
-    const std::string x = Env("DISPLAY");
-    const std::string wayland = Env("WAYLAND_DISPLAY");
-    const bool waylandSession = !wayland.empty() || Env("XDG_SESSION_TYPE") == "wayland";
+    const std::string x = EnvironmentValue("DISPLAY");
+    const std::string wayland = EnvironmentValue("WAYLAND_DISPLAY");
+    const bool waylandSession = !wayland.empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
     const bool waylandAnswers = waylandSession && WaylandFailure().empty();
     if (!x.empty() && XDisplayAnswers(x)) {
         *toolkitPlatform = waylandAnswers ? "xcb;wayland" : "xcb";
@@ -220,7 +216,7 @@ TPlatformChoice TakePlatformChoice(int& argc, char** argv) {
     argc = kept;
     argv[argc] = nullptr;
     if (!choice.chosen) {
-        choice.name = Env("QT_QPA_PLATFORM");
+        choice.name = EnvironmentValue("QT_QPA_PLATFORM");
         choice.chosen = !choice.name.empty();
     }
     return choice;
@@ -247,7 +243,7 @@ std::string NoAnswerMessage(const TPlatformChoice& choice, const std::string& to
     if (!toolkitPlatform.empty()) return PlatformFailureMessage(toolkitPlatform, "the display server" + within);
     if (choice.chosen && choice.error.empty()) return PlatformFailureMessage(choice.name, "the display server" + within);
     // Without a choice the X server named is asked first, as the start resolves it.
-    const std::string x = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
+    const std::string x = EnvironmentValue("DISPLAY"), wayland = EnvironmentValue("WAYLAND_DISPLAY");
     const std::string display = !x.empty() ? x : wayland;
     return "Sorvel cannot show its windows: " +
            (display.empty() ? std::string("the display server") : "the display \"" + display + "\"") + within + ".\n";

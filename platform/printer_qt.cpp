@@ -162,7 +162,7 @@ private:
     bool askedForFile_ = false;
 };
 
-Printer*& Installed() {
+Printer*& InstalledPrinter() {
     static Printer* printer = nullptr;
     return printer;
 }
@@ -178,16 +178,17 @@ QtPrinter* SystemPrinter() {
 }  // namespace
 
 Printer* GetPrinter() {
-    if (Installed() != nullptr) return Installed();
+    if (InstalledPrinter() != nullptr) return InstalledPrinter();
     return SystemPrinter();
 }
 
 void SetPrinterForTesting(Printer* printer) {
-    Installed() = printer;
+    InstalledPrinter() = printer;
 }
 
 bool ShowPrintSetupDialog() {
-    QtPrinter* printer = Installed() != nullptr ? dynamic_cast<QtPrinter*>(Installed()) : SystemPrinter();
+    QtPrinter* printer =
+        InstalledPrinter() != nullptr ? dynamic_cast<QtPrinter*>(InstalledPrinter()) : SystemPrinter();
     if (printer == nullptr || QApplication::instance() == nullptr) return false;
     QPrintDialog dialog(&printer->Device(), QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;

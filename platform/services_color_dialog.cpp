@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 
+#include "platform/color_ref.h"
 #include "platform/forms_form.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ std::array<uint32_t, 16>& Custom() {
     return colours;
 }
 
-std::deque<TScriptedColorAnswer>& Scripted() {
+std::deque<TScriptedColorAnswer>& ScriptedColorAnswers() {
     static std::deque<TScriptedColorAnswer> q;
     return q;
 }
@@ -23,10 +24,6 @@ std::deque<TScriptedColorAnswer>& Scripted() {
 QColor FromRef(uint32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
-uint32_t ToRef(const QColor& c) {
-    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
-}
-
 }  // namespace
 
 uint32_t CustomColor(int index) {
@@ -38,13 +35,13 @@ void SetCustomColor(int index, uint32_t colorref) {
 }
 
 void PushScriptedColorAnswer(const TScriptedColorAnswer& answer) {
-    Scripted().push_back(answer);
+    ScriptedColorAnswers().push_back(answer);
 }
 
 bool ChooseColorDialog(TForm* owner, uint32_t& colorref) {
-    if (!Scripted().empty()) {
-        const TScriptedColorAnswer a = Scripted().front();
-        Scripted().pop_front();
+    if (!ScriptedColorAnswers().empty()) {
+        const TScriptedColorAnswer a = ScriptedColorAnswers().front();
+        ScriptedColorAnswers().pop_front();
         if (!a.ok) return false;
         SetCustomColor(a.customIndex, a.colorref);
         colorref = a.colorref & 0xFFFFFF;
@@ -54,9 +51,9 @@ bool ChooseColorDialog(TForm* owner, uint32_t& colorref) {
     QColorDialog dialog(FromRef(colorref), owner ? owner->WindowWidget() : nullptr);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     const bool ok = dialog.exec() == QDialog::Accepted;
-    for (int i = 0; i < 16; ++i) Custom()[size_t(i)] = ToRef(QColorDialog::customColor(i));
+    for (int i = 0; i < 16; ++i) Custom()[size_t(i)] = ColorRefOf(QColorDialog::customColor(i));
     if (!ok) return false;
-    colorref = ToRef(dialog.selectedColor());
+    colorref = ColorRefOf(dialog.selectedColor());
     return true;
 }
 

@@ -20,7 +20,7 @@ namespace platform {
 
 namespace {
 
-std::deque<TScriptedFileAnswer>& Scripted() {
+std::deque<TScriptedFileAnswer>& ScriptedFileAnswers() {
     static std::deque<TScriptedFileAnswer> q;
     return q;
 }
@@ -111,7 +111,7 @@ std::vector<std::string> FileDialogNameFilters(const std::string& filterSjis) {
 }
 
 void PushScriptedFileAnswer(const TScriptedFileAnswer& answer) {
-    Scripted().push_back(answer);
+    ScriptedFileAnswers().push_back(answer);
 }
 const TFileDialog& LastFileDialog() {
     return Last();
@@ -126,9 +126,9 @@ namespace detail {
 bool RunFileDialog(TFileDialog& d, TForm* owner, const TFileDialogExtras* extras) {
     Last() = d;
     d.files.clear();
-    if (!Scripted().empty()) {
-        TScriptedFileAnswer a = Scripted().front();
-        Scripted().pop_front();
+    if (!ScriptedFileAnswers().empty()) {
+        TScriptedFileAnswer a = ScriptedFileAnswers().front();
+        ScriptedFileAnswers().pop_front();
         if (!a.ok) return false;
         d.files = a.files;
         d.fileName = d.files.empty() ? std::string() : d.files.front();

@@ -10,20 +10,20 @@
 namespace platform {
 
 namespace {
-std::deque<std::string>& Scripted() {
+std::deque<std::string>& ScriptedFolderAnswers() {
     static std::deque<std::string> q;
     return q;
 }
 }  // namespace
 
 void PushScriptedFolderAnswer(const std::string& folder) {
-    Scripted().push_back(folder);
+    ScriptedFolderAnswers().push_back(folder);
 }
 
 std::string ChooseFolder(TForm* owner, const std::string& title) {
-    if (!Scripted().empty()) {
-        std::string a = Scripted().front();
-        Scripted().pop_front();
+    if (!ScriptedFolderAnswers().empty()) {
+        std::string a = ScriptedFolderAnswers().front();
+        ScriptedFolderAnswers().pop_front();
         return a;
     }
     const QString dir = QFileDialog::getExistingDirectory(

@@ -17,7 +17,7 @@ std::string& Caption() {
     return c;
 }
 
-std::deque<int>& Scripted() {
+std::deque<int>& ScriptedMessageBoxAnswers() {
     static std::deque<int> q;
     return q;
 }
@@ -66,9 +66,9 @@ int ShowMessageBoxCode(TForm* owner, const std::string& caption, const std::stri
     shown.text = text;
     shown.iconKind = iconKind;
     shown.buttonKind = buttonKind;
-    if (!Scripted().empty()) {
-        shown.answer = Scripted().front();
-        Scripted().pop_front();
+    if (!ScriptedMessageBoxAnswers().empty()) {
+        shown.answer = ScriptedMessageBoxAnswers().front();
+        ScriptedMessageBoxAnswers().pop_front();
         Shown().push_back(shown);
         return shown.answer;
     }
@@ -128,12 +128,14 @@ int ShowMessageBoxCode(TForm* owner, const std::string& caption, const std::stri
 }
 
 void PushScriptedMessageBoxAnswer(int answer) {
-    Scripted().push_back(answer);
+    ScriptedMessageBoxAnswers().push_back(answer);
 }
-void ClearScriptedMessageBoxAnswers() { Scripted().clear(); }
+void ClearScriptedMessageBoxAnswers() {
+    ScriptedMessageBoxAnswers().clear();
+}
 
 int ScriptedMessageBoxAnswersLeft() {
-    return int(Scripted().size());
+    return int(ScriptedMessageBoxAnswers().size());
 }
 const std::vector<TShownMessageBox>& ShownMessageBoxes() {
     return Shown();

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <optional>
 
+#include "platform/color_ref.h"
+
 namespace platform {
 
 namespace {
@@ -20,10 +22,6 @@ std::optional<std::vector<TMonitor>>& MonitorOverride() {
 std::optional<TPoint>& CursorOverride() {
     static std::optional<TPoint> p;
     return p;
-}
-
-uint32_t ToRef(const QColor& c) {
-    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
 }
 
 }  // namespace
@@ -105,13 +103,13 @@ uint32_t GetSysColor(int index) {
     const QPalette pal = QApplication::palette();
     switch (index) {
         case COLOR_APPWORKSPACE:
-            return ToRef(pal.color(QPalette::Dark));
+            return ColorRefOf(pal.color(QPalette::Dark));
         case COLOR_WINDOWTEXT:
-            return ToRef(pal.color(QPalette::WindowText));
+            return ColorRefOf(pal.color(QPalette::WindowText));
         case COLOR_BTNFACE:
         case COLOR_MENUBAR:
         default:
-            return ToRef(pal.color(QPalette::Window));
+            return ColorRefOf(pal.color(QPalette::Window));
     }
 }
 

@@ -35,7 +35,7 @@ void RemoveTempFolder() {
 // A run's folder is named after its process: "sorvel-<pid>-XXXXXX".
 constexpr const char* kRunPrefix = "sorvel-";
 // A folder whose process is gone is removed only when it has not changed for this long.
-constexpr time_t kStaleSeconds = 60;
+constexpr time_t kStaleRunFolderSeconds = 60;
 
 int RunOwner(const char* name) {
     const size_t prefix = std::char_traits<char>::length(kRunPrefix);
@@ -56,7 +56,7 @@ void RemoveStaleUnder(const std::string& base) {
         const std::string path = base + "/" + entry->d_name;
         struct stat st;
         if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-            now - st.st_mtime < kStaleSeconds)
+            now - st.st_mtime < kStaleRunFolderSeconds)
             continue;
         stale.push_back(path);
     }

@@ -36,8 +36,6 @@ namespace {
 constexpr int32_t kLongestSleep = 10000;
 constexpr int32_t kSleepSlice = 100;
 
-CMangaScriptBuffer& Buffer() { return GetScriptBuffer(); }
-
 TMDIChild* ActiveWindow() {
     CScriptHost* host = GetScriptHost();
     return host ? host->ActiveWindow() : nullptr;
@@ -80,7 +78,7 @@ int SvlPixel2Cm(lua_State* L) {
 int SvlSetAA(lua_State* L) {
     CScriptArgs a(L, 1);
     const int32_t on = a.Int(0);
-    if (a.Ok()) Buffer().antialias = on != 0;
+    if (a.Ok()) GetScriptBuffer().antialias = on != 0;
     return 0;
 }
 
@@ -101,7 +99,7 @@ int SvlHalt(lua_State* L) {
     CScriptArgs a(L, 1);
     const std::string text = a.Text(0);
     ShowMessageBox(nullptr, text, kMessageIconWarning, kMessageButtonsOk);
-    Buffer().halt = true;
+    GetScriptBuffer().halt = true;
     return 0;
 }
 
@@ -111,28 +109,28 @@ int SvlVertexAdd(lua_State* L) {
     if (!a.Ok()) return 0;
     // The vertex list is memory the script holds outside the interpreter's own count: the whole
     // list, grown by one, must fit in what the memory limit leaves.
-    std::vector<CVector2<double>>& vertices = Buffer().vertices;
+    std::vector<CVector2<double>>& vertices = GetScriptBuffer().vertices;
     if (!CLuaSandbox::Continue(L, 1, (vertices.size() + 1) * sizeof(CVector2<double>))) return 0;
     vertices.push_back(CVector2<double>(x, y));
     return 0;
 }
 
 int SvlVertexClear(lua_State*) {
-    std::vector<CVector2<double>>().swap(Buffer().vertices);
+    std::vector<CVector2<double>>().swap(GetScriptBuffer().vertices);
     return 0;
 }
 
 int SvlShapeSetRad(lua_State* L) {
     CScriptArgs a(L, 1);
     const double angle = a.Real(0);
-    if (a.Ok()) Buffer().shapeAngle = angle;
+    if (a.Ok()) GetScriptBuffer().shapeAngle = angle;
     return 0;
 }
 
 int SvlShapeSetDeg(lua_State* L) {
     CScriptArgs a(L, 1);
     const double angle = a.Real(0);
-    if (a.Ok()) Buffer().shapeAngle = angle * 0.005555555555555556 * 3.141592653589793;
+    if (a.Ok()) GetScriptBuffer().shapeAngle = angle * 0.005555555555555556 * 3.141592653589793;
     return 0;
 }
 
@@ -177,7 +175,7 @@ void NewDocumentFromImage(TTiles* image, int32_t kind, TTiles CMangaLayer::*grid
     if (!child || !child->document || child->document->GetLayerCount() < 1) return;
     CMangaLayer* layer = child->document->GetLayerAt(0);
     (layer->*grid).Copy(*image);
-    Buffer().Touch(layer);
+    GetScriptBuffer().Touch(layer);
     // One copy of at most the offscreen budget; its work is charged after it.
     ContinueScriptWork(int64_t(w) * h);
 }
@@ -185,14 +183,17 @@ void NewDocumentFromImage(TTiles* image, int32_t kind, TTiles CMangaLayer::*grid
 int SvlNewImg32(lua_State* L) {
     CScriptArgs a(L, 1);
     const int32_t handle = a.Int(0);
-    if (a.Ok()) NewDocumentFromImage(Buffer().GetImage32(handle), CMangaLayer::kKind32, &CMangaLayer::tiles32);
+    if (a.Ok())
+        NewDocumentFromImage(GetScriptBuffer().GetImage32(handle), CMangaLayer::kKind32,
+                             &CMangaLayer::tiles32);
     return 0;
 }
 
 int SvlNewImg8(lua_State* L) {
     CScriptArgs a(L, 1);
     const int32_t handle = a.Int(0);
-    if (a.Ok()) NewDocumentFromImage(Buffer().GetImage8(handle), CMangaLayer::kKind8, &CMangaLayer::tiles8);
+    if (a.Ok())
+        NewDocumentFromImage(GetScriptBuffer().GetImage8(handle), CMangaLayer::kKind8, &CMangaLayer::tiles8);
     return 0;
 }
 
@@ -298,7 +299,7 @@ int SvlLayerAdd(lua_State* L) {
         default: return 0;
     }
     if (!layer) return 0;
-    Buffer().MarkChanged(document);
+    GetScriptBuffer().MarkChanged(document);
     lua_pushinteger(L, index);
     return 1;
 }
@@ -309,7 +310,7 @@ int SvlLayerInsert(lua_State* L) {
     CMangaEngine* document = ActiveDocument();
     if (!a.Ok() || !document || document->GetLayerCount() < 2 || from == to) return 0;
     if (!LayerAt(document, from) || !LayerAt(document, to)) return 0;
-    if (document->layers.MoveItem(to, from)) Buffer().MarkChanged(document);
+    if (document->layers.MoveItem(to, from)) GetScriptBuffer().MarkChanged(document);
     return 0;
 }
 
@@ -321,7 +322,7 @@ int SvlLayerSetName(lua_State* L) {
     CMangaLayer* layer = a.Ok() ? LayerAt(document, index) : nullptr;
     if (!layer) return 0;
     layer->prop.name = name;
-    Buffer().MarkChanged(document);
+    GetScriptBuffer().MarkChanged(document);
     return 0;
 }
 
@@ -332,7 +333,7 @@ int SvlLayerSetVisible(lua_State* L) {
     CMangaLayer* layer = a.Ok() ? LayerAt(document, index) : nullptr;
     if (!layer || (flag != 0 && flag != 1)) return 0;
     layer->prop.visible = flag == 1;
-    Buffer().MarkChanged(document);
+    GetScriptBuffer().MarkChanged(document);
     return 0;
 }
 
@@ -347,7 +348,7 @@ int SvlLayerSetMode(lua_State* L) {
     for (uint8_t mode = 0; mode < 3; ++mode) {
         if (word == modes[mode]) {
             layer->prop.mode = mode;
-            Buffer().MarkChanged(document);
+            GetScriptBuffer().MarkChanged(document);
         }
     }
     return 0;

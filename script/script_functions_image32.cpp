@@ -32,8 +32,6 @@ namespace tavu {
 
 namespace {
 
-CMangaScriptBuffer& Buffer() { return GetScriptBuffer(); }
-
 // Bytes the polygon fill holds per outline point: the point, its side and the band's copy of the
 // side, with room for the growth of the lists.
 constexpr size_t kFillBytesPerPoint = 128;
@@ -44,14 +42,6 @@ constexpr size_t kPathBytesPerVertex = 4 * sizeof(CBezier);
 constexpr int32_t kSegmentsPerCheck = 4096;
 
 // The fill options of the shape fills; the fills look at the script's limits and Cancel per row.
-TPolyFillParam FillOptions() {
-    TPolyFillParam param;
-    param.fractional = Buffer().antialias;
-    param.subRows = Buffer().antialias;
-    param.progress = CLuaSandbox::HostWorkProgress;
-    return param;
-}
-
 // The most points the path gives when flattened (each segment's samples), counted with the work
 // charged as it goes; -1 once a limit broke.
 int64_t FlattenedPoints(lua_State* L, const CBezierPath& path) {
@@ -73,8 +63,8 @@ int Copy32(lua_State* L) {
     CScriptArgs a(L, 2);
     const int32_t dst = a.Int(0), src = a.Int(1);
     if (!a.Ok()) return 0;
-    CImageTile32* d = Buffer().GetImage32(dst);
-    CImageTile32* s = Buffer().GetImage32(src);
+    CImageTile32* d = GetScriptBuffer().GetImage32(dst);
+    CImageTile32* s = GetScriptBuffer().GetImage32(src);
     if (d && s) CopyScriptImage(d, CMangaScriptBuffer::IsOffscreen(dst), s);
     return 0;
 }
@@ -83,7 +73,7 @@ int Resize32(lua_State* L) {
     CScriptArgs a(L, 3);
     const int32_t h = a.Int(0), w = a.Int(1), h2 = a.Int(2);
     if (!a.Ok()) return 0;
-    CImageTile32* image = Buffer().GetImage32(h);
+    CImageTile32* image = GetScriptBuffer().GetImage32(h);
     if (image) ResizeScriptImage(image, CMangaScriptBuffer::IsOffscreen(h), w, h2);
     return 0;
 }
@@ -91,7 +81,7 @@ int Resize32(lua_State* L) {
 int Size32(lua_State* L) {
     CScriptArgs a(L, 1);
     const int32_t h = a.Int(0);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
     if (!image) return 0;
     lua_pushinteger(L, image->width);
     lua_pushinteger(L, image->height);
@@ -101,7 +91,7 @@ int Size32(lua_State* L) {
 int PixelGet32(lua_State* L) {
     CScriptArgs a(L, 3);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
     if (!image) return 0;
     const uint32_t p = image->GetPixel(x, y);
     lua_pushinteger(L, (p >> 16) & 0xFF);
@@ -115,7 +105,7 @@ int PixelSet32(lua_State* L) {
     CScriptArgs a(L, 7);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2);
     const uint32_t colour = a.Colour(3);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
     if (!image || !image->IsInside(x, y)) return 0;
     RequireImageRoom(*image, NRECT(x, y, 1, 1));
     PlotTilePixelOnTransparent32(image, x, y, colour, 255);
@@ -126,7 +116,7 @@ int PixelCopy32(lua_State* L) {
     CScriptArgs a(L, 7);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2);
     const uint32_t colour = a.Colour(3);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
     if (!image || !image->IsInside(x, y)) return 0;
     RequireImageRoom(*image, NRECT(x, y, 1, 1));
     image->SetPixel(x, y, colour);
@@ -138,15 +128,15 @@ int Shape32(lua_State* L, bool ellipse) {
     CScriptArgs a(L, 9);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), w = a.Int(3), h2 = a.Int(4);
     const uint32_t colour = a.Colour(5);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
     if (!image) return 0;
     CShape shape;
     const double cx = double(x) + double(w / 2), cy = double(y) + double(h2 / 2);
-    const bool made = ellipse ? shape.MakeEllipse(cx, cy, w, h2, Buffer().shapeAngle)
-                              : shape.MakeRect(cx, cy, w, h2, Buffer().shapeAngle);
+    const bool made = ellipse ? shape.MakeEllipse(cx, cy, w, h2, GetScriptBuffer().shapeAngle)
+                              : shape.MakeRect(cx, cy, w, h2, GetScriptBuffer().shapeAngle);
     if (!made) return 0;
     RequireImageRoom(*image, PointListBounds(shape.points));
-    TPolyFillParam param = FillOptions();
+    TPolyFillParam param = ScriptFillOptions();
     FillShapeTiles32(image, shape, 0xFF000000u | (colour & 0xFFFFFF), uint8_t(colour >> 24), param);
     return 0;
 }
@@ -159,8 +149,8 @@ int GaussBlur32(lua_State* L) {
     const int32_t dst = a.Int(0), src = a.Int(1);
     const double radius = a.Real(2);
     if (!a.Ok() || radius < 0) return 0;
-    CImageTile32* d = Buffer().GetImage32(dst);
-    CImageTile32* s = Buffer().GetImage32(src);
+    CImageTile32* d = GetScriptBuffer().GetImage32(dst);
+    CImageTile32* s = GetScriptBuffer().GetImage32(src);
     if (!d || !s) return 0;
     TFilterTarget target;
     target.rect = NRECT(0, 0, int32_t(d->width), int32_t(d->height));
@@ -187,7 +177,7 @@ int Level32(lua_State* L) {
     p.outputLow = a.Int(3);
     p.outputHigh = a.Int(4);
     p.gamma = a.Real(5);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
     if (!image) return 0;
     TFilterTarget target;
     target.rect = NRECT(0, 0, int32_t(image->width), int32_t(image->height));
@@ -198,7 +188,7 @@ int Level32(lua_State* L) {
 
 void FillVertexOutline(CImageTile32* image, const std::vector<CVector2<double>>& outline, uint32_t colour) {
     RequireImageRoom(*image, PointListBounds(outline));
-    TPolyFillParam param = FillOptions();
+    TPolyFillParam param = ScriptFillOptions();
     FillPolygonTiles32(image, outline, 0xFF000000u | (colour & 0xFFFFFF), uint8_t(colour >> 24), param);
 }
 
@@ -206,8 +196,8 @@ int Polygon32(lua_State* L) {
     CScriptArgs a(L, 5);
     const int32_t h = a.Int(0);
     const uint32_t colour = a.Colour(1);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
-    const std::vector<CVector2<double>>& vertices = Buffer().vertices;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
+    const std::vector<CVector2<double>>& vertices = GetScriptBuffer().vertices;
     if (image && vertices.size() >= 3 && MayFillPoints(L, int64_t(vertices.size())))
         FillVertexOutline(image, vertices, colour);
     return 0;
@@ -217,8 +207,8 @@ int Blob32(lua_State* L) {
     CScriptArgs a(L, 5);
     const int32_t h = a.Int(0);
     const uint32_t colour = a.Colour(1);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
-    const std::vector<CVector2<double>>& vertices = Buffer().vertices;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
+    const std::vector<CVector2<double>>& vertices = GetScriptBuffer().vertices;
     if (!image || vertices.size() < 3) return 0;
     if (!CLuaSandbox::Continue(L, int64_t(vertices.size()), vertices.size() * kPathBytesPerVertex)) return 0;
     CBezierPath path;
@@ -234,8 +224,8 @@ int Stroke32(lua_State* L) {
     const int32_t h = a.Int(0);
     const uint32_t colour = a.Colour(1);
     const double width = a.Coordinate(5), start = a.Real(6), middle = a.Real(7), end = a.Real(8);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
-    const std::vector<CVector2<double>>& vertices = Buffer().vertices;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
+    const std::vector<CVector2<double>>& vertices = GetScriptBuffer().vertices;
     if (!image || vertices.size() < 2) return 0;
     if (!CLuaSandbox::Continue(L, int64_t(vertices.size()), vertices.size() * kPathBytesPerVertex)) return 0;
     // The outline follows the curve itself, sampled along each segment from its start to its
@@ -258,7 +248,7 @@ int PixelOp32(lua_State* L) {
     const int32_t h = a.Int(0);
     const std::string op = a.Text(1);
     const uint32_t colour = a.Colour(2);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
     if (!image) return 0;
     const int32_t kind = op == "and" ? 0 : op == "xor" ? 2 : op == "not" ? 3 : 1;
     PixelOpScriptImage(image, kind, colour);
@@ -269,8 +259,8 @@ int Fit32(lua_State* L) {
     CScriptArgs a(L, 2);
     const int32_t dst = a.Int(0), src = a.Int(1);
     if (!a.Ok()) return 0;
-    CImageTile32* d = Buffer().GetImage32(dst);
-    CImageTile32* s = Buffer().GetImage32(src);
+    CImageTile32* d = GetScriptBuffer().GetImage32(dst);
+    CImageTile32* s = GetScriptBuffer().GetImage32(src);
     if (d && s && d != s) FitScriptImage32(d, s);
     return 0;
 }
@@ -279,7 +269,7 @@ int Fill32(lua_State* L) {
     CScriptArgs a(L, 5);
     const int32_t h = a.Int(0);
     const uint32_t colour = a.Colour(1);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
     if (!image || !FitsScriptBudget(*image)) return 0;
     RequireWholeImageRoom(*image);
     // One pass over at most the tile budget; its work is charged after it.
@@ -293,9 +283,9 @@ int Blt32(lua_State* L) {
     const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), src = a.Int(3), sx = a.Int(4), sy = a.Int(5),
                   w = a.Int(6), h = a.Int(7);
     if (!a.Ok()) return 0;
-    CImageTile32* d = Buffer().GetImage32(dst);
-    CImageTile32* s = Buffer().GetImage32(src);
-    if (d && s) BltScriptRect32(d, Buffer().blt32, dx, dy, s, sx, sy, w, h);
+    CImageTile32* d = GetScriptBuffer().GetImage32(dst);
+    CImageTile32* s = GetScriptBuffer().GetImage32(src);
+    if (d && s) BltScriptRect32(d, GetScriptBuffer().blt32, dx, dy, s, sx, sy, w, h);
     return 0;
 }
 
@@ -303,9 +293,10 @@ int BltWhole32(lua_State* L) {
     CScriptArgs a(L, 4);
     const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), src = a.Int(3);
     if (!a.Ok()) return 0;
-    CImageTile32* d = Buffer().GetImage32(dst);
-    CImageTile32* s = Buffer().GetImage32(src);
-    if (d && s) BltScriptRect32(d, Buffer().blt32, dx, dy, s, 0, 0, int32_t(s->width), int32_t(s->height));
+    CImageTile32* d = GetScriptBuffer().GetImage32(dst);
+    CImageTile32* s = GetScriptBuffer().GetImage32(src);
+    if (d && s)
+        BltScriptRect32(d, GetScriptBuffer().blt32, dx, dy, s, 0, 0, int32_t(s->width), int32_t(s->height));
     return 0;
 }
 
@@ -314,9 +305,9 @@ int BltStretch32(lua_State* L) {
     const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), dw = a.Int(3), dh = a.Int(4), src = a.Int(5),
                   sx = a.Int(6), sy = a.Int(7), sw = a.Int(8), sh = a.Int(9);
     if (!a.Ok()) return 0;
-    CImageTile32* d = Buffer().GetImage32(dst);
-    CImageTile32* s = Buffer().GetImage32(src);
-    if (d && s) StretchBltTiles32(d, Buffer().blt32, dx, dy, dw, dh, s, sx, sy, sw, sh);
+    CImageTile32* d = GetScriptBuffer().GetImage32(dst);
+    CImageTile32* s = GetScriptBuffer().GetImage32(src);
+    if (d && s) StretchBltTiles32(d, GetScriptBuffer().blt32, dx, dy, dw, dh, s, sx, sy, sw, sh);
     return 0;
 }
 
@@ -324,10 +315,11 @@ int BltStretchWhole32(lua_State* L) {
     CScriptArgs a(L, 6);
     const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), dw = a.Int(3), dh = a.Int(4), src = a.Int(5);
     if (!a.Ok()) return 0;
-    CImageTile32* d = Buffer().GetImage32(dst);
-    CImageTile32* s = Buffer().GetImage32(src);
+    CImageTile32* d = GetScriptBuffer().GetImage32(dst);
+    CImageTile32* s = GetScriptBuffer().GetImage32(src);
     if (d && s)
-        StretchBltTiles32(d, Buffer().blt32, dx, dy, dw, dh, s, 0, 0, int32_t(s->width), int32_t(s->height));
+        StretchBltTiles32(d, GetScriptBuffer().blt32, dx, dy, dw, dh, s, 0, 0, int32_t(s->width),
+                          int32_t(s->height));
     return 0;
 }
 
@@ -335,8 +327,8 @@ int SetMode32(lua_State* L, int8_t mode, bool withOpacity) {
     CScriptArgs a(L, withOpacity ? 1 : 0);
     const int32_t opacity = withOpacity ? a.Int(0) : 0;
     if (!a.Ok()) return 0;
-    Buffer().blt32.mode = mode;
-    if (withOpacity) Buffer().blt32.opacity = uint8_t(opacity & 0xFF);
+    GetScriptBuffer().blt32.mode = mode;
+    if (withOpacity) GetScriptBuffer().blt32.opacity = uint8_t(opacity & 0xFF);
     return 0;
 }
 
@@ -368,10 +360,10 @@ int Save32(lua_State* L, bool png) {
     CScriptArgs a(L, 2);
     const int32_t h = a.Int(0);
     const std::string path = a.Text(1);
-    CImageTile32* image = a.Ok() ? Buffer().GetImage32(h) : nullptr;
+    CImageTile32* image = a.Ok() ? GetScriptBuffer().GetImage32(h) : nullptr;
     if (!image) return 0;
     bool written = false;
-    if (Buffer().filesAllowed && !path.empty() && FitsScriptBudget(*image)) {
+    if (GetScriptBuffer().filesAllowed && !path.empty() && FitsScriptBudget(*image)) {
         // The picture, and the rows the writers hold beside it.
         RequireScriptRoom(0, (int64_t(image->width) + 64) * image->height * 4 + int64_t(image->width) * 8);
         CImage32 picture;

@@ -17,17 +17,15 @@ namespace tavu {
 
 namespace {
 
-CMangaScriptBuffer& Buffer() { return GetScriptBuffer(); }
-
 template <class TTiles>
 TTiles* Image(int32_t handle);
 template <>
 CImageTile8* Image<CImageTile8>(int32_t handle) {
-    return Buffer().GetImage8(handle);
+    return GetScriptBuffer().GetImage8(handle);
 }
 template <>
 CImageTile1* Image<CImageTile1>(int32_t handle) {
-    return Buffer().GetImage1(handle);
+    return GetScriptBuffer().GetImage1(handle);
 }
 
 template <class TTiles>
@@ -88,14 +86,6 @@ CShape EllipseIn(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 // The fills look at the script's limits and Cancel per row.
-TPolyFillParam FillOptions() {
-    TPolyFillParam param;
-    param.fractional = Buffer().antialias;
-    param.subRows = Buffer().antialias;
-    param.progress = CLuaSandbox::HostWorkProgress;
-    return param;
-}
-
 // Runs put(x, y) over the rectangle clipped to the image, row by row, with the work charged and the
 // limits looked at per row.
 template <class TPut>
@@ -113,7 +103,7 @@ void ForEachPixelIn(uint32_t width, uint32_t height, int32_t x, int32_t y, int32
 int PixelSet8(lua_State* L) {
     CScriptArgs a(L, 5);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), value = a.Int(3), opacity = a.Int(4);
-    CImageTile8* image = a.Ok() ? Buffer().GetImage8(h) : nullptr;
+    CImageTile8* image = a.Ok() ? GetScriptBuffer().GetImage8(h) : nullptr;
     if (!image || !image->IsInside(x, y)) return 0;
     RequireImageRoom(*image, NRECT(x, y, 1, 1));
     image->BlendPixel(x, y, uint8_t(value & 0xFF), uint8_t(opacity & 0xFF));
@@ -123,7 +113,7 @@ int PixelSet8(lua_State* L) {
 int PixelCopy8(lua_State* L) {
     CScriptArgs a(L, 4);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), value = a.Int(3);
-    CImageTile8* image = a.Ok() ? Buffer().GetImage8(h) : nullptr;
+    CImageTile8* image = a.Ok() ? GetScriptBuffer().GetImage8(h) : nullptr;
     if (!image || !image->IsInside(x, y)) return 0;
     RequireImageRoom(*image, NRECT(x, y, 1, 1));
     image->SetPixel(x, y, uint8_t(value & 0xFF));
@@ -134,7 +124,7 @@ int Rect8(lua_State* L) {
     CScriptArgs a(L, 7);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), w = a.Int(3), h2 = a.Int(4), value = a.Int(5),
                   opacity = a.Int(6);
-    CImageTile8* image = a.Ok() ? Buffer().GetImage8(h) : nullptr;
+    CImageTile8* image = a.Ok() ? GetScriptBuffer().GetImage8(h) : nullptr;
     if (!image) return 0;
     RequireImageRoom(*image, NRECT(x, y, w, h2));
     ForEachPixelIn(image->width, image->height, x, y, w, h2, [&](int32_t u, int32_t v) {
@@ -147,11 +137,11 @@ int Ellipse8(lua_State* L) {
     CScriptArgs a(L, 7);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), w = a.Int(3), h2 = a.Int(4), value = a.Int(5),
                   opacity = a.Int(6);
-    CImageTile8* image = a.Ok() ? Buffer().GetImage8(h) : nullptr;
+    CImageTile8* image = a.Ok() ? GetScriptBuffer().GetImage8(h) : nullptr;
     if (!image) return 0;
     const CShape shape = EllipseIn(x, y, w, h2);
     RequireImageRoom(*image, PointListBounds(shape.points));
-    TPolyFillParam param = FillOptions();
+    TPolyFillParam param = ScriptFillOptions();
     FillPolygonTiles8(image, shape.points, uint8_t(value & 0xFF), uint8_t(opacity & 0xFF), param);
     return 0;
 }
@@ -161,9 +151,9 @@ int Blt8(lua_State* L) {
     const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), src = a.Int(3), sx = a.Int(4), sy = a.Int(5),
                   w = a.Int(6), h = a.Int(7);
     if (!a.Ok()) return 0;
-    CImageTile8* d = Buffer().GetImage8(dst);
-    CImageTile8* s = Buffer().GetImage8(src);
-    if (d && s) BltScriptRect8(d, Buffer().blt8, dx, dy, s, sx, sy, w, h);
+    CImageTile8* d = GetScriptBuffer().GetImage8(dst);
+    CImageTile8* s = GetScriptBuffer().GetImage8(src);
+    if (d && s) BltScriptRect8(d, GetScriptBuffer().blt8, dx, dy, s, sx, sy, w, h);
     return 0;
 }
 
@@ -171,9 +161,10 @@ int BltWhole8(lua_State* L) {
     CScriptArgs a(L, 4);
     const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), src = a.Int(3);
     if (!a.Ok()) return 0;
-    CImageTile8* d = Buffer().GetImage8(dst);
-    CImageTile8* s = Buffer().GetImage8(src);
-    if (d && s) BltScriptRect8(d, Buffer().blt8, dx, dy, s, 0, 0, int32_t(s->width), int32_t(s->height));
+    CImageTile8* d = GetScriptBuffer().GetImage8(dst);
+    CImageTile8* s = GetScriptBuffer().GetImage8(src);
+    if (d && s)
+        BltScriptRect8(d, GetScriptBuffer().blt8, dx, dy, s, 0, 0, int32_t(s->width), int32_t(s->height));
     return 0;
 }
 
@@ -182,9 +173,9 @@ int BltStretch8(lua_State* L) {
     const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), dw = a.Int(3), dh = a.Int(4), src = a.Int(5),
                   sx = a.Int(6), sy = a.Int(7), sw = a.Int(8), sh = a.Int(9);
     if (!a.Ok()) return 0;
-    CImageTile8* d = Buffer().GetImage8(dst);
-    CImageTile8* s = Buffer().GetImage8(src);
-    if (d && s) StretchBltTiles8(d, Buffer().blt8, dx, dy, dw, dh, s, sx, sy, sw, sh);
+    CImageTile8* d = GetScriptBuffer().GetImage8(dst);
+    CImageTile8* s = GetScriptBuffer().GetImage8(src);
+    if (d && s) StretchBltTiles8(d, GetScriptBuffer().blt8, dx, dy, dw, dh, s, sx, sy, sw, sh);
     return 0;
 }
 
@@ -192,9 +183,11 @@ int BltStretchWhole8(lua_State* L) {
     CScriptArgs a(L, 6);
     const int32_t dst = a.Int(0), dx = a.Int(1), dy = a.Int(2), dw = a.Int(3), dh = a.Int(4), src = a.Int(5);
     if (!a.Ok()) return 0;
-    CImageTile8* d = Buffer().GetImage8(dst);
-    CImageTile8* s = Buffer().GetImage8(src);
-    if (d && s) StretchBltTiles8(d, Buffer().blt8, dx, dy, dw, dh, s, 0, 0, int32_t(s->width), int32_t(s->height));
+    CImageTile8* d = GetScriptBuffer().GetImage8(dst);
+    CImageTile8* s = GetScriptBuffer().GetImage8(src);
+    if (d && s)
+        StretchBltTiles8(d, GetScriptBuffer().blt8, dx, dy, dw, dh, s, 0, 0, int32_t(s->width),
+                         int32_t(s->height));
     return 0;
 }
 
@@ -202,8 +195,8 @@ int Sub32(lua_State* L) {
     CScriptArgs a(L, 2);
     const int32_t h32 = a.Int(0), h8 = a.Int(1);
     if (!a.Ok()) return 0;
-    CImageTile32* d = Buffer().GetImage32(h32);
-    CImageTile8* s = Buffer().GetImage8(h8);
+    CImageTile32* d = GetScriptBuffer().GetImage32(h32);
+    CImageTile8* s = GetScriptBuffer().GetImage8(h8);
     if (!d || !s) return 0;
     TBltInfo32 info;
     info.mode = 21;
@@ -218,8 +211,8 @@ int SetMode8(lua_State* L, int8_t mode, bool withOpacity) {
     CScriptArgs a(L, withOpacity ? 1 : 0);
     const int32_t opacity = withOpacity ? a.Int(0) : 0;
     if (!a.Ok()) return 0;
-    Buffer().blt8.mode = mode;
-    if (withOpacity) Buffer().blt8.opacity = uint8_t(opacity & 0xFF);
+    GetScriptBuffer().blt8.mode = mode;
+    if (withOpacity) GetScriptBuffer().blt8.opacity = uint8_t(opacity & 0xFF);
     return 0;
 }
 
@@ -232,7 +225,7 @@ int ModeAdd8(lua_State* L) { return SetMode8(L, 6, true); }
 int PixelSet1(lua_State* L) {
     CScriptArgs a(L, 4);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), value = a.Int(3);
-    CImageTile1* image = a.Ok() ? Buffer().GetImage1(h) : nullptr;
+    CImageTile1* image = a.Ok() ? GetScriptBuffer().GetImage1(h) : nullptr;
     if (!image || !image->IsInside(x, y)) return 0;
     RequireImageRoom(*image, NRECT(x, y, 1, 1));
     image->SetPixel(x, y, uint8_t(value & 1));
@@ -242,7 +235,7 @@ int PixelSet1(lua_State* L) {
 int Rect1(lua_State* L) {
     CScriptArgs a(L, 6);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), w = a.Int(3), h2 = a.Int(4), value = a.Int(5);
-    CImageTile1* image = a.Ok() ? Buffer().GetImage1(h) : nullptr;
+    CImageTile1* image = a.Ok() ? GetScriptBuffer().GetImage1(h) : nullptr;
     if (!image) return 0;
     RequireImageRoom(*image, NRECT(x, y, w, h2));
     ForEachPixelIn(image->width, image->height, x, y, w, h2,
@@ -253,11 +246,11 @@ int Rect1(lua_State* L) {
 int Ellipse1(lua_State* L) {
     CScriptArgs a(L, 6);
     const int32_t h = a.Int(0), x = a.Int(1), y = a.Int(2), w = a.Int(3), h2 = a.Int(4), value = a.Int(5);
-    CImageTile1* image = a.Ok() ? Buffer().GetImage1(h) : nullptr;
+    CImageTile1* image = a.Ok() ? GetScriptBuffer().GetImage1(h) : nullptr;
     if (!image) return 0;
     const CShape shape = EllipseIn(x, y, w, h2);
     RequireImageRoom(*image, PointListBounds(shape.points));
-    TPolyFillParam param = FillOptions();
+    TPolyFillParam param = ScriptFillOptions();
     FillShapeTiles1(image, shape, uint8_t(value & 1), 255, param);
     return 0;
 }

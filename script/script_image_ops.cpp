@@ -17,6 +17,14 @@ bool ContinueScriptWork(int64_t pixels) {
     return CLuaSandbox::ContinueHostWork(std::max<int64_t>(pixels, 0) / kScriptPixelsPerStep + 1);
 }
 
+TPolyFillParam ScriptFillOptions() {
+    TPolyFillParam param;
+    param.fractional = GetScriptBuffer().antialias;
+    param.subRows = GetScriptBuffer().antialias;
+    param.progress = CLuaSandbox::HostWorkProgress;
+    return param;
+}
+
 namespace {
 
 // blit(row, rows) for the bands of the rows of a blit of h rows from source row sy to destination

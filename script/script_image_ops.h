@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
+#include "document/layer_memory.h"
 #include "image/blt_info.h"
 #include "image/image_tile.h"
-#include "document/layer_memory.h"
+#include "image/poly_fill_param.h"
 #include "script/script_buffer.h"
 #include "script/script_growth.h"
 
@@ -31,6 +32,10 @@ constexpr int32_t kScriptBltBandRows = 128;
 // false once one is broken: the operation stops there, and the limit is raised as the function
 // returns. True outside a script.
 bool ContinueScriptWork(int64_t pixels);
+
+// The options of the polygon fills of a script: antialiased as the script set, the work charged to
+// it as the fill goes.
+TPolyFillParam ScriptFillOptions();
 
 // Creating every tile of the image stays within the budget.
 template <class TTiles>

@@ -7,7 +7,7 @@ namespace tavu {
 namespace {
 
 // clang-format off
-const char* const kLabels[kShortcutCount] = {
+const char* const kEnglishLabels[kShortcutCount] = {
     /*  0 */ "Brush Tool",
     /*  1 */ "Eraser Tool",
     /*  2 */ "Dot Tool",
@@ -68,7 +68,7 @@ const char* const kLabels[kShortcutCount] = {
 
 std::string CommandLabelEnglish(int8_t id) {
     if (id < 0 || id >= kShortcutCount) return std::string();
-    return kLabels[id];
+    return kEnglishLabels[id];
 }
 
 }  // namespace tavu

@@ -11,7 +11,7 @@ namespace tavu {
 namespace {
 
 // clang-format off
-const char8_t* const kLabels[kShortcutCount] = {
+const char8_t* const kJapaneseLabels[kShortcutCount] = {
     /*  0 */ u8"ブラシツール",
     /*  1 */ u8"消しゴムツール",
     /*  2 */ u8"ドットツール",
@@ -72,7 +72,7 @@ const std::array<std::string, kShortcutCount>& SjisLabels() {
     static const std::array<std::string, kShortcutCount> labels = [] {
         std::array<std::string, kShortcutCount> out;
         for (int id = 0; id < kShortcutCount; ++id)
-            out[id] = Utf8ToSjis(reinterpret_cast<const char*>(kLabels[id]));
+            out[id] = Utf8ToSjis(reinterpret_cast<const char*>(kJapaneseLabels[id]));
         return out;
     }();
     return labels;

@@ -13,8 +13,6 @@ namespace tavu {
 
 namespace {
 
-using platform::kPathSeparator;
-
 // Splits a Shift-JIS text into its characters (one or two bytes each).
 std::vector<std::string> SjisCharacters(const std::string& s) {
     std::vector<std::string> chars;
@@ -61,7 +59,7 @@ bool MatchesWildcards(const std::vector<std::string>& pattern, const std::vector
 // about what was found (the first match in name order).
 bool FindPath(const std::string& path, platform::PathInfo* found) {
     std::string p = path;
-    while (p.size() > 1 && p.back() == kPathSeparator) p.pop_back();
+    while (p.size() > 1 && p.back() == platform::kPathSeparator) p.pop_back();
     if (p.empty()) return false;
     if (platform::StatPath(p, found, false)) {
         // A link answers for what it points to when that exists.
@@ -69,7 +67,7 @@ bool FindPath(const std::string& path, platform::PathInfo* found) {
         if (found->isLink && platform::StatPath(p, &target, true)) *found = target;
         return true;
     }
-    const size_t slash = p.rfind(kPathSeparator);
+    const size_t slash = p.rfind(platform::kPathSeparator);
     const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
     if (name.find_first_of("*?") == std::string::npos) return false;
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);

@@ -1,6 +1,7 @@
 #include "vector/shape.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "vector/point_transforms.h"
 #include "vector/sample_count.h"
@@ -9,9 +10,6 @@
 namespace tavu {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
 
 // The makers start from an empty list that gives its storage back, as a fresh outline would.
 void Reset(std::vector<CVector2<double>>& points) {
@@ -47,7 +45,7 @@ bool CShape::MakeRoundRect(double cx, double cy, double w, double h, double angl
     const double L = cx - w / 2, R = cx + w / 2, T = cy - h / 2, B = cy + h / 2;
     const double hw = w / 2, hh = h / 2;
     const double r = (hh < hw ? hh : hw) * rate;
-    const double q = kTwoPi * r * 0.25;
+    const double q = 2 * std::numbers::pi * r * 0.25;
     const int32_t n = ClampSampleCount(q * 0.125, 16, 256);
     points.reserve(size_t(4) * n + 4);
     points.push_back({L + r, T});
@@ -82,11 +80,11 @@ bool CShape::MakeEllipse(double cx, double cy, double w, double h, double angle)
     Reset(points);
     const double rx = w * 0.5, ry = h * 0.5;
     const double m = ry > rx ? ry : rx;
-    const int32_t n = ClampSampleCount(m * kTwoPi * 0.125, 32, 512);
+    const int32_t n = ClampSampleCount(m * (2 * std::numbers::pi) * 0.125, 32, 512);
     const double c = std::cos(angle), s = std::sin(angle);
     points.reserve(size_t(n));
     for (int32_t i = 0; i < n; ++i) {
-        const double t = (double(i) / n) * 2 * kPi;
+        const double t = (double(i) / n) * 2 * std::numbers::pi;
         const double px = rx * std::cos(t), py = ry * std::sin(t);
         points.push_back({px * c - py * s + cx, px * s + py * c + cy});
     }
@@ -97,7 +95,7 @@ int32_t CShape::MakeStar(double cx, double cy, double radius, double ratio, int3
     Reset(points);
     if (count <= 0) return 0;
     if (count > kMaxStarCount) count = kMaxStarCount;
-    const double step = kTwoPi / count;
+    const double step = (2 * std::numbers::pi) / count;
     points.reserve(size_t(2) * count);
     for (int32_t i = 0; i < 2 * count; ++i) {
         double a = step * (i / 2);

@@ -1,6 +1,7 @@
 #include "vector/smooth_curve.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "image/safe_math.h"
 #include "vector/direction_angle.h"
@@ -9,8 +10,6 @@ namespace tavu {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 // Turns beyond these lose the handle on that side, and beyond the second mark a corner.
 constexpr double kNoHandleTurn = 0.7853981633974483;  // 45 degrees
 constexpr double kCornerTurn = 1.9198621771937625;    // 110 degrees
@@ -30,7 +29,7 @@ double TurnAngle(const CVector2<double>& a, const CVector2<double>& b, const CVe
     const double ux = a.x - b.x, uy = a.y - b.y;
     const double vx = b.x - c.x, vy = b.y - c.y;
     double d = std::fabs(SafeAtan2(vy, vx) - SafeAtan2(uy, ux));
-    if (d >= kPi) d = kTwoPi - d;
+    if (d >= std::numbers::pi) d = 2 * std::numbers::pi - d;
     return d;
 }
 

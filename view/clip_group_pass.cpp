@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "document/manga_engine.h"
+#include "image/blt_info.h"
 
 namespace tavu {
 
 namespace {
 constexpr int8_t kMaskMode = 21;
 constexpr int8_t kMaskInverseMode = 22;
-constexpr int8_t kPaintOverMode = 25;
 }  // namespace
 
 NRECT PlacedRect(int32_t targetW, int32_t targetH, int32_t x, int32_t y, int32_t w, int32_t h) {

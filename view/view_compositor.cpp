@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/manga_engine.h"
+#include "image/blt_info.h"
 #include "image/parallel_for.h"
 #include "image/tile_blit.h"
 #include "support/manga_system.h"
@@ -28,7 +29,6 @@ constexpr uint32_t kCheckerLight = 0xFFF8F8F8u;
 constexpr uint32_t kCheckerDark = 0xFFE8E8E8u;
 constexpr int8_t kInverseCoverageMode = 18;
 constexpr int8_t kCoverageMode = 4;
-constexpr int8_t kPaintOverMode = 25;
 
 // Clip-flag words: bit 0 clipping, bit 1 masking of type 0, bit 2 masking of type 1.
 constexpr int32_t kClipBit = 1;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "document/manga_engine.h"
+#include "image/opaque_colors.h"
 #include "image/units.h"
 #include "support/manga_system.h"
 #include "vector/manga_align.h"
@@ -18,8 +19,6 @@ namespace tavu {
 namespace {
 
 constexpr uint32_t kGridBlue = 0xFF0000FFu;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 struct TGridLines {
     CImage32* target;

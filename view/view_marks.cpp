@@ -4,16 +4,12 @@
 #include <cmath>
 
 #include "document/manga_engine.h"
+#include "image/opaque_colors.h"
 #include "vector/manga_vector.h"
 #include "vector/shape.h"
 #include "view/manga_view.h"
 
 namespace tavu {
-
-namespace {
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-}  // namespace
 
 void CMangaView::CanvasToDisplay(double* x, double* y) const {
     if (IsBitmapPriority())

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/manga_engine.h"
+#include "image/blt_info.h"
 #include "image/tile_blit.h"
 #include "support/key_down.h"
 #include "view/manga_view.h"
@@ -18,7 +19,6 @@ constexpr int8_t kEraseMode = 7;
 constexpr int8_t kKeepMode = 11;
 constexpr int8_t kAlphaDownMode = 21;
 constexpr int8_t kAlphaKeepMode = 22;
-constexpr int8_t kPaintOverMode = 25;
 
 TBltInfo8 Op8(int8_t mode) {
     TBltInfo8 op;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/manga_engine.h"
+#include "image/opaque_colors.h"
 #include "image/units.h"
 #include "support/manga_system.h"
 #include "support/text_render.h"
@@ -15,10 +16,6 @@
 namespace tavu {
 
 namespace {
-
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kRed = 0xFFFF0000u;
 
 struct TRulerStyle {
     uint32_t back, ink, mark;

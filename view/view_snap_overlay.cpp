@@ -7,6 +7,7 @@
 #include "document/manga_engine.h"
 #include "document/tool_state.h"
 #include "image/blit_clip.h"
+#include "image/opaque_colors.h"
 #include "image/safe_math.h"
 #include "image/segment2d.h"
 #include "support/key_down.h"
@@ -19,8 +20,6 @@ namespace tavu {
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr double kPi = 3.14159265358979323846;
 
 using Point = CVector2<double>;

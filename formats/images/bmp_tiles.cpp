@@ -19,7 +19,7 @@ namespace tavu {
 
 namespace {
 
-bool Fail(const std::string& why) {
+bool FailBmp(const std::string& why) {
     SetPictureFailure("BMP: " + why);
     return false;
 }
@@ -31,17 +31,17 @@ constexpr int64_t kBandBytes = int64_t(256) << 10;
 // The file's headers, checked to be of the depth and uncompressed; *dpi as the readers give it.
 bool OpenHeaders(CBmpFile* file, const std::string& path, int32_t bits, int32_t* dpi) {
     *dpi = 96;
-    if (!file->LoadHeaders(path)) return Fail(file->Failure());
+    if (!file->LoadHeaders(path)) return FailBmp(file->Failure());
     const CDIB& dib = file->Dib();
     if (dib.bitCount != bits || dib.Header().compression != platform::kDibRgb)
-        return Fail("the file is not of the expected depth");
+        return FailBmp("the file is not of the expected depth");
     *dpi = file->Dpi();
     return true;
 }
 
 bool NoRoom(int32_t w, int32_t h) {
     ShowNotEnoughMemory(w, h);
-    return Fail("Not enough memory");
+    return FailBmp("Not enough memory");
 }
 
 // The rows of the file a band at a time, from its first row on, each turned by convert(stored,
@@ -54,10 +54,10 @@ bool ForEachRow(CBmpFile& file, size_t units, Convert convert, Take take) {
     const int32_t band = int32_t(std::clamp<int64_t>(kBandBytes / dib.Stride(), 1, h));
     std::vector<uint8_t> stored(size_t(band) * size_t(dib.Stride()));
     std::vector<Unit> row(units, Unit(0));
-    if (!file.RestartRows()) return Fail("the file cannot be read");
+    if (!file.RestartRows()) return FailBmp("the file cannot be read");
     for (int32_t first = 0; first < h; first += band) {
         const int32_t n = std::min(band, h - first);
-        if (!file.ReadRows(n, stored.data())) return Fail("the image data is cut short");
+        if (!file.ReadRows(n, stored.data())) return FailBmp("the image data is cut short");
         for (int32_t k = 0; k < n; ++k) {
             const int32_t fileRow = first + k;
             convert(stored.data() + size_t(k) * size_t(dib.Stride()), row.data());
@@ -152,7 +152,7 @@ bool ReadBmpTiles1(CImageTile1* plane, const std::string& path, int32_t* dpi, TP
 
 bool LoadBmpFile(CImage32& image, const std::string& path) {
     CBmpFile file;
-    if (!file.LoadHeaders(path)) return Fail(file.Failure());
+    if (!file.LoadHeaders(path)) return FailBmp(file.Failure());
     const CDIB& headers = file.Dib();
     // A run-length stream is read whole, beside the picture.
     const bool whole = headers.IsRunLength();
@@ -161,9 +161,9 @@ bool LoadBmpFile(CImage32& image, const std::string& path) {
     if (!AllowPictureHold(hold)) return false;
     if (!image.Resize(headers.width, headers.height)) return NoRoom(headers.width, headers.height);
     if (whole) {
-        if (!file.Load(path)) return Fail(file.Failure());
+        if (!file.Load(path)) return FailBmp(file.Failure());
         const CDIB& dib = file.Dib();
-        if (dib.width != image.width || dib.height != image.height) return Fail("the file cannot be read");
+        if (dib.width != image.width || dib.height != image.height) return FailBmp("the file cannot be read");
         dib.ToImage32(image);
     } else {
         const CDIB& dib = file.Dib();
@@ -182,7 +182,7 @@ bool BeginBmp(CFileSeek& file, const std::string& path, int32_t w, int32_t h, in
     if (!BeginPictureFile(file, path)) return false;
     if (!WriteBmpHeaders(file, w, h, bits, dpi)) {
         file.Discard();
-        return Fail("the picture is too large for the format");
+        return FailBmp("the picture is too large for the format");
     }
     return true;
 }

@@ -18,7 +18,7 @@ using namespace platform;
 
 namespace {
 
-TFormCapture* g_form = nullptr;
+TFormCapture* g_captureForm = nullptr;
 
 // What the device layer says when there is simply no device: the message alone says that.
 constexpr const char* kNoDeviceReason = "no video capture device";
@@ -26,8 +26,8 @@ constexpr const char* kNoDeviceReason = "no video capture device";
 }  // namespace
 
 TFormCapture& CaptureForm() {
-    if (!g_form) Application().CreateForm<TFormCapture>();
-    return *g_form;
+    if (!g_captureForm) Application().CreateForm<TFormCapture>();
+    return *g_captureForm;
 }
 
 TFormCapture::TFormCapture() : TForm("TFormCapture", TFormStyle::Normal, TBorderStyle::Single) {
@@ -52,12 +52,12 @@ TFormCapture::TFormCapture() : TForm("TFormCapture", TFormStyle::Normal, TBorder
     OnPaint = [this](TObject*) {
         if (frameArrived) frameImage.DrawToWindowAt(this, PaintBox->Left(), PaintBox->Top());
     };
-    g_form = this;
+    g_captureForm = this;
 }
 
 TFormCapture::~TFormCapture() {
     StopCapture();
-    if (g_form == this) g_form = nullptr;
+    if (g_captureForm == this) g_captureForm = nullptr;
     DestroyComponents();
 }
 

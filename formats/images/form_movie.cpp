@@ -27,13 +27,13 @@ using namespace platform;
 
 namespace {
 
-TFormMovie* g_form = nullptr;
+TFormMovie* g_movieForm = nullptr;
 
 }  // namespace
 
 TFormMovie& MovieForm() {
-    if (!g_form) Application().CreateForm<TFormMovie>();
-    return *g_form;
+    if (!g_movieForm) Application().CreateForm<TFormMovie>();
+    return *g_movieForm;
 }
 
 TFormMovie::TFormMovie() : TForm("TFormMovie", TFormStyle::Normal, TBorderStyle::Dialog) {
@@ -85,11 +85,11 @@ TFormMovie::TFormMovie() : TForm("TFormMovie", TFormStyle::Normal, TBorderStyle:
         CapturePreview();
         DrawPreview();
     };
-    g_form = this;
+    g_movieForm = this;
 }
 
 TFormMovie::~TFormMovie() {
-    if (g_form == this) g_form = nullptr;
+    if (g_movieForm == this) g_movieForm = nullptr;
     DestroyComponents();
 }
 

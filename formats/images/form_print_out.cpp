@@ -27,7 +27,7 @@ using namespace platform;
 
 namespace {
 
-TFormPrintOut* g_form = nullptr;
+TFormPrintOut* g_printOutForm = nullptr;
 
 // The document picture never needs more than this many pixels a side: the paper picture is at most
 // 200 x 256, and a document far larger than its paper is cut at the paper's edge anyway.
@@ -52,8 +52,8 @@ TPrintOutHost& PrintOutHost() {
 }
 
 TFormPrintOut& PrintOutForm() {
-    if (!g_form) Application().CreateForm<TFormPrintOut>();
-    return *g_form;
+    if (!g_printOutForm) Application().CreateForm<TFormPrintOut>();
+    return *g_printOutForm;
 }
 
 TFormPrintOut::TFormPrintOut() : TForm("TFormPrintOut", TFormStyle::Normal, TBorderStyle::Dialog) {
@@ -101,11 +101,11 @@ TFormPrintOut::TFormPrintOut() : TForm("TFormPrintOut", TFormStyle::Normal, TBor
     RegisterEnglishWindow("TFormPrintOut", std::move(english));
     RegisterEnglishItemList("TFormPrintOut", "ComboBoxPos",
                             {kFormPrintOutEnglishPositions[0], kFormPrintOutEnglishPositions[1]});
-    g_form = this;
+    g_printOutForm = this;
 }
 
 TFormPrintOut::~TFormPrintOut() {
-    if (g_form == this) g_form = nullptr;
+    if (g_printOutForm == this) g_printOutForm = nullptr;
     DestroyComponents();
 }
 

@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-TFormPSDOption* g_form = nullptr;
+TFormPSDOption* g_psdOptionForm = nullptr;
 
 const char* const kSection = "PSDOptionWindow";
 const char* const kCombineKey = "LayerCombine";
@@ -28,7 +28,9 @@ TPsdOptionHost& PsdOptionHost() {
     return host;
 }
 
-TFormPSDOption* FormPSDOption() { return g_form; }
+TFormPSDOption* FormPSDOption() {
+    return g_psdOptionForm;
+}
 
 TFormPSDOption::TFormPSDOption() : TForm("TFormPSDOption", TFormStyle::Normal, TBorderStyle::Dialog) {
     SetBorderIcons(biSystemMenu);
@@ -55,11 +57,11 @@ TFormPSDOption::TFormPSDOption() : TForm("TFormPSDOption", TFormStyle::Normal, T
     RegisterEnglishWindow("TFormPSDOption", std::move(english));
     RegisterEnglishItemList("TFormPSDOption", "ComboBoxBpp",
                             {kFormPsdOptionEnglishDepths[0], kFormPsdOptionEnglishDepths[1]});
-    g_form = this;
+    g_psdOptionForm = this;
 }
 
 TFormPSDOption::~TFormPSDOption() {
-    if (g_form == this) g_form = nullptr;
+    if (g_psdOptionForm == this) g_psdOptionForm = nullptr;
     DestroyComponents();
 }
 

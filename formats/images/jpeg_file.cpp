@@ -49,7 +49,7 @@ void OnMessage(j_common_ptr cinfo, int level) {
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<TJpegError*>(cinfo->err)->cutShort = true;
 }
 
-bool Fail(const std::string& why) {
+bool FailJpeg(const std::string& why) {
     SetPictureFailure("JPEG: " + why);
     return false;
 }
@@ -57,7 +57,7 @@ bool Fail(const std::string& why) {
 // True for no reason; else the reason is given. The reason is gone once the condition that asks has
 // been taken, before anything leaves through longjmp.
 bool Allowed(const std::string& refusal) {
-    return refusal.empty() || Fail(refusal);
+    return refusal.empty() || FailJpeg(refusal);
 }
 
 // Holds the decoder, while it reads, to the scans and the work the file was let through for: the
@@ -152,7 +152,7 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, const TJpegRows& 
     const int64_t w = cinfo.image_width, h = cinfo.image_height;
     if (!IsPictureSizeAllowed(w, h)) {
         jpeg_destroy_decompress(&cinfo);
-        return Fail(PictureSizeRefusal(w, h));
+        return FailJpeg(PictureSizeRefusal(w, h));
     }
     // Every block costs a Huffman-coded file at least one bit: a header claiming more blocks than
     // the data could hold is refused before the picture is allocated. An arithmetic-coded one can
@@ -162,7 +162,7 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, const TJpegRows& 
         const int64_t samplingArea = int64_t(cinfo.max_h_samp_factor) * cinfo.max_v_samp_factor;
         if (blocks > int64_t(size) * 8 * std::max<int64_t>(samplingArea, 1)) {
             jpeg_destroy_decompress(&cinfo);
-            return Fail("the image data is cut short");
+            return FailJpeg("the image data is cut short");
         }
     }
     // The picture, what the use makes of it and the coefficients a many-scan file keeps, within what
@@ -195,13 +195,13 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, const TJpegRows& 
     jpeg_start_decompress(&cinfo);
     if (err.cutShort) {
         jpeg_destroy_decompress(&cinfo);
-        return Fail("the image data is damaged or cut short");
+        return FailJpeg("the image data is damaged or cut short");
     }
     const int32_t ow = int32_t(cinfo.output_width), oh = int32_t(cinfo.output_height);
     if (!target.begin(ow, oh)) {
         jpeg_destroy_decompress(&cinfo);
         if (showMemory) ShowNotEnoughMemory(ow, oh);
-        return Fail("Not enough memory");
+        return FailJpeg("Not enough memory");
     }
     if (ink) cmyk->resize(size_t(ow) * 4);
     // Rows stop where the data end: the rest would only be grey.
@@ -216,13 +216,13 @@ bool Decode(const uint8_t* data, size_t size, std::FILE* file, const TJpegRows& 
     const bool complete = cinfo.output_scanline == cinfo.output_height && !err.cutShort;
     if (complete) jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    if (!complete || err.cutShort) return Fail("the image data is damaged or cut short");
+    if (!complete || err.cutShort) return FailJpeg("the image data is damaged or cut short");
     return true;
 }
 
 bool DecodeBytes(CImage32& image, const uint8_t* data, size_t size, bool showMemory,
                  const TJpegSizeGate* accept) {
-    if (!data || size == 0) return Fail("the data is empty");
+    if (!data || size == 0) return FailJpeg("the data is empty");
     std::vector<uint8_t> cmyk;
     return Decode(data, size, nullptr, ImageRows(&image), &cmyk, showMemory, accept);
 }
@@ -231,14 +231,14 @@ bool DecodeBytes(CImage32& image, const uint8_t* data, size_t size, bool showMem
 bool DecodeFile(const std::string& path, const TJpegRows& target) {
     std::vector<char> block;
     std::FILE* file = platform::OpenFile(path, "rb");
-    if (!file) return Fail("the file cannot be read");
+    if (!file) return FailJpeg("the file cannot be read");
     platform::ReadInLargeBlocks(file, &block);
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     std::rewind(file);
     std::vector<uint8_t> cmyk;
     const bool ok = size > 0 ? Decode(nullptr, size_t(size), file, target, &cmyk, true, nullptr)
-                             : Fail("the file is empty");
+                             : FailJpeg("the file is empty");
     std::fclose(file);
     return ok;
 }
@@ -295,19 +295,19 @@ bool DecodePsdJpegThumbnail(CImage32& image, const uint8_t* data, int32_t size) 
 
 bool EncodeJpegToMemory(const CImage32& image, uint8_t quality, uint8_t** data, int32_t* size) {
     if (image.SaveJpegToMemory(quality, data, size)) return true;
-    return Fail("the picture cannot be encoded");
+    return FailJpeg("the picture cannot be encoded");
 }
 
 bool SaveJpegFile(const CImage32* image, const std::string& path, uint8_t quality) {
     if (!image) return false;
-    if (!IsJpegEncodable(*image)) return Fail("the picture cannot be encoded");
+    if (!IsJpegEncodable(*image)) return FailJpeg("the picture cannot be encoded");
     platform::SaveFile file;
     if (!BeginPictureFile(file, path)) return false;
     // Straight into the temporary file, which replaces the target once complete.
     std::string why;
     if (!EncodeJpegToStream(*image, quality, file.Stream(), &why)) {
         file.Discard();
-        return Fail(why);
+        return FailJpeg(why);
     }
     return EndPictureFile(file);
 }

@@ -30,7 +30,7 @@ constexpr int64_t kMaxInflateRatio = 1032;
 constexpr int64_t kChunkBytesOfUnknownStream = int64_t(8) << 20;
 constexpr png_uint_32 kMaxCachedChunks = 128;
 
-bool Fail(const std::string& why) {
+bool FailPng(const std::string& why) {
     SetPictureFailure("PNG: " + why);
     return false;
 }
@@ -72,7 +72,7 @@ bool DecodeRows(CPngDecoder& d, void (*configure)(CPngDecoder&), size_t rowBytes
     configure(d);
     const int passes = png_set_interlace_handling(d.png);
     png_read_update_info(d.png, d.info);
-    if (png_get_rowbytes(d.png, d.info) != rowBytes) return Fail("the rows have an unexpected layout");
+    if (png_get_rowbytes(d.png, d.info) != rowBytes) return FailPng("the rows have an unexpected layout");
     const int32_t h = int32_t(d.height);
     for (int pass = 0; pass < passes; ++pass) {
         for (int32_t y = 0; y < h; ++y) {
@@ -181,11 +181,12 @@ bool CPngDecoder::Open(const std::string& path) {
     uint8_t signature[8];
     {
         CFileSeek probe;
-        if (!probe.OpenRead(path)) return Fail("the file cannot be read");
-        if (!probe.Read(signature, 8) || png_sig_cmp(signature, 0, 8) != 0) return Fail("the file is not a PNG file");
+        if (!probe.OpenRead(path)) return FailPng("the file cannot be read");
+        if (!probe.Read(signature, 8) || png_sig_cmp(signature, 0, 8) != 0)
+            return FailPng("the file is not a PNG file");
     }
     std::FILE* stream = platform::OpenFile(path, "rb");
-    if (!stream) return Fail("the file cannot be read");
+    if (!stream) return FailPng("the file cannot be read");
     if (!file) platform::ReadInLargeBlocks(stream, &readBlock_);
     if (!OpenStream(stream)) return false;
     path_ = path;
@@ -195,16 +196,16 @@ bool CPngDecoder::Open(const std::string& path) {
 bool CPngDecoder::OpenStream(std::FILE* stream) {
     if (file || png || !stream) {
         if (stream && stream != file) std::fclose(stream);
-        return Fail("the file cannot be read");
+        return FailPng("the file cannot be read");
     }
     file = stream;
     uint8_t signature[8];
     if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
-        return Fail("the file is not a PNG file");
+        return FailPng("the file is not a PNG file");
     std::rewind(file);
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (png) info = png_create_info_struct(png);
-    if (!png || !info) return Fail("Not enough memory");
+    if (!png || !info) return FailPng("Not enough memory");
     if (setjmp(png_jmpbuf(png))) return false;
     // The library's own limits: the canvas's sides (the use's limit is checked with the header),
     // and no chunk longer than the file (libpng would otherwise allocate and clear whatever length a
@@ -229,10 +230,11 @@ bool CPngDecoder::ReadHeader() {
     png_get_IHDR(png, info, &w, &h, &bitDepth, &colourType, &interlaceType, &compression, &filter);
     width = w;
     height = h;
-    if (!IsPictureSizeAllowed(w, h)) return Fail(PictureSizeRefusal(w, h));
+    if (!IsPictureSizeAllowed(w, h)) return FailPng(PictureSizeRefusal(w, h));
     const int64_t fileBytes = StreamSize(file);
     const int64_t rawBytes = int64_t(h) * ((int64_t(w) * bitDepth * png_get_channels(png, info) + 7) / 8);
-    if (fileBytes >= 0 && rawBytes > fileBytes * kMaxInflateRatio) return Fail("the image data is cut short");
+    if (fileBytes >= 0 && rawBytes > fileBytes * kMaxInflateRatio)
+        return FailPng("the image data is cut short");
     png_set_strip_16(png);
     png_set_packing(png);
     if (colourType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
@@ -244,7 +246,7 @@ bool CPngDecoder::ReadHeader() {
 
 bool ReadPngRows32(CPngDecoder& decoder, CImage32* image, TProgressCallback progress) {
     if (!Usable(decoder, image) || !Allowed(decoder, 32, false)) return false;
-    if (!image->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
+    if (!image->Resize(int32_t(decoder.width), int32_t(decoder.height))) return FailPng("Not enough memory");
     // The rows fill the whole picture at once: it is mapped in large pages where the system can.
     platform::AdviseLargeBlock(image->pixels, size_t(image->BlockBytes()));
     // Each pass of an interlaced file adds its pixels to the rows in place.
@@ -281,7 +283,7 @@ bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback
     }
     if (kept) TellTilesCounted(done, *kept);
     if (!Allowed(decoder, 32, true, kept)) return false;
-    if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
+    if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return FailPng("Not enough memory");
     TRowTarget target;
     if (decoder.interlaceType == PNG_INTERLACE_NONE) {
         CTileRowWriter<CImageTile32> writer(plane, done);
@@ -319,7 +321,7 @@ bool ReadPngTiles32(CPngDecoder& decoder, CImageTile32* plane, TProgressCallback
 
 bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback progress, const TTileRowDone& done) {
     if (!Usable(decoder, plane)) return false;
-    if (decoder.depth != 8) return Fail("the picture is not grey");
+    if (decoder.depth != 8) return FailPng("the picture is not grey");
     // Palette entries past the file's palette are black.
     uint8_t ink[256];
     for (int i = 0; i < 256; ++i) ink[i] = decoder.colourType == PNG_COLOR_TYPE_GRAY ? uint8_t(255 - i) : 255;
@@ -336,7 +338,7 @@ bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback p
     const std::optional<TTileCounts> kept = CountTiles<CImageTile8>(decoder, ConfigureAsStored, decoder.width, toInk);
     if (kept) TellTilesCounted(done, *kept);
     if (!Allowed(decoder, 8, true, kept)) return false;
-    if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return Fail("Not enough memory");
+    if (!plane->Resize(int32_t(decoder.width), int32_t(decoder.height))) return FailPng("Not enough memory");
     const size_t w = decoder.width;
     std::vector<uint8_t> decoded(w);
     TRowTarget target;
@@ -377,11 +379,11 @@ struct TPngRows {
 // Kept free of objects with destructors, since libpng leaves it through longjmp.
 bool Encode(std::FILE* stream, const TPngRows& rows, uint8_t* row, TProgressCallback progress) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    if (!png) return Fail("Not enough memory");
+    if (!png) return FailPng("Not enough memory");
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return Fail("Not enough memory");
+        return FailPng("Not enough memory");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -417,7 +419,7 @@ bool Encode(std::FILE* stream, const TPngRows& rows, uint8_t* row, TProgressCall
 }
 
 bool WritePng(const std::string& path, const TPngRows& rows, TProgressCallback progress) {
-    if (rows.width < 1 || rows.height < 1) return Fail("the picture is empty");
+    if (rows.width < 1 || rows.height < 1) return FailPng("the picture is empty");
     std::vector<uint8_t> row(rows.rowBytes + 16, 0);
     platform::SaveFile file;
     if (!BeginPictureFile(file, path)) return false;

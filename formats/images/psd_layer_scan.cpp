@@ -14,8 +14,6 @@ namespace tavu {
 
 namespace {
 
-constexpr int16_t kTransparencyId = -1;
-
 // Data the scan cannot follow: the input is left after the layer's channels, the answer as it is.
 bool Abandon(CPsdInput* in, int64_t end) {
     in->Seek(end);
@@ -100,10 +98,10 @@ bool CPsdLayerScanner::Scan(const std::vector<TPsdChannel>& channels, int32_t w,
     int32_t transparencies = 0;
     for (int64_t at = start; const TPsdChannel& c : channels) {
         const bool colour = grey ? c.id == 0 : c.id >= 0 && c.id <= 2;
-        if (c.id == kTransparencyId || colour) {
+        if (c.id == kPsdTransparencyId || colour) {
             used.push_back(&Reader(used.size()));
             if (!used.back()->Begin(c.id, at, c.length, w, h)) return Abandon(in, end);
-            if (c.id == kTransparencyId && ++transparencies == 1)
+            if (c.id == kPsdTransparencyId && ++transparencies == 1)
                 std::rotate(used.begin(), used.end() - 1, used.end());
         }
         at += c.length;
@@ -123,7 +121,7 @@ bool CPsdLayerScanner::Scan(const std::vector<TPsdChannel>& channels, int32_t w,
         std::fill(pixels.begin(), pixels.end(), 0u);
         for (CChannelRows* channel : used) {
             // Once the colours cannot make the layer smaller, only the transparency is followed.
-            if (channel->Id() != kTransparencyId && !oneColour && !ignoreColour) continue;
+            if (channel->Id() != kPsdTransparencyId && !oneColour && !ignoreColour) continue;
             const uint8_t* values = channel->Next();
             if (!values) return Abandon(in, end);
             if (!grey) PutChannelRgba(pixels.data(), values, w, channel->Id());

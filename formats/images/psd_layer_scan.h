@@ -17,6 +17,9 @@ namespace tavu {
 
 class CPsdInput;
 
+// The channel ID of a layer's transparency.
+inline constexpr int16_t kPsdTransparencyId = -1;
+
 struct TPsdChannel {
     int16_t id = 0;
     uint32_t length = 0;

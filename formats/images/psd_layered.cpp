@@ -29,7 +29,6 @@ namespace tavu {
 
 namespace {
 
-constexpr int16_t kTransparencyId = -1;
 // Layers may reach past the canvas, but no further than a canvas's own size on either side.
 constexpr int64_t kLayerReach = 2 * int64_t(kPsdMaxSide);
 // No layer name is longer than this many UTF-16 units; a longer Unicode name is passed over.
@@ -156,7 +155,7 @@ bool IsGreyLayer(const TLayerRecord& record) {
 
 // The channels a layer's pixels are made of; the others (layer masks, spot colours) are passed over.
 bool IsUsedChannel(const TLayerRecord& record, const TChannelEntry& channel) {
-    return channel.id == kTransparencyId ||
+    return channel.id == kPsdTransparencyId ||
            (IsGreyLayer(record) ? channel.id == 0 : channel.id >= 0 && channel.id <= 2);
 }
 
@@ -274,7 +273,7 @@ bool MakeLayer(TReadState* s, TLayerRecord* record) {
 
 bool HasTransparency(const TLayerRecord& record) {
     for (const TChannelEntry& c : record.channels)
-        if (c.id == kTransparencyId) return true;
+        if (c.id == kPsdTransparencyId) return true;
     return false;
 }
 
@@ -386,7 +385,8 @@ bool ReadLayerPixels(TReadState* s, TLayerRecord& record, int64_t infoEnd, bool 
     std::vector<int64_t> offsets;
     int64_t at = start, transparencyAt = -1;
     for (const TChannelEntry& channel : record.channels) {
-        if (channel.id == kTransparencyId && transparencyAt < 0 && IsUsedChannel(record, channel)) transparencyAt = at;
+        if (channel.id == kPsdTransparencyId && transparencyAt < 0 && IsUsedChannel(record, channel))
+            transparencyAt = at;
         offsets.push_back(at);
         at += channel.length;
     }
@@ -647,7 +647,7 @@ bool ReadDocument(TReadState* s, bool reduceDepth, bool ignoreColour) {
 }  // namespace
 
 void PutChannelRgba(uint32_t* pixels, const uint8_t* values, int32_t n, int16_t id) {
-    if (id == kTransparencyId) {
+    if (id == kPsdTransparencyId) {
         for (int32_t i = 0; i < n; ++i) pixels[i] = (pixels[i] & 0x00FFFFFFu) | uint32_t(values[i]) << 24;
         return;
     }
@@ -658,7 +658,7 @@ void PutChannelRgba(uint32_t* pixels, const uint8_t* values, int32_t n, int16_t 
 }
 
 void PutChannelGreyAlpha(uint32_t* pixels, const uint8_t* values, int32_t n, int16_t id) {
-    if (id == kTransparencyId) {
+    if (id == kPsdTransparencyId) {
         PutChannelRgba(pixels, values, n, id);
     } else if (id == 0) {
         for (int32_t i = 0; i < n; ++i) pixels[i] = (pixels[i] & 0xFF000000u) | uint32_t(values[i]) * 0x010101u;

@@ -19,7 +19,7 @@ namespace tavu {
 
 namespace {
 
-bool Fail(const std::string& why) {
+bool FailHdr(const std::string& why) {
     SetPictureFailure("HDR: " + why);
     return false;
 }
@@ -57,13 +57,13 @@ struct TLayout {
 };
 
 bool ParseHeader(const uint8_t* data, size_t size, TLayout* t) {
-    if (!TextHas(data, size, "#?RADIANCE")) return Fail("the file is not a Radiance picture");
-    if (!TextHas(data, size, "FORMAT=32-bit_rle_rgbe")) return Fail("only RGBE pictures are supported");
+    if (!TextHas(data, size, "#?RADIANCE")) return FailHdr("the file is not a Radiance picture");
+    if (!TextHas(data, size, "FORMAT=32-bit_rle_rgbe")) return FailHdr("only RGBE pictures are supported");
     bool blankSeen = false;
     size_t at = 0;
     while (true) {
         const uint8_t* nl = static_cast<const uint8_t*>(std::memchr(data + at, '\n', size - at));
-        if (!nl) return Fail("the header has no resolution line");
+        if (!nl) return FailHdr("the header has no resolution line");
         std::string_view line(reinterpret_cast<const char*>(data + at), size_t(nl - data) - at);
         at = size_t(nl - data) + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -75,9 +75,9 @@ bool ParseHeader(const uint8_t* data, size_t size, TLayout* t) {
         const std::vector<std::string_view> f = SplitBlanks(line);
         int64_t h = 0, w = 0;
         if (f.size() != 4 || !ParseInt(f[1], &h) || !ParseInt(f[3], &w) || h == INT64_MIN || w == INT64_MIN)
-            return Fail("the resolution line is invalid");
+            return FailHdr("the resolution line is invalid");
         if ((f[0] != "-Y" && f[0] != "+Y") || (f[2] != "+X" && f[2] != "-X"))
-            return Fail("this orientation of the picture is not supported");
+            return FailHdr("this orientation of the picture is not supported");
         t->height = h < 0 ? -h : h;
         t->width = w < 0 ? -w : w;
         t->bottomUp = f[0] == "+Y";
@@ -94,11 +94,12 @@ namespace {
 // The header's size checked against the use in force and the data of `size` bytes, and what reading
 // it holds weighed, with `unread` bytes of the file still to be read whole.
 bool CheckHeader(const TLayout& t, int64_t size, int64_t unread) {
-    if (!IsPictureSizeAllowed(t.width, t.height)) return Fail(PictureSizeRefusal(t.width, t.height));
+    if (!IsPictureSizeAllowed(t.width, t.height)) return FailHdr(PictureSizeRefusal(t.width, t.height));
     // Each scanline needs its 4 marker bytes and at least one two-byte run per 127 values of each
     // of the four channels: the rows must fit the data before the picture is allocated.
     const int64_t leastRowBytes = 4 + 8 * ((t.width + 126) / 127);
-    if (t.height > (size - int64_t(t.pixelsAt)) / leastRowBytes) return Fail("the image data is cut short");
+    if (t.height > (size - int64_t(t.pixelsAt)) / leastRowBytes)
+        return FailHdr("the image data is cut short");
     // Runs let a valid file of 68 MB describe 32760 x 32760 pixels. The floating-point picture is
     // held whole, beside the file's bytes while it is read, then beside the 32-bit picture an
     // exposure makes of it and the document made of that: all count against what the use may take
@@ -114,37 +115,37 @@ constexpr size_t kHeaderBytes = size_t(64) << 10;
 // The pixels of the file's bytes; weighed, unless the file was weighed before it was read.
 bool ReadPixels(CImageF4* image, const uint8_t* data, size_t size, TProgressCallback progress, bool weighed) {
     if (!image) return false;
-    if (!data || size == 0) return Fail("the file is empty");
+    if (!data || size == 0) return FailHdr("the file is empty");
     TLayout t;
     // The bytes are held already.
     if (!ParseHeader(data, size, &t) || (!weighed && !CheckHeader(t, int64_t(size), 0))) return false;
-    if (!image->Resize(int32_t(t.width), int32_t(t.height))) return Fail("Not enough memory");
+    if (!image->Resize(int32_t(t.width), int32_t(t.height))) return FailHdr("Not enough memory");
     const int32_t w = int32_t(t.width), h = int32_t(t.height);
     std::vector<uint8_t> channels(size_t(w) * 4, 0);
     size_t at = t.pixelsAt;
     for (int32_t y = 0; y < h; ++y) {
         ReportProgressRatio(progress, y, h);
-        if (at + 4 > size) return Fail("the image data is cut short");
+        if (at + 4 > size) return FailHdr("the image data is cut short");
         if (data[at] != 2 || data[at + 1] != 2 || (data[at + 2] & 0x80))
-            return Fail("only run-length coded scanlines are supported");
+            return FailHdr("only run-length coded scanlines are supported");
         const int64_t length = int64_t(data[at + 2]) << 8 | data[at + 3];
         at += 4;
-        if (length != w) return Fail("a scanline's length differs from the picture's width");
+        if (length != w) return FailHdr("a scanline's length differs from the picture's width");
         for (int c = 0; c < 4; ++c) {
             uint8_t* out = channels.data() + size_t(c) * size_t(w);
             int64_t pos = 0;
             while (pos < length) {
-                if (at >= size) return Fail("the image data is cut short");
+                if (at >= size) return FailHdr("the image data is cut short");
                 const uint8_t code = data[at++];
                 if (code > 128) {
                     const int64_t count = code - 128;
-                    if (at >= size) return Fail("the image data is cut short");
-                    if (pos + count > length) return Fail("a run passes the scanline's end");
+                    if (at >= size) return FailHdr("the image data is cut short");
+                    if (pos + count > length) return FailHdr("a run passes the scanline's end");
                     std::memset(out + pos, data[at++], size_t(count));
                     pos += count;
                 } else {
-                    if (pos + code > length) return Fail("a run passes the scanline's end");
-                    if (at + code > size) return Fail("the image data is cut short");
+                    if (pos + code > length) return FailHdr("a run passes the scanline's end");
+                    if (at + code > size) return FailHdr("the image data is cut short");
                     std::memcpy(out + pos, data + at, code);
                     at += code;
                     pos += code;
@@ -152,7 +153,7 @@ bool ReadPixels(CImageF4* image, const uint8_t* data, size_t size, TProgressCall
             }
         }
         TPixelF4* row = image->GetPixelPtr(0, t.bottomUp ? h - 1 - y : y);
-        if (!row) return Fail("the image data is cut short");
+        if (!row) return FailHdr("the image data is cut short");
         const uint8_t* r = channels.data();
         const uint8_t* g = r + w;
         const uint8_t* b = g + w;
@@ -183,11 +184,11 @@ bool ReadRadianceHdr(CImageF4* image, const std::string& path, TProgressCallback
         // first bytes is read with the rest.
         int64_t size = 0;
         std::FILE* start = OpenPlainFile(path, &size);
-        if (!start) return Fail("the file cannot be read");
+        if (!start) return FailHdr("the file cannot be read");
         std::vector<uint8_t> head(size_t(std::min<int64_t>(size, int64_t(kHeaderBytes))));
         const bool read = std::fread(head.data(), 1, head.size(), start) == head.size();
         std::fclose(start);
-        if (!read) return Fail("the file cannot be read");
+        if (!read) return FailHdr("the file cannot be read");
         TLayout t;
         bool parsed;
         {
@@ -198,7 +199,7 @@ bool ReadRadianceHdr(CImageF4* image, const std::string& path, TProgressCallback
         weighed = parsed;
     }
     CFileRead file;
-    if (!file.Load(path)) return Fail("the file cannot be read");
+    if (!file.Load(path)) return FailHdr("the file cannot be read");
     return ReadPixels(image, file.GetData(), size_t(file.GetSize()), progress, weighed);
 }
 

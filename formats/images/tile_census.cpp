@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/tile_side.h"
+
 namespace tavu {
 
 namespace {
-
-constexpr int64_t kTileSide = 128;
 
 bool AllZero(const uint8_t* bytes, size_t n) {
     uint64_t any = 0;

@@ -7,6 +7,7 @@
 #include "document/manga_engine.h"
 #include "formats/images/picture_failure.h"
 #include "formats/images/picture_memory.h"
+#include "formats/native/document_messages.h"
 #include "formats/native/document_open_texts.h"
 #include "formats/native/document_save.h"
 #include "formats/native/form_open_preview_gfx.h"
@@ -31,9 +32,7 @@ namespace tavu {
 
 namespace {
 
-constexpr uint8_t kMsgUnsupportedExt = 6;
 constexpr uint8_t kMsgMissingFonts = 14;
-constexpr uint8_t kMsgOpenFailed = 88;
 constexpr uint8_t kMsgAlreadyOpen = 89;
 constexpr uint8_t kMsgFileMissing = 90;
 

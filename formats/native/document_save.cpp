@@ -3,10 +3,10 @@
 #include <new>
 #include <stdexcept>
 
+#include "formats/native/document_messages.h"
 #include "formats/native/psd_document.h"
 
 #include "support/manga_system.h"
-
 
 #include "document/manga_engine.h"
 #include "document/save_state.h"
@@ -29,8 +29,6 @@ namespace tavu {
 namespace {
 
 constexpr uint8_t kMsgCantOverwrite = 4;
-constexpr uint8_t kMsgUnsupportedExt = 6;
-constexpr uint8_t kMsgSaveFailed = 12;
 
 void ShowWarning(CSaveWindow* window, const std::string& text) {
     ShowMessageBox(window->GetForm(), text, kMessageIconWarning, kMessageButtonsOk);

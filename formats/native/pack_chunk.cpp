@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "formats/native/little_endian32.h"
 #include "image/file_read.h"
 #include "platform/fs_file.h"
 #include "support/buffer_compress.h"
@@ -16,17 +17,6 @@
 namespace tavu {
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void PutU32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
 
 void EncodeHeader(const TPackChunkHeader& h, uint8_t* out) {
     std::memcpy(out, h.magic, 4);

@@ -9,6 +9,7 @@
 #include "formats/images/psd_messages.h"
 #include "formats/images/psd_probe.h"
 #include "formats/images/psd_write.h"
+#include "formats/native/document_messages.h"
 #include "formats/native/document_open.h"
 #include "formats/native/document_save.h"
 #include "formats/native/save_weight.h"
@@ -25,9 +26,7 @@ namespace tavu {
 
 namespace {
 
-constexpr uint8_t kMsgSaveFailed = 12;
 constexpr uint8_t kMsgIgnoreColour = 13;
-constexpr uint8_t kMsgOpenFailed = 88;
 // The box a PSD thumbnail is fitted into.
 constexpr int32_t kThumbnailBox = 112;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/images/picture_failure.h"
+#include "formats/native/little_endian32.h"
 #include "formats/native/native_xml_read.h"
 #include "formats/native/pack_chunk.h"
 #include "formats/native/svl_document.h"
@@ -26,14 +27,6 @@ namespace tavu {
 namespace {
 
 constexpr char kMagic[8] = {'s', 'v', 'l', 'p', 'a', 'c', 'k', 0};
-
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void PutU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 bool WritePlainFile(const std::string& path, const uint8_t* data, int64_t size) {
     std::FILE* file = platform::OpenFile(path, "wb");

@@ -12,10 +12,6 @@ namespace tavu {
 
 namespace {
 
-std::string WithoutExtension(const std::string& name) {
-    return name.substr(0, name.size() - GetPathExtension(name).size());
-}
-
 // Asks before a file of the same name in the folder would be replaced.
 bool MayReplace(TFormBrush* window, const std::string& folder, const std::string& name) {
     return !PathExists(folder + name) ||
@@ -40,7 +36,7 @@ void InstallBrushScript(TFormBrush* window, const std::string& path) {
     EvaluateScriptParams(&brush, true);
     brush.SetMinR(0.5);
     brush.SetSize(15.0);
-    brush.name = WithoutExtension(name);
+    brush.name = ReplacePathExtension(name, "");
     window->AddBrush(brush);
 }
 
@@ -54,7 +50,7 @@ void InstallBrushBitmap(TFormBrush* window, const std::string& path) {
     brush.bitmapFile = path;
     brush.SetMinR(0.5);
     brush.SetSize(50.0);
-    brush.name = WithoutExtension(name);
+    brush.name = ReplacePathExtension(name, "");
     brush.tipBitmap = &window->brushBitmap;
     window->AddBrush(brush);
 }

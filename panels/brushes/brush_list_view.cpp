@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "brush/brush_preview.h"
+#include "image/opaque_colors.h"
 #include "image/round_dab.h"
 #include "image/time_ms.h"
 #include "platform/forms_scroll_bar.h"
@@ -16,9 +17,6 @@ namespace {
 constexpr int32_t kCellW = 40;
 constexpr int32_t kCellH = 50;
 constexpr int32_t kRowH = 20;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
 
 void DrawTextAt(CImageView& image, const std::string& text, int32_t x, int32_t y, int32_t height, uint32_t colour,
                 bool bold) {

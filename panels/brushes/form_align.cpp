@@ -30,7 +30,7 @@ TFormAlign* FormAlign = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "AlignWindow";
+constexpr const char* kAlignWindowSection = "AlignWindow";
 
 const char* const kPictureNames[11] = {
     "ImageAlignBrushOff",    "ImageAlignBrushPara",  "ImageAlignBrushXY",     "ImageAlignBrush3D",
@@ -61,7 +61,7 @@ void Dim(CImage32* image, int32_t x) {
 
 }  // namespace
 
-TFormAlign::TFormAlign() : TToolWindow("TFormAlign", TBorderStyle::ToolWindow, kSection, false) {
+TFormAlign::TFormAlign() : TToolWindow("TFormAlign", TBorderStyle::ToolWindow, kAlignWindowSection, false) {
     FormAlign = this;
     SetBorderIcons(0);
     SetCaption(Sjis(u8"スナップ設定"));
@@ -131,9 +131,9 @@ void TFormAlign::PlaceDefault() {
 void TFormAlign::SaveSettings() {
     CConfigFile* config = BrushPanelHost().config;
     if (!config) return;
-    config->SetNum(kSection, "Left", Left());
-    config->SetNum(kSection, "Top", Top());
-    config->SetBool(kSection, "Visible", visibleFlag);
+    config->SetNum(kAlignWindowSection, "Left", Left());
+    config->SetNum(kAlignWindowSection, "Top", Top());
+    config->SetBool(kAlignWindowSection, "Visible", visibleFlag);
 }
 
 void TFormAlign::UpdateSnapPanel() {

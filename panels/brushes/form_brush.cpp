@@ -39,23 +39,16 @@ TFormBrush* FormBrush = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "BrushWindow";
+constexpr const char* kBrushWindowSection = "BrushWindow";
 
 void FillSetCombo(TComboBox* combo, int32_t kind) {
     combo->Items().Clear();
     for (int32_t i = 0; i < 6; ++i) combo->Items().Add(HostSetComboLabel(kind, i));
 }
 
-// A wait cursor for the length of a scope.
-struct WaitCursor {
-    WaitCursor() : previous(BeginWaitCursor()) {}
-    ~WaitCursor() { RestoreCursor(previous); }
-    int32_t previous;
-};
-
 }  // namespace
 
-TFormBrush::TFormBrush() : TToolWindow("TFormBrush", TBorderStyle::SizeToolWin, kSection, true) {
+TFormBrush::TFormBrush() : TToolWindow("TFormBrush", TBorderStyle::SizeToolWin, kBrushWindowSection, true) {
     FormBrush = this;
     SetCaption(Sjis(u8"ブラシ"));
     SetFont(Sjis(u8"ＭＳ Ｐゴシック"), 12);
@@ -178,14 +171,14 @@ void TFormBrush::FormCreate(TObject*) {
     const CConfigFile* config = BrushPanelHost().config;
     if (RestorePlacement(config)) {
         int32_t mode = 0;
-        if (config->GetNum(kSection, "BrushViewMode", mode)) brushView->SetViewMode(mode);
+        if (config->GetNum(kBrushWindowSection, "BrushViewMode", mode)) brushView->SetViewMode(mode);
         bool preview = true;
-        if (config->GetBool(kSection, "BrushPreview", preview)) {
+        if (config->GetBool(kBrushWindowSection, "BrushPreview", preview)) {
             brushPreview = preview;
             ApplyBrushPreview();
         }
-        config->GetBool(kSection, "PatternPreview", patternPreview);
-        if (config->GetNum(kSection, "PatternViewMode", mode)) patternView->SetViewMode(mode);
+        config->GetBool(kBrushWindowSection, "PatternPreview", patternPreview);
+        if (config->GetNum(kBrushWindowSection, "PatternViewMode", mode)) patternView->SetViewMode(mode);
     } else {
         ResetPosition();
     }
@@ -245,10 +238,10 @@ void TFormBrush::SavePlacement() {
     CConfigFile* config = BrushPanelHost().config;
     StorePlacement(config);
     if (!config) return;
-    config->SetNum(kSection, "BrushViewMode", brushView ? brushView->GetViewMode() : 1);
-    config->SetNum(kSection, "PatternViewMode", patternView ? patternView->GetViewMode() : 0);
-    config->SetBool(kSection, "BrushPreview", brushPreview);
-    config->SetBool(kSection, "PatternPreview", patternPreview);
+    config->SetNum(kBrushWindowSection, "BrushViewMode", brushView ? brushView->GetViewMode() : 1);
+    config->SetNum(kBrushWindowSection, "PatternViewMode", patternView ? patternView->GetViewMode() : 0);
+    config->SetBool(kBrushWindowSection, "BrushPreview", brushPreview);
+    config->SetBool(kBrushWindowSection, "PatternPreview", patternPreview);
 }
 
 int32_t TFormBrush::CurrentSet() const {
@@ -390,7 +383,7 @@ void TFormBrush::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x
     if (!brushView || !HostResolvePendingTransform()) return;
     rightButton = button == mbRight;
     if (page == 0) {
-        WaitCursor wait;
+        CWaitCursorScope wait;
         HandleBrushViewResult(brushView->MouseDown(x, y, rightButton ? 1 : 0));
         SaveBrushListPosition();
     } else if (patternView) {
@@ -425,7 +418,7 @@ void TFormBrush::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) 
 
 void TFormBrush::HandleBrushViewResult(const TBrushListEvent& result) {
     if (!result.changed) return;
-    WaitCursor wait;
+    CWaitCursorScope wait;
     ApplyCurrentBrush();
     RedrawView();
     UpdateLabels();
@@ -503,7 +496,7 @@ void TFormBrush::SelectPreviousBrush() {
 }
 
 bool TFormBrush::LoadBrushBitmap(const std::string& path, std::string* why) {
-    WaitCursor wait;
+    CWaitCursorScope wait;
     CImage32 picture;
     if (!LoadPictureFile(path, EPictureUse::kBrushTip, &picture, why)) return false;
     brushBitmap.SetFromImage(picture);

@@ -28,7 +28,7 @@ TFormBrushControl* FormBrushControl = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "BrushControlWindow";
+constexpr const char* kBrushControlWindowSection = "BrushControlWindow";
 
 // The value with exactly that many decimals, as a fixed-format number prints it.
 std::string RealToFixedString(double value, int decimals) {
@@ -82,7 +82,7 @@ void CopyPicture(TImage* from, CImageView* to) {
 }  // namespace
 
 TFormBrushControl::TFormBrushControl()
-    : TToolWindow("TFormBrushControl", TBorderStyle::ToolWindow, kSection, false) {
+    : TToolWindow("TFormBrushControl", TBorderStyle::ToolWindow, kBrushControlWindowSection, false) {
     FormBrushControl = this;
     SetCaption(Sjis(u8"ブラシコントロール"));
     SetFont(Sjis(u8"ＭＳ Ｐゴシック"), 12);
@@ -141,8 +141,8 @@ void TFormBrushControl::SavePlacement() {
     CConfigFile* config = BrushPanelHost().config;
     StorePlacement(config);
     if (!config) return;
-    config->SetNum(kSection, "ClientWidth", ClientWidth());
-    config->SetNum(kSection, "ClientHeight", ClientHeight());
+    config->SetNum(kBrushControlWindowSection, "ClientWidth", ClientWidth());
+    config->SetNum(kBrushControlWindowSection, "ClientHeight", ClientHeight());
 }
 
 void TFormBrushControl::UpdateHeight() {

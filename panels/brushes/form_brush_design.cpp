@@ -40,10 +40,6 @@ namespace {
 
 double RoundHalfAwayValue(double v) { return v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5); }
 
-std::string WithoutExtension(const std::string& name) {
-    return name.substr(0, name.size() - GetPathExtension(name).size());
-}
-
 const char8_t* const kStyles[] = {u8"ペン", u8"消しゴム", u8"水彩", u8"エアブラシ", u8"ふちペン",
                                   u8"丸筆", u8"ぼかし", u8"プログラム", u8"ビットマップ"};
 
@@ -418,7 +414,7 @@ void TFormBrushDesign::ChooseScript(const std::string& path) {
     WorkBrush.programFile = path;
     // The script's own options and base-point flag, with their first values.
     EvaluateScriptParams(&WorkBrush, true);
-    EditName->SetText(WithoutExtension(name));
+    EditName->SetText(ReplacePathExtension(name, ""));
     RenderPreview();
     PaintViews();
 }
@@ -428,7 +424,7 @@ void TFormBrushDesign::ChooseBitmap(const std::string& path) {
     LabelFile->SetCaption(name);
     if (FormBrush) FormBrush->LoadBrushBitmap(path);
     WorkBrush.bitmapFile = path;
-    EditName->SetText(WithoutExtension(name));
+    EditName->SetText(ReplacePathExtension(name, ""));
     RenderPreview();
     PaintViews();
 }

@@ -37,12 +37,6 @@ using namespace platform;
 
 namespace {
 
-struct WaitCursor {
-    WaitCursor() : previous(BeginWaitCursor()) {}
-    ~WaitCursor() { RestoreCursor(previous); }
-    int32_t previous;
-};
-
 void Report(TForm* owner, const std::string& message, uint8_t icon) {
     if (!message.empty()) ShowMessageBox(owner, message, icon, kMessageButtonsOk);
 }
@@ -144,13 +138,13 @@ int32_t TFormBrush::CurrentPatternSet() const {
 }
 
 bool TFormBrush::LoadPatternImage(CImage32* image, const std::string& path, std::string* why) {
-    WaitCursor wait;
+    CWaitCursorScope wait;
     return ReadPatternPicture(path, image, why);
 }
 
 void TFormBrush::LoadPatternSet(int32_t set) {
     if (!patternView) return;
-    WaitCursor wait;
+    CWaitCursorScope wait;
     if (BrushPanelHost().settingsFolder.empty()) {
         patterns.clear();
     } else {

@@ -27,7 +27,7 @@ TFormColor* FormColor = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "ColorWindow";
+constexpr const char* kColorWindowSection = "ColorWindow";
 
 }  // namespace
 
@@ -42,7 +42,7 @@ std::string ColorDensityText(uint32_t colour) {
     return "[ " + IntToString(int32_t(density)) + " % ]";
 }
 
-TFormColor::TFormColor() : TToolWindow("TFormColor", TBorderStyle::ToolWindow, kSection, false) {
+TFormColor::TFormColor() : TToolWindow("TFormColor", TBorderStyle::ToolWindow, kColorWindowSection, false) {
     FormColor = this;
     SetBorderIcons(biSystemMenu);
     SetCaption(Sjis(u8"カラー"));

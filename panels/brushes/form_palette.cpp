@@ -31,7 +31,7 @@ TFormPaletteProp* FormPaletteProp = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "PaletteWindow";
+constexpr const char* kPaletteWindowSection = "PaletteWindow";
 
 std::string ChannelText(uint32_t colour, int shift) { return IntToString(int32_t((colour >> shift) & 0xFF)); }
 
@@ -109,7 +109,8 @@ bool EditPaletteEntry(TForm* owner, CMangaPalette* entry) {
 // ---------------------------------------------------------------------------------------------
 // The palette window.
 
-TFormPalette::TFormPalette() : TToolWindow("TFormPalette", TBorderStyle::SizeToolWin, kSection, true) {
+TFormPalette::TFormPalette()
+    : TToolWindow("TFormPalette", TBorderStyle::SizeToolWin, kPaletteWindowSection, true) {
     FormPalette = this;
     SetCaption(Sjis(u8"パレット"));
     SetClientSize(205, 74);

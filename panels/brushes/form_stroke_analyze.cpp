@@ -16,7 +16,7 @@ using namespace platform;
 TFormStrokeAnalyze* FormStrokeAnalyze = nullptr;
 
 namespace {
-constexpr const char* kSection = "StrokeAnalyzeWindow";
+constexpr const char* kStrokeAnalyzeWindowSection = "StrokeAnalyzeWindow";
 }  // namespace
 
 CStrokeAnalyzer* HostActiveStrokeAnalyzer() {
@@ -89,14 +89,14 @@ void TFormStrokeAnalyze::FormCreate(TObject*) {
     view = std::make_unique<CMangaViewStroke>(ScrollBarY);
     const CConfigFile* config = BrushPanelHost().config;
     int32_t left = 0;
-    if (!config || !config->GetNum(kSection, "Left", left)) {
+    if (!config || !config->GetNum(kStrokeAnalyzeWindowSection, "Left", left)) {
         PlaceDefault();
         return;
     }
     int32_t top = Top(), width = ClientWidth(), height = ClientHeight();
-    config->GetNum(kSection, "Top", top);
-    config->GetNum(kSection, "ClientWidth", width);
-    config->GetNum(kSection, "ClientHeight", height);
+    config->GetNum(kStrokeAnalyzeWindowSection, "Top", top);
+    config->GetNum(kStrokeAnalyzeWindowSection, "ClientWidth", width);
+    config->GetNum(kStrokeAnalyzeWindowSection, "ClientHeight", height);
     SetBounds(left, top, Width(), Height());
     SetClientSize(width, height);
 }
@@ -171,10 +171,10 @@ void TFormStrokeAnalyze::PlaceDefault() {
 void TFormStrokeAnalyze::SavePlacement() {
     CConfigFile* config = BrushPanelHost().config;
     if (!config) return;
-    config->SetNum(kSection, "Left", Left());
-    config->SetNum(kSection, "Top", Top());
-    config->SetNum(kSection, "ClientWidth", ClientWidth());
-    config->SetNum(kSection, "ClientHeight", ClientHeight());
+    config->SetNum(kStrokeAnalyzeWindowSection, "Left", Left());
+    config->SetNum(kStrokeAnalyzeWindowSection, "Top", Top());
+    config->SetNum(kStrokeAnalyzeWindowSection, "ClientWidth", ClientWidth());
+    config->SetNum(kStrokeAnalyzeWindowSection, "ClientHeight", ClientHeight());
 }
 
 }  // namespace tavu

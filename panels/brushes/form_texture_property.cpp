@@ -43,12 +43,6 @@ TFormTextureProperty* FormTextureProperty = nullptr;
 
 namespace {
 
-struct WaitCursor {
-    WaitCursor() : previous(BeginWaitCursor()) {}
-    ~WaitCursor() { RestoreCursor(previous); }
-    int32_t previous;
-};
-
 double Radians(double degrees) { return degrees * (1.0 / 360) * 2 * std::numbers::pi; }
 
 }  // namespace
@@ -173,7 +167,7 @@ void TFormTextureProperty::PaintBoxMouseMove(TObject*, TShiftState, int x, int y
 }
 
 void TFormTextureProperty::PaintBoxMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    WaitCursor wait;
+    CWaitCursorScope wait;
     dragging = false;
     UpdatePreview(false);
     UpdateLabels();
@@ -191,7 +185,7 @@ void TFormTextureProperty::PaintBoxFillAlphaMouseMove(TObject*, TShiftState, int
 }
 
 void TFormTextureProperty::PaintBoxFillAlphaMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    WaitCursor wait;
+    CWaitCursorScope wait;
     densitySlider.MouseUp();
     PaintDensitySlider();
     UpdatePreview(false);
@@ -199,7 +193,7 @@ void TFormTextureProperty::PaintBoxFillAlphaMouseUp(TObject*, TMouseButton, TShi
 }
 
 void TFormTextureProperty::UpDownFillAlphaClick(TObject*, TUDBtnType) {
-    WaitCursor wait;
+    CWaitCursorScope wait;
     densitySlider.SetValue(0, UpDownFillAlpha->Position());
     PaintDensitySlider();
     UpdatePreview(false);
@@ -208,7 +202,7 @@ void TFormTextureProperty::UpDownFillAlphaClick(TObject*, TUDBtnType) {
 void TFormTextureProperty::EditFillAlphaKeyUp(TObject*, uint16_t&, TShiftState) {
     int32_t n;
     if (!platform::ReadFieldInteger(EditFillAlpha->Text(), &n)) return;
-    WaitCursor wait;
+    CWaitCursorScope wait;
     UpDownFillAlpha->SetPosition(n);
     densitySlider.SetValue(0, n);
     PaintDensitySlider();
@@ -229,7 +223,7 @@ void TFormTextureProperty::PaintBoxColorMouseMove(TObject*, TShiftState, int x, 
 }
 
 void TFormTextureProperty::PaintBoxColorMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    WaitCursor wait;
+    CWaitCursorScope wait;
     hueSlider.MouseUp();
     PaintHueSlider();
     if (depth == 32) UpdatePreview(false);
@@ -251,7 +245,7 @@ void TFormTextureProperty::PaintBoxDegMouseMove(TObject*, TShiftState, int x, in
 }
 
 void TFormTextureProperty::PaintBoxDegMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    WaitCursor wait;
+    CWaitCursorScope wait;
     angleSlider.MouseUp();
     PaintAngleSlider();
     UpdatePreview(false);
@@ -259,7 +253,7 @@ void TFormTextureProperty::PaintBoxDegMouseUp(TObject*, TMouseButton, TShiftStat
 }
 
 void TFormTextureProperty::UpDownDegClick(TObject*, TUDBtnType) {
-    WaitCursor wait;
+    CWaitCursorScope wait;
     angleSlider.SetValue(0, UpDownDeg->Position());
     PaintAngleSlider();
     UpdatePreview(false);
@@ -268,7 +262,7 @@ void TFormTextureProperty::UpDownDegClick(TObject*, TUDBtnType) {
 void TFormTextureProperty::EditDegKeyUp(TObject*, uint16_t&, TShiftState) {
     int32_t n;
     if (!platform::ReadFieldInteger(EditDeg->Text(), &n)) return;
-    WaitCursor wait;
+    CWaitCursorScope wait;
     UpDownDeg->SetPosition(n);
     angleSlider.SetValue(0, n);
     PaintAngleSlider();
@@ -447,7 +441,7 @@ void TFormTextureProperty::BuildFillSource(int32_t bits) {
 bool TFormTextureProperty::LoadPasteSource(const std::string& path, int32_t sampleWidth, int32_t sampleHeight,
                                            std::string* why) {
     if (path == patternPath) return true;
-    WaitCursor wait;
+    CWaitCursorScope wait;
     const int32_t bits = ReadPatternPlanes(path, &pattern1, &pattern8);
     FillPatternChecker(&sample);
     const bool big = [&] {
@@ -566,7 +560,7 @@ bool TFormTextureProperty::RunPaste(TForm* owner) {
     CMangaEngine* doc;
     CMangaLayer* layer;
     {
-        WaitCursor wait;
+        CWaitCursorScope wait;
         doc = HostActiveDocument();
         layer = doc ? doc->GetActiveLayer() : nullptr;
         PreviewPastePattern(this, false);

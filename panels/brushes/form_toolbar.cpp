@@ -23,10 +23,11 @@ using namespace platform;
 TFormToolbar* FormToolbar = nullptr;
 
 namespace {
-constexpr const char* kSection = "ToolWindow";
+constexpr const char* kToolWindowSection = "ToolWindow";
 }
 
-TFormToolbar::TFormToolbar() : TToolWindow("TFormToolbar", TBorderStyle::ToolWindow, kSection, false) {
+TFormToolbar::TFormToolbar()
+    : TToolWindow("TFormToolbar", TBorderStyle::ToolWindow, kToolWindowSection, false) {
     FormToolbar = this;
     SetBorderIcons(0);
     SetCaption(Sjis(u8"ツール"));

@@ -11,10 +11,10 @@ namespace {
 
 constexpr uint32_t kPaper = 0xFFF4F4F4;
 constexpr uint32_t kInk = 0xFF202020;
-constexpr uint32_t kBlue = 0xFF3060C0;
-constexpr uint32_t kRed = 0xFFC03030;
+constexpr uint32_t kIconBlue = 0xFF3060C0;
+constexpr uint32_t kIconRed = 0xFFC03030;
 constexpr uint32_t kGreen = 0xFF30A040;
-constexpr uint32_t kGrey = 0xFF909090;
+constexpr uint32_t kIconGrey = 0xFF909090;
 
 void Dab(CImage32* img, double x, double y, double r, uint32_t colour) {
     TDabParam dab;
@@ -68,12 +68,12 @@ void DrawToolIcon(int32_t index, CImage32* img) {
         case 0:  // brush
             img->DrawLine(17, 3, 9, 13, kInk, 255);
             img->DrawLine(18, 4, 10, 14, kInk, 255);
-            Dab(img, 8, 15, 3.0, kBlue);
+            Dab(img, 8, 15, 3.0, kIconBlue);
             break;
         case 1:  // eraser
             img->FillRect(6, 9, 12, 7, 0xFFE0A0B0);
             img->DrawRectOutline(6, 9, 12, 7, kInk, 255);
-            img->FillRect(6, 9, 4, 7, kBlue);
+            img->FillRect(6, 9, 4, 7, kIconBlue);
             break;
         case 2:  // dot brush
             for (int y = 6; y < 16; y += 3)
@@ -82,12 +82,16 @@ void DrawToolIcon(int32_t index, CImage32* img) {
         case 3:  // stamp
             img->FillRect(10, 4, 4, 7, kInk);
             img->FillRect(6, 11, 12, 3, kInk);
-            img->FillRect(5, 16, 14, 2, kRed);
+            img->FillRect(5, 16, 14, 2, kIconRed);
             break;
-        case 4: img->FillRect(5, 5, 14, 12, kBlue); break;  // filled rectangle
-        case 5: for (double r = 0.5; r <= 7; r += 0.5) Ellipse(img, 12, 11, r, r * 0.8, kBlue, false); break;
+        case 4:
+            img->FillRect(5, 5, 14, 12, kIconBlue);
+            break;  // filled rectangle
+        case 5:
+            for (double r = 0.5; r <= 7; r += 0.5) Ellipse(img, 12, 11, r, r * 0.8, kIconBlue, false);
+            break;
         case 6:  // filled polygon
-            for (int y = 4; y < 18; ++y) img->FillRect(12 - (y - 4) / 2, y, (y - 4) + 1, 1, kBlue);
+            for (int y = 4; y < 18; ++y) img->FillRect(12 - (y - 4) / 2, y, (y - 4) + 1, 1, kIconBlue);
             break;
         case 7: img->DrawLine(4, 17, 20, 4, kInk, 255); img->DrawLine(5, 17, 20, 5, kInk, 255); break;  // line
         case 8:  // frame
@@ -107,14 +111,14 @@ void DrawToolIcon(int32_t index, CImage32* img) {
         case 11:  // object path
             img->DrawLine(4, 16, 12, 6, kInk, 255);
             img->DrawLine(12, 6, 20, 14, kInk, 255);
-            img->FillRect(3, 15, 3, 3, kRed);
-            img->FillRect(11, 5, 3, 3, kRed);
-            img->FillRect(19, 13, 3, 3, kRed);
+            img->FillRect(3, 15, 3, 3, kIconRed);
+            img->FillRect(11, 5, 3, 3, kIconRed);
+            img->FillRect(19, 13, 3, 3, kIconRed);
             break;
         case 12:  // bucket
             img->DrawRectOutline(6, 7, 10, 10, kInk, 255);
-            img->FillRect(7, 12, 8, 4, kBlue);
-            Dab(img, 18, 15, 2.0, kBlue);
+            img->FillRect(7, 12, 8, 4, kIconBlue);
+            Dab(img, 18, 15, 2.0, kIconBlue);
             break;
         case 13:  // gradient
             for (int x = 4; x < 20; ++x) img->FillRect(x, 5, 1, 12, 0xFF000000u | uint32_t(255 - (x - 4) * 15) * 0x010101u);
@@ -124,7 +128,7 @@ void DrawToolIcon(int32_t index, CImage32* img) {
         case 15:  // rotate
             img->FillRect(11, 3, 2, 16, kInk);
             img->FillRect(4, 10, 16, 2, kInk);
-            if (index == 15) Ellipse(img, 12, 11, 7, 7, kRed, false);
+            if (index == 15) Ellipse(img, 12, 11, 7, 7, kIconRed, false);
             break;
         case 16: DashedRect(img, 4, 4, 16, 14, kInk); break;
         case 17: Ellipse(img, 12, 11, 8, 6, kInk, true); break;
@@ -132,7 +136,7 @@ void DrawToolIcon(int32_t index, CImage32* img) {
             for (int i = 0; i < 3; ++i) {
                 const int x0[3] = {5, 12, 19}, y0[3] = {17, 4, 17};
                 const int j = (i + 1) % 3;
-                img->DrawLine(x0[i], y0[i], x0[j], y0[j], (i & 1) ? kInk : kGrey, 255);
+                img->DrawLine(x0[i], y0[i], x0[j], y0[j], (i & 1) ? kInk : kIconGrey, 255);
             }
             break;
         case 19:  // lasso
@@ -145,15 +149,15 @@ void DrawToolIcon(int32_t index, CImage32* img) {
             Dab(img, 17, 6, 2.5, 0xFFE0B000);
             break;
         case 21:  // colour range
-            img->FillRect(4, 5, 5, 12, kRed);
+            img->FillRect(4, 5, 5, 12, kIconRed);
             img->FillRect(9, 5, 5, 12, kGreen);
-            img->FillRect(14, 5, 5, 12, kBlue);
+            img->FillRect(14, 5, 5, 12, kIconBlue);
             DashedRect(img, 8, 4, 7, 14, kInk);
             break;
         case 22:  // selection pen
         case 23:  // selection eraser
-            DashedRect(img, 4, 4, 16, 14, kGrey);
-            Dab(img, 12, 11, 4.0, index == 22 ? kRed : 0xFFFFFFFF);
+            DashedRect(img, 4, 4, 16, 14, kIconGrey);
+            Dab(img, 12, 11, 4.0, index == 22 ? kIconRed : 0xFFFFFFFF);
             if (index == 23) Ellipse(img, 12, 11, 4, 4, kInk, false);
             break;
         case 24:  // eyedropper
@@ -169,7 +173,7 @@ void DrawToolIcon(int32_t index, CImage32* img) {
         case 26: Hand(img, kInk); break;
         case 27:
             Hand(img, kInk);
-            Ellipse(img, 12, 11, 9, 9, kRed, true);
+            Ellipse(img, 12, 11, 9, 9, kIconRed, true);
             break;
         case 28: Magnifier(img, true); break;
         case 29: Magnifier(img, false); break;
@@ -182,8 +186,8 @@ void DrawSnapIcon(int32_t kind, int32_t k, CImage32* img) {
     img->Fill(kPaper);
     const int w = img->width, h = img->height;
     if (k == 0 && kind != 2) {
-        img->DrawLine(3, 3, w - 4, h - 4, kRed, 255);
-        img->DrawLine(w - 4, 3, 3, h - 4, kRed, 255);
+        img->DrawLine(3, 3, w - 4, h - 4, kIconRed, 255);
+        img->DrawLine(w - 4, 3, 3, h - 4, kIconRed, 255);
     } else if (kind == 0) {
         switch (k) {
             case 1: for (int i = 0; i < 3; ++i) img->DrawLine(3, 5 + i * 4, w - 4, 2 + i * 4, kInk, 255); break;
@@ -194,11 +198,12 @@ void DrawSnapIcon(int32_t kind, int32_t k, CImage32* img) {
             default: Ellipse(img, w / 2.0, h, w / 2.0 - 2, h - 4, kInk, false); break;
         }
     } else if (kind == 1) {
-        for (int x = 3; x < w - 2; x += (k == 1 ? 4 : 3)) img->FillRect(x, 3, 1, k == 3 ? 3 : h - 6, kGrey);
+        for (int x = 3; x < w - 2; x += (k == 1 ? 4 : 3))
+            img->FillRect(x, 3, 1, k == 3 ? 3 : h - 6, kIconGrey);
         if (k == 1)
-            for (int y = 3; y < h - 2; y += 4) img->FillRect(3, y, w - 6, 1, kGrey);
+            for (int y = 3; y < h - 2; y += 4) img->FillRect(3, y, w - 6, 1, kIconGrey);
     } else {
-        Ellipse(img, w / 2.0, h / 2.0, w / 2.0 - 4, h / 2.0 - 4, kBlue, k != 0);
+        Ellipse(img, w / 2.0, h / 2.0, w / 2.0 - 4, h / 2.0 - 4, kIconBlue, k != 0);
         if (k == 2) img->FillRect(w / 2, 2, 1, h - 4, kInk);
         if (k == 3) img->FillRect(2, h / 2, w - 4, 1, kInk);
     }

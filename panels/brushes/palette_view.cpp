@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "image/opaque_colors.h"
 #include "platform/forms_scroll_bar.h"
 #include "widgets/scroll_bar_range.h"
 
 namespace tavu {
-
-namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
-}  // namespace
 
 CMangaPaletteView::CMangaPaletteView() = default;
 CMangaPaletteView::~CMangaPaletteView() = default;

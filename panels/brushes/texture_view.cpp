@@ -1,5 +1,6 @@
 #include "panels/brushes/texture_view.h"
 
+#include "image/opaque_colors.h"
 #include "platform/forms_scroll_bar.h"
 #include "support/text_render.h"
 #include "widgets/scroll_bar_range.h"
@@ -7,9 +8,6 @@
 namespace tavu {
 
 namespace {
-
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlack = 0xFF000000;
 
 void Checker(CImage32* image) { image->FillCheckerOffset(0xFFFFFFFF, 0xFFE8E8E8, 5, 0, 0); }
 

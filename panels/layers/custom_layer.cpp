@@ -5,6 +5,7 @@
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
+#include "panels/layers/layer_window_section.h"
 #include "support/config_file.h"
 #include "support/number_text.h"
 
@@ -12,13 +13,11 @@ namespace tavu {
 
 namespace {
 
-constexpr const char* kSection = "LayerWindow";
-
 std::string Key(const char* name, int32_t index) { return name + IntToString(index); }
 
 void ReadByte(const CConfigFile& config, const std::string& key, uint8_t* field) {
     int32_t value = 0;
-    if (config.GetNum(kSection, key, value)) *field = uint8_t(value & 0xFF);
+    if (config.GetNum(kLayerWindowSection, key, value)) *field = uint8_t(value & 0xFF);
 }
 
 }  // namespace
@@ -49,10 +48,10 @@ void LoadCustomLayers(const CConfigFile& config, CCustomLayer (&presets)[kCustom
         ReadByte(config, Key("CustomLayerColorG", i), &g);
         ReadByte(config, Key("CustomLayerColorB", i), &b);
         p.color = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-        config.GetBool(kSection, Key("CustomLayerDraft", i), p.draft);
-        config.GetBool(kSection, Key("CustomLayerHalftoneEnabled", i), p.halftoneEnabled);
-        config.GetNum(kSection, Key("CustomLayerHalftoneLine", i), p.halftoneLine);
-        config.GetStr(kSection, Key("CustomLayerName", i), p.name);
+        config.GetBool(kLayerWindowSection, Key("CustomLayerDraft", i), p.draft);
+        config.GetBool(kLayerWindowSection, Key("CustomLayerHalftoneEnabled", i), p.halftoneEnabled);
+        config.GetNum(kLayerWindowSection, Key("CustomLayerHalftoneLine", i), p.halftoneLine);
+        config.GetStr(kLayerWindowSection, Key("CustomLayerName", i), p.name);
     }
 }
 
@@ -61,16 +60,16 @@ void SaveCustomLayers(CConfigFile* config, const CCustomLayer (&presets)[kCustom
     for (int32_t i = 0; i < kCustomLayerCount; ++i) {
         const CCustomLayer& p = presets[i];
         if (!p.IsDefined()) continue;
-        config->SetNum(kSection, Key("CustomLayerType", i), p.type);
-        config->SetNum(kSection, Key("CustomLayerMode", i), p.mode);
-        config->SetNum(kSection, Key("CustomLayerAlpha", i), p.alpha);
-        config->SetNum(kSection, Key("CustomLayerColorR", i), (p.color >> 16) & 0xFF);
-        config->SetNum(kSection, Key("CustomLayerColorG", i), (p.color >> 8) & 0xFF);
-        config->SetNum(kSection, Key("CustomLayerColorB", i), p.color & 0xFF);
-        config->SetBool(kSection, Key("CustomLayerDraft", i), p.draft);
-        config->SetBool(kSection, Key("CustomLayerHalftoneEnabled", i), p.halftoneEnabled);
-        config->SetNum(kSection, Key("CustomLayerHalftoneLine", i), p.halftoneLine);
-        config->SetStr(kSection, Key("CustomLayerName", i), p.name);
+        config->SetNum(kLayerWindowSection, Key("CustomLayerType", i), p.type);
+        config->SetNum(kLayerWindowSection, Key("CustomLayerMode", i), p.mode);
+        config->SetNum(kLayerWindowSection, Key("CustomLayerAlpha", i), p.alpha);
+        config->SetNum(kLayerWindowSection, Key("CustomLayerColorR", i), (p.color >> 16) & 0xFF);
+        config->SetNum(kLayerWindowSection, Key("CustomLayerColorG", i), (p.color >> 8) & 0xFF);
+        config->SetNum(kLayerWindowSection, Key("CustomLayerColorB", i), p.color & 0xFF);
+        config->SetBool(kLayerWindowSection, Key("CustomLayerDraft", i), p.draft);
+        config->SetBool(kLayerWindowSection, Key("CustomLayerHalftoneEnabled", i), p.halftoneEnabled);
+        config->SetNum(kLayerWindowSection, Key("CustomLayerHalftoneLine", i), p.halftoneLine);
+        config->SetStr(kLayerWindowSection, Key("CustomLayerName", i), p.name);
     }
 }
 

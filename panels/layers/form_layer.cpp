@@ -13,6 +13,7 @@
 #include "panels/layers/layer_icons.h"
 #include "panels/layers/layer_panel_host.h"
 #include "panels/layers/layer_text.h"
+#include "panels/layers/layer_window_section.h"
 #include "platform/app_application.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
@@ -42,7 +43,6 @@ TFormLayer* FormLayer = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "LayerWindow";
 constexpr int32_t kCursorNo = -18;
 
 // Sets a check box from code without running its click handler: showing a layer never changes it.
@@ -64,7 +64,7 @@ TSpeedButton* AddButton(TPanel* panel, const char* name, int left, const std::st
 
 }  // namespace
 
-TFormLayer::TFormLayer() : TToolWindow("TFormLayer", TBorderStyle::SizeToolWin, kSection, true) {
+TFormLayer::TFormLayer() : TToolWindow("TFormLayer", TBorderStyle::SizeToolWin, kLayerWindowSection, true) {
     FormLayer = this;
     SetCaption(JpText(u8"レイヤー"));
     SetFont(JpText(u8"ＭＳ Ｐゴシック"), 12);

@@ -2,10 +2,6 @@
 
 namespace tavu {
 
-namespace {
-constexpr TEnglishProperty kHint = TEnglishProperty::Hint;
-}
-
 // clang-format off
 const TEnglishText kFormLayerEnglish[] = {
     {"", "Layer"},
@@ -49,12 +45,12 @@ const TEnglishText kFormLayerEnglish[] = {
     {"ConvertHalftoneItem", "&Fix Halftone"},
     {"CheckBoxProtect", "Protect Alpha"},
     {"CheckBoxLock", "Locked"},
-    {"SpeedButtonAdd1", "Add 1bpp Layer", kHint},
-    {"SpeedButtonAdd8", "Add 8bpp Layer", kHint},
-    {"SpeedButtonAdd32", "Add 32bpp Layer", kHint},
-    {"SpeedButtonAddVector", "Add Vector Layer", kHint},
-    {"SpeedButtonAddCustom", "Add Custom Layer", kHint},
-    {"SpeedButtonRemove", "Remove Layer", kHint},
+    {"SpeedButtonAdd1", "Add 1bpp Layer", TEnglishProperty::Hint},
+    {"SpeedButtonAdd8", "Add 8bpp Layer", TEnglishProperty::Hint},
+    {"SpeedButtonAdd32", "Add 32bpp Layer", TEnglishProperty::Hint},
+    {"SpeedButtonAddVector", "Add Vector Layer", TEnglishProperty::Hint},
+    {"SpeedButtonAddCustom", "Add Custom Layer", TEnglishProperty::Hint},
+    {"SpeedButtonRemove", "Remove Layer", TEnglishProperty::Hint},
 };
 // clang-format on
 const int kFormLayerEnglishCount = int(sizeof kFormLayerEnglish / sizeof kFormLayerEnglish[0]);

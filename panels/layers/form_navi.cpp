@@ -27,7 +27,7 @@ TFormNavi* FormNavi = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "NaviWindow";
+constexpr const char* kNaviWindowSection = "NaviWindow";
 constexpr int kIcon = 16;
 constexpr uint32_t kInk = 0xFF303030;
 
@@ -86,7 +86,7 @@ TToolButton* AddToolButton(TToolBar* bar, const char* name, int image, const std
 
 }  // namespace
 
-TFormNavi::TFormNavi() : TToolWindow("TFormNavi", TBorderStyle::SizeToolWin, kSection, true) {
+TFormNavi::TFormNavi() : TToolWindow("TFormNavi", TBorderStyle::SizeToolWin, kNaviWindowSection, true) {
     FormNavi = this;
     SetCaption(JpText(u8"ナビゲーター"));
     SetClientSize(221, 205);

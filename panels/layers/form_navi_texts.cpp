@@ -2,20 +2,16 @@
 
 namespace tavu {
 
-namespace {
-constexpr TEnglishProperty kHint = TEnglishProperty::Hint;
-}
-
 // clang-format off
 const TEnglishText kFormNaviEnglish[] = {
     {"", "Navigator"},
-    {"ToolButtonZoomIn", "Zoom In", kHint},
-    {"ToolButtonZoomOut", "Zoom Out", kHint},
-    {"ToolButtonZoomDefault", "Clear Zoom", kHint},
-    {"ToolButtonLeft", "Rotate Left", kHint},
-    {"ToolButtonRight", "Rotate Right", kHint},
-    {"ToolButtonFlip", "Reverse", kHint},
-    {"ToolButtonDefault", "Clear Rotate/Reverse", kHint},
+    {"ToolButtonZoomIn", "Zoom In", TEnglishProperty::Hint},
+    {"ToolButtonZoomOut", "Zoom Out", TEnglishProperty::Hint},
+    {"ToolButtonZoomDefault", "Clear Zoom", TEnglishProperty::Hint},
+    {"ToolButtonLeft", "Rotate Left", TEnglishProperty::Hint},
+    {"ToolButtonRight", "Rotate Right", TEnglishProperty::Hint},
+    {"ToolButtonFlip", "Reverse", TEnglishProperty::Hint},
+    {"ToolButtonDefault", "Clear Rotate/Reverse", TEnglishProperty::Hint},
 };
 // clang-format on
 const int kFormNaviEnglishCount = int(sizeof kFormNaviEnglish / sizeof kFormNaviEnglish[0]);

@@ -26,7 +26,7 @@ TFormObject* FormObject = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "ObjectWindow";
+constexpr const char* kObjectWindowSection = "ObjectWindow";
 
 std::string S(const char8_t* utf8) {
     return Utf8ToSjis(reinterpret_cast<const char*>(utf8));
@@ -95,11 +95,6 @@ void DrawKindIcon(CImage32& icon, int32_t slot) {
             icon.DrawLine(2, 9, 10, 9, k, 255);
             break;
     }
-}
-
-CMangaView* ActiveView() {
-    TMDIChild* child = ObjectPanelActiveChild();
-    return child ? &child->view : nullptr;
 }
 
 }  // namespace
@@ -249,7 +244,8 @@ void TFormObject::FormCreate(TObject*) {
     SetImeEnabled(false);
     view = std::make_unique<CMangaViewObject>();
     view->SetScrollBar(ScrollBarY);
-    if (!LoadToolWindowPlacement(ObjectPanelHost().config, kSection, this, true, &visibleFlag)) PlaceDefault();
+    if (!LoadToolWindowPlacement(ObjectPanelHost().config, kObjectWindowSection, this, true, &visibleFlag))
+        PlaceDefault();
     for (int i = 0; i < 11; ++i) view->SetKindIcon(&icons[i], i);
     FormResize(this);
 }
@@ -282,7 +278,7 @@ void TFormObject::PlaceDefault() {
 }
 
 void TFormObject::SaveSettings() {
-    SaveToolWindowPlacement(ObjectPanelHost().config, kSection, this, true, visibleFlag);
+    SaveToolWindowPlacement(ObjectPanelHost().config, kObjectWindowSection, this, true, visibleFlag);
 }
 
 TObjectArray* TFormObject::GetActiveObjects() const {
@@ -294,7 +290,8 @@ TObjectArray* TFormObject::GetActiveObjects() const {
 void TFormObject::FormResize(TObject*) {
     if (!view) return;
     ClampScrollBarPosition(ScrollBarY);
-    view->Layout(this, ActiveView(), ClientWidth() - ScrollBarY->Width() - 1, ClientHeight() - StatusBar->Height());
+    view->Layout(this, ObjectPanelActiveView(), ClientWidth() - ScrollBarY->Width() - 1,
+                 ClientHeight() - StatusBar->Height());
     UpdateView();
 }
 
@@ -304,7 +301,7 @@ void TFormObject::FormPaint(TObject*) {
 
 void TFormObject::UpdateView() {
     if (!view || !Visible()) return;
-    const int32_t mode = view->Draw(this, ActiveView());
+    const int32_t mode = view->Draw(this, ObjectPanelActiveView());
     SetCaption(GetMessageText(mode < 0 ? 77 : mode == 0 ? 78 : 79));
     ObjectItem->SetEnabled(mode == 1);
     SelectItem->SetEnabled(mode == 1);
@@ -314,24 +311,24 @@ void TFormObject::FormMouseDown(TObject*, TMouseButton, TShiftState shift, int x
     const TObjectPanelHost& host = ObjectPanelHost();
     if (host.resolvePendingTransform && !host.resolvePendingTransform()) return;
     if (!view) return;
-    ObjectPanelApplyFlags(view->MouseDown(this, ActiveView(), x, y, shift));
+    ObjectPanelApplyFlags(view->MouseDown(this, ObjectPanelActiveView(), x, y, shift));
 }
 
 void TFormObject::FormMouseMove(TObject*, TShiftState, int x, int y) {
     if (!view) return;
-    ObjectPanelApplyFlags(view->MouseMove(this, ActiveView(), x, y));
+    ObjectPanelApplyFlags(view->MouseMove(this, ObjectPanelActiveView(), x, y));
 }
 
 void TFormObject::FormMouseUp(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
     if (!view) return;
     TMDIChild* child = ObjectPanelActiveChild();
-    ObjectPanelApplyFlags(view->MouseUp(this, ActiveView(), child ? &child->undo : nullptr, x, y));
+    ObjectPanelApplyFlags(view->MouseUp(this, ObjectPanelActiveView(), child ? &child->undo : nullptr, x, y));
     PopupHalftoneMenu(button, shift);
 }
 
 void TFormObject::FormDblClick(TObject*) {
     if (!view) return;
-    const int32_t index = view->DoubleClick(this, ActiveView());
+    const int32_t index = view->DoubleClick(this, ObjectPanelActiveView());
     const int32_t cursor = BeginWaitCursor();
     EditProperties(index);
     RestoreCursor(cursor);
@@ -369,7 +366,7 @@ void TFormObject::TrackPointerLeave() {
     if (!view || view->buttonDown || !Visible()) return;
     const TPoint p = ScreenToClient(GetCursorPos());
     const bool inside = p.x >= 0 && p.y >= 0 && p.x < view->picture.width && p.y < view->picture.height;
-    if (pointerInside && !inside) view->MouseMove(this, ActiveView(), -1, -1);
+    if (pointerInside && !inside) view->MouseMove(this, ObjectPanelActiveView(), -1, -1);
     pointerInside = inside;
 }
 

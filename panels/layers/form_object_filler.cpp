@@ -34,7 +34,7 @@ TFormFillerProperty* FormFillerProperty = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "ObjectFillerWindow";
+constexpr const char* kObjectFillerWindowSection = "ObjectFillerWindow";
 
 // clang-format off
 const TFormTextRow kPropertyTexts[] = {
@@ -69,11 +69,6 @@ TCurrent Current() {
 CFiller* CurrentFills() {
     const TCurrent c = Current();
     return c.object ? &c.object->fills : nullptr;
-}
-
-CMangaView* ActiveView() {
-    TMDIChild* child = ObjectPanelActiveChild();
-    return child ? &child->view : nullptr;
 }
 
 void AfterEdit(const TCurrent& c) {
@@ -137,15 +132,15 @@ void TFormObjectFiller::FormCreate(TObject*) {
     view->scrollBar = ScrollBarY;
     const CConfigFile* config = ObjectPanelHost().config;
     int32_t left = 0;
-    if (config && config->GetNum(kSection, "Left", left)) {
+    if (config && config->GetNum(kObjectFillerWindowSection, "Left", left)) {
         visibleFlag = true;
         SetLeft(int(left));
         int32_t v = 0;
-        if (config->GetNum(kSection, "Top", v)) SetTop(int(v));
-        if (config->GetNum(kSection, "ClientWidth", v)) SetClientWidth(int(v));
-        if (config->GetNum(kSection, "ClientHeight", v)) SetClientHeight(int(v));
+        if (config->GetNum(kObjectFillerWindowSection, "Top", v)) SetTop(int(v));
+        if (config->GetNum(kObjectFillerWindowSection, "ClientWidth", v)) SetClientWidth(int(v));
+        if (config->GetNum(kObjectFillerWindowSection, "ClientHeight", v)) SetClientHeight(int(v));
         bool visible = true;
-        if (config->GetBool(kSection, "Visible", visible)) visibleFlag = visible;
+        if (config->GetBool(kObjectFillerWindowSection, "Visible", visible)) visibleFlag = visible;
     } else {
         PlaceAboveObjectWindow();
     }
@@ -168,11 +163,11 @@ void TFormObjectFiller::PlaceAboveObjectWindow() {
 void TFormObjectFiller::SaveSettings() {
     CConfigFile* config = ObjectPanelHost().config;
     if (!config) return;
-    config->SetNum(kSection, "Left", Left());
-    config->SetNum(kSection, "Top", Top());
-    config->SetNum(kSection, "ClientWidth", ClientWidth());
-    config->SetNum(kSection, "ClientHeight", ClientHeight());
-    config->SetBool(kSection, "Visible", visibleFlag);
+    config->SetNum(kObjectFillerWindowSection, "Left", Left());
+    config->SetNum(kObjectFillerWindowSection, "Top", Top());
+    config->SetNum(kObjectFillerWindowSection, "ClientWidth", ClientWidth());
+    config->SetNum(kObjectFillerWindowSection, "ClientHeight", ClientHeight());
+    config->SetBool(kObjectFillerWindowSection, "Visible", visibleFlag);
 }
 
 void TFormObjectFiller::TimerVisibleTimer(TObject*) {
@@ -204,7 +199,9 @@ void TFormObjectFiller::ScrollBarYScroll(TObject*, TScrollCode, int&) {
 }
 
 void TFormObjectFiller::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
-    if (view) ObjectPanelApplyFlags(view->MouseDown(this, ActiveView(), CurrentFills(), x, y, button == mbLeft));
+    if (view)
+        ObjectPanelApplyFlags(
+            view->MouseDown(this, ObjectPanelActiveView(), CurrentFills(), x, y, button == mbLeft));
 }
 
 void TFormObjectFiller::FormMouseMove(TObject*, TShiftState, int x, int y) {
@@ -214,8 +211,8 @@ void TFormObjectFiller::FormMouseMove(TObject*, TShiftState, int x, int y) {
 void TFormObjectFiller::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
     if (!view) return;
     TMDIChild* child = ObjectPanelActiveChild();
-    ObjectPanelApplyFlags(
-        view->MouseUp(this, ActiveView(), CurrentFills(), child ? &child->undo : nullptr, x, y, button == mbLeft));
+    ObjectPanelApplyFlags(view->MouseUp(this, ObjectPanelActiveView(), CurrentFills(),
+                                        child ? &child->undo : nullptr, x, y, button == mbLeft));
 }
 
 void TFormObjectFiller::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {

@@ -1,13 +1,12 @@
 #include "panels/layers/layer_icons.h"
 
 #include "image/image32.h"
+#include "image/opaque_colors.h"
 
 namespace tavu {
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kKey = 0xFF0000FF;
 
 void Square(CImage32& image, uint32_t fill) {

@@ -9,8 +9,10 @@
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
 #include "image/blt_info.h"
+#include "image/opaque_colors.h"
 #include "image/round_dab.h"
 #include "image/tile_blit.h"
+#include "panels/layers/view_document.h"
 #include "platform/forms_scroll_bar.h"
 #include "support/key_down.h"
 #include "support/manga_system.h"
@@ -29,10 +31,6 @@ constexpr int32_t kRow = CMangaViewLayer::kRowHeight;
 constexpr int32_t kEye = 20;
 constexpr int32_t kLinkTop = 38;
 constexpr int32_t kVirtualKeyAlt = 0x12;
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-
-CMangaEngine* DocumentOf(CMangaView* view) { return view ? view->document : nullptr; }
 
 int32_t CountOf(CMangaView* view) {
     CMangaEngine* doc = DocumentOf(view);

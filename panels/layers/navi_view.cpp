@@ -5,8 +5,10 @@
 
 #include "document/manga_engine.h"
 #include "image/line_aa.h"
+#include "image/opaque_colors.h"
 #include "image/size_fit.h"
 #include "input/manga_event.h"
+#include "panels/layers/view_document.h"
 #include "support/key_down.h"
 #include "view/manga_view.h"
 #include "view/render_document.h"
@@ -15,12 +17,8 @@ namespace tavu {
 
 namespace {
 
-constexpr uint32_t kGrey = 0xFF808080;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int64_t kSmoothPixels = 102400;
 
-CMangaEngine* DocumentOf(CMangaView* view) { return view ? view->document : nullptr; }
 CMangaView* ViewOf(CMangaEvent* controller) { return controller ? controller->view : nullptr; }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "document/manga_layer.h"
 #include "document/manga_undo.h"
 #include "image/blt_info.h"
+#include "image/opaque_colors.h"
 #include "image/round_dab.h"
 #include "platform/forms_scroll_bar.h"
 #include "support/message_catalogue.h"
@@ -18,9 +19,6 @@
 namespace tavu {
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kBlack = 0xFF000000;
 
 void Text(CImageView& image, const std::string& text, int32_t x, int32_t y, bool bold) {
     if (!image.MemoryDC()) return;

@@ -10,9 +10,11 @@
 #include "filters/dither.h"
 #include "filters/histogram_draw.h"
 #include "image/blt_info.h"
+#include "image/opaque_colors.h"
 #include "image/round_dab.h"
 #include "image/tile_blit.h"
 #include "panels/layers/form_layer_halftone.h"
+#include "panels/layers/view_document.h"
 #include "platform/forms_scroll_bar.h"
 #include "platform/input_key_state.h"
 #include "support/message_catalogue.h"
@@ -25,16 +27,6 @@
 namespace tavu {
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kGrey = 0xFF808080;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kRed = 0xFFFF0000;
-
-CMangaEngine* DocumentOf(CMangaView* view) {
-    return view ? view->document : nullptr;
-}
 
 TObjectArray* VectorObjectsOf(CMangaView* view) {
     CMangaEngine* doc = DocumentOf(view);

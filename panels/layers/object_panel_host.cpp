@@ -1,5 +1,7 @@
 #include "panels/layers/object_panel_host.h"
 
+#include "document_window/mdi_child.h"
+
 namespace tavu {
 
 TObjectPanelHost& ObjectPanelHost() {
@@ -10,6 +12,11 @@ TObjectPanelHost& ObjectPanelHost() {
 TMDIChild* ObjectPanelActiveChild() {
     const TObjectPanelHost& h = ObjectPanelHost();
     return h.activeChild ? h.activeChild() : nullptr;
+}
+
+CMangaView* ObjectPanelActiveView() {
+    TMDIChild* child = ObjectPanelActiveChild();
+    return child ? &child->view : nullptr;
 }
 
 std::vector<TMDIChild*> ObjectPanelDocumentWindows() {

@@ -23,6 +23,7 @@ class CConfigFile;
 class CFontList;
 class CMangaControl;
 class CMangaSystem;
+class CMangaView;
 class TMDIChild;
 
 struct TObjectPanelHost {
@@ -63,6 +64,8 @@ TObjectPanelHost& ObjectPanelHost();
 
 // Conveniences that do nothing (or answer null) without the host's entry.
 TMDIChild* ObjectPanelActiveChild();
+// The view of the active document window.
+CMangaView* ObjectPanelActiveView();
 std::vector<TMDIChild*> ObjectPanelDocumentWindows();
 void ObjectPanelApplyFlags(uint32_t flags);
 CMangaControl* ObjectPanelPaintState();

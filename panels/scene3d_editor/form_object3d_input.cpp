@@ -5,6 +5,7 @@
 #include "platform/forms_page_control.h"
 #include "platform/forms_status_bar.h"
 #include "platform/input_cursors.h"
+#include "platform/input_virtual_keys.h"
 #include "support/key_down.h"
 #include "widgets/wait_cursor.h"
 
@@ -14,7 +15,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int32_t kVirtualKeyAlt = 18;
 constexpr uint16_t kVirtualKeyEscape = 27;
 constexpr int32_t kToolStripHeight = 20;
 constexpr int32_t kToolIconWidth = 24;
@@ -152,7 +152,7 @@ void TFormObject3D::UpdateStatusText() {
     const CObject3D* p = CurrentObject();
     if (!p || !FView || FLastMouseX >= PageControl->Left()) return;
     std::string text;
-    const bool alt = IsKeyDown(kVirtualKeyAlt);
+    const bool alt = IsKeyDown(VK_MENU);
     if (alt || (FDragResult == 0 && FView->mode == CScene3DView::kModeSelect))
         text = "Distance: " + Whole(FScene.camera.distance) + "[cm] / " + "Rot: " + Whole(RadToDeg(FScene.camera.ry)) +
                "[deg]";
@@ -167,7 +167,7 @@ void TFormObject3D::UpdateStatusText() {
 void TFormObject3D::UpdateCursor() {
     const CObject3D* p = CurrentObject();
     if (!p || !FView) return;
-    const bool alt = IsKeyDown(kVirtualKeyAlt);
+    const bool alt = IsKeyDown(VK_MENU);
     int cursor = crDefault;
     if (FView->mode == CScene3DView::kModeMove || FView->mode == CScene3DView::kModeRotate) {
         if (p->IsSolid())

@@ -7,6 +7,7 @@
 #include "image/blt_info.h"
 #include "image/safe_math.h"
 #include "image/size_fit.h"
+#include "platform/input_virtual_keys.h"
 #include "scene3d/objects3d_list.h"
 #include "scene3d/pick_object3d.h"
 #include "scene3d/render_scene3d.h"
@@ -17,7 +18,6 @@ namespace tavu {
 
 namespace {
 
-constexpr int32_t kVirtualKeyAlt = 18;
 constexpr uint32_t kNoShadow = 0xffff0000;
 
 // Windows virtual keys of the view.
@@ -32,7 +32,9 @@ constexpr int32_t kKeyPadMinus = 109;
 constexpr int32_t kKeyPlus = 187;
 constexpr int32_t kKeyMinus = 189;
 
-bool AltDown() { return IsKeyDown(kVirtualKeyAlt); }
+bool AltDown() {
+    return IsKeyDown(platform::VK_MENU);
+}
 
 // (a, b) turned in the plane by the angle.
 CVector3 TurnInPlane(double a, double b, double angle) {

@@ -17,6 +17,10 @@ auto run(const Source& source) {
     return std::move(engine.output);
 }
 
+// The conversions of the table, each of a whole text. Named apart from the code arithmetic of the
+// same names (jis_arithmetic.h), which they would hide.
+namespace whole_text {
+
 std::string sjis_to_euc(const std::string& s) {
     return run<sjis_to_euc_engine>(s);
 }
@@ -82,6 +86,8 @@ std::string utf16_to_jis(const std::u16string& s) {
     return euc_to_jis(utf16_to_euc(s));
 }
 
+}  // namespace whole_text
+
 constexpr conversion_entry bytes(std::string (*f)(const std::string&)) {
     return {f, nullptr, nullptr};
 }
@@ -95,27 +101,27 @@ constexpr conversion_entry from_utf16(std::string (*f)(const std::u16string&)) {
 }  // namespace
 
 constinit const conversion_entry conversion_table[kConversionCount] = {
-    bytes(sjis_to_euc),         // 0
-    bytes(sjis_to_jis),         // 1
-    bytes(euc_to_sjis),         // 2
-    bytes(euc_to_jis),          // 3
-    bytes(jis_to_sjis),         // 4
-    bytes(jis_to_euc),          // 5
-    bytes(jis_to_iso2022jp),    // 6
-    bytes(sjis_to_utf8),        // 7
-    to_utf16(sjis_to_utf16),    // 8
-    bytes(euc_to_utf8),         // 9
-    to_utf16(euc_to_utf16),     // 10
-    bytes(jis_to_utf8),         // 11
-    to_utf16(jis_to_utf16),     // 12
-    bytes(utf8_to_sjis),        // 13
-    bytes(utf8_to_euc),         // 14
-    bytes(utf8_to_jis),         // 15
-    to_utf16(utf8_to_utf16),    // 16
-    from_utf16(utf16_to_sjis),  // 17
-    from_utf16(utf16_to_euc),   // 18
-    from_utf16(utf16_to_jis),   // 19
-    from_utf16(utf16_to_utf8),  // 20
+    bytes(whole_text::sjis_to_euc),         // 0
+    bytes(whole_text::sjis_to_jis),         // 1
+    bytes(whole_text::euc_to_sjis),         // 2
+    bytes(whole_text::euc_to_jis),          // 3
+    bytes(whole_text::jis_to_sjis),         // 4
+    bytes(whole_text::jis_to_euc),          // 5
+    bytes(whole_text::jis_to_iso2022jp),    // 6
+    bytes(whole_text::sjis_to_utf8),        // 7
+    to_utf16(whole_text::sjis_to_utf16),    // 8
+    bytes(whole_text::euc_to_utf8),         // 9
+    to_utf16(whole_text::euc_to_utf16),     // 10
+    bytes(whole_text::jis_to_utf8),         // 11
+    to_utf16(whole_text::jis_to_utf16),     // 12
+    bytes(whole_text::utf8_to_sjis),        // 13
+    bytes(whole_text::utf8_to_euc),         // 14
+    bytes(whole_text::utf8_to_jis),         // 15
+    to_utf16(whole_text::utf8_to_utf16),    // 16
+    from_utf16(whole_text::utf16_to_sjis),  // 17
+    from_utf16(whole_text::utf16_to_euc),   // 18
+    from_utf16(whole_text::utf16_to_jis),   // 19
+    from_utf16(whole_text::utf16_to_utf8),  // 20
 };
 
 }  // namespace tavu::textcode

@@ -6,6 +6,7 @@
 #include "support/textcode/code_tables.h"
 #include "support/textcode/jis_arithmetic.h"
 #include "support/textcode/kana_maps.h"
+#include "support/textcode/text_bytes.h"
 
 namespace tavu::textcode {
 
@@ -20,10 +21,6 @@ constexpr std::uint32_t kNecSelectedFirst = 0xF9A1;
 constexpr std::uint32_t kNecSelectedLast = 0xFCFE;
 
 using chunk = chunk_buffer<char>;
-
-const unsigned char* bytes_of(const std::string& s) {
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
 
 void put_byte(chunk& out, unsigned b) {
     out.put(static_cast<char>(b));

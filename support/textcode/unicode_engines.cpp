@@ -5,15 +5,12 @@
 
 #include "support/textcode/byte_classes.h"
 #include "support/textcode/code_tables.h"
+#include "support/textcode/text_bytes.h"
 #include "support/textcode/utf8_sequence.h"
 
 namespace tavu::textcode {
 
 namespace {
-
-const unsigned char* bytes_of(const std::string& s) {
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
 
 // A table entry of 0 means the code has no character.
 char16_t mapped_or_bad(std::uint32_t u) {

@@ -1,0 +1,16 @@
+// 32-bit words as the document containers store them, least significant byte first.
+#pragma once
+
+#include <cstdint>
+
+namespace tavu {
+
+inline uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+inline void PutU32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+}  // namespace tavu
