@@ -29,16 +29,18 @@ endif()
 set(SORVEL_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options added to the test programs' own files")
 # The test files of a folder are compiled in batches, each batch as one translation unit: most of a
 # test file's compile time is GoogleTest and the headers, which a batch pays once. Names local to a
-# test file must therefore differ from those of the folder's other test files. 1 compiles each file
-# alone.
-set(SORVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one translation unit (1: each alone)")
+# test file must therefore differ from those of the folder's other test files. On two processors
+# without a compiler cache the test programs take 264 s to compile and link in batches of 16, 377 s
+# in batches of 8; a changed file costs its whole batch (up to some 40 s). 1 compiles each file alone.
+set(SORVEL_TEST_BATCH 16 CACHE STRING "Test files compiled together in one translation unit (1: each alone)")
 # The sources of a library are compiled in batches too, for the same reason: the headers they share
-# are most of their compile time, and a batch parses them once. A cold build of the libraries on two
-# processors takes about a third less time in batches of 8 than one source at a time. Names local
-# to a source (its anonymous namespace, its static helpers and constants) must therefore differ from
-# those of the other sources of its folder, and a source must not leave a macro defined behind it.
-# 1 compiles each source alone.
-set(SORVEL_SOURCE_BATCH 8 CACHE STRING "Library sources compiled together in one translation unit (1: each alone)")
+# are most of their compile time, and a batch parses them once. On two processors without a compiler
+# cache the libraries take 376 s in batches of 16, 402 s in batches of 8 and 630 s one source at a
+# time; a changed source costs its whole batch (up to some 30 s). Names local to a source (its
+# anonymous namespace, its static helpers and constants) must therefore differ from those of the
+# other sources of its folder, and a source must not leave a macro defined behind it. 1 compiles each
+# source alone.
+set(SORVEL_SOURCE_BATCH 16 CACHE STRING "Library sources compiled together in one translation unit (1: each alone)")
 # A run without the times of an earlier one (a fresh clone, as in CI) starts the tests in the
 # order they are defined unless they carry a cost: the tests that run alone start their program on
 # a desktop of their own and are among the longest, so they start first instead of leaving one

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using native_test::AddObject;
 using native_test::TempPath;
 
-constexpr int64_t kMB = int64_t(1) << 20;
+constexpr int64_t kMegabyte = int64_t(1) << 20;
 constexpr int32_t kWidth = 1600, kHeight = 1200;
 
 uint32_t Pattern(int32_t x, int32_t y) { return 0xff000000u | uint32_t(x * 7 + y * 13) * 2654435761u >> 8; }
@@ -62,7 +62,7 @@ TEST(NativeSaveWorkingSet, StaysWithinItsWeighingAndReadsBackWhole) {
     const int64_t weighed = SvlSaveWorkingBytes(*doc);
     // Far inside what is kept back for unwinding (64 MB below a limit of a few gigabytes), where the
     // picture's rows alone take 7.5 MB.
-    EXPECT_LT(weighed, 8 * kMB);
+    EXPECT_LT(weighed, 8 * kMegabyte);
     for (const char* ext : {".svk", ".svl"}) {
         const std::string path = TempPath(std::string("working_set") + ext);
         platform::test::ResetPeakAllocated();
@@ -88,14 +88,14 @@ TEST(NativeSaveWorkingSet, BackupsAndCompanionsNeverMakeTheSaveFail) {
     ASSERT_TRUE(SaveSvk(doc.get(), path, nullptr));
     const uintmax_t saved = fs::file_size(path);
     // The file being backed up is larger than the room the save is given below.
-    ASSERT_GT(int64_t(saved), SvlSaveWorkingBytes(*doc) + 2 * kMB);
+    ASSERT_GT(int64_t(saved), SvlSaveWorkingBytes(*doc) + 2 * kMegabyte);
     TNativeSaveSettings settings;
     settings.autoBackup = settings.thumbSave = settings.textSave = true;
     // A picture companion of the whole page does not fit beside the save; the file being backed up
     // is larger than the room, but is copied a block at a time.
     settings.thumbWidth = kWidth;
     {
-        platform::test::CTestProcessRoom room(SvlSaveWorkingBytes(*doc) + 2 * kMB);
+        platform::test::CTestProcessRoom room(SvlSaveWorkingBytes(*doc) + 2 * kMegabyte);
         EXPECT_TRUE(RunNativeSave(settings, nullptr, doc.get(), path, ".svk", nullptr));
     }
     EXPECT_FALSE(fs::exists(folder + "_thumb_/page.png"));
