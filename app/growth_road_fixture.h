@@ -49,7 +49,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/growth_road_loose.h"
 #include "app/shell_fixture.h"
 #include "commands/canvas_dialogs.h"
 #include "document/document_growth.h"
@@ -486,13 +485,10 @@ private:
         const TGrowthWatched free = watched_;
         if (free.weighings <= row.measured) return problems + "the command was never weighed: " + Shown() + '\n';
         const int64_t weighed = free.first.need;
-        const TLooseGrowthRoad* loose = LooseGrowthRoad(row.name);
-        const double least = loose ? loose->least : 1.0;
-        const int64_t over = loose ? loose->overMB * kMB : 0;
         // Below the weighing, a peak may also stray by a sixteenth: the sanitizer's build measures
         // the same command a few hundred KB apart from run to run on a busy machine.
         const auto tookMore = [&] {
-            return double(peak_) * least > double(weighed + ChargeSteps()) + double(peak_) / 16;
+            return double(peak_) > double(weighed + ChargeSteps()) + double(peak_) / 16;
         };
         // Now and then a loaded machine reads a peak up to a megabyte above the command's own (the
         // sanitizer's shadow counted late, a worker's stack), never one below it: a peak above the
@@ -517,7 +513,7 @@ private:
         std::fflush(stdout);
         const std::string figures = "weighed " + Megabytes(weighed) + ", took at most " + Megabytes(peak_);
         if (tookMore()) problems += "it took more than it weighed: " + figures + '\n';
-        if (double(weighed) > kMostOver * double(peak_) + double(ChargeSteps() + over))
+        if (double(weighed) > kMostOver * double(peak_) + double(ChargeSteps()))
             problems += "it weighed more than a quarter above what it took: " + figures + '\n';
         if (peak_ > most) problems += "it took more than its work costs (" + Megabytes(most) + "): " + figures + '\n';
         CloseAll();

@@ -30,7 +30,8 @@ TTileCounts TilesWithMade(const Grid& grid, const TTileCounts& held, const CMang
             if (grid.GetTile(c, r)) layout.Mark(c, r);
     const auto mark = [&](int64_t c, int64_t r) { layout.Mark(c, r); };
     if (effect.coverage)
-        VisitAbsentTilesUnder(grid, *effect.coverage, layer.prop.ofsx, layer.prop.ofsy, effect.filled, mark);
+        VisitAbsentTilesUnder(grid, *effect.coverage, layer.prop.ofsx, layer.prop.ofsy, effect.filled, mark,
+                              effect.least, effect.selection);
     else
         VisitAbsentTiles(grid, effect.filled, mark);
     TTileCounts counts = layout.Counts();
