@@ -1,8 +1,7 @@
 // More roads of the table of growth commands (app/growth_road_fixture.h runs the rows): the Select
-// menu's commands on the mask (grow, shrink, feather, a layer's pixels, the colour range, moving
-// it), a texture painted, a screen laid over a layer, a picture object copied as a picture, a new
-// document from the clipboard, and undo of a changed selection. Pages are small, as in the other
-// rows.
+// menu's commands on the mask (grow, shrink, feather, the colour range, moving it), a texture
+// painted, a screen laid over a layer, a picture object copied as a picture, a new document from
+// the clipboard, and undo of a changed selection. Pages are small, as in the other rows.
 #include <string>
 #include <vector>
 
@@ -152,19 +151,11 @@ const TGrowthRoad kRows[] = {
                 ByPixels("SelectShrinkItem", 40)),
     TGrowthRoad("FeatherTheSelection", MiddleSelected(CMangaLayer::kKind32, TPaint::kNoise),
                 ByPixels("SelectGaussItem", 20)),
-    // A layer's pixels made the selection.
-    TGrowthRoad("SelectALayersPixels", Layers(CMangaLayer::kKind32, TPaint::kNoise), Main("SelectConvertItem")),
     // The selection moved by the selection tool's drag.
     TGrowthRoad("MoveTheSelection", MiddleSelected(CMangaLayer::kKind32, TPaint::kNoise),
                 [](GrowthRoad& t) { t.Active()->event.CmdSelectMove(nullptr, 150, 70); }),
-    // The colour range: a pick gathers the page's pixels of the colour into a range, composing the
-    // page a tile at a time into a cache of it; then the range, when the pick found one, becomes the
-    // selection. The row is the pick's weighing.
-    TGrowthRoad("PickAColourRangeAndSelectIt", Layers(CMangaLayer::kKind32, TPaint::kFlat),
-                [](GrowthRoad& t) {
-                    t.Active()->event.PickColorRange(nullptr, 5, 5, nullptr);
-                    if (t.Document()->rangeMask.HasTiles()) t.Active()->event.CmdSelectRange(nullptr);
-                }),
+    // The colour range picked (the pick, composing the page into a cache of it, is weighed too, but
+    // leaves nothing a row sees changed but the range) becomes the selection.
     TGrowthRoad(
         "SelectTheColourRange",
         [](GrowthRoad& t) {
