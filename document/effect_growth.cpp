@@ -55,6 +55,8 @@ NRECT LayerGridRect(const CMangaLayer& layer) {
     return NRECT(0, 0, layer.tiles1.width, layer.tiles1.height);
 }
 
+}  // namespace
+
 TTileCounts LayerTilesWithMade(const CMangaLayer& layer, const TLayerEffect& effect) {
     switch (layer.kind) {
         case CMangaLayer::kKind32:
@@ -65,7 +67,11 @@ TTileCounts LayerTilesWithMade(const CMangaLayer& layer, const TLayerEffect& eff
     }
 }
 
-}  // namespace
+TMemoryUse LayerGrowthWithMade(const CMangaLayer& layer, const TTileCounts& made) {
+    const bool halftone = layer.kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
+    const NRECT grid = LayerGridRect(layer);
+    return RasterLayerUse(layer.kind, grid.width, grid.height, made, halftone) - LayerHeldUse(layer);
+}
 
 CGrowthCourse LayerEffectCourse(const CMangaEngine& doc, const CMangaLayer& layer, const TLayerEffect& effect) {
     CGrowthCourse course;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/document_growth.h"
+#include "document/layer_memory.h"
 #include "document/tile_packer.h"
 #include "image/image_tile.h"
 #include "image/rect.h"
@@ -135,6 +136,13 @@ int64_t AbsentTilesUnder(const Grid& grid, const CImageTile8& coverage, int32_t 
                           selection);
     return absent;
 }
+
+// The tiles a raster layer and its reduced levels hold once the effect has made its tiles: a
+// reduced tile stands for the tiles below it, so where the new tiles lie tells how many of the
+// levels' tiles they add.
+TTileCounts LayerTilesWithMade(const CMangaLayer& layer, const TLayerEffect& effect);
+// What the layer then holds beyond what it holds now: pixels, levels, halftone dots, previews.
+TMemoryUse LayerGrowthWithMade(const CMangaLayer& layer, const TTileCounts& made);
 
 // The effect's course on the layer of the document: its undo step packed first, then the tiles it
 // makes, with the work it holds meanwhile.
