@@ -60,7 +60,9 @@
 #include "image/image_tile.h"
 #include "image/parallel_for.h"
 #include "panels/layers/form_layer.h"
+#include "panels/layers/form_object.h"
 #include "platform/clipboard.h"
+#include "platform/dib_header.h"
 #include "platform/processor_count.h"
 #include "platform/forms_button.h"
 #include "platform/forms_menus.h"
@@ -223,6 +225,39 @@ public:
         return true;
     }
     platform::MemoryClipboardStore& Clipboard() { return clipboard_; }
+
+    // A 32-bit bitmap of w x h alone on the clipboard, as another program leaves a photograph there:
+    // every pixel its own, opaque.
+    void PutPicture(int32_t w, int32_t h) {
+        platform::DibInfoHeader header;
+        header.width = w;
+        header.height = h;
+        header.bitCount = 32;
+        header.sizeImage = uint32_t(int64_t(w) * h * 4);
+        std::vector<uint8_t> block(platform::kDibInfoHeaderSize + size_t(header.sizeImage));
+        platform::WriteDibInfoHeader(header, block.data());
+        uint32_t seed = 7;
+        for (size_t i = platform::kDibInfoHeaderSize; i < block.size(); ++i)
+            block[i] = (i & 3) == 3 ? 0xFF : uint8_t((seed = seed * 22695477u + 1u) >> 24);
+        clipboard_.formats.clear();
+        clipboard_.formats[platform::kClipboardDib] = std::move(block);
+    }
+    // Such a photograph pasted into the active vector layer: a picture object, current and selected,
+    // the clipboard empty again.
+    void PastePictureObject(int32_t w, int32_t h) {
+        PutPicture(w, h);
+        platform::PushScriptedMessageBoxAnswer(3);
+        Menu("EditPasteItem");
+        platform::ClearScriptedMessageBoxAnswers();
+        clipboard_.formats.clear();
+    }
+    // An item of the object window's menu, the window shown as the user opens it (it offers its menu
+    // only while it shows a vector layer).
+    void ObjectMenu(const char* item) {
+        FormObject->Show();
+        platform::test::Pump();
+        EXPECT_TRUE(FormMenu(FormObject, item)) << item;
+    }
 
     // Every window's document and history, and the clipboard: what a refused command leaves alone.
     // Pixels are compared tile by tile, as the grids hold them.

@@ -2,22 +2,17 @@
 // menu's commands on the mask (grow, shrink, feather, the colour range, moving it), a texture
 // painted, a screen laid over a layer, a picture object copied as a picture, a new document from
 // the clipboard, and undo of a changed selection. Pages are small, as in the other rows.
-#include <string>
-#include <vector>
 
 #include "app/growth_road_fixture.h"
 #include "commands/selection_dialogs.h"
 #include "filters/texture_fill.h"
-#include "formats/images/png_file.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_layer_halftone.h"
 #include "panels/layers/form_object.h"
-#include "platform/dib_header.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_up_down.h"
-#include "platform/test_tools.h"
 
 namespace tavu {
 namespace {
@@ -87,38 +82,11 @@ void VectorLayerPage(GrowthRoad& t) {
     t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
 }
 
-// A 32-bit bitmap of w x h on the clipboard, as another program leaves a photograph there.
-void PutPicture(GrowthRoad& t, int32_t w, int32_t h) {
-    DibInfoHeader header;
-    header.width = w;
-    header.height = h;
-    header.bitCount = 32;
-    header.sizeImage = uint32_t(int64_t(w) * h * 4);
-    std::vector<uint8_t> block(kDibInfoHeaderSize + size_t(header.sizeImage));
-    WriteDibInfoHeader(header, block.data());
-    uint32_t seed = 5;
-    for (size_t i = kDibInfoHeaderSize; i < block.size(); ++i)
-        block[i] = (i & 3) == 3 ? 0xFF : uint8_t((seed = seed * 22695477u + 1u) >> 24);
-    t.Clipboard().formats.clear();
-    t.Clipboard().formats[kClipboardDib] = std::move(block);
-}
-
-// An item of the object window's menu, the window shown as the user opens it.
-void ObjectMenu(GrowthRoad& t, const char* item) {
-    FormObject->Show();
-    test::Pump();
-    EXPECT_TRUE(t.FormMenu(FormObject, item)) << item;
-}
-
 // A vector layer holding a photograph of the page's size as a picture object, current and
 // selected, the clipboard empty again.
 void PictureObjectPage(GrowthRoad& t) {
     VectorLayerPage(t);
-    PutPicture(t, kWidth, kHeight);
-    PushScriptedMessageBoxAnswer(3);
-    t.Menu("EditPasteItem");
-    ClearScriptedMessageBoxAnswers();
-    t.Clipboard().formats.clear();
+    t.PastePictureObject(kWidth, kHeight);
 }
 
 // A 256 x 256 pattern of noise, as the brush window's texture page offers its first level.
@@ -174,12 +142,12 @@ const TGrowthRoad kRows[] = {
 
     // A picture object put on the clipboard as a picture.
     TGrowthRoad("CopyAPictureObjectAsAPicture", PictureObjectPage,
-                [](GrowthRoad& t) { ObjectMenu(t, "ObjectConvertImageItem"); }),
+                [](GrowthRoad& t) { t.ObjectMenu("ObjectConvertImageItem"); }),
     // Another program's photograph made a new document.
     TGrowthRoad(
         "NewDocumentFromTheClipboard",
         [](GrowthRoad& t) {
-            PutPicture(t, kWidth, kHeight);
+            t.PutPicture(kWidth, kHeight);
             Layers(CMangaLayer::kKind32, TPaint::kFlat)(t);
         },
         Main("FileNewClipItem"))
