@@ -143,6 +143,16 @@ const TGrowthRoad kRows[] = {
     // A picture object put on the clipboard as a picture.
     TGrowthRoad("CopyAPictureObjectAsAPicture", PictureObjectPage,
                 [](GrowthRoad& t) { t.ObjectMenu("ObjectConvertImageItem"); }),
+    // A vector-layer file holding a photograph of the page's size, exported from the page and
+    // imported into a new vector layer above: the picture is decoded from the file's bytes.
+    TGrowthRoad(
+        "ImportAVectorLayerFile",
+        [](GrowthRoad& t) {
+            PictureObjectPage(t);
+            EXPECT_TRUE(ExportActiveVectorLayer(ShellFolder() + "page.rvl"));
+            t.AddLayer(CMangaLayer::kKindVector, TPaint::kEmpty);
+        },
+        [](GrowthRoad&) { FormObject->ImportVectorLayer(ShellFolder() + "page.rvl"); }),
     // Another program's photograph made a new document.
     TGrowthRoad(
         "NewDocumentFromTheClipboard",
