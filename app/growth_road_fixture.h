@@ -49,7 +49,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/growth_road_loose.h"
 #include "app/shell_fixture.h"
 #include "commands/canvas_dialogs.h"
 #include "document/document_growth.h"
@@ -61,7 +60,9 @@
 #include "image/image_tile.h"
 #include "image/parallel_for.h"
 #include "panels/layers/form_layer.h"
+#include "panels/layers/form_object.h"
 #include "platform/clipboard.h"
+#include "platform/dib_header.h"
 #include "platform/processor_count.h"
 #include "platform/forms_button.h"
 #include "platform/forms_menus.h"
@@ -224,6 +225,39 @@ public:
         return true;
     }
     platform::MemoryClipboardStore& Clipboard() { return clipboard_; }
+
+    // A 32-bit bitmap of w x h alone on the clipboard, as another program leaves a photograph there:
+    // every pixel its own, opaque.
+    void PutPicture(int32_t w, int32_t h) {
+        platform::DibInfoHeader header;
+        header.width = w;
+        header.height = h;
+        header.bitCount = 32;
+        header.sizeImage = uint32_t(int64_t(w) * h * 4);
+        std::vector<uint8_t> block(platform::kDibInfoHeaderSize + size_t(header.sizeImage));
+        platform::WriteDibInfoHeader(header, block.data());
+        uint32_t seed = 7;
+        for (size_t i = platform::kDibInfoHeaderSize; i < block.size(); ++i)
+            block[i] = (i & 3) == 3 ? 0xFF : uint8_t((seed = seed * 22695477u + 1u) >> 24);
+        clipboard_.formats.clear();
+        clipboard_.formats[platform::kClipboardDib] = std::move(block);
+    }
+    // Such a photograph pasted into the active vector layer: a picture object, current and selected,
+    // the clipboard empty again.
+    void PastePictureObject(int32_t w, int32_t h) {
+        PutPicture(w, h);
+        platform::PushScriptedMessageBoxAnswer(3);
+        Menu("EditPasteItem");
+        platform::ClearScriptedMessageBoxAnswers();
+        clipboard_.formats.clear();
+    }
+    // An item of the object window's menu, the window shown as the user opens it (it offers its menu
+    // only while it shows a vector layer).
+    void ObjectMenu(const char* item) {
+        FormObject->Show();
+        platform::test::Pump();
+        EXPECT_TRUE(FormMenu(FormObject, item)) << item;
+    }
 
     // Every window's document and history, and the clipboard: what a refused command leaves alone.
     // Pixels are compared tile by tile, as the grids hold them.
@@ -486,13 +520,10 @@ private:
         const TGrowthWatched free = watched_;
         if (free.weighings <= row.measured) return problems + "the command was never weighed: " + Shown() + '\n';
         const int64_t weighed = free.first.need;
-        const TLooseGrowthRoad* loose = LooseGrowthRoad(row.name);
-        const double least = loose ? loose->least : 1.0;
-        const int64_t over = loose ? loose->overMB * kMB : 0;
         // Below the weighing, a peak may also stray by a sixteenth: the sanitizer's build measures
         // the same command a few hundred KB apart from run to run on a busy machine.
         const auto tookMore = [&] {
-            return double(peak_) * least > double(weighed + ChargeSteps()) + double(peak_) / 16;
+            return double(peak_) > double(weighed + ChargeSteps()) + double(peak_) / 16;
         };
         // Now and then a loaded machine reads a peak up to a megabyte above the command's own (the
         // sanitizer's shadow counted late, a worker's stack), never one below it: a peak above the
@@ -517,7 +548,7 @@ private:
         std::fflush(stdout);
         const std::string figures = "weighed " + Megabytes(weighed) + ", took at most " + Megabytes(peak_);
         if (tookMore()) problems += "it took more than it weighed: " + figures + '\n';
-        if (double(weighed) > kMostOver * double(peak_) + double(ChargeSteps() + over))
+        if (double(weighed) > kMostOver * double(peak_) + double(ChargeSteps()))
             problems += "it weighed more than a quarter above what it took: " + figures + '\n';
         if (peak_ > most) problems += "it took more than its work costs (" + Megabytes(most) + "): " + figures + '\n';
         CloseAll();

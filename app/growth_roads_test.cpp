@@ -8,7 +8,6 @@
 #include "commands/canvas_dialogs.h"
 #include "formats/images/png_file.h"
 #include "panels/layers/form_object.h"
-#include "platform/dib_header.h"
 #include "platform/forms_button.h"
 #include "platform/services_file_dialog.h"
 
@@ -24,22 +23,6 @@ constexpr int kWidth = 1000, kHeight = 1400;
 void PageOf(GrowthRoad& t, uint8_t kind, TPaint paint, int layers = 3) {
     t.Page(kWidth, kHeight);
     for (int i = 0; i < layers; ++i) t.AddLayer(kind, paint);
-}
-
-// A 32-bit bitmap of w x h, as another program leaves a photograph on the clipboard.
-void PutPicture(GrowthRoad& t, int32_t w, int32_t h) {
-    DibInfoHeader header;
-    header.width = w;
-    header.height = h;
-    header.bitCount = 32;
-    header.sizeImage = uint32_t(int64_t(w) * h * 4);
-    std::vector<uint8_t> block(platform::kDibInfoHeaderSize + size_t(header.sizeImage));
-    platform::WriteDibInfoHeader(header, block.data());
-    // A photograph: every pixel its own, opaque.
-    uint32_t seed = 7;
-    for (size_t i = platform::kDibInfoHeaderSize; i < block.size(); ++i)
-        block[i] = (i & 3) == 3 ? 0xFF : uint8_t((seed = seed * 22695477u + 1u) >> 24);
-    t.Clipboard().formats[platform::kClipboardDib] = std::move(block);
 }
 
 // A page of a few painted layers selected whole.
@@ -60,19 +43,7 @@ void VectorLayerPage(GrowthRoad& t, int flatLayers = 1) {
 // current and selected, the clipboard empty again.
 void PictureObjectPage(GrowthRoad& t) {
     VectorLayerPage(t);
-    PutPicture(t, kWidth, kHeight);
-    PushScriptedMessageBoxAnswer(3);
-    t.Menu("EditPasteItem");
-    ClearScriptedMessageBoxAnswers();
-    t.Clipboard().formats.clear();
-}
-
-// An item of the object window's menu, the window shown as the user opens it (it offers its menu
-// only while it shows a vector layer).
-void ObjectMenu(GrowthRoad& t, const char* item) {
-    FormObject->Show();
-    test::Pump();
-    EXPECT_TRUE(t.FormMenu(FormObject, item)) << item;
+    t.PastePictureObject(kWidth, kHeight);
 }
 
 // A photograph of w x h as a PNG file in the settings folder; its path.
@@ -147,10 +118,10 @@ const TGrowthRoad kRows[] = {
             answer.ok = true;
             answer.files = {PhotographFile(kWidth, kHeight)};
             PushScriptedFileAnswer(answer);
-            ObjectMenu(t, "ObjectAddImageItem");
+            t.ObjectMenu("ObjectAddImageItem");
         }),
     TGrowthRoad("DuplicateAPictureObject", PictureObjectPage,
-                [](GrowthRoad& t) { ObjectMenu(t, "ObjectCopyItem"); }),
+                [](GrowthRoad& t) { t.ObjectMenu("ObjectCopyItem"); }),
 
     // The selection made whole: by the menu, by the magic wand on an empty page, by a rectangle
     // dragged over the page.

@@ -80,10 +80,14 @@ void FillRaster(CMangaEvent& controller, CMangaLayer* layer, const CMangaControl
     // The area is found in a mask of the canvas (and, for a layer off the canvas, a copy of it placed
     // there), which it may fill.
     const int64_t slots = TileGridSlots(doc->width, doc->height);
-    int64_t finding = TileGridBytes(8, doc->width, doc->height, slots, false);
+    CGrowthCourse finding;
+    TMemoryUse grids = TileGridUse(8, doc->width, doc->height, slots, false);
     if (layer->prop.ofsx != 0 || layer->prop.ofsy != 0)
-        finding += TileGridBytes(BitsOfLayerKind(layer->kind), doc->width, doc->height, slots, false);
-    if (!AllowDocumentGrowth(*doc, 0, finding)) return;
+        grids += TileGridUse(BitsOfLayerKind(layer->kind), doc->width, doc->height, slots, false);
+    // The progress display the bucket runs under is made at its first showing and stays.
+    finding.Take(TMemoryUse{ProgressFirstShowBytes()});
+    finding.Hold(grids);
+    if (!AllowDocumentGrowth(*doc, finding)) return;
     CImageTile8 mask;
     if (!mask.Resize(doc->width, doc->height)) return;
     bool ok = FindRasterArea(doc, layer, options, &mask, x, y, clip, progress);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "commands/command_texts.h"
+#include "document/document_growth.h"
 #include "formats/images/picture_failure.h"
 #include "platform/clipboard.h"
 #include "platform/dib_header.h"
@@ -223,6 +224,18 @@ int32_t CopyTextToClipboard(const std::string& text) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
     bytes.push_back(0);
     return platform::SetClipboardData(platform::kClipboardText, bytes) && bracket.Close() ? 1 : 0;
+}
+
+int64_t ClipboardPictureDecodedBytes(int bits, int64_t w, int64_t h) {
+    return bits == 32 ? w * h * 4 : bits == 8 ? w * h : (w + 7) / 8 * h;
+}
+
+void ClipboardPictureCourse(int bits, int64_t w, int64_t h, int64_t readBytes, CGrowthCourse* course) {
+    // What the question's window, its surface and fonts hold while it is asked and after.
+    constexpr int64_t kQuestionWindowBytes = int64_t(512) << 10;
+    course->Take(TMemoryUse{ClipboardPictureDecodedBytes(bits, w, h)});
+    course->Give(readBytes);
+    if (bits == 32 && !IsOwnImageOnClipboard()) course->Take(kQuestionWindowBytes);
 }
 
 bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CImage8* image8, CImage1* image1,

@@ -19,6 +19,8 @@
 
 namespace tavu {
 
+class CGrowthCourse;
+
 constexpr int32_t kClipTagEmpty = 0;
 constexpr int32_t kClipTagCopyObjects = 100;
 constexpr int32_t kClipTagCutObjects = 101;
@@ -96,6 +98,13 @@ int32_t CopyTextToClipboard(const std::string& text);
 // size and depth before anything of it is decoded, and its false refuses it.
 bool ReadDibFromClipboard(CImage32* image32, CImage8* image8, CImage1* image1, int32_t* depth,
                           const TClipboardPictureGate& gate = nullptr);
+// What reading the clipboard's picture of w x h at the bits per pixel holds before anything is made
+// of it, weighed from its header: the picture decoded beside the clipboard's data read for it
+// (`readBytes`, already held), the data given up, and for another program's 32-bit picture the
+// question whether to keep its fourth byte (its window, surface and fonts). The caller gives the
+// picture up (ClipboardPictureDecodedBytes) once it has made what it makes of it.
+void ClipboardPictureCourse(int bits, int64_t w, int64_t h, int64_t readBytes, CGrowthCourse* course);
+int64_t ClipboardPictureDecodedBytes(int bits, int64_t w, int64_t h);
 // The same from a packed bitmap in memory.
 bool ReadDibFromBlock(const std::vector<uint8_t>& block, CImage32* image32, CImage8* image8, CImage1* image1,
                       int32_t* depth);

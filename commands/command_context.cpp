@@ -33,7 +33,7 @@ void PaintMaskIntoActiveLayer(CMangaEvent& controller, CImageTile8* mask, uint32
     const NRECT b = mask ? mask->GetTileBounds() : NRECT();
     const NRECT painted =
         b.IsEmpty() ? NRECT() : NRECT(b.x - layer->prop.ofsx, b.y - layer->prop.ofsy, b.width, b.height);
-    if (layer->IsRaster() && !AllowRectPaint(controller, *layer, painted, &painted)) return;
+    if (layer->IsRaster() && mask && !AllowCoveragePaint(controller, *layer, painted, painted, *mask)) return;
     NRECT r;
     switch (layer->kind) {
         case CMangaLayer::kKind32:

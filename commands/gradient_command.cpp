@@ -39,7 +39,9 @@ void CMangaEvent::CmdGradation(platform::HWND, int32_t x0, int32_t y0, int32_t x
                   fill = control ? control->GradFill : 0;
     const int32_t index = doc->GetActiveLayerIndex();
     constexpr char kCaption[] = "Gradation";
-    if (layer->IsRaster() && !AllowRectPaint(*this, *layer, rect, &rect)) return;
+    if (layer->IsRaster() &&
+        !(mask ? AllowCoveragePaint(*this, *layer, rect, rect, *mask) : AllowRectPaint(*this, *layer, rect, &rect)))
+        return;
     CProgressScope display(true);
     if (layer->IsRaster()) {
         bool done = false;

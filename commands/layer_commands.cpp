@@ -418,7 +418,7 @@ uint32_t CommitLayerPropertiesCommand(CMangaEngine* doc, CMangaUndo* undo, int32
     if (newScreen && halftoneType != 0) {
         const int64_t tiles = layer->tiles8.CountTiles();
         CGrowthCourse course;
-        course.Take(TileGridBytes(1, layer->tiles8.width, layer->tiles8.height, tiles, true));
+        course.Take(TileGridUse(1, layer->tiles8.width, layer->tiles8.height, tiles, true));
         if (!AllowDocumentGrowth(*doc, course)) {
             layer->prop = before;
             return 0;

@@ -343,7 +343,7 @@ bool CmdCopyObjectImage(CMangaEvent& controller) {
     const int32_t h = object->rasterDepth == 1   ? int32_t(object->tiles1.height)
                       : object->rasterDepth == 8 ? int32_t(object->tiles8.height)
                                                  : int32_t(object->tiles32.height);
-    if (!AllowObjects(controller, ClipboardPictureBytes(w, h, object->rasterDepth))) return false;
+    if (!AllowObjects(controller, TMemoryUse{ClipboardPictureBytes(w, h, object->rasterDepth)})) return false;
     switch (object->rasterDepth) {
         case 1:
             return CopyTile1ToClipboard(object->tiles1);

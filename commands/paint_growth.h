@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "image/image_tile.h"
 #include "image/rect.h"
+#include "support/memory_budget.h"
 
 namespace tavu {
 
@@ -18,5 +20,14 @@ class CMangaLayer;
 // command paints `painted` (none when null); both in layer coordinates.
 bool AllowRectPaint(CMangaEvent& controller, const CMangaLayer& layer, const NRECT& recorded,
                     const NRECT* painted, int64_t besides = 0);
+// The same for a command that paints through a canvas-sized coverage (a selection, a bucket's area,
+// a border's band) within `painted`: it makes tiles only under the coverage's pixels above 0, not
+// over the whole rectangle its tiles span.
+bool AllowCoveragePaint(CMangaEvent& controller, const CMangaLayer& layer, const NRECT& recorded,
+                        const NRECT& painted, const CImageTile8& coverage);
+// The same for a command that changes the layer's drawing as a whole (grows or shrinks it) so that
+// it comes to hold `tiles` tiles, holding `work` beside them while it runs.
+bool AllowDrawingChange(CMangaEvent& controller, const CMangaLayer& layer, const NRECT& recorded, int64_t tiles,
+                        const TMemoryUse& work);
 
 }  // namespace tavu

@@ -78,31 +78,19 @@ void PastedCourse(const CMangaEngine& doc, const CMangaLayer& layer, int bits, i
     course->Take(ActiveLayerCopyUse(kind, gridWidth, gridHeight, across * down));
 }
 
-// The plain picture a paste reads, of w x h at the bits per pixel.
-int64_t PictureBytes(int bits, int64_t w, int64_t h) {
-    return bits == 32 ? w * h * 4 : bits == 8 ? w * h : (w + 7) / 8 * h;
-}
-
-// What the question a pasted picture may bring holds while it is asked and after.
-constexpr int64_t kQuestionWindowBytes = int64_t(512) << 10;
-
 // Weighs the paste of the clipboard's picture of w x h at the bits per pixel from its header, before
 // anything of it is decoded or the user is asked about it: the picture decoded beside the clipboard's
 // data read for it (`readBytes`, already held), the data given up, then what the paste makes of the
 // picture, the picture given up at the end. Tells the user when it refuses.
 bool AllowPaste(CMangaEngine* doc, int bits, int64_t w, int64_t h, int64_t readBytes) {
     CGrowthCourse course;
-    course.Take(TMemoryUse{PictureBytes(bits, w, h)});
-    course.Give(readBytes);
-    // Another program's 32-bit picture brings the question whether to keep its fourth byte: the
-    // question's window, its surface and fonts are made while the picture is held.
-    if (bits == 32 && !IsOwnImageOnClipboard()) course.Take(kQuestionWindowBytes);
+    ClipboardPictureCourse(bits, w, h, readBytes, &course);
     if (const CMangaLayer* layer = doc->GetActiveLayer()) {
         int32_t x, y;
         PastePosition(doc, &x, &y);
         PastedCourse(*doc, *layer, bits, w, h, x, y, &course);
     }
-    course.Give(PictureBytes(bits, w, h));
+    course.Give(ClipboardPictureDecodedBytes(bits, w, h));
     return AllowDocumentGrowth(*doc, course);
 }
 

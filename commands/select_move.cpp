@@ -22,7 +22,7 @@ void CMangaEvent::CmdSelectMove(platform::HWND window, int32_t dx, int32_t dy) {
     moved.y += dy;
     const int64_t held = select->mask.CountTiles();
     if (!AllowSelectionStep(*this, *select, NRECT(0, 0, doc->width, doc->height), TilesMet(moved, W, H),
-                            TileGridBytes(8, W, H, held, false)))
+                            TileGridUse(8, W, H, held, false)))
         return;
     if (undo)
         undo->PushSelection(&select->mask, NRECT(0, 0, doc->width, doc->height), doc->GetActiveSelectIndex(),

@@ -33,7 +33,7 @@ int64_t SameTiles(const CMangaSelect& select) {
 // `passing` more for a while; null without one, or when refused (the user told).
 CMangaSelect* RecordSelection(CMangaEvent& controller, const char* caption,
                               int64_t (*tiles)(const CMangaSelect&) = EveryTile, int64_t more = 0,
-                              int64_t passing = 0) {
+                              const TMemoryUse& passing = {}) {
     CMangaEngine* doc = DocumentOf(controller);
     CMangaSelect* select = doc ? doc->GetActiveSelect() : nullptr;
     if (!select) return nullptr;
@@ -113,7 +113,12 @@ void CMangaEvent::CmdSelectInverse(platform::HWND) {
 void CMangaEvent::CmdSelectExtend(platform::HWND, int32_t r, TProgressCallback progress) {
     if (IsDocumentBusy()) return;
     CBusyScope busy;
-    CMangaSelect* select = RecordSelection(*this, "Select (Extend)");
+    const CMangaSelect* active = DocumentOf(*this) ? DocumentOf(*this)->GetActiveSelect() : nullptr;
+    if (!active) return;
+    int64_t made = 0;
+    const TMemoryUse work = MaskMorphologyUse(active->mask, r, true, &made);
+    CMangaSelect* select = RecordSelection(
+        *this, "Select (Extend)", [](const CMangaSelect&) { return int64_t(0); }, made, work);
     if (!select) return;
     DilateMask(&select->mask, r, progress);  // a cancel leaves what it left; the step can undo it
     select->ants.Build(select->mask);
@@ -124,7 +129,11 @@ void CMangaEvent::CmdSelectExtend(platform::HWND, int32_t r, TProgressCallback p
 void CMangaEvent::CmdSelectShrink(platform::HWND, int32_t r, TProgressCallback progress) {
     if (IsDocumentBusy()) return;
     CBusyScope busy;
-    CMangaSelect* select = RecordSelection(*this, "Select (Shrink)", SameTiles);
+    const CMangaSelect* active = DocumentOf(*this) ? DocumentOf(*this)->GetActiveSelect() : nullptr;
+    if (!active) return;
+    int64_t made = 0;
+    const TMemoryUse work = MaskMorphologyUse(active->mask, r, false, &made);
+    CMangaSelect* select = RecordSelection(*this, "Select (Shrink)", SameTiles, 0, work);
     if (!select) return;
     NRECT area = select->mask.GetTileBounds();
     ErodeMask(&select->mask, r, progress);
@@ -139,9 +148,9 @@ void CMangaEvent::CmdSelectGauss(platform::HWND, int32_t s, TProgressCallback pr
     CBusyScope busy;
     // The blur reads a copy of the mask.
     const CMangaSelect* active = DocumentOf(*this) ? DocumentOf(*this)->GetActiveSelect() : nullptr;
-    const int64_t read =
-        active ? TileGridBytes(8, active->mask.width, active->mask.height, active->mask.CountTiles(), false)
-               : 0;
+    const TMemoryUse read =
+        active ? TileGridUse(8, active->mask.width, active->mask.height, active->mask.CountTiles(), false)
+               : TMemoryUse{};
     CMangaSelect* select = RecordSelection(*this, "Select (Gauss)", EveryTile, 0, read);
     if (!select) return;
     CImageTile8 copy;

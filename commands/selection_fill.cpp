@@ -25,12 +25,14 @@ uint8_t InkValue(uint32_t colour) {
 
 // The layer's pixels inside r recorded under the caption, by the layer's depth, once the program is
 // found to hold that step and, for a command that paints the rectangle (`paints`), the tiles it
-// lacks there with their levels and the document's copy of them; false, the user told and nothing
-// recorded, when it cannot.
+// lacks there with their levels and the document's copy of them (only under the coverage's pixels
+// when it paints through one); false, the user told and nothing recorded, when it cannot.
 bool RecordLayerRect(CMangaEvent& controller, CMangaLayer* layer, const NRECT& r, const char* caption,
-                     bool paints) {
+                     bool paints, const CImageTile8* coverage = nullptr) {
     CMangaEngine* doc = DocumentOf(controller);
-    if (!AllowRectPaint(controller, *layer, r, paints ? &r : nullptr)) return false;
+    const bool allowed = paints && coverage ? AllowCoveragePaint(controller, *layer, r, r, *coverage)
+                                            : AllowRectPaint(controller, *layer, r, paints ? &r : nullptr);
+    if (!allowed) return false;
     if (!controller.undo) return true;
     const int32_t index = doc->GetActiveLayerIndex();
     switch (layer->kind) {
@@ -98,7 +100,7 @@ uint32_t CMangaEvent::CmdFillSelected(platform::HWND, uint32_t colour) {
     if (select && !select->IsEmpty()) {
         const NRECT b = select->mask.GetTileBounds();
         r = OnLayer(b, layer);
-        if (!RecordLayerRect(*this, layer, r, kCaption, true)) return 0;
+        if (!RecordLayerRect(*this, layer, r, kCaption, true, &select->mask)) return 0;
         PaintThrough(layer, &select->mask, b, r, colour, layer->prop.protectAlpha);
     } else {
         r = NRECT(0, 0, layer->GetWidth(), layer->GetHeight());
@@ -162,7 +164,7 @@ uint32_t CMangaEvent::CmdFillBorder(platform::HWND, uint32_t colour, int32_t mod
     }
     const NRECT b = band.GetTileBounds();
     const NRECT r = OnLayer(b, layer);
-    if (!RecordLayerRect(*this, layer, r, "Fill (Border)", true)) return 0;
+    if (!RecordLayerRect(*this, layer, r, "Fill (Border)", true, &band)) return 0;
     PaintThrough(layer, &band, b, r, colour, layer->prop.protectAlpha);
     NotifyLayerRectChanged(doc, layer, r.x, r.y, r.width, r.height);
     return kChangedLayerFlags;

@@ -30,7 +30,8 @@ TTileCounts TilesWithMade(const Grid& grid, const TTileCounts& held, const CMang
             if (grid.GetTile(c, r)) layout.Mark(c, r);
     const auto mark = [&](int64_t c, int64_t r) { layout.Mark(c, r); };
     if (effect.coverage)
-        VisitAbsentTilesUnder(grid, *effect.coverage, layer.prop.ofsx, layer.prop.ofsy, effect.filled, mark);
+        VisitAbsentTilesUnder(grid, *effect.coverage, layer.prop.ofsx, layer.prop.ofsy, effect.filled, mark,
+                              effect.least, effect.selection);
     else
         VisitAbsentTiles(grid, effect.filled, mark);
     TTileCounts counts = layout.Counts();
@@ -54,6 +55,8 @@ NRECT LayerGridRect(const CMangaLayer& layer) {
     return NRECT(0, 0, layer.tiles1.width, layer.tiles1.height);
 }
 
+}  // namespace
+
 TTileCounts LayerTilesWithMade(const CMangaLayer& layer, const TLayerEffect& effect) {
     switch (layer.kind) {
         case CMangaLayer::kKind32:
@@ -64,7 +67,11 @@ TTileCounts LayerTilesWithMade(const CMangaLayer& layer, const TLayerEffect& eff
     }
 }
 
-}  // namespace
+TMemoryUse LayerGrowthWithMade(const CMangaLayer& layer, const TTileCounts& made) {
+    const bool halftone = layer.kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
+    const NRECT grid = LayerGridRect(layer);
+    return RasterLayerUse(layer.kind, grid.width, grid.height, made, halftone) - LayerHeldUse(layer);
+}
 
 CGrowthCourse LayerEffectCourse(const CMangaEngine& doc, const CMangaLayer& layer, const TLayerEffect& effect) {
     CGrowthCourse course;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/document_growth.h"
+#include "document/layer_memory.h"
 #include "document/tile_packer.h"
 #include "image/image_tile.h"
 #include "image/rect.h"
@@ -33,6 +34,11 @@ struct TLayerEffect {
     // When the effect paints through a coverage it has drawn already (canvas pixels, the layer at
     // its offset on it): tiles are made only under the coverage's tiles, within `filled`.
     const CImageTile8* coverage = nullptr;
+    // When above 0, a tile of the coverage makes tiles only over its pixels of at least this value
+    // (the drawn strokes that paint), and with `selection`, only where the selection's pixels reach
+    // it too: a selection's edge and the strokes' faint rims outside it make no tile.
+    uint8_t least = 0;
+    const CImageTile8* selection = nullptr;
     // Bytes held only while the effect runs: work buffers, tiles made and dropped again.
     int64_t work = 0;
     // The same, held beside `work`, with the tiles of the grids it makes named: they come from the
@@ -62,18 +68,50 @@ int64_t AbsentTiles(const Grid& grid, const NRECT& rect) {
     return absent;
 }
 
+// The rectangle (canvas pixels) of the coverage's tile at (tx, ty) over which it paints: the whole
+// tile when `least` is 0, otherwise the bounds of its pixels of at least `least`, where the
+// selection's pixels (same canvas, same tiles) reach it too when one is given.
+inline NRECT PaintedPartOfTile(const CImageTile8& coverage, int32_t tx, int32_t ty, uint8_t least,
+                               const CImageTile8* selection) {
+    const NRECT whole(tx * 128, ty * 128, 128, 128);
+    if (least == 0) return whole;
+    const CImage8* tile = coverage.GetTile(tx, ty);
+    const CImage8* chosen = selection ? selection->GetTile(tx, ty) : nullptr;
+    if (!tile || (selection && !chosen)) return NRECT();
+    int32_t x0 = 128, y0 = 128, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < 128; ++y) {
+        const uint8_t* row = CImageTile8::TileRow(tile, y);
+        const uint8_t* sel = chosen ? CImageTile8::TileRow(chosen, y) : nullptr;
+        for (int32_t x = 0; x < 128; ++x) {
+            if (row[x] < least || (sel && sel[x] < least)) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+    }
+    if (x1 < 0) return NRECT();
+    return NRECT(whole.x + x0, whole.y + y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
 // Calls `absent(column, row)` for each absent tile of the grid, within the rectangle (grid pixels),
-// that a tile of the coverage meets, the coverage's origin at (-offsetX, -offsetY) of the grid.
+// that a tile of the coverage meets (only its painted part when `least` is above 0, see
+// PaintedPartOfTile), the coverage's origin at (-offsetX, -offsetY) of the grid.
 template <class Grid, class Visit>
 void VisitAbsentTilesUnder(const Grid& grid, const CImageTile8& coverage, int32_t offsetX, int32_t offsetY,
-                           const NRECT& within, Visit&& absent) {
+                           const NRECT& within, Visit&& absent, uint8_t least = 0,
+                           const CImageTile8* selection = nullptr) {
     if (grid.tileSlots <= 0 || within.width <= 0 || within.height <= 0) return;
     std::vector<uint8_t> counted(size_t(grid.tileSlots), 0);
     for (int32_t ty = 0; ty < coverage.tilesDown; ++ty)
         for (int32_t tx = 0; tx < coverage.tilesAcross; ++tx) {
             if (!coverage.GetTile(tx, ty)) continue;
+            NRECT part = PaintedPartOfTile(coverage, tx, ty, least, selection);
+            if (part.IsEmpty()) continue;
+            part.x -= offsetX;
+            part.y -= offsetY;
             NRECT r;
-            r.Intersect(NRECT(tx * 128 - offsetX, ty * 128 - offsetY, 128, 128), within);
+            r.Intersect(part, within);
             if (r.IsEmpty()) continue;
             const int64_t c0 = std::max<int64_t>(r.x >> Grid::kTileShift, 0);
             const int64_t r0 = std::max<int64_t>(r.y >> Grid::kTileShift, 0);
@@ -92,11 +130,19 @@ void VisitAbsentTilesUnder(const Grid& grid, const CImageTile8& coverage, int32_
 // The number of those tiles.
 template <class Grid>
 int64_t AbsentTilesUnder(const Grid& grid, const CImageTile8& coverage, int32_t offsetX, int32_t offsetY,
-                         const NRECT& within) {
+                         const NRECT& within, uint8_t least = 0, const CImageTile8* selection = nullptr) {
     int64_t absent = 0;
-    VisitAbsentTilesUnder(grid, coverage, offsetX, offsetY, within, [&](int64_t, int64_t) { ++absent; });
+    VisitAbsentTilesUnder(grid, coverage, offsetX, offsetY, within, [&](int64_t, int64_t) { ++absent; }, least,
+                          selection);
     return absent;
 }
+
+// The tiles a raster layer and its reduced levels hold once the effect has made its tiles: a
+// reduced tile stands for the tiles below it, so where the new tiles lie tells how many of the
+// levels' tiles they add.
+TTileCounts LayerTilesWithMade(const CMangaLayer& layer, const TLayerEffect& effect);
+// What the layer then holds beyond what it holds now: pixels, levels, halftone dots, previews.
+TMemoryUse LayerGrowthWithMade(const CMangaLayer& layer, const TTileCounts& made);
 
 // The effect's course on the layer of the document: its undo step packed first, then the tiles it
 // makes, with the work it holds meanwhile.

@@ -358,6 +358,11 @@ TLayerEffect TLineEffectDialog::LineEffect(const CMangaEngine& doc, const CManga
     effect.recorded = NRECT(bounds.x - layer.prop.ofsx, bounds.y - layer.prop.ofsy, bounds.width, bounds.height);
     effect.filled = effect.recorded;
     effect.coverage = &coverage;
+    // Tiles are made only where the strokes paint inside the selection: on a 1-bit layer (without
+    // the halftone screen) where both reach half, elsewhere where both are above 0.
+    const bool bits = layer.kind == CMangaLayer::kKind1 && !HalftoneResult();
+    effect.least = bits ? 128 : 1;
+    if (select && !select->IsEmpty()) effect.selection = &select->mask;
     if (layer.kind == CMangaLayer::kKind1 && HalftoneResult()) {
         const TFilterGrid dots{1, coverage.width, coverage.height, 0};
         effect.work = FilterGridBytes(dots, coverage.CountTiles());

@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -195,15 +196,18 @@ private:
     // few times in a row at most (a window manager that insists keeps its way): fluxbox, framing a
     // window some time after it was mapped, may give it the size it had then, past what the program
     // has asked for since, and the window would show cut off, and keep that size at the next start.
+    // On a busy machine its answers to the first asks may still be older ones: the last asks wait a
+    // little longer each.
     void AskForFixedSize() {
         const QSize fixed = minimumSize();
         if (!isWindow() || !isVisible() || fixed != maximumSize() || size() == fixed) {
             if (size() == fixed) fixedSizeAsks_ = 0;
             return;
         }
-        if (fixedSizeAsks_ >= 3) return;
-        ++fixedSizeAsks_;
-        QTimer::singleShot(0, this, [this] {
+        static constexpr int kAskDelaysMs[] = {0, 0, 0, 250, 1000, 3000};
+        if (fixedSizeAsks_ >= int(std::size(kAskDelaysMs))) return;
+        const int delay = kAskDelaysMs[fixedSizeAsks_++];
+        QTimer::singleShot(delay, this, [this] {
             if (minimumSize() == maximumSize() && size() != minimumSize())
                 SetWindowRect(this, QRect(geometry().topLeft(), minimumSize()));
         });

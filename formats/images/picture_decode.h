@@ -40,4 +40,10 @@ private:
 bool DecodePictureBytes(const uint8_t* data, size_t size, const std::string& ext, EPictureUse use,
                         CPictureBudget* budget, CImage32* image);
 
+// The width and height a picture's header declares, read by the same readers, nothing decoded: a
+// few hundred bytes from its start serve a PNG, a JPEG needs its bytes up to its frame header.
+// False when the header cannot be read from the bytes given, the format is not one of these, or
+// the JPEG reader refuses the size it declares (such a picture is never made).
+bool PictureBytesSize(const uint8_t* data, size_t size, const std::string& ext, int32_t* width, int32_t* height);
+
 }  // namespace tavu

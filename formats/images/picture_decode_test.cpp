@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -73,6 +74,38 @@ TEST(PictureDecode, EachUseHasItsOwnLimitAndAFileSharesOneBudget) {
     EXPECT_FALSE(budget.Take(-1));
     EXPECT_TRUE(budget.Take(100));
     EXPECT_EQ(budget.Left(), 0);
+}
+
+// The size a header declares, read from the picture's first bytes alone, as an import weighs the
+// pictures of a file before decoding any: a PNG's first 24 bytes, a JPEG's bytes up to its frame
+// header. A JPEG declaring more than its reader takes is not read: it will not be made.
+TEST(PictureDecode, TheSizeAHeaderDeclaresIsReadFromTheFirstBytes) {
+    const std::vector<uint8_t> png = Seed("three_by_two.png"), jpg = Seed("sixteen.jpg"),
+                               bomb = Seed("declares_14616x15128.jpg");
+    const struct {
+        const char* what;
+        const std::vector<uint8_t>& bytes;
+        size_t first;
+        const char* ext;
+        bool read;
+        int32_t width, height;
+    } cases[] = {
+        {"a PNG, whole", png, png.size(), "png", true, 3, 2},
+        {"a PNG's signature and header chunk", png, 24, "PNG", true, 3, 2},
+        {"a PNG cut inside its header chunk", png, 20, "png", false, 0, 0},
+        {"a JPEG, whole", jpg, jpg.size(), "jpg", true, 16, 16},
+        {"a JPEG declaring more than its reader takes", bomb, bomb.size(), "jpeg", false, 0, 0},
+        {"a JPEG cut before its frame header", jpg, 4, "jpg", false, 0, 0},
+        {"a PNG named as a JPEG", png, png.size(), "jpg", false, 0, 0},
+        {"another format", png, png.size(), "gif", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t w = -1, h = -1;
+        EXPECT_EQ(PictureBytesSize(c.bytes.data(), std::min(c.first, c.bytes.size()), c.ext, &w, &h), c.read)
+            << c.what;
+        EXPECT_EQ(w, c.width) << c.what;
+        EXPECT_EQ(h, c.height) << c.what;
+    }
 }
 
 }  // namespace

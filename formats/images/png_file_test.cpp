@@ -248,7 +248,9 @@ TEST(PngFile, DamagedFilesEndWithFalseAndAReason) {
         }
         const std::string said = TakePictureFailure();
         EXPECT_FALSE(said.empty()) << c.what;
-        if (c.says) EXPECT_EQ(said, c.says) << c.what;
+        if (c.says) {
+            EXPECT_EQ(said, c.says) << c.what;
+        }
     }
 }
 

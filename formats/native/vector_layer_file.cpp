@@ -1,12 +1,16 @@
 #include "formats/native/vector_layer_file.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "formats/images/picture_decode.h"
 #include "formats/images/picture_failure.h"
 #include "formats/native/document_memory.h"
 #include "formats/native/native_xml_read.h"
 #include "formats/native/vector_xml.h"
 #include "formats/native/xml_values.h"
+#include "support/base64.h"
+#include "support/xml_access.h"
 #include "support/xml_save_file.h"
 
 namespace tavu {
@@ -48,6 +52,33 @@ const TiXmlElement* VectorLayerRoot(const TiXmlDocument& xml) {
 bool VectorLayerXmlFits(const TiXmlDocument& xml) {
     const TiXmlElement* root = xml.FirstChildElement("VL");
     return !root || AllowDocumentMemory(VectorLayerPeakBytes(root));
+}
+
+std::vector<TInlinePicture> VectorLayerInlinePictures(const TiXmlDocument& xml) {
+    std::vector<TInlinePicture> pictures;
+    const TiXmlElement* root = xml.FirstChildElement("VL");
+    if (!root) return pictures;
+    // A header lies at a picture's start: the first bytes are decoded alone, the whole only when a
+    // JPEG's frame header comes later than they reach.
+    constexpr size_t kHeadText = size_t(1) << 18;
+    for (const TiXmlElement* s = root->FirstChildElement("S"); s; s = s->NextSiblingElement("S")) {
+        if (GetXmlAttribute(s, "type") != "img") continue;
+        const std::string ext = GetXmlAttribute(s, "ext");
+        const char* text = s->Attribute("data");
+        if (!text || !IsKnownPictureExt(ext)) continue;
+        const size_t length = std::strlen(text);
+        TInlinePicture picture;
+        picture.bytes = int64_t(length / 4 * 3);
+        std::vector<uint8_t> head;
+        const size_t first = std::min(length, kHeadText) / 4 * 4;
+        bool known = DecodeBase64(text, int64_t(first), &head) &&
+                     PictureBytesSize(head.data(), head.size(), ext, &picture.width, &picture.height);
+        if (!known && first < length)
+            known = DecodeBase64(text, int64_t(length), &head) &&
+                    PictureBytesSize(head.data(), head.size(), ext, &picture.width, &picture.height);
+        if (known) pictures.push_back(picture);
+    }
+    return pictures;
 }
 
 bool ReadVectorLayerXml(CMangaLayer* layer, const TiXmlDocument& xml, const CFontList* fonts,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "image/progress.h"
 
@@ -27,6 +28,17 @@ const TiXmlElement* VectorLayerRoot(const TiXmlDocument& xml);
 // False, the reason noted (document_memory.h), when the objects of "VL" need more memory than a
 // document may take or the program can still have; true without a "VL" root.
 bool VectorLayerXmlFits(const TiXmlDocument& xml);
+// An inline picture of an object of "VL": the bytes it decodes from, and the width and height its
+// header declares.
+struct TInlinePicture {
+    int64_t bytes = 0;
+    int32_t width = 0, height = 0;
+};
+// The inline pictures of the objects of "VL" whose headers can be read, in order, known before any
+// of them is decoded: what importing the file makes of them can be weighed first. Empty without
+// a "VL" root.
+std::vector<TInlinePicture> VectorLayerInlinePictures(const TiXmlDocument& xml);
+
 // Appends the objects of "VL" to the vector layer; false without a "VL" root (the reason noted), and, the
 // layer unchanged and the reason noted (document_memory.h), when its objects need more memory than a document
 // may take or the program can still have. canvasWidth and canvasHeight, when given, receive the exporting

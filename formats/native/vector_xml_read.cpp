@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "document/manga_engine.h"
@@ -88,11 +89,13 @@ void ReadPicture(CMangaVector* v, const TiXmlElement* s, CPackerDecode* chunks, 
     if (chunks) {
         ReadRasterChunk(v, s, chunks, name, Prop::kImage);
     } else {
-        const std::string text = GetXmlAttribute(s, "data");
+        // The picture's text is read where the parsed file holds it, not copied: it is the size of
+        // the picture's bytes and a third more.
+        const char* text = s->Attribute("data");
         const std::string ext = GetXmlAttribute(s, "ext");
         std::vector<uint8_t> bytes;
         CImage32 image;
-        if (IsKnownPictureExt(ext) && DecodeBase64(text.data(), int64_t(text.size()), &bytes) &&
+        if (text && IsKnownPictureExt(ext) && DecodeBase64(text, int64_t(std::strlen(text)), &bytes) &&
             DecodePictureBytes(bytes.data(), bytes.size(), ext, EPictureUse::kObjectImage, budget, &image) &&
             v->SetImage32(image, Prop::kImage))
             v->SetPictureData(bytes.data(), bytes.size(), ext);

@@ -2,6 +2,7 @@
 // layer's objects, and a scanned page as a new image object.
 #include "commands/object_commands.h"
 #include "document/document_growth.h"
+#include "document/layer_memory.h"
 #include "document/event_flags.h"
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
@@ -17,6 +18,7 @@
 #include "panels/layers/object_panel_host.h"
 #include "platform/services_file_dialog.h"
 #include "support/message_catalogue.h"
+#include "support/xml_access.h"
 #include "vector/manga_vector.h"
 #include "widgets/message_box.h"
 #include "widgets/wait_cursor.h"
@@ -74,8 +76,20 @@ bool TFormObject::ImportVectorLayer(const std::string& path) {
                        kMessageButtonsOk);
         return false;
     }
-    // The layer's objects as they are, kept by the step, beside what the file's objects take.
-    if (!AllowDocumentGrowth(*doc, LayerSnapshotBytes(*layer), 0)) return false;
+    // The layer's objects as they are, kept by the step, then dropped from the layer; the file's
+    // objects, each picture's tiles made from its decoded bytes and image, its own copy of the bytes
+    // taken while both are still held.
+    CGrowthCourse course;
+    course.Take(TMemoryUse{LayerSnapshotBytes(*layer)});
+    for (int32_t i = 0; i < layer->objects.Count(); ++i) course.GiveTiles(ObjectHeldUse(*layer->objects.Get(i)));
+    if (const TiXmlElement* root = xml.FirstChildElement("VL"))
+        course.Take(TMemoryUse{VectorObjectBytes() * CountXmlChildren(root, "S")});
+    for (const TInlinePicture& picture : VectorLayerInlinePictures(xml)) {
+        course.Take(PictureObjectUse(32, picture.width, picture.height) - TMemoryUse{VectorObjectBytes()});
+        course.Take(TMemoryUse{picture.bytes});
+        course.Hold(TMemoryUse{picture.bytes + int64_t(picture.width) * picture.height * 4});
+    }
+    if (!AllowDocumentGrowth(*doc, course)) return false;
     CWaitCursorScope wait;
     child->undo.PushLayer(layer, doc->GetActiveLayerIndex(), "Vector (Import)");
     layer->objects.Clear();
