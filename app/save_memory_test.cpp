@@ -143,7 +143,8 @@ protected:
         fs::create_directories(folder_);
     }
     void TearDown() override {
-        GetRuntimeInfo().language = 0;
+        // The shell's fixture puts the language back and with it the windows the English pass showed;
+        // the language set back here first would leave them in English for the next test.
         fs::remove_all(folder_);
         ShellFixture::TearDown();
     }

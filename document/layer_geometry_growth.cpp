@@ -164,7 +164,7 @@ CGrowthCourse LayerAngleCourse(const CMangaEngine& doc, const CMangaLayer& layer
     course.Give(now.grid);
     // The turned content's bounds are known only to a pixel or two: its copy is counted as though it
     // fell across tile edges anywhere.
-    const TContentCopy copy{gw + kTileSide, gh + kTileSide,
+    const TContentCopy copy{int64_t(gw) + kTileSide, int64_t(gh) + kTileSide,
                             Then(turn, ShiftedLanding(kTileSide / 2, kTileSide / 2))};
     const TGridState to = Reframe(doc, layer, turned, turn, copy, int64_t(layer.prop.ofsx) - dx,
                                   int64_t(layer.prop.ofsy) - dy, 0, &course);
