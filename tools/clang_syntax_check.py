@@ -13,10 +13,11 @@ themselves, otherwise once clang reports the clash, and the batch is checked aga
 clashes (two headers that are never included together) the sources that the errors come from are
 checked on their own and the others together again, so a source is reported only when clang
 rejects it by itself.
-(Together, a source could also lean on an include that another one made; the g++ build, which
-compiles every source by itself, catches that.) The test programs' sources, which the build
-compiles in batches of its own (CMake's unity files), are checked as the others, each with the
-flags of its batch.
+(Together, a source could also lean on an include that another one made; so it can in the g++
+build's own batches, and a g++ build with SORVEL_SOURCE_BATCH and SORVEL_TEST_BATCH at 1, which
+compiles every source by itself, catches that.) The sources that the build compiles in batches of
+its own (CMake's unity files: the libraries' and the test programs') are checked as the others,
+each with the flags of its batch.
 
 usage: clang_syntax_check.py <build folder> [--jobs N] [--clang clang++-14] [--batch N] [--no-foresee]
 """
