@@ -227,7 +227,9 @@ TEST(FsSaveFile, ALargeFileGoesToTheDiskAsItIsWritten) {
     EXPECT_GT(unwritten, 0);
     EXPECT_LE(unwritten, most);
     EXPECT_EQ(UnwrittenSaveBytes(), 0);
-    if (!InMemoryFileSystem(dir.Path())) EXPECT_LE(cached, most) << "of " << kBytes;
+    if (!InMemoryFileSystem(dir.Path())) {
+        EXPECT_LE(cached, most) << "of " << kBytes;
+    }
 
     for (const int error : {EIO, ENOSPC}) {
         WriteText(target, "old");

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "formats/images/picture_failure.h"
 #include "formats/native/native_test_util.h"
 #include "formats/native/native_xml_read.h"
 #include "formats/native/png_write.h"
@@ -119,6 +120,8 @@ TEST(VectorLayerFile, EmptyLayersAndForeignRootsAndUnwritablePaths) {
     std::fclose(f);
     EXPECT_FALSE(ImportVectorLayerFile(doc.GetActiveLayer(), path, nullptr, nullptr));
     EXPECT_EQ(doc.GetActiveLayer()->objects.Count(), 0);
+    // The reason goes to the message of the open that reads the file, and no further.
+    EXPECT_EQ(TakePictureFailure(), "RVL: the file holds no vector layer");
     EXPECT_FALSE(ExportVectorLayerFile(10, 10, *doc.GetActiveLayer(), TempPath("no_such_folder/x.rvl")));
     std::remove(path.c_str());
 }
