@@ -305,6 +305,8 @@ TEST(PictureOpen, FilesThatCannotBeOpenedSayWhy) {
 // file is refused before it is asked about, and a JPEG file before its first row.
 TEST(PictureOpen, APictureBeyondWhatTheMachineCanGiveSaysWhatItNeeds) {
     EnsureTestApp();
+    // A reason another test of the process left unread is not this test's.
+    TakePictureFailure();
     ScratchFolder dir;
     PictureHost host;
     const std::string jpeg = dir.Path() + "/a.jpg", psd = dir.Path() + "/off.psd";
