@@ -267,11 +267,13 @@ protected:
                                     std::to_string(weighed) + ", peak " + std::to_string(peak) + "\n";
             report += row;
             if (!saved) problems += "not saved, " + row;
-            // Never below the peak, or a file that passed its weighing could run out part way. Above
-            // it by a quarter, and by the two large blocks a vector layer's drawing may take for
-            // its tiles, which the room must hold whole though the system backs them with memory
-            // only as the tiles fill them, unless it gives them huge pages.
-            if (weighed < peak || weighed > peak + peak / 4 + 2 * int64_t(kLargeTileBlockBytes))
+            // Never below the peak, or a file that passed its weighing could run out part way (the
+            // group's count of its use may run ahead of it by one charge step of the kernel, 64
+            // pages). Above it by a quarter, and by the two large blocks a vector layer's drawing
+            // may take for its tiles, which the room must hold whole though the system backs them
+            // with memory only as the tiles fill them, unless it gives them huge pages.
+            constexpr int64_t kChargeStep = 256 << 10;
+            if (weighed + kChargeStep < peak || weighed > peak + peak / 4 + 2 * int64_t(kLargeTileBlockBytes))
                 problems += "out of bounds, " + row;
         }
         std::printf("%s", report.c_str());
