@@ -48,7 +48,6 @@ TGrowthRoad::TStep HalfDrawn(uint8_t kind) {
             DrawLeftHalf(&layer->tiles8);
         else
             DrawLeftHalf(&layer->tiles1);
-        t.Paint(layer, TPaint::kEmpty);
         layer->ResizeLevels();
         layer->mipmap8.RebuildLevels();
         layer->mipmap1.RebuildLevels();
