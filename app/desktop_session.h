@@ -809,15 +809,28 @@ protected:
             if (check) check(again, start);
             left = again;
             if (start == 4) {
-                const TWindow& main = left[kMainTitle];
-                desktop.X("xdotool mousemove " + std::to_string(main.frame.x + main.frame.w / 2) + " " +
-                          std::to_string(main.frame.y + main.titleHeight / 2) + " click --repeat 2 --delay 100 1");
-                ASSERT_TRUE(WaitUntil([&] { return desktop.Maximised(mainId_); }, 30))
-                    << "a double click on the title bar did not maximise the main window";
+                ASSERT_TRUE(DoubleClickToMaximise(desktop, left[kMainTitle]))
+                    << "a double click on the title bar did not maximise the main window\n"
+                    << desktop.X("xprop -id " + mainId_ + " _NET_WM_STATE _NET_FRAME_EXTENTS");
                 left = Settled(desktop);
             }
             Quit(desktop);
         }
+    }
+
+    // A double click on the middle of the main window's title bar, as a user gives it. The window
+    // manager takes two clicks as one double click only when they come close enough in time: on a
+    // busy machine the second may come too late (the clicking tool was not given the processor in
+    // time), and the user clicks again, as a person would. A window already maximised is not
+    // clicked again, which would put it back.
+    bool DoubleClickToMaximise(const TDesktop& desktop, const TWindow& main) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (desktop.Maximised(mainId_)) return true;
+            desktop.X("xdotool mousemove " + std::to_string(main.frame.x + main.frame.w / 2) + " " +
+                      std::to_string(main.frame.y + main.titleHeight / 2) + " click --repeat 2 --delay 80 1");
+            if (WaitUntil([&] { return desktop.Maximised(mainId_); }, 10)) return true;
+        }
+        return false;
     }
 
     // A minimise request for each window without buttons (as a key of the window manager or its

@@ -48,7 +48,8 @@ TTilesInReach TilesInReach(const Grid& grid, int32_t reach) {
 // Weighs growing or shrinking the drawing of a monochrome layer by r pixels, recorded whole: the
 // drawing grows by at most the tiles within r of its own (a shrink makes none), and the work holds
 // a grid of the first pass beside the layer (an 8-bit layer also the grid of the result, made
-// before the layer's own tiles go, and a strip of tile columns).
+// before the layer's own tiles go, and four buffers as tall as a strip of tile columns with its
+// reach above and below: the strip, its result, and the running extremes' two).
 template <class Grid>
 bool AllowGrowOrShrink(CMangaEvent& controller, const CMangaLayer& layer, const Grid& grid, int32_t r, bool extend) {
     const int64_t tiles = grid.CountTiles();
@@ -57,7 +58,7 @@ bool AllowGrowOrShrink(CMangaEvent& controller, const CMangaLayer& layer, const 
     TMemoryUse work = TileGridUse(bits, grid.width, grid.height, reach.across, false);
     if constexpr (Grid::kIs8) {
         work += TileGridUse(bits, grid.width, grid.height, tiles, false);
-        work += TMemoryUse{2 * (int64_t(grid.height) + 2 * r) * Grid::kTileSize + 3 * grid.RowBufferBytes()};
+        work += TMemoryUse{4 * (int64_t(grid.height) + 2 * r) * Grid::kTileSize + 3 * grid.RowBufferBytes()};
     }
     const NRECT whole(0, 0, layer.GetWidth(), layer.GetHeight());
     return AllowDrawingChange(controller, layer, whole, std::max(tiles, reach.both), work);

@@ -10,6 +10,7 @@
 #include "document/layer_memory.h"
 #include "document/manga_undo.h"
 #include "filters/gaussian_blur_tiles8.h"
+#include "filters/gaussian_blur_work.h"
 #include "image/mask_invert.h"
 #include "image/mask_morphology.h"
 #include "image/tile_side.h"
@@ -146,18 +147,18 @@ void CMangaEvent::CmdSelectShrink(platform::HWND, int32_t r, TProgressCallback p
 void CMangaEvent::CmdSelectGauss(platform::HWND, int32_t s, TProgressCallback progress) {
     if (IsDocumentBusy()) return;
     CBusyScope busy;
-    // The blur reads a copy of the mask.
     const CMangaSelect* active = DocumentOf(*this) ? DocumentOf(*this)->GetActiveSelect() : nullptr;
-    const TMemoryUse read =
-        active ? TileGridUse(8, active->mask.width, active->mask.height, active->mask.CountTiles(), false)
-               : TMemoryUse{};
-    CMangaSelect* select = RecordSelection(*this, "Select (Gauss)", EveryTile, 0, read);
+    if (!active) return;
+    TFilterTarget target;
+    target.progress = progress;
+    target.rect = NRECT(0, 0, int32_t(active->mask.width), int32_t(active->mask.height));
+    // The blur reads a copy of the mask, with its passes' own grid and lines beside it.
+    TMemoryUse work = TileGridUse(8, active->mask.width, active->mask.height, active->mask.CountTiles(), false);
+    work += GaussianBlurWorkUse(target, TFilterGrid::Of(active->mask), double(s), false);
+    CMangaSelect* select = RecordSelection(*this, "Select (Gauss)", EveryTile, 0, work);
     if (!select) return;
     CImageTile8 copy;
     copy.Copy(select->mask);
-    TFilterTarget target;
-    target.progress = progress;
-    target.rect = NRECT(0, 0, int32_t(select->mask.width), int32_t(select->mask.height));
     GaussianBlurTiles8(target, copy, &select->mask, double(s));
     select->ants.Build(select->mask);
     select->shapeKind = CMangaSelect::kShapeOther;
