@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -261,6 +262,9 @@ public:
 
     // Every window's document and history, and the clipboard: what a refused command leaves alone.
     // Pixels are compared tile by tile, as the grids hold them.
+    // The PDF file the print rows print into; a row's page removes it, so that a print shows.
+    static constexpr const char* kPrintedFile = "printed.pdf";
+
     std::string State() const {
         std::ostringstream s;
         s << "windows=" << main_->MDIChildCount() << '\n';
@@ -284,6 +288,11 @@ public:
                 s << "  select " << int(d.GetSelectAt(k)->shapeKind) << ' '
                   << TilesHash(d.GetSelectAt(k)->mask) << '\n';
             s << testing_util::HistoryState(child->undo);
+        }
+        // The files a row's command writes: a print into a PDF file.
+        for (const char* name : {kPrintedFile}) {
+            std::ifstream file(ShellFolder() + name, std::ios::binary | std::ios::ate);
+            if (file) s << "file " << name << ": " << file.tellg() << " bytes\n";
         }
         for (const auto& [format, data] : clipboard_.formats)
             s << "clipboard " << format << ": " << data.size() << " bytes "

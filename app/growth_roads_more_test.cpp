@@ -1,10 +1,13 @@
 // More roads of the table of growth commands (app/growth_road_fixture.h runs the rows): the Select
 // menu's commands on the mask (grow, shrink, feather, the colour range, moving it), a texture
 // painted, a screen laid over a layer, a picture object copied as a picture, a new document from
-// the clipboard, and undo of a changed selection. Pages are small, as in the other rows.
+// the clipboard, undo of a changed selection, and the page printed into a PDF file. Pages are small,
+// as in the other rows.
 
 #include "app/growth_road_fixture.h"
 #include "commands/selection_dialogs.h"
+#include "document/manga_engine.h"
+#include "formats/images/form_print_out.h"
 #include "filters/texture_fill.h"
 #include "panels/layers/form_layer.h"
 #include "panels/layers/form_layer_halftone.h"
@@ -13,6 +16,7 @@
 #include "platform/forms_check_box.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_up_down.h"
+#include "platform/printer.h"
 
 namespace tavu {
 namespace {
@@ -111,6 +115,30 @@ void LayScreen(GrowthRoad& t) {
     FormLayer->ShowHalftoneDialog(t.Document()->GetActiveLayerIndex());
 }
 
+// The page printed through File > Print into a PDF file of A4 paper at the printer's resolution: at
+// the page's own it prints the page's pixels band by band, at another it scales each pixel to the
+// printer's from a flattened copy of the page.
+TGrowthRoad::TStep PrintedAt(int dpi) {
+    return [dpi](GrowthRoad& t) {
+        static std::unique_ptr<Printer> printer;
+        printer = CreatePdfPrinter(ShellFolder() + GrowthRoad::kPrintedFile, dpi, 210, 297, 5);
+        SetPrinterForTesting(printer.get());
+        test::RunSoon([] {
+            test::Pump();
+            PrintOutForm().BitBtnOk->Click();
+        });
+        t.Menu("FilePrintItem");
+        SetPrinterForTesting(nullptr);
+    };
+}
+
+// Three layers of noise at 600 dpi, nothing printed yet.
+void NoisePageAt600Dpi(GrowthRoad& t) {
+    std::remove((ShellFolder() + GrowthRoad::kPrintedFile).c_str());
+    Layers(CMangaLayer::kKind32, TPaint::kNoise, 3)(t);
+    t.Document()->SetDpi(600);
+}
+
 const TGrowthRoad kRows[] = {
     // The selection's mask grown, shrunk and feathered through the Select menu's amount dialog.
     TGrowthRoad("GrowTheSelection", MiddleSelected(CMangaLayer::kKind32, TPaint::kNoise),
@@ -162,6 +190,11 @@ const TGrowthRoad kRows[] = {
         },
         Main("FileNewClipItem"))
         .Answering({3}),
+
+    // Printed at another resolution than the page's: the page flattened whole first. (Printed at its
+    // own, it holds a band of the page and its picture, heap memory that the sanitizer's build takes
+    // again from what it freed before, so that a group does not see it.)
+    TGrowthRoad("PrintAtAnotherResolution", NoisePageAt600Dpi, PrintedAt(300)),
 
     // Undo of a shrunk selection, which brings the whole mask back.
     TGrowthRoad(

@@ -17,43 +17,50 @@ namespace tavu {
 
 namespace {
 
-// The tiles of the grid within `reach` tiles of a present one: along its rows only (the first pass
-// of a growth) and along rows and columns (the grown drawing).
+// The tiles a growth of the grid's drawing by r pixels holds: along the rows of each tile row,
+// those within reach of its present tiles (the first pass), and those the drawn pixels of each
+// tile, widened by r, meet (the grown drawing).
 struct TTilesInReach {
-    int64_t across = 0, both = 0;
+    int64_t across = 0;
+    TTileCounts grown;
 };
 
 template <class Grid>
-TTilesInReach TilesInReach(const Grid& grid, int32_t reach) {
-    const int64_t w = grid.tilesAcross, h = grid.tilesDown;
-    std::vector<uint8_t> rows(size_t(w * h), 0), both(size_t(w * h), 0);
-    TTilesInReach n;
-    for (int64_t r = 0; r < h; ++r)
+TTilesInReach TilesInReach(const Grid& grid, int32_t r) {
+    const int64_t w = grid.tilesAcross, h = grid.tilesDown, reach = TileReachOfRadius(r);
+    std::vector<uint8_t> rows(size_t(w * h), 0);
+    CTileLayout grown(w, h);
+    const auto tileOf = [](int64_t v) { return v / Grid::kTileSize; };
+    for (int64_t p = 0; p < h; ++p)
         for (int64_t c = 0; c < w; ++c) {
-            if (!grid.GetTile(int32_t(c), int32_t(r))) continue;
+            if (!grid.GetTile(int32_t(c), int32_t(p))) continue;
             for (int64_t q = std::max<int64_t>(c - reach, 0); q <= std::min<int64_t>(c + reach, w - 1); ++q)
-                rows[size_t(r * w + q)] = 1;
+                rows[size_t(p * w + q)] = 1;
+            const NRECT b = grid.GetTilePixelBounds(int32_t(c), int32_t(p));
+            if (b.IsEmpty()) continue;
+            const int64_t c0 = std::max<int64_t>(tileOf(std::max<int64_t>(int64_t(b.x) - r, 0)), 0);
+            const int64_t c1 = std::min<int64_t>(tileOf(b.Right() - 1 + r), w - 1);
+            const int64_t r0 = std::max<int64_t>(tileOf(std::max<int64_t>(int64_t(b.y) - r, 0)), 0);
+            const int64_t r1 = std::min<int64_t>(tileOf(b.Bottom() - 1 + r), h - 1);
+            for (int64_t y = r0; y <= r1; ++y)
+                for (int64_t x = c0; x <= c1; ++x) grown.Mark(x, y);
         }
-    for (int64_t r = 0; r < h; ++r)
-        for (int64_t c = 0; c < w; ++c) {
-            if (!rows[size_t(r * w + c)]) continue;
-            ++n.across;
-            for (int64_t p = std::max<int64_t>(r - reach, 0); p <= std::min<int64_t>(r + reach, h - 1); ++p)
-                both[size_t(p * w + c)] = 1;
-        }
-    for (uint8_t b : both) n.both += b;
+    TTilesInReach n;
+    for (uint8_t v : rows) n.across += v;
+    n.grown = grown.Counts();
     return n;
 }
 
 // Weighs growing or shrinking the drawing of a monochrome layer by r pixels, recorded whole: the
-// drawing grows by at most the tiles within r of its own (a shrink makes none), and the work holds
+// drawing grows into the tiles its pixels widened by r meet (a shrink makes none), and the work holds
 // a grid of the first pass beside the layer (an 8-bit layer also the grid of the result, made
 // before the layer's own tiles go, and four buffers as tall as a strip of tile columns with its
 // reach above and below: the strip, its result, and the running extremes' two).
 template <class Grid>
 bool AllowGrowOrShrink(CMangaEvent& controller, const CMangaLayer& layer, const Grid& grid, int32_t r, bool extend) {
     const int64_t tiles = grid.CountTiles();
-    const TTilesInReach reach = extend ? TilesInReach(grid, TileReachOfRadius(r)) : TTilesInReach{tiles, tiles};
+    TTilesInReach reach{tiles, TileCountsUpTo(grid.width, grid.height, tiles)};
+    if (extend) reach = TilesInReach(grid, r);
     const int bits = Grid::kIs8 ? 8 : 1;
     TMemoryUse work = TileGridUse(bits, grid.width, grid.height, reach.across, false);
     if constexpr (Grid::kIs8) {
@@ -61,7 +68,7 @@ bool AllowGrowOrShrink(CMangaEvent& controller, const CMangaLayer& layer, const 
         work += TMemoryUse{4 * (int64_t(grid.height) + 2 * r) * Grid::kTileSize + 3 * grid.RowBufferBytes()};
     }
     const NRECT whole(0, 0, layer.GetWidth(), layer.GetHeight());
-    return AllowDrawingChange(controller, layer, whole, std::max(tiles, reach.both), work);
+    return AllowDrawingChange(controller, layer, whole, reach.grown, work);
 }
 
 void ExtendOrShrink(CMangaEvent& controller, int32_t r, TProgressCallback progress, bool extend) {

@@ -14,6 +14,7 @@
 #include "commands/command_host.h"
 #include "commands/command_texts.h"
 #include "commands/grid_dialog.h"
+#include "document/canvas_growth.h"
 #include "document/document_growth.h"
 #include "document/layer_memory.h"
 #include "formats/images/form_capture.h"
@@ -24,6 +25,7 @@
 #include "image/progress_display.h"
 #include "image/row_kernel32.h"
 #include "image/tile_blit.h"
+#include "image/tile_side.h"
 #include "platform/field_number.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_edit.h"
@@ -49,6 +51,27 @@ bool IsAllWhite(const CImage32& image) {
     for (int64_t i = 0; i < n; ++i)
         if (image.pixels[i] != 0xffffffffu) return false;
     return true;
+}
+
+// What printing the page holds beside the document: at the page's own resolution, the band the
+// layers are composed into and its picture sent to the printer; at another, the page flattened
+// whole at its own size (composed a band at a time), a strip of the printable width and a row of
+// the page. The progress window keeps what it made the first time it shows.
+bool AllowPrinting(const CMangaEngine& doc, const TPrinterMetrics& m) {
+    if (doc.GetDpi() <= 0) return true;
+    const int64_t w = doc.width, h = doc.height;
+    CGrowthCourse course;
+    course.Take(TMemoryUse{ProgressFirstShowBytes()});
+    if (m.dpiX == doc.GetDpi()) {
+        course.Hold(FlattenBandUse(doc) + TMemoryUse{w * kBand * 4});
+    } else {
+        course.Take(TileGridUse(32, w, h, TileGridSlots(w, h), false));
+        const int64_t strip = std::max(m.printableWidthPx, 1);
+        const int64_t row = TileGridSlots(w, 1) * kTileSide * 4;
+        course.Hold(FlattenBandUse(doc));
+        course.Hold(TMemoryUse{strip * kBand * 4 + row});
+    }
+    return AllowDocumentGrowth(doc, course);
 }
 
 }  // namespace
@@ -142,6 +165,7 @@ void CmdPrint() {
     form.UpDownNum->SetEnabled(true);
     form.EditNum->SetEnabled(true);
     if (form.ShowModal() != platform::mrOk) return;
+    if (!AllowPrinting(*doc, form.metrics)) return;
     platform::Printer* printer = platform::GetPrinter();
     if (!printer) return;
     printer->SetCopies(form.UpDownNum->Position());

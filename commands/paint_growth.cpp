@@ -54,9 +54,8 @@ bool AllowCoveragePaint(CMangaEvent& controller, const CMangaLayer& layer, const
     return AllowPaintMaking(controller, layer, recorded, &made, 0);
 }
 
-bool AllowDrawingChange(CMangaEvent& controller, const CMangaLayer& layer, const NRECT& recorded, int64_t tiles,
-                        const TMemoryUse& work) {
-    const TTileCounts made = TileCountsUpTo(layer.GetWidth(), layer.GetHeight(), tiles);
+bool AllowDrawingChange(CMangaEvent& controller, const CMangaLayer& layer, const NRECT& recorded,
+                        const TTileCounts& made, const TMemoryUse& work) {
     return AllowPaintMaking(controller, layer, recorded, &made, 0, work);
 }
 

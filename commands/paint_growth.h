@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "document/layer_memory.h"
 #include "image/image_tile.h"
 #include "image/rect.h"
 #include "support/memory_budget.h"
@@ -26,8 +27,9 @@ bool AllowRectPaint(CMangaEvent& controller, const CMangaLayer& layer, const NRE
 bool AllowCoveragePaint(CMangaEvent& controller, const CMangaLayer& layer, const NRECT& recorded,
                         const NRECT& painted, const CImageTile8& coverage);
 // The same for a command that changes the layer's drawing as a whole (grows or shrinks it) so that
-// it comes to hold `tiles` tiles, holding `work` beside them while it runs.
-bool AllowDrawingChange(CMangaEvent& controller, const CMangaLayer& layer, const NRECT& recorded, int64_t tiles,
-                        const TMemoryUse& work);
+// it comes to hold the tiles `made` counts, its levels among them, holding `work` beside them
+// while it runs.
+bool AllowDrawingChange(CMangaEvent& controller, const CMangaLayer& layer, const NRECT& recorded,
+                        const TTileCounts& made, const TMemoryUse& work);
 
 }  // namespace tavu

@@ -120,6 +120,7 @@ TEST(PanelDivision, AFullLayerLeavesEveryPanelWhole) {
 #include "commands/panel_division_dialog.h"
 #include "platform/forms_button.h"
 #include "platform/forms_edit.h"
+#include "platform/forms_up_down.h"
 #include "platform/test_driver.h"
 
 namespace {
@@ -167,6 +168,8 @@ TEST(PanelDivision, PreviewDrawsTheGridAndABadGapKeepsTheGapItsFieldHeld) {
     form.EditColumn->SetText("1");
     EXPECT_FALSE(form.BitBtnOk->Enabled());
     int32_t x = -1, y = -1;
+    // The dialog lives on between tests: its arrows are set here, as another test may have left them.
+    form.UpDownFrameMarginX->SetPosition(3);
     form.EditFrameMarginX->SetText("abc");
     form.EditFrameMarginY->SetText("7");
     // The gap that is no number stays at its arrows' 3; the other is read as ever.

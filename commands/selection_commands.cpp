@@ -81,6 +81,46 @@ void SelectLayerTiles(const TGrid& grid, const TMangaLayerProp& prop, CImageTile
         }
 }
 
+// How far a feather of sigma s spreads the selected pixels: beyond the half-width of its kernel a
+// pixel takes nothing of them.
+int32_t FeatherSpread(int32_t s) {
+    return int32_t(3.0 * std::max(s, 0)) + 1;
+}
+
+// The selected pixels' bounds widened by d on every side, on the canvas.
+NRECT BoundsWidened(const CImageTile8& mask, int32_t d) {
+    const NRECT b = mask.GetPixelBounds();
+    if (b.IsEmpty()) return b;
+    NRECT r;
+    r.Intersect(NRECT(b.x - d, b.y - d, b.width + 2 * d, b.height + 2 * d),
+                NRECT(0, 0, int32_t(mask.width), int32_t(mask.height)));
+    return r;
+}
+
+// Where the feather can make pixels selected: the bounds widened by its spread.
+NRECT FeatherReach(const CImageTile8& mask, int32_t s) {
+    return BoundsWidened(mask, FeatherSpread(s));
+}
+
+// The part of the canvas the feather runs over: the bounds widened by twice its spread, so that every
+// pixel it can make selected finds all the taps it would find on the whole canvas (the blur weighs
+// only the taps inside its rectangle), and the result is that of the whole canvas.
+NRECT FeatherArea(const CImageTile8& mask, int32_t s) {
+    return BoundsWidened(mask, 2 * FeatherSpread(s));
+}
+
+// The tiles the mask holds once the rectangle's tiles are made too.
+int64_t TilesWithin(const CImageTile8& mask, const NRECT& r) {
+    int64_t n = 0;
+    for (int32_t p = 0; p < mask.tilesDown; ++p)
+        for (int32_t q = 0; q < mask.tilesAcross; ++q) {
+            const bool meets = !r.IsEmpty() && q * kTileSide < r.Right() && (q + 1) * kTileSide > r.x &&
+                               p * kTileSide < r.Bottom() && (p + 1) * kTileSide > r.y;
+            if (meets || mask.GetTile(q, p)) ++n;
+        }
+    return n;
+}
+
 }  // namespace
 
 void CMangaEvent::CmdSelectClear(platform::HWND) {
@@ -151,11 +191,14 @@ void CMangaEvent::CmdSelectGauss(platform::HWND, int32_t s, TProgressCallback pr
     if (!active) return;
     TFilterTarget target;
     target.progress = progress;
-    target.rect = NRECT(0, 0, int32_t(active->mask.width), int32_t(active->mask.height));
-    // The blur reads a copy of the mask, with its passes' own grid and lines beside it.
+    target.rect = FeatherArea(active->mask, s);
+    // The blur reads a copy of the mask, with its passes' own grid and lines beside it, and makes
+    // tiles only where it spreads the selected pixels.
     TMemoryUse work = TileGridUse(8, active->mask.width, active->mask.height, active->mask.CountTiles(), false);
     work += GaussianBlurWorkUse(target, TFilterGrid::Of(active->mask), double(s), false);
-    CMangaSelect* select = RecordSelection(*this, "Select (Gauss)", EveryTile, 0, work);
+    CMangaSelect* select = RecordSelection(
+        *this, "Select (Gauss)", [](const CMangaSelect&) { return int64_t(0); },
+        TilesWithin(active->mask, FeatherReach(active->mask, s)), work);
     if (!select) return;
     CImageTile8 copy;
     copy.Copy(select->mask);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "commands/command_test_util.h"
+#include "filters/gaussian_blur_tiles8.h"
 #include "image/mask_morphology.h"
 
 using namespace tavu;
@@ -114,6 +115,30 @@ TEST(SelectionCommands, ExtendAndShrinkMatchTheMaskOperations) {
     ErodeMask(&want, 30, nullptr);
     b.ev.CmdSelectShrink(nullptr, 30, nullptr);
     EXPECT_EQ(testing_util::PixelHash(b.Mask()), testing_util::PixelHash(want));
+}
+
+// Feathering runs the blur only around the selected pixels; the mask is the one a blur of the whole
+// canvas makes, with selections in the middle, at an edge and near a corner, and wide blurs.
+TEST(SelectionCommands, FeatherMatchesTheBlurOfTheWholeCanvas) {
+    const std::pair<NRECT, int32_t> cases[] = {
+        {NRECT(300, 200, 90, 60), 4}, {NRECT(0, 150, 40, 300), 9}, {NRECT(560, 430, 40, 20), 20},
+        {NRECT(250, 200, 3, 3), 60},
+    };
+    for (const auto& [box, sigma] : cases) {
+        SCOPED_TRACE(testing::Message() << box.x << "," << box.y << " " << box.width << "x" << box.height << " sigma " << sigma);
+        TCommandBench b(600, 450, CMangaLayer::kKind32);
+        Box(b.Mask(), box.x, box.y, box.x + box.width, box.y + box.height);
+        Box(b.Mask(), box.x + box.width / 2, box.y, box.x + box.width / 2 + 1, box.y + box.height, 90);
+        b.Select()->shapeKind = CMangaSelect::kShapeOther;
+        CImageTile8 source, want;
+        source.Copy(b.Mask());
+        want.Copy(b.Mask());
+        TFilterTarget whole;
+        whole.rect = NRECT(0, 0, 600, 450);
+        GaussianBlurTiles8(whole, source, &want, double(sigma));
+        b.ev.CmdSelectGauss(nullptr, sigma, nullptr);
+        EXPECT_EQ(testing_util::PixelHash(b.Mask()), testing_util::PixelHash(want));
+    }
 }
 
 TEST(SelectionCommands, SelectPixelsOfEachDepthAndOffset) {

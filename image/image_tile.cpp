@@ -484,24 +484,42 @@ NRECT TILE_CLASS::GetPixelBounds() const {
             const int validCols = int(std::min<int64_t>(TileSize, int64_t(width) - x0));
             if (x0 >= left && x0 + validCols - 1 <= right && y0 >= top && y0 + validRows - 1 <= bottom)
                 continue;
-            for (int ty = 0; ty < validRows; ++ty) {
-                int first, last;
-                const RowUnit* p = TileRow(tile, ty);
-                bool hit;
-                if constexpr (kIs1)
-                    hit = BitRowExtent<kTileRowBytes>(p, validCols, &first, &last);
-                else
-                    hit = ValueRowExtent(p, validCols, &first, &last);
-                if (!hit) continue;
-                left = std::min(left, x0 + first);
-                right = std::max(right, x0 + last);
-                top = std::min(top, y0 + ty);
-                bottom = std::max(bottom, y0 + ty);
-            }
+            const NRECT own = GetTilePixelBounds(c, r);
+            if (own.IsEmpty()) continue;
+            left = std::min<int64_t>(left, own.x);
+            right = std::max<int64_t>(right, own.Right() - 1);
+            top = std::min<int64_t>(top, own.y);
+            bottom = std::max<int64_t>(bottom, own.Bottom() - 1);
         }
     }
     if (right < 0) return NRECT();
     return NRECT(int32_t(left), int32_t(top), int32_t(right - left + 1), int32_t(bottom - top + 1));
+}
+
+TILE_TEMPLATE
+NRECT TILE_CLASS::GetTilePixelBounds(int32_t column, int32_t row) const {
+    const TImage* tile = GetTile(column, row);
+    if (!tile) return NRECT();
+    const int64_t x0 = int64_t(column) * TileSize, y0 = int64_t(row) * TileSize;
+    const int validRows = int(std::min<int64_t>(TileSize, int64_t(height) - y0));
+    const int validCols = int(std::min<int64_t>(TileSize, int64_t(width) - x0));
+    int left = TileSize, right = -1, top = -1, bottom = -1;
+    for (int ty = 0; ty < validRows; ++ty) {
+        int first, last;
+        const RowUnit* p = TileRow(tile, ty);
+        bool hit;
+        if constexpr (kIs1)
+            hit = BitRowExtent<kTileRowBytes>(p, validCols, &first, &last);
+        else
+            hit = ValueRowExtent(p, validCols, &first, &last);
+        if (!hit) continue;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = ty;
+        bottom = ty;
+    }
+    if (right < 0) return NRECT();
+    return NRECT(int32_t(x0 + left), int32_t(y0 + top), right - left + 1, bottom - top + 1);
 }
 
 TILE_TEMPLATE

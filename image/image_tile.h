@@ -236,6 +236,8 @@ public:
     NRECT GetTileBounds() const;
     // Bounds of the non-zero pixels inside the image; empty when there are none.
     NRECT GetPixelBounds() const;
+    // The same of the tile at (column, row) alone, in the image's pixels; empty when it is absent.
+    NRECT GetTilePixelBounds(int32_t column, int32_t row) const;
     // Deletes every present tile whose pixels are all 0; true when one was deleted.
     bool ReleaseEmptyTiles();
 

@@ -261,7 +261,7 @@ TYPED_TEST(TileGrid, LargeCopiesAtAnyThreadCountAndTakingOver) {
 }
 
 // The bounds search passes over absent, empty and already covered tiles whole; it must find what
-// a search of every pixel finds.
+// a search of every pixel finds, and so must the tiles' own bounds joined.
 TYPED_TEST(TileGrid, PixelBoundsEqualAFullSearch) {
     for (uint32_t seed = 0; seed < 30; ++seed) {
         TypeParam g;
@@ -286,6 +286,20 @@ TYPED_TEST(TileGrid, PixelBoundsEqualAFullSearch) {
                                          : NRECT(int32_t(left), int32_t(top), int32_t(right - left + 1),
                                                  int32_t(bottom - top + 1));
         EXPECT_EQ(g.GetPixelBounds(), expected) << "seed " << seed;
+        // Each tile's own bounds lie in the tile and on the image, and together they are the image's.
+        int64_t l = INT64_MAX, t = INT64_MAX, r = -1, b = -1;
+        for (int32_t row = 0; row < g.tilesDown; ++row)
+            for (int32_t column = 0; column < g.tilesAcross; ++column) {
+                const NRECT own = g.GetTilePixelBounds(column, row);
+                if (own.IsEmpty()) continue;
+                EXPECT_TRUE(own.x >= column * 128 && own.Right() <= (column + 1) * 128 && own.y >= row * 128 &&
+                            own.Bottom() <= (row + 1) * 128 && own.Right() <= g.width && own.Bottom() <= g.height)
+                    << "seed " << seed;
+                l = std::min<int64_t>(l, own.x), t = std::min<int64_t>(t, own.y);
+                r = std::max(r, own.Right()), b = std::max(b, own.Bottom());
+            }
+        const NRECT joined = r < 0 ? NRECT() : NRECT(int32_t(l), int32_t(t), int32_t(r - l), int32_t(b - t));
+        EXPECT_EQ(joined, expected) << "seed " << seed;
     }
 }
 

@@ -15,6 +15,14 @@ namespace tavu {
 
 namespace {
 
+// The tiles the layer holds once the rectangle (its grid's pixels) is drawn in, with its reduced
+// levels where those tiles lie; an empty rectangle gives those of the tiles it holds now.
+TTileCounts DrawnTiles(const CMangaLayer& layer, const NRECT& rect) {
+    TLayerEffect effect;
+    effect.filled = rect;
+    return LayerTilesWithMade(layer, effect);
+}
+
 // What the refresh after the run makes for the layers the script drew into (script_runner.h), the
 // layer being drawn into now left out (its weighing counts it): their reduced levels and halftone
 // dots rebuilt for the tiles they hold by then, and the document's copy of the active layer. Drawn
@@ -27,7 +35,7 @@ void TakePendingRefresh(const CMangaScriptBuffer& buffer, const CMangaLayer* dra
         const CMangaLayer* layer = doc->GetLayerAt(i);
         if (!layer || layer == drawn || !layer->IsRaster() || !buffer.IsTouched(layer)) continue;
         const int64_t tiles = LayerTiles(*layer);
-        course->Take(LayerUseWithTiles(*layer, tiles) - LayerHeldUse(*layer));
+        course->Take(LayerGrowthWithMade(*layer, DrawnTiles(*layer, NRECT())));
         if (layer == doc->GetActiveLayer()) course->Take(ActiveCopyUseWithTiles(*layer, tiles) - ActiveCopyUse(*doc));
         // Its histograms are counted again, one layer after another.
         course->Hold(TMemoryUse{HistogramCountBytes(*layer)});
@@ -45,13 +53,15 @@ void TakeRunEnd(const CMangaScriptBuffer& buffer, CGrowthCourse* course) {
 
 // A call that draws into the pixels of a layer of the run's document. It records no undo step of
 // its own (the command that ran the script is taken back whole): it makes the absent tiles it
-// meets, with `work` beside them, and the refresh after the run builds the layer's reduced levels
-// and the document's copy of it for the tiles it then holds and counts its histograms again.
-CGrowthCourse LayerDrawingCourse(const CMangaEngine& doc, const CMangaLayer& layer, int64_t absent,
+// meets in the rectangle, with `work` beside them, and the refresh after the run builds the layer's
+// reduced levels and the document's copy of it for the tiles it then holds and counts its
+// histograms again.
+CGrowthCourse LayerDrawingCourse(const CMangaEngine& doc, const CMangaLayer& layer, const NRECT& rect,
                                  const TMemoryUse& work) {
     CGrowthCourse course;
-    const int64_t tiles = std::min(LayerTiles(layer) + absent, LayerTileSlots(layer));
-    course.Take(LayerUseWithTiles(layer, tiles) - LayerHeldUse(layer));
+    const TTileCounts made = DrawnTiles(layer, rect);
+    const int64_t tiles = made.level[0];
+    course.Take(LayerGrowthWithMade(layer, made));
     if (&layer == doc.GetActiveLayer()) course.Take(ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(doc));
     course.Hold(work);
     course.Hold(TMemoryUse{LayerHistogramBytes(layer.kind, tiles, LayerTileSlots(layer))});
@@ -94,7 +104,7 @@ bool TilesMayGrow(const TTiles& image, const NRECT& rect, const TMemoryUse& work
     if (absent == 0 && work.bytes <= 0) return true;
     const CMangaScriptBuffer& buffer = GetScriptBuffer();
     if (const CMangaLayer* layer = buffer.LayerOf(&image))
-        return CourseMayGrow(LayerDrawingCourse(*buffer.document, *layer, absent, work), layer);
+        return CourseMayGrow(LayerDrawingCourse(*buffer.document, *layer, rect, work), layer);
     // An offscreen image goes with the run.
     const int bits = TTiles::kBitsPerPixel;
     const int64_t w = image.width, h = image.height;
