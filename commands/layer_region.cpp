@@ -23,6 +23,8 @@ namespace {
 struct TTilesInReach {
     int64_t across = 0;
     TTileCounts grown;
+    // What an 8-bit grid's column pass holds beside the grids (MorphColumnPassBytes).
+    int64_t columnPass = 0;
 };
 
 template <class Grid>
@@ -48,24 +50,37 @@ TTilesInReach TilesInReach(const Grid& grid, int32_t r) {
     TTilesInReach n;
     for (uint8_t v : rows) n.across += v;
     n.grown = grown.Counts();
+    n.columnPass = MorphColumnPassBytes(rows.data(), int32_t(w), int32_t(h), grid.height, r, true);
+    return n;
+}
+
+// A shrink makes no tile: its first pass holds at most the tiles of the drawing.
+template <class Grid>
+TTilesInReach TilesOfAShrink(const Grid& grid, int32_t r) {
+    const int64_t w = grid.tilesAcross, h = grid.tilesDown;
+    std::vector<uint8_t> present(size_t(w * h), 0);
+    for (int64_t p = 0; p < h; ++p)
+        for (int64_t c = 0; c < w; ++c) present[size_t(p * w + c)] = grid.GetTile(int32_t(c), int32_t(p)) ? 1 : 0;
+    TTilesInReach n;
+    n.across = grid.CountTiles();
+    n.grown = TileCountsUpTo(grid.width, grid.height, n.across);
+    n.columnPass = MorphColumnPassBytes(present.data(), int32_t(w), int32_t(h), grid.height, r, false);
     return n;
 }
 
 // Weighs growing or shrinking the drawing of a monochrome layer by r pixels, recorded whole: the
 // drawing grows into the tiles its pixels widened by r meet (a shrink makes none), and the work holds
 // a grid of the first pass beside the layer (an 8-bit layer also the grid of the result, made
-// before the layer's own tiles go, and four buffers as tall as a strip of tile columns with its
-// reach above and below: the strip, its result, and the running extremes' two).
+// before the layer's own tiles go, and the buffers of its column pass).
 template <class Grid>
 bool AllowGrowOrShrink(CMangaEvent& controller, const CMangaLayer& layer, const Grid& grid, int32_t r, bool extend) {
     const int64_t tiles = grid.CountTiles();
-    TTilesInReach reach{tiles, TileCountsUpTo(grid.width, grid.height, tiles)};
-    if (extend) reach = TilesInReach(grid, r);
+    const TTilesInReach reach = extend ? TilesInReach(grid, r) : TilesOfAShrink(grid, r);
     const int bits = Grid::kIs8 ? 8 : 1;
     TMemoryUse work = TileGridUse(bits, grid.width, grid.height, reach.across, false);
     if constexpr (Grid::kIs8) {
         work += TileGridUse(bits, grid.width, grid.height, tiles, false);
-        work += TMemoryUse{4 * (int64_t(grid.height) + 2 * r) * Grid::kTileSize + 3 * grid.RowBufferBytes()};
+        work += TMemoryUse{reach.columnPass + 3 * grid.RowBufferBytes()};
     }
     const NRECT whole(0, 0, layer.GetWidth(), layer.GetHeight());
     return AllowDrawingChange(controller, layer, whole, reach.grown, work);

@@ -8,6 +8,7 @@
 #include "document/layer_memory.h"
 #include "document/manga_undo.h"
 #include "document/undo_snapshot_weight.h"
+#include "image/mask_morphology.h"
 
 namespace tavu {
 
@@ -77,9 +78,8 @@ TMemoryUse MaskMorphologyUse(const CImageTile8& mask, int32_t r, bool dilate, in
     second = std::min(second, TilesMet(reached, w, h));
     if (!dilate) second = std::min(second, tiles);
     *made = second;
-    // The lines of a column strip: the strip and its result, and the running extremes over it
-    // widened by r on both sides.
-    const int64_t lines = (2 * h + 2 * (h + 2 * int64_t(std::max(r, 0)))) * kTile + 2 * w;
+    // The lines of the passes: a row and its result, and the column pass's strips.
+    const int64_t lines = MorphColumnPassBytes(first.data(), across, down, h, r, dilate) + 2 * w;
     // The new mask is made beside the old one: as many of its tiles as the old one holds are held
     // only until they take its place, the rest is the mask's growth.
     return TileGridUse(8, w, h, firstTiles, false) + TileGridUse(8, w, h, std::min(second, tiles), false) +

@@ -213,6 +213,26 @@ bool ErodeMask(CImageTile8* mask, int32_t r, TProgressCallback progress) {
     return Morph<TMin>(mask, r, progress);
 }
 
+int64_t MorphColumnPassBytes(const uint8_t* firstPass, int32_t across, int32_t down, int64_t height, int32_t r,
+                             bool dilate) {
+    r = std::max(r, 0);
+    const int64_t widen = dilate ? r : 0;
+    int64_t tallest = 0;
+    for (int32_t q = 0; q < across; ++q) {
+        int32_t first = -1, last = -1;
+        for (int32_t p = 0; p < down; ++p)
+            if (firstPass[size_t(p) * size_t(across) + size_t(q)]) {
+                if (first < 0) first = p;
+                last = p;
+            }
+        if (first < 0) continue;
+        const int64_t top = std::max<int64_t>(int64_t(first) * kTileSide - widen, 0);
+        const int64_t bottom = std::min<int64_t>(std::min<int64_t>((int64_t(last) + 1) * kTileSide, height) + widen, height);
+        tallest = std::max(tallest, bottom - top);
+    }
+    return (2 * tallest + 2 * (tallest + 2 * int64_t(r))) * kTileSide;
+}
+
 int32_t TileReachOfRadius(int32_t r) {
     return r < 128 ? 1 : r < 256 ? 2 : 3;
 }

@@ -26,6 +26,13 @@ namespace tavu {
 bool DilateMask(CImageTile8* mask, int32_t r, TProgressCallback progress);
 bool ErodeMask(CImageTile8* mask, int32_t r, TProgressCallback progress);
 
+// The bytes the vertical pass holds beside the grids: a strip of tile columns from the first to the
+// last tile of a column of the horizontal pass's grid (`firstPass` marks its tiles, across x down,
+// row by row), widened by r for a dilation, with its result and the running extremes' two buffers
+// over it widened by r on both sides; the tallest strip sets them.
+int64_t MorphColumnPassBytes(const uint8_t* firstPass, int32_t across, int32_t down, int64_t height, int32_t r,
+                             bool dilate);
+
 // How many tiles a window of radius r reaches on each side: 1 below 128, 2 below 256, else 3.
 int32_t TileReachOfRadius(int32_t r);
 // Whether every position of that neighbourhood lies in the grid and holds a tile whose pixels are
