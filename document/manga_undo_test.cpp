@@ -7,6 +7,7 @@
 
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
+#include "document/undo_step_weight.h"
 
 using namespace tavu;
 
@@ -227,3 +228,25 @@ TEST(MangaUndo, MakersStoreWhatTheirKindNeeds) {
     EXPECT_EQ(h.PeekUndo()->value1, 3);
     EXPECT_EQ(h.PeekUndo()->caption, "Layer (Insert)");
 }
+
+namespace {
+
+// Undoing a change of a selection of everything fills the mask whole again: only the tiles the mask
+// lacks by then are weighed, not every tile the step packed.
+TEST(UndoWeight, ASelectionOfEverythingComesBackWithTheTilesItLacks) {
+    auto doc = std::make_unique<CMangaEngine>(nullptr, nullptr);
+    doc->NewDocument(1000, 1400, CMangaLayer::kKind32);
+    CMangaSelect* select = doc->GetActiveSelect();
+    ASSERT_NE(select, nullptr);
+    select->mask.Fill(255);
+    select->shapeKind = CMangaSelect::kShapeAll;
+    CMangaUndo h;
+    const NRECT whole(0, 0, 1000, 1400);
+    ASSERT_TRUE(h.PushSelection(&select->mask, whole, doc->GetActiveSelectIndex(), select->shapeKind, "Select (Shrink)"));
+    // Shrunk by a few pixels the mask still holds every tile: the undo makes none.
+    for (int32_t x = 0; x < 1000; ++x) select->mask.SetPixel(x, 0, 0);
+    select->shapeKind = CMangaSelect::kShapeOther;
+    EXPECT_LT(UndoStepCourse(h, *doc, true).Peak(), 64 << 10);
+}
+
+}  // namespace

@@ -160,9 +160,19 @@ void Restore(const TUndoData& r, bool undo, const CMangaEngine& doc, CGrowthCour
         case kUndoTiles1:
             course->Take(UnpackedUse(r.packed1.get(), w, h, true));
             return;
-        case kUndoSelection:
+        case kUndoSelection: {
+            // A selection of everything comes back by filling the mask whole: only the tiles it
+            // lacks are made, with its levels. Any other is unpacked from the step.
+            const CMangaSelect* select = doc.GetSelectAt(r.value0);
+            if (r.selectState == CMangaSelect::kShapeAll && select) {
+                const int64_t w = select->mask.width, h = select->mask.height;
+                course->Take(TileGridUse(8, w, h, TileGridSlots(w, h), true) -
+                             TileGridUse(8, w, h, select->mask.CountTiles(), true));
+                return;
+            }
             course->Take(UnpackedUse(r.packed8.get(), doc.width, doc.height, true));
             return;
+        }
         case kUndoLayer:
             course->Take(RestoredLayerUse(r.packedLayer.get()) + RestoredCopyUse(r.packedLayer.get()));
             course->GiveTiles(LayerAt(doc, r.value0) + ActiveCopyUse(doc));
