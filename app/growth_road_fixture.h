@@ -260,11 +260,11 @@ public:
         EXPECT_TRUE(FormMenu(FormObject, item)) << item;
     }
 
-    // Every window's document and history, and the clipboard: what a refused command leaves alone.
-    // Pixels are compared tile by tile, as the grids hold them.
     // The PDF file the print rows print into; a row's page removes it, so that a print shows.
     static constexpr const char* kPrintedFile = "printed.pdf";
 
+    // Every window's document and history, and the clipboard: what a refused command leaves alone.
+    // Pixels are compared tile by tile, as the grids hold them.
     std::string State() const {
         std::ostringstream s;
         s << "windows=" << main_->MDIChildCount() << '\n';
@@ -370,8 +370,8 @@ private:
     // runs on and the next ones it may use, `count` in all; answers how many. The kernel charges a
     // group's pages ahead in steps for each processor that takes them, so that threads working on
     // many processors make the group's count run ahead of its pages by a step for each: on a few it
-    // runs ahead by a few steps at most (kChargeStep). Where the threads cannot be kept, they run on
-    // every processor the program may use.
+    // runs ahead by a few steps at most (platform::test::kGroupChargeStep). Where the threads cannot
+    // be kept, they run on every processor the program may use.
     static int KeepToProcessors(int count) {
         const int processor = sched_getcpu();
         cpu_set_t allowed, chosen;
@@ -583,12 +583,10 @@ private:
 
     // A weighing may lie this far above the peak it measures, and no further.
     static constexpr double kMostOver = 1.25;
-    // What a group's count of its use may be off by: the kernel charges a group in steps of 64
-    // pages, taken ahead for each processor (those of KeepToProcessors), so that a use read at one
-    // moment and a peak at another may differ by a step for each that no page of the command made
-    // or freed.
-    static constexpr int64_t kChargeStep = 256 << 10;
-    static int64_t ChargeSteps() { return kChargeStep * processors_; }
+    // What a group's count of its use may be off by: a charge step for each processor (those of
+    // KeepToProcessors), so that a use read at one moment and a peak at another may differ by a
+    // step for each that no page of the command made or freed.
+    static int64_t ChargeSteps() { return platform::test::kGroupChargeStep * processors_; }
 
     platform::MemoryClipboardStore clipboard_;
 };

@@ -272,8 +272,7 @@ protected:
             // pages). Above it by a quarter, and by the two large blocks a vector layer's drawing
             // may take for its tiles, which the room must hold whole though the system backs them
             // with memory only as the tiles fill them, unless it gives them huge pages.
-            constexpr int64_t kChargeStep = 256 << 10;
-            if (weighed + kChargeStep < peak || weighed > peak + peak / 4 + 2 * int64_t(kLargeTileBlockBytes))
+            if (weighed + platform::test::kGroupChargeStep < peak || weighed > peak + peak / 4 + 2 * int64_t(kLargeTileBlockBytes))
                 problems += "out of bounds, " + row;
         }
         std::printf("%s", report.c_str());

@@ -40,9 +40,9 @@ TTilesInReach TilesInReach(const Grid& grid, int32_t r) {
                 rows[size_t(p * w + q)] = 1;
             const NRECT b = grid.GetTilePixelBounds(int32_t(c), int32_t(p));
             if (b.IsEmpty()) continue;
-            const int64_t c0 = std::max<int64_t>(tileOf(std::max<int64_t>(int64_t(b.x) - r, 0)), 0);
+            const int64_t c0 = tileOf(std::max<int64_t>(int64_t(b.x) - r, 0));
             const int64_t c1 = std::min<int64_t>(tileOf(b.Right() - 1 + r), w - 1);
-            const int64_t r0 = std::max<int64_t>(tileOf(std::max<int64_t>(int64_t(b.y) - r, 0)), 0);
+            const int64_t r0 = tileOf(std::max<int64_t>(int64_t(b.y) - r, 0));
             const int64_t r1 = std::min<int64_t>(tileOf(b.Bottom() - 1 + r), h - 1);
             for (int64_t y = r0; y <= r1; ++y)
                 for (int64_t x = c0; x <= c1; ++x) grown.Mark(x, y);

@@ -67,7 +67,7 @@ bool AllowPrinting(const CMangaEngine& doc, const TPrinterMetrics& m) {
     } else {
         course.Take(TileGridUse(32, w, h, TileGridSlots(w, h), false));
         const int64_t strip = std::max(m.printableWidthPx, 1);
-        const int64_t row = TileGridSlots(w, 1) * kTileSide * 4;
+        const int64_t row = int64_t(TilesFor(doc.width)) * kTileSide * 4;
         course.Hold(FlattenBandUse(doc));
         course.Hold(TMemoryUse{strip * kBand * 4 + row});
     }

@@ -38,9 +38,7 @@ bool AllowPaintMaking(CMangaEvent& controller, const CMangaLayer& layer, const N
 bool AllowRectPaint(CMangaEvent& controller, const CMangaLayer& layer, const NRECT& recorded,
                     const NRECT* painted, int64_t besides) {
     if (!painted || painted->IsEmpty()) return AllowPaintMaking(controller, layer, recorded, nullptr, besides);
-    TLayerEffect effect;
-    effect.filled = *painted;
-    const TTileCounts made = LayerTilesWithMade(layer, effect);
+    const TTileCounts made = LayerTilesWithRect(layer, *painted);
     return AllowPaintMaking(controller, layer, recorded, &made, besides);
 }
 

@@ -87,26 +87,13 @@ int32_t FeatherSpread(int32_t s) {
     return int32_t(3.0 * std::max(s, 0)) + 1;
 }
 
-// The selected pixels' bounds widened by d on every side, on the canvas.
-NRECT BoundsWidened(const CImageTile8& mask, int32_t d) {
-    const NRECT b = mask.GetPixelBounds();
-    if (b.IsEmpty()) return b;
+// The bounds widened by d on every side, on the mask's canvas; empty bounds stay empty.
+NRECT Widened(const NRECT& bounds, int32_t d, const CImageTile8& mask) {
+    if (bounds.IsEmpty()) return bounds;
     NRECT r;
-    r.Intersect(NRECT(b.x - d, b.y - d, b.width + 2 * d, b.height + 2 * d),
+    r.Intersect(NRECT(bounds.x - d, bounds.y - d, bounds.width + 2 * d, bounds.height + 2 * d),
                 NRECT(0, 0, int32_t(mask.width), int32_t(mask.height)));
     return r;
-}
-
-// Where the feather can make pixels selected: the bounds widened by its spread.
-NRECT FeatherReach(const CImageTile8& mask, int32_t s) {
-    return BoundsWidened(mask, FeatherSpread(s));
-}
-
-// The part of the canvas the feather runs over: the bounds widened by twice its spread, so that every
-// pixel it can make selected finds all the taps it would find on the whole canvas (the blur weighs
-// only the taps inside its rectangle), and the result is that of the whole canvas.
-NRECT FeatherArea(const CImageTile8& mask, int32_t s) {
-    return BoundsWidened(mask, 2 * FeatherSpread(s));
 }
 
 // The tiles the mask holds once the rectangle's tiles are made too.
@@ -189,16 +176,21 @@ void CMangaEvent::CmdSelectGauss(platform::HWND, int32_t s, TProgressCallback pr
     CBusyScope busy;
     const CMangaSelect* active = DocumentOf(*this) ? DocumentOf(*this)->GetActiveSelect() : nullptr;
     if (!active) return;
+    // The feather can make pixels selected only within its spread of the selected ones. It runs over
+    // the part of the canvas within twice that, where every pixel it can make selected finds all the
+    // taps it would find on the whole canvas (the blur weighs only the taps inside its rectangle), so
+    // that the result is that of the whole canvas.
+    const NRECT bounds = active->mask.GetPixelBounds();
     TFilterTarget target;
     target.progress = progress;
-    target.rect = FeatherArea(active->mask, s);
+    target.rect = Widened(bounds, 2 * FeatherSpread(s), active->mask);
     // The blur reads a copy of the mask, with its passes' own grid and lines beside it, and makes
     // tiles only where it spreads the selected pixels.
     TMemoryUse work = TileGridUse(8, active->mask.width, active->mask.height, active->mask.CountTiles(), false);
     work += GaussianBlurWorkUse(target, TFilterGrid::Of(active->mask), double(s), false);
     CMangaSelect* select = RecordSelection(
         *this, "Select (Gauss)", [](const CMangaSelect&) { return int64_t(0); },
-        TilesWithin(active->mask, FeatherReach(active->mask, s)), work);
+        TilesWithin(active->mask, Widened(bounds, FeatherSpread(s), active->mask)), work);
     if (!select) return;
     CImageTile8 copy;
     copy.Copy(select->mask);

@@ -67,6 +67,12 @@ TTileCounts LayerTilesWithMade(const CMangaLayer& layer, const TLayerEffect& eff
     }
 }
 
+TTileCounts LayerTilesWithRect(const CMangaLayer& layer, const NRECT& filled) {
+    TLayerEffect effect;
+    effect.filled = filled;
+    return LayerTilesWithMade(layer, effect);
+}
+
 TMemoryUse LayerGrowthWithMade(const CMangaLayer& layer, const TTileCounts& made) {
     const bool halftone = layer.kind == CMangaLayer::kKind8 && layer.prop.halftoneType != 0;
     const NRECT grid = LayerGridRect(layer);

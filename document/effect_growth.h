@@ -141,6 +141,9 @@ int64_t AbsentTilesUnder(const Grid& grid, const CImageTile8& coverage, int32_t 
 // reduced tile stands for the tiles below it, so where the new tiles lie tells how many of the
 // levels' tiles they add.
 TTileCounts LayerTilesWithMade(const CMangaLayer& layer, const TLayerEffect& effect);
+// The same once the rectangle (the layer's grid's pixels) is painted; an empty one gives those of
+// the tiles it holds now.
+TTileCounts LayerTilesWithRect(const CMangaLayer& layer, const NRECT& filled);
 // What the layer then holds beyond what it holds now: pixels, levels, halftone dots, previews.
 TMemoryUse LayerGrowthWithMade(const CMangaLayer& layer, const TTileCounts& made);
 

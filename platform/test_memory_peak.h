@@ -23,6 +23,10 @@
 
 namespace platform::test {
 
+// The kernel charges a memory group in steps of 64 pages, taken ahead for each processor: the
+// group's count of its use may run ahead of it by a step for each processor its threads ran on.
+inline constexpr int64_t kGroupChargeStep = 256 << 10;
+
 class CGroupMeter {
 public:
     // `folder` is a memory group of either version.

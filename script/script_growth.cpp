@@ -15,14 +15,6 @@ namespace tavu {
 
 namespace {
 
-// The tiles the layer holds once the rectangle (its grid's pixels) is drawn in, with its reduced
-// levels where those tiles lie; an empty rectangle gives those of the tiles it holds now.
-TTileCounts DrawnTiles(const CMangaLayer& layer, const NRECT& rect) {
-    TLayerEffect effect;
-    effect.filled = rect;
-    return LayerTilesWithMade(layer, effect);
-}
-
 // What the refresh after the run makes for the layers the script drew into (script_runner.h), the
 // layer being drawn into now left out (its weighing counts it): their reduced levels and halftone
 // dots rebuilt for the tiles they hold by then, and the document's copy of the active layer. Drawn
@@ -35,7 +27,7 @@ void TakePendingRefresh(const CMangaScriptBuffer& buffer, const CMangaLayer* dra
         const CMangaLayer* layer = doc->GetLayerAt(i);
         if (!layer || layer == drawn || !layer->IsRaster() || !buffer.IsTouched(layer)) continue;
         const int64_t tiles = LayerTiles(*layer);
-        course->Take(LayerGrowthWithMade(*layer, DrawnTiles(*layer, NRECT())));
+        course->Take(LayerGrowthWithMade(*layer, LayerTilesWithRect(*layer, NRECT())));
         if (layer == doc->GetActiveLayer()) course->Take(ActiveCopyUseWithTiles(*layer, tiles) - ActiveCopyUse(*doc));
         // Its histograms are counted again, one layer after another.
         course->Hold(TMemoryUse{HistogramCountBytes(*layer)});
@@ -59,7 +51,7 @@ void TakeRunEnd(const CMangaScriptBuffer& buffer, CGrowthCourse* course) {
 CGrowthCourse LayerDrawingCourse(const CMangaEngine& doc, const CMangaLayer& layer, const NRECT& rect,
                                  const TMemoryUse& work) {
     CGrowthCourse course;
-    const TTileCounts made = DrawnTiles(layer, rect);
+    const TTileCounts made = LayerTilesWithRect(layer, rect);
     const int64_t tiles = made.level[0];
     course.Take(LayerGrowthWithMade(layer, made));
     if (&layer == doc.GetActiveLayer()) course.Take(ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(doc));

@@ -228,10 +228,9 @@ std::string Measure(const TOpenRow& row, platform::test::CGroupPeak& group) {
     std::string problems;
     if (weighing.shown.find(told) == std::string::npos)
         problems += "the refusal did not say what it needs (" + told + "):\n" + weighing.shown;
-    // At once: before anything that grows with the picture was made. The group's count may run
-    // ahead of its use by the kernel's charge step (64 pages) on each processor the open's threads
-    // ran on.
-    const int64_t chargeSteps = int64_t(platform::UsableProcessorCount()) * (256 << 10);
+    // At once: before anything that grows with the picture was made, give or take a charge step of
+    // the group on each processor the open's threads ran on.
+    const int64_t chargeSteps = int64_t(platform::UsableProcessorCount()) * platform::test::kGroupChargeStep;
     if (weighing.peak > std::max(4 * kMB, need / 16) + chargeSteps)
         problems += "it was refused after it took " + Megabytes(weighing.peak) + "\n";
     // The sanitizer's shadow, an eighth of what the open touches, comes out of the same group.
