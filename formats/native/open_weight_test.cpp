@@ -246,8 +246,10 @@ std::string Measure(const TOpenRow& row, platform::test::CGroupPeak& group) {
     std::fflush(stdout);
     if (!open.opened) problems += "with the room just above its weighing it did not open:\n" + open.shown;
     // The peak errs high by design (the shadow is read before the use it goes with), by what a fast
-    // reader grows in the meantime on a busy machine: a sixty-fourth is let pass.
-    if (double(open.peak) > double(need) * (1.0 + 1.0 / 64)) problems += "it took more than it weighed\n";
+    // reader grows in the meantime on a busy machine: a sixty-fourth is let pass, and a charge step
+    // of the group on each processor the open's threads ran on.
+    if (double(open.peak) > double(need) * (1.0 + 1.0 / 64) + double(chargeSteps))
+        problems += "it took more than it weighed\n";
     if (ratio > 1.15 && !row.small) problems += "it weighed far more than it took\n";
     return problems;
 }
