@@ -1,6 +1,6 @@
 // A page grown as a person grows it, a new layer and Edit > Fill at a time, on a machine of little
-// memory: the program lets it grow to what it can hold, refuses the next layer with "Not enough
-// memory" and the page as it was, saves it in its own forms, and each file opens again in a fresh
+// memory: the program lets it grow to what it can hold, refuses the next layer or its fill with "Not
+// enough memory" and the page as it was before, saves it in its own forms, and each file opens again in a fresh
 // process of the same memory. A PSD export, which needs a copy of the page beside it, is written or
 // refused with the memory message. Each process is this test program started
 // again for the test (a child), its memory held to the same room by the counting operator new.
@@ -87,7 +87,7 @@ protected:
     }
 
     // A new page grown by layers of the kind, each filled whole, until the program refuses the next
-    // one; then saved as .svk, .svl and .psd. Answers the problems; *layers the layers it then held,
+    // one or its fill; then saved as .svk, .svl and .psd. Answers the problems; *layers the layers it then held,
     // *saved the forms written.
     std::string GrowAndSave(TSpeedButton* add, int* layers, std::string* saved) {
         TMDIChild* child = NewWindow(kWidth, kHeight);
@@ -108,10 +108,15 @@ protected:
             }
             AdvanceClock(1000);  // a person's pace, clear of the key-repeat guard
             main_->ChooseMenuItem("SelectAllItem");
+            const std::string added = Outline(*child->document);
+            ClearShownMessageBoxes();
             main_->ChooseMenuItem("EditFillItem");
             test::Pump();
-            if (MessageShownWith("Not enough memory"))
-                problems += "a layer that was let in could not be filled (" + std::to_string(before + 1) + " layers)\n";
+            if (!ShownMessageBoxes().empty()) {
+                if (!MessageShownWith("Not enough memory")) problems += "a fill was refused without a reason\n";
+                if (Outline(*child->document) != added) problems += "the refused fill changed the page\n";
+                break;
+            }
         }
         ClearScriptedMessageBoxAnswers();
         *layers = child->document->GetLayerCount();

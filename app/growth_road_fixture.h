@@ -454,7 +454,10 @@ private:
         watched_.first = need;
         const int64_t total = need.need, step = kMB / 4 + total / 128;
         if (watched_.room == TGrowthRoom::kBelow) watched_.trouble = PlaceRoom(std::max<int64_t>(total - step, 1));
-        if (watched_.room == TGrowthRoom::kAbove) watched_.trouble = PlaceRoom(total + step + shadowAbove_);
+        // Just above, the group's count may also run ahead of the pages by a charge step on each
+        // processor, and the program reads that count.
+        if (watched_.room == TGrowthRoom::kAbove)
+            watched_.trouble = PlaceRoom(total + step + shadowAbove_ + ChargeSteps());
         platform::test::CSanitizerShadowWatch::Start();
         meter_->StartPeak();
         watched_.usedAtWeighing = meter_->Use();

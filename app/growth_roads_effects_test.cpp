@@ -229,12 +229,17 @@ const TGrowthRoad kFilterRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Filters, GrowthRoad, testing::ValuesIn(kFilterRows), GrowthRoadName);
 
-// Each script's first call that makes anything is the one weighed.
+// Each script's first call that makes anything is the one weighed, unless the row names another.
 const TGrowthRoad kScriptRows[] = {
-    // A layer is made to be painted: there must be room for it painted whole, as the script does.
+    // A layer is weighed empty, as it is made; painting it is weighed as it is painted (the row's
+    // third weighing). The script records the document first: refused, the run is taken back whole.
+    TGrowthRoad("ScriptAddsALayer", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kFlat); },
+                Script("add_layer", "assert(svl_layer_add(32), 'no layer')\n")),
     TGrowthRoad("ScriptAddsALayerAndPaintsIt", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kFlat); },
-                Script("add_layer", "local layer = -1 - svl_layer_add(32)\n"
-                                    "svl_img32_rect(layer, 0, 0, 1000, 1400, 10, 20, 30, 255)\n")),
+                Script("add_and_paint", "svl_undo_all()\n"
+                                        "local layer = -1 - svl_layer_add(32)\n"
+                                        "svl_img32_rect(layer, 0, 0, 1000, 1400, 10, 20, 30, 255)\n"))
+        .MeasuringWeighing(2),
     // A rectangle over the whole of an empty layer makes every tile of it.
     TGrowthRoad("ScriptPaintsAnEmptyLayer", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kEmpty); },
                 Script("paint_layer", "local layer = -1 - svl_layer_active()\n"

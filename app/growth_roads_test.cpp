@@ -80,7 +80,9 @@ TGrowthRoad::TStep InLayerWindow(const char* item) {
 }
 
 const TGrowthRoad kRows[] = {
-    // Layers made or copied.
+    // Layers made or copied. A new layer holds no tile until it is painted.
+    TGrowthRoad("AddALayer", NoisePage, InLayerWindow("LayerAdd32Item")),
+    TGrowthRoad("AddAVectorLayer", NoisePage, InLayerWindow("LayerAddVectorItem")),
     TGrowthRoad("DuplicateLayer", NoisePage, InLayerWindow("LayerCopyItem")),
     // A layer that does not pack is packed into the history as it is deleted.
     TGrowthRoad("DeleteALayer", NoisePage, InLayerWindow("LayerDeleteItem")),

@@ -28,12 +28,14 @@ void AddTabletTickWork(TMainForm* main, std::function<void()> work) {
 
 void AddWatchTickWork(TMainForm* main, std::function<void(bool activeChanged)> work) {
     auto watch = main->TimerWatch->OnTimer;
-    main->TimerWatch->OnTimer = [watch, main, work = std::move(work),
-                                 last = static_cast<TForm*>(nullptr)](TObject* sender) mutable {
+    // The active window is known by its serial: a window opened after another closed may live at
+    // the closed one's address, and the tool windows must follow it all the same.
+    main->TimerWatch->OnTimer = [watch, main, work = std::move(work), last = uint64_t(0)](TObject* sender) mutable {
         if (watch) watch(sender);
         TForm* child = main->GetActiveChild();
-        const bool changed = child != last;
-        last = child;
+        const uint64_t serial = child ? child->Serial() : 0;
+        const bool changed = serial != last;
+        last = serial;
         work(changed);
     };
 }

@@ -297,10 +297,21 @@ private:
             const int layers = child->document->GetLayerCount();
             bool refused = false;
             problems += RefusedWholeOrDone(*child, command.what, [&] { command.run(main_); }, &refused);
-            const bool grew = child->document->GetLayerCount() > layers;
+            bool grew = child->document->GetLayerCount() > layers;
             if (!refused && !grew) problems += command.what + std::string(" neither grew the page nor was refused\n");
+            // A new layer takes little until it is painted: one whose fill is refused is taken
+            // back, and the growth counted as refused.
+            if (grew && step % growth.size() == 0) {
+                bool fillRefused = false;
+                problems += RefusedWholeOrDone(*child, "Edit > Fill", [this] { Fill(); }, &fillRefused);
+                if (fillRefused) {
+                    main_->ChooseMenuItem("EditUndoItem");
+                    test::Pump();
+                    grew = child->document->GetLayerCount() > layers;
+                    if (grew) problems += "undoing an empty new layer did not take it away\n";
+                }
+            }
             refusedInARow = grew ? 0 : refusedInARow + 1;
-            if (grew && step % growth.size() == 0) problems += RefusedWholeOrDone(*child, "Edit > Fill", [this] { Fill(); });
         }
         if (child->document->GetLayerCount() < 4)
             problems += "the group held only " + std::to_string(child->document->GetLayerCount()) + " layers\n";

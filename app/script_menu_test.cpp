@@ -270,12 +270,15 @@ TEST_F(ScriptMenuTest, ACallRefusedForMemoryAnswersNothingAndTheScriptGoesOn) {
     ASSERT_NE(child, nullptr);
     CMangaEngine* document = child->document;
     const int32_t layers = document->GetLayerCount();
+    // A new layer is weighed empty, as it is made: the script paints the first and then adds
+    // layers until one cannot be had.
     const std::string grow = Script("grow.lua", R"(
-        local added = 0
+        local first = svl_layer_add(32)
+        svl_img32_rect(-1 - first, 0, 0, 1000, 100, 10, 20, 30, 255)
+        local added = 1
         while true do
             local layer = svl_layer_add(32)
             if not layer then break end
-            svl_img32_rect(-1 - layer, 0, 0, 1000, 500, 10, 20, 30, 255)
             added = added + 1
         end
         svl_img32_resize(7, 30000, 30000)
@@ -283,15 +286,16 @@ TEST_F(ScriptMenuTest, ACallRefusedForMemoryAnswersNothingAndTheScriptGoesOn) {
         svl_layer_setname(svl_layer_active(), 'added ' .. added .. ', ' .. w .. 'x' .. h)
     )");
     {
-        test::CTestProcessRoom room(32 << 20);
+        test::CTestProcessRoom room(6 << 20);
         Execute(grow);
     }
     EXPECT_EQ(Shown(), "");
     const int32_t added = document->GetLayerCount() - layers;
-    EXPECT_GT(added, 0);
+    EXPECT_GT(added, 1);
     EXPECT_LT(document->GetLayerCount(), CMangaEngine::kMaxLayers);
     EXPECT_EQ(document->GetActiveLayer()->prop.name, "added " + std::to_string(added) + ", 1x1");
-    EXPECT_EQ(document->GetActiveLayer()->tiles32.GetPixel(5, 5), 0xFF0A141Eu);
+    // Each layer is added above the active one: the first added lies just above the page's.
+    EXPECT_EQ(document->GetLayerAt(layers)->tiles32.GetPixel(5, 5), 0xFF0A141Eu);
 
     const int windows = main_->MDIChildCount();
     {

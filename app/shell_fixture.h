@@ -24,6 +24,7 @@
 #include "platform/forms_button.h"
 #include "platform/forms_combo_box.h"
 #include "platform/forms_page_control.h"
+#include "platform/forms_timer.h"
 #include "platform/forms_panel.h"
 #include "platform/services_message_box.h"
 #include "platform/temp_folder.h"
@@ -91,6 +92,10 @@ protected:
             form.BitBtnOk->Click();
         });
         EXPECT_TRUE(main_->ChooseMenuItem("FileNewItem"));
+        platform::test::Pump();
+        // The tool windows follow the window in front at the main window's next watch tick, within
+        // a twentieth of a second; a test clicks sooner than a person could.
+        main_->TimerWatch->Tick();
         platform::test::Pump();
         return main_->GetActiveChild();
     }

@@ -400,6 +400,24 @@ void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGro
     if (left && left->IsChanged()) course->Hold(HistogramCountBytes(*left));
 }
 
+CGrowthCourse NewLayerCourse(const CMangaEngine& doc, uint8_t kind, bool halftone, int64_t drawingBytes) {
+    CGrowthCourse course;
+    const int64_t w = doc.width, h = doc.height;
+    if (kind == CMangaLayer::kKindVector) {
+        // Made active, it leaves the document no copy of an active layer's pixels.
+        course.Take(TMemoryUse{VectorLayerBytes(w, h)});
+        course.GiveTiles(ActiveCopyUse(doc));
+        course.Take(TMemoryUse{drawingBytes});
+        return course;
+    }
+    course.Take(RasterLayerUse(kind, w, h, 0, halftone));
+    course.Hold(TMemoryUse{LayerHistogramBytes(kind, 0, 0)});
+    // The layer left keeps its histograms as they are: it is counted again once it is active.
+    course.GiveTiles(ActiveCopyUse(doc));
+    course.Take(ActiveLayerCopyUse(kind, w, h, 0));
+    return course;
+}
+
 std::string DocumentGrowthRefusal(const CMangaEngine&, const CGrowthCourse& course) {
     return GrowthRefusal(course.Kept(), course.Peak() - course.Kept(), course.CountsBlocks());
 }

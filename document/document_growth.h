@@ -146,6 +146,11 @@ int64_t HistogramCountBytes(const CMangaLayer& layer);
 // copy of the layer left is given back and the new one made, and the layer left counts its
 // histograms again when it changed since they were counted.
 void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGrowthCourse* course);
+// A new empty layer of the kind (CMangaLayer::kKind1 .. kKindVector), `halftone` an 8-bit one's
+// screen on, as adding it makes it: its tables and previews, its histograms counted, and the
+// document's copy of it as the active layer's; a vector layer with `drawingBytes`, what the window
+// takes to draw it. It holds no tile until painted, and painting is weighed as it is done.
+CGrowthCourse NewLayerCourse(const CMangaEngine& doc, uint8_t kind, bool halftone = false, int64_t drawingBytes = 0);
 
 // The course weighed: what it keeps grows the document, the rest of its peak passes.
 bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course);

@@ -272,23 +272,10 @@ int SvlLayerAdd(lua_State* L) {
     CMangaEngine* document = ActiveDocument();
     if (!a.Ok() || !document) return 0;
     if (depth != 32 && depth != 8 && depth != 1 && depth != 0) return 0;
-    // A layer is made to be painted: there must be room for it painted whole, and for the
-    // document's copy of it, which becomes the active layer's and takes its tiles as it is painted.
+    // The layer is weighed as it is made, empty: the script's drawing calls weigh what they paint.
     // Without that room no layer is added, as at the most layers a document holds, and the script
     // sees no index.
-    const uint8_t kind = LayerKindOfDepth(depth);
-    const int64_t w = document->width, h = document->height;
-    CGrowthCourse course;
-    if (kind == CMangaLayer::kKindVector) {
-        course.Take(TMemoryUse{FullLayerBytes(kind, w, h)});
-    } else {
-        const int64_t slots = TileGridSlots(w, h);
-        course.Take(RasterLayerUse(kind, w, h, slots));
-        ActiveLayerChanges(*document, ActiveLayerCopyUse(kind, w, h, slots), &course);
-        // Painted, its histograms are counted again.
-        course.Hold(TMemoryUse{LayerHistogramBytes(kind, slots, slots)});
-    }
-    if (!ScriptCourseMayGrow(course)) return 0;
+    if (!ScriptLayerAddMayGrow(NewLayerCourse(*document, LayerKindOfDepth(depth)))) return 0;
     int32_t index = -1;
     CMangaLayer* layer = nullptr;
     switch (depth) {

@@ -81,11 +81,12 @@ bool MayGrow(int64_t grows, int64_t passing, const CMangaLayer* drawn) {
     return !Refused(DocumentGrowthRefusal(*buffer.document, grows, passing));
 }
 
-// The course of a call on the run's document, with what the refresh after the run will make.
-bool CourseMayGrow(CGrowthCourse course, const CMangaLayer* drawn) {
+// The course of a call on the run's document, with what the refresh after the run will make; with
+// `runEnd`, with what the run's end counts of the layer active now.
+bool CourseMayGrow(CGrowthCourse course, const CMangaLayer* drawn, bool runEnd = true) {
     CMangaScriptBuffer& buffer = GetScriptBuffer();
     TakePendingRefresh(buffer, drawn, &course);
-    TakeRunEnd(buffer, &course);
+    if (runEnd) TakeRunEnd(buffer, &course);
     return !Refused(DocumentGrowthRefusal(*buffer.document, course));
 }
 
@@ -121,6 +122,11 @@ bool ScriptMayGrow(int64_t grows, int64_t passing) {
 bool ScriptCourseMayGrow(CGrowthCourse course) {
     if (!GetScriptBuffer().document) return ScriptMayGrow(course.Kept(), course.Peak() - course.Kept());
     return CourseMayGrow(std::move(course), nullptr);
+}
+
+bool ScriptLayerAddMayGrow(CGrowthCourse course) {
+    if (!GetScriptBuffer().document) return ScriptCourseMayGrow(std::move(course));
+    return CourseMayGrow(std::move(course), nullptr, false);
 }
 
 bool OffscreenMayGrow(int bitsPerPixel, int64_t width, int64_t height, int64_t tiles) {

@@ -23,6 +23,9 @@ namespace tavu {
 bool ScriptMayGrow(int64_t grows, int64_t passing);
 // The same of a call weighed as a course of what it takes and gives back (document/document_growth.h).
 bool ScriptCourseMayGrow(CGrowthCourse course);
+// The same of a layer added to the run's document: the new layer, empty, is the active one when
+// the run ends.
+bool ScriptLayerAddMayGrow(CGrowthCourse course);
 // The same of an offscreen image of bitsPerPixel, width x height, made to hold `tiles` tiles: it
 // goes with the run, held beside the document while the run lasts.
 bool OffscreenMayGrow(int bitsPerPixel, int64_t width, int64_t height, int64_t tiles);

@@ -171,6 +171,8 @@ public:
     void RefreshViewCaches(bool rebuildLayers, int32_t scrolling, int32_t layerIndex) override;
     void RefreshLayerCaches(bool scrolling, int32_t layerIndex);
     void RefreshLayerCache(int32_t layerIndex, bool scrolling);
+    // What the drawing of a visible vector layer at the present view takes (RefreshLayerCache).
+    int64_t VectorLayerCacheBytes() const;
 
     // --- bitmap-priority layer compositor (view_compositor.cpp)
     void CompositeLayers(CImage32* target, int32_t originX, int32_t originY, bool showFloating,
@@ -329,6 +331,9 @@ private:
     // placed in levelScreen, kept between redraws.
     CImage32 workPicture;
 
+    // Bitmap-priority display: the part of the canvas a vector layer's drawing covers, drawn at
+    // *levelScale.
+    NRECT LevelCacheRect(double* levelScale) const;
     // The canvas point under the view centre, clamped to the document.
     void ClampedCenterPoint(double* cx, double* cy) const;
     void ZoomAtPoint(platform::HWND window, int32_t wx, int32_t wy, bool in);

@@ -133,6 +133,33 @@ void CMangaView::RefreshLayerCaches(bool scrolling, int32_t layerIndex) {
         if (layerIndex == -1 || i == layerIndex) RefreshLayerCache(i, scrolling);
 }
 
+NRECT CMangaView::LevelCacheRect(double* levelScale) const {
+    const double z = info->zoom;
+    const TViewScale vs = ComputeViewScale(z);
+    const double e = vs.enlargement, r = vs.remaining;
+    const double ew = levelScreen->width / e, eh = levelScreen->height / e;
+    const int32_t W = CanvasWidth(), H = CanvasHeight();
+    int32_t x0 = int32_t(std::floor(W / 2.0 - ew / 2 - (info->offsetX / r) / e));
+    int32_t y0 = int32_t(std::floor(H / 2.0 - eh / 2 - (info->offsetY / r) / e));
+    int32_t x1 = int32_t(x0 + ew + 2), y1 = int32_t(y0 + eh + 2);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, W);
+    y1 = std::min(y1, H);
+    NRECT rect(x0, y0, x1 - x0, y1 - y0);
+    if (z < 1) rect.AlignToGrid(int32_t(1 / vs.levelScale));
+    *levelScale = vs.levelScale;
+    return rect;
+}
+
+int64_t CMangaView::VectorLayerCacheBytes() const {
+    if (!document) return 0;
+    if (!IsBitmapPriority()) return int64_t(composite->width) * composite->height * 4;
+    double ls = 1;
+    const NRECT rect = LevelCacheRect(&ls);
+    return int64_t(rect.width * ls) * int64_t(rect.height * ls) * 4;
+}
+
 void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
     CMangaLayer* layer = document ? document->GetLayerAt(layerIndex) : nullptr;
     if (!layer) return;
@@ -149,22 +176,10 @@ void CMangaView::RefreshLayerCache(int32_t layerIndex, bool scrolling) {
     base.viewFlag = 1;
     double f = z;
     if (IsBitmapPriority()) {
-        const TViewScale vs = ComputeViewScale(z);
-        const double e = vs.enlargement, r = vs.remaining;
-        const double ew = levelScreen->width / e, eh = levelScreen->height / e;
-        const int32_t W = CanvasWidth(), H = CanvasHeight();
-        int32_t x0 = int32_t(std::floor(W / 2.0 - ew / 2 - (info->offsetX / r) / e));
-        int32_t y0 = int32_t(std::floor(H / 2.0 - eh / 2 - (info->offsetY / r) / e));
-        int32_t x1 = int32_t(x0 + ew + 2), y1 = int32_t(y0 + eh + 2);
-        x0 = std::max(x0, 0);
-        y0 = std::max(y0, 0);
-        x1 = std::min(x1, W);
-        y1 = std::min(y1, H);
-        NRECT rect(x0, y0, x1 - x0, y1 - y0);
-        if (z < 1) rect.AlignToGrid(int32_t(1 / vs.levelScale));
+        double ls = 1;
+        const NRECT rect = LevelCacheRect(&ls);
         layerCacheX = rect.x;
         layerCacheY = rect.y;
-        const double ls = vs.levelScale;
         layer->viewCache.Resize(int32_t(rect.width * ls), int32_t(rect.height * ls));
         base.offsetX = -rect.x * ls;
         base.offsetY = -rect.y * ls;

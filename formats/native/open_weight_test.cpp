@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -179,7 +180,19 @@ struct TOpenRun {
     std::string shown;
 };
 
+// The file read once through the system's cache, so that the pages of it an open reads are in the
+// group's use before the open starts: cached file pages are the system's to take back, not memory the
+// open holds, and a busy machine may have dropped them since the file was written.
+void ReadThrough(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> block(1 << 16);
+    while (file.read(block.data(), std::streamsize(block.size())) || file.gcount() > 0) {
+    }
+}
+
 TOpenRun OpenOnce(const TOpenRow& row, platform::test::CGroupPeak& group) {
+    ReadThrough(row.file);
+    ReadThrough(row.file + "bin");  // a .svl's pixels, beside it
     PicturesToo main;
     platform::ClearShownMessageBoxes();
     platform::PushScriptedMessageBoxAnswer(row.answer);

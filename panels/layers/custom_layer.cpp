@@ -78,10 +78,11 @@ std::string CustomLayerCaption(const CCustomLayer& preset, int32_t index) {
     return "&" + IntToString(index + 1) + " " + preset.name;
 }
 
-uint32_t AddCustomLayerCommand(CMangaEngine* doc, CMangaUndo* undo, const CCustomLayer& preset) {
+uint32_t AddCustomLayerCommand(CMangaEngine* doc, CMangaUndo* undo, const CCustomLayer& preset, int64_t drawingBytes) {
     if (!doc || !preset.IsDefined() || preset.type > CMangaLayer::kKindVector) return 0;
-    // A new layer is made to be painted: there must be room for it painted whole.
-    if (!AllowDocumentGrowth(*doc, FullLayerBytes(preset.type, doc->width, doc->height), 0)) return 0;
+    // The layer is weighed as it is made, empty (its screen's dots too); painting it is weighed then.
+    const bool halftone = preset.type == CMangaLayer::kKind8 && preset.halftoneEnabled;
+    if (!AllowDocumentGrowth(*doc, NewLayerCourse(*doc, preset.type, halftone, drawingBytes))) return 0;
     int32_t index = 0;
     CMangaLayer* layer = nullptr;
     switch (preset.type) {

@@ -37,7 +37,9 @@ void SaveCustomLayers(CConfigFile* config, const CCustomLayer (&presets)[kCustom
 // The caption of a preset's menu item: "&3 name", or "Undefined2" for an undefined one.
 std::string CustomLayerCaption(const CCustomLayer& preset, int32_t index);
 // Adds a layer of the preset above the active one ("Layer Add"); the flags, 0 when nothing was added
-// (undefined preset, bad type, 256 layers).
-uint32_t AddCustomLayerCommand(CMangaEngine* doc, CMangaUndo* undo, const CCustomLayer& preset);
+// (undefined preset, bad type, 256 layers, no memory for it). `drawingBytes`: what the document's
+// window takes to draw a vector layer.
+uint32_t AddCustomLayerCommand(CMangaEngine* doc, CMangaUndo* undo, const CCustomLayer& preset,
+                               int64_t drawingBytes = 0);
 
 }  // namespace tavu

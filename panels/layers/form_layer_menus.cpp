@@ -246,7 +246,7 @@ void TFormLayer::AddLayer(uint8_t kind) {
 void TFormLayer::AddCustomLayer(int32_t index) {
     TMDIChild* child = LayerHostActiveChild();
     if (index < 0 || index >= kCustomLayerCount || !child || !child->document) return;
-    Apply(AddCustomLayerCommand(child->document, &child->undo, presets[index]));
+    Apply(AddCustomLayerCommand(child->document, &child->undo, presets[index], child->view.VectorLayerCacheBytes()));
     RefreshAfterStackChange();
 }
 
