@@ -80,9 +80,10 @@ TGrowthRoad::TStep InLayerWindow(const char* item) {
 }
 
 const TGrowthRoad kRows[] = {
-    // Layers made or copied. A new layer holds no tile until it is painted.
+    // Layers made or copied. A new layer holds no tile until it is painted. (A new vector layer has
+    // no row: its drawing at the window's view is a heap block that the heap serves from what it
+    // kept or asks anew, from run to run, so that its peak is nothing or 1.4 MB.)
     TGrowthRoad("AddALayer", NoisePage, InLayerWindow("LayerAdd32Item")),
-    TGrowthRoad("AddAVectorLayer", NoisePage, InLayerWindow("LayerAddVectorItem")),
     TGrowthRoad("DuplicateLayer", NoisePage, InLayerWindow("LayerCopyItem")),
     // A layer that does not pack is packed into the history as it is deleted.
     TGrowthRoad("DeleteALayer", NoisePage, InLayerWindow("LayerDeleteItem")),

@@ -120,7 +120,7 @@ TEST_F(DocumentWindowStroke, DragPaintsLiveAndUndoesAsOneStep) {
 
 // Memory running out at any point of a stroke: what the program does then with the event that
 // failed (the controller's reset, and the event's command scope taken back) leaves the layer and
-// the history as they were. Under a limit that grows from nothing the stroke runs out at its press,
+// the history as they were, and gives back the tiles it made. Under a limit that grows from nothing the stroke runs out at its press,
 // at its first dabs, part way and as it is committed, until it has what it needs. In a child process
 // of its own: the toolkit's own code, through which some of those failures pass, keeps what it had
 // taken for itself, which the leak check at the end of a test program would count.
@@ -157,6 +157,7 @@ void DocumentWindowStroke::StrokeRunsOutOfMemory() {
     bool landed = false;
     for (int64_t limit = 1; !landed && limit < int64_t(1) << 30; limit += limit / 2 + 1) {
         const uint64_t before = tavu::testing_util::PixelHash(layer->tiles32);
+        const int32_t tiles = layer->tiles32.CountTiles();
         const int32_t steps = child_->undo.count;
         try {
             test::LimitAllocations(limit);
@@ -170,6 +171,8 @@ void DocumentWindowStroke::StrokeRunsOutOfMemory() {
         } catch (const std::bad_alloc&) {
             ++failures;
             EXPECT_EQ(tavu::testing_util::PixelHash(layer->tiles32), before) << limit;
+            // Nor the memory: the tiles it made where there were none go with it.
+            EXPECT_EQ(layer->tiles32.CountTiles(), tiles) << limit;
             EXPECT_EQ(child_->undo.count, steps) << limit;
         }
     }

@@ -51,18 +51,25 @@ void CopyRect1(CImageTile1* dst, CImageTile1* src, const NRECT& r) {
 // The shadow copy back into the layer (or the mask) inside the rectangle.
 void RestoreFromCopy(CMangaEngine* doc, CMangaLayer* layer, CMangaSelect* select, bool selectPen, const NRECT& r) {
     if (selectPen) {
-        if (select) CopyRect8(&select->mask, &doc->selectCopy, r);
+        if (!select) return;
+        CopyRect8(&select->mask, &doc->selectCopy, r);
+        ReleaseEmptyTiles8InRect(&select->mask, r.x, r.y, r.width, r.height);
         return;
     }
+    // The tiles the stroke made where there were none are empty again: they go, so that a stroke
+    // dropped (memory ran out on the way) leaves the memory as it found it.
     switch (layer->kind) {
         case CMangaLayer::kKind32:
             CopyRect32(&layer->tiles32, &doc->ActiveCopy32(), r);
+            ReleaseEmptyTiles32InRect(&layer->tiles32, r.x, r.y, r.width, r.height);
             break;
         case CMangaLayer::kKind8:
             CopyRect8(&layer->tiles8, &doc->ActiveCopy8(), r);
+            ReleaseEmptyTiles8InRect(&layer->tiles8, r.x, r.y, r.width, r.height);
             break;
         case CMangaLayer::kKind1:
             CopyRect1(&layer->tiles1, &doc->ActiveCopy1(), r);
+            ReleaseEmptyTiles1InRect(&layer->tiles1, r.x, r.y, r.width, r.height);
             break;
         default:
             break;
