@@ -453,7 +453,10 @@ private:
         if (watched_.weighings++ != watched_.measured) return;
         watched_.first = need;
         const int64_t total = need.need, step = kMB / 4 + total / 128;
-        if (watched_.room == TGrowthRoom::kBelow) watched_.trouble = PlaceRoom(std::max<int64_t>(total - step, 1));
+        // Just below by at least what the group's count may be off by: it runs ahead of the pages by
+        // a charge step on each processor, and drops back as the kernel takes the steps back.
+        if (watched_.room == TGrowthRoom::kBelow)
+            watched_.trouble = PlaceRoom(std::max<int64_t>(total - std::max(step, ChargeSteps()), 1));
         // Just above, the group's count may also run ahead of the pages by a charge step on each
         // processor, and the program reads that count.
         if (watched_.room == TGrowthRoom::kAbove)
@@ -565,16 +568,25 @@ private:
         if (peak_ > most) problems += "it took more than its work costs (" + Megabytes(most) + "): " + figures + '\n';
         CloseAll();
 
-        // Below: refused, nothing changed.
+        // Below: refused, nothing changed. A need smaller than what the group's count may be off by
+        // (a new empty layer) cannot be placed below for certain: there, a run that was not refused
+        // must have done its work instead.
         row.page(*this);
         const std::string state = State();
-        if (!RunCommand(row, TGrowthRoom::kBelow, &problems))
-            problems += "not refused just below its need: " + Shown() + '\n';
-        else if (watched_.weighings <= row.measured)
-            problems += "ran out of memory before it weighed\n";
-        const std::string after = State();
-        if (after != state)
-            problems += "the refused command changed something\n--- before\n" + state + "--- after\n" + after;
+        const bool refused = RunCommand(row, TGrowthRoom::kBelow, &problems);
+        if (!refused && weighed <= ChargeSteps()) {
+            if (State() == state) problems += "neither refused nor done just below its need: " + Shown() + '\n';
+            CloseAll();
+            row.page(*this);
+        } else {
+            if (!refused)
+                problems += "not refused just below its need: " + Shown() + '\n';
+            else if (watched_.weighings <= row.measured)
+                problems += "ran out of memory before it weighed\n";
+            const std::string after = State();
+            if (after != state)
+                problems += "the refused command changed something\n--- before\n" + state + "--- after\n" + after;
+        }
 
         // Above: done.
         if (RunCommand(row, TGrowthRoom::kAbove, &problems))

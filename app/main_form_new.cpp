@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "document/document_growth.h"
 #include "document/manga_engine.h"
 #include "document_window/mdi_child.h"
 #include "formats/images/picture_memory.h"
@@ -48,6 +49,13 @@ TMDIChild* TMainForm::NewDocumentWithStyle(int32_t width, int32_t height, int32_
     if (dpi <= 0) dpi = 600;
     CWaitCursorScope wait;
     ClampCanvasSize(width, height);
+    // Weighed before anything is made: the page, its layers as they start, empty, and its window.
+    const int backgroundLayers = coloured || (paperType >= 0 && paperType < kComicPresetCount) ? 1 : 0;
+    const uint8_t layerKind = uint8_t(kind >= 0 && kind <= 3 ? kind : 0);
+    if (!AllowDocumentGrowth(CMangaEngine(nullptr, nullptr),
+                             NewDocumentCourse(width, height, layerKind, backgroundLayers,
+                                               DocumentWindowBytes() + ComposedPageBytes(width, height))))
+        return nullptr;
     // The document is made before its window, so that running out of memory leaves no window.
     const CPictureSizeNote note(width, height);
     std::unique_ptr<CMangaEngine> document = MakeDocument();

@@ -46,13 +46,8 @@ public:
     }
     int64_t NewWindowBytes(int64_t width, int64_t height) override {
         // The view draws into a picture of the main window's client area, and composes the page
-        // into one of its own first: the page as it opens, fitted into that area, never enlarged.
-        const double across = std::max(main_->ClientWidth(), 1), down = std::max(main_->ClientHeight(), 1);
-        const double fit = std::min({1.0, across / double(std::max<int64_t>(width, 1)),
-                                     down / double(std::max<int64_t>(height, 1))});
-        const int64_t composed = (int64_t(std::ceil(double(width) * fit)) + 1) *
-                                 (int64_t(std::ceil(double(height) * fit)) + 1) * 4;
-        return main_->DocumentWindowBytes() + composed;
+        // into one of its own first.
+        return main_->DocumentWindowBytes() + main_->ComposedPageBytes(width, height);
     }
     uint32_t Milliseconds() override { return GetTimeMs(); }
     bool Sleep(uint32_t ms) override {

@@ -361,8 +361,11 @@ TEST_F(OutOfMemory, PastingAHugePicture) {
 TEST_F(OutOfMemory, MakingAHugeNewImage) {
     RunInChild([this] {
         OpenWork();
-        return FailsWhole("File > New", {kMB, 64 * kMB}, [&] { NewWindow(32760, 32760); },
-                          "Not enough memory\n\n4094 MB");
+        // Weighed before anything is made, with what the empty page and its window need (tables of
+        // tiles, no pixels: the largest page fits in a few tens of megabytes); a page that passes the
+        // weighing and still runs out on the way leaves no window either.
+        return FailsWhole("File > New", {kMB}, [&] { NewWindow(32760, 32760); }, "Not enough memory\n\n") +
+               FailsWholeUntilItFits("File > New", kMB, [&] { NewWindow(3000, 4000); });
     });
 }
 

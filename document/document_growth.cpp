@@ -199,11 +199,6 @@ int64_t DocumentHeldBytes(const CMangaEngine& doc) {
     return sum;
 }
 
-int64_t FullLayerBytes(uint8_t kind, int64_t canvasWidth, int64_t canvasHeight) {
-    if (kind == CMangaLayer::kKindVector) return VectorLayerBytes(canvasWidth, canvasHeight);
-    return RasterLayerBytes(kind, canvasWidth, canvasHeight, TileGridSlots(canvasWidth, canvasHeight));
-}
-
 TMemoryUse PictureObjectUse(int bitsPerPixel, int64_t width, int64_t height) {
     return TMemoryUse{VectorObjectBytes()} + TileGridUse(bitsPerPixel, width, height, TileGridSlots(width, height), true);
 }
@@ -415,6 +410,23 @@ CGrowthCourse NewLayerCourse(const CMangaEngine& doc, uint8_t kind, bool halfton
     // The layer left keeps its histograms as they are: it is counted again once it is active.
     course.GiveTiles(ActiveCopyUse(doc));
     course.Take(ActiveLayerCopyUse(kind, w, h, 0));
+    return course;
+}
+
+CGrowthCourse NewDocumentCourse(int64_t width, int64_t height, uint8_t kind, int backgroundLayers, int64_t windowBytes) {
+    CGrowthCourse course;
+    // Its canvas is set before its layers, as an open sets it.
+    course.Take(TMemoryUse{OpenedCanvasBytes(width, height)});
+    int vectorLayers = backgroundLayers;
+    if (kind == CMangaLayer::kKindVector) {
+        ++vectorLayers;
+    } else {
+        course.Take(RasterLayerUse(kind, width, height, 0));
+        course.Hold(TMemoryUse{LayerHistogramBytes(kind, 0, 0)});
+        course.Take(ActiveLayerCopyUse(kind, width, height, 0));
+    }
+    course.Take(TMemoryUse{vectorLayers * VectorLayerBytes(width, height) +
+                           backgroundLayers * VectorObjectBytes() + windowBytes});
     return course;
 }
 

@@ -56,9 +56,6 @@ TMemoryUse SelectionUseWithTiles(const CMangaEngine& doc, int64_t tiles);
 // The copy as the document holds it now.
 int64_t ActiveCopyBytes(const CMangaEngine& doc);
 TMemoryUse ActiveCopyUse(const CMangaEngine& doc);
-// A layer of the kind as large as the canvas, every tile of it painted: what a new layer may come
-// to hold.
-int64_t FullLayerBytes(uint8_t kind, int64_t canvasWidth, int64_t canvasHeight);
 // A picture object of width x height at bitsPerPixel (32, 8 or 1) on a vector layer: the object,
 // its raster whole and the raster's reduced levels.
 int64_t PictureObjectBytes(int bitsPerPixel, int64_t width, int64_t height);
@@ -151,6 +148,11 @@ void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGro
 // document's copy of it as the active layer's; a vector layer with `drawingBytes`, what the window
 // takes to draw it. It holds no tile until painted, and painting is weighed as it is done.
 CGrowthCourse NewLayerCourse(const CMangaEngine& doc, uint8_t kind, bool halftone = false, int64_t drawingBytes = 0);
+// A new document of width x height as File > New makes it: its canvas, its first layer of the kind
+// empty (a vector layer for kKindVector) and `backgroundLayers` vector layers of one object each,
+// with what its window takes as the page first shows (`windowBytes`), the drawings of its vector
+// layers at the view among it.
+CGrowthCourse NewDocumentCourse(int64_t width, int64_t height, uint8_t kind, int backgroundLayers, int64_t windowBytes);
 
 // The course weighed: what it keeps grows the document, the rest of its peak passes.
 bool AllowDocumentGrowth(const CMangaEngine& doc, const CGrowthCourse& course);

@@ -226,38 +226,39 @@ TNavigatorFit NavigatorFit(int64_t canvasWidth, int64_t canvasHeight) {
     return {std::max<int64_t>(1, std::min(side, side * w / h)), std::max<int64_t>(1, std::min(side, side * h / w))};
 }
 
+}  // namespace
+
+double NavigatorReducedScale(int64_t canvasWidth, int64_t canvasHeight) {
+    const int64_t w = std::max<int64_t>(canvasWidth, 1), h = std::max<int64_t>(canvasHeight, 1);
+    return ReducedImageScale(w, NavigatorFit(w, h).width);
+}
+
+namespace {
+
 // The document's reduced image as the navigator makes it, at the scale that fits the canvas into its
-// box.
+// box. Setting the canvas makes it at that scale too.
 int64_t NavigatorReducedImageBytes(int64_t canvasWidth, int64_t canvasHeight) {
     const int64_t w = std::max<int64_t>(canvasWidth, 1), h = std::max<int64_t>(canvasHeight, 1);
-    const double s = ReducedImageScale(w, NavigatorFit(w, h).width);
+    const double s = NavigatorReducedScale(w, h);
     return std::max<int64_t>(int64_t(double(w) * s), 1) * std::max<int64_t>(int64_t(double(h) * s), 1) * 4;
 }
 
-// The reduced image and the navigator's picture. Setting the canvas makes a reduced image of a
-// quarter of its size each way, held while the document is read; when the document is shown the
-// navigator makes its picture first, then replaces that image with one at its own scale: a page
-// much larger than the navigator holds its quarter-size image until then.
-int64_t QuarterImageBytes(int64_t canvasWidth, int64_t canvasHeight) {
-    return std::max<int64_t>(canvasWidth / 4, 1) * std::max<int64_t>(canvasHeight / 4, 1) * 4;
-}
-
-int64_t ReducedImagesBytes(int64_t canvasWidth, int64_t canvasHeight, bool quarterHeld) {
+// The reduced image and the navigator's picture.
+int64_t ReducedImagesBytes(int64_t canvasWidth, int64_t canvasHeight) {
     const int64_t w = std::max<int64_t>(canvasWidth, 1), h = std::max<int64_t>(canvasHeight, 1);
-    const int64_t quarter = quarterHeld ? QuarterImageBytes(w, h) : 0;
     const TNavigatorFit fit = NavigatorFit(w, h);
-    return std::max(quarter, NavigatorReducedImageBytes(w, h)) + fit.width * fit.height * 4;
+    return NavigatorReducedImageBytes(w, h) + fit.width * fit.height * 4;
 }
 
 // The canvas's grids, selection and row cache, and its reduced images.
-int64_t CanvasBytesWith(int64_t width, int64_t height, bool quarterHeld) {
+int64_t CanvasGridsBytes(int64_t width, int64_t height) {
     // The composite cache and the working copies at full size (their tables; tiles come and go
     // with editing), the selection with its levels, the row cache, the reduced image and the
     // navigator's picture.
     const int64_t grids = 3 * TileGridBytes(32, width, height, 0, false) + 5 * TileGridBytes(8, width, height, 0, false) +
                           TileGridBytes(1, width, height, 0, false) + TileGridBytes(8, width, height, 0, true);
     return grids + int64_t(sizeof(CMangaSelect)) + height * int64_t(sizeof(void*)) +
-           ReducedImagesBytes(width, height, quarterHeld);
+           ReducedImagesBytes(width, height);
 }
 
 }  // namespace
@@ -269,15 +270,11 @@ int64_t VectorLayerBytes(int64_t canvasWidth, int64_t canvasHeight) {
 
 int64_t VectorObjectBytes() { return int64_t(sizeof(CMangaVector)) + kObjectPreviews; }
 
-int64_t CanvasBytes(int64_t width, int64_t height) { return CanvasBytesWith(width, height, true); }
+int64_t CanvasBytes(int64_t width, int64_t height) { return CanvasGridsBytes(width, height); }
 
-int64_t OpenedCanvasBytes(int64_t width, int64_t height) {
-    return CanvasBytesWith(width, height, platform::AddressSpaceMargin() > 0);
-}
+int64_t OpenedCanvasBytes(int64_t width, int64_t height) { return CanvasGridsBytes(width, height); }
 
-int64_t OpenedCanvasAsked(int64_t width, int64_t height) {
-    return QuarterImageBytes(std::max<int64_t>(width, 1), std::max<int64_t>(height, 1));
-}
+int64_t OpenedCanvasAsked(int64_t width, int64_t height) { return NavigatorReducedImageBytes(width, height); }
 
 namespace {
 

@@ -86,12 +86,13 @@ int64_t VectorLayerBytes(int64_t canvasWidth, int64_t canvasHeight);
 int64_t VectorObjectBytes();
 // The canvas's own images and working grids, which hold no tiles when it is set.
 int64_t CanvasBytes(int64_t width, int64_t height);
-// The same for a document an open makes, whose canvas is set before its layers are filled: the
-// reduced image of a quarter of the page each way that setting it asks for (OpenedCanvasAsked) is
-// never drawn into before the navigator makes it again at its own scale, so it takes memory only
-// where what is mapped counts (under a limit on the address space).
+// The same for a document an open makes, whose canvas is set before its layers are filled, and the
+// largest block setting it asks for: the reduced image at the scale the navigator shows it.
 int64_t OpenedCanvasBytes(int64_t width, int64_t height);
 int64_t OpenedCanvasAsked(int64_t width, int64_t height);
+// The scale of the reduced image of a canvas of this size: the navigator's box it was last given
+// fitted to (CountNavigatorBox).
+double NavigatorReducedScale(int64_t canvasWidth, int64_t canvasHeight);
 // The bits a pixel of a raster layer of the kind takes: 32, 8 or 1.
 int BitsOfLayerKind(uint8_t kind);
 // A new document of one raster layer of the kind holding a picture of width x height whole, every

@@ -34,8 +34,12 @@ void CMangaEngine::SetCanvasSize(int32_t w, int32_t h) {
     activeCopy8_.Resize(width, height);
     activeCopy1_.Resize(width, height);
     selectCopy.Resize(width, height);
-    // The navigator's picture of the canvas: a document without it is not whole.
-    if (!reducedImage.Resize(width / 4 > 0 ? width / 4 : 1, height / 4 > 0 ? height / 4 : 1)) throw std::bad_alloc();
+    // The navigator's picture of the canvas, at the scale the navigator shows it (it makes it again
+    // when its box is another): a document without it is not whole.
+    const double s = NavigatorReducedScale(width, height);
+    const int32_t rw = int32_t(width * s), rh = int32_t(height * s);
+    if (!reducedImage.Resize(rw > 0 ? rw : 1, rh > 0 ? rh : 1)) throw std::bad_alloc();
+    reducedScale = s;
 }
 
 bool CMangaEngine::InitCanvas(int32_t w, int32_t h) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/layer_memory.h"
 #include "document/manga_engine.h"
 #include "image/parallel_for.h"
 #include "image/runtime_info.h"
@@ -41,8 +42,10 @@ TEST_F(MangaEngineCreate, InitCanvasClampsAndLeavesOneEmptySelection) {
     EXPECT_EQ(doc.rowCacheCount, 32760);
     EXPECT_EQ(doc.workMaskA.height, 32760u);
     EXPECT_EQ(doc.selectCopy.height, 32760u);
+    // The reduced image at the navigator's scale, already as it will show it.
     EXPECT_EQ(doc.reducedImage.width, 1);
-    EXPECT_EQ(doc.reducedImage.height, 8190);
+    EXPECT_EQ(doc.reducedImage.height, int32_t(32760 * doc.reducedScale));
+    EXPECT_DOUBLE_EQ(doc.reducedScale, NavigatorReducedScale(1, 32760));
 
     // A second InitCanvas starts over with one selection again.
     doc.AddSelection(nullptr);

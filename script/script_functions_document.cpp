@@ -148,8 +148,9 @@ int SvlNewStyle(lua_State* L) {
     CScriptHost* host = GetScriptHost();
     if (!a.Ok() || !host || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return 0;
     const uint8_t kind = LayerKindOfDepth(depth);
-    // A new layer is made to be painted: there must be room for it painted whole.
-    RequireScriptRoom(host->NewWindowBytes(w, h) + CanvasBytes(w, h) + FullLayerBytes(kind, w, h), 0);
+    // As File > New weighs it: the page with its first layer empty and its window; what the script
+    // paints is weighed as it paints.
+    RequireScriptCourse(NewDocumentCourse(w, h, kind, 0, host->NewWindowBytes(w, h)));
     // No resolution but one that File > New accepts.
     host->NewWindow(w, h, dpi > 0 ? std::min(dpi, kMaxDocumentDpi) : 600, kind);
     return 0;
