@@ -84,7 +84,7 @@ const TGrowthRoad kRows[] = {
     // no row: its drawing at the window's view is a heap block that the heap serves from what it
     // kept or asks anew, from run to run, so that its peak is nothing or 1.4 MB.)
     TGrowthRoad("AddALayer", NoisePage, InLayerWindow("LayerAdd32Item")),
-    // File > New beside a page: a page on white, its layer empty, with its window.
+    // File > New beside a page: an A4 page at 600 dpi on white, its layer empty, with its window.
     TGrowthRoad("MakeANewPage", NoisePage, [](GrowthRoad& t) { t.Page(4961, 7016); }),
     TGrowthRoad("DuplicateLayer", NoisePage, InLayerWindow("LayerCopyItem")),
     // A layer that does not pack is packed into the history as it is deleted.
