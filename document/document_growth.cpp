@@ -395,6 +395,16 @@ void ActiveLayerChanges(const CMangaEngine& doc, const TMemoryUse& newCopy, CGro
     if (left && left->IsChanged()) course->Hold(HistogramCountBytes(*left));
 }
 
+namespace {
+
+// An empty raster layer made: its tables and previews, and its histograms counted.
+void TakeEmptyRasterLayer(uint8_t kind, int64_t width, int64_t height, bool halftone, CGrowthCourse* course) {
+    course->Take(RasterLayerUse(kind, width, height, 0, halftone));
+    course->Hold(TMemoryUse{LayerHistogramBytes(kind, 0, 0)});
+}
+
+}  // namespace
+
 CGrowthCourse NewLayerCourse(const CMangaEngine& doc, uint8_t kind, bool halftone, int64_t drawingBytes) {
     CGrowthCourse course;
     const int64_t w = doc.width, h = doc.height;
@@ -405,9 +415,9 @@ CGrowthCourse NewLayerCourse(const CMangaEngine& doc, uint8_t kind, bool halfton
         course.Take(TMemoryUse{drawingBytes});
         return course;
     }
-    course.Take(RasterLayerUse(kind, w, h, 0, halftone));
-    course.Hold(TMemoryUse{LayerHistogramBytes(kind, 0, 0)});
-    // The layer left keeps its histograms as they are: it is counted again once it is active.
+    TakeEmptyRasterLayer(kind, w, h, halftone, &course);
+    // Made active, its copy takes the place of the copy of the layer left, which keeps its
+    // histograms as they are (it is counted again once it is active).
     course.GiveTiles(ActiveCopyUse(doc));
     course.Take(ActiveLayerCopyUse(kind, w, h, 0));
     return course;
@@ -421,8 +431,7 @@ CGrowthCourse NewDocumentCourse(int64_t width, int64_t height, uint8_t kind, int
     if (kind == CMangaLayer::kKindVector) {
         ++vectorLayers;
     } else {
-        course.Take(RasterLayerUse(kind, width, height, 0));
-        course.Hold(TMemoryUse{LayerHistogramBytes(kind, 0, 0)});
+        TakeEmptyRasterLayer(kind, width, height, false, &course);
         course.Take(ActiveLayerCopyUse(kind, width, height, 0));
     }
     course.Take(TMemoryUse{vectorLayers * VectorLayerBytes(width, height) +

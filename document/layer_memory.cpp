@@ -10,7 +10,6 @@
 #include "image/mipmap_tile.h"
 #include "image/parallel_for.h"
 #include "image/tile_memory.h"
-#include "platform/address_space_margin.h"
 #include "vector/manga_vector.h"
 
 namespace tavu {
@@ -250,16 +249,6 @@ int64_t ReducedImagesBytes(int64_t canvasWidth, int64_t canvasHeight) {
     return NavigatorReducedImageBytes(w, h) + fit.width * fit.height * 4;
 }
 
-// The canvas's grids, selection and row cache, and its reduced images.
-int64_t CanvasGridsBytes(int64_t width, int64_t height) {
-    // The composite cache and the working copies at full size (their tables; tiles come and go
-    // with editing), the selection with its levels, the row cache, the reduced image and the
-    // navigator's picture.
-    const int64_t grids = 3 * TileGridBytes(32, width, height, 0, false) + 5 * TileGridBytes(8, width, height, 0, false) +
-                          TileGridBytes(1, width, height, 0, false) + TileGridBytes(8, width, height, 0, true);
-    return grids + int64_t(sizeof(CMangaSelect)) + height * int64_t(sizeof(void*)) +
-           ReducedImagesBytes(width, height);
-}
 
 }  // namespace
 
@@ -270,9 +259,18 @@ int64_t VectorLayerBytes(int64_t canvasWidth, int64_t canvasHeight) {
 
 int64_t VectorObjectBytes() { return int64_t(sizeof(CMangaVector)) + kObjectPreviews; }
 
-int64_t CanvasBytes(int64_t width, int64_t height) { return CanvasGridsBytes(width, height); }
+// The canvas's grids, selection and row cache, and its reduced images.
+int64_t CanvasBytes(int64_t width, int64_t height) {
+    // The composite cache and the working copies at full size (their tables; tiles come and go
+    // with editing), the selection with its levels, the row cache, the reduced image and the
+    // navigator's picture.
+    const int64_t grids = 3 * TileGridBytes(32, width, height, 0, false) + 5 * TileGridBytes(8, width, height, 0, false) +
+                          TileGridBytes(1, width, height, 0, false) + TileGridBytes(8, width, height, 0, true);
+    return grids + int64_t(sizeof(CMangaSelect)) + height * int64_t(sizeof(void*)) +
+           ReducedImagesBytes(width, height);
+}
 
-int64_t OpenedCanvasBytes(int64_t width, int64_t height) { return CanvasGridsBytes(width, height); }
+int64_t OpenedCanvasBytes(int64_t width, int64_t height) { return CanvasBytes(width, height); }
 
 int64_t OpenedCanvasAsked(int64_t width, int64_t height) { return NavigatorReducedImageBytes(width, height); }
 
