@@ -71,8 +71,8 @@ CMangaLayer* EditableActiveLayer(const CMangaEngine* doc) {
 uint32_t AddLayerCommand(CMangaEngine* doc, CMangaUndo* undo, CMangaView* view, uint8_t kind) {
     if (!doc || kind > CMangaLayer::kKindVector) return 0;
     // The layer is weighed as it is made, empty; what is painted on it is weighed as it is painted.
-    if (!AllowDocumentGrowth(*doc, NewLayerCourse(*doc, kind, false, view ? view->VectorLayerCacheBytes() : 0)))
-        return 0;
+    const int64_t drawing = view && kind == CMangaLayer::kKindVector ? view->VectorLayerCacheBytes() : 0;
+    if (!AllowDocumentGrowth(*doc, NewLayerCourse(*doc, kind, false, drawing))) return 0;
     int32_t index = 0;
     CMangaLayer* layer = nullptr;
     switch (kind) {

@@ -59,13 +59,9 @@ TMemoryUse MaskMorphologyUse(const CImageTile8& mask, int32_t r, bool dilate, in
     }
     int64_t second = 0;
     for (int32_t q = 0; q < across; ++q) {
-        int32_t lo = -1, hi = -1;
-        for (int32_t p = 0; p < down; ++p)
-            if (first[size_t(p) * size_t(across) + size_t(q)]) {
-                if (lo < 0) lo = p;
-                hi = p;
-            }
-        if (lo >= 0) second += std::min(hi + reach, down - 1) - std::max(lo - reach, 0) + 1;
+        int32_t lo = 0, hi = 0;
+        if (MarkedColumnSpan(first.data(), across, down, q, &lo, &hi))
+            second += std::min(hi + reach, down - 1) - std::max(lo - reach, 0) + 1;
     }
     // The second pass makes only tiles holding a pixel of the new mask: those the mask's pixels
     // widened by r meet, for a dilation, and no tile the mask did not hold, for an erosion.

@@ -213,19 +213,27 @@ bool ErodeMask(CImageTile8* mask, int32_t r, TProgressCallback progress) {
     return Morph<TMin>(mask, r, progress);
 }
 
+bool MarkedColumnSpan(const uint8_t* marks, int32_t across, int32_t down, int32_t q, int32_t* first, int32_t* last) {
+    int32_t lo = -1, hi = -1;
+    for (int32_t p = 0; p < down; ++p)
+        if (marks[size_t(p) * size_t(across) + size_t(q)]) {
+            if (lo < 0) lo = p;
+            hi = p;
+        }
+    if (lo < 0) return false;
+    *first = lo;
+    *last = hi;
+    return true;
+}
+
 int64_t MorphColumnPassBytes(const uint8_t* firstPass, int32_t across, int32_t down, int64_t height, int32_t r,
                              bool dilate) {
     r = std::max(r, 0);
     const int64_t widen = dilate ? r : 0;
     int64_t tallest = 0;
     for (int32_t q = 0; q < across; ++q) {
-        int32_t first = -1, last = -1;
-        for (int32_t p = 0; p < down; ++p)
-            if (firstPass[size_t(p) * size_t(across) + size_t(q)]) {
-                if (first < 0) first = p;
-                last = p;
-            }
-        if (first < 0) continue;
+        int32_t first = 0, last = 0;
+        if (!MarkedColumnSpan(firstPass, across, down, q, &first, &last)) continue;
         const int64_t top = std::max<int64_t>(int64_t(first) * kTileSide - widen, 0);
         const int64_t bottom = std::min<int64_t>(std::min<int64_t>((int64_t(last) + 1) * kTileSide, height) + widen, height);
         tallest = std::max(tallest, bottom - top);

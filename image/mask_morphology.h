@@ -26,6 +26,9 @@ namespace tavu {
 bool DilateMask(CImageTile8* mask, int32_t r, TProgressCallback progress);
 bool ErodeMask(CImageTile8* mask, int32_t r, TProgressCallback progress);
 
+// The first and last rows of column q that `marks` (across x down, row by row) marks; false, with
+// neither set, when it marks none.
+bool MarkedColumnSpan(const uint8_t* marks, int32_t across, int32_t down, int32_t q, int32_t* first, int32_t* last);
 // The bytes the vertical pass holds beside the grids: a strip of tile columns from the first to the
 // last tile of a column of the horizontal pass's grid (`firstPass` marks its tiles, across x down,
 // row by row), widened by r for a dilation, with its result and the running extremes' two buffers
