@@ -153,6 +153,13 @@ public:
 
     // A new page of w x h pixels at 600 dpi: one 32-bit layer on white.
     TMDIChild* Page(int w, int h) { return NewWindow(w, h); }
+    // New document windows from now on take a frame of w x h, as beside the tool windows of a
+    // large screen.
+    void NewWindowsOf(int w, int h) {
+        main_->childWidth = w;
+        main_->childHeight = h;
+        main_->SyncDocumentWindowHost();
+    }
     TMDIChild* Active() const { return main_->GetActiveChild(); }
     CMangaEngine* Document() const { return Active()->document; }
 

@@ -86,6 +86,13 @@ const TGrowthRoad kRows[] = {
     TGrowthRoad("AddALayer", NoisePage, InLayerWindow("LayerAdd32Item")),
     // File > New beside a page: an A4 page at 600 dpi on white, its layer empty, with its window.
     TGrowthRoad("MakeANewPage", NoisePage, [](GrowthRoad& t) { t.Page(4961, 7016); }),
+    // The same in the window of a large screen: the view's pictures are the window's size.
+    TGrowthRoad("MakeANewPageInALargeWindow",
+                [](GrowthRoad& t) {
+                    NoisePage(t);
+                    t.NewWindowsOf(1900, 1300);
+                },
+                [](GrowthRoad& t) { t.Page(4961, 7016); }),
     TGrowthRoad("DuplicateLayer", NoisePage, InLayerWindow("LayerCopyItem")),
     // A layer that does not pack is packed into the history as it is deleted.
     TGrowthRoad("DeleteALayer", NoisePage, InLayerWindow("LayerDeleteItem")),

@@ -507,16 +507,11 @@ void TMainForm::ProgressEnd() {
 }
 
 int64_t TMainForm::DocumentWindowBytes() {
-    // A document window draws its view into a picture of its own, at most as large as the main
-    // window's client area.
-    return int64_t(std::max(ClientWidth(), 1)) * std::max(ClientHeight(), 1) * 4;
-}
-
-int64_t TMainForm::ComposedPageBytes(int64_t width, int64_t height) {
-    const double across = std::max(ClientWidth(), 1), down = std::max(ClientHeight(), 1);
-    const double fit = std::min({1.0, across / double(std::max<int64_t>(width, 1)),
-                                 down / double(std::max<int64_t>(height, 1))});
-    return (int64_t(std::ceil(double(width) * fit)) + 1) * (int64_t(std::ceil(double(height) * fit)) + 1) * 4;
+    // A new document window takes the place new windows are given, or the whole workspace beside
+    // a maximised one, as the new one will be.
+    if (TMDIChild* active = GetActiveChild(); active && active->WindowState() == TWindowState::Maximized)
+        return TMDIChild::FirstShowBytes(active->Width(), active->Height());
+    return TMDIChild::FirstShowBytes(childWidth, childHeight);
 }
 
 void TMainForm::RefreshStatusTexts() {

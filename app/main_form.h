@@ -232,9 +232,6 @@ public:
     void ProgressBegin() override;
     void ProgressEnd() override;
     int64_t DocumentWindowBytes() override;
-    // A page of width x height as a new window first shows it, fitted into the main window's client
-    // area and never enlarged: the picture the view composes it into.
-    int64_t ComposedPageBytes(int64_t width, int64_t height);
     void RefreshAfterCommand();
     bool ReinitTablet();
 

@@ -54,7 +54,7 @@ TMDIChild* TMainForm::NewDocumentWithStyle(int32_t width, int32_t height, int32_
     const uint8_t layerKind = uint8_t(kind >= 0 && kind <= 3 ? kind : 0);
     if (!AllowDocumentGrowth(CMangaEngine(nullptr, nullptr),
                              NewDocumentCourse(width, height, layerKind, backgroundLayers,
-                                               DocumentWindowBytes() + ComposedPageBytes(width, height))))
+                                               DocumentWindowBytes())))
         return nullptr;
     // The document is made before its window, so that running out of memory leaves no window.
     const CPictureSizeNote note(width, height);

@@ -44,11 +44,7 @@ public:
     TMDIChild* NewWindow(int32_t width, int32_t height, int32_t dpi, int32_t kind) override {
         return main_->NewDocumentWithStyle(width, height, dpi, kind, false, 0, -1);
     }
-    int64_t NewWindowBytes(int64_t width, int64_t height) override {
-        // The view draws into a picture of the main window's client area, and composes the page
-        // into one of its own first.
-        return main_->DocumentWindowBytes() + main_->ComposedPageBytes(width, height);
-    }
+    int64_t NewWindowBytes() override { return main_->DocumentWindowBytes(); }
     uint32_t Milliseconds() override { return GetTimeMs(); }
     bool Sleep(uint32_t ms) override {
         const uint32_t start = GetTimeMs();

@@ -96,6 +96,12 @@ namespace {
 
 uint64_t gNextSerial = 1;
 
+constexpr int32_t kScrollBarWidth = 19, kScrollBarHeight = 18;
+
+// What a document window's frame, bars and status line leave out of its view, each way, as the
+// last window laid out found it; before any, the scroll bars alone.
+int32_t gViewInsetX = kScrollBarWidth, gViewInsetY = kScrollBarHeight;
+
 }  // namespace
 
 uint64_t TMDIChild::NextSerial() { return gNextSerial; }
@@ -129,11 +135,11 @@ TMDIChild::TMDIChild() : TForm("TMDIChild", TFormStyle::MDIChild), serial(gNextS
     CheckBoxFilter->SetChecked(true);
     ScrollBarX = new TScrollBar(this, "ScrollBarX", false);
     ScrollBarX->SetAlign(TAlign::Bottom);
-    ScrollBarX->SetHeight(18);
+    ScrollBarX->SetHeight(kScrollBarHeight);
     ScrollBarX->SetTabStop(false);
     ScrollBarY = new TScrollBar(this, "ScrollBarY", true);
     ScrollBarY->SetAlign(TAlign::Right);
-    ScrollBarY->SetWidth(19);
+    ScrollBarY->SetWidth(kScrollBarWidth);
     ScrollBarY->SetTabStop(false);
     // Unlike the window's design, the bars are enabled, so the user can drag the canvas with them.
     ScrollBarX->OnScroll = [this](TObject* s, TScrollCode c, int& p) { ScrollBarXScroll(s, c, p); };
@@ -296,6 +302,19 @@ void TMDIChild::ResizeView() {
     int h = ClientHeight() - (ScrollBarX->Visible() ? ScrollBarX->Height() : 0) - StatusBar->Height();
     if (PanelTransform->Visible()) h -= PanelTransform->Height();
     view.SetViewSize(std::max(1, w), std::max(1, h));
+    if (!PanelTransform->Visible() && Width() > w && Height() > h) {
+        gViewInsetX = Width() - w;
+        gViewInsetY = Height() - h;
+    }
+}
+
+int64_t TMDIChild::FirstShowBytes(int32_t frameWidth, int32_t frameHeight) {
+    // The window's controls (rulers, bars, status line) and the toolkit's records of them: some
+    // 0.5 to 1 MB, whatever the window's size.
+    constexpr int64_t kControlsBytes = int64_t(1) << 20;
+    const int32_t w = std::max(frameWidth - gViewInsetX, 1), h = std::max(frameHeight - gViewInsetY, 1);
+    const int64_t surface = int64_t(w + kScrollBarWidth) * (h + kScrollBarHeight) * 4;
+    return CMangaView::ShownPicturesBytes(w, h) + surface + kControlsBytes;
 }
 
 void TMDIChild::RemakeStatusTexts() {

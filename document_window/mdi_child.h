@@ -95,6 +95,11 @@ public:
     // The view takes the size the window leaves it, as FormResize gives it, without drawing: for a
     // window laid out in steps, drawn once at the end.
     void ResizeView();
+    // What a new document window with a frame of the given size takes as it first shows its page:
+    // the view's pictures at the size the window leaves its view (as the last window laid out
+    // left it beside its bars and frame), the surface the platform keeps of the window's drawing,
+    // and its controls.
+    static int64_t FirstShowBytes(int32_t frameWidth, int32_t frameHeight);
     void FormMouseDown(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
                        int x, int y);
     void FormMouseMove(platform::TObject* sender, platform::TShiftState shift, int x, int y);

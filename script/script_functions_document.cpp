@@ -150,7 +150,7 @@ int SvlNewStyle(lua_State* L) {
     const uint8_t kind = LayerKindOfDepth(depth);
     // As File > New weighs it: the page with its first layer empty and its window; what the script
     // paints is weighed as it paints.
-    RequireScriptCourse(NewDocumentCourse(w, h, kind, 0, host->NewWindowBytes(w, h)));
+    RequireScriptCourse(NewDocumentCourse(w, h, kind, 0, host->NewWindowBytes()));
     // No resolution but one that File > New accepts.
     host->NewWindow(w, h, dpi > 0 ? std::min(dpi, kMaxDocumentDpi) : 600, kind);
     return 0;
@@ -167,7 +167,7 @@ void NewDocumentFromImage(TTiles* image, int32_t kind, TTiles CMangaLayer::*grid
     // The window and canvas, the layer with the image's tiles, the document's copy of it as the active
     // layer, and its histograms counted as it is shown.
     CGrowthCourse course;
-    course.Take(TMemoryUse{host->NewWindowBytes(w, h) + CanvasBytes(w, h)});
+    course.Take(TMemoryUse{host->NewWindowBytes() + CanvasBytes(w, h)});
     course.Take(RasterLayerUse(uint8_t(kind), w, h, tiles));
     course.Take(ActiveLayerCopyUse(uint8_t(kind), w, h, tiles));
     course.Hold(TMemoryUse{LayerHistogramBytes(uint8_t(kind), tiles, TileGridSlots(w, h))});

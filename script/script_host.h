@@ -19,13 +19,9 @@ public:
     // A new untitled document window, made active: width x height at dpi (600 when not positive)
     // with one layer of kind (0 1 bit, 1 8 bits, 2 32 bits, 3 vector). Null when it was not made.
     virtual TMDIChild* NewWindow(int32_t width, int32_t height, int32_t dpi, int32_t kind) = 0;
-    // What a new document window of a width x height page holds of its own: its drawing surfaces,
-    // which grow with the screen.
-    virtual int64_t NewWindowBytes(int64_t width, int64_t height) {
-        (void)width;
-        (void)height;
-        return 0;
-    }
+    // What a new document window holds of its own as it first shows: its drawing surfaces, which
+    // grow with the screen.
+    virtual int64_t NewWindowBytes() { return 0; }
     // The millisecond clock.
     virtual uint32_t Milliseconds() = 0;
     // Waits ms milliseconds; false when the user asked the script to stop meanwhile.

@@ -92,6 +92,12 @@ void CMangaView::SetViewSize(int32_t w, int32_t h) {
     UpdateScrollRanges();
 }
 
+int64_t CMangaView::ShownPicturesBytes(int32_t w, int32_t h) {
+    // The bitmap-first view makes both even and its level picture 4 pixels larger each way.
+    const int64_t across = std::max(w, 1) + (std::max(w, 1) & 1), down = std::max(h, 1) + (std::max(h, 1) & 1);
+    return (across * down + (across + 4) * (down + 4)) * 4;
+}
+
 int32_t CMangaView::GetMemoryUsage() const {
     auto bytes = [](const CImage32* image) { return int64_t(4) * int32_t(image->width) * int32_t(image->height); };
     int64_t total = bytes(screen.get()) + bytes(rotatedScreen.get()) + bytes(levelScreen.get()) +

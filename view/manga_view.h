@@ -148,6 +148,11 @@ public:
     void SetDocument(CMangaEngine* doc) { document = doc; }
     void ResizeBuffers(int32_t w, int32_t h);
     void SetViewSize(int32_t w, int32_t h);
+    // What the view's pictures take once a view of w x h has drawn the page: the picture it shows
+    // and the one it composes the page into (the level picture; in vector-priority display the
+    // composed page, no larger than the view). The margin picture is drawn into only as the view
+    // scrolls.
+    static int64_t ShownPicturesBytes(int32_t w, int32_t h);
     int32_t GetMemoryUsage() const;
     int32_t GetWidth() const { return width; }
     int32_t GetHeight() const { return height; }
