@@ -41,6 +41,7 @@
 #include "platform/dib_header.h"
 #include "platform/forms_button.h"
 #include "platform/forms_check_box.h"
+#include "platform/input_virtual_keys.h"
 #include "platform/memory_room.h"
 #include "platform/test_group_peak.h"
 #include "platform/test_memory_group.h"
@@ -391,6 +392,11 @@ protected:
     std::string GrowAndSave(const std::string& group, std::string* report) {
         MemoryClipboardStore clipboard;
         SetClipboardStoreForTesting(&clipboard);
+        // The page's window as beside the tool windows of a large screen: its view's pictures are
+        // the window's size.
+        main_->childWidth = 1900;
+        main_->childHeight = 1300;
+        main_->SyncDocumentWindowHost();
         TMDIChild* child = NewWindow(kPageWidth, kPageHeight);
         if (!child) return "no page\n";
         // A few layers of noise pasted from another program, which the native formats cannot
@@ -437,6 +443,28 @@ protected:
         }
         SetClipboardStoreForTesting(nullptr);
         ClearShownMessageBoxes();
+        const int64_t grown = GroupNumber(group, "memory.usage_in_bytes", "memory.current");
+        // The page looked over before it is saved: dragged about with the space bar held, scrolled
+        // down and across with the bars a step at a time, zoomed in and out with the wheel.
+        test::KeyDown(child, VK_SPACE);
+        test::MouseDown(child, 900, 700);
+        for (int i = 1; i <= 8; ++i) {
+            test::MouseMove(child, 900 - 60 * i, 700 - 50 * i);
+            test::Pump();
+        }
+        test::MouseUp(child, 420, 300);
+        test::KeyUp(child, VK_SPACE);
+        test::Pump();
+        for (int i = 0; i < 4; ++i) {
+            child->ScrollBarY->UserScroll(scPageDown);
+            test::Pump();
+            child->ScrollBarX->UserScroll(scLineDown);
+            test::Pump();
+        }
+        test::Wheel(child, 400, 300, -120);
+        test::Pump();
+        test::Wheel(child, 400, 300, 120);
+        test::Pump();
         const int64_t limit = GroupNumber(group, "memory.limit_in_bytes", "memory.max");
         const int64_t used = GroupNumber(group, "memory.usage_in_bytes", "memory.current");
         const int64_t room = platform::MemoryRoom();
@@ -482,7 +510,8 @@ protected:
         sampling = false;
         sampler.join();
         *report = Digest(*child->document) + "\n" + std::to_string(unwritten.load()) + "\n" + std::to_string(used) +
-                  "\n" + std::to_string(limit) + "\n" + std::to_string(used) + " of " + std::to_string(limit) + ", " +
+                  "\n" + std::to_string(limit) + "\n" + std::to_string(grown) + " grown, " + std::to_string(used) +
+                  " looked over, of " + std::to_string(limit) + ", " +
                   std::to_string(child->document->GetLayerCount()) + " layers, file cache " + std::to_string(cache) +
                   ", room left " + std::to_string(room) +
                   ", the last paste refused: " + refusal + "; " + outcomes + "\n";

@@ -51,6 +51,20 @@ bool CImage32::Resize(int32_t w, int32_t h) {
     return pixels != nullptr;
 }
 
+bool CImage32::ResizeKeeping(int32_t w, int32_t h) {
+    if (pixels && w == width && h == height) return true;
+    uint32_t* const old = pixels;
+    const int32_t oldWidth = width, oldHeight = height;
+    pixels = static_cast<uint32_t*>(AllocateBlock(w, h, kImage32BytesPerPixel));
+    if (!pixels) {
+        pixels = old;
+        SetSize(old ? oldWidth : 0, old ? oldHeight : 0, kImage32BytesPerPixel);
+        return false;
+    }
+    if (old) FreeBlock(old);
+    return true;
+}
+
 bool CImage32::ResizeAsTile(int32_t side) {
     Free();
     pixels = static_cast<uint32_t*>(AllocateTileBlock(side, kImage32BytesPerPixel));

@@ -36,6 +36,9 @@ public:
     // The same size keeps the pixels. Otherwise the block is replaced by one of at least 1 x 1
     // whose pixels are undefined; false (and an empty 0 x 0 image) when it cannot be obtained.
     virtual bool Resize(int32_t w, int32_t h);
+    // The same, the new block taken before the old one goes back: when it cannot be had, the image
+    // keeps its size and pixels. For a plain image only (not a window-backed one, not a tile).
+    bool ResizeKeeping(int32_t w, int32_t h);
     // Resize to a square tile of a grid, its block from the tile memory (image/tile_memory.h).
     bool ResizeAsTile(int32_t side);
     // Resize to the source's size and copy its pixels; false when either has no pixels.

@@ -1,6 +1,7 @@
 #include "image/image_view.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gdi_device_context.h"
 
@@ -32,6 +33,11 @@ bool CImageView::Resize(int32_t w, int32_t h) {
     Free();
     pixels = static_cast<uint32_t*>(AllocateBlock(std::max(w, 1), std::max(h, 1), kImageViewBytesPerPixel));
     if (!pixels) return false;
+    // Written whole at once: a view's picture is drawn into sooner or later (the margin picture at
+    // the first scroll, the cursor's at the first overlay), and its pages then came unweighed, past
+    // the memory kept back for a failed command when the window is large. Taken now, they are
+    // counted from the moment the block was let in.
+    std::memset(pixels, 0, size_t(BlockBytes()));
     memoryDC_ = platform::CreateMemoryDC(pixels, width, height, width);
     return true;
 }

@@ -95,7 +95,9 @@ void CMangaView::SetViewSize(int32_t w, int32_t h) {
 int64_t CMangaView::ShownPicturesBytes(int32_t w, int32_t h) {
     // The bitmap-first view makes both even and its level picture 4 pixels larger each way.
     const int64_t across = std::max(w, 1) + (std::max(w, 1) & 1), down = std::max(h, 1) + (std::max(h, 1) & 1);
-    return (across * down + (across + 4) * (down + 4)) * 4;
+    const int64_t shown = across * down, level = (across + 4) * (down + 4);
+    const int64_t margin = (across + 2 * kMargin) * (down + 2 * kMargin);
+    return (2 * shown + level + margin + (across + down) * kRulerSize) * 4;
 }
 
 int32_t CMangaView::GetMemoryUsage() const {

@@ -148,10 +148,10 @@ public:
     void SetDocument(CMangaEngine* doc) { document = doc; }
     void ResizeBuffers(int32_t w, int32_t h);
     void SetViewSize(int32_t w, int32_t h);
-    // What the view's pictures take once a view of w x h has drawn the page: the picture it shows
-    // and the one it composes the page into (the level picture; in vector-priority display the
-    // composed page, no larger than the view). The margin picture is drawn into only as the view
-    // scrolls.
+    // What the view's pictures take once a view of w x h has drawn the page: the picture it shows,
+    // the one it composes the page into (the level picture; in vector-priority display the
+    // composed page, no larger than the view), the margin picture it scrolls from, the cursor's
+    // picture and the rulers.
     static int64_t ShownPicturesBytes(int32_t w, int32_t h);
     int32_t GetMemoryUsage() const;
     int32_t GetWidth() const { return width; }
@@ -284,6 +284,10 @@ public:
     void ComposeAndPresentAll(platform::HWND window, bool scrolling, bool force, bool presentOnly) {
         ComposeAndPresent(window, 0, 0, 0, 0, scrolling, force, presentOnly);
     }
+    // A scroll's drawing into the margin picture (target) that could not have the memory of its
+    // pictures: the view drawn at its own size instead, and the next scroll step tries again.
+    // Nothing for any other target.
+    void DrawWithoutMargin(platform::HWND window, const CImageView* target, bool presentOnly);
     void SetTileCacheSize(int32_t count);
     void ClearTileCache();
     CImage32* GetCachedTile(int32_t x, int32_t y, const NRECT& originRect, int32_t level, double scale, bool* hit);

@@ -118,8 +118,16 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
             W += W & 1;
             H += H & 1;
         }
-        // Filled grey below only where the composed part does not cover it.
-        levelScreen->Resize(W, H);
+        // Filled grey below only where the composed part does not cover it. Made anew before the
+        // old one goes back: a scroll that cannot have the larger picture draws with the one there.
+        // A new one is written at once: its pages count in the memory the program reads only once
+        // written, and the work picture asked for next must not pass on the room this one takes.
+        const uint32_t* const before = levelScreen->pixels;
+        if (!levelScreen->ResizeKeeping(W, H)) {
+            DrawWithoutMargin(window, target, presentOnly);
+            return;
+        }
+        if (levelScreen->pixels != before) levelScreen->Fill(kBackgroundGrey);
     }
     const int32_t W = levelScreen->width, H = levelScreen->height;
 
@@ -188,7 +196,11 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
             // The work picture is kept from redraw to redraw: a fresh one of the window's size would
             // cost its pages every time.
             CImage32& work = workPicture;
-            if (!work.Resize(pictureW, pictureH)) {
+            if (!work.ResizeKeeping(pictureW, pictureH)) {
+                if (target == marginScreen.get()) {
+                    DrawWithoutMargin(window, target, presentOnly);
+                    return;
+                }
                 if (whole) levelScreen->Fill(kBackgroundGrey);
                 return;
             }
@@ -201,16 +213,21 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
                 const int32_t bx = (R.x / L) * L, by = (R.y / L) * L;
                 const int32_t sx = int32_t(-(R.x % L) * s), sy = int32_t((by - R.y) * s);
                 int32_t hits = 0;
-                if (tileCacheCount == 0) work.Fill(0);  // no blocks at all: nothing of the last picture shows
+                bool missing = false;
                 for (int32_t i = 0; i < ny; ++i)
                     for (int32_t j = 0; j < nx; ++j) {
                         const int32_t cx = int32_t(bx + j * kBlock / s), cy = int32_t(by + i * kBlock / s);
                         bool hit = false;
                         CImage32* block = GetCachedTile(cx, cy, NRECT(cx, cy, kBlock, kBlock), vs.level, s, &hit);
                         if (hit) ++hits;
-                        if (block) work.CopyFrom(j * kBlock + sx, i * kBlock + sy, *block);
+                        if (block)
+                            work.CopyFrom(j * kBlock + sx, i * kBlock + sy, *block);
+                        else
+                            missing = true;
                     }
                 tileCacheHitPercent = hits * 100 / (nx * ny);
+                // No block at all to be had: the picture composed whole, as without the cache.
+                if (missing) CompositeLayers(&work, R.x, R.y, whole, R, vs.level, s, false, false);
             } else {
                 ClearTileCache();
                 CompositeLayers(&work, R.x, R.y, whole, R, vs.level, s, false, false);
@@ -299,6 +316,12 @@ void CMangaView::ComposeAndPresent(platform::HWND window, int32_t x, int32_t y, 
     }
     screen->DrawRectToWindow(window, originX + square.x, originY + square.y, square.x, square.y, square.width,
                              square.height);
+}
+
+void CMangaView::DrawWithoutMargin(platform::HWND window, const CImageView* target, bool presentOnly) {
+    if (target != marginScreen.get()) return;
+    ResetLastDrawOffset();
+    ComposeAndPresent(window, 0, 0, 0, 0, false, true, presentOnly);
 }
 
 bool CMangaView::ClipRectToLevel(NRECT& rect) const {

@@ -3,7 +3,9 @@
 // so that a scroll step recomposes only the blocks that came into view. Blocks never hold vector
 // layers.
 #include <cmath>
+#include <memory>
 
+#include "platform/memory_backstop.h"
 #include "view/manga_view.h"
 
 namespace tavu {
@@ -45,15 +47,23 @@ CImage32* CMangaView::GetCachedTile(int32_t x, int32_t y, const NRECT& originRec
             slot = &entry;
             break;
         }
-    if (!slot) {
-        slot = &tileCache[0];
+    // A new block only where the memory allows it: each is small enough to pass the memory backstop
+    // unasked, and a scroll over a large page in a large window fills hundreds of them.
+    std::unique_ptr<CImage32> image;
+    if (slot && platform::RoomForBlock(size_t(kBlock) * kBlock * 4)) {
+        image = std::make_unique<CImage32>();
+        if (!image->Resize(kBlock, kBlock)) image.reset();
+    }
+    if (!image) {
+        // Every slot taken, or no memory for another block: the block used longest ago is drawn
+        // over.
+        slot = nullptr;
         for (TViewTileCacheEntry& entry : tileCache)
-            if (entry.lastUse < slot->lastUse) slot = &entry;
-        delete slot->image;
+            if (entry.image && (!slot || entry.lastUse < slot->lastUse)) slot = &entry;
+        if (!slot) return nullptr;
+        image.reset(slot->image);
         slot->image = nullptr;
     }
-    auto image = std::make_unique<CImage32>();
-    if (!image->Resize(kBlock, kBlock)) return nullptr;
     CompositeLayers(image.get(), x, y, true, originRect, level, scale, true, true);
     slot->image = image.release();
     slot->tileX = x;
