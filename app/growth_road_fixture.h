@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -477,6 +478,23 @@ private:
     // sanitizer's shadow left out; and that shadow.
     int64_t peak_ = 0, shadow_ = 0;
 
+    // The pages of the files the rows wrote (pictures offered on the clipboard, pictures to open),
+    // which the group holds in its cache, go back to the system: the room the program reads leaves
+    // them out as pages the system takes back when it needs them, and a command that grows into them
+    // would bring the group to its limit, where the system takes them back.
+    static void DropCachedFiles() {
+        DIR* folder = opendir(ShellFolder().c_str());
+        if (!folder) return;
+        while (const dirent* entry = readdir(folder)) {
+            const int fd = open((ShellFolder() + entry->d_name).c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            fdatasync(fd);
+            posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            close(fd);
+        }
+        closedir(folder);
+    }
+
     // The command once, the room set as it weighs; answers whether it said "Not enough memory".
     // The kernel's ending a process of the group, or the group's reaching its limit, are problems.
     bool RunCommand(const TGrowthRoad& row, TGrowthRoom room, std::string* problems) {
@@ -487,6 +505,7 @@ private:
         platform::ClearScriptedMessageBoxAnswers();
         for (int answer : row.answers) platform::PushScriptedMessageBoxAnswer(answer);
         for (int i = 0; i < 8; ++i) platform::PushScriptedMessageBoxAnswer(1);
+        DropCachedFiles();
         const int64_t kills = meter_->Kills(), reached = meter_->LimitReached();
         watched_ = TGrowthWatched();
         watched_.room = room;

@@ -1,5 +1,6 @@
 #include "image/file_read.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -41,6 +42,9 @@ bool CFileRead::Load(const std::string& path, int64_t spare) {
                          : nullptr;
     const bool ok = block && std::fread(block, size_t(size), 1, f) == 1;
     if (block) std::memset(block + size, 0, size_t(spare));
+    // The file's pages the system keeps from the read are a second copy of the block: given back
+    // at once, so that a large file read near a memory limit does not push the limit with them.
+    posix_fadvise(fileno(f), 0, 0, POSIX_FADV_DONTNEED);
     std::fclose(f);
     if (!ok) {
         std::free(block);
