@@ -7,6 +7,7 @@
 #include "commands/clipboard_transfer.h"
 #include "commands/command_context.h"
 #include "commands/tile_blit1.h"
+#include "document/canvas_growth.h"
 #include "document/document_growth.h"
 #include "document/event_flags.h"
 #include "document/layer_memory.h"
@@ -111,13 +112,6 @@ NRECT CopiedRect(const CMangaLayer& layer, const CMangaSelect* select) {
     return whole(layer.tiles1);
 }
 
-// What a picture of the rectangle at the bits per pixel on the clipboard holds while it is made: the
-// bitmap and the clipboard's copies, and the band it is drawn in.
-int64_t CopyBytes(const NRECT& r, int bits) {
-    return ClipboardPictureBytes(r.width, r.height, bits) +
-           TileGridBytes(bits, r.width, 128, TileGridSlots(r.width, 128), false);
-}
-
 // The same as a course: the bitmap the clipboard keeps, and beside it for a while the band it is
 // drawn in, whose tiles the tile memory takes where it has room.
 CGrowthCourse CopyCourse(const NRECT& r, int bits) {
@@ -182,10 +176,12 @@ void CMangaEvent::CmdCopyCombined(platform::HWND) {
         const NRECT b = select->mask.GetPixelBounds();
         RecordOrigin(doc, b.x, b.y);
         if (!b.IsEmpty()) {
-            // The page is flattened a band at a time, each band given up once it is in the bitmap.
-            const int64_t bands =
-                2 * TileGridBytes(32, doc->width, 256, TileGridSlots(doc->width, 256), false);
-            if (!AllowDocumentGrowth(*doc, CopyBytes(b, 32) + bands, 0)) return;
+            // The page is flattened a band at a time beside the bitmap: the flattening's own band, the
+            // page's tiles of that band, and the bitmap's band they are copied into, each given up
+            // once it is in the bitmap.
+            CGrowthCourse course = CopyCourse(b, 32);
+            course.Hold(FlattenBandUse(*doc) + TileGridUse(32, doc->width, 256, TileGridSlots(doc->width, 256), false));
+            if (!AllowDocumentGrowth(*doc, course)) return;
             CImageTile32 composite;
             composite.Resize(doc->width, doc->height);
             TCompositeOptions options;

@@ -256,7 +256,7 @@ int32_t FlattenBands(CMangaEngine& doc, TTarget* target, const TCompositeOptions
         n,
         [&](CCompositePlan& plan, int32_t i) {
             const int64_t y0 = int64_t(kComposeBandRows) * i;
-            if (y0 + kComposeBandRows < firstRow || y0 >= int64_t(firstRow) + rowCount) return false;
+            if (y0 + kComposeBandRows <= firstRow || y0 >= int64_t(firstRow) + rowCount) return false;
             return plan.Build(doc, options, int32_t(band.width), kComposeBandRows, i, 0);
         },
         [&](int32_t i, const CCompositePlan* plan, const std::function<void()>& alongside) {

@@ -593,6 +593,10 @@ TEST(Compositor, BandsOfTilesAndFlattenedRows) {
     ASSERT_EQ(doc->FlattenToTiles32(&flat, o, 300, 10, nullptr), 1);
     EXPECT_EQ(flat.GetTileBounds(), NRECT(0, 256, 385, 257));
     EXPECT_EQ(flat.GetPixel(0, 256), 0xff123456u);
+    // Rows from 256 on lie in that band alone, not in the one that ends there.
+    flat.DeleteTiles();
+    ASSERT_EQ(doc->FlattenToTiles32(&flat, o, 256, 10, nullptr), 1);
+    EXPECT_EQ(flat.GetTileBounds(), NRECT(0, 256, 385, 257));
 }
 
 // Layers reaching past the grid are cut at its edges: the parts of edge tiles beyond them keep the
