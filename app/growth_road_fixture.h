@@ -70,6 +70,7 @@
 #include "platform/forms_menus.h"
 #include "platform/memory_room.h"
 #include "platform/services_message_box.h"
+#include "platform/test_group_peak.h"
 #include "platform/test_memory_group.h"
 #include "platform/test_memory_limit.h"
 #include "platform/test_memory_peak.h"
@@ -336,10 +337,7 @@ protected:
                              << groups->Why();
         }
         // Freed blocks go back to the heap at once, as in the normal build.
-        const char* old = std::getenv("ASAN_OPTIONS");
-        const std::string saved = old ? old : "";
-        setenv("ASAN_OPTIONS",
-               (saved + (old ? ":" : "") + "quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
+        const platform::test::CChildSanitizerOptions options(platform::test::kNoQuarantine);
         EXPECT_EXIT(
             {
                 const std::string folder = platform::test::CMemoryGroups::FolderFor(name);
@@ -362,10 +360,6 @@ protected:
                 std::_Exit(problems.empty() ? 0 : 1);
             },
             testing::ExitedWithCode(0), "");
-        if (old)
-            setenv("ASAN_OPTIONS", saved.c_str(), 1);
-        else
-            unsetenv("ASAN_OPTIONS");
         if (groups) {
             const platform::test::CGroupMeter meter(platform::test::CMemoryGroups::FolderFor(name));
             EXPECT_EQ(meter.Kills(), 0) << row.name << ": the kernel ended a process of the group for memory";

@@ -26,6 +26,7 @@
 #include "platform/forms_check_box.h"
 #include "platform/forms_edit.h"
 #include "platform/handler_guard.h"
+#include "platform/test_group_peak.h"
 #include "platform/test_memory_group.h"
 #include "platform/test_process_room.h"
 
@@ -236,13 +237,8 @@ protected:
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         // The sanitizer's quarantine of freed blocks counts against the group too: a small one, so
         // that what the program gives back is given back.
-        const char* old = std::getenv("ASAN_OPTIONS");
-        const std::string saved = old ? old : "";
-        setenv("ASAN_OPTIONS", (saved + (old ? ":" : "") + "quarantine_size_mb=8:thread_local_quarantine_size_kb=64").c_str(),
-               1);
+        const test::CChildSanitizerOptions options(test::kSmallQuarantine);
         EXPECT_EXIT(InTheGroup(onParent), testing::ExitedWithCode(0), "");
-        if (old) setenv("ASAN_OPTIONS", saved.c_str(), 1);
-        else unsetenv("ASAN_OPTIONS");
     }
 
 private:

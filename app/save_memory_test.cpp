@@ -530,12 +530,8 @@ TEST_F(SaveInAMemoryGroup, APageGrownToTheLimitIsSavedInItsOwnFormatsAndOtherFor
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The sanitizer's quarantine of freed blocks counts against the group too: a small one, so that
     // what the program gives back is given back.
-    const char* old = std::getenv("ASAN_OPTIONS");
-    const std::string saved = old ? old : "";
-    setenv("ASAN_OPTIONS", (saved + (old ? ":" : "") + "quarantine_size_mb=8:thread_local_quarantine_size_kb=64").c_str(), 1);
+    const test::CChildSanitizerOptions options(test::kSmallQuarantine);
     EXPECT_EXIT(InTheGroup(), testing::ExitedWithCode(0), "");
-    if (old) setenv("ASAN_OPTIONS", saved.c_str(), 1);
-    else unsetenv("ASAN_OPTIONS");
 
     // Read back here, outside the group: both files hold the page the child held.
     std::istringstream report(ReadAll(Shared() + "report.txt"));

@@ -16,6 +16,7 @@
 #include "document_window/mdi_child.h"
 #include "platform/input_virtual_keys.h"
 #include "platform/test_driver.h"
+#include "platform/test_group_peak.h"
 #include "platform/test_memory_group.h"
 #include "platform/test_memory_peak.h"
 
@@ -92,10 +93,7 @@ TEST_F(ViewNearTheLimit, APageMovedAboutInALargeWindowKeepsWithinTheLimitAndShow
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Freed blocks go back to the heap at once, as in the normal build.
-    const char* old = std::getenv("ASAN_OPTIONS");
-    const std::string saved = old ? old : "";
-    setenv("ASAN_OPTIONS", (saved + (old ? ":" : "") + "quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(),
-           1);
+    const test::CChildSanitizerOptions options(test::kNoQuarantine);
     EXPECT_EXIT(
         {
             const std::string problems = InTheGroup();
@@ -104,10 +102,6 @@ TEST_F(ViewNearTheLimit, APageMovedAboutInALargeWindowKeepsWithinTheLimitAndShow
             std::_Exit(problems.empty() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
-    if (old)
-        setenv("ASAN_OPTIONS", saved.c_str(), 1);
-    else
-        unsetenv("ASAN_OPTIONS");
     const test::CGroupMeter meter(test::CMemoryGroups::FolderFor(GroupName()));
     EXPECT_EQ(meter.Kills(), 0) << "the kernel ended the program for memory";
 }

@@ -39,28 +39,38 @@ namespace platform::test {
 constexpr bool kAddressSanitizer = CSanitizerShadowWatch::kCounts;
 
 // While one lives, a child the test starts again from the program (a death test in the
-// "threadsafe" style) runs with the sanitizer's quarantine, heap poisoning and fill off.
-class CMeasuredChildOptions {
+// "threadsafe" style) runs with the sanitizer's options added to those the test runs with.
+class CChildSanitizerOptions {
 public:
-    CMeasuredChildOptions() {
+    explicit CChildSanitizerOptions(const std::string& added) {
         const char* old = std::getenv("ASAN_OPTIONS");
         had_ = old != nullptr;
         saved_ = had_ ? old : "";
-        const std::string measured =
-            "quarantine_size_mb=0:thread_local_quarantine_size_kb=0:poison_heap=0:max_malloc_fill_size=0:"
-            "malloc_context_size=0";
-        setenv("ASAN_OPTIONS", (saved_ + (had_ ? ":" : "") + measured).c_str(), 1);
+        setenv("ASAN_OPTIONS", (saved_ + (had_ ? ":" : "") + added).c_str(), 1);
     }
-    ~CMeasuredChildOptions() {
+    ~CChildSanitizerOptions() {
         if (had_) setenv("ASAN_OPTIONS", saved_.c_str(), 1);
         else unsetenv("ASAN_OPTIONS");
     }
-    CMeasuredChildOptions(const CMeasuredChildOptions&) = delete;
-    CMeasuredChildOptions& operator=(const CMeasuredChildOptions&) = delete;
+    CChildSanitizerOptions(const CChildSanitizerOptions&) = delete;
+    CChildSanitizerOptions& operator=(const CChildSanitizerOptions&) = delete;
 
 private:
     bool had_ = false;
     std::string saved_;
+};
+
+// Freed blocks given back to the heap at once, as in the normal build.
+inline constexpr const char* kNoQuarantine = "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+// A small quarantine, so that what the program gives back is given back.
+inline constexpr const char* kSmallQuarantine = "quarantine_size_mb=8:thread_local_quarantine_size_kb=64";
+
+// The same with the sanitizer's quarantine, heap poisoning and fill off.
+class CMeasuredChildOptions : public CChildSanitizerOptions {
+public:
+    CMeasuredChildOptions()
+        : CChildSanitizerOptions(std::string(kNoQuarantine) +
+                                 ":poison_heap=0:max_malloc_fill_size=0:malloc_context_size=0") {}
 };
 
 // The resident bytes of the sanitizer's shadow in this process (0 without the sanitizer): the
