@@ -119,6 +119,8 @@ public:
     void EnsureActiveCopy() {
         if (activeCopyPending_) MakeActiveCopy();
     }
+    // True while the copy of the active layer is still to be made (SetActiveLayerCopyingLater).
+    bool ActiveCopyPending() const { return activeCopyPending_; }
     // The copies as they are now, for reading what they hold: empty while the copy is still to be
     // made.
     const CImageTile32& HeldActiveCopy32() const { return activeCopy32_; }

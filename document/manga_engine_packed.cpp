@@ -1,10 +1,12 @@
 #include "document/manga_engine_packed.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
 #include "document/manga_engine.h"
 #include "image/tile_side.h"
+#include "platform/memory_backstop.h"
 
 namespace tavu {
 
@@ -54,10 +56,29 @@ bool CMangaEnginePacked::Pack(const CMangaEngine& source) {
 bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
     if (!engine || int32_t(layers.size()) != count) return false;
 
-    // Everything decoded before the document changes.
+    // A layer the document still holds as it was recorded keeps its pixels and reduced levels: a
+    // command that added or painted one layer of a large page is taken back without decoding the
+    // others, which would take the page's memory again beside them.
+    std::vector<CMangaLayer*> same(layers.size(), nullptr);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        for (int32_t k = 0; k < document->GetLayerCount() && !same[i]; ++k) {
+            CMangaLayer* current = document->GetLayerAt(k);
+            if (current && std::find(same.begin(), same.end(), current) == same.end() && layers[i]->HeldBy(*current))
+                same[i] = current;
+        }
+    }
+    // Everything else decoded before the document changes, and the layers that take the kept
+    // pixels over while the document's layers are made anew.
     std::vector<CMangaLayerPacked::TDecoded> layerTiles(layers.size());
-    for (size_t i = 0; i < layers.size(); ++i)
-        if (!layers[i]->Decode(&layerTiles[i])) return false;
+    std::vector<std::unique_ptr<CMangaLayer>> kept(layers.size());
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (same[i]) {
+            kept[i].reset(new (std::nothrow) CMangaLayer());
+            if (!kept[i]) return false;
+        } else if (!layers[i]->Decode(&layerTiles[i])) {
+            return false;
+        }
+    }
     std::vector<CDecodedTiles<CImageTile8>> maskTiles(selections.size());
     for (size_t i = 0; i < selections.size(); ++i) {
         const TPackedSelection& s = selections[i];
@@ -71,6 +92,11 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
     const int32_t createTime = document->createTime;
     const int32_t rev = document->rev;
     const bool modified = document->modified;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (!same[i]) continue;
+        CMangaLayerPacked::SwapPixels(kept[i].get(), same[i]);
+        kept[i]->kind = same[i]->kind;
+    }
     document->CopyStructure(*engine);
     document->name = name;
     document->createTime = createTime;
@@ -80,7 +106,9 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
         return false;
     bool ok = true;
     for (int32_t i = 0; i < count; ++i)
-        ok = layers[size_t(i)]->Apply(document->GetLayerAt(i), document, &layerTiles[size_t(i)]) && ok;
+        ok = (kept[size_t(i)] ? layers[size_t(i)]->ApplyKeeping(document->GetLayerAt(i), document, kept[size_t(i)].get())
+                              : layers[size_t(i)]->Apply(document->GetLayerAt(i), document, &layerTiles[size_t(i)])) &&
+             ok;
     for (size_t i = 0; i < selections.size(); ++i) {
         CMangaSelect* select = document->GetSelectAt(int32_t(i));
         ok = select->mask.Resize(selections[i].selectionWidth, selections[i].selectionHeight) && ok;
@@ -95,7 +123,12 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
         select->shapeKind = selections[i].selectionState;
     }
     if (activeSelection >= 0) document->selects.SetCurrent(activeSelection);
-    document->SetActiveLayer(activeLayer);
+    // Taking a failed command back, memory has just run out: the copy of the active layer, as large
+    // as the layer, waits for its first use, which weighs it.
+    if (platform::Unwinding())
+        document->SetActiveLayerCopyingLater(activeLayer);
+    else
+        document->SetActiveLayer(activeLayer);
     document->RefreshSelectionCopy();
     return ok;
 }

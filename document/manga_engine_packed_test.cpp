@@ -8,6 +8,7 @@
 #include "document/document_test_util.h"
 #include "document/manga_engine.h"
 #include "image/tile_test_util.h"
+#include "platform/memory_backstop.h"
 
 using namespace tavu;
 using tavu::testing_util::DocumentState;
@@ -113,4 +114,51 @@ TEST(MangaEnginePacked, ADamagedPartLeavesTheDocumentUnchanged) {
     CMangaEnginePacked empty;
     EXPECT_FALSE(empty.Unpack(doc.get()));
     EXPECT_EQ(empty.GetSize(), 0);
+}
+
+// Taking back a command that added and painted a layer: the layers still as recorded keep their
+// very tiles and reduced levels (nothing of them decoded), whatever else of them changed; a layer
+// painted since comes back decoded; the document is the recorded one throughout.
+TEST(MangaEnginePacked, LayersStillAsRecordedKeepTheirTiles) {
+    auto doc = MakeDocument();
+    doc->GetLayerAt(1)->UpdatePreviews();
+    const std::string before = DocumentState(*doc);
+    CMangaEnginePacked snapshot;
+    ASSERT_TRUE(snapshot.Pack(*doc));
+    auto firstTile = [](const auto& grid) {
+        for (int32_t i = 0; i < grid.tilesAcross * grid.tilesDown; ++i)
+            if (auto* t = grid.GetTile(i % grid.tilesAcross, i / grid.tilesAcross)) return static_cast<const void*>(t);
+        return static_cast<const void*>(nullptr);
+    };
+    const void* tile8 = firstTile(doc->GetLayerAt(1)->tiles8);
+    const void* level8 = firstTile(*doc->GetLayerAt(1)->mipmap8.levels[1]);
+    const void* tile1 = firstTile(doc->GetLayerAt(2)->tiles1);
+    ASSERT_NE(tile8, nullptr);
+    ASSERT_NE(level8, nullptr);
+    ASSERT_NE(tile1, nullptr);
+
+    int32_t index = 0;
+    doc->AddLayer32(&index)->tiles32.SetPixel(5, 5, 0xff102030u);
+    doc->SetActiveLayer(index);
+    doc->GetLayerAt(0)->tiles32.SetPixel(1, 1, 0xff0000ffu);
+    doc->GetLayerAt(1)->prop.name = "renamed";
+    doc->GetLayerAt(1)->prop.alpha = 40;
+
+    ASSERT_TRUE(snapshot.Unpack(doc.get()));
+    EXPECT_EQ(DocumentState(*doc), before);
+    EXPECT_EQ(firstTile(doc->GetLayerAt(1)->tiles8), tile8);
+    EXPECT_EQ(firstTile(*doc->GetLayerAt(1)->mipmap8.levels[1]), level8);
+    EXPECT_EQ(firstTile(doc->GetLayerAt(2)->tiles1), tile1);
+    EXPECT_EQ(doc->GetLayerAt(1)->prop.name, "levels");
+
+    // Taking a failed command back, the copy of the active layer (as large as the layer) waits for
+    // its first use; an undo makes it at once.
+    {
+        platform::CUnwindScope unwinding;
+        ASSERT_TRUE(snapshot.Unpack(doc.get()));
+        EXPECT_TRUE(doc->ActiveCopyPending());
+    }
+    ASSERT_TRUE(snapshot.Unpack(doc.get()));
+    EXPECT_FALSE(doc->ActiveCopyPending());
+    EXPECT_EQ(DocumentState(*doc), before);
 }

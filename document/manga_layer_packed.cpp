@@ -1,6 +1,7 @@
 #include "document/manga_layer_packed.h"
 
 #include <new>
+#include <utility>
 
 #include "image/tile_side.h"
 
@@ -88,8 +89,11 @@ bool CMangaLayerPacked::Decode(TDecoded* out) {
     }
 }
 
-bool CMangaLayerPacked::Apply(CMangaLayer* target, CMangaEngine* document, TDecoded* decoded) const {
-    if (!layer) return false;
+namespace {
+
+// The recorded properties into the target, and the grids of other depths than its own emptied.
+void TakeProperties(const CMangaLayer& recorded, CMangaLayer* target, CMangaEngine* document) {
+    const CMangaLayer* layer = &recorded;
     target->CopyProperties(*layer, document);
     // Only the grid of the layer's kind holds pixels: what a depth conversion left in another
     // grid goes (an 8-bit layer's halftone tiles are rebuilt below).
@@ -106,6 +110,20 @@ bool CMangaLayerPacked::Apply(CMangaLayer* target, CMangaEngine* document, TDeco
         target->mipmap1.ClearLevels();
     }
     if (!layer->IsVector()) target->objects.Clear();
+}
+
+// The grid and its reduced levels exchanged between two layers, allocating nothing.
+template <class TGrid, class TMipmap>
+void SwapGrid(TGrid* a, TMipmap* aLevels, TGrid* b, TMipmap* bLevels) {
+    a->Swap(*b);
+    aLevels->SwapReducedLevels(*bLevels);
+}
+
+}  // namespace
+
+bool CMangaLayerPacked::Apply(CMangaLayer* target, CMangaEngine* document, TDecoded* decoded) const {
+    if (!layer) return false;
+    TakeProperties(*layer, target, document);
     switch (layer->kind) {
         case CMangaLayer::kKind1:
             return RestoreGrid(&target->tiles1, &target->mipmap1, width, height, &decoded->tiles1);
@@ -120,6 +138,44 @@ bool CMangaLayerPacked::Apply(CMangaLayer* target, CMangaEngine* document, TDeco
         default:
             return true;
     }
+}
+
+bool CMangaLayerPacked::HeldBy(const CMangaLayer& current) const {
+    if (!layer || !layer->IsRaster() || current.kind != layer->kind || current.id != layer->id ||
+        current.GetWidth() != width || current.GetHeight() != height)
+        return false;
+    const int32_t across = TilesFor(width), down = TilesFor(height);
+    auto sized = [&](const auto& grid) { return grid.tilesAcross == across && grid.tilesDown == down; };
+    switch (layer->kind) {
+        case CMangaLayer::kKind1:
+            return packed1 && sized(current.tiles1) && packed1->Holds(current.tiles1);
+        case CMangaLayer::kKind8:
+            return packed8 && sized(current.tiles8) && packed8->Holds(current.tiles8);
+        case CMangaLayer::kKind32:
+            return packed32 && sized(current.tiles32) && packed32->Holds(current.tiles32);
+        default:
+            return false;
+    }
+}
+
+void CMangaLayerPacked::SwapPixels(CMangaLayer* a, CMangaLayer* b) {
+    SwapGrid(&a->tiles32, &a->mipmap32, &b->tiles32, &b->mipmap32);
+    SwapGrid(&a->tiles8, &a->mipmap8, &b->tiles8, &b->mipmap8);
+    SwapGrid(&a->tiles1, &a->mipmap1, &b->tiles1, &b->mipmap1);
+    for (int i = 0; i < 4; ++i) a->histograms[i].swap(b->histograms[i]);
+    std::swap(a->changed, b->changed);
+}
+
+bool CMangaLayerPacked::ApplyKeeping(CMangaLayer* target, CMangaEngine* document, CMangaLayer* from) const {
+    if (!layer || from->kind != layer->kind) return false;
+    SwapPixels(target, from);
+    TakeProperties(*layer, target, document);
+    // The halftone tiles are made anew for the screen the snapshot gives the layer.
+    if (layer->kind == CMangaLayer::kKind8) {
+        target->RefreshHalftone();
+        target->UpdateHalftoneTiles();
+    }
+    return true;
 }
 
 bool CMangaLayerPacked::Unpack(CMangaLayer* target, CMangaEngine* document) {

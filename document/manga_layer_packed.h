@@ -58,6 +58,16 @@ public:
     // Cannot meet damage any more; false only when memory for the grid runs out.
     bool Apply(CMangaLayer* target, CMangaEngine* document, TDecoded* decoded) const;
 
+    // True when the raster layer holds the snapshot's pixels as they were packed: the same layer
+    // (its id), kind and size, every tile as recorded. Its pixels need not be decoded to restore it.
+    bool HeldBy(const CMangaLayer& current) const;
+    // Apply with the pixels and reduced levels (and histograms) of `from`, a layer the snapshot is
+    // HeldBy, moved over rather than decoded: nothing of its size is made. `from` is left empty.
+    bool ApplyKeeping(CMangaLayer* target, CMangaEngine* document, CMangaLayer* from) const;
+    // The grids of every depth with their reduced levels, and the histograms, exchanged between two
+    // layers, allocating nothing.
+    static void SwapPixels(CMangaLayer* a, CMangaLayer* b);
+
     // Bytes charged for the snapshot: the capacity of the packer's stream, or the copy's memory
     // estimate for a vector layer; 0 when empty.
     int64_t GetSize() const;

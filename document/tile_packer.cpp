@@ -1,6 +1,7 @@
 #include "document/tile_packer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -165,6 +166,52 @@ int64_t StreamCapacity(int64_t length) {
     return (length / kStreamStep + 1) * kStreamStep;
 }
 
+int32_t Int32At(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// The offset just past the entry at `offset` of a stream of `length` bytes, -1 when the entry is
+// cut short or gives a negative length; *present tells whether it holds a tile.
+int64_t EntryEnd(const uint8_t* p, int64_t length, int64_t offset, bool* present) {
+    if (offset + 12 > length) return -1;
+    const int32_t code = Int32At(p + offset + 8);
+    offset += 12;
+    *present = code != 128;
+    if (code == 128) return offset;
+    if (code == 255) return offset + 4;
+    if (offset + 4 > length) return -1;
+    const int64_t bytes = Int32At(p + offset);
+    return bytes < 0 ? -1 : offset + 4 + ((bytes + 3) & ~int64_t(3));
+}
+
+// True when the entry at e (within the stream) unpacks to the tile as it is.
+template <class TGrid>
+bool EntryHolds(const uint8_t* e, const typename TGrid::Image* tile) {
+    constexpr int64_t kRawBytes = int64_t(TGrid::kTileBytes);
+    const int32_t code = Int32At(e + 8);
+    if (code == 128) return tile == nullptr;
+    if (!tile || !tile->pixels) return false;
+    if (code == 255) {
+        uint32_t value = 0;
+        if (!UniformValue<TGrid>(*tile, &value)) return false;
+        if constexpr (TGrid::kIs32) return uint32_t(Int32At(e + 12)) == value;
+        return e[12] == uint8_t(value);
+    }
+    const int32_t length = Int32At(e + 12);
+    const uint8_t* data = e + 16;
+    if (code == kPackRaw) return length == kRawBytes && std::memcmp(data, tile->pixels, size_t(kRawBytes)) == 0;
+    uint8_t* work = PackScratch().Work(kRawBytes * 2);
+    if (!work) return false;
+    bool ok = false;
+    if (code == kPackZlib) {
+        int64_t unpacked = 0;
+        ok = InflateBuffer(data, length, work, &unpacked, kRawBytes) && unpacked == kRawBytes;
+    } else if (code == kPackFastLz) {
+        ok = FastLzDecompress(data, length, work, int32_t(kRawBytes)) == kRawBytes;
+    }
+    return ok && std::memcmp(work, tile->pixels, size_t(kRawBytes)) == 0;
+}
+
 bool CanRead(const CBitStream& s, int64_t n) {
     return n >= 0 && s.GetLength() - s.GetBytePos() >= n;
 }
@@ -238,26 +285,13 @@ int64_t CTilePacker<TGrid>::CountPackedTiles() const {
     if (!packed) return 0;
     const uint8_t* p = stream.GetBuffer();
     const int64_t length = stream.GetLength();
-    auto at = [&](int64_t offset) {
-        return int32_t(uint32_t(p[offset]) | uint32_t(p[offset + 1]) << 8 | uint32_t(p[offset + 2]) << 16 |
-                       uint32_t(p[offset + 3]) << 24);
-    };
-    if (length < 4 || at(0) < 0) return -1;
+    if (length < 4 || Int32At(p) < 0) return -1;
     int64_t offset = 4, tiles = 0;
-    for (int32_t i = at(0); i > 0; --i) {
-        if (offset + 12 > length) return -1;
-        const int32_t code = at(offset + 8);
-        offset += 12;
-        if (code == kCodeNoTile) continue;
-        ++tiles;
-        if (code == kCodeUniform) {
-            offset += 4;
-            continue;
-        }
-        if (offset + 4 > length) return -1;
-        const int64_t bytes = at(offset);
-        if (bytes < 0) return -1;
-        offset += 4 + ((bytes + 3) & ~int64_t(3));
+    for (int32_t i = Int32At(p); i > 0; --i) {
+        bool present = false;
+        offset = EntryEnd(p, length, offset, &present);
+        if (offset < 0) return -1;
+        tiles += present ? 1 : 0;
     }
     return offset <= length ? tiles : -1;
 }
@@ -325,6 +359,58 @@ bool CTilePacker<TGrid>::Decode(int32_t tilesAcross, int32_t tilesDown, CDecoded
         }
     }
     return true;
+}
+
+template <class TGrid>
+bool CTilePacker<TGrid>::Holds(const TGrid& grid) const {
+    if (!packed) return false;
+    const uint8_t* p = stream.GetBuffer();
+    const int64_t length = stream.GetLength();
+    const int64_t across = grid.tilesAcross, down = grid.tilesDown;
+    if (length < 4) return false;
+    const int64_t count = Int32At(p);
+    // Every entry takes at least 12 bytes.
+    if (count < 0 || count * 12 > length) return false;
+    // The entries inside the grid, found one after another (each position after the one before, so
+    // that none comes twice), then compared on the worker threads.
+    struct TEntryAt {
+        int32_t column, row;
+        int64_t offset;
+    };
+    std::vector<TEntryAt> entries;
+    try {
+        entries.reserve(size_t(count));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    int64_t offset = 4, last = -1, present = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        if (offset + 12 > length) return false;
+        const int32_t column = Int32At(p + offset), row = Int32At(p + offset + 4);
+        bool tile = false;
+        const int64_t end = EntryEnd(p, length, offset, &tile);
+        if (end < 0) return false;
+        if (uint32_t(column) < uint32_t(across) && uint32_t(row) < uint32_t(down)) {
+            const int64_t position = int64_t(row) * across + column;
+            if (position <= last) return false;
+            last = position;
+            entries.push_back({column, row, offset});
+        } else if (tile) {
+            return false;
+        }
+        present += tile ? 1 : 0;
+        offset = end;
+    }
+    // No tile of the grid lies where the stream has none.
+    if (offset > length || grid.CountTiles() != present) return false;
+    std::atomic<bool> same{true};
+    ParallelFor(int32_t(entries.size()), [&](int32_t i) {
+        if (!same.load(std::memory_order_relaxed)) return;
+        const TEntryAt& e = entries[size_t(i)];
+        if (!EntryHolds<TGrid>(p + e.offset, grid.GetTile(e.column, e.row)))
+            same.store(false, std::memory_order_relaxed);
+    });
+    return same.load();
 }
 
 template <class TGrid>

@@ -94,6 +94,12 @@ public:
     // empty, on any fault Unpack refuses.
     bool Decode(int32_t tilesAcross, int32_t tilesDown, CDecodedTiles<TGrid>* out);
 
+    // True when unpacking would leave the grid as it is now: every tile of the grid lies where an
+    // entry unpacks to its very pixels, and no entry holds a tile where the grid has none. Nothing
+    // is made but a tile's worth on each worker thread; a damaged stream or memory running out
+    // answer false. The grid's size is the caller's to compare.
+    bool Holds(const TGrid& grid) const;
+
     // The tiles an Unpack makes (the positions that hold one), read from the entries without
     // unpacking them; -1 for a damaged stream.
     int64_t CountPackedTiles() const;

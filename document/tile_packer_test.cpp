@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "image/tile_test_util.h"
@@ -201,6 +204,63 @@ TEST(TilePacker, AbsentEntriesDeleteTilesAndUnpackedPositionsStay) {
     CTilePacker<CImageTile32> idle(kPackFastLz);
     EXPECT_TRUE(idle.Unpack(&target));
     EXPECT_EQ(target.CountTiles(), 2);
+}
+
+namespace {
+
+// A packer of the grid's present tiles, as a layer's snapshot packs them, holds that grid and no
+// other: a change of one pixel, of a uniform tile's value, a tile more or less.
+template <class TGrid>
+void HoldsOnlyItsGrid(int32_t mode) {
+    using Value = typename TGrid::Value;
+    TGrid grid;
+    grid.Resize(700, 300);
+    FillSparseRandom(&grid, 21 + uint32_t(mode));
+    grid.DeleteTile(0, 0);
+    grid.GetOrCreateTile(1, 1)->Fill(Value(1));
+    grid.GetOrCreateTile(2, 1)->Fill(Value(0));
+    grid.GetOrCreateTile(3, 1)->Fill(Value(0));
+    grid.GetOrCreateTile(3, 1)->SetPixel(127, 127, Value(1));
+    CTilePacker<TGrid> p(mode);
+    const NRECT bounds = grid.GetTileBounds();
+    ASSERT_TRUE(p.Pack(grid, bounds.x, bounds.y, bounds.width, bounds.height));
+    const std::string where = std::to_string(TGrid::kBitsPerPixel) + " bpp, mode " + std::to_string(mode);
+    EXPECT_TRUE(p.Holds(grid)) << where;
+
+    const std::pair<const char*, std::function<void(TGrid*)>> changes[] = {
+        {"a pixel of a varied tile", [](TGrid* g) { g->GetTile(3, 1)->SetPixel(127, 127, Value(0)); }},
+        {"a uniform tile's value", [](TGrid* g) { g->GetTile(1, 1)->Fill(Value(0)); }},
+        {"a tile where there was none", [](TGrid* g) { g->GetOrCreateTile(0, 0); }},
+        {"a tile gone", [](TGrid* g) { g->DeleteTile(2, 1); }},
+    };
+    for (const auto& [what, change] : changes) {
+        TGrid changed;
+        changed.Copy(grid);
+        change(&changed);
+        EXPECT_FALSE(p.Holds(changed)) << where << ": " << what;
+    }
+}
+
+}  // namespace
+
+TEST(TilePacker, HoldsOnlyTheGridItPacked) {
+    for (int32_t mode : {kPackRaw, kPackZlib, kPackFastLz}) {
+        HoldsOnlyItsGrid<CImageTile32>(mode);
+        HoldsOnlyItsGrid<CImageTile8>(mode);
+        HoldsOnlyItsGrid<CImageTile1>(mode);
+    }
+    // A damaged stream holds nothing: a position given twice, a length past the end.
+    CImageTile8 grid;
+    grid.Resize(256, 128);
+    grid.GetOrCreateTile(0, 0)->SetPixel(1, 1, 9);
+    CTilePacker<CImageTile8> twice(kPackFastLz);
+    SetStream(&twice, Le({2, 0, 0, 255, 0, 0, 0, 255, 0}));
+    EXPECT_FALSE(twice.Holds(grid));
+    CTilePacker<CImageTile8> cut(kPackFastLz);
+    SetStream(&cut, Le({1, 0, 0, 2, 4000, 0}));
+    EXPECT_FALSE(cut.Holds(grid));
+    CTilePacker<CImageTile8> never(kPackFastLz);
+    EXPECT_FALSE(never.Holds(grid));
 }
 
 TEST(TilePacker, DamagedStreamsAreRefusedWithoutTouchingTheGrid) {

@@ -91,4 +91,6 @@ CUnwindScope::CUnwindScope() { gUnwinding.fetch_add(1); }
 
 CUnwindScope::~CUnwindScope() { gUnwinding.fetch_sub(1); }
 
+bool Unwinding() { return gUnwinding.load() > 0; }
+
 }  // namespace platform

@@ -59,4 +59,8 @@ public:
     CUnwindScope& operator=(const CUnwindScope&) = delete;
 };
 
+// True while a CUnwindScope is open: what runs now takes a failed command back (or saves), and
+// should make nothing it can leave for later.
+bool Unwinding();
+
 }  // namespace platform

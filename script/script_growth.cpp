@@ -26,12 +26,22 @@ void TakePendingRefresh(const CMangaScriptBuffer& buffer, const CMangaLayer* dra
     for (int32_t i = 0; i < doc->GetLayerCount(); ++i) {
         const CMangaLayer* layer = doc->GetLayerAt(i);
         if (!layer || layer == drawn || !layer->IsRaster() || !buffer.IsTouched(layer)) continue;
-        const int64_t tiles = LayerTiles(*layer);
         course->Take(LayerGrowthWithMade(*layer, LayerTilesWithRect(*layer, NRECT())));
-        if (layer == doc->GetActiveLayer()) course->Take(ActiveCopyUseWithTiles(*layer, tiles) - ActiveCopyUse(*doc));
         // Its histograms are counted again, one layer after another.
         course->Hold(TMemoryUse{HistogramCountBytes(*layer)});
     }
+}
+
+// Once every layer is refreshed, the run's end makes the document's copy of the active layer anew
+// (the tiles of the layer drawn into now counted with those the call makes): of a layer the run
+// drew into, it then holds more than the copy made before.
+void TakeActiveCopy(const CMangaScriptBuffer& buffer, const CMangaLayer* drawn, int64_t drawnTiles,
+                    CGrowthCourse* course) {
+    const CMangaEngine* doc = buffer.document;
+    const CMangaLayer* active = doc ? doc->GetActiveLayer() : nullptr;
+    if (!active || (active != drawn && !buffer.IsTouched(active))) return;
+    const int64_t tiles = active == drawn ? drawnTiles : LayerTiles(*active);
+    course->Take(ActiveCopyUseWithTiles(*active, tiles) - ActiveCopyUse(*doc));
 }
 
 // The run ends by activating the active window's layer again, which counts the histograms of a
@@ -45,18 +55,13 @@ void TakeRunEnd(const CMangaScriptBuffer& buffer, CGrowthCourse* course) {
 
 // A call that draws into the pixels of a layer of the run's document. It records no undo step of
 // its own (the command that ran the script is taken back whole): it makes the absent tiles it
-// meets in the rectangle, with `work` beside them, and the refresh after the run builds the layer's
-// reduced levels and the document's copy of it for the tiles it then holds and counts its
-// histograms again.
-CGrowthCourse LayerDrawingCourse(const CMangaEngine& doc, const CMangaLayer& layer, const NRECT& rect,
-                                 const TMemoryUse& work) {
+// meets in the rectangle (`made`), with `work` beside them, and the refresh after the run builds
+// the layer's reduced levels for the tiles it then holds and counts its histograms again.
+CGrowthCourse LayerDrawingCourse(const CMangaLayer& layer, const TTileCounts& made, const TMemoryUse& work) {
     CGrowthCourse course;
-    const TTileCounts made = LayerTilesWithRect(layer, rect);
-    const int64_t tiles = made.level[0];
     course.Take(LayerGrowthWithMade(layer, made));
-    if (&layer == doc.GetActiveLayer()) course.Take(ActiveCopyUseWithTiles(layer, tiles) - ActiveCopyUse(doc));
     course.Hold(work);
-    course.Hold(TMemoryUse{LayerHistogramBytes(layer.kind, tiles, LayerTileSlots(layer))});
+    course.Hold(TMemoryUse{LayerHistogramBytes(layer.kind, made.level[0], LayerTileSlots(layer))});
     return course;
 }
 
@@ -77,15 +82,18 @@ bool MayGrow(int64_t grows, int64_t passing, const CMangaLayer* drawn) {
         return !Refused(PassingRefusal(std::max<int64_t>(grows, 0) + std::max<int64_t>(passing, 0), "The script"));
     CGrowthCourse pending;
     TakePendingRefresh(buffer, drawn, &pending);
+    TakeActiveCopy(buffer, drawn, drawn ? LayerTiles(*drawn) : 0, &pending);
     grows = std::max<int64_t>(grows, 0) + pending.Kept();
     return !Refused(DocumentGrowthRefusal(*buffer.document, grows, passing));
 }
 
-// The course of a call on the run's document, with what the refresh after the run will make; with
-// `runEnd`, with what the run's end counts of the layer active now.
-bool CourseMayGrow(CGrowthCourse course, const CMangaLayer* drawn, bool runEnd = true) {
+// The course of a call on the run's document, with what the refresh after the run will make and
+// the copy of the active layer made then (`drawnTiles`: the tiles of the layer drawn into once the
+// call is done); with `runEnd`, with what the run's end counts of the layer active now.
+bool CourseMayGrow(CGrowthCourse course, const CMangaLayer* drawn, bool runEnd = true, int64_t drawnTiles = 0) {
     CMangaScriptBuffer& buffer = GetScriptBuffer();
     TakePendingRefresh(buffer, drawn, &course);
+    TakeActiveCopy(buffer, drawn, drawnTiles, &course);
     if (runEnd) TakeRunEnd(buffer, &course);
     return !Refused(DocumentGrowthRefusal(*buffer.document, course));
 }
@@ -96,8 +104,10 @@ bool TilesMayGrow(const TTiles& image, const NRECT& rect, const TMemoryUse& work
     // Pixels written where tiles are already: nothing to weigh for each of them.
     if (absent == 0 && work.bytes <= 0) return true;
     const CMangaScriptBuffer& buffer = GetScriptBuffer();
-    if (const CMangaLayer* layer = buffer.LayerOf(&image))
-        return CourseMayGrow(LayerDrawingCourse(*buffer.document, *layer, rect, work), layer);
+    if (const CMangaLayer* layer = buffer.LayerOf(&image)) {
+        const TTileCounts made = LayerTilesWithRect(*layer, rect);
+        return CourseMayGrow(LayerDrawingCourse(*layer, made, work), layer, true, made.level[0]);
+    }
     // An offscreen image goes with the run.
     const int bits = TTiles::kBitsPerPixel;
     const int64_t w = image.width, h = image.height;
