@@ -249,6 +249,16 @@ const TGrowthRoad kScriptRows[] = {
                                               "local layer = -1 - svl_layer_add(32)\n"
                                               "svl_img32_blt(layer, 0, 0, photograph, 0, 0, 1000, 1400)\n"))
         .MeasuringWeighing(2),
+    // Undone, a run that recorded the document keeps the layers it left as they were: they are
+    // neither decoded nor made again, and only the document as the run left it is packed for redo.
+    TGrowthRoad("UndoAScriptThatAddedALayer",
+                [](GrowthRoad& t) {
+                    PageOf(t, CMangaLayer::kKind32, TPaint::kFlat);
+                    Script("add_and_paint", "svl_undo_all()\n"
+                                            "local layer = -1 - svl_layer_add(32)\n"
+                                            "svl_img32_rect(layer, 0, 0, 1000, 1400, 10, 20, 30, 255)\n")(t);
+                },
+                [](GrowthRoad& t) { t.Menu("EditUndoItem"); }),
     // A rectangle over the whole of an empty layer makes every tile of it.
     TGrowthRoad("ScriptPaintsAnEmptyLayer", [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kEmpty); },
                 Script("paint_layer", "local layer = -1 - svl_layer_active()\n"

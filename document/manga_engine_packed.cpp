@@ -53,20 +53,29 @@ bool CMangaEnginePacked::Pack(const CMangaEngine& source) {
     return ok;
 }
 
+std::vector<int32_t> CMangaEnginePacked::HeldLayers(const CMangaEngine& document) const {
+    std::vector<int32_t> held(layers.size(), -1);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        for (int32_t k = 0; k < document.GetLayerCount() && held[i] < 0; ++k) {
+            const CMangaLayer* current = document.GetLayerAt(k);
+            if (current && layers[i] && std::find(held.begin(), held.end(), k) == held.end() &&
+                layers[i]->HeldBy(*current))
+                held[i] = k;
+        }
+    }
+    return held;
+}
+
 bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
     if (!engine || int32_t(layers.size()) != count) return false;
 
     // A layer the document still holds as it was recorded keeps its pixels and reduced levels: a
     // command that added or painted one layer of a large page is taken back without decoding the
     // others, which would take the page's memory again beside them.
+    const std::vector<int32_t> held = HeldLayers(*document);
     std::vector<CMangaLayer*> same(layers.size(), nullptr);
-    for (size_t i = 0; i < layers.size(); ++i) {
-        for (int32_t k = 0; k < document->GetLayerCount() && !same[i]; ++k) {
-            CMangaLayer* current = document->GetLayerAt(k);
-            if (current && std::find(same.begin(), same.end(), current) == same.end() && layers[i]->HeldBy(*current))
-                same[i] = current;
-        }
-    }
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (held[i] >= 0) same[i] = document->GetLayerAt(held[i]);
     // Everything else decoded before the document changes, and the layers that take the kept
     // pixels over while the document's layers are made anew.
     std::vector<CMangaLayerPacked::TDecoded> layerTiles(layers.size());

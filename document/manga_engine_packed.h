@@ -56,6 +56,10 @@ public:
     // part is decoded and checked first: false, with the document unchanged, when the snapshot is empty or
     // any part is damaged.
     bool Unpack(CMangaEngine* document);
+    // For each layer snapshot, the index of the document's layer that still holds it as recorded
+    // (CMangaLayerPacked::HeldBy), or -1: Unpack keeps that layer's pixels rather than decoding
+    // them. Each tile of such a layer is unpacked once to compare it.
+    std::vector<int32_t> HeldLayers(const CMangaEngine& document) const;
 
     // Bytes charged: the copy's memory estimate, the masks' stream capacities and every layer
     // snapshot's size; 0 when empty.

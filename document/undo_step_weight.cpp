@@ -68,25 +68,51 @@ int64_t RestoredHistogramBytes(const CMangaLayerPacked* packed) {
 // given their levels, and the active layer's copy is made again.
 void RestoreDocument(const CMangaEnginePacked* packed, const CMangaEngine& doc, CGrowthCourse* course) {
     if (!packed || !packed->engine) return;
-    int64_t decoded = 0, whole = 0, copy = 0;
+    int64_t decoded = 0, whole = 0, copy = 0, kept = 0;
+    const CMangaLayerPacked* active = nullptr;
+    // A layer still as recorded keeps its pixels and levels: nothing of it is decoded or given up.
+    const std::vector<int32_t> held = packed->HeldLayers(doc);
     for (size_t i = 0; i < packed->layers.size(); ++i) {
         const CMangaLayerPacked* layer = packed->layers[i].get();
         if (!layer || !layer->layer) continue;
+        if (int32_t(i) == packed->activeLayer) {
+            active = layer;
+            copy = RestoredCopyBytes(layer);
+        }
+        if (held[i] >= 0) {
+            kept += LayerHeldBytes(*doc.GetLayerAt(held[i]));
+            continue;
+        }
         if (layer->layer->IsRaster())
             decoded += TileGridBytes(BitsOfLayerKind(layer->layer->kind), layer->width, layer->height,
                                      PackedTiles(*layer), false);
         whole += RestoredLayerBytes(layer);
-        if (int32_t(i) == packed->activeLayer) copy = RestoredCopyBytes(layer);
     }
+    const bool allKept = decoded == 0;
     int64_t masks = 0;
     for (const CMangaEnginePacked::TPackedSelection& s : packed->selections) {
         decoded += UnpackedBytes(s.selection.get(), s.selectionWidth, s.selectionHeight, false);
         masks += UnpackedBytes(s.selection.get(), s.selectionWidth, s.selectionHeight, true);
     }
+    if (allKept) {
+        // No layer's pixels to decode (a run that added layers taken back): the layers the document
+        // gained since go, and the copy of the active layer is made again, counted as the tile
+        // memory takes them.
+        course->Take(decoded + CanvasBytes(packed->engine->width, packed->engine->height) -
+                     CanvasBytes(doc.width, doc.height));
+        TMemoryUse gone = ActiveCopyUse(doc);
+        for (int32_t k = 0; k < doc.GetLayerCount(); ++k)
+            if (std::find(held.begin(), held.end(), k) == held.end()) gone += LayerHeldUse(*doc.GetLayerAt(k));
+        course->GiveTiles(gone);
+        course->Give(SelectionBytes(doc));
+        course->Take(whole + masks - decoded);
+        course->Take(RestoredCopyUse(active));
+        return;
+    }
     course->Take(decoded);
     course->Take(CanvasBytes(packed->engine->width, packed->engine->height) - CanvasBytes(doc.width, doc.height));
     // Their tiles go before the levels and the copy are made, which take the same blocks again.
-    course->Give(DocumentHeldBytes(doc) - CanvasBytes(doc.width, doc.height) + SelectionBytes(doc));
+    course->Give(DocumentHeldBytes(doc) - kept - CanvasBytes(doc.width, doc.height) + SelectionBytes(doc));
     course->Take(whole + masks - decoded);
     course->Take(copy);
 }
