@@ -240,10 +240,14 @@ const TGrowthRoad kScriptRows[] = {
                                         "local layer = -1 - svl_layer_add(32)\n"
                                         "svl_img32_rect(layer, 0, 0, 1000, 1400, 10, 20, 30, 255)\n"))
         .MeasuringWeighing(2),
-    // Refused on a large page, the run is taken back with the page's layers still as they were
-    // recorded: nothing of their size is made again (decoding them killed the program).
+    // Refused on a large page, the run is taken back with the page's layers and its selection
+    // still as they were recorded: nothing of their size is made again (decoding them killed the
+    // program).
     TGrowthRoad("ScriptCopiesPartOfALargePhotographIntoANewLayer",
-                [](GrowthRoad& t) { PageOf(t, CMangaLayer::kKind32, TPaint::kNoise, 3); },
+                [](GrowthRoad& t) {
+                    PageOf(t, CMangaLayer::kKind32, TPaint::kNoise, 3);
+                    t.SelectAll();
+                },
                 Script("copy_into_new_layer", "svl_undo_all()\n"
                                               "local photograph = -1 - svl_layer_active()\n"
                                               "local layer = -1 - svl_layer_add(32)\n"

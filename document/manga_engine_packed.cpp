@@ -66,6 +66,19 @@ std::vector<int32_t> CMangaEnginePacked::HeldLayers(const CMangaEngine& document
     return held;
 }
 
+std::vector<bool> CMangaEnginePacked::HeldSelections(const CMangaEngine& document) const {
+    std::vector<bool> held(selections.size(), false);
+    for (size_t i = 0; i < selections.size(); ++i) {
+        const TPackedSelection& s = selections[i];
+        const CMangaSelect* current = int32_t(i) < document.GetSelectCount() ? document.GetSelectAt(int32_t(i)) : nullptr;
+        held[i] = current && s.selection && current->mask.width == uint32_t(s.selectionWidth) &&
+                  current->mask.height == uint32_t(s.selectionHeight) &&
+                  current->mask.tilesAcross == TilesFor(s.selectionWidth) &&
+                  current->mask.tilesDown == TilesFor(s.selectionHeight) && s.selection->Holds(current->mask);
+    }
+    return held;
+}
+
 bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
     if (!engine || int32_t(layers.size()) != count) return false;
 
@@ -88,11 +101,18 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
             return false;
         }
     }
+    // So too a selection's mask still as recorded.
+    const std::vector<bool> maskHeld = HeldSelections(*document);
     std::vector<CDecodedTiles<CImageTile8>> maskTiles(selections.size());
+    std::vector<std::unique_ptr<CMangaSelect>> keptMasks(selections.size());
     for (size_t i = 0; i < selections.size(); ++i) {
         const TPackedSelection& s = selections[i];
-        if (!s.selection->Decode(TilesFor(s.selectionWidth), TilesFor(s.selectionHeight), &maskTiles[i]))
+        if (maskHeld[i]) {
+            keptMasks[i].reset(new (std::nothrow) CMangaSelect());
+            if (!keptMasks[i]) return false;
+        } else if (!s.selection->Decode(TilesFor(s.selectionWidth), TilesFor(s.selectionHeight), &maskTiles[i])) {
             return false;
+        }
     }
 
     // The file the document belongs to and its save count are not part of the snapshot: a save
@@ -105,6 +125,12 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
         if (!same[i]) continue;
         CMangaLayerPacked::SwapPixels(kept[i].get(), same[i]);
         kept[i]->kind = same[i]->kind;
+    }
+    for (size_t i = 0; i < selections.size(); ++i) {
+        if (!keptMasks[i]) continue;
+        CMangaSelect* current = document->GetSelectAt(int32_t(i));
+        keptMasks[i]->mask.Swap(current->mask);
+        keptMasks[i]->mipmap.SwapReducedLevels(current->mipmap);
     }
     document->CopyStructure(*engine);
     document->name = name;
@@ -120,13 +146,20 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
              ok;
     for (size_t i = 0; i < selections.size(); ++i) {
         CMangaSelect* select = document->GetSelectAt(int32_t(i));
-        ok = select->mask.Resize(selections[i].selectionWidth, selections[i].selectionHeight) && ok;
-        if (select->mask.tilesAcross == TilesFor(selections[i].selectionWidth) &&
-            select->mask.tilesDown == TilesFor(selections[i].selectionHeight))
-            maskTiles[i].Install(&select->mask);
-        select->mipmap.ResizeLevels();
-        select->ResizePreview();
-        select->RebuildLevels();
+        if (keptMasks[i]) {
+            select->mask.Swap(keptMasks[i]->mask);
+            select->mipmap.SwapReducedLevels(keptMasks[i]->mipmap);
+            select->ResizePreview();
+            select->UpdatePreview();
+        } else {
+            ok = select->mask.Resize(selections[i].selectionWidth, selections[i].selectionHeight) && ok;
+            if (select->mask.tilesAcross == TilesFor(selections[i].selectionWidth) &&
+                select->mask.tilesDown == TilesFor(selections[i].selectionHeight))
+                maskTiles[i].Install(&select->mask);
+            select->mipmap.ResizeLevels();
+            select->ResizePreview();
+            select->RebuildLevels();
+        }
         select->ants.Free();
         select->ants.Build(select->mask);
         select->shapeKind = selections[i].selectionState;

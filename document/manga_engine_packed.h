@@ -60,6 +60,9 @@ public:
     // (CMangaLayerPacked::HeldBy), or -1: Unpack keeps that layer's pixels rather than decoding
     // them. Each tile of such a layer is unpacked once to compare it.
     std::vector<int32_t> HeldLayers(const CMangaEngine& document) const;
+    // For each selection snapshot, whether the document's selection in its slot still has the mask
+    // as recorded: Unpack keeps that mask and its levels.
+    std::vector<bool> HeldSelections(const CMangaEngine& document) const;
 
     // Bytes charged: the copy's memory estimate, the masks' stream capacities and every layer
     // snapshot's size; 0 when empty.

@@ -116,9 +116,10 @@ TEST(MangaEnginePacked, ADamagedPartLeavesTheDocumentUnchanged) {
     EXPECT_EQ(empty.GetSize(), 0);
 }
 
-// Taking back a command that added and painted a layer: the layers still as recorded keep their
-// very tiles and reduced levels (nothing of them decoded), whatever else of them changed; a layer
-// painted since comes back decoded; the document is the recorded one throughout.
+// Taking back a command that added and painted a layer: the layers and masks still as recorded keep
+// their very tiles and reduced levels (nothing of them decoded), whatever else of them changed; a
+// layer painted and a mask cleared since come back decoded; the document is the recorded one
+// throughout.
 TEST(MangaEnginePacked, LayersStillAsRecordedKeepTheirTiles) {
     auto doc = MakeDocument();
     doc->GetLayerAt(1)->UpdatePreviews();
@@ -133,6 +134,8 @@ TEST(MangaEnginePacked, LayersStillAsRecordedKeepTheirTiles) {
     const void* tile8 = firstTile(doc->GetLayerAt(1)->tiles8);
     const void* level8 = firstTile(*doc->GetLayerAt(1)->mipmap8.levels[1]);
     const void* tile1 = firstTile(doc->GetLayerAt(2)->tiles1);
+    const void* maskTile = firstTile(doc->GetSelectAt(1)->mask);
+    ASSERT_NE(maskTile, nullptr);
     ASSERT_NE(tile8, nullptr);
     ASSERT_NE(level8, nullptr);
     ASSERT_NE(tile1, nullptr);
@@ -143,12 +146,15 @@ TEST(MangaEnginePacked, LayersStillAsRecordedKeepTheirTiles) {
     doc->GetLayerAt(0)->tiles32.SetPixel(1, 1, 0xff0000ffu);
     doc->GetLayerAt(1)->prop.name = "renamed";
     doc->GetLayerAt(1)->prop.alpha = 40;
+    doc->GetSelectAt(0)->mask.DeleteTiles();
 
     ASSERT_TRUE(snapshot.Unpack(doc.get()));
     EXPECT_EQ(DocumentState(*doc), before);
     EXPECT_EQ(firstTile(doc->GetLayerAt(1)->tiles8), tile8);
     EXPECT_EQ(firstTile(*doc->GetLayerAt(1)->mipmap8.levels[1]), level8);
     EXPECT_EQ(firstTile(doc->GetLayerAt(2)->tiles1), tile1);
+    EXPECT_EQ(firstTile(doc->GetSelectAt(1)->mask), maskTile);
+    EXPECT_FALSE(doc->GetSelectAt(1)->ants.runs.empty());
     EXPECT_EQ(doc->GetLayerAt(1)->prop.name, "levels");
 
     // Taking a failed command back, the copy of the active layer (as large as the layer) waits for

@@ -89,11 +89,18 @@ void RestoreDocument(const CMangaEnginePacked* packed, const CMangaEngine& doc, 
         whole += RestoredLayerBytes(layer);
     }
     const bool allKept = decoded == 0;
+    // So too does a selection's mask still as recorded.
+    const std::vector<bool> masksHeld = packed->HeldSelections(doc);
     int64_t masks = 0;
-    for (const CMangaEnginePacked::TPackedSelection& s : packed->selections) {
+    for (size_t i = 0; i < packed->selections.size(); ++i) {
+        const CMangaEnginePacked::TPackedSelection& s = packed->selections[i];
+        if (masksHeld[i]) continue;
         decoded += UnpackedBytes(s.selection.get(), s.selectionWidth, s.selectionHeight, false);
         masks += UnpackedBytes(s.selection.get(), s.selectionWidth, s.selectionHeight, true);
     }
+    const int32_t activeMask = doc.GetActiveSelectIndex();
+    const int64_t masksGone =
+        activeMask >= 0 && size_t(activeMask) < masksHeld.size() && masksHeld[size_t(activeMask)] ? 0 : SelectionBytes(doc);
     if (allKept) {
         // No layer's pixels to decode (a run that added layers taken back): the layers the document
         // gained since go, and the copy of the active layer is made again, counted as the tile
@@ -104,7 +111,7 @@ void RestoreDocument(const CMangaEnginePacked* packed, const CMangaEngine& doc, 
         for (int32_t k = 0; k < doc.GetLayerCount(); ++k)
             if (std::find(held.begin(), held.end(), k) == held.end()) gone += LayerHeldUse(*doc.GetLayerAt(k));
         course->GiveTiles(gone);
-        course->Give(SelectionBytes(doc));
+        course->Give(masksGone);
         course->Take(whole + masks - decoded);
         course->Take(RestoredCopyUse(active));
         return;
@@ -112,7 +119,7 @@ void RestoreDocument(const CMangaEnginePacked* packed, const CMangaEngine& doc, 
     course->Take(decoded);
     course->Take(CanvasBytes(packed->engine->width, packed->engine->height) - CanvasBytes(doc.width, doc.height));
     // Their tiles go before the levels and the copy are made, which take the same blocks again.
-    course->Give(DocumentHeldBytes(doc) - kept - CanvasBytes(doc.width, doc.height) + SelectionBytes(doc));
+    course->Give(DocumentHeldBytes(doc) - kept - CanvasBytes(doc.width, doc.height) + masksGone);
     course->Take(whole + masks - decoded);
     course->Take(copy);
 }
