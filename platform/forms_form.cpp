@@ -552,11 +552,15 @@ bool TForm::UserSizable() const {
 namespace {
 
 // Lets a window take the size w x h. A form with a fixed border keeps the size the program gives it:
-// the user cannot drag its edges, while the program itself may still size it. Its limits are let go
-// only when its size changes: a window manager that saw them let go for a moment may keep the sizing
-// handle of a window it took for one that can be sized.
+// the user cannot drag its edges, while the program itself may still size it. Its limits move to
+// the new size in one change of its hints, never let go on the way: a window manager that saw them
+// let go for a moment (fluxbox, on a busy machine) keeps the sizing handle of a window it took for
+// one that can be sized.
 void FreeSizeLimits(QWidget* window, bool fixed, int w, int h) {
-    if (fixed && window->minimumSize() == QSize(w, h) && window->maximumSize() == QSize(w, h)) return;
+    if (fixed) {
+        if (window->minimumSize() != QSize(w, h) || window->maximumSize() != QSize(w, h)) window->setFixedSize(w, h);
+        return;
+    }
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
