@@ -166,7 +166,8 @@ bool CMangaEnginePacked::Unpack(CMangaEngine* document) {
     }
     if (activeSelection >= 0) document->selects.SetCurrent(activeSelection);
     // Taking a failed command back, memory has just run out: the copy of the active layer, as large
-    // as the layer, waits for its first use, which weighs it.
+    // as the layer, waits for its first use, as after an open (a stroke then makes it under the
+    // memory backstop).
     if (platform::Unwinding())
         document->SetActiveLayerCopyingLater(activeLayer);
     else
