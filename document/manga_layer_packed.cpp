@@ -93,23 +93,22 @@ namespace {
 
 // The recorded properties into the target, and the grids of other depths than its own emptied.
 void TakeProperties(const CMangaLayer& recorded, CMangaLayer* target, CMangaEngine* document) {
-    const CMangaLayer* layer = &recorded;
-    target->CopyProperties(*layer, document);
+    target->CopyProperties(recorded, document);
     // Only the grid of the layer's kind holds pixels: what a depth conversion left in another
     // grid goes (an 8-bit layer's halftone tiles are rebuilt below).
-    if (layer->kind != CMangaLayer::kKind32) {
+    if (recorded.kind != CMangaLayer::kKind32) {
         target->tiles32.DeleteTiles();
         target->mipmap32.ClearLevels();
     }
-    if (layer->kind != CMangaLayer::kKind8) {
+    if (recorded.kind != CMangaLayer::kKind8) {
         target->tiles8.DeleteTiles();
         target->mipmap8.ClearLevels();
     }
-    if (layer->kind != CMangaLayer::kKind1 && layer->kind != CMangaLayer::kKind8) {
+    if (recorded.kind != CMangaLayer::kKind1 && recorded.kind != CMangaLayer::kKind8) {
         target->tiles1.DeleteTiles();
         target->mipmap1.ClearLevels();
     }
-    if (!layer->IsVector()) target->objects.Clear();
+    if (!recorded.IsVector()) target->objects.Clear();
 }
 
 // The grid and its reduced levels exchanged between two layers, allocating nothing.

@@ -68,17 +68,14 @@ int64_t RestoredHistogramBytes(const CMangaLayerPacked* packed) {
 // given their levels, and the active layer's copy is made again.
 void RestoreDocument(const CMangaEnginePacked* packed, const CMangaEngine& doc, CGrowthCourse* course) {
     if (!packed || !packed->engine) return;
-    int64_t decoded = 0, whole = 0, copy = 0, kept = 0;
+    int64_t decoded = 0, whole = 0, kept = 0;
     const CMangaLayerPacked* active = nullptr;
     // A layer still as recorded keeps its pixels and levels: nothing of it is decoded or given up.
     const std::vector<int32_t> held = packed->HeldLayers(doc);
     for (size_t i = 0; i < packed->layers.size(); ++i) {
         const CMangaLayerPacked* layer = packed->layers[i].get();
         if (!layer || !layer->layer) continue;
-        if (int32_t(i) == packed->activeLayer) {
-            active = layer;
-            copy = RestoredCopyBytes(layer);
-        }
+        if (int32_t(i) == packed->activeLayer) active = layer;
         if (held[i] >= 0) {
             kept += LayerHeldBytes(*doc.GetLayerAt(held[i]));
             continue;
@@ -121,7 +118,7 @@ void RestoreDocument(const CMangaEnginePacked* packed, const CMangaEngine& doc, 
     // Their tiles go before the levels and the copy are made, which take the same blocks again.
     course->Give(DocumentHeldBytes(doc) - kept - CanvasBytes(doc.width, doc.height) + masksGone);
     course->Take(whole + masks - decoded);
-    course->Take(copy);
+    course->Take(RestoredCopyBytes(active));
 }
 
 TMemoryUse LayerAt(const CMangaEngine& doc, int32_t index) {

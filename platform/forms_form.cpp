@@ -556,7 +556,7 @@ namespace {
 // the new size in one change of its hints, never let go on the way: a window manager that saw them
 // let go for a moment (fluxbox, on a busy machine) keeps the sizing handle of a window it took for
 // one that can be sized.
-void FreeSizeLimits(QWidget* window, bool fixed, int w, int h) {
+void AllowSize(QWidget* window, bool fixed, int w, int h) {
     if (fixed) {
         if (window->minimumSize() != QSize(w, h) || window->maximumSize() != QSize(w, h)) window->setFixedSize(w, h);
         return;
@@ -565,16 +565,14 @@ void FreeSizeLimits(QWidget* window, bool fixed, int w, int h) {
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-
 }  // namespace
 
 void TForm::ResizeWindow(int w, int h) {
-    FreeSizeLimits(widget_, !UserSizable(), w, h);
+    AllowSize(widget_, !UserSizable(), w, h);
     if (widget_->isWindow() && widget_->isVisible())
         SetWindowRect(widget_, QRect(widget_->geometry().topLeft(), QSize(w, h)));
     else
         widget_->resize(w, h);
-    if (!UserSizable()) widget_->setFixedSize(w, h);
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
@@ -788,9 +786,8 @@ int TForm::ClientHeight() const {
 }
 
 void TForm::PlaceWindow(int left, int top, int w, int h) {
-    FreeSizeLimits(widget_, !UserSizable(), w, h);
+    AllowSize(widget_, !UserSizable(), w, h);
     SetWindowRect(widget_, QRect(left, top, w, h));
-    if (!UserSizable()) widget_->setFixedSize(w, h);
     LayoutWindow();
 }
 

@@ -75,14 +75,14 @@ bool Refused(const std::string& why) {
     return true;
 }
 
-bool MayGrow(int64_t grows, int64_t passing, const CMangaLayer* drawn) {
+bool MayGrow(int64_t grows, int64_t passing) {
     if (grows <= 0 && passing <= 0) return true;
     CMangaScriptBuffer& buffer = GetScriptBuffer();
     if (!buffer.document)
         return !Refused(PassingRefusal(std::max<int64_t>(grows, 0) + std::max<int64_t>(passing, 0), "The script"));
     CGrowthCourse pending;
-    TakePendingRefresh(buffer, drawn, &pending);
-    TakeActiveCopy(buffer, drawn, drawn ? LayerTiles(*drawn) : 0, &pending);
+    TakePendingRefresh(buffer, nullptr, &pending);
+    TakeActiveCopy(buffer, nullptr, 0, &pending);
     grows = std::max<int64_t>(grows, 0) + pending.Kept();
     return !Refused(DocumentGrowthRefusal(*buffer.document, grows, passing));
 }
@@ -126,7 +126,7 @@ bool OffscreenCourseMayGrow(int bits, int64_t w, int64_t h, int64_t tiles) {
 }  // namespace
 
 bool ScriptMayGrow(int64_t grows, int64_t passing) {
-    return MayGrow(grows, passing, nullptr);
+    return MayGrow(grows, passing);
 }
 
 bool ScriptCourseMayGrow(CGrowthCourse course) {
