@@ -24,6 +24,7 @@
 #include "app/shell_fixture.h"
 #include "document/document_test_state.h"
 #include "document/picture_weight.h"
+#include "document/save_state.h"
 #include "filter_dialogs/form_filter_gauss.h"
 #include "formats/native/svk_container.h"
 #include "image/language_test_util.h"
@@ -515,6 +516,31 @@ TEST_F(OutOfMemory, RunningAScript) {
                                "svl_img32_gaussblur(layer, layer, 12)\n";
         main_->CurrentScriptPath = path;
         return FailsWholeUntilItFits("a script", 64 * kMB, [&] { main_->ChooseMenuItem("ScriptExecuteItem"); });
+    });
+}
+
+// A change no step recorded (a script that records nothing) stays unsaved when a later command that
+// recorded a step runs out of memory and is taken back: closing the window still asks before the
+// change is lost.
+TEST_F(OutOfMemory, AChangeNoStepRecordedStaysUnsavedAfterAFailedCommand) {
+    RunInChild([this] {
+        OpenWork(1500, 1500);
+        TMDIChild* child = main_->GetActiveChild();
+        if (!child->SaveToFile(ShellFolder() + "saved.svk")) return std::string("the save failed");
+        const std::string unrecorded = ShellFolder() + "unrecorded.lua";
+        std::ofstream(unrecorded) << "svl_img32_rect(-1 - svl_layer_active(), 0, 0, 300, 300, 0, 0, 255, 255)\n";
+        main_->CurrentScriptPath = unrecorded;
+        main_->ChooseMenuItem("ScriptExecuteItem");
+        if (!DocumentDiffersFromSaved(*child->document, child->undo))
+            return std::string("the script's change was not taken as unsaved");
+        // Records the layer, then blurs it: under a limit below the blur, the run is taken back.
+        const std::string recorded = ShellFolder() + "recorded.lua";
+        std::ofstream(recorded) << "local layer = -1 - svl_layer_active()\n"
+                                   "svl_undo_layer()\n"
+                                   "svl_img32_gaussblur(layer, layer, 12)\n";
+        main_->CurrentScriptPath = recorded;
+        return FailsWholeUntilItFits("a recorded script after a change no step recorded", 64 << 10,
+                                     [&] { main_->ChooseMenuItem("ScriptExecuteItem"); });
     });
 }
 
