@@ -455,6 +455,10 @@ private:
         if (watched_.weighings++ != watched_.measured) return;
         watched_.first = need;
         const int64_t total = need.need, step = kMB / 4 + total / 128;
+        // The program reads the room after the heap gives its free pages back (platform::MemoryRoom),
+        // and so does the room placed; with no limit placed the heap gives them back here, before
+        // the use the peak counts from is read.
+        platform::GiveHeapBack();
         // Just below by at least what the group's count may be off by: it runs ahead of the pages by
         // a charge step on each processor, and drops back as the kernel takes the steps back.
         if (watched_.room == TGrowthRoom::kBelow)

@@ -259,6 +259,9 @@ protected:
             const std::string path = folder_ + "layered.psd";
             EPsdError error = EPsdError::kNone;
             if (report.empty()) ExportPsd(doc, path, choices, nullptr, &error);
+            // The export reads the room after the heap gives its free pages back; the peak counts
+            // from the same footing.
+            platform::GiveHeapBack();
             group.Start();
             const bool saved = ExportPsd(doc, path, choices, nullptr, &error);
             const int64_t peak = group.Peak();

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/memory_reading.h"
+#include "platform/memory_room.h"
 
 namespace platform {
 
@@ -37,8 +38,8 @@ int64_t Now() {
 }
 
 // Under gReadLock.
-void Read() {
-    const TMemoryReading reading = ReadMemory();
+void Read(bool heapGivenBack = false) {
+    const TMemoryReading reading = ReadMemory(heapGivenBack);
     gSpare.store(reading.left.spare);
     gWhole.store(reading.left.whole);
     gTaken.store(0);
@@ -62,10 +63,15 @@ bool RoomForBlock(size_t size) {
         if (lock.owns_lock() && Now() - gReadAt.load() >= kReadingNs) Read();
     }
     if (!Fits(bytes)) {
-        // Refused only on a fresh reading: blocks counted since the last may have gone back.
+        // Refused only on a fresh reading: blocks counted since the last may have gone back, and the
+        // heap's free pages are given back first (platform/memory_room.h).
         std::lock_guard<std::mutex> lock(gReadLock);
         Read();
-        if (!Fits(bytes)) return false;
+        if (!Fits(bytes)) {
+            GiveHeapBack();
+            Read(true);
+            if (!Fits(bytes)) return false;
+        }
     }
     gTaken.fetch_add(bytes);
     return true;
@@ -82,8 +88,9 @@ void* TakeHeapBlock(size_t bytes, size_t alignment) noexcept {
 int64_t RoomWithReserve() {
     // The backstop's own reading is brought up to date on the way: blocks taken meanwhile count
     // against the fresh one.
+    GiveHeapBack();
     std::lock_guard<std::mutex> lock(gReadLock);
-    Read();
+    Read(true);
     return std::min(gWhole.load(), ProcessRoom());
 }
 

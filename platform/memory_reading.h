@@ -15,7 +15,9 @@ struct TMemoryReading {
     TRoomLeft left;
 };
 
-TMemoryReading ReadMemory();
+// `heapGivenBack`: the heap has just given its free pages back (GiveHeapBack), which the system then
+// counts as available already.
+TMemoryReading ReadMemory(bool heapGivenBack = false);
 
 // What the process's own limit (SetProcessRoomLimit) leaves now; INT64_MAX without one. Cheap: the
 // backstop asks it at every block.

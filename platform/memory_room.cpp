@@ -77,8 +77,9 @@ int64_t ReusableHeapBytes() {
 // holds counted), and what this process freed and keeps for its own reuse. Swap is not counted: a
 // document that only fits there makes every stroke wait on the disk. Kernels without the estimate
 // count free memory and the page cache. The weighing keeps the desktop's margin of it free:
-// *weighing is what that leaves, INT64_MAX when unknown.
-TRoomLeft MachineRoom(int64_t* weighing) {
+// *weighing is what that leaves, INT64_MAX when unknown. Once the heap has given its free pages
+// back, the system counts them as available already.
+TRoomLeft MachineRoom(bool heapGivenBack, int64_t* weighing) {
     TRoomLeft left;
     *weighing = kUnknown;
     const CProcFields meminfo("/proc/meminfo");
@@ -90,7 +91,7 @@ TRoomLeft MachineRoom(int64_t* weighing) {
         if (freeBytes < 0) return left;
         available = freeBytes + std::max<int64_t>(meminfo.Kilobytes("Cached"), 0);
     }
-    available = std::max<int64_t>(0, available) + ReusableHeapBytes();
+    available = std::max<int64_t>(0, available) + (heapGivenBack ? 0 : ReusableHeapBytes());
     *weighing = std::max<int64_t>(0, available - DesktopMargin(total));
     // A limit of the machine's size, all of it in use but what is available.
     left.Limit(total, std::max<int64_t>(0, total - available));
@@ -116,7 +117,7 @@ int64_t ProcessRoom() {
     return process ? std::max<int64_t>(0, process()) : kUnknown;
 }
 
-TMemoryReading ReadMemory() {
+TMemoryReading ReadMemory(bool heapGivenBack) {
     TMemoryReading reading;
     const CProcFields status("/proc/self/status");
     ResourceLimit(RLIMIT_AS, status.Kilobytes("VmSize"), &reading.left);
@@ -126,13 +127,26 @@ TMemoryReading ReadMemory() {
     // Below the limits the weighing keeps the reserve for unwinding as well, so that the backstop
     // never refuses work the weighing let in; of the machine it keeps the wider desktop margin.
     int64_t machineWeighing = kUnknown;
-    const TRoomLeft machine = MachineRoom(&machineWeighing);
+    const TRoomLeft machine = MachineRoom(heapGivenBack, &machineWeighing);
     reading.weighing = std::min(reading.left.spare, machineWeighing);
     reading.left.Limit(machine);
     return reading;
 }
 
-int64_t MemoryRoom() { return std::min(ReadMemory().weighing, ProcessRoom()); }
+void GiveHeapBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+int64_t MemoryRoom() {
+    // The heap keeps the blocks the program frees for its next requests, and its threshold for
+    // mapping a large block rises to the largest freed, so that it keeps blocks of tens of MB: their
+    // pages stay charged to the group, where the work being weighed, which takes fresh pages, finds
+    // no room. They go back first; the work's blocks then come fresh, as it was weighed.
+    GiveHeapBack();
+    return std::min(ReadMemory(true).weighing, ProcessRoom());
+}
 
 void KeepHeapWithinAddressLimit() {
     struct rlimit limit {};

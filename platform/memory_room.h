@@ -11,9 +11,13 @@ namespace platform {
 // (ulimit -v and -d, which hold for root too), what the limits of its control group and of every
 // group above it leave, and what the machine can give without swapping (the memory the system
 // reports available, every other program's use counted, less a margin kept for the rest of the
-// desktop, plus what this process freed and keeps for its own reuse). Below each limit the reserve
-// for unwinding a failed command is kept back as well. INT64_MAX when none of them can be read.
+// desktop). Below each limit the reserve for unwinding a failed command is kept back as well.
+// INT64_MAX when none of them can be read. The heap gives the pages of the blocks it keeps free
+// back to the system first (GiveHeapBack), so that they count as room.
 int64_t MemoryRoom();
+
+// Gives the pages of the blocks the heap keeps free back to the system.
+void GiveHeapBack();
 
 // The margin MemoryRoom keeps free for the rest of the desktop on a machine of this much memory.
 int64_t DesktopMargin(int64_t machineBytes);

@@ -201,6 +201,48 @@ bool FailForMemory(TReadState* s, const std::string& why) {
     return s->Fail(EPsdError::kTooMuchMemory);
 }
 
+// Each record's layer as it is read and as it stays, counted on top of the empty layers (the channel
+// data scanned from where the input stands). The scanner's buffers go with it, before the room is
+// read.
+void CountRecordLayers(CPsdInput* in, const TPsdHeader& header, const std::vector<TLayerRecord>& records,
+                       bool reduceDepth, bool ignoreColour, int64_t emptyLayer, CMemoryCount* count) {
+    CPsdLayerScanner scanner(in);
+    for (const TLayerRecord& record : records) {
+        const TLayerGrid grid = GridOf(record, header.width, header.height);
+        const int32_t ofsx = record.left - grid.x, ofsy = record.top - grid.y;
+        const bool moves = ofsx != 0 || ofsy != 0 || grid.width != header.width || grid.height != header.height;
+        TPsdLayerScan scan;
+        scanner.Scan(record.channels, record.Width(), record.Height(), grid.x, grid.y, grid.width, grid.height,
+                     IsGreyLayer(record), ignoreColour, moves, &scan);
+        // Read at 32 bits first: with a transparency channel only in the tiles it shows in (it is
+        // read first), else in every tile the rectangle touches.
+        count->Pass(TileGridUse(32, grid.width, grid.height, scan.read, false));
+        // What the layer keeps, and the grid it keeps it in.
+        TTileCounts tiles = scan.tiles;
+        int64_t width = grid.width, height = grid.height;
+        if (moves) {
+            // Put onto the canvas's tile grid once read (CMangaLayer::Offset): its pixels are
+            // copied out from where they start, the grid is made again as far as they reach, and
+            // they are put back, moved by as much as the layer's offset within a tile. A tile moved
+            // by part of a tile lands on up to four.
+            const TMemoryUse copy = TileGridUse(32, grid.width, grid.height, scan.moved, false);
+            if (ofsx % 128 != 0 || ofsy % 128 != 0) tiles = scan.moved;
+            width += std::abs(ofsx) + 128;
+            height += std::abs(ofsy) + 128;
+            count->Pass(TileGridUse(32, grid.width, grid.height, scan.tiles, false) + copy);
+            count->Pass(copy + TileGridUse(32, width, height, tiles, false));
+        }
+        const uint8_t kind = !reduceDepth || scan.bits == 32 ? CMangaLayer::kKind32
+                             : scan.bits == 8                  ? CMangaLayer::kKind8
+                                                               : CMangaLayer::kKind1;
+        if (kind != CMangaLayer::kKind32) count->Pass(DepthReductionUse(BitsOfLayerKind(kind), width, height, tiles));
+        TMemoryUse kept = RasterLayerUse(kind, width, height, tiles);
+        kept.bytes -= emptyLayer;
+        count->Keep(kept);
+        count->Pass(LayerHistogramBytes(kind, tiles.level[0]));
+    }
+}
+
 // What the document of the records will hold, weighed before the canvas is set, in the order the
 // reader makes it: the canvas, every record's layer made empty at 32 bits, then layer by layer the
 // tiles it holds at 32 bits while its pixels are read (and once more while a layer reaching past the
@@ -218,41 +260,7 @@ bool WeighRecords(TReadState* s, const TPsdHeader& header, const std::vector<TLa
     count.Keep(OpenedCanvasBytes(header.width, header.height));
     const int64_t emptyLayer = RasterLayerBytes(CMangaLayer::kKind32, header.width, header.height, 0);
     for (size_t i = 0; i < records.size(); ++i) count.Keep(emptyLayer);
-    CPsdLayerScanner scanner(in);
-    for (const TLayerRecord& record : records) {
-        const TLayerGrid grid = GridOf(record, header.width, header.height);
-        const int32_t ofsx = record.left - grid.x, ofsy = record.top - grid.y;
-        const bool moves = ofsx != 0 || ofsy != 0 || grid.width != header.width || grid.height != header.height;
-        TPsdLayerScan scan;
-        scanner.Scan(record.channels, record.Width(), record.Height(), grid.x, grid.y, grid.width, grid.height,
-                     IsGreyLayer(record), ignoreColour, moves, &scan);
-        // Read at 32 bits first: with a transparency channel only in the tiles it shows in (it is
-        // read first), else in every tile the rectangle touches.
-        count.Pass(TileGridUse(32, grid.width, grid.height, scan.read, false));
-        // What the layer keeps, and the grid it keeps it in.
-        TTileCounts tiles = scan.tiles;
-        int64_t width = grid.width, height = grid.height;
-        if (moves) {
-            // Put onto the canvas's tile grid once read (CMangaLayer::Offset): its pixels are
-            // copied out from where they start, the grid is made again as far as they reach, and
-            // they are put back, moved by as much as the layer's offset within a tile. A tile moved
-            // by part of a tile lands on up to four.
-            const TMemoryUse copy = TileGridUse(32, grid.width, grid.height, scan.moved, false);
-            if (ofsx % 128 != 0 || ofsy % 128 != 0) tiles = scan.moved;
-            width += std::abs(ofsx) + 128;
-            height += std::abs(ofsy) + 128;
-            count.Pass(TileGridUse(32, grid.width, grid.height, scan.tiles, false) + copy);
-            count.Pass(copy + TileGridUse(32, width, height, tiles, false));
-        }
-        const uint8_t kind = !reduceDepth || scan.bits == 32 ? CMangaLayer::kKind32
-                             : scan.bits == 8                  ? CMangaLayer::kKind8
-                                                               : CMangaLayer::kKind1;
-        if (kind != CMangaLayer::kKind32) count.Pass(DepthReductionUse(BitsOfLayerKind(kind), width, height, tiles));
-        TMemoryUse kept = RasterLayerUse(kind, width, height, tiles);
-        kept.bytes -= emptyLayer;
-        count.Keep(kept);
-        count.Pass(LayerHistogramBytes(kind, tiles.level[0]));
-    }
+    CountRecordLayers(in, header, records, reduceDepth, ignoreColour, emptyLayer, &count);
     if (!in->Seek(channelsStart)) return s->Fail(EPsdError::kDamaged);
     const std::string why = OpenMemoryRefusal(count.Peak() + OpenWorkingBytes(count.Peak()), EOpenedKind::kPicture);
     return why.empty() || FailForMemory(s, why);

@@ -190,24 +190,6 @@ void ReadThrough(const std::string& path) {
     }
 }
 
-TOpenRun OpenOnce(const TOpenRow& row, platform::test::CGroupPeak& group) {
-    ReadThrough(row.file);
-    ReadThrough(row.file + "bin");  // a .svl's pixels, beside it
-    PicturesToo main;
-    platform::ClearShownMessageBoxes();
-    platform::PushScriptedMessageBoxAnswer(row.answer);
-    platform::PushScriptedMessageBoxAnswer(kMessageAnswerOk);
-    ResetOpenWeighing();
-    TOpenRun run;
-    group.Start();
-    run.opened = OpenDocument(&main, row.file, false) && !main.windows.empty();
-    run.peak = group.Peak();
-    run.weighed = LargestOpenWeighing();
-    platform::ClearScriptedMessageBoxAnswers();
-    for (const platform::TShownMessageBox& box : platform::ShownMessageBoxes()) run.shown += box.text + "\n";
-    return run;
-}
-
 // The group's limit set so that the program's room is `room` bytes, give or take `within`: the room
 // grows with the limit, by less where the reserve kept below it grows too.
 bool SetRoom(platform::test::CGroupPeak& group, int64_t room, int64_t within) {
@@ -220,6 +202,33 @@ bool SetRoom(platform::test::CGroupPeak& group, int64_t room, int64_t within) {
         (now < room ? low : high) = limit;
     }
     return false;
+}
+
+// The row's file opened once; with a room given (bytes, give or take `within`), the group's limit is
+// placed as the open begins, after the test's own preparations took what they take. False in
+// `placed` when it could not be.
+struct TRoomAtOpen {
+    int64_t room = 0, within = 0;
+    bool placed = true;
+};
+
+TOpenRun OpenOnce(const TOpenRow& row, platform::test::CGroupPeak& group, TRoomAtOpen* at = nullptr) {
+    ReadThrough(row.file);
+    ReadThrough(row.file + "bin");  // a .svl's pixels, beside it
+    PicturesToo main;
+    platform::ClearShownMessageBoxes();
+    platform::PushScriptedMessageBoxAnswer(row.answer);
+    platform::PushScriptedMessageBoxAnswer(kMessageAnswerOk);
+    ResetOpenWeighing();
+    TOpenRun run;
+    if (at) at->placed = SetRoom(group, at->room, at->within);
+    group.Start();
+    run.opened = OpenDocument(&main, row.file, false) && !main.windows.empty();
+    run.peak = group.Peak();
+    run.weighed = LargestOpenWeighing();
+    platform::ClearScriptedMessageBoxAnswers();
+    for (const platform::TShownMessageBox& box : platform::ShownMessageBoxes()) run.shown += box.text + "\n";
+    return run;
 }
 
 std::string Megabytes(int64_t bytes) {
@@ -249,9 +258,10 @@ std::string Measure(const TOpenRow& row, platform::test::CGroupPeak& group) {
     // The sanitizer's shadow, an eighth of what the open touches, comes out of the same group.
     const int64_t step = std::max(kMB, need / 100);
     const int64_t shadow = platform::test::kAddressSanitizer ? need / 8 : 0;
-    if (!SetRoom(group, need + step + shadow, step / 4)) return problems + "the group's room could not be set\n";
-    const TOpenRun open = OpenOnce(row, group);
+    TRoomAtOpen room{need + step + shadow, step / 4};
+    const TOpenRun open = OpenOnce(row, group, &room);
     group.Unlimit();
+    if (!room.placed) return problems + "the group's room could not be set\n";
     const std::string form = row.file.substr(row.file.rfind('.'));
     const double ratio = open.peak > 0 ? double(need) / double(open.peak) : 0.0;
     std::printf("%-34s %-5s weighed %8s, peak %8s, ratio %.3f%s\n", row.name.c_str(), form.c_str(),
