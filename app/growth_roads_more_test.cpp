@@ -132,10 +132,13 @@ TGrowthRoad::TStep PrintedAt(int dpi) {
     };
 }
 
-// Three layers of noise at 600 dpi, nothing printed yet.
+// Two layers of noise at 600 dpi, nothing printed yet. The page is large beside the 32 MB of
+// address space Qt's PDF output takes for a moment as the job ends, untouched, whose shadow the
+// sanitizer's build counts as if it stood at the print's peak.
 void NoisePageAt600Dpi(GrowthRoad& t) {
     std::remove((ShellFolder() + GrowthRoad::kPrintedFile).c_str());
-    Layers(CMangaLayer::kKind32, TPaint::kNoise, 3)(t);
+    t.Page(2 * kWidth, 2 * kHeight);
+    for (int i = 0; i < 2; ++i) t.AddLayer(CMangaLayer::kKind32, TPaint::kNoise);
     t.Document()->SetDpi(600);
 }
 

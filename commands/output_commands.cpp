@@ -53,23 +53,53 @@ bool IsAllWhite(const CImage32& image) {
     return true;
 }
 
+// Where the page lies on the printer's paper, in device pixels, at the printer's resolution; and at
+// another resolution than the page's, the columns of the printable area it covers: only those are
+// sent, the paper staying white beside them.
+struct TPrintPlacement {
+    double scale = 1;
+    int32_t x0 = 0, y0 = 0, width = 0, height = 0;
+    int32_t left = 0, right = 0;
+};
+
+TPrintPlacement PlacePrint(const CMangaEngine& doc, const TPrinterMetrics& m, int32_t position) {
+    TPrintPlacement p;
+    p.scale = double(m.dpiX) / doc.GetDpi();
+    p.width = int32_t(doc.width * p.scale);
+    p.height = int32_t(doc.height * p.scale);
+    p.x0 = m.offsetXPx;
+    p.y0 = m.offsetYPx;
+    if (position == 1) {
+        p.x0 = m.printableWidthPx / 2 - p.width / 2;
+        p.y0 = m.printableHeightPx / 2 - p.height / 2;
+    }
+    const int64_t printable = std::max(m.printableWidthPx, 1);
+    p.left = int32_t(std::clamp<int64_t>(p.x0, 0, printable));
+    p.right = int32_t(std::clamp<int64_t>(int64_t(p.x0) + p.width, p.left, printable));
+    return p;
+}
+
 // What printing the page holds beside the document: at the page's own resolution, the band the
 // layers are composed into and its picture sent to the printer; at another, the page flattened
-// whole at its own size (composed a band at a time), a strip of the printable width and a row of
-// the page. The progress window keeps what it made the first time it shows.
-bool AllowPrinting(const CMangaEngine& doc, const TPrinterMetrics& m) {
+// whole at its own size (composed a band at a time), a strip of the columns it covers and a row of
+// the page. The printer holds its own work on each picture sent; the progress window keeps what it
+// made the first time it shows.
+bool AllowPrinting(const CMangaEngine& doc, const TPrinterMetrics& m, int32_t position) {
     if (doc.GetDpi() <= 0) return true;
     const int64_t w = doc.width, h = doc.height;
     CGrowthCourse course;
     course.Take(TMemoryUse{ProgressFirstShowBytes()});
     if (m.dpiX == doc.GetDpi()) {
         course.Hold(FlattenBandUse(doc) + TMemoryUse{w * kBand * 4});
+        course.Hold(TMemoryUse{platform::PrintedPictureBytes(doc.width, kBand)});
     } else {
+        const TPrintPlacement p = PlacePrint(doc, m, position);
         course.Take(TileGridUse(32, w, h, TileGridSlots(w, h), false));
-        const int64_t strip = std::max(m.printableWidthPx, 1);
+        const int64_t strip = std::max(p.right - p.left, 1);
         const int64_t row = int64_t(TilesFor(doc.width)) * kTileSide * 4;
         course.Hold(FlattenBandUse(doc));
         course.Hold(TMemoryUse{strip * kBand * 4 + row});
+        course.Hold(TMemoryUse{platform::PrintedPictureBytes(int32_t(strip), kBand)});
     }
     return AllowDocumentGrowth(doc, course);
 }
@@ -107,19 +137,13 @@ bool StretchBltTile32ToImage32(const TBltInfo32& info, CImage32* target, double 
 
 bool PrintDocument(platform::Printer& printer, CMangaEngine* doc, const TPrinterMetrics& m, int32_t position) {
     if (!doc || doc->GetDpi() <= 0) return false;
-    const double scale = double(m.dpiX) / doc->GetDpi();
-    const int32_t pw = int32_t(doc->width * scale), ph = int32_t(doc->height * scale);
-    int32_t x0 = m.offsetXPx, y0 = m.offsetYPx;
-    if (position == 1) {
-        x0 = m.printableWidthPx / 2 - pw / 2;
-        y0 = m.printableHeightPx / 2 - ph / 2;
-    }
+    const TPrintPlacement p = PlacePrint(*doc, m, position);
     // The job starts first: a printer that writes a file asks for its name here, and the progress
     // window must not stand over that dialog while the user types.
     if (!printer.BeginDoc()) return false;
     CProgressScope progress(false);
     bool ok = true;
-    if (scale == 1.0) {
+    if (p.scale == 1.0) {
         TCompositeOptions options;
         options.background = 0xffffffff;
         CImageTile32 band;
@@ -131,24 +155,27 @@ bool PrintDocument(platform::Printer& printer, CMangaEngine* doc, const TPrinter
             image.Fill(0);
             BltTile32ToImage32(copy, &image, 0, 0, &band);
             if (IsAllWhite(image)) continue;
-            ok &= printer.BitBlt(x0, y0 + kBand * i, image.pixels, image.width, image.height, int64_t(image.width) * 4);
+            ok &= printer.BitBlt(p.x0, p.y0 + kBand * i, image.pixels, image.width, image.height,
+                                 int64_t(image.width) * 4);
             ReportProgressStep(GetProgramProgress(), i + 1, 0);
         }
-    } else {
+    } else if (p.right > p.left) {
         TCompositeOptions options;
         options.background = 0;
         CImageTile32 flat;
         flat.Resize(doc->width, doc->height);
         doc->FlattenToTiles32(&flat, options, 0, doc->height, GetProgramProgress());
         CImage32 strip;
-        strip.Resize(std::max(m.printableWidthPx, 1), kBand);
+        strip.Resize(p.right - p.left, kBand);
         TBltInfo32 over;
         over.mode = 12;
         for (int32_t s = 0; s <= m.printableHeightPx / kBand; ++s) {
             strip.Fill(0xffffffff);
-            StretchBltTile32ToImage32(over, &strip, x0, y0 - kBand * s, flat.width * scale, flat.height * scale, flat);
+            StretchBltTile32ToImage32(over, &strip, p.x0 - p.left, p.y0 - kBand * s, flat.width * p.scale,
+                                      flat.height * p.scale, flat);
             if (IsAllWhite(strip)) continue;
-            ok &= printer.BitBlt(0, kBand * s, strip.pixels, strip.width, strip.height, int64_t(strip.width) * 4);
+            ok &= printer.BitBlt(p.left, kBand * s, strip.pixels, strip.width, strip.height,
+                                 int64_t(strip.width) * 4);
             ReportProgressStep(GetProgramProgress(), s + 1, 0);
         }
     }
@@ -165,7 +192,7 @@ void CmdPrint() {
     form.UpDownNum->SetEnabled(true);
     form.EditNum->SetEnabled(true);
     if (form.ShowModal() != platform::mrOk) return;
-    if (!AllowPrinting(*doc, form.metrics)) return;
+    if (!AllowPrinting(*doc, form.metrics, form.ComboBoxPos->ItemIndex())) return;
     platform::Printer* printer = platform::GetPrinter();
     if (!printer) return;
     printer->SetCopies(form.UpDownNum->Position());

@@ -27,7 +27,8 @@ void CmdRasterToClipboard();
 void ShowGridSettings();
 
 // Prints the document at the printer's resolution: 256-row bands as they are when the resolutions
-// match, else the flattened document scaled strip by strip; white bands and strips are not sent.
+// match, else the flattened document scaled strip by strip, each strip as wide as the columns the
+// page covers; white bands and strips are not sent.
 // False when the print job could not be started or finished.
 bool PrintDocument(platform::Printer& printer, CMangaEngine* document, const TPrinterMetrics& metrics,
                    int32_t position);

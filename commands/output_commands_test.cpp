@@ -68,9 +68,12 @@ TEST(OutputCommands, PrintsBandsAtTheSameResolutionAndScaledStripsOtherwise) {
     const int32_t x0 = 1000 / 2 - 600 / 2, y0 = 2000 / 2 - 1200 / 2;
     const int32_t row = y0 - strip.y;
     ASSERT_GE(row, 0);
-    EXPECT_EQ(strip.pixels[size_t(row) * strip.width + x0 + 10] & 0xffffff, 0u);
-    EXPECT_EQ(strip.pixels[size_t(row) * strip.width + x0 + 11] & 0xffffff, 0u);
-    EXPECT_EQ(strip.pixels[size_t(row) * strip.width + x0 + 12], 0xffffffffu);
+    // The strip holds the columns the page covers, and no more.
+    EXPECT_EQ(strip.x, x0);
+    EXPECT_EQ(strip.width, 600);
+    EXPECT_EQ(strip.pixels[size_t(row) * strip.width + 10] & 0xffffff, 0u);
+    EXPECT_EQ(strip.pixels[size_t(row) * strip.width + 11] & 0xffffff, 0u);
+    EXPECT_EQ(strip.pixels[size_t(row) * strip.width + 12], 0xffffffffu);
     // A job that cannot start is a failure.
     platform::FakePrinter refusing;
     refusing.beginOk = false;

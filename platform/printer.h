@@ -47,6 +47,11 @@ public:
 // and without a printer installed for tests.
 Printer* GetPrinter();
 
+// What a print job holds beside the picture while it takes one of width x height (BitBlt): the
+// system's printing copies the picture, packs its colours and compresses them for the page, all at
+// once. The most it holds, for a picture that does not compress.
+int64_t PrintedPictureBytes(int32_t width, int32_t height);
+
 // Replaces the printer object (tests: a PDF or a fake printer); null returns to the system's.
 // The caller keeps ownership.
 void SetPrinterForTesting(Printer* printer);
