@@ -63,8 +63,9 @@ bool RoomForBlock(size_t size) {
         if (lock.owns_lock() && Now() - gReadAt.load() >= kReadingNs) Read();
     }
     if (!Fits(bytes)) {
-        // Refused only on a fresh reading: blocks counted since the last may have gone back, and the
-        // heap's free pages are given back first (platform/memory_room.h).
+        // Refused only on a fresh reading: blocks counted since the last may have gone back. Short of
+        // room then, the heap gives its free pages back and the room is read once more
+        // (platform/memory_room.h).
         std::lock_guard<std::mutex> lock(gReadLock);
         Read();
         if (!Fits(bytes)) {
