@@ -141,6 +141,16 @@ struct TColumnWork {
     std::vector<typename D::Pixel> out;
     std::vector<uint8_t> write;
     std::vector<uint16_t> lanes;
+
+    // Room for a band of a whole tile's columns at once (the first and last bands may be narrower),
+    // so that the buffers grow once per run rather than leave the smaller ones in the thread's heap.
+    void Reserve(int32_t columnLength, int32_t radius, bool withLanes) {
+        const size_t pixels = size_t(kTileSide) * size_t(columnLength);
+        block.reserve(pixels);
+        out.reserve(pixels);
+        write.reserve(pixels);
+        if (withLanes) lanes.reserve((size_t(columnLength) + 2 * size_t(radius)) * kTileSide * D::kLanes);
+    }
 };
 
 // Taps summed between two looks at the stop in the sums of 64 bits, whose kernels are the widest.
@@ -315,6 +325,19 @@ struct TBlockWork {
     std::vector<uint16_t> columnLanes;
     std::vector<int32_t> acc;
     std::vector<typename D::Pixel> out;
+
+    // Room for the largest block of a run at once (columns of one tile, `rows` rows, `radius` each
+    // side), so that the buffers grow once instead of block by block: each smaller buffer given
+    // back on the way would stay in the thread's heap beside the larger one.
+    void Reserve(int32_t radius, int32_t rows) {
+        const size_t R = size_t(radius), B = kTileSide, L = D::kLanes, tall = size_t(rows) + 2 * R;
+        in.reserve(B + 2 * R);
+        rowLanes.reserve((B + 2 * R) * L);
+        acc.reserve(B * L);
+        across.reserve(tall * B);
+        columnLanes.reserve(tall * B * L);
+        out.reserve(B);
+    }
 };
 
 // The plain blur into another grid without a pass-sized grid in between: the destination is cut
@@ -347,6 +370,7 @@ bool BlurByBlocks(CParallelStop& stop, const typename D::Grid& source, typename 
             const int32_t rx0 = std::max(s.x0, X0 - R), rx1 = std::min(s.x1, X1 + R);
             const int32_t ry0 = std::max(s.y0, Y0 - R), ry1 = std::min(s.y1, Y1 + R);
             thread_local TBlockWork<D> w;
+            w.Reserve(R, H);
             // Rows: lanes of positions X0 - R .. X1 + R, zero outside the rectangle.
             w.in.resize(size_t(rx1 - rx0));
             w.rowLanes.assign(size_t(B + 2 * R) * L, 0);
@@ -475,6 +499,7 @@ bool Blur(const TFilterTarget& target, const typename D::Grid& source, typename 
         // The band's buffers are several megabytes: each thread keeps its own from band to band
         // rather than mapping and clearing fresh pages for every band.
         thread_local TColumnWork<D> cw;
+        cw.Reserve(columnLength, s.radius, !mask);
         std::vector<Pixel>& block = cw.block;
         block.resize(size_t(B) * columnLength);
         for (int32_t k = 0; k < columnLength; ++k)
