@@ -14,6 +14,7 @@
 #include "document/undo_snapshot_weight.h"
 #include "image/progress.h"
 #include "image/progress_display.h"
+#include "platform/memory_room.h"
 #include "support/number_text.h"
 #include "view/manga_view.h"
 #include "widgets/wait_cursor.h"
@@ -119,6 +120,10 @@ uint32_t RasterizeLayerCommand(CMangaEngine* doc, CMangaUndo* undo) {
         if (!grid.Resize(doc->width, doc->height)) return 0;
         source->RenderVectorsScaled(&grid, nullptr);
     }
+    // The band the objects were drawn into is a block the heap would keep once freed (its threshold
+    // for mapping blocks rises to the largest freed), while the levels and the copy that follow come
+    // from the tile memory: it goes back to the system before them, as the weighing counts it.
+    platform::GiveHeapBack();
     int32_t index = 0;
     CMangaLayer* layer = doc->AddLayer32(&index);
     if (!layer) return 0;
