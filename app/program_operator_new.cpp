@@ -16,7 +16,6 @@
 //
 // The test programs replace operator new with their own counting one (cmake/test_main.cpp), which
 // takes its blocks in the same way; this file is the program's alone.
-#include <cstdlib>
 #include <new>
 
 #include "platform/memory_backstop.h"
@@ -49,15 +48,15 @@ void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) 
 void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
     return platform::TakeHeapBlock(size, std::size_t(a));
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { platform::GiveHeapBlock(p); }
+void operator delete[](void* p) noexcept { platform::GiveHeapBlock(p); }
+void operator delete(void* p, std::size_t) noexcept { platform::GiveHeapBlock(p); }
+void operator delete[](void* p, std::size_t) noexcept { platform::GiveHeapBlock(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { platform::GiveHeapBlock(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { platform::GiveHeapBlock(p); }
+void operator delete(void* p, std::align_val_t) noexcept { platform::GiveHeapBlock(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { platform::GiveHeapBlock(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { platform::GiveHeapBlock(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { platform::GiveHeapBlock(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { platform::GiveHeapBlock(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { platform::GiveHeapBlock(p); }

@@ -33,6 +33,7 @@ namespace platform {
 __attribute__((weak)) void SetSystemBlockCount(TSystemBlockCount count);
 __attribute__((weak)) void SetProcessRoomLimit(int64_t (*room)());
 __attribute__((weak)) void* TakeHeapBlock(size_t bytes, size_t alignment) noexcept;
+__attribute__((weak)) void GiveHeapBlock(void* block) noexcept;
 }  // namespace platform
 
 namespace {
@@ -99,7 +100,8 @@ void* Allocate(std::size_t size, std::size_t alignment) {
 void Free(void* p) {
     if (!p) return;
     gAllocated.fetch_sub(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
-    std::free(p);
+    if (platform::GiveHeapBlock) platform::GiveHeapBlock(p);
+    else std::free(p);
 }
 
 // What the standard asks of operator new: the new-handler is tried before giving up.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -203,33 +204,22 @@ TEST(ControlGroupMemory, TheLeastLeftByEveryGroupUpToTheTop) {
     }
 }
 
-// A child process in a real group without a limit, under a parent group limited to 512 MB: its
-// room is what the parent leaves, and the backstop keeps to it.
-TEST(ControlGroupMemory, AChildUnderALimitedParentGroupSeesTheParentsLimit) {
-    constexpr int64_t kLimit = 512 * kMB;
-    const std::string name = "sorvel_room_" + std::to_string(getpid());
-    test::CMemoryGroups groups(name, kLimit, 0);
-    if (!groups.Made()) GTEST_SKIP() << groups.Why();
+// Runs `work` in a child process put in a real group without a limit under a parent group limited
+// to `limit` bytes, and answers what it wrote; empty when no group can be made here (*why says why).
+std::string InGroupChild(const std::string& name, int64_t limit, std::string (*work)(), std::string* why) {
+    test::CMemoryGroups groups(name, limit, 0);
+    if (!groups.Made()) {
+        *why = groups.Why();
+        return std::string();
+    }
     int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    if (pipe(fds) != 0) return "no pipe";
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return "no child";
     if (child == 0) {
         close(fds[0]);
         std::string out = "no group";
-        if (test::CMemoryGroups::Enter(test::CMemoryGroups::FolderFor(name))) {
-            const TRoomLeft left = ControlGroupMemoryRoom("/");
-            // Past the line, but within what the reserve keeps for unwinding.
-            const size_t block = size_t(left.whole - UnwindReserve(kLimit) / 2);
-            const bool refused = !RoomForBlock(block);
-            bool unwinding = false;
-            {
-                CUnwindScope scope;
-                unwinding = RoomForBlock(block);
-            }
-            out = std::to_string(left.whole) + " " + std::to_string(left.spare) + " " + std::to_string(MemoryRoom()) +
-                  " " + std::to_string(refused) + std::to_string(unwinding);
-        }
+        if (test::CMemoryGroups::Enter(test::CMemoryGroups::FolderFor(name))) out = work();
         [[maybe_unused]] const ssize_t n = write(fds[1], out.data(), out.size());
         _exit(0);
     }
@@ -239,16 +229,65 @@ TEST(ControlGroupMemory, AChildUnderALimitedParentGroupSeesTheParentsLimit) {
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_GT(got, 0);
+    return got > 0 ? std::string(text) : std::string("nothing from the child");
+}
+
+// A child process in a real group without a limit, under a parent group limited to 512 MB: its
+// room is what the parent leaves, and the backstop keeps to it.
+TEST(ControlGroupMemory, AChildUnderALimitedParentGroupSeesTheParentsLimit) {
+    constexpr int64_t kLimit = 512 * kMB;
+    std::string why;
+    const std::string text = InGroupChild("sorvel_room_" + std::to_string(getpid()), kLimit, [] {
+        const TRoomLeft left = ControlGroupMemoryRoom("/");
+        // Past the line, but within what the reserve keeps for unwinding.
+        const size_t block = size_t(left.whole - UnwindReserve(kLimit) / 2);
+        const bool refused = !RoomForBlock(block);
+        bool unwinding = false;
+        {
+            CUnwindScope scope;
+            unwinding = RoomForBlock(block);
+        }
+        return std::to_string(left.whole) + " " + std::to_string(left.spare) + " " + std::to_string(MemoryRoom()) +
+               " " + std::to_string(refused) + std::to_string(unwinding);
+    }, &why);
+    if (text.empty()) GTEST_SKIP() << why;
     long long whole = 0, spare = 0, room = 0;
     char flags[3] = {};
-    ASSERT_EQ(std::sscanf(text, "%lld %lld %lld %2s", &whole, &spare, &room, flags), 4) << text;
+    ASSERT_EQ(std::sscanf(text.c_str(), "%lld %lld %lld %2s", &whole, &spare, &room, flags), 4) << text;
     // The child's own pages stay counted where it made them before it moved.
     EXPECT_LE(whole, kLimit);
     EXPECT_GT(whole, kLimit - 64 * kMB);
     EXPECT_EQ(spare, TRoomLeft::Spare(kLimit, whole));
     EXPECT_LE(room, spare + 16 * kMB);
     EXPECT_STREQ(flags, "11") << "refused past the line, let through while unwinding";
+}
+
+// A large block the group does not count yet, its pages not written, still takes its room: a second
+// block asked for on a later reading does not get the same room (both written, the group's limit
+// would end the program). Once the first is written it is counted once, by the group.
+TEST(ControlGroupMemory, ABlockNotYetWrittenKeepsItsRoomFromTheNext) {
+    std::string why;
+    const std::string text = InGroupChild("sorvel_fresh_" + std::to_string(getpid()), 512 * kMB, [] {
+        const int64_t spare = ControlGroupMemoryRoom("/").spare;
+        const size_t large = size_t(spare / 10 * 6), small = size_t(spare / 10 * 3);
+        // Past the time a reading holds, so that each block is weighed on a fresh one.
+        const auto later = [] { usleep(120'000); };
+        char* first = static_cast<char*>(TakeHeapBlock(large, 16));
+        later();
+        void* second = TakeHeapBlock(large, 16);
+        std::string out = std::to_string(first != nullptr) + std::to_string(second == nullptr);
+        if (first) std::memset(first, 1, large);
+        later();
+        void* third = TakeHeapBlock(small, 16);
+        out += std::to_string(third != nullptr);
+        GiveHeapBlock(third);
+        GiveHeapBlock(second);
+        GiveHeapBlock(first);
+        return out;
+    }, &why);
+    if (text.empty()) GTEST_SKIP() << why;
+    EXPECT_EQ(text, "111") << "the first block taken, the second refused while the first is unwritten, a third "
+                              "that fits beside the written first let through";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/memory_backstop.h"
 
+#include <sys/mman.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +13,7 @@
 
 #include "platform/memory_reading.h"
 #include "platform/memory_room.h"
+#include "platform/room_left.h"
 
 namespace platform {
 
@@ -37,9 +40,84 @@ int64_t Now() {
     return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+// The large heap blocks let through lately. A fresh block's pages are charged as they are written:
+// a reading taken before that does not see it, and a second block asked for meanwhile would be let
+// into the same room. Until its pages are written (or it is given back), what is left of a block
+// counts against every reading. A block not written within kFreshNs is taken for one that will not
+// be written whole (a buffer reserved larger than it is filled): it no longer counts. Nor do the
+// first kUnwrittenCovered bytes of them all, which the reserve kept below every limit covers: a
+// buffer grown by doubling is rarely written whole, and the megabytes it leaves unwritten would
+// refuse work just above its need.
+constexpr size_t kFreshBlockBytes = size_t(4) << 20;
+constexpr int64_t kFreshNs = 1'000'000'000;
+constexpr int64_t kUnwrittenCovered = TRoomLeft::kLeastReserve;
+struct TFreshBlock {
+    // 0 for a free place. Set last (and cleared by GiveHeapBlock on any thread); the rest under
+    // gReadLock.
+    std::atomic<uintptr_t> start{0};
+    size_t bytes = 0;
+    int64_t at = 0;
+};
+TFreshBlock gFresh[16];
+size_t gFreshNext = 0;
+// Places in use: a block given back looks for its place only while there is one.
+std::atomic<int32_t> gFreshCount{0};
+
+// Frees the place if it still holds the block.
+void Forget(TFreshBlock& place, uintptr_t start) {
+    if (start && place.start.compare_exchange_strong(start, 0)) gFreshCount.fetch_sub(1);
+}
+
+// The bytes of the block's pages the system holds nothing for yet.
+int64_t UnwrittenBytes(uintptr_t start, size_t bytes) {
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    // Whole pages inside the block: the heap's own header lies in the page before them.
+    const uintptr_t first = (start + page - 1) / page * page;
+    const uintptr_t end = (start + bytes) / page * page;
+    int64_t unwritten = 0;
+    unsigned char resident[4096];
+    for (uintptr_t at = first; at < end;) {
+        const uintptr_t run = std::min<uintptr_t>(end - at, sizeof resident * page);
+        if (mincore(reinterpret_cast<void*>(at), run, resident) != 0) return 0;
+        for (uintptr_t i = 0; i < run / page; ++i)
+            if (!(resident[i] & 1)) unwritten += int64_t(page);
+        at += run;
+    }
+    return unwritten;
+}
+
+// Under gReadLock: what the fresh blocks still lack of their pages; those written or past their
+// time are forgotten.
+int64_t UnwrittenFreshBytes() {
+    if (gFreshCount.load() == 0) return 0;
+    const int64_t now = Now();
+    int64_t unwritten = 0;
+    for (TFreshBlock& place : gFresh) {
+        const uintptr_t start = place.start.load();
+        if (!start) continue;
+        const int64_t left = now - place.at < kFreshNs ? UnwrittenBytes(start, place.bytes) : 0;
+        if (left == 0) Forget(place, start);
+        unwritten += left;
+    }
+    return unwritten;
+}
+
+void NoteFreshBlock(const void* block, size_t bytes) {
+    if (!block || bytes < kFreshBlockBytes) return;
+    std::lock_guard<std::mutex> lock(gReadLock);
+    TFreshBlock& place = gFresh[gFreshNext];
+    gFreshNext = (gFreshNext + 1) % (sizeof gFresh / sizeof gFresh[0]);
+    Forget(place, place.start.load());
+    place.bytes = bytes;
+    place.at = Now();
+    place.start.store(reinterpret_cast<uintptr_t>(block));
+    gFreshCount.fetch_add(1);
+}
+
 // Under gReadLock.
 void Read(bool heapGivenBack = false) {
-    const TMemoryReading reading = ReadMemory(heapGivenBack);
+    const int64_t unwritten = std::max<int64_t>(0, UnwrittenFreshBytes() - kUnwrittenCovered);
+    const TMemoryReading reading = ReadMemory(heapGivenBack, unwritten);
     gSpare.store(reading.left.spare);
     gWhole.store(reading.left.whole);
     gTaken.store(0);
@@ -81,9 +159,19 @@ bool RoomForBlock(size_t size) {
 void* TakeHeapBlock(size_t bytes, size_t alignment) noexcept {
     if (bytes == 0) bytes = 1;
     if (!RoomForLargeBlock(bytes)) return nullptr;
-    if (alignment <= alignof(std::max_align_t)) return std::malloc(bytes);
     void* block = nullptr;
-    return posix_memalign(&block, alignment, bytes) == 0 ? block : nullptr;
+    if (alignment <= alignof(std::max_align_t)) block = std::malloc(bytes);
+    else if (posix_memalign(&block, alignment, bytes) != 0) block = nullptr;
+    NoteFreshBlock(block, bytes);
+    return block;
+}
+
+void GiveHeapBlock(void* block) noexcept {
+    if (block && gFreshCount.load(std::memory_order_relaxed) > 0)
+        for (TFreshBlock& place : gFresh)
+            if (place.start.load(std::memory_order_relaxed) == reinterpret_cast<uintptr_t>(block))
+                Forget(place, reinterpret_cast<uintptr_t>(block));
+    std::free(block);
 }
 
 int64_t RoomWithReserve() {

@@ -41,6 +41,8 @@ inline bool RoomForLargeBlock(size_t bytes) { return bytes < kBackstopBlockBytes
 // operator new hands out (app/program_operator_new.cpp), null when a large block would go past the
 // line or the heap has no more. Zero bytes are one.
 void* TakeHeapBlock(size_t bytes, size_t alignment) noexcept;
+// Gives back a block TakeHeapBlock gave (what the program's operator delete does).
+void GiveHeapBlock(void* block) noexcept;
 
 // What work that may use the reserve kept for unwinding can still take: the whole room every limit
 // leaves, read afresh. A save in the program's own format, whose working set is small, is weighed

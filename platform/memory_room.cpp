@@ -78,8 +78,9 @@ int64_t ReusableHeapBytes() {
 // document that only fits there makes every stroke wait on the disk. Kernels without the estimate
 // count free memory and the page cache. The weighing keeps the desktop's margin of it free:
 // *weighing is what that leaves, INT64_MAX when unknown. Once the heap has given its free pages
-// back, the system counts them as available already.
-TRoomLeft MachineRoom(bool heapGivenBack, int64_t* weighing) {
+// back, the system counts them as available already. The `untouched` bytes of the process's blocks
+// not yet written are not available: they are taken as they are written.
+TRoomLeft MachineRoom(bool heapGivenBack, int64_t untouched, int64_t* weighing) {
     TRoomLeft left;
     *weighing = kUnknown;
     const CProcFields meminfo("/proc/meminfo");
@@ -92,6 +93,7 @@ TRoomLeft MachineRoom(bool heapGivenBack, int64_t* weighing) {
         available = freeBytes + std::max<int64_t>(meminfo.Kilobytes("Cached"), 0);
     }
     available = std::max<int64_t>(0, available) + (heapGivenBack ? 0 : ReusableHeapBytes());
+    available = std::max<int64_t>(0, available - std::max<int64_t>(untouched, 0));
     *weighing = std::max<int64_t>(0, available - DesktopMargin(total));
     // A limit of the machine's size, all of it in use but what is available.
     left.Limit(total, std::max<int64_t>(0, total - available));
@@ -117,17 +119,17 @@ int64_t ProcessRoom() {
     return process ? std::max<int64_t>(0, process()) : kUnknown;
 }
 
-TMemoryReading ReadMemory(bool heapGivenBack) {
+TMemoryReading ReadMemory(bool heapGivenBack, int64_t untouched) {
     TMemoryReading reading;
     const CProcFields status("/proc/self/status");
     ResourceLimit(RLIMIT_AS, status.Kilobytes("VmSize"), &reading.left);
     ResourceLimit(RLIMIT_DATA, status.Kilobytes("VmData"), &reading.left);
     // The pages of the files the program is saving go back once written: not memory lost.
-    reading.left.Limit(ControlGroupMemoryRoom("/", UnwrittenSaveBytes()));
+    reading.left.Limit(ControlGroupMemoryRoom("/", UnwrittenSaveBytes(), untouched));
     // Below the limits the weighing keeps the reserve for unwinding as well, so that the backstop
     // never refuses work the weighing let in; of the machine it keeps the wider desktop margin.
     int64_t machineWeighing = kUnknown;
-    const TRoomLeft machine = MachineRoom(heapGivenBack, &machineWeighing);
+    const TRoomLeft machine = MachineRoom(heapGivenBack, untouched, &machineWeighing);
     reading.weighing = std::min(reading.left.spare, machineWeighing);
     reading.left.Limit(machine);
     return reading;
