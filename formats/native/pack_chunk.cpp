@@ -1,5 +1,6 @@
 #include "formats/native/pack_chunk.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -17,6 +18,9 @@
 namespace tavu {
 
 namespace {
+
+// Reads of a file this large give the file's pages back once read.
+constexpr int64_t kDroppedReadBytes = int64_t(64) << 10;
 
 void EncodeHeader(const TPackChunkHeader& h, uint8_t* out) {
     std::memcpy(out, h.magic, 4);
@@ -294,7 +298,8 @@ bool CPackerDecode::ReadAt(int64_t pos, void* out, int64_t n) const {
     }
     // pread leaves the stream's own position alone, so that the reader stays const.
     auto* to = static_cast<uint8_t*>(out);
-    int64_t at = base_ + pos;
+    const int64_t from = base_ + pos, length = n;
+    int64_t at = from;
     while (n > 0) {
         const ssize_t got = pread(fileno(file_), to, size_t(std::min<int64_t>(n, int64_t(1) << 30)), off_t(at));
         if (got < 0 && errno == EINTR) continue;
@@ -303,6 +308,10 @@ bool CPackerDecode::ReadAt(int64_t pos, void* out, int64_t n) const {
         at += got;
         n -= got;
     }
+    // The file's pages the system keeps from a block read are a second copy of it, read once: given
+    // back at once, so that a document opened near a memory limit does not push the limit with them
+    // (the chunks' small headers keep theirs).
+    if (length >= kDroppedReadBytes) posix_fadvise(fileno(file_), off_t(from), off_t(length), POSIX_FADV_DONTNEED);
     return true;
 }
 

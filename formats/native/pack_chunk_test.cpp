@@ -1,7 +1,10 @@
 // The chunk file: names, methods, lookups and damaged files.
 #include "formats/native/pack_chunk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -138,6 +141,66 @@ TEST(PackChunk, FailedWriteKeepsThePreviousFile) {
     }
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_FALSE(CPackerEncode().Close());
+    std::remove(path.c_str());
+}
+
+// How many of the file's pages in [from, from + length) the system holds in its cache.
+int64_t CachedPages(const std::string& path, int64_t from, int64_t length) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const int64_t page = sysconf(_SC_PAGESIZE);
+    void* map = mmap(nullptr, size_t(from + length), PROT_READ, MAP_SHARED, fd, 0);
+    close(fd);
+    if (map == MAP_FAILED) return -1;
+    const int64_t first = (from + page - 1) / page, end = (from + length) / page;
+    std::vector<unsigned char> resident(size_t((from + length + page - 1) / page));
+    int64_t cached = -1;
+    if (mincore(map, size_t(from + length), resident.data()) == 0) {
+        cached = 0;
+        for (int64_t i = first; i < end; ++i) cached += resident[size_t(i)] & 1;
+    }
+    munmap(map, size_t(from + length));
+    return cached;
+}
+
+// Reads the whole file through the system's cache.
+void ReadThroughCache(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> block(size_t(1) << 20);
+    while (fd >= 0 && read(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) close(fd);
+}
+
+// A layer's chunk read from the file is a second copy of the file's pages: the cache gives them back
+// once read, so that a large document opened near a memory limit does not push it with its file.
+TEST(PackChunk, AChunkReadFromTheFileLeavesNoneOfItsPagesCached) {
+    // In the folder the tests run in: a temporary folder in memory keeps its files' pages.
+    const std::string path = "pack_cache.svlbin";
+    constexpr int64_t kBytes = int64_t(4) << 20;
+    std::vector<uint8_t> pixels(static_cast<size_t>(kBytes));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 2654435761u >> 24);
+    {
+        CPackerEncode enc;
+        ASSERT_TRUE(enc.Open(path));
+        ASSERT_TRUE(enc.WriteChunk(pixels.data(), kBytes, "layer", kChunkStored));
+        ASSERT_TRUE(enc.Close());
+    }
+    ReadThroughCache(path);
+    const int64_t before = CachedPages(path, TPackChunkHeader::kSize, kBytes);
+    if (before < kBytes / sysconf(_SC_PAGESIZE) / 2) {
+        std::remove(path.c_str());
+        GTEST_SKIP() << "the system keeps no cache of this folder's files";
+    }
+    CPackerDecode dec;
+    ASSERT_TRUE(dec.Load(path));
+    TPackChunkHeader h;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(dec.FindChunk("layer", &h, &data));
+    EXPECT_EQ(data, pixels);
+    // A page or two may still wait in another processor's list of pages just used, which the system
+    // does not drain to give them back.
+    EXPECT_LE(CachedPages(path, TPackChunkHeader::kSize, kBytes), before / 16) << "of " << before << " cached before";
     std::remove(path.c_str());
 }
 
