@@ -258,7 +258,9 @@ std::string Measure(const TOpenRow& row, platform::test::CGroupPeak& group) {
     // The sanitizer's shadow, an eighth of what the open touches, comes out of the same group.
     const int64_t step = std::max(kMB, need / 100);
     const int64_t shadow = platform::test::kAddressSanitizer ? need / 8 : 0;
-    TRoomAtOpen room{need + step + shadow, step / 4};
+    // Just above also holds a charge step on each processor: the group's count may run ahead of its
+    // pages by as much, and a busy machine spreads the open's threads over more of them.
+    TRoomAtOpen room{need + step + shadow + chargeSteps, step / 4};
     const TOpenRun open = OpenOnce(row, group, &room);
     group.Unlimit();
     if (!room.placed) return problems + "the group's room could not be set\n";
