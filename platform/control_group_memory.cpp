@@ -88,7 +88,7 @@ TRoomLeft ControlGroupMemoryRoom(const std::string& root, int64_t ownUnwritten, 
             const std::string stat = ReadStat(folder + "/memory.stat");
             const int64_t droppable = DroppableFilePages(
                 stat, group.version2, !group.version2 && hierarchical ? "total_" : "", ownUnwritten);
-            left.Limit(limit, std::max<int64_t>(0, std::min(used, kNoLimit) - droppable) + std::max<int64_t>(untouched, 0));
+            left.Limit(limit, std::max<int64_t>(0, std::min(used, kNoLimit) - droppable), untouched);
         }
         // A parent that counts only its own pages does not count this group's either.
     } while (ParentGroup(group, &folder) && (group.version2 || FileNumber(folder + "/memory.use_hierarchy") != 0));

@@ -276,6 +276,15 @@ TEST(ControlGroupMemory, ABlockNotYetWrittenKeepsItsRoomFromTheNext) {
         later();
         void* second = TakeHeapBlock(large, 16);
         std::string out = std::to_string(first != nullptr) + std::to_string(second == nullptr);
+        // A save (or a command being taken back) may use the whole room, which counts what the limits
+        // count now: the unwritten block does not stand in its way.
+        void* saving = nullptr;
+        {
+            CUnwindScope scope;
+            saving = TakeHeapBlock(large, 16);
+        }
+        out += std::to_string(saving != nullptr);
+        GiveHeapBlock(saving);
         if (first) std::memset(first, 1, large);
         later();
         void* third = TakeHeapBlock(small, 16);
@@ -283,11 +292,22 @@ TEST(ControlGroupMemory, ABlockNotYetWrittenKeepsItsRoomFromTheNext) {
         GiveHeapBlock(third);
         GiveHeapBlock(second);
         GiveHeapBlock(first);
+        // A buffer grown by doubling: its first half written at once, the rest perhaps never. Its
+        // unwritten part does not keep a block that fits beside what it holds from being let through.
+        later();
+        char* grown = static_cast<char*>(TakeHeapBlock(large, 16));
+        if (grown) std::memset(grown, 1, large / 10 * 6);
+        later();
+        void* beside = TakeHeapBlock(size_t(spare / 2), 16);
+        out += std::to_string(grown != nullptr && beside != nullptr);
+        GiveHeapBlock(beside);
+        GiveHeapBlock(grown);
         return out;
     }, &why);
     if (text.empty()) GTEST_SKIP() << why;
-    EXPECT_EQ(text, "111") << "the first block taken, the second refused while the first is unwritten, a third "
-                              "that fits beside the written first let through";
+    EXPECT_EQ(text, "11111") << "the first block taken, the second refused while the first is unwritten but one "
+                                "for a save let through, a third that fits beside the written first let through, "
+                                "and a block beside one written more than half";
 }
 
 }  // namespace

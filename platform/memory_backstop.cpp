@@ -42,12 +42,12 @@ int64_t Now() {
 
 // The large heap blocks let through lately. A fresh block's pages are charged as they are written:
 // a reading taken before that does not see it, and a second block asked for meanwhile would be let
-// into the same room. Until its pages are written (or it is given back), what is left of a block
-// counts against every reading. A block not written within kFreshNs is taken for one that will not
-// be written whole (a buffer reserved larger than it is filled): it no longer counts. Nor do the
-// first kUnwrittenCovered bytes of them all, which the reserve kept below every limit covers: a
-// buffer grown by doubling is rarely written whole, and the megabytes it leaves unwritten would
-// refuse work just above its need.
+// into the same room. Until half of its pages are written (or it is given back), what is left of a
+// block counts against the spare room of every reading; the whole room, which unwinding and saves
+// use, is what the limits leave. A block written half or more is taken for one that will not be
+// written whole (a buffer grown by doubling, its first half copied at once), and a block not
+// written within kFreshNs for one reserved larger than it is filled: they no longer count. Nor do
+// the first kUnwrittenCovered bytes of them all, which the reserve kept below every limit covers.
 constexpr size_t kFreshBlockBytes = size_t(4) << 20;
 constexpr int64_t kFreshNs = 1'000'000'000;
 constexpr int64_t kUnwrittenCovered = TRoomLeft::kLeastReserve;
@@ -86,8 +86,8 @@ int64_t UnwrittenBytes(uintptr_t start, size_t bytes) {
     return unwritten;
 }
 
-// Under gReadLock: what the fresh blocks still lack of their pages; those written or past their
-// time are forgotten.
+// Under gReadLock: what the fresh blocks still lack of their pages; those half written or past
+// their time are forgotten.
 int64_t UnwrittenFreshBytes() {
     if (gFreshCount.load() == 0) return 0;
     const int64_t now = Now();
@@ -95,7 +95,8 @@ int64_t UnwrittenFreshBytes() {
     for (TFreshBlock& place : gFresh) {
         const uintptr_t start = place.start.load();
         if (!start) continue;
-        const int64_t left = now - place.at < kFreshNs ? UnwrittenBytes(start, place.bytes) : 0;
+        int64_t left = now - place.at < kFreshNs ? UnwrittenBytes(start, place.bytes) : 0;
+        if (left * 2 < int64_t(place.bytes)) left = 0;
         if (left == 0) Forget(place, start);
         unwritten += left;
     }

@@ -79,7 +79,7 @@ int64_t ReusableHeapBytes() {
 // count free memory and the page cache. The weighing keeps the desktop's margin of it free:
 // *weighing is what that leaves, INT64_MAX when unknown. Once the heap has given its free pages
 // back, the system counts them as available already. The `untouched` bytes of the process's blocks
-// not yet written are not available: they are taken as they are written.
+// not yet written count against the spare room: they are taken as they are written.
 TRoomLeft MachineRoom(bool heapGivenBack, int64_t untouched, int64_t* weighing) {
     TRoomLeft left;
     *weighing = kUnknown;
@@ -93,10 +93,9 @@ TRoomLeft MachineRoom(bool heapGivenBack, int64_t untouched, int64_t* weighing) 
         available = freeBytes + std::max<int64_t>(meminfo.Kilobytes("Cached"), 0);
     }
     available = std::max<int64_t>(0, available) + (heapGivenBack ? 0 : ReusableHeapBytes());
-    available = std::max<int64_t>(0, available - std::max<int64_t>(untouched, 0));
     *weighing = std::max<int64_t>(0, available - DesktopMargin(total));
     // A limit of the machine's size, all of it in use but what is available.
-    left.Limit(total, std::max<int64_t>(0, total - available));
+    left.Limit(total, std::max<int64_t>(0, total - available), untouched);
     return left;
 }
 
