@@ -19,8 +19,7 @@ namespace platform {
 // platform::UnwrittenSaveBytes): those go back as soon as they are written, which the save itself
 // sees to. Of the group's dirty pages and those under writeback no more than that is counted back,
 // whoever else writes in the group. The `untouched` bytes of blocks the process holds but has not
-// written yet, which the group charges as they are written, count against the spare room (TRoomLeft).
-// A group whose files are
+// written yet count as used: the group charges them as they are written. A group whose files are
 // missing or unreadable limits nothing. `root` holds proc/self/cgroup and sys/fs/cgroup ("/" for the
 // system's own, a folder of copies for tests).
 TRoomLeft ControlGroupMemoryRoom(const std::string& root, int64_t ownUnwritten = 0, int64_t untouched = 0);

@@ -276,14 +276,14 @@ TEST(ControlGroupMemory, ABlockNotYetWrittenKeepsItsRoomFromTheNext) {
         later();
         void* second = TakeHeapBlock(large, 16);
         std::string out = std::to_string(first != nullptr) + std::to_string(second == nullptr);
-        // A save (or a command being taken back) may use the whole room, which counts what the limits
-        // count now: the unwritten block does not stand in its way.
+        // Nor does a save (or a command being taken back), which may use the reserve as well: the two
+        // blocks written would still go past the limit.
         void* saving = nullptr;
         {
             CUnwindScope scope;
             saving = TakeHeapBlock(large, 16);
         }
-        out += std::to_string(saving != nullptr);
+        out += std::to_string(saving == nullptr);
         GiveHeapBlock(saving);
         if (first) std::memset(first, 1, large);
         later();
@@ -305,8 +305,8 @@ TEST(ControlGroupMemory, ABlockNotYetWrittenKeepsItsRoomFromTheNext) {
         return out;
     }, &why);
     if (text.empty()) GTEST_SKIP() << why;
-    EXPECT_EQ(text, "11111") << "the first block taken, the second refused while the first is unwritten but one "
-                                "for a save let through, a third that fits beside the written first let through, "
+    EXPECT_EQ(text, "11111") << "the first block taken, the second refused while the first is unwritten, for a "
+                                "save as well, a third that fits beside the written first let through, "
                                 "and a block beside one written more than half";
 }
 

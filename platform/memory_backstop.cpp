@@ -43,11 +43,11 @@ int64_t Now() {
 // The large heap blocks let through lately. A fresh block's pages are charged as they are written:
 // a reading taken before that does not see it, and a second block asked for meanwhile would be let
 // into the same room. Until half of its pages are written (or it is given back), what is left of a
-// block counts against the spare room of every reading; the whole room, which unwinding and saves
-// use, is what the limits leave. A block written half or more is taken for one that will not be
-// written whole (a buffer grown by doubling, its first half copied at once), and a block not
-// written within kFreshNs for one reserved larger than it is filled: they no longer count. Nor do
-// the first kUnwrittenCovered bytes of them all, which the reserve kept below every limit covers.
+// block counts as used at every reading, for commands and saves alike. A block written half or more
+// is taken for one that will not be written whole (a buffer grown by doubling, its first half copied
+// at once), and a block not written within kFreshNs for one reserved larger than it is filled: they
+// no longer count. Nor do the first kUnwrittenCovered bytes of them all, which the reserve kept
+// below every limit covers.
 constexpr size_t kFreshBlockBytes = size_t(4) << 20;
 constexpr int64_t kFreshNs = 1'000'000'000;
 constexpr int64_t kUnwrittenCovered = TRoomLeft::kLeastReserve;

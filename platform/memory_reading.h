@@ -18,7 +18,7 @@ struct TMemoryReading {
 // `heapGivenBack`: the heap has just given its free pages back (GiveHeapBack), which the system then
 // counts as available already. `untouched`: bytes of blocks the process holds whose pages it has not
 // written yet, which the control groups and the machine count only once written (the address-space
-// and data limits count them already); they come off the spare room, not the whole.
+// and data limits count them already).
 TMemoryReading ReadMemory(bool heapGivenBack = false, int64_t untouched = 0);
 
 // What the process's own limit (SetProcessRoomLimit) leaves now; INT64_MAX without one. Cheap: the

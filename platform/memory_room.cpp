@@ -79,7 +79,7 @@ int64_t ReusableHeapBytes() {
 // count free memory and the page cache. The weighing keeps the desktop's margin of it free:
 // *weighing is what that leaves, INT64_MAX when unknown. Once the heap has given its free pages
 // back, the system counts them as available already. The `untouched` bytes of the process's blocks
-// not yet written count against the spare room: they are taken as they are written.
+// not yet written are not available: they are taken as they are written.
 TRoomLeft MachineRoom(bool heapGivenBack, int64_t untouched, int64_t* weighing) {
     TRoomLeft left;
     *weighing = kUnknown;

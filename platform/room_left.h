@@ -16,12 +16,13 @@ struct TRoomLeft {
     int64_t spare = INT64_MAX;
 
     // A limit of `limit` bytes, `used` of them in use; neither negative. The `untouched` bytes of the
-    // process's blocks not yet written (platform/memory_reading.h) count against the spare room only:
-    // the whole room, which unwinding and saves may use, is what the limit leaves now.
+    // process's blocks not yet written (platform/memory_reading.h) are in use as well: once written
+    // they are counted, and a save or an unwinding on the whole room goes past the limit as surely
+    // as a command on the spare.
     void Limit(int64_t limit, int64_t used, int64_t untouched = 0) {
-        const int64_t left = std::max<int64_t>(0, limit - used);
+        const int64_t left = std::max<int64_t>(0, limit - used - std::max<int64_t>(untouched, 0));
         whole = std::min(whole, left);
-        spare = std::min(spare, Spare(limit, std::max<int64_t>(0, left - std::max<int64_t>(untouched, 0))));
+        spare = std::min(spare, Spare(limit, left));
     }
     // What a limit of `limit` bytes with `left` of them free leaves beyond the reserve. The reserve is
     // never more than half of what is left: the address-space limit counts every mapping (the
