@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs_save_file.h"
 #include "platform/memory_backstop.h"
 #include "platform/memory_room.h"
 #include "platform/test_memory_group.h"
@@ -308,6 +312,62 @@ TEST(ControlGroupMemory, ABlockNotYetWrittenKeepsItsRoomFromTheNext) {
     EXPECT_EQ(text, "11111") << "the first block taken, the second refused while the first is unwritten, for a "
                                 "save as well, a third that fits beside the written first let through, "
                                 "and a block beside one written more than half";
+}
+
+// The sanitizer's allocator gives its quarantine of freed blocks back (none without the sanitizer):
+// the readings of the room a save takes along the way would otherwise stay charged to the group.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
+void PurgeSanitizerQuarantine() {
+    if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
+}
+
+// A save begun with little left under a group's limit hands its file to the disk in stretches that
+// fit: what it holds unwritten stays within half of what was left. With stretches of 8 MB and a few
+// megabytes left, the group reached its limit on the file's dirty pages, which it cannot take back
+// until they are written, and the kernel ended the program in the middle of the save.
+TEST(ControlGroupMemory, ASaveWithLittleLeftWritesOutInStretchesThatFit) {
+    std::string why;
+    const std::string text = InGroupChild("sorvel_stretch_" + std::to_string(getpid()), 160 * kMB, [] {
+        tavu::testtools::ScratchFolder dir;
+        struct statfs fs {};
+        // A memory file system keeps its files in memory whatever is written out.
+        if (statfs(dir.Path().c_str(), &fs) != 0 || fs.f_type == 0x01021994) return std::string("memory");
+        const std::vector<char> block(size_t(1) << 20, 'p');
+        // Filled past the backstop's line, as the page of a document grown to the limit stands, a
+        // piece at a time (a sanitizer's shadow of each piece counts too).
+        std::vector<char*> filler;
+        for (int64_t more; PurgeSanitizerQuarantine(), (more = ControlGroupMemoryRoom("/").whole - 12 * kMB) > kMB / 2;) {
+            const size_t piece = size_t(std::min<int64_t>(more, 16 * kMB));
+            filler.push_back(static_cast<char*>(std::malloc(piece)));
+            if (!filler.back()) return std::string("no filler");
+            std::memset(filler.back(), 1, piece);
+        }
+        const int64_t before = ControlGroupMemoryRoom("/").whole;
+        SaveFile file;
+        bool saved = file.Open(dir.Path() + "/page.bin");
+        int64_t unwritten = 0;
+        for (int i = 0; saved && i < 64; ++i) {
+            saved = std::fwrite(block.data(), 1, block.size(), file.Stream()) == block.size();
+            unwritten = std::max(unwritten, UnwrittenSaveBytes());
+            PurgeSanitizerQuarantine();
+        }
+        saved = saved && file.Commit();
+        // The filler goes with the child: the sanitizer's shadow of blocks freed is written then, past
+        // the limit.
+        const int filled = filler.empty() ? 0 : filler.back()[0];
+        return std::to_string(saved) + " " + std::to_string(before) + " " + std::to_string(unwritten) + " " +
+               std::to_string(filled);
+    }, &why);
+    if (text.empty()) GTEST_SKIP() << why;
+    if (text == "memory") GTEST_SKIP() << "the scratch folder is in memory";
+    long long before = 0, unwritten = 0;
+    int saved = 0, filled = 0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "%d %lld %lld %d", &saved, &before, &unwritten, &filled), 4) << text;
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(filled, 1);
+    EXPECT_GT(unwritten, 0);
+    // Half of what was left, and the block being written beyond a stretch.
+    EXPECT_LE(unwritten, before / 2 + (int64_t(1) << 20)) << "of " << before << " left";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "platform/fs_fault.h"
 #include "platform/fs_path.h"
+#include "platform/memory_reading.h"
 
 namespace platform {
 
@@ -168,7 +169,7 @@ ssize_t SaveFile::StreamWrite(void* self, const char* data, size_t size) {
     size_t done = 0;
     while (done < size) {
         // A large block is written a stretch at a time, each handed to the disk before the next.
-        const size_t piece = std::min<size_t>(size - done, size_t(kWriteOutStretch));
+        const size_t piece = std::min<size_t>(size - done, size_t(file->stretch_));
         const ssize_t n = write(file->fd_, data + done, piece);
         if (n > 0) {
             done += size_t(n);
@@ -196,7 +197,7 @@ bool SaveFile::Wrote(int64_t n) {
     // start) are in the cache unwritten once more, until the commit syncs them.
     if (from < settledTo_) rewritten_ += std::min(pos_, settledTo_) - from;
     end_ = std::max(end_, pos_);
-    if (end_ - startedTo_ < kWriteOutStretch) {
+    if (end_ - startedTo_ < stretch_) {
         Count();
         return true;
     }
@@ -247,7 +248,20 @@ bool SaveFile::WriteOut() {
     settledTo_ = settled;
     startedTo_ = end_;
     Count();
+    FitStretch();
     return true;
+}
+
+int64_t SaveFile::StretchFor(int64_t left) {
+    // Up to kStretchesInFlight on their way and one being written: each an eighth of what is left.
+    const int64_t eighth = std::max<int64_t>(left, 0) / 8 / kLeastWriteOutStretch * kLeastWriteOutStretch;
+    return std::clamp(eighth, kLeastWriteOutStretch, kWriteOutStretch);
+}
+
+void SaveFile::FitStretch() {
+    // The reading counts the pages of files being saved as free: they go back once written, but
+    // not before, which is what a stretch must wait for.
+    stretch_ = StretchFor(ReadMemory().left.whole - UnwrittenSaveBytes());
 }
 
 void SaveFile::Count() {
@@ -327,6 +341,7 @@ bool SaveFile::Open(const std::string& sjisTarget) {
     pos_ = end_ = startedTo_ = settledTo_ = rewritten_ = 0;
     inFlight_ = 0;
     syncWhole_ = !TakesWriteOutRanges(fd);
+    FitStretch();
     const cookie_io_functions_t io = {nullptr, StreamWrite, StreamSeek, StreamClose};
     file_ = fopencookie(this, "wb", io);
     if (!file_) {
@@ -351,7 +366,7 @@ bool SaveFile::Commit() {
         err = errno;
     } else if (FileStepFails(EFileStep::kSync) || fsync(fd_) != 0) {
         err = errno;
-    } else if (end_ >= kWriteOutStretch) {
+    } else if (end_ >= stretch_) {
         // What the stretches left in the cache is written now: a large file leaves none of it.
         posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
     }

@@ -10,6 +10,9 @@
 // disk. What the file holds in the page cache unwritten stays within a few stretches however large
 // it grows: a memory control group counts those pages as memory in use, and a file of a
 // gigabyte written whole and synced only at its end once took the group to its limit with them.
+// Near a limit the stretches shrink to what is left under it (SaveFile::StretchFor): a group at its
+// limit can take back only the file's pages already written, and with a stretch of dirty pages
+// larger than what was left the kernel found nothing to take back and ended the program.
 #pragma once
 
 #include <sys/types.h>
@@ -24,6 +27,8 @@ namespace platform {
 // be on their way to it at once.
 constexpr int64_t kWriteOutStretch = int64_t(8) << 20;
 constexpr int kStretchesInFlight = 3;
+// The least stretch, however little is left.
+constexpr int64_t kLeastWriteOutStretch = int64_t(256) << 10;
 
 class SaveFile {
 public:
@@ -46,6 +51,9 @@ public:
     bool Commit();
     // Drops the temporary file; the target stays as it was.
     void Discard();
+    // The stretch to write out at a time when `left` bytes are left under the limits (besides the
+    // pages of files being saved): what the stretches on their way may hold stays within half of it.
+    static int64_t StretchFor(int64_t left);
     // The errno of the step that failed; 0 while none has.
     int Error() const { return error_; }
 
@@ -64,6 +72,8 @@ private:
     // This file's part of UnwrittenSaveBytes, brought up to date.
     void Count();
     void Uncount();
+    // Sets stretch_ from the room left now.
+    void FitStretch();
     static int StreamSeek(void* self, off64_t* offset, int whence);
     static int StreamClose(void* self);
 
@@ -83,6 +93,7 @@ private:
     int inFlight_ = 0;
     int64_t rewritten_ = 0;
     int64_t counted_ = 0;
+    int64_t stretch_ = kWriteOutStretch;
     // The file system does not take ranges to write out (one layered over another): the whole file
     // is synced a stretch at a time instead.
     bool syncWhole_ = false;
