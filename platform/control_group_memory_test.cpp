@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -329,9 +328,7 @@ TEST(ControlGroupMemory, ASaveWithLittleLeftWritesOutInStretchesThatFit) {
     std::string why;
     const std::string text = InGroupChild("sorvel_stretch_" + std::to_string(getpid()), 160 * kMB, [] {
         tavu::testtools::ScratchFolder dir;
-        struct statfs fs {};
-        // A memory file system keeps its files in memory whatever is written out.
-        if (statfs(dir.Path().c_str(), &fs) != 0 || fs.f_type == 0x01021994) return std::string("memory");
+        if (tavu::testtools::InMemoryFileSystem(dir.Path())) return std::string("memory");
         const std::vector<char> block(size_t(1) << 20, 'p');
         // Filled past the backstop's line, as the page of a document grown to the limit stands, a
         // piece at a time (a sanitizer's shadow of each piece counts too).

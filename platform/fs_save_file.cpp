@@ -341,7 +341,10 @@ bool SaveFile::Open(const std::string& sjisTarget) {
     pos_ = end_ = startedTo_ = settledTo_ = rewritten_ = 0;
     inFlight_ = 0;
     syncWhole_ = !TakesWriteOutRanges(fd);
-    FitStretch();
+    // The first stretch is the least: a small file (settings, a layer file) ends before it and never
+    // reads the room; a large one fits its stretches to the room from its first write-out on, once
+    // the save's own working memory is taken.
+    stretch_ = kLeastWriteOutStretch;
     const cookie_io_functions_t io = {nullptr, StreamWrite, StreamSeek, StreamClose};
     file_ = fopencookie(this, "wb", io);
     if (!file_) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,12 +186,6 @@ int64_t CachedBytes(const std::string& path) {
     return cached;
 }
 
-// A memory file system keeps its files in the cache whatever is written out.
-bool InMemoryFileSystem(const std::string& folder) {
-    struct statfs fs {};
-    return statfs(folder.c_str(), &fs) == 0 && fs.f_type == 0x01021994;
-}
-
 // Writes the bytes through a save of the target in blocks of a megabyte; the most the save held
 // unwritten and the most of its file the cache held on the way.
 bool SaveLarge(const std::string& target, int64_t bytes, int64_t* unwritten, int64_t* cached) {
@@ -227,7 +220,7 @@ TEST(FsSaveFile, ALargeFileGoesToTheDiskAsItIsWritten) {
     EXPECT_GT(unwritten, 0);
     EXPECT_LE(unwritten, most);
     EXPECT_EQ(UnwrittenSaveBytes(), 0);
-    if (!InMemoryFileSystem(dir.Path())) {
+    if (!tavu::testtools::InMemoryFileSystem(dir.Path())) {
         EXPECT_LE(cached, most) << "of " << kBytes;
     }
 

@@ -1,5 +1,6 @@
 #include "platform/memory_backstop.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -168,7 +169,9 @@ void* TakeHeapBlock(size_t bytes, size_t alignment) noexcept {
 }
 
 void GiveHeapBlock(void* block) noexcept {
-    if (block && gFreshCount.load(std::memory_order_relaxed) > 0)
+    // Every delete of the program comes here: only a block large enough to be one of the fresh ones
+    // looks for its place.
+    if (block && gFreshCount.load(std::memory_order_relaxed) > 0 && malloc_usable_size(block) >= kFreshBlockBytes)
         for (TFreshBlock& place : gFresh)
             if (place.start.load(std::memory_order_relaxed) == reinterpret_cast<uintptr_t>(block))
                 Forget(place, reinterpret_cast<uintptr_t>(block));

@@ -2,6 +2,7 @@
 // tests can check the program's encoders against someone else's decoder. Header-only, for tests.
 #pragma once
 
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,12 @@
 #include <vector>
 
 namespace tavu::testtools {
+
+// A memory file system (tmpfs) keeps its files in memory whatever is written out.
+inline bool InMemoryFileSystem(const std::string& folder) {
+    struct statfs fs {};
+    return statfs(folder.c_str(), &fs) == 0 && fs.f_type == 0x01021994;
+}
 
 // A private scratch folder, removed with everything in it when the object goes.
 class ScratchFolder {
