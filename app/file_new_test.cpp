@@ -264,6 +264,25 @@ TEST_F(FileNew, ValuesThatCannotMakeACanvasAreRefusedAndNothingIsBuilt) {
     EXPECT_EQ(form.Styles.Count(), styles);
 }
 
+// A side in pixels typed while the resolution field is cleared to be typed anew is the side the
+// document gets: the resolution's keys do not write the side's former size back over it.
+TEST_F(FileNew, ASideTypedWhileTheResolutionIsRetypedIsKept) {
+    TMDIChild* child = ChooseFileNew([](TFormNew& f) {
+        SizePage(f);
+        test::ChooseComboItem(f.ComboBoxX, kUnitPixel);
+        test::ChooseComboItem(f.ComboBoxY, kUnitPixel);
+        TypeDpi(f, "600");
+        Type(f.EditWidth, "2000");
+        TypeDpi(f, "");
+        Type(f.EditWidth, "900");
+        TypeDpi(f, "300");
+        f.BitBtnOk->Click();
+    });
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->document->width, 900);
+    EXPECT_EQ(child->document->GetDpi(), 300);
+}
+
 TEST_F(FileNew, TransparentAndColouredBackgrounds) {
     TMDIChild* clear = ChooseFileNew([](TFormNew& f) {
         SizePage(f);

@@ -116,6 +116,18 @@ void RefuseOk(Form* f, const TLanguageText& message, TEdit* field) {
     FocusFieldToMend(f);
 }
 
+// True, after refusing the OK, when a field's text is no number: the binder still holds the size the
+// field showed before, which the user did not ask for. The resolution is read only where given.
+template <class Form>
+bool RefusedText(Form* f, TEdit* resolution) {
+    const std::string dpi = resolution ? resolution->Text() : std::string();
+    const ENumberField field = UnreadableField(f->EditWidth->Text(), f->EditHeight->Text(), resolution ? &dpi : nullptr);
+    if (field == ENumberField::kNone) return false;
+    RefuseOk(f, kNumberRefused,
+             field == ENumberField::kWidth ? f->EditWidth : field == ENumberField::kHeight ? f->EditHeight : resolution);
+    return true;
+}
+
 // True, after refusing the OK, when a side the binder holds is out of a canvas's range; every unit
 // is held in pixels, so a size in cm, inches or percent is weighed as the pixels it comes to.
 template <class Form>
@@ -242,7 +254,7 @@ void TFormResize2::EditHeightKeyUp(TObject*, uint16_t&, TShiftState) {
 }
 
 void TFormResize2::BitBtnOkClick(TObject*) {
-    RefusedSize(this);
+    if (!RefusedText(this, nullptr)) RefusedSize(this);
 }
 
 void TFormResize2::PaintBoxMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
@@ -341,9 +353,9 @@ void TFormResample::EditDpiKeyUp(TObject*, uint16_t&, TShiftState) {
 }
 
 void TFormResample::BitBtnOkClick(TObject*) {
-    // The resolution is checked first, as the sizes in cm or inches were converted at it. A text
-    // that is no whole number keeps its meaning of 600 dpi; in layer mode the field is the
-    // document's, not the user's.
+    // In layer mode the resolution field is the document's, not the user's. Of the ranges the
+    // resolution is checked first, as the sizes in cm or inches were converted at it.
+    if (RefusedText(this, mode == 0 ? EditDpi : nullptr)) return;
     int64_t dpi = 0;
     if (mode == 0 && platform::ReadFieldInteger(EditDpi->Text(), &dpi) && !IsDocumentResolution(dpi)) {
         RefuseOk(this, kResolutionRefused, EditDpi);

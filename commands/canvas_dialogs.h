@@ -72,7 +72,8 @@ public:
 
     void EditWidthKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
     void EditHeightKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
-    // A size no canvas can have is refused, the dialog left open for the field to be mended.
+    // A text that is no number, or a size no canvas can have, is refused, the dialog left open for
+    // the field to be mended.
     void BitBtnOkClick(platform::TObject* sender);
     void PaintBoxMouseDown(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
                            int x, int y);
@@ -113,7 +114,7 @@ public:
     void PrepareForDocument(const CMangaEngine& doc, const std::string& caption);
     // Layer mode: the active layer's pixel size, the caption, the resolution shown but fixed.
     void PrepareForLayer(const CMangaEngine& doc, const std::string& caption);
-    // The integer in EditDpi; 600 when it is none.
+    // The integer in EditDpi; 600 when it is none (while the user types: OK refuses such a text).
     int32_t GetDpi() const;
     void ApplyAspectToWidth();
     void ApplyAspectToHeight();
@@ -121,8 +122,8 @@ public:
     void EditWidthKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
     void EditHeightKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
     void EditDpiKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
-    // A resolution (in document mode) or a size out of range is refused, the dialog left open for
-    // the field to be mended.
+    // A text that is no number, a resolution (in document mode) or a size out of range is refused,
+    // the dialog left open for the field to be mended.
     void BitBtnOkClick(platform::TObject* sender);
 };
 

@@ -73,6 +73,10 @@ void TComboBox::SetText(const std::string& text) {
     }
 }
 
+void TComboBox::SelectAll() {
+    if (QLineEdit* edit = static_cast<QComboBox*>(widget_)->lineEdit()) edit->selectAll();
+}
+
 void TComboBox::SetDropDownCount(int count) {
     static_cast<QComboBox*>(widget_)->setMaxVisibleItems(count);
 }

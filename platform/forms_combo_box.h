@@ -19,6 +19,8 @@ public:
     void SetItemIndex(int index);
     std::string Text() const;
     void SetText(const std::string& text);
+    // Selects the whole text of an editable box, so that what the user types next replaces it.
+    void SelectAll();
     void SetDropDownCount(int count);
     TComboBoxStyle Style() const { return style_; }
 

@@ -121,6 +121,7 @@ TFormNew::TFormNew() : TForm("TFormNew", TFormStyle::Normal, TBorderStyle::Dialo
     PaintBoxPreview2->SetVisible(false);
     PageControl->SetActivePageIndex(0);
 
+    OnShow = [this](TObject*) { fieldToMend = nullptr; };
     OnActivate = [this](TObject* x) { FormActivate(x); };
     OnPaint = [this](TObject* x) { FormPaint(x); };
     TabSheetSize->OnPaint = [this](TObject* x) { FormPaint(x); };
@@ -150,6 +151,7 @@ TFormNew::~TFormNew() {
     if (g_form == this) g_form = nullptr;
     // The pages go one by one; no handler may run on what is already gone.
     PageControl->OnChange = nullptr;
+    OnShow = nullptr;
     OnActivate = nullptr;
     OnPaint = nullptr;
     TabSheetSize->OnPaint = nullptr;
@@ -218,7 +220,7 @@ void TFormNew::FormCreate(TObject*) {
 
 void TFormNew::FormActivate(TObject*) {
     RefreshTemplateList();
-    FocusWidthEdit();
+    FocusFieldToMend();
     UpdateOkButton();
     UpdateStatusBar();
 }
@@ -239,9 +241,11 @@ bool TFormNew::GetDpi(int32_t* dpi) const {
     return true;
 }
 
+// A side in pixels does not depend on the resolution: it is read while the resolution is being
+// typed too, so that the resolution's next key does not write the side's old size over it.
 void TFormNew::EditWidthKeyUp(TObject*, uint16_t&, TShiftState) {
     int32_t dpi = 0;
-    if (GetDpi(&dpi)) SizeEdit.OnWidthEdit(dpi);
+    if (GetDpi(&dpi) || SizeEdit.widthUnit == kUnitPixel) SizeEdit.OnWidthEdit(dpi);
     ComboBoxType->SetItemIndex(-1);
     DrawPreviews();
     UpdateStatusBar();
@@ -249,7 +253,7 @@ void TFormNew::EditWidthKeyUp(TObject*, uint16_t&, TShiftState) {
 
 void TFormNew::EditHeightKeyUp(TObject*, uint16_t&, TShiftState) {
     int32_t dpi = 0;
-    if (GetDpi(&dpi)) SizeEdit.OnHeightEdit(dpi);
+    if (GetDpi(&dpi) || SizeEdit.heightUnit == kUnitPixel) SizeEdit.OnHeightEdit(dpi);
     ComboBoxType->SetItemIndex(-1);
     DrawPreviews();
     UpdateStatusBar();
@@ -433,17 +437,54 @@ void TFormNew::FocusWidthEdit() {
     EditWidth->SelectAll();
 }
 
-ENewImageCheck TFormNew::ReadRequest(TNewImageRequest* out) const {
-    int32_t dpi = 0;
+void TFormNew::FocusFieldToMend() {
+    if (PageControl->ActivePageIndex() != 0 || !Visible()) return;
+    if (fieldToMend == ComboBoxDpi) {
+        ComboBoxDpi->SetFocus();
+        ComboBoxDpi->SelectAll();
+        return;
+    }
+    TEdit* edit = fieldToMend == EditHeight ? EditHeight : EditWidth;
+    edit->SetFocus();
+    edit->SelectAll();
+}
+
+ENewImageCheck TFormNew::ReadRequest(TNewImageRequest* out, TControl** refused) const {
+    TControl* field = nullptr;
+    ENewImageCheck check = ENewImageCheck::kOk;
+    const std::string dpiText = ComboBoxDpi->Text();
+    // Wider than any resolution, so that a number too large for one is refused as out of range.
+    int64_t dpi = 0;
+    switch (UnreadableField(EditWidth->Text(), EditHeight->Text(), &dpiText)) {
+        case ENumberField::kWidth:
+            field = EditWidth;
+            break;
+        case ENumberField::kHeight:
+            field = EditHeight;
+            break;
+        case ENumberField::kResolution:
+            field = ComboBoxDpi;
+            break;
+        case ENumberField::kNone:
+            break;
+    }
+    if (field) {
+        check = ENewImageCheck::kNotANumber;
+    } else if (!platform::ReadFieldInteger(dpiText, &dpi) || !IsDocumentResolution(dpi)) {
+        check = ENewImageCheck::kBadResolution;
+        field = ComboBoxDpi;
+    } else if (!IsCanvasSide(SizeEdit.widthPixels) || !IsCanvasSide(SizeEdit.heightPixels)) {
+        check = ENewImageCheck::kBadSize;
+        field = IsCanvasSide(SizeEdit.widthPixels) ? EditHeight : EditWidth;
+    }
+    if (refused) *refused = field;
+    if (check != ENewImageCheck::kOk) return check;
     double width = 0, height = 0;
-    if (!platform::ReadFieldInteger(ComboBoxDpi->Text(), &dpi) || !platform::ReadFieldReal(EditWidth->Text(), &width) ||
-        !platform::ReadFieldReal(EditHeight->Text(), &height))
-        return ENewImageCheck::kNotANumber;
-    if (!IsDocumentResolution(dpi)) return ENewImageCheck::kBadResolution;
-    if (!IsCanvasSide(SizeEdit.widthPixels) || !IsCanvasSide(SizeEdit.heightPixels)) return ENewImageCheck::kBadSize;
+    platform::ReadFieldReal(EditWidth->Text(), &width);
+    platform::ReadFieldReal(EditHeight->Text(), &height);
     out->width = int32_t(RoundHalfAway(SizeEdit.widthPixels));
     out->height = int32_t(RoundHalfAway(SizeEdit.heightPixels));
-    out->dpi = dpi;
+    out->dpi = int32_t(dpi);
     const int32_t kind = ComboBoxLayer->ItemIndex();
     out->layerKind = kind >= 1 && kind <= 3 ? kind : 0;
     out->coloured = ComboBoxAlpha->ItemIndex() == 1;
@@ -459,15 +500,18 @@ void TFormNew::BitBtnOkClick(TObject*) {
         return;
     }
     TNewImageRequest request;
-    const ENewImageCheck check = ReadRequest(&request);
+    TControl* refused = nullptr;
+    const ENewImageCheck check = ReadRequest(&request, &refused);
     if (check == ENewImageCheck::kOk) return;
-    const TLanguageText& text = check == ENewImageCheck::kNotANumber      ? kFormNewNotANumber
+    const TLanguageText& text = check == ENewImageCheck::kNotANumber      ? kNumberRefused
                                 : check == ENewImageCheck::kBadResolution ? kResolutionRefused
                                                                           : kCanvasSizeRefused;
-    ShowMessageBox(this, InLanguage(text), kMessageIconWarning, kMessageButtonsOk);
     SetModalResult(mrNone);
-    if (check == ENewImageCheck::kBadResolution) ComboBoxDpi->SetFocus();
-    else FocusWidthEdit();
+    // Focused as the message goes and the dialog is active again, and here too, where the message
+    // box did not take the activation.
+    fieldToMend = refused;
+    ShowMessageBox(this, InLanguage(text), kMessageIconWarning, kMessageButtonsOk);
+    FocusFieldToMend();
 }
 
 bool TFormNew::SaveSettings() {

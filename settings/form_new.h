@@ -19,6 +19,7 @@ namespace platform {
 class TBitBtn;
 class TButton;
 class TComboBox;
+class TControl;
 class TEdit;
 class TLabel;
 class TListBox;
@@ -107,6 +108,9 @@ public:
     std::string templateFolder;
     // "style.xml" existed but could not be read: it is left as it is at close.
     bool stylesUnreadable = false;
+    // The field whose value was refused, focused with its text selected whenever the dialog is active
+    // again (as the refusal's message goes); none once the dialog is shown anew.
+    platform::TControl* fieldToMend = nullptr;
 
     // Gives the dialog its settings store and folders, then reads its kept choices.
     void Setup(CConfigFile* store, const std::string& settings, const std::string& templates);
@@ -141,13 +145,16 @@ public:
     void UpdateStatusBar();
     void UpdateOkButton();
     void FocusWidthEdit();
+    // The field to mend, or else the width, focused with its text selected (on the size page only).
+    void FocusFieldToMend();
     bool IsTemplateSelected() const;
     // The selected template's full path; empty when none is selected or the file is gone.
     std::string GetTemplatePath() const;
     // The resolution text as a usable resolution; false when it is not a whole number from 1 up.
     bool GetDpi(int32_t* dpi) const;
-    // The size page's values as File > New builds from them.
-    ENewImageCheck ReadRequest(TNewImageRequest* out) const;
+    // The size page's values as File > New builds from them; where they cannot make a document, the
+    // field at fault goes to refused (when given).
+    ENewImageCheck ReadRequest(TNewImageRequest* out, platform::TControl** refused = nullptr) const;
     // The "NewWindow" keys into the store and the styles into "style.xml"; false when "style.xml"
     // could not be written.
     bool SaveSettings();

@@ -30,7 +30,6 @@ const int kFormNewTextCount = int(sizeof kFormNewTexts / sizeof kFormNewTexts[0]
 
 const char8_t* const kFormNewTemplateHint =
     u8"テンプレートフォルダに置いたsvk形式のファイルを元に、新規作成します";
-const TLanguageText kFormNewNotANumber = {u8"数値を入力してください。", u8"Enter a number."};
 // clang-format on
 
 // clang-format off

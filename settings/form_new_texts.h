@@ -13,9 +13,6 @@ extern const int kFormNewTextCount;
 
 // The template page's status text while nothing is chosen (Japanese interface only).
 extern const char8_t* const kFormNewTemplateHint;
-// The size page's refusal of a text that is no number, Japanese and English (those of sizes and
-// resolutions out of range are shared with the canvas dialogs, commands/canvas_size_check.h).
-extern const TLanguageText kFormNewNotANumber;
 
 // English.
 
