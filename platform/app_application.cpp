@@ -40,6 +40,9 @@ void TApplication::Initialize(int& argc, char** argv, const std::string& toolkit
             if (before) qputenv("QT_QPA_PLATFORM", QByteArray(kept.c_str()));
             else qunsetenv("QT_QPA_PLATFORM");
         }
+        // The program ends when its main window closes (TForm::Close), not when the toolkit finds no
+        // window of it shown: a display server that takes the windows away is no user's quit.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         // The interface starts in Japanese.
         SetToolkitLanguage(TToolkitLanguage::Japanese);
     }
@@ -97,10 +100,12 @@ int TApplication::Run() {
                            2, 0);
     }
     if (terminated_) return 0;
-    EndToolkitStart();
+    EndToolkitStartOnceShown(mainForm_->WindowWidget()->windowHandle());
     running_ = true;
     const int code = QCoreApplication::exec();
     running_ = false;
+    // The loop ended by no one's quit (the program's windows gone before any could be seen).
+    if (AwaitingFirstWindow()) FailToolkitStart("its windows were gone before the display server showed them");
     return code;
 }
 

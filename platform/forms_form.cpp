@@ -30,6 +30,7 @@
 #include "platform/qt_text.h"
 #include "platform/qt_window_frame.h"
 #include "platform/services_screen.h"
+#include "platform/toolkit_start_guard.h"
 #include "platform/services_drop_files.h"
 #include "platform/window_on_screen.h"
 
@@ -1009,6 +1010,11 @@ void TForm::Close() {
         SetModalResult(mrCancel);
         return;
     }
+    // The main window asked to close before the display server ever showed it: no user could have
+    // asked (a display that sends what is no display's can pass for a key or a window manager),
+    // and nothing of such a start is kept, the settings neither.
+    if (Application().MainForm() == this && AwaitingFirstWindow())
+        FailToolkitStart("the program was told to end before the display server showed its windows");
     if (!CloseQuery()) return;
     TCloseAction action = style_ == TFormStyle::MDIChild ? TCloseAction::Minimize : TCloseAction::Hide;
     Fire(OnClose, this, action);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/app_application.h"
+#include "platform/toolkit_start_guard.h"
 
 namespace platform {
 
@@ -13,6 +14,9 @@ void EnsureTestApp() {
     static char name[] = "sorvel_tests";
     static char* argv[] = {name, nullptr};
     Application().Initialize(argc, argv);
+    // Tests are no start: their faults and the toolkit's messages are reported as they come, and
+    // their main windows close as any other.
+    EndToolkitStart();
 }
 
 }  // namespace platform

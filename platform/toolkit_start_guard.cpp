@@ -3,7 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QString>
+#include <QWindow>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
@@ -179,6 +182,50 @@ void EndToolkitStart() {
     g_guard->stage = EStage::kOver;
     qInstallMessageHandler(g_guard->previous);
     ReleaseFaults();
+}
+
+namespace {
+
+// Watches the main window until the display server has shown it: its exposure is set before the
+// event that tells of it is sent.
+class CFirstExposure : public QObject {
+public:
+    explicit CFirstExposure(QWindow* window) : QObject(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            EndToolkitStart();
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void EndToolkitStartOnceShown(QWindow* window) {
+    if (!g_guard) return;
+    ToolkitStarted();
+    if (!window || window->isExposed()) {
+        EndToolkitStart();
+        return;
+    }
+    if (AwaitingFirstWindow()) new CFirstExposure(window);
+}
+
+bool AwaitingFirstWindow() {
+    if (!g_guard) return false;
+    const std::lock_guard<std::mutex> hold(g_guard->lock);
+    return g_guard->stage == EStage::kToolkitStarted;
+}
+
+void FailToolkitStart(const std::string& reason) {
+    // The platform the toolkit runs on, of those it was asked for.
+    const std::string running = QGuiApplication::instance() ? Local(QGuiApplication::platformName()) : std::string();
+    ReportAndEnd(!running.empty()                        ? running
+                 : g_guard && !g_guard->platform.empty() ? g_guard->platform
+                                                         : std::string("(the toolkit's default)"),
+                 reason);
 }
 
 }  // namespace platform
