@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/free_display.h"
 #include "platform/temp_folder.h"
 
 namespace desktop_session {
@@ -55,8 +56,12 @@ inline std::string Shell(const std::string& command) {
 }
 
 inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env) {
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        // Nothing it starts outlives a test that ends on its way, however it ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
         for (const auto& [name, value] : env) {
             if (value.empty()) unsetenv(name.c_str());
             else setenv(name.c_str(), value.c_str(), 1);
@@ -192,17 +197,17 @@ struct TWindow {
 // and xfwm4 frame a window some time after it is mapped).
 enum class TManager { Openbox, Icewm, Mutter, Fluxbox, Xfwm4, None };
 
-// A virtual X server on one of the displays :70 to :79 (:77 stays free: a start test expects no
-// server there) with a window manager, or bare, for the life of the object. Test runs side by side take
-// different displays: the server that holds a display's lock file holds the display.
+// A virtual X server on one of the displays :70 to :79, or past them the first that no one holds,
+// with a window manager, or bare, for the life of the object. Test runs side by side take different
+// displays: the server that holds a display's lock file holds the display.
 class TDesktop {
 public:
     TDesktop(int width, int height, TManager manager = TManager::Openbox) {
         // SORVEL_TEST_DISPLAYS (first-last) keeps the runs on a machine that others share apart.
         int first = 70, last = 79;
         if (const char* range = getenv("SORVEL_TEST_DISPLAYS")) sscanf(range, "%d-%d", &first, &last);
-        for (int n = first; n <= last && display_.empty(); ++n) {
-            if (n == 77) continue;
+        for (int n = first; n <= last + 1000 && display_.empty(); ++n) {
+            if (free_display::DisplayHeld(n)) continue;
             const std::string name = ":" + std::to_string(n);
             const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             server_ = Spawn({"Xvfb", name, "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",

@@ -6,15 +6,21 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -115,6 +121,120 @@ private:
     std::thread thread_;
 };
 
+// An X display whose socket takes every connection and sends nothing but random bytes, 4 KB every
+// tenth of a second, as a program that is no X server (or a server gone wrong) may; on a display that
+// no server holds, kept so for the life of the object. The bytes come from the seed given, the same
+// on every run.
+class CGarbageDisplay {
+public:
+    explicit CGarbageDisplay(uint32_t seed) : random_(seed) {
+        if (display_.Name().empty()) return;
+        path_ = "/tmp/.X11-unix/X" + display_.Name().substr(1);
+        mkdir("/tmp/.X11-unix", 01777);
+        // Nothing answers there (the display is free): a socket file left there is no one's.
+        unlink(path_.c_str());
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 8) != 0) {
+            close(listener_);
+            listener_ = -1;
+            return;
+        }
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~CGarbageDisplay() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (listener_ >= 0) {
+            close(listener_);
+            unlink(path_.c_str());
+        }
+    }
+    // The display's name; empty when it could not be made.
+    std::string Name() const { return listener_ >= 0 ? display_.Name() : std::string(); }
+
+private:
+    void Serve() {
+        std::vector<int> clients;
+        std::vector<uint8_t> bytes(4096);
+        auto next = std::chrono::steady_clock::now();
+        while (!stop_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            poll(&waiting, 1, 20);
+            for (int client; (client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
+                clients.push_back(client);
+            if (std::chrono::steady_clock::now() < next) continue;
+            next += std::chrono::milliseconds(100);
+            for (size_t i = 0; i < clients.size();) {
+                // What the client sends is read and dropped.
+                char taken[4096];
+                while (read(clients[i], taken, sizeof taken) > 0) {
+                }
+                for (uint8_t& b : bytes) b = uint8_t(random_() >> 24);
+                if (send(clients[i], bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN) {
+                    close(clients[i]);
+                    clients.erase(clients.begin() + ptrdiff_t(i));
+                } else {
+                    ++i;
+                }
+            }
+        }
+        for (const int client : clients) close(client);
+    }
+
+    free_display::TUnansweredDisplay display_;
+    std::string path_;
+    std::mt19937 random_;
+    int listener_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// An X client in the window manager's place that lets no window onto the screen: the program's
+// windows are made and asked to be shown, and none ever is.
+class CWithholdingManager {
+public:
+    explicit CWithholdingManager(const std::string& display) : x_(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(x_)) return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
+        const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        xcb_generic_error_t* refused =
+            xcb_request_check(x_, xcb_change_window_attributes_checked(x_, root_, XCB_CW_EVENT_MASK, &redirect));
+        ready_ = refused == nullptr;
+        free(refused);
+    }
+    ~CWithholdingManager() { xcb_disconnect(x_); }
+    bool Ready() const { return ready_; }
+
+    // The program's main window among the root's children, by its title; empty while there is none.
+    std::string MainWindow() const {
+        std::string found;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x_, xcb_query_tree(x_, root_), nullptr);
+        if (!tree) return found;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && found.empty(); ++i) {
+            xcb_get_property_reply_t* name = xcb_get_property_reply(
+                x_, xcb_get_property(x_, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+            if (name && std::string(static_cast<const char*>(xcb_get_property_value(name)),
+                                    size_t(xcb_get_property_value_length(name))) == "Sorvel") {
+                char id[32];
+                snprintf(id, sizeof id, "0x%x", children[i]);
+                found = id;
+            }
+            free(name);
+        }
+        free(tree);
+        return found;
+    }
+
+private:
+    xcb_connection_t* x_;
+    xcb_window_t root_ = 0;
+    bool ready_ = false;
+};
+
 // The desktop tests' fixture gives the settings and runtime folders and stops the program at the end.
 class PlatformStart : public desktop_session::DesktopSession {
 protected:
@@ -156,8 +276,11 @@ protected:
 
     static pid_t SpawnWithOutput(const std::string& program, const std::vector<std::string>& args,
                                  const TEnvironment& env, const std::string& output) {
+        const pid_t parent = getpid();
         const pid_t pid = fork();
         if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
             for (const auto& [name, value] : env) {
                 if (value.empty())
                     unsetenv(name.c_str());
@@ -182,6 +305,8 @@ protected:
 };
 
 TEST_F(PlatformStart, APlatformThatCannotStartEndsTheStartWithTheProgramsMessage) {
+    const free_display::TUnansweredDisplay unanswered;
+    ASSERT_FALSE(unanswered.Name().empty()) << "no display is free on this machine";
     const std::string noCompositor =
         "Sorvel cannot start on the platform \"wayland\": no Wayland compositor answers";
     const struct {
@@ -194,7 +319,7 @@ TEST_F(PlatformStart, APlatformThatCannotStartEndsTheStartWithTheProgramsMessage
         {{"--platform=wayland"}, {}, noCompositor},
         {{}, {{"QT_QPA_PLATFORM", "wayland"}}, noCompositor},
         // The X server named is not asked for a Wayland start.
-        {{"--platform=wayland", "page.svk"}, {{"DISPLAY", ":77"}}, noCompositor},
+        {{"--platform=wayland", "page.svk"}, {{"DISPLAY", unanswered.Name()}}, noCompositor},
         {{"-platform=bogus"},
          {},
          "Sorvel cannot start on the platform \"bogus\": no platform of that name is installed"},
@@ -247,6 +372,55 @@ TEST_F(PlatformStart, ACompositorThatOffersNothingEndsTheStartWithTheProgramsMes
               std::string::npos)
         << Said();
     Stop(program_);
+}
+
+// A display whose socket sends random bytes is no display: the start ends with the program's message
+// and status 1, before it has written anything into its settings folder. The suite starts it a few
+// times; SORVEL_GARBAGE_STARTS asks for more, as a run by hand does.
+TEST_F(PlatformStart, ADisplayThatSendsGarbageEndsTheStartWithTheProgramsMessage) {
+    int starts = 3;
+    if (const char* asked = getenv("SORVEL_GARBAGE_STARTS")) starts = std::max(1, atoi(asked));
+    for (int start = 1; start <= starts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const CGarbageDisplay garbage{uint32_t(start)};
+        ASSERT_FALSE(garbage.Name().empty()) << "no display is free on this machine";
+        Launch({}, {{"DISPLAY", garbage.Name()}});
+        EXPECT_EQ(Ended(60), 1) << Said();
+        EXPECT_NE(Said().find("Sorvel cannot show its windows: the display \"" + garbage.Name() + "\" cannot be opened"),
+                  std::string::npos)
+            << Said();
+        Stop(program_);
+        EXPECT_EQ(Shell("find '" + folder_ + "/config' -type f"), "") << "the settings were written";
+    }
+}
+
+// Asked to close before the display server has shown any of its windows (as a display that sends
+// what is no display's may ask it, or a window manager gone wrong), the program has not started:
+// it ends with the program's message and status 1, its settings folder as it was.
+TEST_F(PlatformStart, AQuitBeforeTheWindowsAreShownEndsTheStartWithTheProgramsMessage) {
+    desktop_session::TDesktop desktop(1024, 768, desktop_session::TManager::None);
+    ASSERT_TRUE(desktop.Ready());
+    const CWithholdingManager manager(desktop.Display());
+    ASSERT_TRUE(manager.Ready());
+    Launch({}, {{"DISPLAY", desktop.Display()}});
+    std::string main;
+    ASSERT_TRUE(WaitUntil([&] { return !Running() || !(main = manager.MainWindow()).empty(); }, 90)) << Said();
+    ASSERT_FALSE(main.empty()) << Said();
+    // Asked again until it ends: the first request may come before the window takes any.
+    int status = -1;
+    WaitUntil(
+        [&] {
+            desktop.AskToClose(main);
+            status = Ended(0);
+            return status != -1;
+        },
+        60);
+    EXPECT_EQ(status, 1) << Said();
+    EXPECT_NE(Said().find("Sorvel cannot start on the platform \"xcb\": the program was told to end before the "
+                          "display server showed its windows"),
+              std::string::npos)
+        << Said();
+    EXPECT_EQ(Shell("find '" + folder_ + "/config' -name '*.xml'"), "") << "the settings were written";
 }
 
 TEST_F(PlatformStart, TheXChoiceComesUpOnAVirtualXServer) {
