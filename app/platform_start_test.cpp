@@ -36,6 +36,20 @@ using desktop_session::Stop;
 using desktop_session::WaitUntil;
 using TEnvironment = std::vector<std::pair<std::string, std::string>>;
 
+// A socket listening at the path, with the flags given beside SOCK_CLOEXEC; -1 where it cannot.
+int ListenAt(const std::string& path, int flags) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0);
+    if (listener >= 0 &&
+        (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 8) != 0)) {
+        close(listener);
+        return -1;
+    }
+    return listener;
+}
+
 // A Wayland socket whose listener takes every connection and closes it, at once or once the client's
 // first messages have come, as a compositor does that fails or dies in the middle of a start; or,
 // kept open, a compositor that answers the client's round trips and offers nothing at all (no
@@ -45,16 +59,8 @@ enum class ECompositorFault { kClosesAtOnce, kClosesAfterTheFirstMessages, kOffe
 class CBrokenCompositor {
 public:
     CBrokenCompositor(const std::string& path, ECompositorFault fault) : fault_(fault) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 8) != 0) {
-            close(listener_);
-            listener_ = -1;
-            return;
-        }
-        thread_ = std::thread([this] { Serve(); });
+        listener_ = ListenAt(path, 0);
+        if (listener_ >= 0) thread_ = std::thread([this] { Serve(); });
     }
     ~CBrokenCompositor() {
         stop_ = true;
@@ -124,25 +130,18 @@ private:
 // An X display whose socket takes every connection and sends nothing but random bytes, 4 KB every
 // tenth of a second, as a program that is no X server (or a server gone wrong) may; on a display that
 // no server holds, kept so for the life of the object. The bytes come from the seed given, the same
-// on every run.
+// on every run. An opening given is sent first, as an X server answers: once the client has asked
+// (sent before, libxcb would take it for an answer to a request).
 class CGarbageDisplay {
 public:
-    explicit CGarbageDisplay(uint32_t seed) : random_(seed) {
+    explicit CGarbageDisplay(uint32_t seed, std::string opening = "") : random_(seed), opening_(std::move(opening)) {
         if (display_.Name().empty()) return;
         path_ = "/tmp/.X11-unix/X" + display_.Name().substr(1);
         mkdir("/tmp/.X11-unix", 01777);
         // Nothing answers there (the display is free): a socket file left there is no one's.
         unlink(path_.c_str());
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 8) != 0) {
-            close(listener_);
-            listener_ = -1;
-            return;
-        }
-        thread_ = std::thread([this] { Serve(); });
+        listener_ = ListenAt(path_, SOCK_NONBLOCK);
+        if (listener_ >= 0) thread_ = std::thread([this] { Serve(); });
     }
     ~CGarbageDisplay() {
         stop_ = true;
@@ -157,36 +156,48 @@ public:
 
 private:
     void Serve() {
-        std::vector<int> clients;
+        std::vector<TClient> clients;
         std::vector<uint8_t> bytes(4096);
         auto next = std::chrono::steady_clock::now();
         while (!stop_) {
             pollfd waiting{listener_, POLLIN, 0};
             poll(&waiting, 1, 20);
             for (int client; (client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
-                clients.push_back(client);
-            if (std::chrono::steady_clock::now() < next) continue;
-            next += std::chrono::milliseconds(100);
-            for (size_t i = 0; i < clients.size();) {
-                // What the client sends is read and dropped.
+                clients.push_back({client, opening_.empty()});
+            // What a client sends is read and dropped; its first bytes are answered by the opening.
+            for (TClient& client : clients) {
                 char taken[4096];
-                while (read(clients[i], taken, sizeof taken) > 0) {
+                bool asked = false;
+                while (read(client.fd, taken, sizeof taken) > 0) asked = true;
+                if (asked && !client.opened) {
+                    client.opened = true;
+                    if (send(client.fd, opening_.data(), opening_.size(), MSG_NOSIGNAL) < 0) client.gone = true;
                 }
-                for (uint8_t& b : bytes) b = uint8_t(random_() >> 24);
-                if (send(clients[i], bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN) {
-                    close(clients[i]);
-                    clients.erase(clients.begin() + ptrdiff_t(i));
-                } else {
-                    ++i;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= next) {
+                next = now + std::chrono::milliseconds(100);
+                for (TClient& client : clients) {
+                    if (!client.opened || client.gone) continue;
+                    for (uint8_t& b : bytes) b = uint8_t(random_() >> 24);
+                    if (send(client.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN)
+                        client.gone = true;
                 }
             }
         }
-        for (const int client : clients) close(client);
+        for (const TClient& client : clients) close(client.fd);
     }
+
+    struct TClient {
+        int fd;
+        bool opened;  // sent its opening, or has none
+        bool gone = false;
+    };
 
     free_display::TUnansweredDisplay display_;
     std::string path_;
     std::mt19937 random_;
+    std::string opening_;
     int listener_ = -1;
     std::atomic<bool> stop_{false};
     std::thread thread_;
@@ -375,20 +386,22 @@ TEST_F(PlatformStart, ACompositorThatOffersNothingEndsTheStartWithTheProgramsMes
 }
 
 // A display whose socket sends random bytes is no display: the start ends with the program's message
-// and status 1, before it has written anything into its settings folder. The suite starts it a few
-// times; SORVEL_GARBAGE_STARTS asks for more, as a run by hand does.
+// and status 1, having written nothing of those bytes to the terminal nor anything into its settings
+// folder. The first start's bytes ask for authentication, with the rest of them as the reason. The
+// suite starts it a few times; SORVEL_GARBAGE_STARTS asks for more, as a run by hand does.
 TEST_F(PlatformStart, ADisplayThatSendsGarbageEndsTheStartWithTheProgramsMessage) {
     int starts = 3;
     if (const char* asked = getenv("SORVEL_GARBAGE_STARTS")) starts = std::max(1, atoi(asked));
     for (int start = 1; start <= starts; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
-        const CGarbageDisplay garbage{uint32_t(start)};
+        const CGarbageDisplay garbage{uint32_t(start), start == 1 ? std::string(1, '\2') : std::string()};
         ASSERT_FALSE(garbage.Name().empty()) << "no display is free on this machine";
         Launch({}, {{"DISPLAY", garbage.Name()}});
-        EXPECT_EQ(Ended(60), 1) << Said();
-        EXPECT_NE(Said().find("Sorvel cannot show its windows: the display \"" + garbage.Name() + "\" cannot be opened"),
-                  std::string::npos)
-            << Said();
+        EXPECT_EQ(Ended(60), 1) << Said().substr(0, 2000);
+        EXPECT_EQ(Said().rfind("Sorvel cannot show its windows: the display \"" + garbage.Name() + "\" cannot be opened",
+                               0),
+                  0u)
+            << Said().substr(0, 2000);
         Stop(program_);
         EXPECT_EQ(Shell("find '" + folder_ + "/config' -type f"), "") << "the settings were written";
     }
@@ -397,6 +410,25 @@ TEST_F(PlatformStart, ADisplayThatSendsGarbageEndsTheStartWithTheProgramsMessage
 // Asked to close before the display server has shown any of its windows (as a display that sends
 // what is no display's may ask it, or a window manager gone wrong), the program has not started:
 // it ends with the program's message and status 1, its settings folder as it was.
+// An X server that refuses the connection with a reason in words: the reason is in the program's
+// message.
+TEST_F(PlatformStart, AServersRefusalIsGivenWithItsReason) {
+    const std::string reason = "No protocol specified";
+    // Refused (0), the reason's length, protocol 11.0, the length of what follows in 4-byte units.
+    std::string refusal = {'\0', char(reason.size()), 11, 0, 0, 0, char((reason.size() + 3) / 4), 0};
+    refusal += reason;
+    refusal.resize(8 + (reason.size() + 3) / 4 * 4, '\0');
+    const CGarbageDisplay refusing{1, refusal};
+    ASSERT_FALSE(refusing.Name().empty()) << "no display is free on this machine";
+    Launch({}, {{"DISPLAY", refusing.Name()}});
+    EXPECT_EQ(Ended(60), 1) << Said();
+    EXPECT_EQ(Said().rfind("Sorvel cannot show its windows: the display \"" + refusing.Name() +
+                               "\" cannot be opened (No protocol specified).",
+                           0),
+              0u)
+        << Said();
+}
+
 TEST_F(PlatformStart, AQuitBeforeTheWindowsAreShownEndsTheStartWithTheProgramsMessage) {
     desktop_session::TDesktop desktop(1024, 768, desktop_session::TManager::None);
     ASSERT_TRUE(desktop.Ready());

@@ -1,10 +1,12 @@
 #include "platform/display_probe.h"
 
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,8 +57,52 @@ bool XSetupWhole(const uint8_t* setup, size_t size) {
     return at <= size;
 }
 
-bool XDisplayAnswers(const std::string& display) {
+namespace {
+
+// The standard error caught in a file of memory for the life of the object: libxcb writes there the
+// reason a server gives for refusing a connection, as the server sent it, which a socket that is no
+// X server's makes up to 256 KB of random bytes for the user's terminal. Nothing else of the
+// program writes meanwhile: the start's time limit keeps a standard error of its own.
+class CCaughtStandardError {
+public:
+    CCaughtStandardError() : saved_(dup(2)), file_(memfd_create("x-connection-said", MFD_CLOEXEC)) {
+        if (saved_ >= 0 && file_ >= 0) caught_ = dup2(file_, 2) >= 0;
+    }
+    ~CCaughtStandardError() {
+        Release();
+        if (saved_ >= 0) close(saved_);
+        if (file_ >= 0) close(file_);
+    }
+    CCaughtStandardError(const CCaughtStandardError&) = delete;
+    CCaughtStandardError& operator=(const CCaughtStandardError&) = delete;
+
+    // The standard error as it was, and the start of what was caught where it is a line or two of
+    // plain text; empty otherwise.
+    std::string Release() {
+        if (!caught_) return std::string();
+        caught_ = false;
+        dup2(saved_, 2);
+        char text[256];
+        const ssize_t n = pread(file_, text, sizeof text, 0);
+        std::string said(text, size_t(std::max<ssize_t>(n, 0)));
+        while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ')) said.pop_back();
+        for (const char ch : said)
+            if ((ch < ' ' || ch > '~') && ch != '\n' && ch != '\t') return std::string();
+        return n < ssize_t(sizeof text) ? said : std::string();
+    }
+
+private:
+    int saved_, file_;
+    bool caught_ = false;
+};
+
+}  // namespace
+
+bool XDisplayAnswers(const std::string& display, std::string* refusal) {
+    CCaughtStandardError caught;
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    const std::string said = caught.Release();
+    if (refusal) *refusal = said;
     bool ok = c && xcb_connection_has_error(c) == 0;
     if (ok) {
         const xcb_setup_t* setup = xcb_get_setup(c);

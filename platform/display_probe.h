@@ -12,8 +12,10 @@ namespace platform {
 // connection setup is whole and it answers a request as an X server does. Whatever else sends bytes
 // on the display's socket (a program that is no X server, a server gone wrong) is no display: the
 // toolkit would read its setup out of bounds, wait for good on a reply that never ends, or take its
-// bytes for the user's input.
-bool XDisplayAnswers(const std::string& display);
+// bytes for the user's input. The reason a server gives for refusing the connection goes to
+// refusal (when given) where it is plain text, and nothing of what the server sent reaches the
+// standard error.
+bool XDisplayAnswers(const std::string& display, std::string* refusal = nullptr);
 
 // Whether the bytes are a whole X connection setup that accepts the connection (the setup's length
 // as the server gives it): protocol 11, and its vendor, pixmap formats and at least one screen with

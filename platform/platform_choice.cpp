@@ -95,11 +95,17 @@ std::string WaylandFailure() {
     return std::string();
 }
 
+// The reason a display server gave, as the end of a message; nothing where it gave none.
+std::string Given(const std::string& reason) {
+    return reason.empty() ? std::string() : " (" + reason + ")";
+}
+
 // Why the X platform cannot start here; empty when the X server answers.
 std::string XFailure() {
     const std::string display = EnvironmentValue("DISPLAY");
     if (display.empty()) return "no X display is named (DISPLAY is unset)";
-    if (!XDisplayAnswers(display)) return "the X display \"" + display + "\" cannot be opened";
+    std::string refusal;
+    if (!XDisplayAnswers(display, &refusal)) return "the X display \"" + display + "\" cannot be opened" + Given(refusal);
     return std::string();
 }
 
@@ -170,7 +176,8 @@ bool ResolveDefault(std::string* toolkitPlatform, std::string* message) {
     const std::string wayland = EnvironmentValue("WAYLAND_DISPLAY");
     const bool waylandSession = !wayland.empty() || EnvironmentValue("XDG_SESSION_TYPE") == "wayland";
     const bool waylandAnswers = waylandSession && WaylandFailure().empty();
-    if (!x.empty() && XDisplayAnswers(x)) {
+    std::string refusal;
+    if (!x.empty() && XDisplayAnswers(x, &refusal)) {
         *toolkitPlatform = waylandAnswers ? "xcb;wayland" : "xcb";
         return true;
     }
@@ -178,7 +185,7 @@ bool ResolveDefault(std::string* toolkitPlatform, std::string* message) {
         *toolkitPlatform = "wayland";
         return true;
     }
-    const std::string reason = !x.empty() ? "the display \"" + x + "\" cannot be opened"
+    const std::string reason = !x.empty() ? "the display \"" + x + "\" cannot be opened" + Given(refusal)
                                : !wayland.empty()
                                    ? "the display \"" + wayland + "\" cannot be opened"
                                    : "no display is named (DISPLAY and WAYLAND_DISPLAY are unset)";

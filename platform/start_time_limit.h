@@ -28,6 +28,9 @@ private:
     std::condition_variable over_;
     bool done_ = false;
     std::string message_;
+    // The standard error as the limit began, so that its message is seen even while the start
+    // catches what a library writes there.
+    int out_ = -1;
     std::thread watch_;
 };
 

@@ -490,7 +490,7 @@ ENewImageCheck TFormNew::ReadRequest(TNewImageRequest* out, TControl** refused) 
     out->coloured = ComboBoxAlpha->ItemIndex() == 1;
     out->colour = BackColor;
     out->paperType = ComboBoxType->ItemIndex();
-    out->style = TMangaStyle{width, height, ComboBoxX->ItemIndex(), ComboBoxY->ItemIndex(), dpi};
+    out->style = TMangaStyle{width, height, ComboBoxX->ItemIndex(), ComboBoxY->ItemIndex(), out->dpi};
     return ENewImageCheck::kOk;
 }
 
