@@ -196,7 +196,7 @@ TEST_F(NumericFields, EverySizingDialogAndFileNewRefuseWhatNewCannotReadAndFocus
                     stayedOpen = f.form->Visible() && f.form->ModalResult() == mrNone;
                     if (!stayedOpen) return;
                     // The message gone, the dialog is active again and the user types on.
-                    test::Activate(f.form);
+                    test::ActivationLeavesAndReturns(f.form);
                     test::TypeInFocus("7");
                     mended = NumberFieldText(field);
                     f.cancel->Click();

@@ -71,7 +71,7 @@ std::vector<std::string> TypeIntoSizingDialogAndOk(const TSizingTyped& t, bool* 
         platform::test::Pump();
         *stayedOpen = form->Visible();
         // The window system gives the dialog the activation back once the message has gone.
-        platform::test::Activate(form);
+        platform::test::ActivationLeavesAndReturns(form);
         *focused = edit->Focused();
         platform::test::ChooseComboItem(units, 0);
         cancel->Click();

@@ -305,4 +305,18 @@ void Activate(TForm* form) {
     Pump();
 }
 
+void ActivationLeavesAndReturns(TForm* form) {
+    QWidget* w = form->WindowWidget()->window();
+    QEvent leaves(QEvent::WindowDeactivate);
+    QApplication::sendEvent(w, &leaves);
+    // A window that was not the active one becomes it (the toolkit tells it so itself).
+    if (QApplication::activeWindow() != w) {
+        Activate(form);
+        return;
+    }
+    QEvent returns(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &returns);
+    Pump();
+}
+
 }  // namespace platform::test

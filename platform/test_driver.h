@@ -67,6 +67,9 @@ void RunSoon(std::function<void()> fn);
 void Pump();
 // Gives the form's window the activation and the focus.
 void Activate(TForm* form);
+// The window system takes the activation from the form's window and gives it back, as it does when
+// a message box comes over the window and goes (a scripted answer shows none).
+void ActivationLeavesAndReturns(TForm* form);
 
 }  // namespace test
 }  // namespace platform
