@@ -206,8 +206,10 @@ public:
         // SORVEL_TEST_DISPLAYS (first-last) keeps the runs on a machine that others share apart.
         int first = 70, last = 79;
         if (const char* range = getenv("SORVEL_TEST_DISPLAYS")) sscanf(range, "%d-%d", &first, &last);
-        for (int n = first; n <= last + 1000 && display_.empty(); ++n) {
+        // Held displays are passed over; a server that cannot start is tried on a few displays only.
+        for (int n = first, tries = 0; n <= last + 1000 && display_.empty() && tries < 10; ++n) {
             if (free_display::DisplayHeld(n)) continue;
+            ++tries;
             const std::string name = ":" + std::to_string(n);
             const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             server_ = Spawn({"Xvfb", name, "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
