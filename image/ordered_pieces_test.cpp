@@ -15,17 +15,17 @@ namespace {
 using tavu::MakeInOrder;
 using tavu::SetWorkerThreadCount;
 
-struct ThreadCountGuard {
-    ~ThreadCountGuard() { SetWorkerThreadCount(1); }
+struct InOrderThreadsGuard {
+    ~InOrderThreadsGuard() { SetWorkerThreadCount(1); }
 };
 
 // Pieces that take unequal times, so that later ones often finish before earlier ones.
-void Work(int32_t piece) {
+void UnequalWork(int32_t piece) {
     if (piece % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 TEST(MakeInOrder, EveryPieceIsTakenOnceInOrderWithinItsWindow) {
-    ThreadCountGuard guard;
+    InOrderThreadsGuard guard;
     for (const int32_t threads : {1, 2, 8}) {
         SetWorkerThreadCount(threads);
         for (const int32_t window : {1, 3, 16}) {
@@ -41,7 +41,7 @@ TEST(MakeInOrder, EveryPieceIsTakenOnceInOrderWithinItsWindow) {
                     const int32_t now = inFlight.fetch_add(1) + 1;
                     for (int32_t m = most.load(); now > m && !most.compare_exchange_weak(m, now);) {
                     }
-                    Work(piece);
+                    UnequalWork(piece);
                     slotHolds[size_t(slot)] = piece;
                 },
                 [&](int32_t piece, int32_t slot) {
@@ -63,13 +63,13 @@ TEST(MakeInOrder, EveryPieceIsTakenOnceInOrderWithinItsWindow) {
 // the work at every thread count: nothing is taken after, the call does not wait for pieces never
 // begun, and what was thrown reaches the caller.
 TEST(MakeInOrder, AFailedTakeOrAThrowingMakeEndsTheWork) {
-    ThreadCountGuard guard;
+    InOrderThreadsGuard guard;
     for (const int32_t threads : {1, 4}) {
         SetWorkerThreadCount(threads);
         std::atomic<int32_t> made{0};
         int32_t lastTaken = -1;
         const bool all = MakeInOrder(
-            1000, 8, [&](int32_t piece, int32_t) { made.fetch_add(1), Work(piece); },
+            1000, 8, [&](int32_t piece, int32_t) { made.fetch_add(1), UnequalWork(piece); },
             [&](int32_t piece, int32_t) {
                 lastTaken = piece;
                 return piece < 10;
@@ -82,7 +82,7 @@ TEST(MakeInOrder, AFailedTakeOrAThrowingMakeEndsTheWork) {
         EXPECT_THROW(MakeInOrder(
                          1000, 8,
                          [&](int32_t piece, int32_t) {
-                             Work(piece);
+                             UnequalWork(piece);
                              if (piece == 20) throw std::bad_alloc();
                          },
                          [&](int32_t piece, int32_t) {
@@ -97,7 +97,7 @@ TEST(MakeInOrder, AFailedTakeOrAThrowingMakeEndsTheWork) {
 // Called from a piece of other parallel work, the pool's threads are busy there: the calling thread
 // makes every piece itself.
 TEST(MakeInOrder, InsideParallelWorkRunsOnTheCallingThread) {
-    ThreadCountGuard guard;
+    InOrderThreadsGuard guard;
     SetWorkerThreadCount(4);
     std::atomic<int32_t> wrong{0};
     tavu::ParallelFor(4, [&](int32_t) {

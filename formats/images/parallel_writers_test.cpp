@@ -41,13 +41,13 @@ uint32_t Pixel(int32_t x, int32_t y) {
     return alpha << 24 | smooth << 16 | (v & 0x3F) << 8 | ((smooth + (v >> 8)) & 0xFF);
 }
 
-struct TPage {
+struct TWriterPage {
     CImageTile32 colour;
     CImageTile8 grey;
     CImageTile1 bits;
     CImage32 image;
     std::unique_ptr<CMangaEngine> layered, flat32, flat8, flat1;
-    TPage() : image(kW, kH) {
+    TWriterPage() : image(kW, kH) {
         colour.Resize(kW, kH);
         grey.Resize(kW, kH);
         bits.Resize(kW, kH);
@@ -73,13 +73,13 @@ struct TPage {
     }
 };
 
-const TPage& Page() {
-    static const TPage page;
+const TWriterPage& WriterPage() {
+    static const TWriterPage page;
     return page;
 }
 
-struct ThreadCountGuard {
-    ~ThreadCountGuard() { SetWorkerThreadCount(1); }
+struct WriterThreadsGuard {
+    ~WriterThreadsGuard() { SetWorkerThreadCount(1); }
 };
 
 std::vector<uint8_t> Written(const std::function<bool(const std::string&)>& write, const std::string& path) {
@@ -90,8 +90,8 @@ std::vector<uint8_t> Written(const std::function<bool(const std::string&)>& writ
 }
 
 TEST(ParallelWriters, FilesAreTheSameAtEveryThreadCount) {
-    ThreadCountGuard guard;
-    const TPage& p = Page();
+    WriterThreadsGuard guard;
+    const TWriterPage& p = WriterPage();
     testtools::ScratchFolder dir;
     TPsdSaveOptions raw;
     raw.packBits = 0;
@@ -126,8 +126,7 @@ TEST(ParallelWriters, FilesAreTheSameAtEveryThreadCount) {
     ASSERT_EQ(back.GetLayerCount(), 3);
     for (int32_t y = 0; y < kH; y += 7)
         for (int32_t x = 0; x < kW; x += 3) {
-            const uint32_t c = Pixel(x, y);
-            ASSERT_EQ(testing_util::CanvasPixel(*back.GetLayerAt(0), x, y), (c >> 24) ? c : 0u) << x << "," << y;
+            ASSERT_EQ(testing_util::CanvasPixel(*back.GetLayerAt(0), x, y), Pixel(x, y)) << x << "," << y;
         }
 }
 
@@ -135,9 +134,9 @@ TEST(ParallelWriters, FilesAreTheSameAtEveryThreadCount) {
 // the pixels of one encoding of the whole picture, and carry the markers (else the test would pass
 // on a single stream).
 TEST(ParallelWriters, JpegStripesDecodeAsOneStream) {
-    ThreadCountGuard guard;
+    WriterThreadsGuard guard;
     SetWorkerThreadCount(4);
-    const TPage& p = Page();
+    const TWriterPage& p = WriterPage();
     testtools::ScratchFolder dir;
     const std::string path = dir.Path() + "/stripes.jpg";
     const std::vector<uint8_t> file = Written([&](const std::string& f) { return SaveJpegFile(&p.image, f, 85); }, path);
@@ -165,8 +164,8 @@ TEST(ParallelWriters, JpegStripesDecodeAsOneStream) {
 // With more than one thread PNG's zlib stream is made of blocks compressed side by side: other bytes
 // than one thread's, the same pixels, every checksum right (libpng checks them as it reads).
 TEST(ParallelWriters, PngBlocksReadBackAsThePicture) {
-    ThreadCountGuard guard;
-    const TPage& p = Page();
+    WriterThreadsGuard guard;
+    const TWriterPage& p = WriterPage();
     testtools::ScratchFolder dir;
     const auto write = [&](const std::string& f) { return SavePngTiles32(f, p.colour, nullptr); };
     const std::vector<uint8_t> one = Written(write, dir.Path() + "/one.png");

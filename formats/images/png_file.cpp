@@ -399,31 +399,29 @@ TPngPicture GridPicture(const Grid& plane, int colourType, Convert convert) {
     return picture;
 }
 
+// Red, green and blue of each pixel, and with four channels its alpha.
+template <int kChannels>
+TPngPicture ColourPicture(const CImageTile32& plane) {
+    const uint32_t w = plane.width;
+    return GridPicture(plane, kChannels == 4 ? 6 : 2, [w](const uint32_t* row, uint8_t* out) {
+        for (uint32_t x = 0; x < w; ++x, out += kChannels) {
+            const uint32_t p = row[x];
+            out[0] = uint8_t(p >> 16);
+            out[1] = uint8_t(p >> 8);
+            out[2] = uint8_t(p);
+            if constexpr (kChannels == 4) out[3] = uint8_t(p >> 24);
+        }
+    });
+}
+
 }  // namespace
 
 bool SavePngTiles32(const std::string& path, const CImageTile32& plane, TProgressCallback progress) {
-    const uint32_t w = plane.width;
-    return WritePng(path, GridPicture(plane, 6, [w](const uint32_t* row, uint8_t* out) {
-        for (uint32_t x = 0; x < w; ++x, out += 4) {
-            const uint32_t p = row[x];
-            out[0] = uint8_t(p >> 16);
-            out[1] = uint8_t(p >> 8);
-            out[2] = uint8_t(p);
-            out[3] = uint8_t(p >> 24);
-        }
-    }), progress);
+    return WritePng(path, ColourPicture<4>(plane), progress);
 }
 
 bool SavePngTiles24(const std::string& path, const CImageTile32& plane, TProgressCallback progress) {
-    const uint32_t w = plane.width;
-    return WritePng(path, GridPicture(plane, 2, [w](const uint32_t* row, uint8_t* out) {
-        for (uint32_t x = 0; x < w; ++x, out += 3) {
-            const uint32_t p = row[x];
-            out[0] = uint8_t(p >> 16);
-            out[1] = uint8_t(p >> 8);
-            out[2] = uint8_t(p);
-        }
-    }), progress);
+    return WritePng(path, ColourPicture<3>(plane), progress);
 }
 
 bool SavePngTiles8(const std::string& path, const CImageTile8& plane, TProgressCallback progress) {

@@ -133,39 +133,41 @@ int64_t WriteChannel32(CFileSeek* file, CPsdRowPacker& packer, const CImageTile3
     });
 }
 
-int64_t WriteChannel8(CFileSeek* file, CPsdRowPacker& packer, const CImageTile8* grid, uint32_t colour,
-                      int32_t channel, bool packBits, int32_t x, int32_t y, int32_t w, int32_t h) {
-    return WriteChannelRows(file, packer, packBits, w, h, [=](int32_t r, uint32_t* scratch, uint8_t*) {
+// A channel of an 8-bit or 1-bit layer: red, green and blue the colour's bytes on every row, alpha
+// the ink, which ink(r, scratch, bytes) gives as a row of w bytes (null where the row has no tile).
+int64_t WriteInkChannel(CFileSeek* file, CPsdRowPacker& packer, uint32_t colour, int32_t channel, bool packBits,
+                        int32_t w, int32_t h, const std::function<const uint8_t*(int32_t, uint8_t*, uint8_t*)>& ink) {
+    return WriteChannelRows(file, packer, packBits, w, h, [&](int32_t r, uint32_t* scratch, uint8_t* bytes) {
         TChannelRow row;
         if (channel < 3) {
             row.value = ColourByte(colour, channel);
             return row;
         }
         row.asRun = false;
-        uint8_t* buffer = reinterpret_cast<uint8_t*>(scratch);
-        if (grid->ReadRowSpan(buffer, x, y + r, w)) row.bytes = buffer + x;
+        row.bytes = ink(r, reinterpret_cast<uint8_t*>(scratch), bytes);
         return row;
     });
 }
 
+int64_t WriteChannel8(CFileSeek* file, CPsdRowPacker& packer, const CImageTile8* grid, uint32_t colour,
+                      int32_t channel, bool packBits, int32_t x, int32_t y, int32_t w, int32_t h) {
+    return WriteInkChannel(file, packer, colour, channel, packBits, w, h,
+                           [=](int32_t r, uint8_t* buffer, uint8_t*) -> const uint8_t* {
+                               return grid->ReadRowSpan(buffer, x, y + r, w) ? buffer + x : nullptr;
+                           });
+}
+
 int64_t WriteChannel1(CFileSeek* file, CPsdRowPacker& packer, const CImageTile1* grid, uint32_t colour,
                       int32_t channel, bool packBits, int32_t x, int32_t y, int32_t w, int32_t h) {
-    return WriteChannelRows(file, packer, packBits, w, h, [=](int32_t r, uint32_t* scratch, uint8_t* bytes) {
-        TChannelRow row;
-        if (channel < 3) {
-            row.value = ColourByte(colour, channel);
-            return row;
-        }
-        row.asRun = false;
-        uint8_t* buffer = reinterpret_cast<uint8_t*>(scratch);
-        if (!grid->ReadRowSpan(buffer, x, y + r, w)) return row;
-        for (int32_t i = 0; i < w; ++i) {
-            const int32_t px = x + i;
-            bytes[i] = (buffer[px >> 3] >> (px & 7)) & 1 ? 255 : 0;
-        }
-        row.bytes = bytes;
-        return row;
-    });
+    return WriteInkChannel(file, packer, colour, channel, packBits, w, h,
+                           [=](int32_t r, uint8_t* buffer, uint8_t* bytes) -> const uint8_t* {
+                               if (!grid->ReadRowSpan(buffer, x, y + r, w)) return nullptr;
+                               for (int32_t i = 0; i < w; ++i) {
+                                   const int32_t px = x + i;
+                                   bytes[i] = (buffer[px >> 3] >> (px & 7)) & 1 ? 255 : 0;
+                               }
+                               return bytes;
+                           });
 }
 
 // What the writer needs of one layer: its grid of pixels for the channels and their rectangle.
