@@ -59,7 +59,8 @@ public:
         if (used_ == 0) return true;
         uint8_t* c = data_.data();
         PutBe32(c, uint32_t(used_));
-        std::copy("IDAT", "IDAT" + 4, c + 4);
+        static const uint8_t kIdat[4] = {'I', 'D', 'A', 'T'};
+        std::copy(kIdat, kIdat + 4, c + 4);
         PutBe32(c + 8 + used_, uint32_t(crc32(crc32(0, nullptr, 0), c + 4, uInt(used_ + 4))));
         const int64_t n = used_ + 12;
         used_ = 0;
