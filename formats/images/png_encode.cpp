@@ -1,6 +1,6 @@
 #include "formats/images/png_encode.h"
 
-#include <zlib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <vector>
@@ -18,59 +18,99 @@ constexpr int64_t kChunkBytes = int64_t(1) << 20;
 // Rows of a band split among the threads: a few lanes for each, each with its own scratch.
 constexpr int32_t kLanesPerThread = 4;
 
-void PutBe32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v >> 24);
-    p[1] = uint8_t(v >> 16);
-    p[2] = uint8_t(v >> 8);
-    p[3] = uint8_t(v);
+// libpng writes the file's framing: the signature, the header chunks and each chunk's length and
+// checksum. Its errors leave through longjmp, so the calls into it sit in functions that hold no
+// object with a destructor.
+struct TPngWriter {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    const std::function<bool(const uint8_t*, int64_t)>* sink = nullptr;
+};
+
+[[noreturn]] void OnWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void OnWriteWarning(png_structp, png_const_charp) {}
+
+void OnWrite(png_structp png, png_bytep data, size_t n) {
+    auto* writer = static_cast<TPngWriter*>(png_get_io_ptr(png));
+    if (!(*writer->sink)(data, int64_t(n))) png_error(png, "write");
 }
 
-// The file's chunks to the sink: whole ones, and the IDAT data gathered into chunks of kChunkBytes.
-class CChunks {
-public:
-    explicit CChunks(const std::function<bool(const uint8_t*, int64_t)>& sink)
-        : sink_(sink), data_(size_t(kChunkBytes) + 12) {}
+void OnFlush(png_structp) {}
 
-    bool Chunk(const char* type, const uint8_t* data, uint32_t n) {
-        uint8_t head[8];
-        PutBe32(head, n);
-        std::copy(type, type + 4, head + 4);
-        uLong crc = crc32(crc32(0, nullptr, 0), head + 4, 4);
-        if (n) crc = crc32(crc, data, n);
-        uint8_t tail[4];
-        PutBe32(tail, uint32_t(crc));
-        return sink_(head, 8) && (n == 0 || sink_(data, n)) && sink_(tail, 4);
+bool WriteHeader(TPngWriter& w, int32_t width, int32_t height, int colourType) {
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_set_write_fn(w.png, &w, OnWrite, OnFlush);
+    png_set_IHDR(w.png, w.info, png_uint_32(width), png_uint_32(height), 8, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Every sample holds 8 significant bits, as the program's pictures do.
+    png_color_8 bits = {};
+    if (colourType == PNG_COLOR_TYPE_GRAY) {
+        bits.gray = 8;
+    } else {
+        bits.red = bits.green = bits.blue = 8;
+        if (colourType == PNG_COLOR_TYPE_RGB_ALPHA) bits.alpha = 8;
     }
+    png_set_sBIT(w.png, w.info, &bits);
+    png_write_info(w.png, w.info);
+    return true;
+}
+
+// One chunk whose data the caller made (the image data compressed here, and the end).
+bool WriteChunk(TPngWriter& w, const char* type, const uint8_t* data, size_t n) {
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_write_chunk(w.png, reinterpret_cast<png_const_bytep>(type), data, n);
+    return true;
+}
+
+// The image data gathered into IDAT chunks of kChunkBytes.
+class CImageData {
+public:
+    explicit CImageData(TPngWriter& writer) : writer_(writer), data_(size_t(kChunkBytes)) {}
 
     bool Data(const uint8_t* p, int64_t n) {
         while (n > 0) {
             const int64_t take = std::min(n, kChunkBytes - used_);
-            std::copy(p, p + take, data_.data() + 8 + used_);
+            std::copy(p, p + take, data_.data() + used_);
             used_ += take;
             p += take;
             n -= take;
-            if (used_ == kChunkBytes && !FlushData()) return false;
+            if (used_ == kChunkBytes && !Flush()) return false;
         }
         return true;
     }
 
-    // The IDAT chunk being filled, written whole in one call.
-    bool FlushData() {
+    bool Flush() {
         if (used_ == 0) return true;
-        uint8_t* c = data_.data();
-        PutBe32(c, uint32_t(used_));
-        static const uint8_t kIdat[4] = {'I', 'D', 'A', 'T'};
-        std::copy(kIdat, kIdat + 4, c + 4);
-        PutBe32(c + 8 + used_, uint32_t(crc32(crc32(0, nullptr, 0), c + 4, uInt(used_ + 4))));
-        const int64_t n = used_ + 12;
+        const size_t n = size_t(used_);
         used_ = 0;
-        return sink_(c, n);
+        return WriteChunk(writer_, "IDAT", data_.data(), n);
     }
 
 private:
-    const std::function<bool(const uint8_t*, int64_t)>& sink_;
+    TPngWriter& writer_;
     std::vector<uint8_t> data_;
     int64_t used_ = 0;
+};
+
+// The libpng structures of one file, given back on every path.
+class CPngWriteStruct {
+public:
+    explicit CPngWriteStruct(const std::function<bool(const uint8_t*, int64_t)>& sink) {
+        w_.sink = &sink;
+        w_.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnWriteError, OnWriteWarning);
+        if (w_.png) w_.info = png_create_info_struct(w_.png);
+    }
+    ~CPngWriteStruct() {
+        if (w_.png) png_destroy_write_struct(&w_.png, w_.info ? &w_.info : nullptr);
+    }
+    CPngWriteStruct(const CPngWriteStruct&) = delete;
+    CPngWriteStruct& operator=(const CPngWriteStruct&) = delete;
+    bool Ready() const { return w_.png && w_.info; }
+    TPngWriter& Writer() { return w_; }
+
+private:
+    TPngWriter w_;
 };
 
 int64_t BandRows(int64_t rowBytes) { return std::max<int64_t>(1, kBandBytes / (rowBytes + 1)); }
@@ -87,18 +127,11 @@ bool EncodePngPicture(const TPngPicture& picture, int level, const std::function
     const size_t bpp = size_t(PngChannels(picture.colourType));
     const size_t rowBytes = size_t(w) * bpp;
     if (w < 1 || h < 1 || !picture.row) return false;
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    uint8_t header[13] = {};
-    PutBe32(header, uint32_t(w));
-    PutBe32(header + 4, uint32_t(h));
-    header[8] = 8;
-    header[9] = uint8_t(picture.colourType);
-    // Every sample holds 8 significant bits, as the program's pictures do.
-    const uint8_t significant[4] = {8, 8, 8, 8};
-    CChunks chunks(sink);
-    if (!sink(kSignature, 8) || !chunks.Chunk("IHDR", header, 13) ||
-        !chunks.Chunk("sBIT", significant, uint32_t(bpp)))
-        return false;
+    CPngWriteStruct file(sink);
+    if (!file.Ready()) return false;
+    TPngWriter& writer = file.Writer();
+    if (!WriteHeader(writer, w, h, picture.colourType)) return false;
+    CImageData chunks(writer);
 
     const int32_t bandRows = int32_t(std::min<int64_t>(BandRows(int64_t(rowBytes)), h));
     const int32_t lanes = std::min(Lanes(), bandRows);
@@ -120,13 +153,13 @@ bool EncodePngPicture(const TPngPicture& picture, int level, const std::function
         if (!stream.Write(band.data(), int64_t(rows) * int64_t(rowBytes + 1))) return false;
         ReportProgressRatio(progress, top + rows - 1, h);
     }
-    return stream.Finish() && chunks.FlushData() && chunks.Chunk("IEND", nullptr, 0);
+    return stream.Finish() && chunks.Flush() && WriteChunk(writer, "IEND", nullptr, 0);
 }
 
 int64_t PngEncoderBytes(int64_t width, int colourType, size_t scratchBytes) {
     const int64_t rowBytes = std::max<int64_t>(width, 1) * PngChannels(colourType);
     return BandRows(rowBytes) * (rowBytes + 1) + int64_t(Lanes()) * int64_t(scratchBytes) +
-           CParallelDeflate::WorkingBytes(GetWorkerThreadCount()) + kChunkBytes + 12;
+           CParallelDeflate::WorkingBytes(GetWorkerThreadCount()) + kChunkBytes;
 }
 
 }  // namespace tavu

@@ -1,6 +1,7 @@
-// PNG files at 8 bits a sample written by the program itself, for the exports: the rows are made on
-// the worker threads a band at a time, and their one zlib stream is compressed side by side in
-// blocks (support/parallel_deflate.h), joined into IDAT chunks in order as it comes. The rows are
+// PNG files at 8 bits a sample for the exports: the rows are made on the worker threads a band at a
+// time, and their one zlib stream is compressed side by side in blocks (support/parallel_deflate.h)
+// and handed to libpng as IDAT chunks in order as it comes; libpng writes the signature, the header
+// and every chunk's framing. The rows are
 // not filtered, as libvips writes them; the file is a plain, non-interlaced PNG that any reader
 // takes.
 #pragma once
