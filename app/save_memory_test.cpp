@@ -33,6 +33,7 @@
 #include "formats/native/save_weight.h"
 #include "formats/native/svk_container.h"
 #include "formats/native/svl_document.h"
+#include "image/parallel_for.h"
 #include "image/runtime_info.h"
 #include "image/tile_memory.h"
 #include "panels/layers/form_layer.h"
@@ -249,8 +250,15 @@ protected:
         object->SetOwner(vectors->owner);
         if (!object->SetImageTiles32(picture, TMangaVectorProp::kImage)) return "no picture object\n";
         std::string problems, report;
-        // Packed and raw with the picture object, then packed with paint, ink and bits only.
-        for (const bool compress : {true, false, true}) {
+        // Packed and raw with the picture object, then packed with paint, ink and bits only; on one
+        // thread, then with four encoding rows side by side as the program does.
+        struct TRun {
+            int32_t threads;
+            bool compress;
+        };
+        for (const TRun run : {TRun{1, true}, TRun{1, false}, TRun{4, false}, TRun{1, true}, TRun{4, true}}) {
+            const bool compress = run.compress;
+            SetWorkerThreadCount(run.threads);
             for (int32_t i = doc->GetLayerCount() - 1; i >= 0 && !report.empty() && compress; --i)
                 if (doc->GetLayerAt(i)->IsVector()) doc->DeleteLayer(i);
             TPsdOptionChoices choices;
@@ -266,8 +274,10 @@ protected:
             const bool saved = ExportPsd(doc, path, choices, nullptr, &error);
             const int64_t peak = group.Peak();
             const int64_t weighed = PsdExportBytes(*doc, false, 0);
+            SetWorkerThreadCount(1);
             const std::string row = std::to_string(doc->GetLayerCount()) + " layers, " +
-                                    (compress ? "PackBits" : "raw") + ": weighed " +
+                                    (compress ? "PackBits" : "raw") + ", " + std::to_string(run.threads) +
+                                    " threads: weighed " +
                                     std::to_string(weighed) + ", peak " + std::to_string(peak) + "\n";
             report += row;
             if (!saved) problems += "not saved, " + row;

@@ -3,11 +3,15 @@
 // RowBufferBytes() bytes, pixel x at position x (1 bit: bit x & 7 of byte x >> 3).
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "formats/images/write_pieces.h"
 #include "image/file_seek.h"
+#include "image/ordered_pieces.h"
 #include "image/progress.h"
 
 namespace tavu {
@@ -38,19 +42,44 @@ void StoreGridRow(Grid& grid, int32_t y, const typename Grid::RowUnit* row) {
 }
 
 // Writes every row of the grid to the file, top row first or (bottomUp) last row first: convert
-// turns the grid's row into rowBytes bytes of the file (their padding left zero).
+// turns the grid's row into rowBytes bytes of the file (their padding left zero). The rows are
+// converted on the worker threads a piece at a time and written in order; convert must be safe to
+// call from several threads at once.
 template <class Grid, class Convert>
 void WriteGridRows(CFileSeek& file, const Grid& grid, bool bottomUp, size_t rowBytes, Convert convert,
                    TProgressCallback progress) {
-    auto row = MakeGridRowBuffer(grid);
-    std::vector<uint8_t> out(rowBytes, 0);
     const int32_t h = int32_t(grid.height);
-    for (int32_t i = 0; i < h; ++i) {
-        CopyGridRow(grid, bottomUp ? h - 1 - i : i, row.data());
-        convert(row.data(), out.data());
-        file.Write(out.data(), int64_t(out.size()));
-        ReportProgressRatio(progress, i, h);
+    const int32_t pieceRows = WritePieceRows(int64_t(rowBytes), h);
+    struct TSlot {
+        std::vector<typename Grid::RowUnit> row;
+        std::vector<uint8_t> out;
+    };
+    std::vector<TSlot> slots(static_cast<size_t>(InOrderWindow()));
+    for (TSlot& slot : slots) {
+        slot.row = MakeGridRowBuffer(grid);
+        slot.out.assign(rowBytes * size_t(pieceRows), 0);
     }
+    MakeInOrder(
+        (h + pieceRows - 1) / pieceRows, int32_t(slots.size()),
+        [&](int32_t piece, int32_t s) {
+            TSlot& slot = slots[size_t(s)];
+            const int32_t first = piece * pieceRows, end = std::min(h, first + pieceRows);
+            for (int32_t i = first; i < end; ++i) {
+                CopyGridRow(grid, bottomUp ? h - 1 - i : i, slot.row.data());
+                convert(slot.row.data(), slot.out.data() + size_t(i - first) * rowBytes);
+            }
+        },
+        [&](int32_t piece, int32_t s) {
+            const int32_t first = piece * pieceRows, end = std::min(h, first + pieceRows);
+            file.Write(slots[size_t(s)].out.data(), int64_t(rowBytes) * (end - first));
+            ReportProgressRatio(progress, end - 1, h);
+            return true;
+        });
+}
+
+// What WriteGridRows holds for a grid whose rows take gridRowBytes, written as rows of rowBytes.
+inline int64_t GridRowsWindowBytes(int64_t gridRowBytes, int64_t rowBytes) {
+    return WriteWindowBytes(gridRowBytes + rowBytes * WritePieceRows(rowBytes, INT32_MAX));
 }
 
 }  // namespace tavu

@@ -18,6 +18,7 @@
 #include "formats/images/png_file.h"
 #include "formats/images/tiff_file.h"
 #include "image/image32.h"
+#include "image/parallel_for.h"
 #include "image/test_fixture_path.h"
 #include "platform/test_tools.h"
 
@@ -171,19 +172,45 @@ uint32_t OverWhite(uint32_t c) {
 
 uint32_t Grey(uint32_t v) { return 0xFF000000u | v * 0x010101u; }
 
+struct Written {
+    const char* name;
+    const char* ext;
+    std::function<bool(const std::string&)> write;
+    std::function<uint32_t(int, int)> expected;
+    int tolerance;
+};
+
+// Each file written, then read by Pillow and by ImageMagick with the pixels expected.
+void ExpectOthersReadAlike(const std::string& folder, const std::vector<Written>& cases, int32_t width, int32_t height) {
+    for (const Written& w : cases) {
+        const std::string path = folder + "/" + w.name + w.ext;
+        ASSERT_TRUE(w.write(path)) << w.name << ": " << TakePictureFailure();
+        for (const char* reader : {"read-pil", "read-im"}) {
+            const std::string out = path + "." + reader;
+            ASSERT_TRUE(CommandWorks(Script() + " " + reader + " " + path + " " + out)) << w.name << " " << reader;
+            Rgba read;
+            ASSERT_TRUE(ReadRgba(out, &read)) << w.name << " " << reader;
+            Rgba expected;
+            expected.width = width;
+            expected.height = height;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t e = w.expected(x, y);
+                    expected.bytes.insert(expected.bytes.end(),
+                                          {uint8_t(e >> 16), uint8_t(e >> 8), uint8_t(e), uint8_t(e >> 24)});
+                }
+            ExpectPixels(std::string(w.name) + " in " + reader, expected, [&](int x, int y) { return read.At(x, y); },
+                         read.width, read.height, w.tolerance);
+        }
+    }
+}
+
 TEST(PictureInterop, EveryFileWeWriteOpensInPillowAndImageMagick) {
     if (!ToolsPresent()) GTEST_SKIP() << "Pillow (python3-pil) and ImageMagick are needed";
     ScratchFolder dir;
     const Sources s;
     // JPEG is lossy: the other decoders must see what ours sees.
     CImage32 jpegBack;
-    struct Written {
-        const char* name;
-        const char* ext;
-        std::function<bool(const std::string&)> write;
-        std::function<uint32_t(int, int)> expected;
-        int tolerance;
-    };
     auto colour = [&](int x, int y) { return s.colour.GetPixel(x, y); };
     auto opaque = [&](int x, int y) { return 0xFF000000u | s.colour.GetPixel(x, y); };
     auto flat = [&](int x, int y) { return OverWhite(s.colour.GetPixel(x, y)); };
@@ -192,7 +219,7 @@ TEST(PictureInterop, EveryFileWeWriteOpensInPillowAndImageMagick) {
     CImage32 flattened(37, 23);
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 37; ++x) flattened.SetPixel(x, y, flat(x, y));
-    const Written cases[] = {
+    const std::vector<Written> cases = {
         {"tiff24", ".tif", [&](const std::string& p) { return SaveTiffTiles24(s.colour, 300, p, nullptr); }, flat, 0},
         {"tiff8", ".tif", [&](const std::string& p) { return SaveTiffTiles8(s.grey, 300, p, nullptr); }, grey, 0},
         {"tiff1", ".tif", [&](const std::string& p) { return SaveTiffTiles1(s.bits, 300, p, nullptr); }, bits, 0},
@@ -207,27 +234,39 @@ TEST(PictureInterop, EveryFileWeWriteOpensInPillowAndImageMagick) {
         {"jpeg", ".jpg", [&](const std::string& p) { return SaveJpegFile(&flattened, p, 90) && LoadJpegFile(jpegBack, p); },
          [&](int x, int y) { return jpegBack.GetPixel(x, y); }, 2},
     };
-    for (const Written& w : cases) {
-        const std::string path = dir.Path() + "/" + w.name + w.ext;
-        ASSERT_TRUE(w.write(path)) << w.name << ": " << TakePictureFailure();
-        for (const char* reader : {"read-pil", "read-im"}) {
-            const std::string out = path + "." + reader;
-            ASSERT_TRUE(CommandWorks(Script() + " " + reader + " " + path + " " + out)) << w.name << " " << reader;
-            Rgba read;
-            ASSERT_TRUE(ReadRgba(out, &read)) << w.name << " " << reader;
-            Rgba expected;
-            expected.width = 37;
-            expected.height = 23;
-            for (int y = 0; y < 23; ++y)
-                for (int x = 0; x < 37; ++x) {
-                    const uint32_t e = w.expected(x, y);
-                    expected.bytes.insert(expected.bytes.end(),
-                                          {uint8_t(e >> 16), uint8_t(e >> 8), uint8_t(e), uint8_t(e >> 24)});
-                }
-            ExpectPixels(std::string(w.name) + " in " + reader, expected, [&](int x, int y) { return read.At(x, y); },
-                         read.width, read.height, w.tolerance);
+    ExpectOthersReadAlike(dir.Path(), cases, 37, 23);
+}
+
+// Large enough that the writers' threads make the file in pieces: PNG's zlib stream in blocks
+// compressed side by side, JPEG in stripes joined by restart markers, TGA's rows a piece at a time.
+TEST(PictureInterop, PicturesWrittenOnSeveralThreadsOpenEqual) {
+    if (!ToolsPresent()) GTEST_SKIP() << "Pillow (python3-pil) and ImageMagick are needed";
+    struct ThreadCount {
+        ThreadCount() { SetWorkerThreadCount(4); }
+        ~ThreadCount() { SetWorkerThreadCount(1); }
+    } threads;
+    constexpr int32_t w = 1200, h = 400;
+    CImageTile32 plane;
+    plane.Resize(w, h);
+    CImage32 image(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t v = (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 97u);
+            const uint32_t c = (x + y) % 13 == 0 ? 0x80000000u : 0xFF000000u;
+            plane.SetPixel(x, y, c | uint32_t(x / 5) << 16 | (v >> 20 & 0xFF) << 8 | uint32_t(y & 0xFF));
+            image.SetPixel(x, y, 0xFF000000u | plane.GetPixel(x, y));
         }
-    }
+    ScratchFolder dir;
+    CImage32 jpegBack;
+    ExpectOthersReadAlike(
+        dir.Path(),
+        {{"png32", ".png", [&](const std::string& p) { return SavePngTiles32(p, plane, nullptr); },
+          [&](int x, int y) { return plane.GetPixel(x, y); }, 0},
+         {"tga", ".tga", [&](const std::string& p) { return image.SaveTga(p); },
+          [&](int x, int y) { return image.GetPixel(x, y); }, 0},
+         {"jpeg", ".jpg", [&](const std::string& p) { return SaveJpegFile(&image, p, 90) && LoadJpegFile(jpegBack, p); },
+          [&](int x, int y) { return jpegBack.GetPixel(x, y); }, 2}},
+        w, h);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -18,8 +19,10 @@
 #include "formats/images/picture_failure.h"
 #include "formats/images/picture_memory.h"
 #include "formats/images/picture_save_file.h"
+#include "formats/images/write_pieces.h"
 #include "image/image32.h"
 #include "image/jpeg_encode.h"
+#include "image/ordered_pieces.h"
 #include "image/picture_limits.h"
 #include "image/tile_row_writer.h"
 #include "platform/fs_file.h"
@@ -298,6 +301,112 @@ bool EncodeJpegToMemory(const CImage32& image, uint8_t quality, uint8_t** data, 
     return FailJpeg("the picture cannot be encoded");
 }
 
+namespace {
+
+// The units of JPEG's 4:2:0 coding are 16 x 16 pixels.
+constexpr int32_t kMcuSide = 16;
+// The raw rows of a stripe at most: a few pieces for each thread on a page, and a window of them a
+// few MB.
+constexpr int64_t kStripeBytes = int64_t(1) << 20;
+
+int32_t McusAcross(int32_t width) { return (width + kMcuSide - 1) / kMcuSide; }
+
+// Rows of units in a stripe: the restart interval, counted in units, must stay within 16 bits.
+int32_t StripeUnitRows(int32_t width) {
+    const int64_t byBytes = kStripeBytes / (int64_t(width) * 4 * kMcuSide);
+    return int32_t(std::clamp<int64_t>(byBytes, 1, 65535 / McusAcross(width)));
+}
+
+// Where the parts of a stripe's own file lie: its frame's height field, and its entropy-coded data
+// between the end of its scan header and its closing marker.
+struct TStripeParts {
+    size_t heightAt = 0;
+    size_t dataBegin = 0;
+    size_t dataEnd = 0;
+};
+
+bool FindStripeParts(const std::vector<uint8_t>& f, TStripeParts* parts) {
+    const size_t n = f.size();
+    if (n < 6 || f[0] != 0xFF || f[1] != 0xD8 || f[n - 2] != 0xFF || f[n - 1] != 0xD9) return false;
+    for (size_t i = 2; i + 4 <= n;) {
+        if (f[i] != 0xFF) return false;
+        const uint8_t marker = f[i + 1];
+        const size_t length = size_t(f[i + 2]) << 8 | f[i + 3];
+        if (marker == 0xC0 || marker == 0xC1) parts->heightAt = i + 5;
+        if (marker == 0xDA) {
+            parts->dataBegin = i + 2 + length;
+            parts->dataEnd = n - 2;
+            return parts->heightAt != 0 && parts->dataBegin <= parts->dataEnd;
+        }
+        i += 2 + length;
+    }
+    return false;
+}
+
+// The picture cut into stripes of whole unit rows, each encoded on the worker threads as a file of
+// its own with one restart interval for the stripe, and joined in order: the first stripe's headers
+// with the picture's height, then each stripe's data after a restart marker. A decoder resets its
+// predictions at each marker, so the file is the one a single encoder writes with that restart
+// interval, and decodes to the same pixels as one without markers.
+bool EncodeStripes(const CImage32& image, uint8_t quality, std::FILE* stream, std::string* why) {
+    const int32_t stripeRows = StripeUnitRows(image.width) * kMcuSide;
+    const int32_t stripes = (image.height + stripeRows - 1) / stripeRows;
+    if (stripes <= 1) return EncodeJpegToStream(image, quality, stream, why);
+    const int32_t interval = McusAcross(image.width) * StripeUnitRows(image.width);
+    struct TSlot {
+        std::vector<uint8_t> file;
+        std::string why;
+        bool encoded = false;
+    };
+    std::vector<TSlot> slots(static_cast<size_t>(InOrderWindow()));
+    for (TSlot& slot : slots) slot.file.reserve(JpegStripeBytes(image.width));
+    bool written = true;
+    const bool all = MakeInOrder(
+        stripes, int32_t(slots.size()),
+        [&](int32_t piece, int32_t s) {
+            TSlot& slot = slots[size_t(s)];
+            const int32_t first = piece * stripeRows;
+            slot.encoded = EncodeJpegRows(image, quality, first, std::min(stripeRows, image.height - first), interval,
+                                          &slot.file, &slot.why);
+        },
+        [&](int32_t piece, int32_t s) {
+            TSlot& slot = slots[size_t(s)];
+            TStripeParts parts;
+            if (!slot.encoded || !FindStripeParts(slot.file, &parts)) {
+                *why = slot.encoded ? "the picture cannot be encoded" : slot.why;
+                return written = false;
+            }
+            const uint8_t* f = slot.file.data();
+            if (piece == 0) {
+                slot.file[parts.heightAt] = uint8_t(image.height >> 8);
+                slot.file[parts.heightAt + 1] = uint8_t(image.height);
+                written = std::fwrite(f, 1, parts.dataBegin, stream) == parts.dataBegin;
+            } else {
+                const uint8_t marker[2] = {0xFF, uint8_t(0xD0 + ((piece - 1) & 7))};
+                written = std::fwrite(marker, 1, 2, stream) == 2;
+            }
+            const size_t data = parts.dataEnd - parts.dataBegin;
+            written = written && std::fwrite(f + parts.dataBegin, 1, data, stream) == data;
+            if (!written) *why = "Cannot write the file";
+            return written;
+        });
+    static const uint8_t kEnd[2] = {0xFF, 0xD9};
+    return all && written && std::fwrite(kEnd, 1, 2, stream) == 2;
+}
+
+}  // namespace
+
+int64_t JpegStripeBytes(int32_t width) {
+    return int64_t(StripeUnitRows(std::max(width, 1))) * kMcuSide * std::max(width, 1) * 3;
+}
+
+int64_t JpegWriterBytes(int32_t width) {
+    // Each stripe in flight: its file, and the encoder's own rows (a unit row of the three
+    // components, at full and reduced size) and tables.
+    const int64_t w = std::max(width, 1);
+    return WriteWindowBytes(JpegStripeBytes(width) + kMcuSide * w * 3 * 2 + (int64_t(256) << 10));
+}
+
 bool SaveJpegFile(const CImage32* image, const std::string& path, uint8_t quality) {
     if (!image) return false;
     if (!IsJpegEncodable(*image)) return FailJpeg("the picture cannot be encoded");
@@ -305,7 +414,7 @@ bool SaveJpegFile(const CImage32* image, const std::string& path, uint8_t qualit
     if (!BeginPictureFile(file, path)) return false;
     // Straight into the temporary file, which replaces the target once complete.
     std::string why;
-    if (!EncodeJpegToStream(*image, quality, file.Stream(), &why)) {
+    if (!EncodeStripes(*image, quality, file.Stream(), &why)) {
         file.Discard();
         return FailJpeg(why);
     }

@@ -28,7 +28,14 @@ bool LoadJpegFile(CImage32& image, const std::string& path);
 bool ReadJpegTiles32(const std::string& path, CImageTile32* plane, const TTileRowDone& done = nullptr);
 // Quality 1 to 100. The file replaces the target only once written whole; false with a reason
 // otherwise, the old file staying as it was. A null image answers false.
+// A picture taller than a stripe of 48 rows or so is cut into stripes encoded on the worker
+// threads and joined with restart markers between them (a standard baseline file, the same bytes at
+// every thread count).
 bool SaveJpegFile(const CImage32* image, const std::string& path, uint8_t quality);
+// The most a stripe's file is given ahead, and what the writer holds for its stripes in flight with
+// the worker threads there are now, for a picture this wide.
+int64_t JpegStripeBytes(int32_t width);
+int64_t JpegWriterBytes(int32_t width);
 // The whole file in a block from the C heap (release it with free); on false *data and *size are
 // left as they were.
 bool EncodeJpegToMemory(const CImage32& image, uint8_t quality, uint8_t** data, int32_t* size);

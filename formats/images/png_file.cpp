@@ -11,6 +11,7 @@
 #include "formats/images/picture_failure.h"
 #include "formats/images/picture_memory.h"
 #include "formats/images/picture_save_file.h"
+#include "formats/images/png_encode.h"
 #include "formats/images/tile_census.h"
 #include "image/file_seek.h"
 #include "image/picture_limits.h"
@@ -29,6 +30,8 @@ constexpr int64_t kMaxInflateRatio = 1032;
 // The longest chunk of a stream whose length cannot be told, and the ancillary chunks kept at most.
 constexpr int64_t kChunkBytesOfUnknownStream = int64_t(8) << 20;
 constexpr png_uint_32 kMaxCachedChunks = 128;
+// The writers' zlib level: that of libvips's and libpng's defaults.
+constexpr int kPngLevel = 6;
 
 bool FailPng(const std::string& why) {
     SetPictureFailure("PNG: " + why);
@@ -364,117 +367,82 @@ bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback p
 
 namespace {
 
-// The writers' rows: make(y, row) fills row y in the layout the colour type asks for (after the
-// byte-order transforms given).
-struct TPngRows {
-    int32_t width = 0;
-    int32_t height = 0;
-    int colourType = PNG_COLOR_TYPE_RGB;
-    bool bgr = false;          // rows hold blue, green, red (and a fourth byte)
-    bool stripFourth = false;  // a fourth byte per pixel that is not written
-    size_t rowBytes = 0;
-    std::function<void(int32_t y, uint8_t* row)> make;
-};
-
-// Kept free of objects with destructors, since libpng leaves it through longjmp.
-bool Encode(std::FILE* stream, const TPngRows& rows, uint8_t* row, TProgressCallback progress) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    if (!png) return FailPng("Not enough memory");
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return FailPng("Not enough memory");
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, stream);
-    png_set_IHDR(png, info, png_uint_32(rows.width), png_uint_32(rows.height), 8, rows.colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color_8 bits;
-    std::memset(&bits, 0, sizeof bits);
-    if (rows.colourType == PNG_COLOR_TYPE_GRAY) {
-        bits.gray = 8;
-    } else {
-        bits.red = bits.green = bits.blue = 8;
-        if (rows.colourType == PNG_COLOR_TYPE_RGB_ALPHA) bits.alpha = 8;
-    }
-    png_set_sBIT(png, info, &bits);
-    // The settings of libvips's PNG writer: no row filter, zlib level 6.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 6);
-    png_write_info(png, info);
-    png_set_packing(png);
-    if (rows.bgr) png_set_bgr(png);
-    if (rows.stripFourth) png_set_filler(png, 0, PNG_FILLER_AFTER);
-    for (int32_t y = 0; y < rows.height; ++y) {
-        rows.make(y, row);
-        png_write_row(png, row);
-        ReportProgressRatio(progress, y, rows.height);
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-bool WritePng(const std::string& path, const TPngRows& rows, TProgressCallback progress) {
-    if (rows.width < 1 || rows.height < 1) return FailPng("the picture is empty");
-    std::vector<uint8_t> row(rows.rowBytes + 16, 0);
+bool WritePng(const std::string& path, const TPngPicture& picture, TProgressCallback progress) {
+    if (picture.width < 1 || picture.height < 1) return FailPng("the picture is empty");
     platform::SaveFile file;
     if (!BeginPictureFile(file, path)) return false;
-    if (!Encode(file.Stream(), rows, row.data(), progress)) {
-        // libpng's own message names what failed.
+    std::FILE* stream = file.Stream();
+    const bool encoded = EncodePngPicture(picture, kPngLevel, [stream](const uint8_t* data, int64_t n) {
+        return std::fwrite(data, 1, size_t(n), stream) == size_t(n);
+    }, progress);
+    if (!encoded) {
+        SetPictureFailureFromErrno("Cannot write the file");
         file.Discard();
         return false;
     }
     return EndPictureFile(file);
 }
 
-template <class Grid>
-TPngRows GridRows(const Grid& plane, int colourType, size_t rowBytes) {
-    TPngRows rows;
-    rows.width = int32_t(plane.width);
-    rows.height = int32_t(plane.height);
-    rows.colourType = colourType;
-    rows.rowBytes = std::max(rowBytes, size_t(plane.RowBufferBytes()));
-    return rows;
+// The grid's rows in the colour type's layout, each read into the calling thread's scratch first.
+template <class Grid, class Convert>
+TPngPicture GridPicture(const Grid& plane, int colourType, Convert convert) {
+    TPngPicture picture;
+    picture.width = int32_t(plane.width);
+    picture.height = int32_t(plane.height);
+    picture.colourType = colourType;
+    picture.scratchBytes = size_t(plane.RowBufferBytes()) + sizeof(uint32_t);
+    picture.row = [&plane, convert](int32_t y, uint8_t* scratch, uint8_t* out) {
+        auto* row = reinterpret_cast<typename Grid::RowUnit*>(scratch);
+        CopyGridRow(plane, y, row);
+        convert(row, out);
+    };
+    return picture;
+}
+
+// Red, green and blue of each pixel, and with four channels its alpha.
+template <int kChannels>
+TPngPicture ColourPicture(const CImageTile32& plane) {
+    const uint32_t w = plane.width;
+    return GridPicture(plane, kChannels == 4 ? 6 : 2, [w](const uint32_t* row, uint8_t* out) {
+        for (uint32_t x = 0; x < w; ++x, out += kChannels) {
+            const uint32_t p = row[x];
+            out[0] = uint8_t(p >> 16);
+            out[1] = uint8_t(p >> 8);
+            out[2] = uint8_t(p);
+            if constexpr (kChannels == 4) out[3] = uint8_t(p >> 24);
+        }
+    });
 }
 
 }  // namespace
 
 bool SavePngTiles32(const std::string& path, const CImageTile32& plane, TProgressCallback progress) {
-    TPngRows rows = GridRows(plane, PNG_COLOR_TYPE_RGB_ALPHA, size_t(plane.width) * 4);
-    rows.bgr = true;
-    rows.make = [&plane](int32_t y, uint8_t* row) { CopyGridRow(plane, y, reinterpret_cast<uint32_t*>(row)); };
-    return WritePng(path, rows, progress);
+    return WritePng(path, ColourPicture<4>(plane), progress);
 }
 
 bool SavePngTiles24(const std::string& path, const CImageTile32& plane, TProgressCallback progress) {
-    TPngRows rows = GridRows(plane, PNG_COLOR_TYPE_RGB, size_t(plane.width) * 4);
-    rows.bgr = true;
-    rows.stripFourth = true;
-    rows.make = [&plane](int32_t y, uint8_t* row) { CopyGridRow(plane, y, reinterpret_cast<uint32_t*>(row)); };
-    return WritePng(path, rows, progress);
+    return WritePng(path, ColourPicture<3>(plane), progress);
 }
 
 bool SavePngTiles8(const std::string& path, const CImageTile8& plane, TProgressCallback progress) {
-    TPngRows rows = GridRows(plane, PNG_COLOR_TYPE_GRAY, plane.width);
-    rows.make = [&plane](int32_t y, uint8_t* row) {
-        CopyGridRow(plane, y, row);
-        for (uint32_t x = 0; x < plane.width; ++x) row[x] = uint8_t(255 - row[x]);
-    };
-    return WritePng(path, rows, progress);
+    const uint32_t w = plane.width;
+    return WritePng(path, GridPicture(plane, 0, [w](const uint8_t* row, uint8_t* out) {
+        for (uint32_t x = 0; x < w; ++x) out[x] = uint8_t(255 - row[x]);
+    }), progress);
 }
 
 bool SavePngTiles1(const std::string& path, const CImageTile1& plane, TProgressCallback progress) {
-    TPngRows rows = GridRows(plane, PNG_COLOR_TYPE_GRAY, plane.width);
-    std::vector<uint8_t> bits(size_t(plane.RowBufferBytes()) + 1);
-    rows.make = [&plane, &bits](int32_t y, uint8_t* row) {
-        CopyGridRow(plane, y, bits.data());
-        for (uint32_t x = 0; x < plane.width; ++x) row[x] = (bits[x >> 3] >> (x & 7)) & 1 ? 0 : 255;
-    };
-    return WritePng(path, rows, progress);
+    const uint32_t w = plane.width;
+    return WritePng(path, GridPicture(plane, 0, [w](const uint8_t* bits, uint8_t* out) {
+        for (uint32_t x = 0; x < w; ++x) out[x] = (bits[x >> 3] >> (x & 7)) & 1 ? 0 : 255;
+    }), progress);
+}
+
+int64_t PngWriterBytes(int64_t width) {
+    // The widest layout (RGBA) read from a 32-bit grid.
+    const int64_t gridRow = (std::max<int64_t>(width, 1) + CImageTile32::kTileMask) / CImageTile32::kTileSize *
+                            int64_t(CImageTile32::kTileRowBytes);
+    return PngEncoderBytes(width, 6, size_t(gridRow) + sizeof(uint32_t));
 }
 
 }  // namespace tavu

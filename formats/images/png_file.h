@@ -83,11 +83,15 @@ bool ReadPngTiles8(CPngDecoder& decoder, CImageTile8* plane, TProgressCallback p
 
 // Writers at 8 bits a sample: RGBA as stored; RGB dropping alpha without compositing (absent tiles
 // black); grey 255 - value; grey 0 for a set bit and 255 for a clear one. No resolution is written.
-// Rows are filtered with "none" and compressed at zlib level 6. The file replaces the target only
-// once written whole; false with a reason otherwise, the old file staying as it was.
+// The file is encoded on the worker threads (formats/images/png_encode.h: each row's filter chosen,
+// zlib level 6). The file replaces the target only once written whole; false with a reason
+// otherwise, the old file staying as it was.
 bool SavePngTiles32(const std::string& path, const CImageTile32& plane, TProgressCallback progress);
 bool SavePngTiles24(const std::string& path, const CImageTile32& plane, TProgressCallback progress);
 bool SavePngTiles8(const std::string& path, const CImageTile8& plane, TProgressCallback progress);
 bool SavePngTiles1(const std::string& path, const CImageTile1& plane, TProgressCallback progress);
+// What these writers hold beside the plane for a picture this wide, with the worker threads there
+// are now.
+int64_t PngWriterBytes(int64_t width);
 
 }  // namespace tavu

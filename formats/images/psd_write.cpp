@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "document/manga_engine.h"
 #include "formats/images/psd_blend_mode.h"
 #include "formats/images/psd_merged.h"
+#include "formats/images/psd_rows.h"
 #include "image/file_seek.h"
 #include "image/image32.h"
 #include "image/string_merge.h"
@@ -62,52 +64,15 @@ void MergeBe32(CStringMerge* out, uint32_t v) {
     out->Append(b, 4);
 }
 
-// One row of a channel: its w bytes, or (bytes null) w copies of one value.
-struct TChannelRow {
-    const uint8_t* bytes = nullptr;
-    uint8_t value = 0;
-    // With PackBits, copies are encoded as a run of 120-byte packets (PackBitsEncodeRun) unless the
-    // writer of the depth encodes them like any other row.
-    bool asRun = true;
-};
-
-// h rows of w bytes from the source, raw or as PackBits after a table of row lengths that is filled
-// in once the rows are written. Answers the bytes written.
-template <class TSource>
-int64_t WriteChannelRows(CFileSeek* file, bool packBits, int32_t w, int32_t h, TSource&& source) {
-    std::vector<uint8_t> same(size_t(w), 0);
-    if (!packBits) {
-        for (int32_t r = 0; r < h; ++r) {
-            const TChannelRow row = source(r);
-            if (row.bytes) {
-                file->Write(row.bytes, w);
-            } else {
-                if (same[0] != row.value || same[size_t(w) - 1] != row.value) std::fill(same.begin(), same.end(), row.value);
-                file->Write(same.data(), w);
-            }
-        }
-        return int64_t(w) * h;
-    }
+// The table of row lengths ahead of a PackBits channel, filled in once its rows are written, then
+// the rows. Answers the bytes written.
+int64_t WriteChannelRows(CFileSeek* file, CPsdRowPacker& packer, bool packBits, int32_t w, int32_t h,
+                         const CPsdRowPacker::TSource& source) {
+    if (!packBits) return packer.Write(file, false, w, h, nullptr, source);
     std::vector<uint8_t> table(size_t(h) * 2, 0);
-    std::vector<uint8_t> packed(static_cast<size_t>(PackBitsBound(w)));
     const int64_t tableAt = file->GetPosition();
     file->Write(table.data(), int64_t(table.size()));
-    int64_t total = int64_t(table.size());
-    for (int32_t r = 0; r < h; ++r) {
-        const TChannelRow row = source(r);
-        int32_t n;
-        if (row.bytes) {
-            n = PackBitsEncode(row.bytes, w, packed.data());
-        } else if (row.asRun) {
-            n = PackBitsEncodeRun(w, row.value, packed.data());
-        } else {
-            if (same[0] != row.value || same[size_t(w) - 1] != row.value) std::fill(same.begin(), same.end(), row.value);
-            n = PackBitsEncode(same.data(), w, packed.data());
-        }
-        file->Write(packed.data(), n);
-        StoreBe16(table.data() + size_t(r) * 2, uint16_t(n));
-        total += n;
-    }
+    const int64_t total = int64_t(table.size()) + packer.Write(file, true, w, h, table.data(), source);
     const int64_t end = file->GetPosition();
     file->Skip(tableAt - end);
     file->Write(table.data(), int64_t(table.size()));
@@ -151,6 +116,60 @@ std::vector<uint8_t> UnicodeNameBlock(const std::string& name) {
     return block;
 }
 
+// One channel (0 red, 1 green, 2 blue, 3 alpha) of the rectangle (x, y, w, h) of a grid, raw or as
+// PackBits with its table of row lengths, without the compression field. Answers the bytes written.
+// 8-bit and 1-bit grids give the colour's bytes as red, green and blue and their ink as alpha. The
+// grids are only read, each slot's row into its own buffer.
+int64_t WriteChannel32(CFileSeek* file, CPsdRowPacker& packer, const CImageTile32* grid, int32_t channel,
+                       bool packBits, int32_t x, int32_t y, int32_t w, int32_t h) {
+    const int shift = channel == 3 ? 24 : 16 - (channel & 3) * 8;
+    return WriteChannelRows(file, packer, packBits, w, h, [=](int32_t r, uint32_t* buffer, uint8_t* bytes) {
+        TChannelRow row;
+        if (!grid->ReadRowSpan(buffer, x, y + r, w)) return row;  // no tile: w zero bytes
+        const uint32_t* p = buffer + x;
+        for (int32_t i = 0; i < w; ++i) bytes[i] = uint8_t(p[i] >> shift);
+        row.bytes = bytes;
+        return row;
+    });
+}
+
+// A channel of an 8-bit or 1-bit layer: red, green and blue the colour's bytes on every row, alpha
+// the ink, which ink(r, scratch, bytes) gives as a row of w bytes (null where the row has no tile).
+int64_t WriteInkChannel(CFileSeek* file, CPsdRowPacker& packer, uint32_t colour, int32_t channel, bool packBits,
+                        int32_t w, int32_t h, const std::function<const uint8_t*(int32_t, uint8_t*, uint8_t*)>& ink) {
+    return WriteChannelRows(file, packer, packBits, w, h, [&](int32_t r, uint32_t* scratch, uint8_t* bytes) {
+        TChannelRow row;
+        if (channel < 3) {
+            row.value = ColourByte(colour, channel);
+            return row;
+        }
+        row.asRun = false;
+        row.bytes = ink(r, reinterpret_cast<uint8_t*>(scratch), bytes);
+        return row;
+    });
+}
+
+int64_t WriteChannel8(CFileSeek* file, CPsdRowPacker& packer, const CImageTile8* grid, uint32_t colour,
+                      int32_t channel, bool packBits, int32_t x, int32_t y, int32_t w, int32_t h) {
+    return WriteInkChannel(file, packer, colour, channel, packBits, w, h,
+                           [=](int32_t r, uint8_t* buffer, uint8_t*) -> const uint8_t* {
+                               return grid->ReadRowSpan(buffer, x, y + r, w) ? buffer + x : nullptr;
+                           });
+}
+
+int64_t WriteChannel1(CFileSeek* file, CPsdRowPacker& packer, const CImageTile1* grid, uint32_t colour,
+                      int32_t channel, bool packBits, int32_t x, int32_t y, int32_t w, int32_t h) {
+    return WriteInkChannel(file, packer, colour, channel, packBits, w, h,
+                           [=](int32_t r, uint8_t* buffer, uint8_t* bytes) -> const uint8_t* {
+                               if (!grid->ReadRowSpan(buffer, x, y + r, w)) return nullptr;
+                               for (int32_t i = 0; i < w; ++i) {
+                                   const int32_t px = x + i;
+                                   bytes[i] = (buffer[px >> 3] >> (px & 7)) & 1 ? 255 : 0;
+                               }
+                               return bytes;
+                           });
+}
+
 // What the writer needs of one layer: its grid of pixels for the channels and their rectangle.
 struct TLayerPlan {
     CMangaLayer* layer = nullptr;
@@ -168,16 +187,17 @@ NRECT ContentRect(const TLayerPlan& plan) {
     return r;
 }
 
-int64_t WritePlanChannel(CFileSeek* file, const TLayerPlan& plan, int32_t channel, const TPsdSaveOptions& options) {
-    CMangaLayer* layer = plan.layer;
+int64_t WritePlanChannel(CFileSeek* file, CPsdRowPacker& packer, const TLayerPlan& plan, int32_t channel,
+                         const TPsdSaveOptions& options) {
+    const CMangaLayer* layer = plan.layer;
     const NRECT& r = plan.rect;
     const bool packBits = options.packBits != 0;
-    if (plan.grid32) return WritePsdChannel32(file, plan.grid32, channel, packBits, r.x, r.y, r.width, r.height);
+    if (plan.grid32) return WriteChannel32(file, packer, plan.grid32, channel, packBits, r.x, r.y, r.width, r.height);
     uint32_t colour = layer->prop.color;
     if (options.forceBlackOrWhite) colour = CMangaEngine::ToMonoColor(colour);
     if (layer->kind == CMangaLayer::kKind8 && (layer->prop.halftoneType == 0 || options.ignoreHalftone))
-        return WritePsdChannel8(file, &layer->tiles8, colour, channel, packBits, r.x, r.y, r.width, r.height);
-    return WritePsdChannel1(file, &layer->tiles1, colour, channel, packBits, r.x, r.y, r.width, r.height);
+        return WriteChannel8(file, packer, &layer->tiles8, colour, channel, packBits, r.x, r.y, r.width, r.height);
+    return WriteChannel1(file, packer, &layer->tiles1, colour, channel, packBits, r.x, r.y, r.width, r.height);
 }
 
 // The most the layer and mask section may hold after its own length field.
@@ -200,8 +220,8 @@ void StoreRect(uint8_t* p, const TLayerPlan& plan) {
 // False, the section left unfinished, when it grows past what its 32-bit length can say: a PSD file
 // keeps its layers in at most 4 GB, and a length cut to 32 bits would leave a file no program can
 // read.
-bool WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOptions& options,
-                       TProgressCallback progress) {
+bool WriteLayerSection(CFileSeek* file, CPsdRowPacker& packer, CMangaEngine* document,
+                       const TPsdSaveOptions& options, TProgressCallback progress) {
     const int32_t count = document->GetLayerCount();
     std::vector<TLayerPlan> plans(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
@@ -265,7 +285,7 @@ bool WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOp
         for (int32_t c = 0; c < 4; ++c) {
             ReportProgressStep(progress, i * 4 + c, count * 4);
             WriteBe16(file, options.packBits ? kPsdCompressionPackBits : kPsdCompressionRaw);
-            const int64_t bytes = WritePlanChannel(file, plan, c, options);
+            const int64_t bytes = WritePlanChannel(file, packer, plan, c, options);
             StoreBe32(records.data() + lengthFields[size_t(i) * 4 + size_t(c)], uint32_t(bytes + 2));
             if (file->GetPosition() - sectionAt > gLayerSectionMost) return false;
         }
@@ -287,12 +307,12 @@ bool WriteLayerSection(CFileSeek* file, CMangaEngine* document, const TPsdSaveOp
     return true;
 }
 
-// A plane of the merged image: rows from the source, raw or PackBits. With PackBits all planes share
-// one table of row lengths ahead of them, filled in at the end.
+// The merged image: the compression field, with PackBits one table of row lengths for all planes
+// ahead of them (filled in at the end), then each plane's rows as the packer writes them.
 class CMergedWriter {
 public:
-    CMergedWriter(CFileSeek* file, bool packBits, int32_t rowBytes, int32_t rows)
-        : file_(file), packBits_(packBits), rowBytes_(rowBytes), packed_(size_t(PackBitsBound(rowBytes))) {
+    CMergedWriter(CFileSeek* file, CPsdRowPacker& packer, bool packBits, int32_t rowBytes, int32_t rows)
+        : file_(file), packer_(packer), packBits_(packBits), rowBytes_(rowBytes) {
         WriteBe16(file, packBits ? kPsdCompressionPackBits : kPsdCompressionRaw);
         if (packBits) {
             table_.assign(size_t(rows) * 2, 0);
@@ -300,15 +320,10 @@ public:
             file->Write(table_.data(), int64_t(table_.size()));
         }
     }
-    void Row(const uint8_t* bytes) {
-        if (!packBits_) {
-            file_->Write(bytes, rowBytes_);
-            return;
-        }
-        const int32_t n = PackBitsEncode(bytes, rowBytes_, packed_.data());
-        file_->Write(packed_.data(), n);
-        StoreBe16(table_.data() + next_ * 2, uint16_t(n));
-        ++next_;
+    // The next n rows of the planes, source(r, ...) giving the r-th of them.
+    void Rows(int32_t n, const CPsdRowPacker::TSource& source, const std::function<void(int32_t)>& taken = nullptr) {
+        packer_.Write(file_, packBits_, rowBytes_, n, packBits_ ? table_.data() + next_ * 2 : nullptr, source, taken);
+        next_ += size_t(n);
     }
     void Finish() {
         if (!packBits_) return;
@@ -320,86 +335,85 @@ public:
 
 private:
     CFileSeek* file_;
+    CPsdRowPacker& packer_;
     bool packBits_;
     int32_t rowBytes_;
-    std::vector<uint8_t> packed_;
     std::vector<uint8_t> table_;
     int64_t tableAt_ = 0;
     size_t next_ = 0;
 };
 
-// The composite of all layers over transparency, once per plane, in bands of 128 rows; its colours
-// are matted on white where it is partly transparent, as every reader of the format expects.
-void WriteLayeredMerged(CFileSeek* file, CMangaEngine* document, bool packBits, TProgressCallback progress) {
+// The composite of all layers over transparency, once per plane, in bands of 128 rows composed on
+// the calling thread (the compositor spreads each over the worker threads); its colours are matted
+// on white where it is partly transparent, as every reader of the format expects.
+void WriteLayeredMerged(CFileSeek* file, CPsdRowPacker& packer, CMangaEngine* document, bool packBits,
+                        TProgressCallback progress) {
     const int32_t w = document->width, h = document->height;
-    CMergedWriter writer(file, packBits, w, h * 4);
+    CMergedWriter writer(file, packer, packBits, w, h * 4);
     CImage32 band(w, kBandRows);
-    std::vector<uint8_t> row(static_cast<size_t>(w));
     TCompositeOptions options;
     options.background = 0;
     int64_t started = 0;
     for (int32_t plane = 0; plane < 4; ++plane) {
         const int shift = plane == 3 ? 24 : 16 - plane * 8;
-        for (int32_t y = 0; y < h; ++y, ++started) {
-            if ((y % kBandRows) == 0) {
-                document->Composite(&band, options, y / kBandRows, 0);
+        for (int32_t y = 0; y < h; y += kBandRows, started += kBandRows) {
+            document->Composite(&band, options, y / kBandRows, 0);
+            ReportProgressStep(progress, int32_t(started * 100 / (int64_t(h) * 4)), 100);
+            writer.Rows(std::min(kBandRows, h - y), [&](int32_t r, uint32_t*, uint8_t* row) {
+                const uint32_t* p = band.GetPixelPtr(0, r);
                 // The alpha plane is the same either way.
                 if (plane < 3) {
-                    uint32_t* pixels = band.GetPixelPtr(0, 0);
-                    const int64_t n = int64_t(w) * kBandRows;
-                    for (int64_t i = 0; i < n; ++i) pixels[i] = MattePixelOnWhite(pixels[i]);
+                    for (int32_t x = 0; x < w; ++x) row[x] = uint8_t(MattePixelOnWhite(p[x]) >> shift);
+                } else {
+                    for (int32_t x = 0; x < w; ++x) row[x] = uint8_t(p[x] >> shift);
                 }
-                ReportProgressStep(progress, int32_t(started * 100 / (int64_t(h) * 4)), 100);
-            }
-            const uint32_t* p = band.GetPixelPtr(0, y % kBandRows);
-            for (int32_t x = 0; x < w; ++x) row[size_t(x)] = uint8_t(p[x] >> shift);
-            writer.Row(row.data());
+                return TChannelRow{row};
+            });
         }
     }
     writer.Finish();
 }
 
-void WriteFlatMerged(CFileSeek* file, CMangaLayer* layer, int32_t w, int32_t h, bool packBits,
-                     TProgressCallback progress) {
+void WriteFlatMerged(CFileSeek* file, CPsdRowPacker& packer, const CMangaLayer* layer, int32_t w, int32_t h,
+                     bool packBits, TProgressCallback progress) {
+    const auto report = [&](int32_t rows) {
+        if (rows % kBandRows == 0 || rows == h) ReportProgressStep(progress, rows, h);
+    };
     if (layer->kind == CMangaLayer::kKind32) {
-        CMergedWriter writer(file, packBits, w, h * 4);
-        std::vector<uint8_t> row(static_cast<size_t>(w));
-        uint32_t* buffer = layer->tiles32.GetRowBuffer();
+        CMergedWriter writer(file, packer, packBits, w, h * 4);
+        const CImageTile32& grid = layer->tiles32;
         for (int32_t plane = 0; plane < 4; ++plane) {
             const int shift = plane == 3 ? 24 : 16 - plane * 8;
-            for (int32_t y = 0; y < h; ++y) {
-                if ((y % kBandRows) == 0) ReportProgressStep(progress, y, h);
-                layer->tiles32.ReadRowSpan(buffer, 0, y, w);
-                for (int32_t x = 0; x < w; ++x) row[size_t(x)] = uint8_t(buffer[x] >> shift);
-                writer.Row(row.data());
-            }
+            writer.Rows(h, [&](int32_t y, uint32_t* buffer, uint8_t* row) {
+                grid.ReadRowSpan(buffer, 0, y, w);
+                for (int32_t x = 0; x < w; ++x) row[x] = uint8_t(buffer[x] >> shift);
+                return TChannelRow{row};
+            }, report);
         }
         writer.Finish();
     } else if (layer->kind == CMangaLayer::kKind8) {
-        CMergedWriter writer(file, packBits, w, h);
-        std::vector<uint8_t> row(static_cast<size_t>(w));
-        uint8_t* buffer = layer->tiles8.GetRowBuffer();
-        for (int32_t y = 0; y < h; ++y) {
-            if ((y % kBandRows) == 0) ReportProgressStep(progress, y, h);
-            layer->tiles8.ReadRowSpan(buffer, 0, y, w);
-            for (int32_t x = 0; x < w; ++x) row[size_t(x)] = uint8_t(255 - buffer[x]);
-            writer.Row(row.data());
-        }
+        CMergedWriter writer(file, packer, packBits, w, h);
+        const CImageTile8& grid = layer->tiles8;
+        writer.Rows(h, [&](int32_t y, uint32_t* scratch, uint8_t* row) {
+            uint8_t* buffer = reinterpret_cast<uint8_t*>(scratch);
+            grid.ReadRowSpan(buffer, 0, y, w);
+            for (int32_t x = 0; x < w; ++x) row[x] = uint8_t(255 - buffer[x]);
+            return TChannelRow{row};
+        }, report);
         writer.Finish();
     } else {
         const int32_t rowBytes = (w + 7) / 8;
-        CMergedWriter writer(file, packBits, rowBytes, h);
-        std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
-        uint8_t* buffer = layer->tiles1.GetRowBuffer();
+        CMergedWriter writer(file, packer, packBits, rowBytes, h);
+        const CImageTile1& grid = layer->tiles1;
         // Bits past the right edge are left clear.
         const uint8_t lastMask = uint8_t(0xFF00 >> (((w - 1) & 7) + 1));
-        for (int32_t y = 0; y < h; ++y) {
-            if ((y % kBandRows) == 0) ReportProgressStep(progress, y, h);
-            layer->tiles1.ReadRowSpan(buffer, 0, y, w);
-            for (int32_t i = 0; i < rowBytes; ++i) row[size_t(i)] = ReversedBitOrder(buffer[i]);
-            row[size_t(rowBytes) - 1] &= lastMask;
-            writer.Row(row.data());
-        }
+        writer.Rows(h, [&](int32_t y, uint32_t* scratch, uint8_t* row) {
+            uint8_t* buffer = reinterpret_cast<uint8_t*>(scratch);
+            grid.ReadRowSpan(buffer, 0, y, w);
+            for (int32_t i = 0; i < rowBytes; ++i) row[i] = ReversedBitOrder(buffer[i]);
+            row[rowBytes - 1] &= lastMask;
+            return TChannelRow{row};
+        }, report);
         writer.Finish();
     }
 }
@@ -411,6 +425,29 @@ bool IsFlatDocument(const CMangaEngine& document) {
     if (layer->IsVector() || layer->prop.ofsx != 0 || layer->prop.ofsy != 0) return false;
     if (layer->GetWidth() != document.width || layer->GetHeight() != document.height) return false;
     return layer->kind != CMangaLayer::kKind32 || !HasTransparentPixel(layer->tiles32);
+}
+
+// The widest row the writer writes and the grid row buffer it reads through, over every layer and
+// the canvas (a merged plane, a drawn vector layer).
+struct TPsdRowSizes {
+    int32_t rowBytes = 1;
+    size_t scratchWords = 1;
+};
+
+TPsdRowSizes RowSizes(const CMangaEngine& document) {
+    TPsdRowSizes sizes;
+    const int64_t across = (int64_t(document.width) + CImageTile32::kTileMask) >> CImageTile32::kTileShift;
+    int64_t rowBytes = document.width, scratch = across * CImageTile32::kTileRowBytes;
+    for (int32_t i = 0; i < document.GetLayerCount(); ++i) {
+        const CMangaLayer* layer = document.GetLayerAt(i);
+        if (!layer || layer->IsVector()) continue;
+        rowBytes = std::max<int64_t>(rowBytes, layer->GetWidth());
+        scratch = std::max({scratch, layer->tiles32.RowBufferBytes(), layer->tiles8.RowBufferBytes(),
+                            layer->tiles1.RowBufferBytes()});
+    }
+    sizes.rowBytes = int32_t(std::max<int64_t>(rowBytes, 1));
+    sizes.scratchWords = size_t(scratch / 4 + 1);
+    return sizes;
 }
 
 }  // namespace
@@ -485,55 +522,9 @@ void AppendThumbnailResource(CStringMerge* buffer, const CImage32& image, TPsdTh
     if (dataSize & 1) buffer->AppendByte(0);
 }
 
-int64_t WritePsdChannel32(CFileSeek* file, CImageTile32* grid, int32_t channel, bool packBits, int32_t x, int32_t y,
-                          int32_t w, int32_t h) {
-    const int shift = channel == 3 ? 24 : 16 - (channel & 3) * 8;
-    std::vector<uint8_t> bytes(static_cast<size_t>(w));
-    uint32_t* buffer = grid->GetRowBuffer();
-    return WriteChannelRows(file, packBits, w, h, [&](int32_t r) {
-        TChannelRow row;
-        if (!grid->ReadRowSpan(buffer, x, y + r, w)) return row;  // no tile: w zero bytes
-        const uint32_t* p = buffer + x;
-        for (int32_t i = 0; i < w; ++i) bytes[size_t(i)] = uint8_t(p[i] >> shift);
-        row.bytes = bytes.data();
-        return row;
-    });
-}
-
-int64_t WritePsdChannel8(CFileSeek* file, CImageTile8* grid, uint32_t colour, int32_t channel, bool packBits,
-                         int32_t x, int32_t y, int32_t w, int32_t h) {
-    uint8_t* buffer = grid->GetRowBuffer();
-    return WriteChannelRows(file, packBits, w, h, [&](int32_t r) {
-        TChannelRow row;
-        if (channel < 3) {
-            row.value = ColourByte(colour, channel);
-            return row;
-        }
-        row.asRun = false;
-        if (grid->ReadRowSpan(buffer, x, y + r, w)) row.bytes = buffer + x;
-        return row;
-    });
-}
-
-int64_t WritePsdChannel1(CFileSeek* file, CImageTile1* grid, uint32_t colour, int32_t channel, bool packBits,
-                         int32_t x, int32_t y, int32_t w, int32_t h) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(w));
-    uint8_t* buffer = grid->GetRowBuffer();
-    return WriteChannelRows(file, packBits, w, h, [&](int32_t r) {
-        TChannelRow row;
-        if (channel < 3) {
-            row.value = ColourByte(colour, channel);
-            return row;
-        }
-        row.asRun = false;
-        if (!grid->ReadRowSpan(buffer, x, y + r, w)) return row;
-        for (int32_t i = 0; i < w; ++i) {
-            const int32_t px = x + i;
-            bytes[size_t(i)] = (buffer[px >> 3] >> (px & 7)) & 1 ? 255 : 0;
-        }
-        row.bytes = bytes.data();
-        return row;
-    });
+int64_t PsdWriterRowsBytes(const CMangaEngine& document) {
+    const TPsdRowSizes sizes = RowSizes(document);
+    return CPsdRowPacker::HeldBytes(sizes.rowBytes, sizes.scratchWords);
 }
 
 void SetPsdLayerSectionMostForTesting(int64_t bytes) { gLayerSectionMost = bytes > 0 ? bytes : int64_t(UINT32_MAX) + 4; }
@@ -583,17 +574,19 @@ bool SavePsdFile(const std::string& path, CMangaEngine* document, const TPsdSave
     if (resources.GetSize() > 0) file.Write(resources.GetData(), resources.GetSize());
 
     const bool packBits = options.packBits != 0;
+    const TPsdRowSizes sizes = RowSizes(*document);
+    CPsdRowPacker packer(sizes.rowBytes, sizes.scratchWords);
     if (flat) {
         WriteBe32(&file, 0);
-        WriteFlatMerged(&file, only, w, h, packBits, progress);
+        WriteFlatMerged(&file, packer, only, w, h, packBits, progress);
     } else {
-        if (!WriteLayerSection(&file, document, options, progress)) {
+        if (!WriteLayerSection(&file, packer, document, options, progress)) {
             document->ReleaseCaches();
             file.Discard();
             result = EPsdError::kLayersTooLarge;
             return false;
         }
-        WriteLayeredMerged(&file, document, packBits, progress);
+        WriteLayeredMerged(&file, packer, document, packBits, progress);
     }
     document->ReleaseCaches();
     file.Close();

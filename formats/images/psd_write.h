@@ -50,14 +50,8 @@ void AppendTargetLayerResource(CStringMerge* buffer, int32_t index);
 // when the encoder fails: a thumbnail block without its data would be damage.
 void AppendThumbnailResource(CStringMerge* buffer, const CImage32& image, TPsdThumbnailEncoder encoder);
 
-// One channel (0 red, 1 green, 2 blue, 3 alpha) of the rectangle (x, y, w, h) of a grid, raw or as
-// PackBits with its table of row lengths, without the compression field. Answers the bytes written.
-// 8-bit and 1-bit grids give the colour's bytes as red, green and blue and their ink as alpha.
-int64_t WritePsdChannel32(CFileSeek* file, CImageTile32* grid, int32_t channel, bool packBits, int32_t x, int32_t y,
-                          int32_t w, int32_t h);
-int64_t WritePsdChannel8(CFileSeek* file, CImageTile8* grid, uint32_t colour, int32_t channel, bool packBits,
-                         int32_t x, int32_t y, int32_t w, int32_t h);
-int64_t WritePsdChannel1(CFileSeek* file, CImageTile1* grid, uint32_t colour, int32_t channel, bool packBits,
-                         int32_t x, int32_t y, int32_t w, int32_t h);
+// What the writer holds beside the document for its rows: the window of rows encoded side by side
+// with the worker threads there are now (formats/images/psd_rows.h).
+int64_t PsdWriterRowsBytes(const CMangaEngine& document);
 
 }  // namespace tavu

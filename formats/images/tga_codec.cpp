@@ -1,9 +1,13 @@
 #include "formats/images/tga_codec.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "formats/images/write_pieces.h"
+#include "image/ordered_pieces.h"
 #include "image/picture_limits.h"
 #include "platform/fs_save_file.h"
 #include "platform/memory_backstop.h"
@@ -192,18 +196,53 @@ int32_t TgaPacketLength(const uint8_t* row, int32_t index, int32_t length, int32
     return k;
 }
 
-uint8_t TgaWriteRleRow(std::FILE* stream, const TgaImage* record, const uint8_t* row) {
-    const int32_t n = record->width, b = record->pixelDepth / 8;
+int32_t TgaEncodeRleRow(const uint8_t* row, int32_t n, int32_t bytes, uint8_t* out) {
+    uint8_t* at = out;
     for (int32_t i = 0; i < n;) {
-        const bool run = TgaRunStartsAt(row, i, n, b);
-        const int32_t len = TgaPacketLength(row, i, n, b, run);
-        const uint8_t header = uint8_t((len - 1) | (run ? 0x80 : 0));
-        if (!Write8(stream, header) || !WriteBytes(stream, row + int64_t(i) * b, size_t(run ? 1 : len) * b))
-            return kTgaWriteFailed;
+        const bool run = TgaRunStartsAt(row, i, n, bytes);
+        const int32_t len = TgaPacketLength(row, i, n, bytes, run);
+        *at++ = uint8_t((len - 1) | (run ? 0x80 : 0));
+        const size_t stored = size_t(run ? 1 : len) * size_t(bytes);
+        std::memcpy(at, row + int64_t(i) * bytes, stored);
+        at += stored;
         i += len;
     }
-    return kTgaOk;
+    return int32_t(at - out);
 }
+
+uint8_t TgaWriteRleRow(std::FILE* stream, const TgaImage* record, const uint8_t* row) {
+    const int32_t n = record->width, b = record->pixelDepth / 8;
+    std::vector<uint8_t> packets(size_t(TgaRleRowBound(n, b)));
+    const int32_t size = TgaEncodeRleRow(row, n, b, packets.data());
+    return WriteBytes(stream, packets.data(), size_t(size)) ? kTgaOk : kTgaWriteFailed;
+}
+
+namespace {
+
+// The rows' packets made on the worker threads a piece of rows at a time, written in order.
+bool WriteRleRows(std::FILE* stream, const TgaImage& r) {
+    const int32_t n = r.width, b = r.pixelDepth / 8;
+    const int64_t rowBytes = int64_t(n) * b, bound = TgaRleRowBound(n, b);
+    const int32_t pieceRows = WritePieceRows(rowBytes, r.height);
+    struct TSlot {
+        std::vector<uint8_t> packets;
+        int64_t size = 0;
+    };
+    std::vector<TSlot> slots(static_cast<size_t>(InOrderWindow()));
+    for (TSlot& slot : slots) slot.packets.resize(size_t(bound * pieceRows));
+    return MakeInOrder(
+        (r.height + pieceRows - 1) / pieceRows, int32_t(slots.size()),
+        [&](int32_t piece, int32_t s) {
+            TSlot& slot = slots[size_t(s)];
+            const int32_t first = piece * pieceRows, end = std::min<int32_t>(r.height, first + pieceRows);
+            slot.size = 0;
+            for (int32_t y = first; y < end; ++y)
+                slot.size += TgaEncodeRleRow(r.pixels + y * rowBytes, n, b, slot.packets.data() + slot.size);
+        },
+        [&](int32_t, int32_t s) { return WriteBytes(stream, slots[size_t(s)].packets.data(), size_t(slots[size_t(s)].size)); });
+}
+
+}  // namespace
 
 uint8_t TgaWrite(std::FILE* stream, const TgaImage* record) {
     const TgaImage& r = *record;
@@ -229,9 +268,7 @@ uint8_t TgaWrite(std::FILE* stream, const TgaImage* record) {
     }
     if (!r.pixels) return kTgaWriteFailed;
     if (TgaIsRle(record)) {
-        const int64_t rowBytes = int64_t(r.width) * (r.pixelDepth / 8);
-        for (int32_t y = 0; y < r.height; ++y)
-            if (uint8_t c = TgaWriteRleRow(stream, record, r.pixels + y * rowBytes)) return c;
+        if (!WriteRleRows(stream, r)) return kTgaWriteFailed;
     } else if (!WriteBytes(stream, r.pixels, size_t(PixelBytes(record)))) {
         return kTgaWriteFailed;
     }
@@ -266,6 +303,11 @@ uint8_t TgaSaveRle(const std::string& path, const uint8_t* pixels, uint16_t widt
     TgaInitHeader(&record, pixels, width, height, depth);
     record.imageType = 10;
     return TgaWriteFile(path, &record);
+}
+
+int64_t TgaWriterBytes(int64_t width) {
+    const int64_t w = std::max<int64_t>(width, 1);
+    return WriteWindowBytes(TgaRleRowBound(w, 4) * WritePieceRows(w * 4, INT32_MAX));
 }
 
 uint8_t TgaExpandColourMap(TgaImage* record) {

@@ -79,9 +79,17 @@ uint8_t TgaWrite(std::FILE* stream, const TgaImage* record);
 uint8_t TgaWriteFile(const std::string& path, const TgaImage* record);
 // A run-length true-colour file (type 10) of the pixels, top row first.
 uint8_t TgaSaveRle(const std::string& path, const uint8_t* pixels, uint16_t width, uint16_t height, uint8_t depth);
+// What the run-length writer holds for its rows in flight (encoded on the worker threads a piece
+// at a time) for a picture this wide at 32 bits, with the worker threads there are now.
+int64_t TgaWriterBytes(int64_t width);
 // Every field 0 and every pointer null, then the size, depth, a top-left origin and the pixels.
 void TgaInitHeader(TgaImage* record, const uint8_t* pixels, uint16_t width, uint16_t height, uint8_t depth);
 uint8_t TgaWriteRleRow(std::FILE* stream, const TgaImage* record, const uint8_t* row);
+// The run-length packets of a row of n pixels of `bytes` bytes each into out, which holds at least
+// TgaRleRowBound(n, bytes); answers the bytes written.
+int32_t TgaEncodeRleRow(const uint8_t* row, int32_t n, int32_t bytes, uint8_t* out);
+// The most a row's packets take: a header for every pixel at worst beside the pixels.
+constexpr int64_t TgaRleRowBound(int64_t n, int64_t bytes) { return n * (bytes + 1); }
 // Whether a run packet starts at pixel index of a row of length pixels of bytes each.
 bool TgaRunStartsAt(const uint8_t* row, int32_t index, int32_t length, int32_t bytes);
 // The pixels of the packet starting at index: 1 to 128.

@@ -93,7 +93,7 @@ struct ReadResult {
     CImage32 image;
 };
 
-ReadResult Load(const std::vector<uint8_t>& file) {
+ReadResult LoadTgaBytes(const std::vector<uint8_t>& file) {
     ScratchFolder dir;
     const std::string path = dir.Path() + "/t.tga";
     EXPECT_TRUE(WriteWholeFile(path, file));
@@ -114,34 +114,34 @@ ReadResult Load(const std::vector<uint8_t>& file) {
 TEST(TgaCodec, OriginsDepthsAndColourMaps) {
     // 2 x 2 grey: bottom-left origin (the default) loads upright, a right-to-left file is mirrored back.
     const std::vector<uint8_t> grey = {10, 20, 30, 40};  // file rows: bottom first
-    ReadResult r = Load(Tga(3, 2, 2, 8, 0x00, grey));
+    ReadResult r = LoadTgaBytes(Tga(3, 2, 2, 8, 0x00, grey));
     ASSERT_EQ(r.code, kTgaOk);
     EXPECT_EQ(r.image.GetPixel(0, 0), 0xFF1E1E1Eu);
     EXPECT_EQ(r.image.GetPixel(1, 1), 0xFF141414u);
-    r = Load(Tga(3, 2, 2, 8, 0x30, grey));
+    r = LoadTgaBytes(Tga(3, 2, 2, 8, 0x30, grey));
     EXPECT_EQ(r.image.GetPixel(0, 0), 0xFF141414u);
     EXPECT_EQ(r.image.GetPixel(1, 0), 0xFF0A0A0Au);
 
     // 16 bits: 0x7FFF is (248, 248, 248), opaque.
-    r = Load(Tga(2, 1, 1, 16, 0x20, {0xFF, 0x7F}));
+    r = LoadTgaBytes(Tga(2, 1, 1, 16, 0x20, {0xFF, 0x7F}));
     EXPECT_EQ(r.image.GetPixel(0, 0), 0xFFF8F8F8u);
     // 16-bit grey holds grey and alpha.
-    r = Load(Tga(3, 1, 1, 16, 0x28, {0x40, 0x80}));
+    r = LoadTgaBytes(Tga(3, 1, 1, 16, 0x28, {0x40, 0x80}));
     EXPECT_EQ(r.image.GetPixel(0, 0), 0x80404040u);
     // 32 bits keep their alpha.
-    r = Load(Tga(2, 1, 1, 32, 0x28, {1, 2, 3, 4}));
+    r = LoadTgaBytes(Tga(2, 1, 1, 32, 0x28, {1, 2, 3, 4}));
     EXPECT_EQ(r.image.GetPixel(0, 0), 0x04030201u);
 
     // A colour map of 24-bit entries from index 2 on; index 2 + length is out of range.
     const std::vector<uint8_t> map = {0, 0, 255, 0, 255, 0};  // red, green (blue, green, red order)
     std::vector<uint8_t> mapped = map;
     mapped.insert(mapped.end(), {2, 3});
-    r = Load(Tga(1, 2, 1, 8, 0x20, mapped, 2, 24, 2));
+    r = LoadTgaBytes(Tga(1, 2, 1, 8, 0x20, mapped, 2, 24, 2));
     ASSERT_EQ(r.code, kTgaOk);
     EXPECT_EQ(r.image.GetPixel(0, 0), 0xFFFF0000u);
     EXPECT_EQ(r.image.GetPixel(1, 0), 0xFF00FF00u);
     mapped.back() = 4;
-    EXPECT_EQ(Load(Tga(1, 2, 1, 8, 0x20, mapped, 2, 24, 2)).code, kTgaIndexOutOfRange);
+    EXPECT_EQ(LoadTgaBytes(Tga(1, 2, 1, 8, 0x20, mapped, 2, 24, 2)).code, kTgaIndexOutOfRange);
 }
 
 TEST(TgaCodec, DamagedFilesGiveTheirCodeAndLeaveTheImage) {
@@ -170,7 +170,7 @@ TEST(TgaCodec, DamagedFilesGiveTheirCodeAndLeaveTheImage) {
     };
     for (const Case& c : cases) {
         TakePictureFailure();
-        const ReadResult r = Load(c.file);
+        const ReadResult r = LoadTgaBytes(c.file);
         EXPECT_EQ(r.code, c.code) << c.what;
         EXPECT_EQ(r.image.width, 1) << c.what;
         EXPECT_EQ(r.image.GetPixel(0, 0), 0x01020304u) << c.what;

@@ -1,13 +1,16 @@
 #include "formats/native/picture_save.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "document/manga_engine.h"
 #include "document/manga_layer.h"
 #include "formats/images/bmp_tiles.h"
+#include "formats/images/grid_rows.h"
 #include "formats/images/jpeg_file.h"
 #include "formats/images/picture_failure.h"
 #include "formats/images/png_file.h"
+#include "formats/images/tga_codec.h"
 #include "formats/images/tiff_file.h"
 #include "formats/native/save_weight.h"
 #include "image/image32.h"
@@ -146,12 +149,27 @@ bool WritesLayerItself(const CMangaLayer* layer, EKind kind) {
                      (kind == EKind::kPng && layer->kind != CMangaLayer::kKind32));
 }
 
+// What the writer of the kind holds for the rows it encodes side by side (a window of pieces for
+// each worker thread): BMP and TIFF rows of 24 bits at most read from 32-bit grid rows.
+int64_t WriterWindowBytes(int64_t width, EKind kind) {
+    switch (kind) {
+        case EKind::kPng: return PngWriterBytes(width);
+        case EKind::kTga: return TgaWriterBytes(width);
+        case EKind::kJpeg: return JpegWriterBytes(int32_t(std::min<int64_t>(width, INT32_MAX)));
+        default: {
+            const int64_t gridRow = (width + CImageTile32::kTileMask) / CImageTile32::kTileSize *
+                                    int64_t(CImageTile32::kTileRowBytes);
+            return GridRowsWindowBytes(gridRow + 4, 3 * width + 4);
+        }
+    }
+}
+
 // The most the road the file takes holds beside the document: a copy of a layer not lying on the
 // canvas (also while a lone 32-bit layer is looked through for transparency), the page flattened
 // into a grid (BMP, TIFF, PNG) or into one picture (TGA, JPEG) with the composing on the way, and
 // the writer.
 int64_t PictureSaveBytes(const CMangaEngine& document, EKind kind) {
-    const int64_t writer = PictureWriterBytes(document.width);
+    const int64_t writer = PictureWriterBytes(document.width) + WriterWindowBytes(document.width, kind);
     const CMangaLayer* layer = SingleRasterLayer(document);
     const int64_t copy = layer && !LiesOnCanvas(document, *layer) ? CanvasLayerCopyBytes(document, *layer) : 0;
     if (WritesLayerItself(layer, kind)) return copy + writer;

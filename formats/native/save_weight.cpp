@@ -7,6 +7,7 @@
 #include "document/manga_engine.h"
 #include "document/vector_layer_render.h"
 #include "formats/images/psd_layout.h"
+#include "formats/images/psd_write.h"
 #include "formats/native/svl_parts.h"
 #include "image/parallel_for.h"
 #include "image/size_fit.h"
@@ -131,7 +132,7 @@ int64_t PsdExportBytes(const CMangaEngine& document, bool combine, int depthInde
         const int64_t flattened = FlattenedPageBytes(document, depthIndex == 1 ? 8 : 32);
         const int64_t flat = HeldBytes(TMemoryUse{CanvasBytes(w, h)} +
                                        RasterLayerUse(kind, w, h, TileGridSlots(w, h)));
-        return thumbnail + std::max({drawing, flattened, flat + merged});
+        return thumbnail + std::max({drawing, flattened, flat + merged + PsdWriterRowsBytes(document)});
     }
     // The layers' channels are written a row at a time from their own tiles, each layer keeping a
     // row of its grid until the end; a vector layer is drawn into a grid of its own for its channels,
@@ -149,7 +150,10 @@ int64_t PsdExportBytes(const CMangaEngine& document, bool combine, int depthInde
     const int64_t records = layers * 2048;
     const int64_t rows = layers * 4 * w + 2 * w + PackBitsBound(w) + 2 * h;
     if (drawn > 0) drawn += ImageBytes(w, kVectorBandRows);
-    return thumbnail + records + std::max({drawing, drawn + rows, merged}) + kPsdWorkingBytes;
+    // The rows encoded side by side are held from the first channel to the end of the merged picture.
+    return thumbnail + records + std::max({drawing, drawn + rows + PsdWriterRowsBytes(document),
+                                           merged + PsdWriterRowsBytes(document)}) +
+           kPsdWorkingBytes;
 }
 
 std::string ExportMemoryRefusal(int64_t need) {
